@@ -1,0 +1,13 @@
+#include "platform/dsound/TimeGetTime.h"
+
+#include <chrono>
+
+namespace dsound {
+
+DWORD timeGetTime()
+{
+    using namespace std::chrono;
+    return static_cast<DWORD>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+} // namespace dsound
