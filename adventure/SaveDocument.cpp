@@ -1,0 +1,110 @@
+// Building, printing and reading saved-data documents.
+#include "adventure/SaveDocument.h"
+
+#include "shell/TextUtils.h"
+
+#include <cstdlib>
+#include <cstring>
+
+SaveDocument::SaveDocument() : root_(new TiXmlElement("KXN2"))
+{
+    doc_.LinkEndChild(root_);
+}
+
+std::string SaveDocument::Print() const
+{
+    TiXmlPrinter printer;
+    printer.SetIndent("\t");
+    doc_.Accept(&printer);
+    return printer.Str();
+}
+
+TiXmlNode* SaveDocument::Parse(const ts::ByteVector& bytes, TiXmlDocument& doc)
+{
+    if (bytes.empty())
+        return nullptr;
+    const std::string text(bytes.begin(), bytes.end());
+    doc.Parse(text.c_str(), nullptr, TIXML_ENCODING_UNKNOWN);
+    if (doc.Error())
+        return nullptr;
+    return doc.FirstChild();
+}
+
+namespace {
+
+void Append(TiXmlElement* parent, const char* key, const char* data)
+{
+    if (!parent || !key || !*key)
+        return;
+    TiXmlElement* e = new TiXmlElement(key);
+    e->SetAttribute("data", data);
+    parent->LinkEndChild(e);
+}
+
+// Like atoi, without its undefined behaviour on overflow.
+int ToInt(const char* text)
+{
+    const long long v = std::strtoll(text, nullptr, 10);
+    if (v > INT32_MAX)
+        return INT32_MAX;
+    if (v < INT32_MIN)
+        return INT32_MIN;
+    return static_cast<int>(v);
+}
+
+const char* FirstData(TiXmlNode* root, const char* key)
+{
+    if (!root || !key)
+        return nullptr;
+    for (TiXmlElement* e = root->FirstChildElement(key); e; e = e->NextSiblingElement(key)) {
+        if (const char* data = e->Attribute("data"))
+            return data;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void WriteBoolData(TiXmlElement* parent, const char* key, bool value)
+{
+    Append(parent, key, value ? "true" : "false");
+}
+
+void WriteIntData(TiXmlElement* parent, const char* key, int value)
+{
+    Append(parent, key, std::to_string(value).c_str());
+}
+
+void WriteStringData(TiXmlElement* parent, const char* key, std::wstring value)
+{
+    Append(parent, key, ts::ToNarrow(value).c_str());
+}
+
+bool ReadBoolData(TiXmlNode* root, const char* key, bool defaultValue)
+{
+    const char* data = FirstData(root, key);
+    return data ? std::strcmp(data, "true") == 0 : defaultValue;
+}
+
+std::wstring ReadStringData(TiXmlNode* root, const char* key)
+{
+    const char* data = FirstData(root, key);
+    return data ? ts::ToWide(data) : std::wstring();
+}
+
+void ReadIntData(TiXmlNode* root, const char* key, int& value)
+{
+    if (!root || !key)
+        return;
+    for (TiXmlElement* e = root->FirstChildElement(key); e; e = e->NextSiblingElement(key)) {
+        const char* data = e->Attribute("data");
+        value = data ? ToInt(data) : 0;
+    }
+}
+
+int ReadIntDataOrDefault(TiXmlNode* root, const char* key, int defaultValue)
+{
+    int value = defaultValue;
+    ReadIntData(root, key, value);
+    return value;
+}

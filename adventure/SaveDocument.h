@@ -1,0 +1,48 @@
+// The saved-data document: every value the adventure keeps between runs is
+// one child element of the root "KXN2", named by its key, with the value in
+// its single attribute "data".  Printed by TinyXML with a tab indent; parsed
+// without an encoding, so bytes pass through unchanged.
+#pragma once
+
+#include <string>
+
+#include <tinyxml.h>
+
+#include "shell/FileSystem.h"
+
+class SaveDocument {
+public:
+    // A new document holding the empty root "KXN2".
+    SaveDocument();
+    SaveDocument(const SaveDocument&) = delete;
+    SaveDocument& operator=(const SaveDocument&) = delete;
+
+    TiXmlElement* Root() { return root_; }
+    // The document as the file holds it (no terminating zero).
+    std::string Print() const;
+
+    // Parses bytes into doc and returns its first node as the root (whatever
+    // its name), or null when the text does not parse or is empty.  A root
+    // that is not an element (a declaration, a comment) is returned too; the
+    // readers then find no key in it.
+    static TiXmlNode* Parse(const ts::ByteVector& bytes, TiXmlDocument& doc);
+
+private:
+    TiXmlDocument doc_;
+    TiXmlElement* root_;
+};
+
+// The value operations.  Writers append one element as the parent's last
+// child; readers visit the root's child elements named by the key.
+void WriteBoolData(TiXmlElement* parent, const char* key, bool value);
+void WriteIntData(TiXmlElement* parent, const char* key, int value);
+void WriteStringData(TiXmlElement* parent, const char* key, std::wstring value);
+
+// True only for the exact data "true"; the default when the key is missing.
+bool ReadBoolData(TiXmlNode* root, const char* key, bool defaultValue);
+// Empty when the key is missing.
+std::wstring ReadStringData(TiXmlNode* root, const char* key);
+// The last element of that name decides (0 for one without "data"); the
+// value is left alone when the key is missing.
+void ReadIntData(TiXmlNode* root, const char* key, int& value);
+int ReadIntDataOrDefault(TiXmlNode* root, const char* key, int defaultValue);

@@ -1,0 +1,24 @@
+// The main program's log.  Every line goes to the in-memory history of the
+// most recent lines and to the debugger output (standard error here).  Lines
+// are free text: no time stamp, no level, no prefix.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace ts {
+
+// Lines the history keeps; older lines are dropped.
+constexpr size_t kLogHistoryLines = 100;
+
+// Safe from any thread.  The line is written unchanged (add "\n" yourself or
+// let a DebugStream do it).
+void WriteLog(const std::wstring& line);
+// Logs the text and shows it in an error box captioned "Fatal Error";
+// returns the box's result (1 when it was shown and closed, 0 when no box
+// could be shown).
+int FatalError(const std::wstring& text);
+// A copy of the history, oldest line first.
+std::vector<std::wstring> GetLogHistory();
+
+}  // namespace ts

@@ -1,0 +1,35 @@
+// The shell's built-in keys as settings: the data archive's password and the
+// byte scrambler's key.  Built-in defaults; an optional file
+// "$XDG_DATA_HOME/KXN2/shell.cfg" (section "[shell]", keys "archivePassword"
+// and "scramblerKey") may override them.  Read once, at first use.  These
+// values are never logged.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace ts {
+
+class ShellSettings {
+public:
+    // Built-in defaults only.
+    ShellSettings();
+
+    // The process-wide settings: defaults, then the optional file.
+    static const ShellSettings& Get();
+    // Where the optional file lives.
+    static std::string DefaultPath();
+
+    // Overrides the values that the file sets.  False when it cannot be read.
+    // A malformed value keeps the current one.
+    bool LoadFile(const std::string& path);
+
+    const std::string& ArchivePassword() const { return archivePassword_; }
+    std::uint8_t ScramblerKey() const { return scramblerKey_; }
+
+private:
+    std::string archivePassword_;
+    std::uint8_t scramblerKey_;
+};
+
+} // namespace ts
