@@ -1,0 +1,317 @@
+// Device creation, reset, scenes, clearing and presenting.
+#include "platform/d3d8/Direct3DDevice8.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+
+#include "platform/d3d8/D3D8Formats.h"
+#include "platform/d3d8/Direct3D8.h"
+#include "platform/d3d8/Direct3DSurface8.h"
+#include "platform/d3d8/Direct3DTexture8.h"
+
+HRESULT Direct3DDevice8::CheckParams(D3DPRESENT_PARAMETERS* params) {
+  if (!params) return D3DERR_INVALIDCALL;
+  if (!D3D8IsBackBufferFormat(params->BackBufferFormat)) return D3DERR_INVALIDCALL;
+  if (params->BackBufferCount > 3) return D3DERR_INVALIDCALL;
+  if (params->MultiSampleType != D3DMULTISAMPLE_NONE) return D3DERR_NOTAVAILABLE;
+  if (params->EnableAutoDepthStencil && !D3D8IsDepthFormat(params->AutoDepthStencilFormat))
+    return D3DERR_INVALIDCALL;
+  if (D3D8TestIsBackBufferFormatRefused(params->BackBufferFormat)) return D3DERR_NOTAVAILABLE;
+  if (params->Windowed && (params->BackBufferWidth == 0 || params->BackBufferHeight == 0)) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (params->BackBufferWidth == 0) params->BackBufferWidth = static_cast<UINT>(std::max(w, 1));
+    if (params->BackBufferHeight == 0) params->BackBufferHeight = static_cast<UINT>(std::max(h, 1));
+  }
+  if (params->BackBufferWidth == 0 || params->BackBufferHeight == 0 ||
+      params->BackBufferWidth > maxTextureSize_ || params->BackBufferHeight > maxTextureSize_)
+    return D3DERR_INVALIDCALL;
+  if (params->BackBufferCount == 0) params->BackBufferCount = 1;
+  return D3D_OK;
+}
+
+// Full screen asks SDL for the back buffer's mode; windowed leaves it.
+void Direct3DDevice8::ApplyPresentParams(const D3DPRESENT_PARAMETERS& params) {
+  Uint32 flags = SDL_GetWindowFlags(window_);
+  if (!params.Windowed) {
+    SDL_DisplayMode mode{};
+    mode.w = static_cast<int>(params.BackBufferWidth);
+    mode.h = static_cast<int>(params.BackBufferHeight);
+    mode.refresh_rate = static_cast<int>(params.FullScreen_RefreshRateInHz);
+    if (SDL_SetWindowDisplayMode(window_, &mode) != 0 ||
+        (!(flags & SDL_WINDOW_FULLSCREEN) && SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) != 0))
+      SDL_Log("Direct3DDevice8: full screen %ux%u failed: %s", params.BackBufferWidth, params.BackBufferHeight,
+              SDL_GetError());
+  } else if (flags & SDL_WINDOW_FULLSCREEN) {
+    SDL_SetWindowFullscreen(window_, 0);
+  }
+  bool vsync = !params.Windowed && params.FullScreen_PresentationInterval != D3DPRESENT_INTERVAL_IMMEDIATE;
+  SDL_GL_SetSwapInterval(vsync ? 1 : 0);
+}
+
+HRESULT Direct3DDevice8::Create(Direct3D8* d3d, UINT adapter, SDL_Window* window, DWORD behaviorFlags,
+                                D3DPRESENT_PARAMETERS* params, Direct3DDevice8** device) {
+  if (!(SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL)) {
+    SDL_Log("Direct3DDevice8: the window was not made for OpenGL");
+    return D3DERR_NOTAVAILABLE;
+  }
+  auto* dev = new Direct3DDevice8();
+  dev->window_ = window;
+  dev->adapter_ = adapter;
+  dev->maxTextureSize_ = 16384;
+  HRESULT hr = dev->CheckParams(params);
+  if (FAILED(hr)) {
+    delete dev;
+    return hr;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  dev->context_ = SDL_GL_CreateContext(window);
+  if (!dev->context_ || SDL_GL_MakeCurrent(window, dev->context_) != 0 || !dev->gl_.Load()) {
+    SDL_Log("Direct3DDevice8: no OpenGL context with framebuffer objects: %s", SDL_GetError());
+    delete dev;
+    return D3DERR_NOTAVAILABLE;
+  }
+  GLint maxSize = 0, units = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+  glGetIntegerv(GL_MAX_TEXTURE_UNITS, &units);
+  dev->maxTextureSize_ = static_cast<UINT>(std::max(maxSize, 64));
+  dev->stages_ = static_cast<UINT>(std::clamp<GLint>(units, 1, kD3DMaxTextureStages));
+  D3D8RememberMaxTextureSize(dev->maxTextureSize_);
+  if (params->BackBufferWidth > dev->maxTextureSize_ || params->BackBufferHeight > dev->maxTextureSize_) {
+    delete dev;
+    return D3DERR_INVALIDCALL;
+  }
+
+  dev->shared_ = std::make_shared<DeviceShared>();
+  dev->shared_->deviceThread = std::this_thread::get_id();
+  dev->params_ = *params;
+  const GlFunctions& gl = dev->gl_;
+  gl.GenFramebuffers(1, &dev->drawFbo_);
+  gl.GenFramebuffers(1, &dev->readFbo_);
+  gl.GenFramebuffers(1, &dev->frontFbo_);
+  glGenTextures(1, &dev->whiteTexture_);
+  glBindTexture(GL_TEXTURE_2D, dev->whiteTexture_);
+  const uint32_t white = 0xffffffffu;
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+  using Kind = Direct3DSurface8::Kind;
+  dev->backBuffer_ = Direct3DSurface8::MakeRenderbuffer(dev->shared_, Kind::ColorBuffer, params->BackBufferWidth,
+                                                        params->BackBufferHeight, params->BackBufferFormat, false);
+  dev->frontBuffer_ = Direct3DSurface8::MakeRenderbuffer(dev->shared_, Kind::ColorBuffer, params->BackBufferWidth,
+                                                         params->BackBufferHeight, params->BackBufferFormat, false);
+  if (params->EnableAutoDepthStencil)
+    dev->autoDepth_ = Direct3DSurface8::MakeRenderbuffer(dev->shared_, Kind::DepthBuffer, params->BackBufferWidth,
+                                                         params->BackBufferHeight, params->AutoDepthStencilFormat,
+                                                         false);
+  d3d->AddRef();
+  dev->d3d_ = d3d;
+  dev->ApplyPresentParams(*params);
+  dev->SetDefaultStates();
+  dev->Clear(0, nullptr, D3DCLEAR_TARGET | (dev->autoDepth_ ? D3DCLEAR_ZBUFFER : 0), 0xff000000u, 1.0f, 0);
+  (void)behaviorFlags;  // always multithreaded-safe for texture work; FPU state is never touched
+  *device = dev;
+  return D3D_OK;
+}
+
+Direct3DDevice8::~Direct3DDevice8() {
+  if (context_) {
+    SDL_GL_MakeCurrent(window_, context_);
+    ReleaseBindings();
+    if (renderTarget_) renderTarget_->Release();
+    if (depthStencil_) depthStencil_->Release();
+    {
+      std::lock_guard<std::mutex> lock(shared_->mutex);
+      shared_->alive = false;  // the context takes every GL name with it
+    }
+    if (backBuffer_) backBuffer_->Release();
+    if (frontBuffer_) frontBuffer_->Release();
+    if (autoDepth_) autoDepth_->Release();
+    if (cursor_) {
+      SDL_SetCursor(SDL_GetDefaultCursor());
+      SDL_FreeCursor(cursor_);
+    }
+    SDL_GL_MakeCurrent(window_, nullptr);
+    SDL_GL_DeleteContext(context_);
+  }
+  if (d3d_) d3d_->Release();
+}
+
+bool Direct3DDevice8::Enter() {
+  if (!shared_->OnDeviceThread()) {
+    if (!warnedThread_) SDL_Log("Direct3DDevice8: a drawing call came from a thread that is not the device's");
+    warnedThread_ = true;
+    return false;
+  }
+  if (SDL_GL_GetCurrentContext() != context_) SDL_GL_MakeCurrent(window_, context_);
+  if (shared_->pending.load(std::memory_order_acquire)) {
+    std::vector<uint32_t> textures, renderbuffers;
+    {
+      std::lock_guard<std::mutex> lock(shared_->mutex);
+      textures.swap(shared_->textures);
+      renderbuffers.swap(shared_->renderbuffers);
+      shared_->pending.store(false, std::memory_order_relaxed);
+    }
+    if (!textures.empty()) glDeleteTextures(static_cast<GLsizei>(textures.size()), textures.data());
+    if (!renderbuffers.empty())
+      gl_.DeleteRenderbuffers(static_cast<GLsizei>(renderbuffers.size()), renderbuffers.data());
+  }
+  return true;
+}
+
+void Direct3DDevice8::ReleaseBindings() {
+  for (Direct3DTexture8*& t : textures_) {
+    if (t) t->Release();
+    t = nullptr;
+  }
+}
+
+void Direct3DDevice8::TestForceDeviceLost(int lostAnswers) {
+  cooperative_ = Cooperative::Lost;
+  lostAnswers_ = std::max(lostAnswers, 1);
+}
+
+HRESULT Direct3DDevice8::TestCooperativeLevel() {
+  switch (cooperative_) {
+    case Cooperative::Lost:
+      if (--lostAnswers_ <= 0) cooperative_ = Cooperative::NotReset;
+      return D3DERR_DEVICELOST;
+    case Cooperative::NotReset:
+      return D3DERR_DEVICENOTRESET;
+    default:
+      return D3D_OK;
+  }
+}
+
+HRESULT Direct3DDevice8::Reset(D3DPRESENT_PARAMETERS* params) {
+  if (!Enter()) return D3DERR_INVALIDCALL;
+  if (cooperative_ == Cooperative::Lost) return D3DERR_DEVICELOST;
+  inScene_ = false;
+  // The device's own hold on textures and targets does not keep a reset
+  // from succeeding; the application's references do.
+  ReleaseBindings();
+  SetRenderTarget(backBuffer_, nullptr);
+  HRESULT hr = CheckParams(params);
+  if (SUCCEEDED(hr) && shared_->defaultPoolResources.load() > 0) {
+    SDL_Log("Direct3DDevice8::Reset: %d default-pool resources still exist",
+            shared_->defaultPoolResources.load());
+    hr = D3DERR_INVALIDCALL;
+  }
+  if (FAILED(hr)) {
+    cooperative_ = Cooperative::NotReset;
+    return hr;
+  }
+  params_ = *params;
+  backBuffer_->ResizeRenderbuffer(gl_, params->BackBufferWidth, params->BackBufferHeight, params->BackBufferFormat);
+  frontBuffer_->ResizeRenderbuffer(gl_, params->BackBufferWidth, params->BackBufferHeight,
+                                   params->BackBufferFormat);
+  if (params->EnableAutoDepthStencil) {
+    if (autoDepth_)
+      autoDepth_->ResizeRenderbuffer(gl_, params->BackBufferWidth, params->BackBufferHeight,
+                                     params->AutoDepthStencilFormat);
+    else
+      autoDepth_ = Direct3DSurface8::MakeRenderbuffer(shared_, Direct3DSurface8::Kind::DepthBuffer,
+                                                      params->BackBufferWidth, params->BackBufferHeight,
+                                                      params->AutoDepthStencilFormat, false);
+  } else if (autoDepth_) {
+    autoDepth_->Release();
+    autoDepth_ = nullptr;
+  }
+  ApplyPresentParams(*params);
+  SetDefaultStates();
+  cooperative_ = Cooperative::Ok;
+  Clear(0, nullptr, D3DCLEAR_TARGET | (autoDepth_ ? D3DCLEAR_ZBUFFER : 0), 0xff000000u, 1.0f, 0);
+  return D3D_OK;
+}
+
+HRESULT Direct3DDevice8::GetDeviceCaps(D3DCAPS8* caps) {
+  if (!caps) return D3DERR_INVALIDCALL;
+  D3D8FillCaps(caps, adapter_, maxTextureSize_, stages_);
+  return D3D_OK;
+}
+
+HRESULT Direct3DDevice8::GetDirect3D(Direct3D8** d3d) {
+  if (!d3d) return D3DERR_INVALIDCALL;
+  d3d_->AddRef();
+  *d3d = d3d_;
+  return D3D_OK;
+}
+
+HRESULT Direct3DDevice8::BeginScene() {
+  if (!Enter() || inScene_) return D3DERR_INVALIDCALL;
+  inScene_ = true;
+  return D3D_OK;
+}
+
+HRESULT Direct3DDevice8::EndScene() {
+  if (!Enter() || !inScene_) return D3DERR_INVALIDCALL;
+  inScene_ = false;
+  return D3D_OK;
+}
+
+HRESULT Direct3DDevice8::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z,
+                               DWORD stencil) {
+  if (!Enter()) return D3DERR_INVALIDCALL;
+  if ((flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) && !depthStencil_) return D3DERR_INVALIDCALL;
+  if (count > 0 && !rects) return D3DERR_INVALIDCALL;
+  if (cooperative_ != Cooperative::Ok) return D3D_OK;
+  BindTargets();
+  GLbitfield mask = 0;
+  if (flags & D3DCLEAR_TARGET) mask |= GL_COLOR_BUFFER_BIT;
+  if (flags & D3DCLEAR_ZBUFFER) mask |= GL_DEPTH_BUFFER_BIT;
+  if (!mask) return D3D_OK;
+  glClearColor(((color >> 16) & 0xff) / 255.0f, ((color >> 8) & 0xff) / 255.0f, (color & 0xff) / 255.0f,
+               (color >> 24) / 255.0f);
+  glClearDepth(std::clamp(z, 0.0f, 1.0f));
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_SCISSOR_TEST);
+  // Clearing is limited to the viewport and, when given, to each rectangle.
+  LONG vx1 = static_cast<LONG>(viewport_.X), vy1 = static_cast<LONG>(viewport_.Y);
+  LONG vx2 = vx1 + static_cast<LONG>(viewport_.Width), vy2 = vy1 + static_cast<LONG>(viewport_.Height);
+  auto clearBox = [&](LONG x1, LONG y1, LONG x2, LONG y2) {
+    x1 = std::max(x1, vx1);
+    y1 = std::max(y1, vy1);
+    x2 = std::min(x2, vx2);
+    y2 = std::min(y2, vy2);
+    if (x1 >= x2 || y1 >= y2) return;
+    glScissor(x1, y1, x2 - x1, y2 - y1);
+    glClear(mask);
+  };
+  if (count == 0) {
+    clearBox(vx1, vy1, vx2, vy2);
+  } else {
+    for (DWORD i = 0; i < count; ++i) clearBox(rects[i].x1, rects[i].y1, rects[i].x2, rects[i].y2);
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(renderStates_[D3DRS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
+  (void)stencil;
+  return D3D_OK;
+}
+
+HRESULT Direct3DDevice8::Present(const RECT*, const RECT*, void*, const void*) {
+  if (!Enter() || inScene_) return D3DERR_INVALIDCALL;
+  if (cooperative_ != Cooperative::Ok) return D3DERR_DEVICELOST;
+  GLint w = static_cast<GLint>(params_.BackBufferWidth), h = static_cast<GLint>(params_.BackBufferHeight);
+  // Back buffer -> front buffer, same orientation.
+  AttachForRead(backBuffer_);
+  gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, frontFbo_);
+  gl_.FramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                              frontBuffer_->Renderbuffer(gl_));
+  gl_.BlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  // Front buffer -> window, turned right way up and stretched to it.
+  int dw = 0, dh = 0;
+  SDL_GL_GetDrawableSize(window_, &dw, &dh);
+  gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, frontFbo_);
+  gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  gl_.BlitFramebuffer(0, 0, w, h, 0, dh, dw, 0, GL_COLOR_BUFFER_BIT,
+                      (dw == w && dh == h) ? GL_NEAREST : GL_LINEAR);
+  SDL_GL_SwapWindow(window_);
+  targetsDirty_ = true;
+  return D3D_OK;
+}

@@ -1,0 +1,154 @@
+// The Direct3D 8 device over OpenGL 2.1 (fixed function).  The thread that
+// creates the device is its drawing thread: every call that touches GL must
+// come from it (others answer D3DERR_INVALIDCALL).  Textures and memory
+// surfaces may be created, locked and filled on any thread.
+//
+// Pictures are drawn into an off-screen back buffer (a framebuffer object)
+// whose GL rows are the device's rows top to bottom, so textures, render
+// targets and read-backs share one orientation; Present copies the back
+// buffer into the "front" buffer (what GetFrontBuffer reads) and on to the
+// window, turned right way up.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/d3d8/D3D8Types.h"
+#include "platform/d3d8/DeviceShared.h"
+#include "platform/d3d8/GlFunctions.h"
+#include "platform/d3d8/Unknown8.h"
+
+struct SDL_Window;
+struct SDL_Cursor;
+class Direct3D8;
+class Direct3DSurface8;
+class Direct3DTexture8;
+
+enum D3DBACKBUFFER_TYPE : uint32_t { D3DBACKBUFFER_TYPE_MONO = 0 };
+
+class Direct3DDevice8 : public Unknown8 {
+ public:
+  HRESULT TestCooperativeLevel();
+  HRESULT Reset(D3DPRESENT_PARAMETERS* params);
+  HRESULT GetDeviceCaps(D3DCAPS8* caps);
+  HRESULT GetDirect3D(Direct3D8** d3d);
+
+  HRESULT BeginScene();
+  HRESULT EndScene();
+  HRESULT Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z, DWORD stencil);
+  // The whole back buffer is shown; the rectangles and region are ignored.
+  HRESULT Present(const RECT* sourceRect, const RECT* destRect, void* destWindow, const void* dirtyRegion);
+
+  HRESULT SetRenderState(D3DRENDERSTATETYPE state, DWORD value);
+  HRESULT GetRenderState(D3DRENDERSTATETYPE state, DWORD* value);
+  HRESULT SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value);
+  HRESULT GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD* value);
+  HRESULT SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix);
+  HRESULT GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX* matrix);
+  HRESULT SetViewport(const D3DVIEWPORT8* viewport);
+  HRESULT GetViewport(D3DVIEWPORT8* viewport);
+  HRESULT SetTexture(DWORD stage, Direct3DTexture8* texture);
+  HRESULT GetTexture(DWORD stage, Direct3DTexture8** texture);
+  // Fixed function only: the handle is a vertex format made of D3DFVF_XYZ
+  // and optionally D3DFVF_DIFFUSE and D3DFVF_TEX1.
+  HRESULT SetVertexShader(DWORD handle);
+  HRESULT GetVertexShader(DWORD* handle);
+  HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount, const void* vertices, UINT stride);
+
+  HRESULT CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
+                        Direct3DTexture8** texture);
+  HRESULT CreateDepthStencilSurface(UINT width, UINT height, D3DFORMAT format, D3DMULTISAMPLE_TYPE multiSample,
+                                    Direct3DSurface8** surface);
+  HRESULT CreateImageSurface(UINT width, UINT height, D3DFORMAT format, Direct3DSurface8** surface);
+  HRESULT SetRenderTarget(Direct3DSurface8* renderTarget, Direct3DSurface8* depthStencil);
+  HRESULT GetRenderTarget(Direct3DSurface8** renderTarget);
+  HRESULT GetDepthStencilSurface(Direct3DSurface8** depthStencil);
+  HRESULT GetBackBuffer(UINT index, D3DBACKBUFFER_TYPE type, Direct3DSurface8** backBuffer);
+  // Copies rectangles (null: the whole source to (0, 0)) between surfaces:
+  // from the back buffer or a render target into textures, render targets
+  // or memory surfaces, and between memory surfaces.
+  HRESULT CopyRects(Direct3DSurface8* source, const RECT* sourceRects, UINT count, Direct3DSurface8* dest,
+                    const POINT* destPoints);
+  // The picture last presented, into an A8R8G8B8 memory surface at least
+  // the back buffer's size.
+  HRESULT GetFrontBuffer(Direct3DSurface8* dest);
+
+  // The cursor image: a 32-bit ARGB surface whose sides are powers of two.
+  HRESULT SetCursorProperties(UINT hotSpotX, UINT hotSpotY, Direct3DSurface8* image);
+  void SetCursorPosition(int x, int y, DWORD flags);
+  BOOL ShowCursor(BOOL show);
+
+  // Test hook: TestCooperativeLevel answers D3DERR_DEVICELOST the given
+  // number of times, then D3DERR_DEVICENOTRESET until Reset succeeds.
+  void TestForceDeviceLost(int lostAnswers = 1);
+
+  // ---- used by the stand-in ----
+  static HRESULT Create(Direct3D8* d3d, UINT adapter, SDL_Window* window, DWORD behaviorFlags,
+                        D3DPRESENT_PARAMETERS* params, Direct3DDevice8** device);
+  const std::shared_ptr<DeviceShared>& Shared() const { return shared_; }
+
+ private:
+  Direct3DDevice8() = default;
+  ~Direct3DDevice8() override;
+
+  enum class Cooperative { Ok, Lost, NotReset };
+
+  // Checks the thread, makes the context current and deletes GL names that
+  // released resources left behind.  False off the device's thread.
+  bool Enter();
+  HRESULT CheckParams(D3DPRESENT_PARAMETERS* params);
+  void ApplyPresentParams(const D3DPRESENT_PARAMETERS& params);
+  void SetDefaultStates();
+  void ReleaseBindings();
+  void BindTargets();
+  void ApplyDirtyState();
+  void ApplyStages();
+  void BindStageTextures();
+  void ApplyProjection();
+  bool AttachForRead(Direct3DSurface8* surface);
+  bool ReadGlPixels(Direct3DSurface8* surface, const RECT& rect, std::vector<uint32_t>& argb);
+  HRESULT CopyOneRect(Direct3DSurface8* source, const RECT& rect, Direct3DSurface8* dest, POINT at);
+
+  Direct3D8* d3d_ = nullptr;
+  UINT adapter_ = 0;
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;  // SDL_GLContext
+  GlFunctions gl_;
+  std::shared_ptr<DeviceShared> shared_;
+  D3DPRESENT_PARAMETERS params_{};
+  UINT maxTextureSize_ = 0;
+  UINT stages_ = 1;
+
+  Direct3DSurface8* backBuffer_ = nullptr;   // owned
+  Direct3DSurface8* frontBuffer_ = nullptr;  // owned
+  Direct3DSurface8* autoDepth_ = nullptr;    // owned; null without automatic depth
+  Direct3DSurface8* renderTarget_ = nullptr;  // one reference
+  Direct3DSurface8* depthStencil_ = nullptr;  // one reference or null
+  GLuint drawFbo_ = 0, readFbo_ = 0, frontFbo_ = 0, whiteTexture_ = 0;
+
+  DWORD renderStates_[kD3DRenderStateCount] = {};
+  DWORD stageStates_[kD3DMaxTextureStages][kD3DStageStateCount] = {};
+  Direct3DTexture8* textures_[kD3DMaxTextureStages] = {};  // one reference each
+  D3DMATRIX world_{}, view_{}, projection_{};
+  D3DVIEWPORT8 viewport_{};
+  DWORD vertexShader_ = 0;
+  bool statesDirty_ = true;
+  bool projectionDirty_ = true;
+  bool targetsDirty_ = true;
+
+  bool inScene_ = false;
+  Cooperative cooperative_ = Cooperative::Ok;
+  int lostAnswers_ = 0;
+
+  SDL_Cursor* cursor_ = nullptr;
+  bool cursorShown_ = false;
+  int cursorX_ = 0, cursorY_ = 0;
+  bool warnedThread_ = false;
+
+  struct GlVertex {
+    float x, y, z;
+    uint8_t rgba[4];
+    float u, v;
+  };
+  std::vector<GlVertex> scratch_;
+};

@@ -1,0 +1,82 @@
+// A two-dimensional texture with its mip levels.  Textures that are not
+// render targets keep a memory copy of every level: any thread may create,
+// lock and fill them, and the device's thread uploads the levels that
+// changed before it draws with the texture.  Render-target textures live in
+// GL only and are made on the device's thread when first used.
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "platform/d3d8/D3D8Types.h"
+#include "platform/d3d8/DeviceShared.h"
+#include "platform/d3d8/GlFunctions.h"
+#include "platform/d3d8/Unknown8.h"
+
+class Direct3DSurface8;
+
+class Direct3DTexture8 : public Unknown8 {
+ public:
+  DWORD GetLevelCount();
+  HRESULT GetLevelDesc(UINT level, D3DSURFACE_DESC* desc);
+  HRESULT GetSurfaceLevel(UINT level, Direct3DSurface8** surface);
+  // Flags: D3DLOCK_READONLY (the level is not uploaded again), others accepted.
+  HRESULT LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags);
+  HRESULT UnlockRect(UINT level);
+
+  // ---- used by the device ----
+  static HRESULT Create(std::shared_ptr<DeviceShared> shared, UINT width, UINT height, UINT levels,
+                        DWORD usage, D3DFORMAT format, D3DPOOL pool, UINT maxSize,
+                        Direct3DTexture8** texture);
+  const std::shared_ptr<DeviceShared>& Shared() const { return shared_; }
+  D3DFORMAT Format() const { return format_; }
+  D3DPOOL Pool() const { return pool_; }
+  DWORD Usage() const { return usage_; }
+  bool IsRenderTarget() const { return (usage_ & D3DUSAGE_RENDERTARGET) != 0; }
+  UINT LevelWidth(UINT level) const;
+  UINT LevelHeight(UINT level) const;
+
+  // Device thread: makes the GL texture if needed, uploads changed levels
+  // (skipping a level that another thread holds locked) and binds it to the
+  // active texture unit.  Returns the GL name, 0 when GL refused it.
+  GLuint PrepareForDraw();
+  // Device thread: the sampling parameters last set on the GL texture, so
+  // they are set again only when they change.
+  struct Sampling {
+    GLint minFilter = -1, magFilter = -1, wrapS = -1, wrapT = -1;
+  };
+  Sampling& AppliedSampling() { return sampling_; }
+
+  // Writes a block of ARGB pixels into a level's memory copy (any thread).
+  bool WriteArgb(UINT level, UINT x, UINT y, UINT width, UINT height, const uint32_t* argb);
+  // Reads a level's memory copy as ARGB pixels, row after row (any thread).
+  bool ReadArgb(UINT level, std::vector<uint32_t>& argb);
+  bool HasMemoryCopy() const { return !IsRenderTarget(); }
+
+ private:
+  friend class Direct3DSurface8;
+  Direct3DTexture8() = default;
+  ~Direct3DTexture8() override;
+
+  struct Level {
+    UINT width = 0;
+    UINT height = 0;
+    int pitch = 0;
+    std::vector<uint8_t> bytes;
+    bool locked = false;
+    bool readOnlyLock = false;
+    bool dirty = true;
+  };
+
+  std::shared_ptr<DeviceShared> shared_;
+  D3DFORMAT format_ = D3DFMT_UNKNOWN;
+  D3DPOOL pool_ = D3DPOOL_MANAGED;
+  DWORD usage_ = 0;
+  std::mutex mutex_;  // guards levels_' memory copies and flags
+  std::vector<Level> levels_;
+  std::vector<Direct3DSurface8*> surfaces_;  // one per level, owned
+  GLuint glName_ = 0;                        // device thread only
+  bool glAllocated_ = false;                 // device thread only
+  Sampling sampling_;
+};

@@ -1,0 +1,21 @@
+// ShellExecuteW for the "open" verb on web addresses.
+//
+// Only "open" of an http: or https: address without parameters is done: the
+// address goes, as one argument, to xdg-open started through posix_spawnp
+// (no shell), and the child is reaped on a helper thread.  Anything else is
+// refused, so no outside text can name a program or a file to run.
+#pragma once
+
+#include "platform/win32/Win32Types.h"
+
+// Results of 32 or less are errors.
+constexpr INT_PTR SE_ERR_FNF = 2;
+constexpr INT_PTR SE_ERR_ACCESSDENIED = 5;
+constexpr INT_PTR SE_ERR_NOASSOC = 31;
+
+HINSTANCE ShellExecuteW(HWND owner, LPCWSTR verb, LPCWSTR file, LPCWSTR parameters,
+                        LPCWSTR directory, int showCommand);
+
+// True for an http: or https: address (scheme case-insensitive) with
+// something after "//" and no control characters or blanks.
+bool Win32IsWebAddress(const wchar_t* text);

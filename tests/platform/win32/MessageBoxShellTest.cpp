@@ -1,0 +1,146 @@
+// Message boxes without a display, opening web addresses, the battery notice
+// and the tick count.
+#include "platform/win32/Win32.h"
+#include "platform/win32/Win32Power.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+TEST(MessageBox, PrintsToStderrUnderTheOffscreenDriver)
+{
+    ASSERT_STREQ(std::getenv("SDL_VIDEODRIVER"), "offscreen");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(MessageBoxA(nullptr, "display initialization failed", "error", MB_ICONERROR), IDOK);
+    EXPECT_EQ(MessageBoxA(nullptr, "caf\xE9", "error", MB_ICONERROR), IDOK);  // code page 1252
+    EXPECT_EQ(MessageBoxW(nullptr, L"na\u00efve", L"note", MB_OK), IDOK);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("error: display initialization failed\n"), std::string::npos) << err;
+    EXPECT_NE(err.find("error: caf\xC3\xA9\n"), std::string::npos) << err;
+    EXPECT_NE(err.find("note: na\xC3\xAFve\n"), std::string::npos) << err;
+}
+
+class ShellExecute : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string base = std::string(KX_TEST_BINARY_DIR) + "/shellexec-XXXXXX";
+        ASSERT_NE(mkdtemp(base.data()), nullptr);
+        dir = base;
+        out = dir + "/opened.txt";
+        // A stand-in opener that writes its arguments, one a line.
+        std::string script = dir + "/xdg-open";
+        std::ofstream(script) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << out
+                              << ".tmp' && mv '" << out << ".tmp' '" << out << "'\n";
+        chmod(script.c_str(), 0700);
+        const char* p = std::getenv("PATH");
+        oldPath = p != nullptr ? p : "";
+        setenv("PATH", (dir + ":" + oldPath).c_str(), 1);
+    }
+    void TearDown() override
+    {
+        setenv("PATH", oldPath.c_str(), 1);
+        std::remove(out.c_str());
+        std::remove((dir + "/xdg-open").c_str());
+        rmdir(dir.c_str());
+    }
+    std::string Opened(int waitMs)
+    {
+        for (int i = 0; i < waitMs / 10; ++i) {
+            std::ifstream f(out);
+            if (f) {
+                std::stringstream ss;
+                ss << f.rdbuf();
+                return ss.str();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return "";
+    }
+    std::string dir, out, oldPath;
+};
+
+TEST_F(ShellExecute, OpensWebAddressesAsOneArgumentWithoutAShell)
+{
+    const wchar_t* url = L"https://example.org/a?b=1&c=$(id);d";
+    HINSTANCE r = ShellExecuteW(nullptr, L"open", url, nullptr, nullptr, SW_SHOWNORMAL);
+    EXPECT_GT(reinterpret_cast<INT_PTR>(r), 32);
+    EXPECT_EQ(Opened(3000), "https://example.org/a?b=1&c=$(id);d\n");
+}
+
+TEST_F(ShellExecute, RefusesEverythingButWebAddresses)
+{
+    struct Case {
+        const wchar_t* verb;
+        const wchar_t* file;
+        const wchar_t* params;
+    };
+    const Case cases[] = {
+        {L"open", L"file:///etc/passwd", nullptr},
+        {L"open", L"/usr/bin/xterm", nullptr},
+        {L"open", L"javascript:alert(1)", nullptr},
+        {L"open", L"http://", nullptr},
+        {L"open", L"https://a b", nullptr},
+        {L"open", L"https://a\nb", nullptr},
+        {L"open", nullptr, nullptr},
+        {L"runas", L"https://example.org", nullptr},
+        {nullptr, L"https://example.org", nullptr},
+        {L"open", L"https://example.org", L"--evil"},
+    };
+    testing::internal::CaptureStderr();
+    for (const Case& c : cases) {
+        HINSTANCE r = ShellExecuteW(nullptr, c.verb, c.file, c.params, nullptr, SW_SHOWNORMAL);
+        EXPECT_LE(reinterpret_cast<INT_PTR>(r), 32);
+    }
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Opened(100), "");
+    EXPECT_TRUE(Win32IsWebAddress(L"HTTP://Example.org"));
+}
+
+TEST(BatteryNotice, SentOnceEachTimeTheBatteryRunsLow)
+{
+    struct Step {
+        SDL_PowerState state;
+        int percent;
+        bool notice;
+    };
+    const Step steps[] = {
+        {SDL_POWERSTATE_ON_BATTERY, 50, false},
+        {SDL_POWERSTATE_ON_BATTERY, 10, true},
+        {SDL_POWERSTATE_ON_BATTERY, 8, false},  // still low: no repeat
+        {SDL_POWERSTATE_CHARGING, 8, false},
+        {SDL_POWERSTATE_ON_BATTERY, 9, true},   // low again after charging
+        {SDL_POWERSTATE_ON_BATTERY, -1, false}, // charge unknown
+        {SDL_POWERSTATE_NO_BATTERY, -1, false},
+        {SDL_POWERSTATE_ON_BATTERY, 0, true},
+    };
+    bool seen = false;
+    int i = 0;
+    for (const Step& s : steps) {
+        EXPECT_EQ(Win32BatteryTurnsLow(s.state, s.percent, &seen), s.notice) << "step " << i++;
+    }
+}
+
+TEST(TickCount, AdvancesWithSleep)
+{
+    DWORD a = GetTickCount();
+    Sleep(30);
+    DWORD b = GetTickCount();
+    EXPECT_GE(b - a, 30u);
+    EXPECT_LT(b - a, 1000u);
+    EXPECT_NE(GetCurrentThreadId(), 0u);
+    DWORD other = 0;
+    std::thread([&] { other = GetCurrentThreadId(); }).join();
+    EXPECT_NE(other, GetCurrentThreadId());
+}
+
+}  // namespace
