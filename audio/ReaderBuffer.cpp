@@ -1,0 +1,176 @@
+#include "audio/ReaderBuffer.h"
+
+#include <cstring>
+
+namespace Whorl {
+
+void cAutoBuffer::Allocate(uint32_t size) {
+    std::free(m_data);
+    m_data = nullptr;
+    m_size = 0;
+    if (size == 0) return;
+    m_data = static_cast<uint8_t*>(std::malloc(size));
+    if (m_data) m_size = size;
+}
+
+int32_t cReaderBuffer::Close() {
+    m_readPosition = 0;
+    return m_source->Close();
+}
+
+int32_t cReaderBuffer::Read(void* buffer, uint32_t count, uint32_t* bytesRead) {
+    if (!m_preloaded) return m_source->Read(buffer, count, bytesRead);
+    uint32_t copied = 0;
+    ReadAt(buffer, m_readPosition, count, &copied);
+    m_readPosition += copied;
+    if (bytesRead) *bytesRead = copied;
+    return kOk;
+}
+
+int32_t cReaderBuffer::Reserve(uint32_t size) {
+    if (m_memory.Size() < size) m_memory.Allocate(size);
+    return kOk;
+}
+
+int32_t cReaderBuffer::Resize(uint32_t size) {
+    if (m_memory.Size() != size) m_memory.Allocate(size);
+    return kOk;
+}
+
+int32_t cReaderBuffer::ReadAt(void* destination, uint32_t offset, uint32_t count, uint32_t* copied) {
+    uint32_t size = m_memory.Size();
+    uint32_t n = offset < size ? (count < size - offset ? count : size - offset) : 0;
+    if (n) std::memcpy(destination, m_memory.Data() + offset, n);
+    if (copied) *copied = n;
+    return kOk;
+}
+
+int32_t cReaderBuffer::GetBufferSize(uint32_t* size) {
+    if (size) *size = m_memory.Size();
+    return kOk;
+}
+
+int32_t cReaderBuffer::Fill() {
+    if (m_readPosition != 0) {
+        m_source->Close();
+        m_source->Open();
+    }
+    uint32_t got = 0;
+    if (m_memory.Size()) m_source->Read(m_memory.Data(), m_memory.Size(), &got);
+    m_preloaded = true;
+    return kOk;
+}
+
+int32_t cReaderBuffer::Free() {
+    m_memory.Allocate(0);
+    m_preloaded = false;
+    return kOk;
+}
+
+int32_t cSoundReaderBuffer::Open() {
+    int32_t rc = m_source->Open();
+    if (rc == kOk && m_format && m_format->GetWaveFormat()) m_frameSize = m_format->GetWaveFormat()->blockAlign;
+    m_opened = (rc == kOk);
+    return rc;
+}
+
+int32_t cSoundReaderBuffer::Close() {
+    m_opened = false;
+    m_readPosition = 0;
+    return m_source->Close();
+}
+
+int32_t cSoundReaderBuffer::SetFramePosition(uint32_t frame) {
+    uint32_t target = frame * m_frameSize;
+    if (!m_preloaded && target != m_position) {
+        if (cISeek* seek = dynamic_cast<cISeek*>(m_source)) {
+            uint32_t ignored = 0;
+            seek->Seek(target, &ignored);  // the decoder can only rewind
+        } else {
+            m_source->Close();
+            m_source->Open();
+        }
+    }
+    m_position = target;
+    m_endReached = false;
+    return kOk;
+}
+
+int32_t cSoundReaderBuffer::GetFramePosition(uint32_t* frame) {
+    if (m_frameSize == 0) {
+        if (frame) *frame = 0;
+        return kNotFound;
+    }
+    if (frame) *frame = m_position / m_frameSize;
+    return kOk;
+}
+
+int32_t cSoundReaderBuffer::ReadSome(void* buffer, uint32_t count, uint32_t* got) {
+    *got = 0;
+    if (m_preloaded) return ReadAt(buffer, m_position, count, got);
+    return m_source->Read(buffer, count, got);
+}
+
+int32_t cSoundReaderBuffer::Read(void* buffer, uint32_t count, uint32_t* bytesRead) {
+    if (m_endFrame == 0) m_endFrame = -1;
+    if (m_loopEndFrame == 0) m_loopEndFrame = -1;
+    if (!m_opened) Open();
+    uint8_t* out = static_cast<uint8_t*>(buffer);
+    uint32_t delivered = 0;
+    int32_t result = kOk;
+
+    if (m_looping) {
+        const bool explicitEnd = m_loopEndFrame > 0;  // -1 (or any negative): the stream's end
+        const uint64_t loopEnd = explicitEnd ? static_cast<uint64_t>(m_loopEndFrame) * m_frameSize : UINT64_MAX;
+        bool justRewound = false;
+        while (delivered < count) {
+            if (explicitEnd && m_position >= loopEnd) {
+                // Past the loop end (a loop start at or beyond it): nothing to play.
+                if (justRewound) break;
+                SetFramePosition(m_loopStartFrame);
+                justRewound = true;
+                continue;
+            }
+            uint64_t ask64 = count - delivered;
+            if (explicitEnd && loopEnd - m_position < ask64) ask64 = loopEnd - m_position;
+            uint32_t ask = static_cast<uint32_t>(ask64);
+            uint32_t got = 0;
+            result = ReadSome(out + delivered, ask, &got);
+            if (got > ask) got = ask;
+            delivered += got;
+            m_position += got;
+            bool atLoopEnd = explicitEnd && m_position == loopEnd;
+            if (got == 0 && justRewound) break;  // an empty stream would rewind for ever
+            justRewound = false;
+            if (atLoopEnd) {
+                SetFramePosition(m_loopStartFrame);
+                justRewound = true;
+            }
+            if (got < ask) {
+                if (explicitEnd) break;
+                if (!atLoopEnd) {
+                    SetFramePosition(m_loopStartFrame);
+                    justRewound = true;
+                }
+            }
+        }
+    } else {
+        uint32_t ask = count;
+        if (m_preloaded && m_endFrame > 0) {
+            uint64_t end = static_cast<uint64_t>(m_endFrame) * m_frameSize;
+            uint64_t left = end > m_position ? end - m_position : 0;
+            if (left < ask) ask = static_cast<uint32_t>(left);
+        }
+        uint32_t got = 0;
+        result = ReadSome(out, ask, &got);
+        if (got > ask) got = ask;
+        delivered = got;
+        m_endReached = got < count;
+        m_position += got;
+    }
+    m_readPosition = m_position;
+    if (bytesRead) *bytesRead = delivered;
+    return result;
+}
+
+}  // namespace Whorl

@@ -1,0 +1,112 @@
+// The buffers between a decoder and the mixing graph: cReaderBuffer can hold
+// a whole decoded resource in memory; cSoundReaderBuffer adds frame
+// positions, loop points and an end frame.
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+
+#include "audio/Reader.h"
+#include "audio/WaveFormat.h"
+
+namespace Whorl {
+
+class cIBuffer {
+public:
+    virtual ~cIBuffer() = default;
+    virtual int32_t ReadAt(void* destination, uint32_t offset, uint32_t count, uint32_t* copied) = 0;
+    virtual int32_t GetBufferSize(uint32_t* size) = 0;
+    virtual int32_t GetBufferCapacity(uint32_t* size) = 0;
+    virtual int32_t Fill() = 0;
+    virtual int32_t Free() = 0;
+    virtual uint8_t* GetData() = 0;
+    virtual uint8_t* GetDataPointer(uint32_t offset) = 0;
+};
+
+class cIPositionControl {
+public:
+    virtual ~cIPositionControl() = default;
+    virtual int32_t SetFramePosition(uint32_t frame) = 0;
+    virtual int32_t GetFramePosition(uint32_t* frame) = 0;
+};
+
+// A malloc block and its size.
+class cAutoBuffer {
+public:
+    cAutoBuffer() = default;
+    cAutoBuffer(const cAutoBuffer&) = delete;
+    cAutoBuffer& operator=(const cAutoBuffer&) = delete;
+    virtual ~cAutoBuffer() { std::free(m_data); }
+    // Drops the old contents; size 0 frees the block.
+    void Allocate(uint32_t size);
+    uint8_t* Data() const { return m_data; }
+    uint32_t Size() const { return m_size; }
+
+private:
+    uint8_t* m_data = nullptr;
+    uint32_t m_size = 0;
+};
+
+class cReaderBuffer : public cIReader, public cIBuffer {
+public:
+    explicit cReaderBuffer(cIReader* source) : m_source(source) {}
+
+    int32_t Open() override { return m_source->Open(); }
+    int32_t Close() override;
+    int32_t Read(void* buffer, uint32_t count, uint32_t* bytesRead) override;
+    virtual int32_t Reserve(uint32_t size);
+    virtual int32_t Resize(uint32_t size);
+
+    int32_t ReadAt(void* destination, uint32_t offset, uint32_t count, uint32_t* copied) override;
+    int32_t GetBufferSize(uint32_t* size) override;
+    int32_t GetBufferCapacity(uint32_t* size) override { return GetBufferSize(size); }
+    int32_t Fill() override;
+    int32_t Free() override;
+    uint8_t* GetData() override { return m_memory.Data(); }
+    uint8_t* GetDataPointer(uint32_t offset) override { return m_memory.Data() + offset; }
+    bool IsPreloaded() const { return m_preloaded; }
+
+protected:
+    cIReader* m_source;  // not owned
+    cAutoBuffer m_memory;
+    bool m_preloaded = false;
+    uint32_t m_readPosition = 0;
+};
+
+class cSoundReaderBuffer : public cReaderBuffer, public cIPositionControl {
+public:
+    cSoundReaderBuffer(cIReader* decoder, cIWaveFormatHolder* format) : cReaderBuffer(decoder), m_format(format) {}
+
+    int32_t Open() override;
+    int32_t Close() override;
+    int32_t Read(void* buffer, uint32_t count, uint32_t* bytesRead) override;
+    int32_t SetFramePosition(uint32_t frame) override;
+    int32_t GetFramePosition(uint32_t* frame) override;
+
+    // Set by the owner (the loop box through its resource player).
+    void SetStartFrame(uint32_t frame) { m_startFrame = frame; }
+    void SetEndFrame(int32_t frame) { m_endFrame = frame; }
+    void SetLoop(uint32_t loopStart, int32_t loopEnd, bool looping) {
+        m_loopStartFrame = loopStart;
+        m_loopEndFrame = loopEnd;
+        m_looping = looping;
+    }
+    uint32_t StartFrame() const { return m_startFrame; }
+    bool EndReached() const { return m_endReached; }
+
+private:
+    int32_t ReadSome(void* buffer, uint32_t count, uint32_t* got);
+
+    cIWaveFormatHolder* m_format;
+    uint32_t m_frameSize = 0;
+    uint32_t m_position = 0;
+    bool m_endReached = false;
+    bool m_opened = false;
+    uint32_t m_startFrame = 0;
+    int32_t m_endFrame = -1;
+    uint32_t m_loopStartFrame = 0;
+    int32_t m_loopEndFrame = -1;
+    bool m_looping = false;
+};
+
+}  // namespace Whorl

@@ -1,0 +1,195 @@
+// cWhorlSoundSystem: projects, the patch cache and patch lookups.
+#include "audio/EngineMessage.h"
+#include "audio/Hash.h"
+#include "audio/Lock.h"
+#include "audio/Persist.h"
+#include "audio/SoundFactory.h"
+#include "audio/VelFile.h"
+#include "audio/VelWriter.h"
+#include "audio/WhorlDir.h"
+#include "audio/WhorlSoundSystem.h"
+#include "audio/XmlProjectReader.h"
+#include "audio/XmlReader.h"
+
+namespace Whorl {
+
+namespace {
+const uint32_t kPlayerTypeKey = HashSymbolName("PlayerType");
+const uint32_t kNameKey = HashSymbolName("Name");
+}  // namespace
+
+int32_t cWhorlSoundSystem::LoadProject(const cString& entryName, cIReader* reader) {
+    cAutoCriticalSection lock(&EngineLock());
+    cXmlReader xml;
+    auto project = std::make_unique<cWhorlProject>();
+    {
+        cXmlProjectReader projectReader(&xml, project.get());
+        xml.Parse(reader);
+    }
+    project->SetEntryName(entryName);
+    // Projects of priority 0 stand first in load order; the others follow,
+    // ascending by priority and in load order among equals.
+    int32_t priority = project->GetLoadPriority();
+    auto at = m_projects.begin();
+    for (; at != m_projects.end(); ++at) {
+        int32_t listed = at->second->GetLoadPriority();
+        if (priority == 0 ? listed != 0 : (listed != 0 && listed > priority)) break;
+    }
+    m_projects.emplace(at, entryName, std::move(project));
+    return kOk;
+}
+
+int32_t cWhorlSoundSystem::UnloadProject(cWhorlProject* project) {
+    cAutoCriticalSection lock(&EngineLock());
+    cSound* root = nullptr;
+    if (FindSoundByHash(HashSymbolName("Root Control Mixer Channel"), &root) == kOk && root) root->Kill();
+    auto it = m_projects.begin();
+    while (it != m_projects.end() && it->second.get() != project) ++it;
+    if (it == m_projects.end()) return kNotFound;
+    for (const auto& patch : project->patches) m_patchCache.erase(patch.first);
+    m_projects.erase(it);
+    return kOk;
+}
+
+void cWhorlSoundSystem::UnloadAllProjects() {
+    cAutoCriticalSection lock(&EngineLock());
+    while (!m_projects.empty()) UnloadProject(m_projects.front().second.get());
+    ClearPatchCache();
+}
+
+void cWhorlSoundSystem::LoadProjectsFromDataFolder() {
+    cAutoCriticalSection lock(&EngineLock());
+    const cString& folder = cPersist::DataFolder();
+    cWhorlDir dir;
+    cString file;
+    for (int32_t rc = dir.FindFirst(folder + "*.VEL", file); rc == kOk; rc = dir.FindNext(file)) {
+        std::unique_ptr<cVelFile> container;
+        try {
+            container = std::make_unique<cVelFile>(folder + file);
+        } catch (const std::exception&) {
+            continue;  // already reported when the data folder was opened
+        }
+        cString entry = ProjectEntryName(file);
+        cVelReader* raw = nullptr;
+        if (container->OpenEntryReader(HashSymbolName(entry), &raw) != kOk) continue;
+        std::unique_ptr<cVelReader> reader(raw);
+        LoadProject(entry, reader.get());
+    }
+}
+
+void cWhorlSoundSystem::StartMasterBus() {
+    cAutoCriticalSection lock(&EngineLock());
+    cSound* sound = nullptr;
+    if (FindSoundByHash(HashSymbolName("Root Control Mixer Channel"), &sound) == kOk && sound)
+        sound->PushParametersDown();
+    sound = nullptr;
+    if (FindSoundByHash(HashSymbolName("Master Bus Bus"), &sound) == kOk && sound) sound->Play(kNow);
+}
+
+int32_t cWhorlSoundSystem::FindPatch(uint32_t hash, cIPatchHolder** object) {
+    cAutoCriticalSection lock(&EngineLock());
+    *object = nullptr;
+    auto it = m_patchCache.find(hash);
+    if (it != m_patchCache.end()) {
+        *object = it->second.Get();
+        return kOk;
+    }
+    cIPatchHolder* created = nullptr;
+    int32_t rc = CreatePatch(hash, &created);
+    if (rc != kOk) return rc;
+    rc = CachePatch(hash, created);
+    *object = created;
+    return rc;
+}
+
+int32_t cWhorlSoundSystem::FindSound(const tVariant& name, cSound** sound) {
+    return FindSoundByHash(name.Value(), sound);
+}
+
+int32_t cWhorlSoundSystem::FindSoundByHash(uint32_t hash, cSound** sound) {
+    cIPatchHolder* object = nullptr;
+    int32_t rc = FindPatch(hash, &object);
+    *sound = dynamic_cast<cSound*>(object);
+    return rc;
+}
+
+int32_t cWhorlSoundSystem::FindPatchData(uint32_t hash, cPropertySet** patch) {
+    cAutoCriticalSection lock(&EngineLock());
+    for (const auto& entry : m_projects)
+        if (entry.second->FindPatchSet(hash, patch) == kOk) return kOk;
+    *patch = nullptr;
+    return kNotFound;
+}
+
+int32_t cWhorlSoundSystem::FindPatchData(const cString& name, cPropertySet** patch) {
+    return FindPatchData(HashSymbolName(name), patch);
+}
+
+int32_t cWhorlSoundSystem::CreatePatch(uint32_t hash, cIPatchHolder** object) {
+    cAutoCriticalSection lock(&EngineLock());
+    *object = nullptr;
+    cPropertySet* patch = nullptr;
+    if (FindPatchData(hash, &patch) != kOk) return kNotFound;
+    // Loading creates both entries empty when the patch lacks them.
+    const tVariant* type = patch->Find(kPlayerTypeKey);
+    const tVariant* name = patch->Find(kNameKey);
+    if (!type || type->Kind() == kVariantEmpty || !name || name->Kind() == kVariantEmpty) return kNotFound;
+    cIPatchHolder* created = nullptr;
+    int32_t rc = CreatePlayerObject(type->Value(), &created);
+    if (rc != kFactoryCreated) return rc;
+    if (!created) return kNotFound;
+    created->SetPatch(patch);
+    *object = created;
+    return kOk;
+}
+
+int32_t cWhorlSoundSystem::CachePatch(uint32_t hash, cIPatchHolder* object) {
+    cAutoCriticalSection lock(&EngineLock());
+    if (m_patchCache.count(hash)) return kAlreadyPresent;
+    m_patchCache.emplace(hash, cSharedPtr<cIPatchHolder>(object));
+    return kOk;
+}
+
+void cWhorlSoundSystem::RemoveCachedPatch(uint32_t hash) {
+    cAutoCriticalSection lock(&EngineLock());
+    m_patchCache.erase(hash);
+}
+
+void cWhorlSoundSystem::ClearPatchCache() {
+    cAutoCriticalSection lock(&EngineLock());
+    m_patchCache.clear();
+}
+
+bool cWhorlSoundSystem::IsMixParameter(uint32_t key) {
+    static const uint32_t kMixKeys[] = {
+        HashSymbolName("Volume"),     HashSymbolName("Pan"),        HashSymbolName("Pitch"),
+        HashSymbolName("Mute"),       HashSymbolName("SendLevel0"), HashSymbolName("SendLevel1"),
+        HashSymbolName("SendLevel2"), HashSymbolName("SendLevel3"), HashSymbolName("SendLevel4"),
+        HashSymbolName("SendLevel5"), HashSymbolName("SendLevel6"), HashSymbolName("SendLevel7"),
+        HashSymbolName("SendLevel8"), HashSymbolName("SendLevel9")};
+    for (uint32_t k : kMixKeys)
+        if (k == key) return true;
+    return false;
+}
+
+cPropertySet* cWhorlSoundSystem::FindPatchDataByVariant(const tVariant& name) {
+    cPropertySet* patch = nullptr;
+    FindPatchData(name.Value(), &patch);
+    return patch;
+}
+
+cPropertySet* cWhorlSoundSystem::FollowPatchReference(cPropertySet* set, uint32_t key) {
+    if (!set) return nullptr;
+    const tVariant* ref = set->Find(key);
+    if (!ref) return nullptr;
+    cPropertySet* patch = nullptr;
+    FindPatchData(ref->Value(), &patch);
+    return patch;
+}
+
+uint32_t cWhorlSoundSystem::GetReferencedValue(const tVariant& name, uint32_t key) {
+    cPropertySet* patch = FindPatchDataByVariant(name);
+    return patch ? (*patch)[key].Value() : 0u;
+}
+
+}  // namespace Whorl
