@@ -10,7 +10,9 @@
 
 #define WINAPI
 #define CALLBACK
+#ifndef APIENTRY
 #define APIENTRY
+#endif
 
 typedef int BOOL;
 typedef unsigned char BYTE;
@@ -67,10 +69,21 @@ KX_DECLARE_HANDLE(HKL);
 typedef HICON HCURSOR;
 typedef HINSTANCE HMODULE;
 
+// POINT and RECT are shared with the Direct3D stand-in, which may be
+// included first; the guard lets either header define them.
+#ifndef KX_WIN_RECT_POINT_DEFINED
+#define KX_WIN_RECT_POINT_DEFINED
 struct POINT {
     LONG x;
     LONG y;
 };
+struct RECT {
+    LONG left;
+    LONG top;
+    LONG right;
+    LONG bottom;
+};
+#endif
 typedef POINT* LPPOINT;
 
 struct SIZE {
@@ -78,12 +91,6 @@ struct SIZE {
     LONG cy;
 };
 
-struct RECT {
-    LONG left;
-    LONG top;
-    LONG right;
-    LONG bottom;
-};
 typedef RECT* LPRECT;
 typedef const RECT* LPCRECT;
 

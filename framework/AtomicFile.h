@@ -1,0 +1,40 @@
+// Replacement of a file through a temporary file in the same folder.
+//
+// Data is written to "<target>.kxtmp-XXXXXX" (mode 0600); Commit flushes it
+// to disk, renames it over the target and syncs the folder, so that neither
+// a failed write nor a power cut loses the previous file.  A temporary file
+// that is never committed is removed.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+class AtomicFile {
+ public:
+  explicit AtomicFile(std::string target);
+  ~AtomicFile();
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
+
+  // Creates the temporary file; false when it cannot be made.
+  bool Open();
+  // The stream of the temporary file (null while not open).
+  FILE* Stream() const { return _stream; }
+  // Makes the written data the target's content; false (and the target
+  // untouched) when any write, the flush, the sync or the rename failed.
+  bool Commit();
+  // Drops the temporary file.
+  void Abort();
+  const std::string& Target() const { return _target; }
+
+  // The marker in the names of temporary files.
+  static constexpr const char* kTempMarker = ".kxtmp-";
+  // Removes temporary files left in `folder` and its sub-folders by a run
+  // that ended before it could commit them.
+  static void RemoveLeftovers(const std::string& folder);
+
+ private:
+  std::string _target;
+  std::string _tempPath;
+  FILE* _stream = nullptr;
+};

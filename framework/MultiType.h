@@ -1,0 +1,28 @@
+// MultiType: the value a settings lookup answers, held as wide text, read
+// as text or as a number.
+#pragma once
+
+#include <string>
+
+class MultiType {
+ public:
+  MultiType() = default;
+  MultiType(const std::wstring& text) : _text(text) {}  // NOLINT: implicit by design
+  MultiType(const wchar_t* text) : _text(text ? text : L"") {}
+  // "%g": six significant digits (64 gives 64, 0.25 gives 0.25).
+  explicit MultiType(double number);
+  virtual ~MultiType() = default;
+  MultiType(const MultiType&) = default;
+  MultiType& operator=(const MultiType&) = default;
+  MultiType& operator=(const std::wstring& text);
+  MultiType& operator=(double number);
+
+  operator std::wstring() const { return _text; }
+  // The text narrowed to bytes and read by atof (0 when it is no number).
+  operator double() const;
+  const std::wstring& Text() const { return _text; }
+  bool operator==(const std::wstring& text) const { return _text == text; }
+
+ private:
+  std::wstring _text;
+};
