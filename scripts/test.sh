@@ -15,13 +15,16 @@ FUZZ_SECONDS=${FUZZ_SECONDS:-5}
 
 # Test executables that also run under the sanitizers (names of tests/ folders,
 # as in test_<name>).  A name whose executable does not exist yet is skipped.
-ASAN_SUITES=(shell scene framework audio)
-TSAN_SUITES=(shell scene audio)
+ASAN_SUITES=(shell scene adventure framework audio platform_win32 platform_dsound)
+TSAN_SUITES=(shell scene audio platform_dsound)
 
 configure() {
   local dir=$1; shift
   cmake -S "$ROOT" -B "$dir" -G Ninja -Wno-dev -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
 }
+
+# The checking builds compile quickly and keep line tables for stack traces.
+CHECK_FLAGS=(-DCMAKE_BUILD_TYPE=None "-DCMAKE_C_FLAGS=-O1 -g1" "-DCMAKE_CXX_FLAGS=-O1 -g1")
 
 has_target() {
   ninja -C "$1" -t targets all 2>/dev/null | grep -q "^$2:"
@@ -37,7 +40,7 @@ ctest --test-dir build --output-on-failure -j "$JOBS"
 run_sanitized() {
   local kind=$1 dir=$2; shift 2
   local suites=("$@") targets=() patterns=()
-  configure "$dir" -DKX_SANITIZER="$kind" -DKX_BUILD_BENCH=OFF
+  configure "$dir" "${CHECK_FLAGS[@]}" -DKX_SANITIZER="$kind" -DKX_BUILD_BENCH=OFF
   for s in "${suites[@]}"; do
     if has_target "$dir" "test_$s"; then
       targets+=("test_$s")
@@ -62,7 +65,7 @@ run_sanitized address build-asan "${ASAN_SUITES[@]}"
 run_sanitized thread build-tsan "${TSAN_SUITES[@]}"
 
 echo "== fuzz targets"
-CC=clang CXX=clang++ configure build-fuzz -DKX_FUZZ=ON -DKX_BUILD_BENCH=OFF
+CC=clang CXX=clang++ configure build-fuzz "${CHECK_FLAGS[@]}" -DKX_FUZZ=ON -DKX_BUILD_BENCH=OFF
 mapfile -t FUZZERS < <(grep -v '^$' build-fuzz/fuzz-targets.txt || true)
 if [ ${#FUZZERS[@]} -eq 0 ]; then
   echo "no fuzz targets yet"
