@@ -4,9 +4,15 @@ namespace {
 const std::wstring kNoText;
 }
 
+namespace {
+bool IsButtonKind(int type) {
+    return type == kEventButtonDown || type == kEventButtonUp || type == kEventDoubleClick;
+}
+}  // namespace
+
 int InputEvent::GetState() const {
     if (type >= kEventActivation && type <= kEventMouseMotion) return w2;
-    if (type == kEventButtonDown || type == kEventButtonUp) return w3;
+    if (IsButtonKind(type)) return w3;
     return 0;
 }
 
@@ -19,7 +25,7 @@ const std::wstring& InputEvent::GetString(int index) const {
 }
 
 bool InputEvent::IsPointerKind() const {
-    return type == kEventMouseMotion || type == kEventButtonDown || type == kEventButtonUp;
+    return type == kEventMouseMotion || IsButtonKind(type);
 }
 
 int* InputEvent::IntField(int field) {
@@ -32,11 +38,11 @@ int* InputEvent::IntField(int field) {
         case 10: return &w6;
         case 6: case 14:
             if (type == kEventMouseMotion) return &w3;
-            if (type == kEventButtonDown || type == kEventButtonUp) return &w4;
+            if (IsButtonKind(type)) return &w4;
             return nullptr;
         case 7: case 15:
             if (type == kEventMouseMotion) return &w4;
-            if (type == kEventButtonDown || type == kEventButtonUp) return &w5;
+            if (IsButtonKind(type)) return &w5;
             return nullptr;
         default: return nullptr;
     }
@@ -66,7 +72,7 @@ ts::Point InputEvent::GetPoint(int field) const {
     if (field == 11) return ts::Point(w5, w6);
     if (field == 8 || field == 16) {
         if (type == kEventMouseMotion) return ts::Point(w3, w4);
-        if (type == kEventButtonDown || type == kEventButtonUp) return ts::Point(w4, w5);
+        if (IsButtonKind(type)) return ts::Point(w4, w5);
     }
     return ts::Point(0, 0);
 }
@@ -79,7 +85,7 @@ void InputEvent::SetPoint(int field, const ts::Point& point) {
         if (type == kEventMouseMotion) {
             w3 = point.x;
             w4 = point.y;
-        } else if (type == kEventButtonDown || type == kEventButtonUp) {
+        } else if (IsButtonKind(type)) {
             w4 = point.x;
             w5 = point.y;
         }

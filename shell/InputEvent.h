@@ -21,6 +21,9 @@ enum InputEventKind : int {
     kEventWheel = 8,        // w1 +1 toward the user, -1 away
     kEventQuitRequest = 9,  // the close box or Alt+F4
     kEventBatteryLow = 10,
+    // A double click is made by the root item from a button release and keeps
+    // that release's layout, so its button and position read like kind 7.
+    kEventDoubleClick = 32,
 };
 
 class InputEvent {

@@ -183,6 +183,23 @@ TEST(InputEvent, SettersFollowTheSameTable) {
     EXPECT_EQ(motion.GetPoint(8), ts::Point(7, 8));
 }
 
+TEST(InputEvent, DoubleClickReadsLikeTheReleaseItWasMadeFrom) {
+    // The root item turns a release into a double click by changing only the
+    // kind; the button, position and state must still read through the table,
+    // or a third quick release could never match it.
+    InputEvent release;
+    release.type = kEventButtonUp;
+    release.w2 = 1; release.w3 = 0; release.w4 = 321; release.w5 = 123;
+    InputEvent dbl = release;
+    dbl.type = kEventDoubleClick;
+    for (int field : {6, 7, 12, 14, 15}) EXPECT_EQ(dbl.GetInt(field), release.GetInt(field)) << field;
+    EXPECT_EQ(dbl.GetPoint(16), ts::Point(321, 123));
+    EXPECT_EQ(dbl.GetPoint(8), release.GetPoint(8));
+    dbl.SetPoint(16, ts::Point(5, 6));
+    EXPECT_EQ(dbl.w4, 5);
+    EXPECT_EQ(dbl.w5, 6);
+}
+
 TEST(InputEvent, CopiesTextsDeeply) {
     InputEvent a;
     a.SetString(0, L"first");

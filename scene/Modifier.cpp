@@ -1,0 +1,59 @@
+#include "scene/Modifier.h"
+
+#include "scene/RootItem.h"
+#include "scene/TimeShift.h"
+#include "shell/DebugStream.h"
+
+Modifier::Modifier(int duration, const std::wstring& cue) : Item(L"Modifier"), duration_(duration) {
+    SetCue(cue);
+}
+
+Modifier::Modifier(const Modifier& source)
+    : Item(source),
+      removeTargetWhenDone_(source.removeTargetWhenDone_),
+      running_(source.running_),
+      duration_(source.duration_),
+      startTime_(source.startTime_),
+      timeShift_(source.timeShift_ ? source.timeShift_->Clone() : nullptr) {}
+
+Modifier::~Modifier() { delete timeShift_; }
+
+std::wstring Modifier::Describe(bool) const {
+    std::wstring text = L"(Modifier: _name=" + GetName() + L" duration=" + std::to_wstring(duration_);
+    if (!GetCue().empty()) text += L" cue=" + GetCue();
+    if (timeShift_) text += L" _pTimeShift \"" + timeShift_->Describe(false) + L"\"";
+    return text + L")";
+}
+
+void Modifier::SetTimeShift(TimeShift* timeShift) {
+    if (timeShift_ != timeShift) delete timeShift_;
+    timeShift_ = timeShift;
+}
+
+void Modifier::Start() {
+    running_ = true;
+    startTime_ = 0;
+}
+
+void Modifier::Update() {
+    Item::Update();
+    if (!running_) return;
+    Item* target = GetTarget();
+    const int now = target ? target->GetTime() : GetTime();
+    if (startTime_ == 0) startTime_ = now;
+    // A pass of no length is over at once.
+    const double t = duration_ > 0 ? double(now - startTime_) / double(duration_) : 1.0;
+    const double curved = timeShift_ ? timeShift_->Curve(t) : t;
+    Step(t, curved);
+}
+
+void Modifier::Done() {
+    if (!GetCue().empty()) {
+        Item* cued = gRootItem ? gRootItem->FindItem(GetCue()) : nullptr;
+        if (cued)
+            cued->OnCue(this, 0, 0);
+        else
+            ts::DebugStream() << L"Cue target not found! " << GetName() << L" is trying to cue " << GetCue();
+    }
+    if (removeTargetWhenDone_ && GetTarget()) GetTarget()->RemoveSelf();
+}
