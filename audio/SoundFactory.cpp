@@ -1,13 +1,21 @@
 #include "audio/SoundFactory.h"
 
 #include "audio/EngineMessage.h"
+#include "audio/EventParameter.h"
 #include "audio/Hash.h"
+#include "audio/Sound.h"
+#include "audio/VstProgram.h"
 
 namespace Whorl {
 
 namespace {
 
 using tMaker = cIPatchHolder* (*)();
+
+template <class T>
+cIPatchHolder* Make() {
+    return new T();
+}
 
 struct tPlayerKind {
     const char* playerType;
@@ -25,15 +33,15 @@ const tPlayerKind kPlayerKinds[] = {
     {"AutomationClip", kFactoryCreated, nullptr},
     {"VstEffectPlugin", kFactoryCreated, nullptr},
     {"VstInstrumentPlugin", kFactoryCreated, nullptr},
-    {"VstProgram", kFactoryCreated, nullptr},
+    {"VstProgram", kFactoryCreated, Make<cVstProgram>},
     {"ArrangementClip", kFactoryCreated, nullptr},
     {"Bus", kFactoryCreated, nullptr},
     {"Randomizer", kFactoryCreated, nullptr},
     {"Arrangement", kFactoryCreated, nullptr},
-    {"Parameter", kFactoryCreated, nullptr},
+    {"Parameter", kFactoryCreated, Make<cEventParameter>},
     {"TrackPlayer", kFactoryCreated, nullptr},
     {"RandomSelector", kFactoryCreated, nullptr},
-    {"MutualExclusion", kFactoryCreated, nullptr},
+    {"MutualExclusion", kFactoryCreated, Make<cSound>},  // no behaviour of its own
     {"Envelope", kFactoryCreated, nullptr},
     {"EditList", kFactoryCreated, nullptr},
     {"SampleResource", kFactoryResourceType, nullptr},

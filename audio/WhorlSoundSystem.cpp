@@ -1,30 +1,36 @@
 #include "audio/WhorlSoundSystem.h"
 
+#include <atomic>
+
 #include "audio/EngineMessage.h"
 #include "audio/Hash.h"
 #include "audio/Lock.h"
+#include "audio/MixSoundSystem.h"
 #include "audio/Random.h"
 #include "audio/Unhasher.h"
 
 namespace Whorl {
 
 namespace {
-cWhorlSoundSystem* g_engine = nullptr;
+// Changed only by Init and Shutdown; read by the output thread's update.
+std::atomic<cWhorlSoundSystem*> g_engine{nullptr};
 }
 
 void cWhorlSoundSystem::Init() {
     cAutoCriticalSection lock(&EngineLock());
-    if (!g_engine) g_engine = new cWhorlSoundSystem();
+    WhorlMix::cWhorlSoundSystem::Init();
+    if (!g_engine.load()) g_engine.store(new cWhorlSoundSystem());
 }
 
 void cWhorlSoundSystem::Shutdown() {
-    if (g_engine) g_engine->StopRendering();
+    if (cWhorlSoundSystem* engine = g_engine.load()) engine->StopRendering();
     cAutoCriticalSection lock(&EngineLock());
-    delete g_engine;
-    g_engine = nullptr;
+    delete g_engine.load();
+    g_engine.store(nullptr);
+    WhorlMix::cWhorlSoundSystem::Shutdown();
 }
 
-cWhorlSoundSystem* cWhorlSoundSystem::Get() { return g_engine; }
+cWhorlSoundSystem* cWhorlSoundSystem::Get() { return g_engine.load(); }
 
 cWhorlSoundSystem::cWhorlSoundSystem() {
     (void)m_unused;
@@ -38,13 +44,15 @@ cWhorlSoundSystem::cWhorlSoundSystem() {
 cWhorlSoundSystem::~cWhorlSoundSystem() {
     cAutoCriticalSection lock(&EngineLock());
     UnloadAllProjects();
+    m_soundUpdates.Clear();
     m_defaults.reset();
 }
 
 int32_t cWhorlSoundSystem::Update() {
     cAutoCriticalSection lock(&EngineLock());
-    // The sync system, the sound update list and the master bus mixer
-    // advance here once they exist in the engine.
+    // The timeline's sync step joins here once the timeline exists.
+    m_soundUpdates.Run();
+    if (WhorlMix::cWhorlSoundSystem* mix = WhorlMix::cWhorlSoundSystem::Get()) mix->MasterBus()->Prepare();
     return kOk;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "audio/Reader.h"
 #include "audio/Sound.h"
 #include "audio/String.h"
+#include "audio/UpdateList.h"
 #include "audio/WhorlProject.h"
 
 namespace Whorl {
@@ -26,9 +28,10 @@ class cWhorlSoundSystem : public cIUpdate {
 public:
     using tProjectList = std::vector<std::pair<cString, std::unique_ptr<cWhorlProject>>>;
 
-    // Creates the engine when it does not exist.
+    // Creates the mixing graph and the engine when they do not exist.
     static void Init();
-    // Stops the renderer, then deletes the engine under the engine lock.
+    // Stops the renderer, then deletes the engine and the mixing graph
+    // under the engine lock.
     static void Shutdown();
     static cWhorlSoundSystem* Get();
 
@@ -65,6 +68,10 @@ public:
     void ClearPatchCache();
     size_t CachedPatchCount() const { return m_patchCache.size(); }
     static bool IsMixParameter(uint32_t keyHash);
+    // The value a mixing key plays with when nothing sets it: the engine
+    // default as a number, except "Mute", a gain factor that is audible
+    // (1.0) when unset although its stored default is the bool false.
+    float MixParameterDefault(uint32_t keyHash);
 
     // References between patches, used by the sounds.
     cPropertySet* FindPatchDataByVariant(const tVariant& name);
@@ -72,6 +79,8 @@ public:
     uint32_t GetReferencedValue(const tVariant& name, uint32_t key);
 
     cPropertySet* DefaultProperties() { return m_defaults.get(); }
+    // The sounds updated once per rendered block.
+    cUpdateList& SoundUpdateList() { return m_soundUpdates; }
 
     // Looks the named sound up, stores one argument per declared parameter
     // from args and plays it now.  Unknown names do nothing.
@@ -84,7 +93,13 @@ private:
     cIAudioRenderer* m_renderer = nullptr;  // not owned
     tProjectList m_projects;
     std::unique_ptr<cPropertySet> m_defaults;
+    cUpdateList m_soundUpdates;
     int32_t m_unused = 0;
+    // Patches whose objects are being made, innermost last: a patch that
+    // appears twice names itself through its children or members.
+    std::vector<uint32_t> m_creating;
+    std::set<uint32_t> m_cyclic;   // found on a cycle while being made
+    std::set<uint32_t> m_refused;  // refused for a cycle until unloaded
 };
 
 // Fills a property set with the engine-wide defaults of the property keys.

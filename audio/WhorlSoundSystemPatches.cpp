@@ -1,4 +1,6 @@
 // cWhorlSoundSystem: projects, the patch cache and patch lookups.
+#include <algorithm>
+
 #include "audio/EngineMessage.h"
 #include "audio/Hash.h"
 #include "audio/Lock.h"
@@ -48,6 +50,7 @@ int32_t cWhorlSoundSystem::UnloadProject(cWhorlProject* project) {
     if (it == m_projects.end()) return kNotFound;
     for (const auto& patch : project->patches) m_patchCache.erase(patch.first);
     m_projects.erase(it);
+    m_refused.clear();  // what remains loaded may form no cycle any more
     return kOk;
 }
 
@@ -134,11 +137,29 @@ int32_t cWhorlSoundSystem::CreatePatch(uint32_t hash, cIPatchHolder** object) {
     const tVariant* type = patch->Find(kPlayerTypeKey);
     const tVariant* name = patch->Find(kNameKey);
     if (!type || type->Kind() == kVariantEmpty || !name || name->Kind() == kVariantEmpty) return kNotFound;
+    if (m_refused.count(hash)) return kNotFound;
+    auto creating = std::find(m_creating.begin(), m_creating.end(), hash);
+    if (creating != m_creating.end()) {
+        // The patch names itself through its children or members: every
+        // patch from its first appearance on is part of the cycle.  Each
+        // is refused when its own making ends.
+        m_cyclic.insert(creating, m_creating.end());
+        LogEngineLine("sound '%s' names itself as a child or member; it is not created", name->ToString().c_str());
+        return kNotFound;
+    }
     cIPatchHolder* created = nullptr;
     int32_t rc = CreatePlayerObject(type->Value(), &created);
     if (rc != kFactoryCreated) return rc;
     if (!created) return kNotFound;
+    m_creating.push_back(hash);
     created->SetPatch(patch);
+    m_creating.pop_back();
+    if (m_cyclic.erase(hash)) {
+        if (auto* sound = dynamic_cast<cSound*>(created)) sound->DetachFromTree();
+        delete created;
+        m_refused.insert(hash);
+        return kNotFound;
+    }
     *object = created;
     return kOk;
 }
@@ -158,6 +179,14 @@ void cWhorlSoundSystem::RemoveCachedPatch(uint32_t hash) {
 void cWhorlSoundSystem::ClearPatchCache() {
     cAutoCriticalSection lock(&EngineLock());
     m_patchCache.clear();
+    m_refused.clear();
+}
+
+float cWhorlSoundSystem::MixParameterDefault(uint32_t key) {
+    static const uint32_t kMuteKey = HashSymbolName("Mute");
+    if (key == kMuteKey) return 1.0f;
+    const tVariant* value = m_defaults ? m_defaults->Find(key) : nullptr;
+    return value ? NumericFloat(*value) : 0.0f;
 }
 
 bool cWhorlSoundSystem::IsMixParameter(uint32_t key) {

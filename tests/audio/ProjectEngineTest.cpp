@@ -38,9 +38,7 @@ public:
     ~RecordingSound() override {
         if (m_destroyed) *m_destroyed = true;
     }
-    void SetPatch(cPropertySet* patch) override { m_patch = patch; }
-    cPropertySet* GetPatch() const override { return m_patch; }
-    const cPropertySet* GetParameterList() override { return &m_parameters; }
+    cPropertySet* GetParameterList() override { return &m_parameters; }
     cPropertySet* GetArgumentSet() override { return &arguments; }
     int32_t Play(int64_t t) override {
         plays.push_back(t);
@@ -54,7 +52,6 @@ public:
 
 private:
     cPropertySet m_parameters;
-    cPropertySet* m_patch = nullptr;
     bool* m_destroyed;
 };
 

@@ -1,0 +1,26 @@
+// The sample functions of the mixing graph.  Graph buffers hold interleaved
+// stereo 32-bit floats on the 16-bit scale (full scale 32768.0).  Lengths
+// are in bytes of the source unless said otherwise.  Gains of exactly 1.0
+// and 0.0 skip the multiplication.
+#pragma once
+
+#include <cstdint>
+
+namespace WhorlMix {
+
+// destination += g x source (g 0.0 leaves the destination as it is).
+void AddScaled(const float* source, uint32_t length, float* destination, float g);
+// Each float truncated toward zero, saturated to -32768..32767 (NaN gives 0).
+void FloatToInt16(const float* source, uint32_t length, int16_t* destination);
+// Each 16-bit sample added to the next float (times g); g 0.0 clears the
+// whole destination length instead.  Stops at the shorter of the two.
+void AddInt16Stereo(const int16_t* source, uint32_t sourceLength, float* destination, uint32_t destinationLength,
+                    float g);
+// As AddInt16Stereo, each mono sample added to both floats of a frame.
+void AddInt16MonoToStereo(const int16_t* source, uint32_t sourceLength, float* destination,
+                          uint32_t destinationLength, float g);
+void ScaleBuffer(float* buffer, uint32_t length, float g);
+// Even (left) floats times left, odd (right) floats times right.
+void ScaleStereo(float* buffer, uint32_t length, float left, float right);
+
+}  // namespace WhorlMix

@@ -1,0 +1,55 @@
+// cReaderWaveSource turns a reader of 16-bit PCM into float frames added to
+// a graph buffer; cReaderPlayer is a bus mixer whose only input is one.
+// All calls run under the engine lock.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "audio/BusMixer.h"
+#include "audio/Reader.h"
+#include "audio/ReaderBuffer.h"
+
+namespace WhorlMix {
+
+class cReaderWaveSource : public cIWaveSource, public Whorl::cIWaveFormatHolder {
+public:
+    // reader and readerFormat are not owned; format is the graph's source format.
+    cReaderWaveSource(Whorl::cIReader* reader, const Whorl::cIWaveFormatHolder* readerFormat, const tWaveFormat& format);
+
+    int32_t Prepare() override { return 0; }
+    // 2 while the last read returned bytes (or the source is armed), else 0.
+    int32_t GetState() override { return m_lastRead > 0 ? kStateAudio : kStateNone; }
+    int32_t Mix(float* destination, uint32_t length, uint32_t* produced, float gain, uint32_t flags) override;
+    int32_t GetValue(float* value, uint32_t frames) override { return 3; }
+    int32_t Skip(uint32_t frames) override { return 0; }
+    const tWaveFormat* GetWaveFormat() const override { return &m_format; }
+
+    // Makes the source report audio again (after its reader was moved).
+    void Arm() { m_lastRead = 1; }
+
+private:
+    Whorl::cIReader* m_reader;
+    const Whorl::cIWaveFormatHolder* m_readerFormat;
+    tWaveFormat m_format;
+    std::unique_ptr<uint8_t[]> m_conversion;  // the 16-bit samples of one read
+    uint32_t m_conversionSize = 0;
+    uint32_t m_lastRead = 1;  // bytes of the last read; doubles as the state
+};
+
+class cReaderPlayer : public cBusMixer {
+public:
+    cReaderPlayer(const tWaveFormat& format, bool master) : cBusMixer(format, master) {}
+    ~cReaderPlayer() override;
+
+    // Replaces the input with a source over reader (not owned) in the
+    // graph's source format.
+    virtual int32_t SetReader(Whorl::cIReader* reader, const Whorl::cIWaveFormatHolder* readerFormat);
+    cReaderWaveSource* Source() const { return m_source.get(); }
+
+protected:
+    std::unique_ptr<cReaderWaveSource> m_source;
+    bool m_finished = false;  // stays false
+};
+
+}  // namespace WhorlMix

@@ -1,0 +1,69 @@
+#include "audio/UpdateList.h"
+
+#include <algorithm>
+#include <thread>
+
+namespace Whorl {
+
+namespace {
+void EraseAll(std::vector<cIUpdate*>& list, cIUpdate* object) {
+    list.erase(std::remove(list.begin(), list.end(), object), list.end());
+}
+}  // namespace
+
+int32_t cUpdateList::Add(cIUpdate* object) {
+    if (!TryAcquire()) {
+        std::lock_guard<std::mutex> lock(m_pendingMutex);
+        m_pendingAdditions.push_back(object);
+        return 0;
+    }
+    m_entries.push_back(object);
+    Release();
+    return 0;
+}
+
+int32_t cUpdateList::Remove(cIUpdate* object) {
+    if (!TryAcquire()) {
+        std::lock_guard<std::mutex> lock(m_pendingMutex);
+        m_pendingRemovals.push_back(object);
+        return 0;
+    }
+    EraseAll(m_entries, object);
+    Release();
+    return 0;
+}
+
+void cUpdateList::ApplyPending() {
+    std::lock_guard<std::mutex> lock(m_pendingMutex);
+    m_entries.insert(m_entries.end(), m_pendingAdditions.begin(), m_pendingAdditions.end());
+    m_pendingAdditions.clear();
+    for (cIUpdate* object : m_pendingRemovals) EraseAll(m_entries, object);
+    m_pendingRemovals.clear();
+}
+
+int32_t cUpdateList::Run() {
+    while (!TryAcquire()) std::this_thread::yield();
+    // Index loop: the entries do not change during the pass (changes wait
+    // in the pending lists), but an Update may read them.
+    for (size_t i = 0; i < m_entries.size(); ++i) m_entries[i]->Update();
+    ApplyPending();
+    Release();
+    return 0;
+}
+
+void cUpdateList::Clear() {
+    while (!TryAcquire()) std::this_thread::yield();
+    m_entries.clear();
+    {
+        std::lock_guard<std::mutex> lock(m_pendingMutex);
+        m_pendingAdditions.clear();
+        m_pendingRemovals.clear();
+    }
+    Release();
+}
+
+bool cUpdateList::Contains(const cIUpdate* object) const {
+    return std::find(m_entries.begin(), m_entries.end(), object) != m_entries.end();
+}
+
+}  // namespace Whorl

@@ -1,0 +1,83 @@
+// One 20 ms output block (882 frames) rendered offline through the master
+// reader with 8, 32 and 64 playing voices over preloaded 16-bit PCM.  The
+// counter "pct_of_20ms" is the render time per block as a percentage of 20 ms.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "audio/MixSoundSystem.h"
+#include "audio/MixTime.h"
+#include "audio/ReaderPlayer.h"
+#include "audio/WaveSourceReader.h"
+
+namespace {
+
+constexpr uint32_t kBlockFrames = 882;
+
+// Endless stereo PCM held in memory: a preloaded resource that loops.
+class LoopingPcm : public Whorl::cIReader, public Whorl::cWaveFormatHolder {
+public:
+    explicit LoopingPcm(size_t frames) : m_samples(frames * 2) {
+        for (size_t i = 0; i < m_samples.size(); ++i)
+            m_samples[i] = static_cast<int16_t>(3000.0 * std::sin(0.01 * static_cast<double>(i)));
+        SetWaveFormat(Whorl::MakeWaveFormat(2, 44100, 16, Whorl::kWaveFormatPcm));
+    }
+    int32_t Open() override { return 0; }
+    int32_t Close() override { return 0; }
+    int32_t Read(void* buffer, uint32_t count, uint32_t* got) override {
+        auto* out = static_cast<uint8_t*>(buffer);
+        const size_t bytes = m_samples.size() * 2;
+        uint32_t done = 0;
+        while (done < count) {
+            size_t n = std::min<size_t>(count - done, bytes - m_position);
+            std::memcpy(out + done, reinterpret_cast<const uint8_t*>(m_samples.data()) + m_position, n);
+            done += static_cast<uint32_t>(n);
+            m_position = (m_position + n) % bytes;
+        }
+        *got = done;
+        return 0;
+    }
+
+private:
+    std::vector<int16_t> m_samples;
+    size_t m_position = 0;
+};
+
+void RenderBlock(benchmark::State& state) {
+    const int voices = static_cast<int>(state.range(0));
+    WhorlMix::cWhorlSoundSystem::Init();
+    {
+        std::vector<std::unique_ptr<LoopingPcm>> sources;
+        std::vector<std::unique_ptr<WhorlMix::cReaderPlayer>> players;
+        for (int i = 0; i < voices; ++i) {
+            sources.push_back(std::make_unique<LoopingPcm>(44100 + 97 * i));
+            players.push_back(std::make_unique<WhorlMix::cReaderPlayer>(WhorlMix::kMasterFormat, false));
+            players.back()->SetReader(sources.back().get(), sources.back().get());
+            players.back()->SetVolume(0.5f);
+            players.back()->SetPan(static_cast<float>(i % 5) / 4.0f);
+            players.back()->Play(static_cast<int64_t>(Whorl::GetGlobalMixTime()));
+        }
+        WhorlMix::cWaveSourceReader master(WhorlMix::cWhorlSoundSystem::Get()->MasterBus(), WhorlMix::kOutputFormat);
+        std::vector<int16_t> out(kBlockFrames * 2);
+        const auto start = std::chrono::steady_clock::now();
+        for (auto _ : state) {
+            uint32_t got = 0;
+            master.Read(out.data(), kBlockFrames * 4, &got);
+            benchmark::DoNotOptimize(out.data());
+        }
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        // Wall time per block as a share (percent) of the block's 20 ms.
+        state.counters["pct_of_20ms"] =
+            state.iterations() ? 100.0 * elapsed.count() / static_cast<double>(state.iterations()) / 0.020 : 0.0;
+        players.clear();
+    }
+    WhorlMix::cWhorlSoundSystem::Shutdown();
+}
+
+BENCHMARK(RenderBlock)->Arg(8)->Arg(32)->Arg(64)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
