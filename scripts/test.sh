@@ -60,9 +60,13 @@ run_sanitized() {
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
+export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:suppressions=$ROOT/tests/sanitizers/tsan.supp}
 run_sanitized address build-asan "${ASAN_SUITES[@]}"
+# Mesa's software renderer draws on the calling thread only, so the GL
+# library's own worker threads stay out of the race reports.
+export LP_NUM_THREADS=0
 run_sanitized thread build-tsan "${TSAN_SUITES[@]}"
+unset LP_NUM_THREADS
 
 echo "== fuzz targets"
 CC=clang CXX=clang++ configure build-fuzz "${CHECK_FLAGS[@]}" -DKX_FUZZ=ON -DKX_BUILD_BENCH=OFF
