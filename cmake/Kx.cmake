@@ -71,11 +71,13 @@ function(kx_folder_tests name)
     target_compile_definitions(test_${name} PRIVATE
       KX_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
       KX_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
+    # The list must reach the generated test script as one property value.
+    string(REPLACE ";" "\\;" test_env "${KX_TEST_ENV}")
     gtest_discover_tests(test_${name}
       DISCOVERY_MODE PRE_TEST
       TEST_PREFIX "${name}/"
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-      PROPERTIES ENVIRONMENT "${KX_TEST_ENV}" TIMEOUT 300)
+      PROPERTIES ENVIRONMENT "${test_env}" TIMEOUT 300)
   endif()
   file(GLOB fuzzers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/*.cpp)
   if(fuzzers AND KX_FUZZ)

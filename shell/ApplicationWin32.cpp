@@ -1,0 +1,174 @@
+// The application singleton's life and its settings calls.
+#include "shell/ApplicationWin32.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "shell/DebugStream.h"
+#include "shell/DisplayDXPlatform.h"
+#include "shell/Game.h"
+#include "shell/TextUtils.h"
+#include "shell/UserFolder.h"
+
+namespace ts {
+
+namespace {
+
+ApplicationWin32* gInstance = nullptr;
+
+void DestroyInstance()
+{
+    delete gInstance;
+    gInstance = nullptr;
+}
+
+// A folder name from outside text: separators and the dot names cannot
+// lead out of the user data folder.
+std::string FolderName(const std::wstring& name)
+{
+    std::string out = ToNarrow(name);
+    for (char& c : out)
+        if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20)
+            c = '_';
+    if (out == "." || out == "..")
+        out = "_";
+    return out;
+}
+
+}  // namespace
+
+ApplicationWin32* ApplicationWin32::GetInstance()
+{
+    if (!gInstance) {
+        gInstance = new ApplicationWin32;
+        std::atexit(DestroyInstance);
+    }
+    return gInstance;
+}
+
+ApplicationWin32::ApplicationWin32() : display_(&ts::WindowProc), imageLoader_(this) {}
+
+ApplicationWin32::~ApplicationWin32()
+{
+    // The window procedure stays inert from here on; the members go in
+    // reverse order: file system, input queue, image loader, display.
+    closing_ = true;
+    if (ActiveFileSystem() == &fileSystem_)
+        SetActiveFileSystem(nullptr);
+}
+
+void ApplicationWin32::SingleInstance(const char* name)
+{
+    if (!instanceLock_.Acquire(name ? name : "")) {
+        throw Exception("Only one game instance can be launched at the same time!", kExceptionError, kBoxByKind);
+    }
+}
+
+void ApplicationWin32::InitDisplay(int width, int height, bool fullScreen, bool fitToMonitor)
+{
+    if (!display_.Init(width, height, fullScreen, fitToMonitor, false))
+        throw Exception("display initialization failed", kExceptionError, kBoxByKind);
+    display_.SetDebugOverlay(debugOverlay_);
+    imageLoader_.SetDevice(display_.GetDevice());
+}
+
+void ApplicationWin32::InitFileSystem(const wchar_t* root, const wchar_t* archive, const char* password)
+{
+    std::wstring dataRoot;
+    if (root && std::wcslen(root) > 1) {
+        dataRoot = root;
+    } else {
+        std::error_code ec;
+        dataRoot = std::filesystem::current_path(ec).wstring();
+    }
+    fileSystem_.SetDataRoot(dataRoot);
+    if (archive && std::wcslen(archive) > 1)
+        fileSystem_.MountArchive(password, archive);
+    SetActiveFileSystem(&fileSystem_);
+}
+
+void ApplicationWin32::SetUserFolder(const wchar_t* distributor, const wchar_t* game)
+{
+    if (!distributor || !game || std::wcslen(distributor) <= 1 || std::wcslen(game) <= 1) {
+        fileSystem_.SetUserRoot(nullptr);
+        return;
+    }
+    const std::string path = UserFolder::DataHome() + "/" + FolderName(distributor) + "/" + FolderName(game);
+    if (!UserFolder::CreateFolders(path))
+        DebugStream() << "cannot create the user folder " << path;
+    fileSystem_.SetUserRoot(ToWide(path).c_str());
+}
+
+void ApplicationWin32::GetCursorPos(int* x, int* y)
+{
+    POINT p{0, 0};
+    ::GetCursorPos(&p);
+    ::ScreenToClient(GetWindowHandle(), &p);
+    Point logical;
+    display_.WindowToLogical(&logical, Point(p.x, p.y));
+    if (x)
+        *x = logical.x;
+    if (y)
+        *y = logical.y;
+}
+
+void ApplicationWin32::SetDebugOverlay(bool on)
+{
+    debugOverlay_ = on;
+    display_.SetDebugOverlay(on);
+}
+
+void ApplicationWin32::SetFullScreen(bool fullScreen)
+{
+    display_.SetFullScreen(display_.GetModeWidth(), display_.GetModeHeight(), fullScreen);
+}
+
+void ApplicationWin32::SetScreenMode(int width, int height, bool fullScreen)
+{
+    display_.SetFullScreen(width, height, fullScreen);
+}
+
+void ApplicationWin32::SetTitle(const wchar_t* title)
+{
+    SetWindowTextW(GetWindowHandle(), title ? title : L"");
+}
+
+void ApplicationWin32::OpenUrl(const wchar_t* url)
+{
+    if (!url || !*url)
+        return;
+    const std::wstring address = Trim(url);
+    // Only web addresses are opened: no outside text names a program or file.
+    if (!Win32IsWebAddress(address.c_str())) {
+        DebugStream() << "OpenUrl: not an http or https address, not opened: '" << address << "'";
+        return;
+    }
+    ShellExecuteW(nullptr, L"open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+void ApplicationWin32::Quit()
+{
+    throw Exception(nullptr, kExceptionQuit, kBoxByKind);
+}
+
+void ApplicationWin32::PostQuit()
+{
+    PostQuitMessage(0);
+}
+
+Game* GetGame()
+{
+    return ApplicationWin32::GetInstance()->GetGame();
+}
+
+void SetCursorVisible(bool visible)
+{
+    ApplicationWin32::GetInstance()->SetCursorVisible(visible);
+}
+
+Point GetMousePos()
+{
+    return ApplicationWin32::GetInstance()->GetInputQueue()->GetLastPosition();
+}
+
+}  // namespace ts

@@ -1,0 +1,134 @@
+// Run and the frame loop: drain the window messages, hand the queued events
+// to the game, update, render, cap the frame rate.
+#include "shell/ApplicationWin32.h"
+
+#include <cstdio>
+
+#include "shell/Clock.h"
+#include "shell/DebugStream.h"
+#include "shell/DisplayDXPlatform.h"
+#include "shell/Game.h"
+#include "shell/InputEvent.h"
+#include "shell/TextUtils.h"
+
+namespace ts {
+
+namespace {
+
+// The overlay's one-second frame count.
+int gFrameCount = 0;
+uint32_t gFpsWindowStart = 0;
+int gFps = 0;
+
+}  // namespace
+
+int ApplicationWin32::Run(Game* game, const char* commandLine)
+{
+    mainThreadId_ = GetCurrentThreadId();
+    commandLine_ = commandLine;
+    game_ = game;
+    if (!game)
+        return 1;
+    try {
+        game->Initialize(this);
+        game->Start();
+        RunLoop();
+    } catch (const Exception& exception) {
+        Report(exception);
+    }
+    game->Shutdown();
+    game->DeleteSelf();
+    game_ = nullptr;  // deleted: nothing may reach it any more
+    return 1;
+}
+
+void ApplicationWin32::Report(const Exception& exception)
+{
+    const std::string text = exception.Describe();
+    if (exception.WantsMessageBox())
+        MessageBoxA(nullptr, text.c_str(), "error", MB_ICONERROR);
+    DebugStream() << "exception: " << text;
+}
+
+void ApplicationWin32::RunLoop()
+{
+    const HWND window = GetWindowHandle();
+    if (window) {
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        SetTimer(window, kLoopTimerId, kLoopTimerMs, nullptr);
+        TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_HOVER | TME_LEAVE, window, HOVER_DEFAULT};
+        TrackMouseEvent(&track);
+    }
+    uint32_t lastFrame = 0;
+    bool quitSeen = false;
+    for (;;) {
+        if (!active_ && GetForegroundWindow() != window)
+            WaitMessage();
+
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                quitSeen = true;
+                continue;
+            }
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+
+        RecenterCursor();
+
+        // Only the events queued now: those the game posts while handling
+        // them wait for the next iteration.
+        const size_t count = inputQueue_.GetSize();
+        for (size_t i = 0; i < count && !inputQueue_.IsEmpty(); ++i) {
+            InputEvent event;
+            inputQueue_.TakeFirst(event);
+            game_->OnEvent(&event);
+        }
+
+        UpdateAndRender();
+
+        if (targetFps_ > 0) {
+            const uint32_t due = uint32_t(1000 / targetFps_) + lastFrame;
+            const uint32_t now = uint32_t(GetTimeMs());
+            if (due > now)
+                SleepMs(int(due - now));
+            lastFrame = uint32_t(GetTimeMs());
+        }
+
+        if (quitSeen)
+            return;
+    }
+}
+
+void ApplicationWin32::UpdateAndRender()
+{
+    if (!debugOverlay_) {
+        game_->Update();
+        game_->Render(&display_);
+        return;
+    }
+    ++gFrameCount;
+    const uint32_t now = GetTickCount();
+    if (now - gFpsWindowStart > 1000) {
+        gFpsWindowStart = now;
+        gFps = gFrameCount;
+        gFrameCount = 0;
+    }
+    wchar_t line[256];
+    std::swprintf(line, 256, L"fps: %d cursor: %d %d", gFps, virtualX_, virtualY_);
+    const uint32_t updateStart = GetTickCount();
+    game_->Update();
+    const uint32_t renderStart = GetTickCount();
+    game_->Render(&display_);
+    const uint32_t renderEnd = GetTickCount();
+    int x = 0, y = 0;
+    GetCursorPos(&x, &y);
+    std::wstring text = line;
+    text += L"\n Cycle time ms: " + IntToString(int(renderStart - updateStart));
+    text += L"\n Render time ms: " + IntToString(int(renderEnd - renderStart));
+    text += L"\n cursor pos: " + IntToString(x) + L", " + IntToString(y);
+    display_.SetDebugText(text);
+}
+
+}  // namespace ts

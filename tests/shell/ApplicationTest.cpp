@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "platform/win32/Win32.h"
+#include "shell/ApplicationWin32.h"
+#include "shell/Exception.h"
+#include "shell/SingleInstance.h"
+#include "shell/UserFolder.h"
+#include "tests/shell/ApplicationTestGame.h"
+#include "tests/shell/FileTestSupport.h"
+
+namespace {
+
+TEST(ApplicationException, KindNamesBoxesAndText)
+{
+    struct Case {
+        const char* message;
+        int kind;
+        int mode;
+        const char* text;
+        bool box;
+    } cases[] = {
+        {"Only one game instance can be launched at the same time!", 1, -1,
+         "error : 'Only one game instance can be launched at the same time!'", true},
+        {nullptr, 2, -1, "quit : 'empty'", false},
+        {"hello", 0, -1, "user : 'hello'", false},
+        {"odd", 7, -1, "unknown!!! : 'odd'", true},
+        {"never", 1, 0, "error : 'never'", false},
+        {nullptr, 2, 1, "quit : 'empty'", true},
+        {"other mode", 0, 5, "user : 'other mode'", false},
+    };
+    for (const Case& c : cases) {
+        const ts::Exception e(c.message, c.kind, c.mode);
+        EXPECT_EQ(e.Describe(), c.text);
+        EXPECT_EQ(e.WantsMessageBox(), c.box) << c.text;
+    }
+    // The text is cut to 511 bytes.
+    static const std::string longText(2000, 'x');
+    EXPECT_EQ(ts::Exception(longText.c_str(), 1, -1).Describe().size(), 511u);
+}
+
+TEST(ApplicationSingleInstance, SecondHolderIsRefusedUntilTheFirstLets)
+{
+    AppTestHome home;
+    ts::SingleInstance first, second;
+    ASSERT_TRUE(first.Acquire("kx-instance-test"));
+    EXPECT_FALSE(second.Acquire("kx-instance-test"));
+    EXPECT_FALSE(first.Acquire("kx-instance-test"));  // a second claim by the holder too
+    EXPECT_TRUE(first.IsHeld());
+    first.Release();
+    EXPECT_TRUE(second.Acquire("kx-instance-test"));
+
+    const std::string path = ts::SingleInstance::LockPath("../evil/name");
+    EXPECT_EQ(path, home.path() + "/run/.._evil_name.lock");
+}
+
+TEST(ApplicationSingleInstance, TheApplicationThrowsForASecondCopy)
+{
+    AppTestHome home;
+    ts::ApplicationWin32* app = ts::ApplicationWin32::GetInstance();
+    ts::SingleInstance other;
+    ASSERT_TRUE(other.Acquire("kx-app-instance"));
+    try {
+        app->SingleInstance("kx-app-instance");
+        FAIL() << "no exception";
+    } catch (const ts::Exception& e) {
+        EXPECT_EQ(e.kind, ts::kExceptionError);
+        EXPECT_EQ(e.boxMode, -1);
+        EXPECT_STREQ(e.message, "Only one game instance can be launched at the same time!");
+    }
+    other.Release();
+    EXPECT_NO_THROW(app->SingleInstance("kx-app-instance"));
+}
+
+TEST(ApplicationFolders, UserFolderStaysInsideTheDataHome)
+{
+    AppTestHome home;
+    ts::ApplicationWin32* app = ts::ApplicationWin32::GetInstance();
+    testfiles::TempDir data;
+    app->InitFileSystem(ts::ToWide(data.path()).c_str(), L"", nullptr);
+    auto same = [](const std::wstring& a, const std::string& b) {
+        return std::filesystem::path(a).lexically_normal() == std::filesystem::path(b + "/").lexically_normal();
+    };
+    EXPECT_TRUE(same(app->GetFileSystemWin32().DataRoot(), data.path()));
+    EXPECT_EQ(ts::ActiveFileSystem(), app->GetFileSystem());
+
+    struct Case {
+        const wchar_t* distributor;
+        const wchar_t* game;
+        std::string expected;  // relative to the data home; empty: the data root
+    } cases[] = {
+        {L"Tovo", L"KXN2", "Tovo/KXN2"},
+        {L"../..", L"KXN2", ".._../KXN2"},
+        {L"a/b", L"c\\d", "a_b/c_d"},
+        {L"T", L"KXN2", ""},
+        {nullptr, L"KXN2", ""},
+    };
+    for (const Case& c : cases) {
+        app->SetUserFolder(c.distributor, c.game);
+        const std::wstring root = app->GetFileSystemWin32().UserRoot();
+        if (c.expected.empty()) {
+            EXPECT_TRUE(same(root, data.path())) << ts::ToNarrow(root);
+            continue;
+        }
+        const std::string want = home.path() + "/data/" + c.expected;
+        EXPECT_TRUE(same(root, want)) << ts::ToNarrow(root);
+        struct stat st {};
+        ASSERT_EQ(::stat(want.c_str(), &st), 0) << want;
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+    }
+}
+
+TEST(ApplicationUrl, OnlyWebAddressesAreOpened)
+{
+    ts::ApplicationWin32* app = ts::ApplicationWin32::GetInstance();
+    for (const wchar_t* url : {L"file:///etc/passwd", L"  /bin/sh", L"javascript:alert(1)", L"calc.exe",
+                               L"http://", L"https://example.com/a b"}) {
+        testfiles::LogWatch log;
+        app->OpenUrl(url);
+        EXPECT_EQ(log.Count("not an http or https address"), 1) << ts::ToNarrow(url);
+    }
+    testfiles::LogWatch log;
+    app->OpenUrl(L"");
+    app->OpenUrl(nullptr);
+    EXPECT_EQ(log.Count("OpenUrl"), 0);
+}
+
+TEST(ApplicationCursor, VirtualCursorWithoutADisplayStaysAtTheOrigin)
+{
+    ts::ApplicationWin32* app = ts::ApplicationWin32::GetInstance();
+    app->SetVirtualCursor(ts::Point(50, 60));
+    EXPECT_EQ(app->GetVirtualCursor(), ts::Point(0, 0));
+    EXPECT_FALSE(app->IsVirtualCursorActive());
+}
+
+// Opens the real display (GL through the offscreen driver).
+TEST(ApplicationCursor, VirtualCursorClampsToTheScreenInclusive)
+{
+    ts::ApplicationWin32* app = ts::ApplicationWin32::GetInstance();
+    ASSERT_NO_THROW(app->InitDisplay(800, 600, false, true));
+    ASSERT_NE(app->GetWindowHandle(), nullptr);
+    const struct {
+        ts::Point in, out;
+    } cases[] = {
+        {{-5, -1}, {0, 0}},   {{0, 0}, {0, 0}},       {{800, 600}, {800, 600}},
+        {{801, 601}, {800, 600}}, {{400, 9000}, {400, 600}}, {{-100, 300}, {0, 300}},
+    };
+    for (const auto& c : cases) {
+        app->SetVirtualCursor(c.in);
+        EXPECT_EQ(app->GetVirtualCursor(), c.out) << c.in.x << "," << c.in.y;
+    }
+
+    // Confining switches the virtual cursor on; a second switch is ignored.
+    EXPECT_FALSE(app->IsVirtualCursorActive());
+    app->SetMouseConfined(true);
+    EXPECT_TRUE(app->IsVirtualCursorActive());
+    app->SetMouseConfined(false);
+    EXPECT_FALSE(app->IsVirtualCursorActive());
+
+    app->SetTitle(L"Kestrel");
+    wchar_t title[32] = {};
+    GetWindowTextW(app->GetWindowHandle(), title, 32);
+    EXPECT_STREQ(title, L"Kestrel");
+}
+
+}  // namespace
