@@ -1,4 +1,5 @@
 #include "shell/TextUtils.h"
+#include "platform/text/Utf8.h"
 
 #include <cstring>
 #include <cwchar>
@@ -10,27 +11,7 @@ namespace ts {
 
 namespace {
 
-void AppendUtf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out += char(cp);
-    } else if (cp < 0x800) {
-        out += char(0xC0 | (cp >> 6));
-        out += char(0x80 | (cp & 0x3F));
-    } else if (cp >= 0xD800 && cp <= 0xDFFF) {
-        out += '?';
-    } else if (cp < 0x10000) {
-        out += char(0xE0 | (cp >> 12));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    } else if (cp <= 0x10FFFF) {
-        out += char(0xF0 | (cp >> 18));
-        out += char(0x80 | ((cp >> 12) & 0x3F));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    } else {
-        out += '?';
-    }
-}
+void AppendUtf8(std::string& out, uint32_t cp) { kxtext::AppendUtf8(out, cp, U'?'); }
 
 // Decodes one UTF-8 sequence at s[i] (n bytes left); returns its length, or
 // 0 when the bytes there are not a valid, shortest-form sequence.

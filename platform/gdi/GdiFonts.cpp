@@ -1,6 +1,7 @@
 // Font resources and fonts: the faces of added files, with their names read
 // from the files' name tables, and fonts made from them by face name.
 #include <ft2build.h>
+#include "platform/text/Utf8.h"
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 #include FT_SFNT_NAMES_H
@@ -33,26 +34,7 @@ std::map<std::wstring, int>& AddCounts()
 
 std::string Utf8(const std::wstring& text)
 {
-    std::string out;
-    for (wchar_t wc : text) {
-        const unsigned c = unsigned(wc);
-        if (c < 0x80) {
-            out += char(c);
-        } else if (c < 0x800) {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += char(0xE0 | (c >> 12));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        } else {
-            out += char(0xF0 | (c >> 18));
-            out += char(0x80 | ((c >> 12) & 0x3F));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
+    return kxtext::WideToUtf8(text);
 }
 
 // Name `id` of the face: the Windows Unicode record first, else a Macintosh

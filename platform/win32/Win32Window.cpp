@@ -1,5 +1,6 @@
 // Window classes and windows over SDL2 windows.
 #include "platform/win32/Win32Window.h"
+#include "platform/text/Utf8.h"
 
 #include "platform/win32/Win32Messages.h"
 #include "platform/win32/Win32Monitor.h"
@@ -99,29 +100,7 @@ POINT ClientOrigin(const Window& w)
 
 std::string ToUtf8(const std::wstring& text)
 {
-    std::string out;
-    for (wchar_t wc : text) {
-        auto c = static_cast<std::uint32_t>(wc);
-        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-            c = 0xFFFD;
-        }
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
+    return kxtext::WideToUtf8(text);
 }
 
 std::wstring LowerName(LPCWSTR name)
