@@ -15,6 +15,7 @@
 #include "scene/ResourceManager.h"
 #include "scene/XmlData.h"
 #include "shell/Display.h"
+#include "tests/support/NullDisplay.h"
 #include "shell/FileSystemWin32.h"
 #include "shell/ImageLoader.h"
 #include "shell/ImageLoaderDX.h"
@@ -31,32 +32,11 @@ constexpr int kLookups = 100000;
 constexpr const char* kPassword = "bench";
 
 // Textures are kept as memory copies (no GL in a benchmark).
-class MemoryDisplay : public ts::Display {
+class MemoryDisplay : public kxtest::NullDisplay {
 public:
-    ts::TextureCaps GetTextureCaps() override { return {2048, 2048, false}; }
-    uint32_t GetModulationColor() override { return 0xffffffffu; }
     void GetScreenSize(int* w, int* h) override { *w = 800; *h = 600; }
-    int GetModeHeight() override { return 600; }
     int GetSupportedFormat(int format) override { return ts::SupportedTextureFormat(format); }
-    int GetModeWidth() override { return 800; }
     void WindowToLogical(ts::Point* out, const ts::Point& p) override { *out = p; }
-    int GetBackBufferFormat() override { return 6; }
-    void SetModulationColor(const ts::Color&) override {}
-    void SetModulationColor(uint8_t, uint8_t, uint8_t, uint8_t) override {}
-    void SetBlendState(uint8_t, uint8_t, uint8_t, uint8_t) override {}
-    void SetBlendMode(int) override {}
-    void SetWorldTransform(const Matrix4&) override {}
-    void SetClipRect(const ts::Rect*) override {}
-    void SetCursorImage(int, int, ts::Surface*) override {}
-    bool BeginRenderToTexture(ts::Surface*, const ts::Rect*) override { return false; }
-    void EndRenderToTexture() override {}
-    void AfterReset() override {}
-    void BeforeReset() override {}
-    bool BeginScene(const ts::Rect*) override { return true; }
-    bool BeginSceneRect(const ts::Rect*) override { return true; }
-    void EndSceneOnly() override {}
-    RefPtr<ts::Surface> CreateNativeSurface(int, int, int, int, bool, bool) override { return {}; }
-    RefPtr<ts::Surface> CreateManagedSurface(int, int, int) override { return {}; }
     RefPtr<ts::Surface> CreateSurfaceFromImageData(const ImageData& image) override
     {
         auto* s = new ts::MemorySurface;
@@ -65,17 +45,6 @@ public:
         ts::CopyPixels(image, target);
         return s;
     }
-    RefPtr<ts::Surface> CreateDynamicSurface(int, int, int) override { return {}; }
-    bool UpdateSurface(const ts::Rect&, const ts::Point&, ts::Surface*) override { return false; }
-    void ClearWithColor(uint8_t, uint8_t, uint8_t, uint8_t) override {}
-    bool SetFullScreen(int, int, bool) override { return false; }
-    void DrawTriangles(const TextVertex*, int, int, ts::Surface*) override {}
-    void EndScene() override {}
-    void FillRect(const ts::Rect&) override {}
-    bool Init(int, int, bool, bool, bool) override { return true; }
-    void DrawLineF(const Vector3&, const Vector3&) override {}
-    void DrawLine(const ts::Point&, const ts::Point&) override {}
-    void SetDebugText(const std::wstring&) override {}
 };
 
 // A data root with "data.zip" holding img/0.png .. img/199.png (64 x 64,

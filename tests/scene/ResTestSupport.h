@@ -17,6 +17,7 @@
 
 #include "scene/ResourceManager.h"
 #include "shell/Display.h"
+#include "tests/support/NullDisplay.h"
 #include "shell/FileSystem.h"
 #include "shell/FileSystemWin32.h"
 #include "shell/ImageLoader.h"
@@ -80,32 +81,14 @@ inline std::string MakePng(int width, int height, uint8_t seed = 7)
 
 // Textures are memory copies of the pixels; the largest texture side can be
 // set to make images count as huge.
-class MemoryDisplay : public ts::Display {
+class MemoryDisplay : public kxtest::NullDisplay {
 public:
     int maxTexture = 2048;
 
     ts::TextureCaps GetTextureCaps() override { return {maxTexture, maxTexture, false}; }
-    uint32_t GetModulationColor() override { return 0xffffffffu; }
     void GetScreenSize(int* width, int* height) override { *width = 800; *height = 600; }
-    int GetModeHeight() override { return 600; }
     int GetSupportedFormat(int format) override { return format == 4 ? 3 : format; }
-    int GetModeWidth() override { return 800; }
     void WindowToLogical(ts::Point* out, const ts::Point& point) override { *out = point; }
-    int GetBackBufferFormat() override { return 6; }
-    void SetModulationColor(const ts::Color&) override {}
-    void SetModulationColor(uint8_t, uint8_t, uint8_t, uint8_t) override {}
-    void SetBlendState(uint8_t, uint8_t, uint8_t, uint8_t) override {}
-    void SetBlendMode(int) override {}
-    void SetWorldTransform(const Matrix4&) override {}
-    void SetClipRect(const ts::Rect*) override {}
-    void SetCursorImage(int, int, ts::Surface*) override {}
-    bool BeginRenderToTexture(ts::Surface*, const ts::Rect*) override { return false; }
-    void EndRenderToTexture() override {}
-    void AfterReset() override {}
-    void BeforeReset() override {}
-    bool BeginScene(const ts::Rect*) override { return true; }
-    bool BeginSceneRect(const ts::Rect*) override { return true; }
-    void EndSceneOnly() override {}
     RefPtr<ts::Surface> CreateNativeSurface(int width, int height, int format, int, bool, bool) override
     {
         auto* surface = new ts::MemorySurface;
@@ -131,16 +114,6 @@ public:
     {
         return CreateNativeSurface(width, height, format, 1, false, false);
     }
-    bool UpdateSurface(const ts::Rect&, const ts::Point&, ts::Surface*) override { return false; }
-    void ClearWithColor(uint8_t, uint8_t, uint8_t, uint8_t) override {}
-    bool SetFullScreen(int, int, bool) override { return false; }
-    void DrawTriangles(const TextVertex*, int, int, ts::Surface*) override {}
-    void EndScene() override {}
-    void FillRect(const ts::Rect&) override {}
-    bool Init(int, int, bool, bool, bool) override { return true; }
-    void DrawLineF(const Vector3&, const Vector3&) override {}
-    void DrawLine(const ts::Point&, const ts::Point&) override {}
-    void SetDebugText(const std::wstring&) override {}
 
     int texturesMade = 0;
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "shell/Display.h"
+#include "tests/support/NullDisplay.h"
 #include "shell/MemorySurface.h"
 #include "shell/PixelFormat.h"
 
@@ -34,32 +35,13 @@ public:
     std::vector<int> lockModes;
 };
 
-class FakeDisplay : public ts::Display {
+class FakeDisplay : public kxtest::NullDisplay {
 public:
     explicit FakeDisplay(ts::TextureCaps caps) : caps_(caps) {}
 
     ts::TextureCaps GetTextureCaps() override { return caps_; }
-    uint32_t GetModulationColor() override { return 0xFFFFFFFFu; }
     void GetScreenSize(int* w, int* h) override { *w = *h = 0; }
-    int GetModeHeight() override { return 600; }
-    int GetSupportedFormat(int format) override { return format; }
-    int GetModeWidth() override { return 800; }
-    void WindowToLogical(ts::Point* out, const ts::Point& p) override { *out = p; }
     int GetBackBufferFormat() override { return 3; }
-    void SetModulationColor(const ts::Color&) override {}
-    void SetModulationColor(uint8_t, uint8_t, uint8_t, uint8_t) override {}
-    void SetBlendState(uint8_t, uint8_t, uint8_t, uint8_t) override {}
-    void SetBlendMode(int) override {}
-    void SetWorldTransform(const Matrix4&) override {}
-    void SetClipRect(const ts::Rect*) override {}
-    void SetCursorImage(int, int, ts::Surface*) override {}
-    bool BeginRenderToTexture(ts::Surface*, const ts::Rect*) override { return false; }
-    void EndRenderToTexture() override {}
-    void AfterReset() override {}
-    void BeforeReset() override {}
-    bool BeginScene(const ts::Rect*) override { return true; }
-    bool BeginSceneRect(const ts::Rect*) override { return true; }
-    void EndSceneOnly() override {}
     RefPtr<ts::Surface> CreateNativeSurface(int w, int h, int format, int, bool, bool) override
     {
         return CreateManagedSurface(w, h, format);
@@ -84,16 +66,7 @@ public:
     {
         return CreateManagedSurface(w, h, format);
     }
-    bool UpdateSurface(const ts::Rect&, const ts::Point&, ts::Surface*) override { return false; }
-    void ClearWithColor(uint8_t, uint8_t, uint8_t, uint8_t) override {}
     bool SetFullScreen(int, int, bool) override { return true; }
-    void DrawTriangles(const TextVertex*, int, int, ts::Surface*) override {}
-    void EndScene() override {}
-    void FillRect(const ts::Rect&) override {}
-    bool Init(int, int, bool, bool, bool) override { return true; }
-    void DrawLineF(const Vector3&, const Vector3&) override {}
-    void DrawLine(const ts::Point&, const ts::Point&) override {}
-    void SetDebugText(const std::wstring&) override {}
 
     bool failCreation = false;
     int liveTextures = 0;
