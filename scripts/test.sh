@@ -27,7 +27,11 @@ configure() {
 CHECK_FLAGS=(-DCMAKE_BUILD_TYPE=None "-DCMAKE_C_FLAGS=-O1 -g1" "-DCMAKE_CXX_FLAGS=-O1 -g1")
 
 has_target() {
-  ninja -C "$1" -t targets all 2>/dev/null | grep -q "^$2:"
+  # Read the whole list first: grep -q would stop the pipe early, and
+  # pipefail would then report the listing's broken pipe as "no target".
+  local list
+  list=$(ninja -C "$1" -t targets all 2>/dev/null || true)
+  grep -q "^$2:" <<<"$list"
 }
 
 echo "== build"
