@@ -48,36 +48,28 @@ function(kx_empty_source var)
   set(${var} ${path} PARENT_SCOPE)
 endfunction()
 
-# Environment every test runs in: headless video and audio, and user folders
-# inside the build tree so that no test touches the real home folder.
-set(KX_TEST_ENV
-  "SDL_VIDEODRIVER=offscreen"
-  "SDL_AUDIODRIVER=dummy"
-  "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-home/data"
-  "XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/test-home/run"
-  "HOME=${CMAKE_BINARY_DIR}/test-home"
-  "KX_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
-  "KX_BINARY_DIR=${CMAKE_BINARY_DIR}")
-file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/test-home/data ${CMAKE_BINARY_DIR}/test-home/run)
+# Every test executable also builds tests/support/TestEnvironment.cpp, which
+# picks headless drivers and puts the user folders under build/test-home, so
+# the same holds when a test executable is run by hand.
+set(KX_TEST_HOME ${CMAKE_BINARY_DIR}/test-home)
 
 # kx_folder_tests(<name> LIBS ...): called from tests/<folder>/CMakeLists.txt.
 function(kx_folder_tests name)
   cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(srcs AND NOT KX_FUZZ)
-    add_executable(test_${name} ${srcs})
+    add_executable(test_${name} ${srcs} ${PROJECT_SOURCE_DIR}/tests/support/TestEnvironment.cpp)
     target_link_libraries(test_${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock GTest::gtest_main
                           Threads::Threads ${CMAKE_DL_LIBS})
     target_compile_definitions(test_${name} PRIVATE
       KX_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
-      KX_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
-    # The list must reach the generated test script as one property value.
-    string(REPLACE ";" "\\;" test_env "${KX_TEST_ENV}")
+      KX_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}"
+      KX_TEST_HOME="${KX_TEST_HOME}")
     gtest_discover_tests(test_${name}
       DISCOVERY_MODE PRE_TEST
       TEST_PREFIX "${name}/"
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-      PROPERTIES ENVIRONMENT "${test_env}" TIMEOUT 300)
+      PROPERTIES TIMEOUT 300)
   endif()
   file(GLOB fuzzers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/*.cpp)
   if(fuzzers AND KX_FUZZ)
