@@ -1,9 +1,19 @@
 #include "audio/SoundFactory.h"
 
+#include "audio/Arrangement.h"
+#include "audio/AutomationClip.h"
+#include "audio/BusSound.h"
+#include "audio/ClipPlayer.h"
 #include "audio/EngineMessage.h"
+#include "audio/Envelope.h"
 #include "audio/EventParameter.h"
 #include "audio/Hash.h"
+#include "audio/LoopBox.h"
+#include "audio/MixerSound.h"
+#include "audio/Repeater.h"
+#include "audio/Selector.h"
 #include "audio/Sound.h"
+#include "audio/TrackPlayer.h"
 #include "audio/VstProgram.h"
 
 namespace Whorl {
@@ -23,26 +33,25 @@ struct tPlayerKind {
     tMaker maker;  // null: no object of this kind is made by this build
 };
 
-// Every player type the engine knows.  The kinds whose classes join the
-// engine later have no maker yet: their patches give no object.
+// Every player type the engine knows, with the maker of its object.
 const tPlayerKind kPlayerKinds[] = {
-    {"Mixer", kFactoryCreated, nullptr},
-    {"MixerChannel", kFactoryCreated, nullptr},
-    {"Repeater", kFactoryCreated, nullptr},
-    {"LoopBox", kFactoryCreated, nullptr},
-    {"AutomationClip", kFactoryCreated, nullptr},
-    {"VstEffectPlugin", kFactoryCreated, nullptr},
-    {"VstInstrumentPlugin", kFactoryCreated, nullptr},
+    {"Mixer", kFactoryCreated, Make<cMixer>},
+    {"MixerChannel", kFactoryCreated, Make<cMixerChannel>},
+    {"Repeater", kFactoryCreated, Make<cRepeater>},
+    {"LoopBox", kFactoryCreated, Make<cLoopBox>},
+    {"AutomationClip", kFactoryCreated, Make<cAutomationClip>},
+    {"VstEffectPlugin", kFactoryCreated, Make<cVstProgram>},
+    {"VstInstrumentPlugin", kFactoryCreated, Make<cVstProgram>},
     {"VstProgram", kFactoryCreated, Make<cVstProgram>},
-    {"ArrangementClip", kFactoryCreated, nullptr},
-    {"Bus", kFactoryCreated, nullptr},
-    {"Randomizer", kFactoryCreated, nullptr},
-    {"Arrangement", kFactoryCreated, nullptr},
+    {"ArrangementClip", kFactoryCreated, Make<cClipPlayer>},
+    {"Bus", kFactoryCreated, Make<cBus>},
+    {"Randomizer", kFactoryCreated, Make<cRandomizer>},
+    {"Arrangement", kFactoryCreated, Make<cArrangement>},
     {"Parameter", kFactoryCreated, Make<cEventParameter>},
-    {"TrackPlayer", kFactoryCreated, nullptr},
-    {"RandomSelector", kFactoryCreated, nullptr},
-    {"MutualExclusion", kFactoryCreated, Make<cSound>},  // no behaviour of its own
-    {"Envelope", kFactoryCreated, nullptr},
+    {"TrackPlayer", kFactoryCreated, Make<cTrackPlayer>},
+    {"RandomSelector", kFactoryCreated, Make<cRandomSelector>},
+    {"MutualExclusion", kFactoryCreated, Make<cMutualExclusion>},  // no behaviour of its own
+    {"Envelope", kFactoryCreated, Make<cEnvelope>},
     {"EditList", kFactoryCreated, nullptr},
     {"SampleResource", kFactoryResourceType, nullptr},
     {"MidiResource", kFactoryResourceType, nullptr},

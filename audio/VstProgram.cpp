@@ -24,8 +24,8 @@ int32_t cVstProgram::HandleParameterChange(uint32_t key, const tVariant& value, 
         m_programNumber = value.AsInt();
         if (m_plugin) m_plugin->SetProgram(m_programNumber);
     } else if (!m_settingPatch && m_plugin) {
-        int32_t index = m_plugin->FindParameter(key);
-        if (index >= 0) m_plugin->SetParameter(index, NumericFloat(value));
+        int32_t index = 0;
+        if (m_plugin->GetParameterIndex(key, &index) == 0) m_plugin->SetParameter(index, NumericFloat(value));
     }
     return 0;
 }

@@ -1,6 +1,7 @@
 // cVstProgram: one effect plug-in with its program number and parameter
 // values, the object an insert effect names.  The plug-in is loaded from
-// "Url" once; without a plug-in host it never loads and GetPlugin reports 2.
+// "Url" once; one that does not load (in this build none named by project
+// data does, see VstPluginLoader.h) makes GetPlugin report 2.
 #pragma once
 
 #include <cstdint>

@@ -7,6 +7,7 @@
 #include "audio/Lock.h"
 #include "audio/MixSoundSystem.h"
 #include "audio/Random.h"
+#include "audio/SyncSystem.h"
 #include "audio/Unhasher.h"
 
 namespace Whorl {
@@ -27,6 +28,7 @@ void cWhorlSoundSystem::Shutdown() {
     cAutoCriticalSection lock(&EngineLock());
     delete g_engine.load();
     g_engine.store(nullptr);
+    cSyncSystem::Shutdown();
     WhorlMix::cWhorlSoundSystem::Shutdown();
 }
 
@@ -50,7 +52,7 @@ cWhorlSoundSystem::~cWhorlSoundSystem() {
 
 int32_t cWhorlSoundSystem::Update() {
     cAutoCriticalSection lock(&EngineLock());
-    // The timeline's sync step joins here once the timeline exists.
+    cSyncSystem::Update();
     m_soundUpdates.Run();
     if (WhorlMix::cWhorlSoundSystem* mix = WhorlMix::cWhorlSoundSystem::Get()) mix->MasterBus()->Prepare();
     return kOk;
@@ -62,7 +64,10 @@ int32_t cWhorlSoundSystem::SetRenderer(cIAudioRenderer* renderer) {
 }
 
 void cWhorlSoundSystem::StartRendering() {
-    if (m_renderer) m_renderer->Start();
+    if (!m_renderer) return;
+    m_renderer->Start();
+    // One output update at once, on the caller's thread.
+    if (auto* output = dynamic_cast<cIUpdate*>(m_renderer)) output->Update();
 }
 
 void cWhorlSoundSystem::StopRendering() {

@@ -1,5 +1,6 @@
 // cWhorlSoundSystem: projects, the patch cache and patch lookups.
 #include <algorithm>
+#include "audio/SyncSystem.h"
 
 #include "audio/EngineMessage.h"
 #include "audio/Hash.h"
@@ -50,6 +51,7 @@ int32_t cWhorlSoundSystem::UnloadProject(cWhorlProject* project) {
     if (it == m_projects.end()) return kNotFound;
     for (const auto& patch : project->patches) m_patchCache.erase(patch.first);
     m_projects.erase(it);
+    cSyncSystem::ClearLists();  // their entries may name the project's sounds
     m_refused.clear();  // what remains loaded may form no cycle any more
     return kOk;
 }

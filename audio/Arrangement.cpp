@@ -1,0 +1,171 @@
+#include "audio/Arrangement.h"
+
+#include "audio/Hash.h"
+#include "audio/MixTime.h"
+#include "audio/SyncSystem.h"
+#include "audio/TrackPlayer.h"
+#include "audio/WhorlSoundSystem.h"
+
+namespace Whorl {
+
+namespace {
+const uint32_t kNameKey = HashSymbolName("Name");
+const uint32_t kVolumeKey = HashSymbolName("Volume");
+const uint32_t kCurrentClipKey = HashSymbolName("CurrentClip");
+const uint32_t kMasterFadeKey = HashSymbolName("MasterModeFadeTime");
+const uint32_t kTimeLineStartKey = HashSymbolName("TimeLineStartPosition");
+const uint32_t kTimeLineEndKey = HashSymbolName("TimeLineEndPosition");
+const uint32_t kLoopStartKey = HashSymbolName("TimeLineLoopStartPosition");
+const uint32_t kLoopEndKey = HashSymbolName("TimeLineLoopEndPosition");
+const uint32_t kLoopEnabledKey = HashSymbolName("TimeLineLoopEnabled");
+
+constexpr double kFramesPerMs = 44.1;
+
+int64_t Now() { return static_cast<int64_t>(GetGlobalMixTime()); }
+
+const tVariant* Find(const cPropertySet* set, uint32_t key) {
+    const tVariant* v = set ? set->Find(key) : nullptr;
+    return v && v->Kind() != kVariantEmpty ? v : nullptr;
+}
+
+// A time in milliseconds, written as an integer or a float.
+float Milliseconds(const tVariant* value) {
+    if (!value) return 0.0f;
+    return value->Kind() == kVariantFloat ? value->AsFloat() : static_cast<float>(value->Value());
+}
+
+uint32_t PositionOr(const tVariant& value, uint32_t fallback) {
+    return value.Kind() == kVariantEmpty ? fallback : value.Value();
+}
+
+// The track a member is or wraps through its "ChildName" chain.
+cTrackPlayer* TrackOf(cSound* member) {
+    for (int depth = 0; member && depth < 64; ++depth, member = member->Child())
+        if (auto* track = dynamic_cast<cTrackPlayer*>(member)) return track;
+    return nullptr;
+}
+}  // namespace
+
+cArrangement::cArrangement() { m_argumentSet = &m_arguments; }
+
+cArrangement::~cArrangement() = default;
+
+int32_t cArrangement::HandleParameterChange(uint32_t key, const tVariant& value, bool propagate) {
+    bool timeline = true;
+    if (key == kTimeLineStartKey) {
+        m_timeLineStart = PositionOr(value, 0);
+    } else if (key == kTimeLineEndKey) {
+        m_timeLineEnd = PositionOr(value, 0xFFFFFFFFu);
+    } else if (key == kLoopStartKey) {
+        m_loopStart = PositionOr(value, 0);
+    } else if (key == kLoopEndKey) {
+        m_loopEnd = PositionOr(value, 0xFFFFFFFFu);
+    } else if (key == kLoopEnabledKey) {
+        m_loopEnabled = value.Kind() != kVariantEmpty && value.AsBool();
+    } else if (key == kCurrentClipKey) {
+        cWhorlSoundSystem* engine = cWhorlSoundSystem::Get();
+        m_currentClip = engine && value.Kind() != kVariantEmpty ? engine->FindPatchDataByVariant(value) : nullptr;
+        return 0;
+    } else {
+        // Tempo, time units, the sync and resource positions have no effect
+        // here (cSound ignores them too); the rest is the mixer's.
+        timeline = false;
+        cMixer::HandleParameterChange(key, value, propagate);
+    }
+    if (timeline && !m_settingPatch) PassTimelineToTracks();
+    return 0;
+}
+
+void cArrangement::OnEndSetPatch() {
+    cMixer::OnEndSetPatch();
+    PassTimelineToTracks();
+}
+
+void cArrangement::PassTimelineToTracks() {
+    for (cSound* member : m_members)
+        if (cTrackPlayer* track = TrackOf(member))
+            track->SetTimeline(m_timeLineStart, m_timeLineEnd, m_loopStart, m_loopEnd, m_loopEnabled);
+}
+
+void cArrangement::ReapplyVolume() {
+    const tVariant* own = m_parameterValues.Find(kVolumeKey);
+    SetParameter(kVolumeKey, own ? NumericFloat(*own) : 1.0f, true);
+}
+
+int32_t cArrangement::UpdateEffectiveParameter(uint32_t key) {
+    if (key != kVolumeKey || m_level == 1.0) return cMixer::UpdateEffectiveParameter(key);
+    const tVariant* own = m_parameterValues.Find(kVolumeKey);
+    const double volume = own ? NumericFloat(*own) : 1.0;
+    m_effectiveValues[kVolumeKey] = static_cast<float>(volume * m_squaredLevel);
+    return 0;
+}
+
+int32_t cArrangement::Play(int64_t time) {
+    m_level = 1.0;
+    m_squaredLevel = 1.0;
+    m_rate = 0.0;
+    ReapplyVolume();
+    // As a cSound, but the arguments stay the arrangement's own.
+    m_playTime = time == kNow ? Now() : time;
+    m_argumentSet = &m_arguments;
+    StartAutomation(m_playTime);
+    int32_t result = 0;
+    if (m_child) {
+        result = ChainSound()->Play(m_playTime);
+    } else {
+        for (cSound* member : m_members) member->Play(m_playTime);
+    }
+    if (result == 0 && !m_registered) RegisterForUpdates();
+    return result;
+}
+
+int32_t cArrangement::Fade(float durationMs, bool stopWhenDone, bool fadeOut, int64_t time) {
+    // A fade of no length takes one frame.
+    const double frames = durationMs > 0.0f ? durationMs * kFramesPerMs : 1.0;
+    m_startLevel = m_level = fadeOut ? 1.0 : 0.0;
+    m_rate = (fadeOut ? -1.0 : 1.0) / frames;
+    m_target = fadeOut ? 0.0 : 1.0;
+    m_stopWhenDone = stopWhenDone;
+    m_fadeStart = time == kNow ? Now() : time;
+    m_squaredLevel = m_level * m_level;
+    ReapplyVolume();
+    if (!m_registered) RegisterForUpdates();
+    return 0;
+}
+
+int32_t cArrangement::Update() {
+    const int64_t now = Now();
+    if (m_rate != 0.0 && now > m_fadeStart) {
+        m_level = m_startLevel + static_cast<double>(now - m_fadeStart) * m_rate;
+        bool kill = false;
+        if ((m_rate < 0.0 && m_level <= 0.0) || (m_rate > 0.0 && m_level >= 1.0)) {
+            m_level = m_target;
+            m_rate = 0.0;
+            m_fadeStart = 0;
+            kill = m_stopWhenDone;
+        }
+        m_squaredLevel = m_level * m_level;
+        ReapplyVolume();
+        if (kill) Kill();
+    }
+    if (!IsPlaying() && m_registered) UnregisterFromUpdates();
+    return 0;
+}
+
+int32_t cArrangement::Stop(int64_t time) {
+    if (time > Now()) return cMixer::Stop(time);
+    const tVariant* fade = Find(m_currentClip, kMasterFadeKey);
+    if (!fade) fade = Find(m_patch, kMasterFadeKey);
+    return Fade(Milliseconds(fade), true, true, Now());
+}
+
+int32_t cArrangement::Kill() {
+    if (!IsPlaying())
+        for (cSound* member : m_members) member->SetPosition(0);
+    const tVariant* name = Find(m_patch, kNameKey);
+    cSyncSystem::RemoveFromArrangementList(name ? name->ToString() : cString());
+    UnregisterFromUpdates();
+    return cMixer::Kill();
+}
+
+}  // namespace Whorl

@@ -1,0 +1,124 @@
+// The output's real-time budget: one 20 ms tick (3528 bytes through the
+// master reader, as the output player asks for them) with 64 resource
+// players over an Ogg Vorbis resource, streamed or preloaded; the counter
+// "pct_of_20ms" is the time per tick as a percentage of 20 ms.  And the
+// time VelaEvent takes while the output timer ticks.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "audio/Lock.h"
+#include "audio/MixSound.h"
+#include "audio/MixSoundSystem.h"
+#include "audio/MixTime.h"
+#include "audio/Persist.h"
+#include "audio/VelWriter.h"
+#include "audio/VelaAPI.h"
+#include "audio/WaveSourceReader.h"
+#include "audio/WhorlSoundSystem.h"
+#include "platform/dsound/DSoundManualClock.h"
+// The test signal encoder is shared with the audio tests.
+#include "tests/audio/OggTestSupport.cpp"
+
+namespace {
+
+constexpr uint32_t kTickBytes = 3528;
+
+// A data folder with "Bench.VEL": a 4 s tone "sfx/tone.ogg" and a loop box
+// "Hit" that plays it.  Removed by the destructor.
+class BenchFolder {
+public:
+    BenchFolder() {
+        char templ[] = "/tmp/kx-outputbench-XXXXXX";
+        if (!mkdtemp(templ)) std::abort();
+        path = templ;
+        const std::string ogg = audiotest::EncodeVorbis(audiotest::StereoSines(4 * 44100, 3000.0), 2, 44100, 0.4f);
+        const std::string xml =
+            "<Project>"
+            "<Patch><PropertySet><Name>Tone</Name><PlayerType>SampleResource</PlayerType>"
+            "<Url>sfx/tone.ogg</Url></PropertySet></Patch>"
+            "<Patch><PropertySet><Name>Hit</Name><PlayerType>LoopBox</PlayerType>"
+            "<ResourceName>Tone</ResourceName></PropertySet></Patch>"
+            "</Project>";
+        if (!Whorl::WriteVelContainer(path + "/Bench.VEL", {{"Bench.xml", xml}, {"sfx/tone.ogg", ogg}}, false,
+                                      nullptr))
+            std::abort();
+    }
+    ~BenchFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    std::string path;
+};
+
+void Tick64Voices(benchmark::State& state) {
+    const bool stream = state.range(0) != 0;
+    BenchFolder folder;
+    Whorl::cPersist::Init(folder.path.c_str());
+    WhorlMix::cWhorlSoundSystem::Init();
+    {
+        std::vector<std::unique_ptr<WhorlMix::cSound>> voices;
+        for (int i = 0; i < 64; ++i) voices.push_back(std::make_unique<WhorlMix::cSound>("sfx/tone.ogg", stream));
+        auto restart = [&] {
+            for (auto& v : voices) {
+                if (v->IsPlaying()) continue;
+                v->PreparePlay();
+                v->Play(-1);
+            }
+        };
+        restart();
+        WhorlMix::cWaveSourceReader master(WhorlMix::cWhorlSoundSystem::Get()->MasterBus(), WhorlMix::kOutputFormat);
+        std::vector<uint8_t> out(kTickBytes);
+        double seconds = 0;
+        for (auto _ : state) {
+            const auto start = std::chrono::steady_clock::now();
+            {
+                Whorl::cAutoCriticalSection lock(&Whorl::EngineLock());
+                uint32_t got = 0;
+                master.Read(out.data(), kTickBytes, &got);
+            }
+            seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            benchmark::DoNotOptimize(out.data());
+            state.PauseTiming();
+            restart();  // voices that reached the end of the tone start again
+            state.ResumeTiming();
+        }
+        state.counters["pct_of_20ms"] =
+            state.iterations() ? 100.0 * seconds / static_cast<double>(state.iterations()) / 0.020 : 0.0;
+    }
+    WhorlMix::cWhorlSoundSystem::Shutdown();
+    Whorl::cPersist::Shutdown();
+}
+BENCHMARK(Tick64Voices)->ArgName("streamed")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+// VelaEvent while the library's own 20 ms timer renders on the manual
+// clock (no audio hardware needed); each event restarts the loop box.
+void EventLatencyWhileTicking(benchmark::State& state) {
+    BenchFolder folder;
+    dsound::SetManualClock(true);
+    VelaInit(folder.path.c_str(), nullptr);
+    if (!Whorl::VelaIsInitialised()) {
+        state.SkipWithError("no output");
+    } else {
+        int n = 0;
+        for (auto _ : state) {
+            VelaEvent("Hit");
+            if (++n % 16 == 0) {
+                state.PauseTiming();
+                dsound::AdvanceManualClock(nullptr, kTickBytes);  // let the ticks render
+                state.ResumeTiming();
+            }
+        }
+    }
+    VelaShutdown();
+    dsound::SetManualClock(false);
+}
+BENCHMARK(EventLatencyWhileTicking)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

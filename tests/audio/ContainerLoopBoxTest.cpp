@@ -1,0 +1,413 @@
+// The loop box and the bus rendered offline through the master reader: a
+// generated Ogg resource played from a project, its positions, loop and
+// preload, its mixing values and its routing through buses.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AudioTestSupport.h"
+#include "OggTestSupport.h"
+#include "audio/BusSound.h"
+#include "audio/Hash.h"
+#include "audio/LoopBox.h"
+#include "audio/MixSoundSystem.h"
+#include "audio/MixTime.h"
+#include "audio/OggReader.h"
+#include "audio/Persist.h"
+#include "audio/VelaAPI.h"
+#include "audio/WaveSourceReader.h"
+#include "audio/WhorlSoundSystem.h"
+
+using namespace Whorl;
+
+namespace {
+
+constexpr uint32_t kBlock = 882;  // frames of one 20 ms output block
+
+std::string Tag(const std::string& key, const std::string& value) { return "<" + key + ">" + value + "</" + key + ">"; }
+std::string Patch(const std::string& name, const std::string& type, const std::string& extra = "") {
+    return "<Patch><PropertySet>" + Tag("Name", name) + Tag("PlayerType", type) + extra + "</PropertySet></Patch>";
+}
+std::string Resource(const std::string& name, const std::string& url, const std::string& extra = "") {
+    return Patch(name, "SampleResource", Tag("Url", url) + extra);
+}
+uint32_t H(const char* name) { return HashSymbolName(name); }
+int64_t Now() { return static_cast<int64_t>(GetGlobalMixTime()); }
+
+std::vector<int16_t> Decode(const char* name) {
+    cIReader* raw = nullptr;
+    cPersist::OpenResource(tVariant(name), &raw);
+    std::unique_ptr<cIReader> source(raw);
+    std::vector<int16_t> out;
+    if (!raw) return out;
+    cOggReader ogg(raw, false);
+    int16_t chunk[4096];
+    for (;;) {
+        uint32_t got = 0;
+        ogg.Read(chunk, sizeof chunk, &got);
+        if (got == 0) break;
+        out.insert(out.end(), chunk, chunk + got / 2);
+    }
+    return out;
+}
+
+int16_t Scaled(int16_t sample, float gain) {
+    float f = static_cast<float>(sample) * gain;
+    if (f >= 32767.0f) return 32767;
+    if (f <= -32768.0f) return -32768;
+    return static_cast<int16_t>(static_cast<int32_t>(f));
+}
+
+class ContainerLoopBoxTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_tone = audiotest::EncodeVorbis(audiotest::StereoSines(3 * kBlock, 8000.0), 2, 44100, 0.5f);
+    }
+    void SetUp() override {
+        folder.Write("tone.ogg", s_tone);
+        cPersist::Init(folder.Path().c_str());
+        cWhorlSoundSystem::Init();
+        engine = cWhorlSoundSystem::Get();
+        ASSERT_NE(engine, nullptr);
+        tone = Decode("tone.ogg");
+        ASSERT_GE(tone.size(), 2u * 2 * kBlock);
+        reader = std::make_unique<WhorlMix::cWaveSourceReader>(WhorlMix::cWhorlSoundSystem::Get()->MasterBus(),
+                                                              WhorlMix::kOutputFormat);
+    }
+    void TearDown() override {
+        reader.reset();
+        VelaShutdown();
+        cPersist::Shutdown();
+    }
+    void Load(const std::string& patches) {
+        engine->UnloadAllProjects();
+        audiotest::MemoryReader r("<Project>" + patches + "</Project>");
+        ASSERT_EQ(engine->LoadProject("P.xml", &r), 0);
+    }
+    template <class T>
+    T* Find(const char* name) {
+        cIPatchHolder* holder = nullptr;
+        engine->FindPatch(H(name), &holder);
+        return dynamic_cast<T*>(holder);
+    }
+    std::vector<int16_t> Render(uint32_t blocks) {
+        std::vector<int16_t> out(blocks * kBlock * 2);
+        for (uint32_t b = 0; b < blocks; ++b) {
+            uint32_t got = 0;
+            EXPECT_EQ(reader->Read(out.data() + b * kBlock * 2, kBlock * 4, &got), 0);
+        }
+        return out;
+    }
+    // Frames [from, to) of out against the tone from frame at, times gains.
+    void ExpectTone(const std::vector<int16_t>& out, size_t from, size_t to, size_t at, float left = 1.0f,
+                    float right = 1.0f) {
+        for (size_t f = from; f < to; ++f) {
+            ASSERT_EQ(out[2 * f], Scaled(tone[2 * (at + f - from)], left)) << "left frame " << f;
+            ASSERT_EQ(out[2 * f + 1], Scaled(tone[2 * (at + f - from) + 1], right)) << "right frame " << f;
+        }
+    }
+    void ExpectSilence(const std::vector<int16_t>& out, size_t from, size_t to) {
+        for (size_t f = from; f < to; ++f) ASSERT_TRUE(out[2 * f] == 0 && out[2 * f + 1] == 0) << "frame " << f;
+    }
+
+    static std::string s_tone;
+    audiotest::TempFolder folder;
+    cWhorlSoundSystem* engine = nullptr;
+    std::vector<int16_t> tone;
+    std::unique_ptr<WhorlMix::cWaveSourceReader> reader;
+};
+std::string ContainerLoopBoxTest::s_tone;
+
+TEST_F(ContainerLoopBoxTest, PlaysItsResourceAsDecoded) {
+    for (bool stream : {false, true}) {
+        SCOPED_TRACE(stream);
+        Load(Resource("Tone Sample", "tone.ogg") +
+             Patch("Tone Box", "LoopBox", Tag("ResourceName", "Tone Sample") + Tag("Stream", stream ? "true" : "false")));
+        cLoopBox* box = Find<cLoopBox>("Tone Box");
+        ASSERT_NE(box, nullptr);
+        ASSERT_NE(box->Player(), nullptr);
+        ASSERT_TRUE(box->Player()->HasReader());
+        EXPECT_EQ(box->Resource(), H("Tone Sample"));
+        EXPECT_EQ(box->IsStream(), stream);
+        EXPECT_FALSE(box->IsPlaying());
+        EXPECT_EQ(box->Play(Now() + 100), 0);
+        EXPECT_TRUE(box->IsPlaying());
+        EXPECT_TRUE(box->IsPreparedByPlay());
+        const size_t frames = tone.size() / 2;
+        std::vector<int16_t> out = Render(4);
+        ExpectSilence(out, 0, 100);
+        ExpectTone(out, 100, 100 + frames, 0);
+        ExpectSilence(out, 100 + frames, 4 * kBlock);
+        EXPECT_FALSE(box->IsPlaying());  // the resource ended: the player detached itself
+        box->Kill();
+        EXPECT_FALSE(box->IsPreparedByPlay());
+    }
+}
+
+TEST_F(ContainerLoopBoxTest, MixingValuesReachThePlayer) {
+    struct Case {
+        const char* key;
+        float value;  // < 0: the key is cleared instead
+        float left, right;
+    } cases[] = {
+        {"Volume", 0.5f, 0.5f, 0.5f},
+        {"Pan", 0.25f, 1.0f, 0.5f},
+        {"Mute", 0.0f, 0.0f, 0.0f},
+        {"Mute", 0.5f, 0.0f, 0.0f},   // only exactly 1.0 is audible
+        {"Mute", -1.0f, 1.0f, 1.0f},  // an unset mute stays audible
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.key << " " << c.value);
+        Load(Resource("Tone Sample", "tone.ogg") + Patch("Tone Box", "LoopBox", Tag("ResourceName", "Tone Sample")));
+        cLoopBox* box = Find<cLoopBox>("Tone Box");
+        ASSERT_NE(box, nullptr);
+        if (c.value < 0) {
+            box->SetParameter(H(c.key), 0.0f, false);
+            box->ClearParameter(H(c.key), false);
+        } else {
+            box->SetParameter(H(c.key), c.value, false);
+        }
+        box->Play(Now());
+        ExpectTone(Render(1), 0, kBlock, 0, c.left, c.right);
+        box->Kill();
+    }
+}
+
+TEST_F(ContainerLoopBoxTest, PendingPositionWrapsIntoTheLoop) {
+    // Preloaded, so the loop rewinds in memory.
+    Load(Resource("Tone Sample", "tone.ogg") +
+         Patch("Tone Box", "LoopBox",
+               Tag("ResourceName", "Tone Sample") + Tag("Preload", "true") + Tag("ResourceStartPosition", "100") +
+                   Tag("ResourceLoopStartPosition", "100") + Tag("ResourceLoopEndPosition", "200") +
+                   Tag("ResourceLoopEnabled", "true")));
+    cLoopBox* box = Find<cLoopBox>("Tone Box");
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(box->Player(), nullptr);
+    uint32_t loopEnd = 0;
+    bool looping = false;
+    EXPECT_EQ(box->GetResourceLoopEnd(&loopEnd), 0);
+    EXPECT_EQ(box->GetResourceLoopEnabled(&looping), 0);
+    EXPECT_EQ(loopEnd, 200u);
+    EXPECT_TRUE(looping);
+
+    EXPECT_EQ(box->SetPendingPlayPosition(10), 0);
+    uint32_t pending = 0;
+    box->Player()->GetPendingPlayPosition(&pending);
+    EXPECT_EQ(pending, 110u);
+    box->Play(Now() + 5);  // a start at a time: the pending position applies there
+    std::vector<int16_t> out = Render(2);
+    ExpectSilence(out, 0, 5);
+    for (size_t f = 5; f < 2 * kBlock; ++f) {
+        const size_t at = 100 + (10 + f - 5) % 100;  // 110..199, then 100..199 again and again
+        ASSERT_EQ(out[2 * f], tone[2 * at]) << f;
+        ASSERT_EQ(out[2 * f + 1], tone[2 * at + 1]) << f;
+    }
+    EXPECT_TRUE(box->IsPlaying());
+    uint32_t position = 0;
+    EXPECT_EQ(box->GetCurrentPosition(&position), 0);
+    EXPECT_GE(position, 100u);
+    EXPECT_LT(position, 200u);
+}
+
+TEST_F(ContainerLoopBoxTest, PreloadSizeIsInBytes) {
+    struct Case {
+        const char* resourceEnd;  // the resource patch's end frame, "" for none
+        uint32_t laterEnd;        // a later "ResourceEndPosition" of the loop box
+        uint32_t bytes, laterBytes;
+    } cases[] = {
+        {"1000", 300, 4000, 1200},
+        {"0", 0, 0, 0},                 // 0: the whole resource
+        {"", 0xFFFFFFFFu, 0, 0},        // the open end does not fit a byte count: the whole resource
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.resourceEnd);
+        Load(Resource("Tone Sample", "tone.ogg", *c.resourceEnd ? Tag("ResourceEndPosition", c.resourceEnd) : "") +
+             Patch("Tone Box", "LoopBox", Tag("ResourceName", "Tone Sample") + Tag("Preload", "true")));
+        cLoopBox* box = Find<cLoopBox>("Tone Box");
+        ASSERT_NE(box, nullptr);
+        ASSERT_NE(box->Player(), nullptr);
+        EXPECT_EQ(box->Player()->PreloadSize(), c.bytes);
+        EXPECT_EQ(box->Player()->PreloadCount(), 1);
+        tVariant end;
+        end.SetKind3(c.laterEnd);
+        box->HandleParameterChange(H("ResourceEndPosition"), end, false);
+        EXPECT_EQ(box->Player()->PreloadSize(), c.laterBytes);
+        uint32_t frame = 0;
+        box->GetResourceEnd(&frame);
+        EXPECT_EQ(frame, c.laterEnd);
+        // Turning preload off releases it.
+        tVariant off;
+        off = false;
+        box->HandleParameterChange(H("Preload"), off, false);
+        EXPECT_EQ(box->Player()->PreloadCount(), 0);
+    }
+}
+
+TEST_F(ContainerLoopBoxTest, PreloadedPartIsWhatPlays) {
+    // A preload of 300 frames holds only those frames in memory.
+    Load(Resource("Tone Sample", "tone.ogg", Tag("ResourceEndPosition", "300")) +
+         Patch("Tone Box", "LoopBox",
+               Tag("ResourceName", "Tone Sample") + Tag("Preload", "true") + Tag("ResourceEndPosition", "300")));
+    cLoopBox* box = Find<cLoopBox>("Tone Box");
+    ASSERT_NE(box, nullptr);
+    box->Play(Now());
+    std::vector<int16_t> out = Render(1);
+    ExpectTone(out, 0, 300, 0);
+    ExpectSilence(out, 300, kBlock);
+}
+
+TEST_F(ContainerLoopBoxTest, WithoutResourceAnswersAsAFailure) {
+    Load(Patch("Empty Box", "LoopBox"));
+    cLoopBox* box = Find<cLoopBox>("Empty Box");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->Player(), nullptr);
+    uint32_t position = 7;
+    bool looping = true;
+    EXPECT_EQ(box->Play(kNow), 2);
+    EXPECT_FALSE(box->IsPlaying());
+    EXPECT_EQ(box->SetPosition(5), 2);
+    EXPECT_EQ(box->GetCurrentPosition(&position), 2);
+    EXPECT_EQ(position, 0u);
+    EXPECT_EQ(box->SetPendingPlayPosition(5), 2);
+    EXPECT_EQ(box->CancelPendingPlay(), 2);
+    EXPECT_EQ(box->SetResourceLoopEnabled(true), 2);
+    EXPECT_EQ(box->GetResourceLoopEnabled(&looping), 2);
+    EXPECT_EQ(box->Stop(0), 0);
+    EXPECT_EQ(box->StopNow(), 0);
+    EXPECT_EQ(box->ApplyMixParameter(H("Volume")), 0);
+}
+
+TEST_F(ContainerLoopBoxTest, UnknownResourceStaysSilent) {
+    audiotest::MessageCapture capture;
+    Load(Patch("Lost Box", "LoopBox", Tag("ResourceName", "No Such Sample")));
+    cLoopBox* box = Find<cLoopBox>("Lost Box");
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(box->Player(), nullptr);
+    EXPECT_FALSE(box->Player()->HasReader());
+    box->Play(Now());
+    ExpectSilence(Render(1), 0, kBlock);
+    EXPECT_TRUE(capture.Contains("not defined"));
+}
+
+// An automation clip aimed at "Mixer" drives the player's controller: a
+// stand-in clip with a static value of 0.5 halves the volume.
+class FixedClip : public cSound, public WhorlMix::cIWaveSource, public WhorlMix::cIMixNotify {
+public:
+    int32_t Play(int64_t t) override {
+        plays.push_back(t);
+        return 0;
+    }
+    int32_t Kill() override {
+        ++kills;
+        return 0;
+    }
+    int32_t Prepare() override { return 0; }
+    int32_t GetState() override { return WhorlMix::kStateStatic; }
+    int32_t Mix(float*, uint32_t, uint32_t*, float, uint32_t) override { return 3; }
+    int32_t GetValue(float* value, uint32_t) override {
+        *value = 0.5f;
+        return 0;
+    }
+    int32_t Skip(uint32_t) override { return 0; }
+    int32_t OnMixNotify(int64_t time) override {
+        notified.push_back(time);
+        return 0;
+    }
+    std::vector<int64_t> plays, notified;
+    int kills = 0;
+};
+
+TEST_F(ContainerLoopBoxTest, MixerAutomationDrivesThePlayer) {
+    Load(Resource("Tone Sample", "tone.ogg") +
+         Patch("Fade Clip", "AutomationClip", Tag("AutomationTarget", "Mixer") + Tag("AutomationController", "Volume")) +
+         Patch("Tone Box", "LoopBox",
+               Tag("ResourceName", "Tone Sample") +
+                   "<Automation><StringList><String>Fade Clip</String></StringList></Automation>"));
+    auto* clip = new FixedClip();
+    cPropertySet* clipPatch = nullptr;
+    ASSERT_EQ(engine->FindPatchData(cString("Fade Clip"), &clipPatch), 0);
+    ASSERT_EQ(engine->CachePatch(H("Fade Clip"), clip), 0);
+    clip->SetPatch(clipPatch);
+    cLoopBox* box = Find<cLoopBox>("Tone Box");
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->Clips().size(), 1u);
+    const int64_t start = Now() + 30;
+    box->Play(start);
+    EXPECT_EQ(clip->plays, std::vector<int64_t>{start});
+    std::vector<int16_t> out = Render(1);
+    ExpectSilence(out, 0, 30);
+    ExpectTone(out, 30, kBlock, 0, 0.5f, 0.5f);
+    EXPECT_EQ(clip->notified, std::vector<int64_t>{start});  // told of the sample-exact start
+    box->Kill();
+    EXPECT_EQ(clip->kills, 1);
+}
+
+// Buses: "Master Bus Bus" plays into the master bus mixer; a bus naming it
+// as its insert bus starts itself into it; a loop box naming a bus plays
+// into that bus's mixer and takes its mixing values.
+TEST_F(ContainerLoopBoxTest, LoopBoxPlaysThroughItsBus) {
+    struct Case {
+        const char* busExtra;
+        float gain;
+    } cases[] = {
+        {"", 1.0f},
+        {"<Volume>0.5</Volume>", 0.5f},
+        {"<Mute>false</Mute>", 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.busExtra);
+        Load(Patch("Master Bus Bus", "Bus") + Patch("Music Bus", "Bus", Tag("InsertBus", "Master Bus Bus") + c.busExtra) +
+             Resource("Tone Sample", "tone.ogg") +
+             Patch("Tone Box", "LoopBox", Tag("ResourceName", "Tone Sample") + Tag("InsertBus", "Music Bus")));
+        cBus* master = Find<cBus>("Master Bus Bus");
+        ASSERT_NE(master, nullptr);
+        master->Play(kNow);
+        cLoopBox* box = Find<cLoopBox>("Tone Box");
+        cBus* music = Find<cBus>("Music Bus");
+        ASSERT_NE(box, nullptr);
+        ASSERT_NE(music, nullptr);
+        EXPECT_EQ(box->Player()->GetOutputBus(), music->Mixer());
+        EXPECT_EQ(music->Mixer()->GetOutputBus(), master->Mixer());
+        EXPECT_TRUE(music->Mixer()->IsAttached());
+        // The bus's own values, as the engine pushes them down at start.
+        cPropertySet* patch = music->GetPatch();
+        for (const auto& entry : patch->Values())
+            if (cWhorlSoundSystem::IsMixParameter(entry.first))
+                music->SetParameter(entry.first, NumericFloat(entry.second), false);
+        box->Play(Now());
+        std::vector<int16_t> out = Render(1);
+        if (c.gain == 0.0f)
+            ExpectSilence(out, 0, kBlock);
+        else
+            ExpectTone(out, 0, kBlock, 0, c.gain, c.gain);
+        box->Kill();
+    }
+}
+
+TEST_F(ContainerLoopBoxTest, EffectsReturnBusIsMixedByItsOwner) {
+    Load(Patch("Master Bus Bus", "Bus") +
+         Patch("Reverb Bus", "Bus", Tag("InsertBus", "Master Bus Bus") + Tag("EffectsReturnNumber", "0")) +
+         Patch("Reverb Return", "MixerChannel", Tag("ChildName", "Reverb Bus")) +
+         Patch("Send Bus", "Bus",
+               Tag("InsertBus", "Master Bus Bus") +
+                   "<SoundList><StringList><String>Reverb Return</String></StringList></SoundList>"));
+    cBus* reverb = Find<cBus>("Reverb Bus");
+    cBus* send = Find<cBus>("Send Bus");
+    ASSERT_NE(reverb, nullptr);
+    ASSERT_NE(send, nullptr);
+    EXPECT_EQ(reverb->EffectsReturnNumber(), 0);
+    EXPECT_FALSE(reverb->Mixer()->IsAttached());  // never starts itself
+    EXPECT_EQ(send->Mixer()->GetReturnBus(0), reverb->Mixer());
+    EXPECT_EQ(reverb->Mixer()->GetOutputBus(), send->Mixer());
+    EXPECT_TRUE(send->Mixer()->IsAttached());
+    ASSERT_EQ(send->Members().size(), 1u);
+    EXPECT_EQ(send->Members()[0]->Parent(), send);
+    EXPECT_TRUE(send->IsPlaying());
+    float level = 1.0f;
+    EXPECT_EQ(send->GetChannelLevel(0, &level, false), 3);
+}
+
+}  // namespace
