@@ -23,6 +23,7 @@
 #include "shell/ImageLoader.h"
 #include "shell/ImageLoaderDX.h"
 #include "shell/Log.h"
+#include "tests/support/TempDir.h"
 #include "shell/MemorySurface.h"
 #include "shell/TextUtils.h"
 
@@ -30,34 +31,11 @@ namespace restest {
 
 namespace fs = std::filesystem;
 
-// A folder of its own under the test build folder, removed afterwards.
-class TempDir {
-public:
-    TempDir()
-    {
-        std::string pattern = std::string(KX_TEST_BINARY_DIR) + "/res-XXXXXX";
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        const char* made = ::mkdtemp(buffer.data());
-        path_ = made ? made : "";
-    }
-    ~TempDir()
-    {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const std::string& path() const { return path_; }
-    std::string operator/(const std::string& relative) const { return path_ + "/" + relative; }
-
-private:
-    std::string path_;
-};
+using kxtest::TempDir;
 
 inline void WriteFile(const std::string& path, const std::string& bytes)
 {
-    fs::create_directories(fs::path(path).parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    kxtest::WriteFileBytes(path, bytes);
 }
 
 // A width x height image, format 3 (B, G, R, A); pixel (x, y) gets

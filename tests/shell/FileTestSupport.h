@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "shell/Log.h"
+#include "tests/support/TempDir.h"
 #include "shell/TextUtils.h"
 
 extern char** environ;
@@ -28,33 +29,11 @@ namespace testfiles {
 
 namespace fs = std::filesystem;
 
-class TempDir {
-public:
-    TempDir()
-    {
-        std::string tmpl = std::string(KX_TEST_BINARY_DIR) + "/tmp-XXXXXX";
-        std::vector<char> buf(tmpl.begin(), tmpl.end());
-        buf.push_back('\0');
-        const char* made = ::mkdtemp(buf.data());
-        path_ = made ? made : "";
-    }
-    ~TempDir()
-    {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const std::string& path() const { return path_; }
-    std::string operator/(const std::string& rel) const { return path_ + "/" + rel; }
-
-private:
-    std::string path_;
-};
+using kxtest::TempDir;
 
 inline void WriteBytes(const std::string& path, const std::string& bytes)
 {
-    fs::create_directories(fs::path(path).parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    kxtest::WriteFileBytes(path, bytes);
 }
 
 inline std::string ReadBytes(const std::string& path)
