@@ -37,30 +37,6 @@ std::string Resource(const std::string& name, const std::string& url, const std:
 uint32_t H(const char* name) { return HashSymbolName(name); }
 int64_t Now() { return static_cast<int64_t>(GetGlobalMixTime()); }
 
-std::vector<int16_t> Decode(const char* name) {
-    cIReader* raw = nullptr;
-    cPersist::OpenResource(tVariant(name), &raw);
-    std::unique_ptr<cIReader> source(raw);
-    std::vector<int16_t> out;
-    if (!raw) return out;
-    cOggReader ogg(raw, false);
-    int16_t chunk[4096];
-    for (;;) {
-        uint32_t got = 0;
-        ogg.Read(chunk, sizeof chunk, &got);
-        if (got == 0) break;
-        out.insert(out.end(), chunk, chunk + got / 2);
-    }
-    return out;
-}
-
-int16_t Scaled(int16_t sample, float gain) {
-    float f = static_cast<float>(sample) * gain;
-    if (f >= 32767.0f) return 32767;
-    if (f <= -32768.0f) return -32768;
-    return static_cast<int16_t>(static_cast<int32_t>(f));
-}
-
 class ContainerLoopBoxTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -72,7 +48,7 @@ protected:
         cWhorlSoundSystem::Init();
         engine = cWhorlSoundSystem::Get();
         ASSERT_NE(engine, nullptr);
-        tone = Decode("tone.ogg");
+        tone = audiotest::DecodeResource("tone.ogg");
         ASSERT_GE(tone.size(), 2u * 2 * kBlock);
         reader = std::make_unique<WhorlMix::cWaveSourceReader>(WhorlMix::cWhorlSoundSystem::Get()->MasterBus(),
                                                               WhorlMix::kOutputFormat);
@@ -105,8 +81,8 @@ protected:
     void ExpectTone(const std::vector<int16_t>& out, size_t from, size_t to, size_t at, float left = 1.0f,
                     float right = 1.0f) {
         for (size_t f = from; f < to; ++f) {
-            ASSERT_EQ(out[2 * f], Scaled(tone[2 * (at + f - from)], left)) << "left frame " << f;
-            ASSERT_EQ(out[2 * f + 1], Scaled(tone[2 * (at + f - from) + 1], right)) << "right frame " << f;
+            ASSERT_EQ(out[2 * f], audiotest::ScaledSample(tone[2 * (at + f - from)], left)) << "left frame " << f;
+            ASSERT_EQ(out[2 * f + 1], audiotest::ScaledSample(tone[2 * (at + f - from) + 1], right)) << "right frame " << f;
         }
     }
     void ExpectSilence(const std::vector<int16_t>& out, size_t from, size_t to) {

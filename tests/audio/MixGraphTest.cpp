@@ -31,30 +31,7 @@ namespace {
 constexpr uint32_t kBlock = 882;  // frames of one 20 ms output block
 
 // Decodes a resource of the data folder completely.
-std::vector<int16_t> Decode(const char* name) {
-    cIReader* raw = nullptr;
-    cPersist::OpenResource(tVariant(name), &raw);
-    std::unique_ptr<cIReader> source(raw);
-    cOggReader ogg(raw, false);
-    std::vector<int16_t> out;
-    int16_t chunk[4096];
-    for (;;) {
-        uint32_t got = 0;
-        ogg.Read(chunk, sizeof chunk, &got);
-        if (got == 0) break;
-        out.insert(out.end(), chunk, chunk + got / 2);
-    }
-    return out;
-}
-
 int64_t Now() { return static_cast<int64_t>(GetGlobalMixTime()); }
-
-int16_t Scaled(int16_t sample, float gain) {
-    float f = static_cast<float>(sample) * gain;
-    if (f >= 32767.0f) return 32767;
-    if (f <= -32768.0f) return -32768;
-    return static_cast<int16_t>(static_cast<int32_t>(f));
-}
 
 class MixGraphTest : public ::testing::Test {
 protected:
@@ -67,7 +44,7 @@ protected:
         folder.Write("short.ogg", s_short);
         cPersist::Init(folder.Path().c_str());
         WhorlMix::cWhorlSoundSystem::Init();
-        tone = Decode("tone.ogg");
+        tone = audiotest::DecodeResource("tone.ogg");
         ASSERT_GE(tone.size(), 4u * kBlock * 2 - 2 * 64);
         reader = std::make_unique<WhorlMix::cWaveSourceReader>(WhorlMix::cWhorlSoundSystem::Get()->MasterBus(),
                                                               WhorlMix::kOutputFormat);
@@ -97,8 +74,8 @@ protected:
     void ExpectTone(const std::vector<int16_t>& out, size_t from, size_t to, size_t at, float left = 1.0f,
                     float right = 1.0f) {
         for (size_t f = from; f < to; ++f) {
-            ASSERT_EQ(out[2 * f], Scaled(tone[2 * (at + f - from)], left)) << "left frame " << f;
-            ASSERT_EQ(out[2 * f + 1], Scaled(tone[2 * (at + f - from) + 1], right)) << "right frame " << f;
+            ASSERT_EQ(out[2 * f], audiotest::ScaledSample(tone[2 * (at + f - from)], left)) << "left frame " << f;
+            ASSERT_EQ(out[2 * f + 1], audiotest::ScaledSample(tone[2 * (at + f - from) + 1], right)) << "right frame " << f;
         }
     }
     void ExpectSilence(const std::vector<int16_t>& out, size_t from, size_t to) {
@@ -222,7 +199,7 @@ TEST_F(MixGraphTest, TwoPlayersAdd) {
 }
 
 TEST_F(MixGraphTest, ResourceEndingInsideABlockDetaches) {
-    std::vector<int16_t> shortPcm = Decode("short.ogg");
+    std::vector<int16_t> shortPcm = audiotest::DecodeResource("short.ogg");
     const size_t frames = shortPcm.size() / 2;
     ASSERT_GT(frames, 0u);
     ASSERT_LT(frames, kBlock);
@@ -350,7 +327,7 @@ TEST(MixProject, KnownProjectRendersOffline) {
     cPropertySet* patch = nullptr;
     ASSERT_EQ(engine->FindPatchData(cString("Hit Sample"), &patch), 0);
     const cString url = patch->Find(HashSymbolName("Url"))->ToString();
-    const std::vector<int16_t> expected = Decode(url.c_str());
+    const std::vector<int16_t> expected = audiotest::DecodeResource(url.c_str());
     ASSERT_GT(expected.size(), kBlock * 2u);
 
     CountingSound ticker;
@@ -372,8 +349,8 @@ TEST(MixProject, KnownProjectRendersOffline) {
         for (size_t f = 0; f < 4 * kBlock; ++f) {
             int16_t left = 0, right = 0;
             if (f >= 100 && f - 100 < frames) {
-                left = Scaled(expected[2 * (f - 100)], 0.5f);
-                right = Scaled(expected[2 * (f - 100) + 1], 0.25f);
+                left = audiotest::ScaledSample(expected[2 * (f - 100)], 0.5f);
+                right = audiotest::ScaledSample(expected[2 * (f - 100) + 1], 0.25f);
             }
             ASSERT_EQ(out[2 * f], left) << f;
             ASSERT_EQ(out[2 * f + 1], right) << f;

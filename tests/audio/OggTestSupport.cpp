@@ -2,9 +2,14 @@
 
 #include <vorbis/vorbisenc.h>
 
+#include "audio/OggReader.h"
+#include "audio/Persist.h"
+#include "audio/Variant.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 
 namespace audiotest {
 
@@ -72,6 +77,30 @@ std::string EncodeVorbis(const std::vector<int16_t>& samples, int channels, long
     vorbis_comment_clear(&vc);
     vorbis_info_clear(&vi);
     return out;
+}
+
+std::vector<int16_t> DecodeResource(const char* name) {
+    Whorl::cIReader* raw = nullptr;
+    Whorl::cPersist::OpenResource(Whorl::tVariant(name), &raw);
+    std::unique_ptr<Whorl::cIReader> source(raw);
+    std::vector<int16_t> out;
+    if (!raw) return out;
+    Whorl::cOggReader ogg(raw, false);
+    int16_t chunk[4096];
+    for (;;) {
+        uint32_t got = 0;
+        ogg.Read(chunk, sizeof chunk, &got);
+        if (got == 0) break;
+        out.insert(out.end(), chunk, chunk + got / 2);
+    }
+    return out;
+}
+
+int16_t ScaledSample(int16_t sample, float gain) {
+    float f = static_cast<float>(sample) * gain;
+    if (f >= 32767.0f) return 32767;
+    if (f <= -32768.0f) return -32768;
+    return static_cast<int16_t>(static_cast<int32_t>(f));
 }
 
 }  // namespace audiotest

@@ -30,23 +30,6 @@ namespace {
 constexpr uint32_t kBlock = 882;
 constexpr uint32_t kToneBlocks = 40;
 
-std::vector<int16_t> Decode(const char* name) {
-    cIReader* raw = nullptr;
-    cPersist::OpenResource(tVariant(name), &raw);
-    std::unique_ptr<cIReader> source(raw);
-    std::vector<int16_t> out;
-    if (!raw) return out;
-    cOggReader ogg(raw, false);
-    int16_t chunk[4096];
-    for (;;) {
-        uint32_t got = 0;
-        ogg.Read(chunk, sizeof chunk, &got);
-        if (got == 0) break;
-        out.insert(out.end(), chunk, chunk + got / 2);
-    }
-    return out;
-}
-
 class TimelineFadeTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -57,7 +40,7 @@ protected:
         cWhorlSoundSystem::Init();
         engine = cWhorlSoundSystem::Get();
         ASSERT_NE(engine, nullptr);
-        tone = Decode("tone.ogg");
+        tone = audiotest::DecodeResource("tone.ogg");
         ASSERT_GE(tone.size(), 2u * kToneBlocks * kBlock - 2 * 64);
         reader = std::make_unique<WhorlMix::cWaveSourceReader>(WhorlMix::cWhorlSoundSystem::Get()->MasterBus(),
                                                               WhorlMix::kOutputFormat);
