@@ -61,6 +61,8 @@ function(kx_folder_tests name)
     add_executable(test_${name} ${srcs} ${PROJECT_SOURCE_DIR}/tests/support/TestEnvironment.cpp)
     target_link_libraries(test_${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock GTest::gtest_main
                           Threads::Threads ${CMAKE_DL_LIBS})
+    # GoogleTest's headers dominate a test file's compile time: parse them once.
+    target_precompile_headers(test_${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
     target_compile_definitions(test_${name} PRIVATE
       KX_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
       KX_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}"

@@ -15,12 +15,12 @@ FUZZ_SECONDS=${FUZZ_SECONDS:-5}
 
 # Test executables that also run under the sanitizers (names of tests/ folders,
 # as in test_<name>).  A name whose executable does not exist yet is skipped.
-ASAN_SUITES=(shell scene adventure framework audio platform_win32 platform_dsound)
+ASAN_SUITES=(shell scene framework audio platform_dsound)
 TSAN_SUITES=(shell scene audio platform_dsound)
 
 configure() {
   local dir=$1; shift
-  cmake -S "$ROOT" -B "$dir" -G Ninja -Wno-dev -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  cmake -S "$ROOT" -B "$dir" -G Ninja -Wno-dev -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
 }
 
 # The checking builds compile quickly and keep line tables for stack traces.

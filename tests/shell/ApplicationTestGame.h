@@ -19,7 +19,7 @@ class AppTestHome {
 public:
     AppTestHome()
     {
-        std::string tmpl = std::string(KX_TEST_BINARY_DIR) + "/apphome-XXXXXX";
+        std::string tmpl = KX_TEST_BINARY_DIR "/apphome-XXXXXX";
         std::vector<char> buf(tmpl.begin(), tmpl.end());
         buf.push_back('\0');
         const char* made = ::mkdtemp(buf.data());

@@ -17,7 +17,7 @@ class TempDir {
 public:
     TempDir()
     {
-        std::string pattern = std::string(KX_TEST_BINARY_DIR) + "/tmp-XXXXXX";
+        std::string pattern = KX_TEST_BINARY_DIR "/tmp-XXXXXX";
         std::vector<char> buffer(pattern.begin(), pattern.end());
         buffer.push_back('\0');
         const char* made = ::mkdtemp(buffer.data());
