@@ -139,12 +139,11 @@ std::wstring File::GetWriteFolder() {
   return fallback;
 }
 
-bool File::CopyToAppData(const std::wstring& path) {
-  std::string source = NativePath::ForReading(path);
-  if (!NativePath::FileExists(source)) return false;
-  std::string target = NativePath::Narrow(GetWriteFolder() + path);
-  if (NativePath::FileExists(target)) return false;
-  if (!NativePath::MakeFolders(NativePath::FolderOf(target))) return false;
+namespace {
+
+// Copies the whole file at `source` to `target` through a temporary file, so
+// an unfinished copy never replaces what `target` held.
+bool CopyFileBytes(const std::string& source, const std::string& target) {
   FILE* in = std::fopen(source.c_str(), "rb");
   if (!in) return false;
   AtomicFile out(target);
@@ -160,6 +159,17 @@ bool File::CopyToAppData(const std::wstring& path) {
   }
   std::fclose(in);
   return ok && out.Commit();
+}
+
+}  // namespace
+
+bool File::CopyToAppData(const std::wstring& path) {
+  std::string source = NativePath::ForReading(path);
+  if (!NativePath::FileExists(source)) return false;
+  std::string target = NativePath::Narrow(GetWriteFolder() + path);
+  if (NativePath::FileExists(target)) return false;
+  if (!NativePath::MakeFolders(NativePath::FolderOf(target))) return false;
+  return CopyFileBytes(source, target);
 }
 
 void File::DecryptData(unsigned char* data, unsigned len) {
@@ -178,23 +188,9 @@ long File::FileSize(const std::wstring& path) {
 bool File::Copy(const std::wstring& from, const std::wstring& to) {
   std::string source = NativePath::ForReading(from);
   if (!NativePath::FileExists(source)) return false;
-  FILE* in = std::fopen(source.c_str(), "rb");
-  if (!in) return false;
   std::string target = NativePath::Narrow(to);
   NativePath::MakeFolders(NativePath::FolderOf(target));
-  AtomicFile out(target);
-  bool ok = out.Open();
-  char buffer[65536];
-  while (ok) {
-    size_t n = std::fread(buffer, 1, sizeof buffer, in);
-    if (n > 0 && std::fwrite(buffer, 1, n, out.Stream()) != n) ok = false;
-    if (n < sizeof buffer) {
-      if (std::ferror(in)) ok = false;
-      break;
-    }
-  }
-  std::fclose(in);
-  return ok && out.Commit();
+  return CopyFileBytes(source, target);
 }
 
 bool File::Rename(const std::wstring& from, const std::wstring& to) {

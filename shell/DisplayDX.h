@@ -129,6 +129,8 @@ private:
     bool RunAspectSearch();
     void RestoreDeviceState();
     void ReleaseOffscreen();
+    bool StartDeviceScene();
+    uint32_t ClearFlags() const;
     void ComputeTransform();
     void DrawOverlay();
     // Draws untextured primitives in the modulation colour with stage 0

@@ -83,7 +83,15 @@ void DisplayDX::ReleaseOffscreen()
     offscreenDepth_ = nullptr;
 }
 
-bool DisplayDX::BeginScene(const Rect* clip)
+// The target, and the depth buffer when the device has one.
+uint32_t DisplayDX::ClearFlags() const
+{
+    return D3DCLEAR_TARGET | (depthFormat_ ? D3DCLEAR_ZBUFFER : 0);
+}
+
+// Starts a device scene and clears it to opaque black: false while the
+// device is lost or when its reset fails.
+bool DisplayDX::StartDeviceScene()
 {
     if (!device_)
         return false;
@@ -99,9 +107,16 @@ bool DisplayDX::BeginScene(const Rect* clip)
     }
     if (FAILED(device_->BeginScene()))
         return false;
+    device_->Clear(0, nullptr, ClearFlags(), 0xFF000000u, 1.0f, 0);
+    return true;
+}
+
+bool DisplayDX::BeginScene(const Rect* clip)
+{
+    if (!StartDeviceScene())
+        return false;
     triangles_ = 0;
-    DWORD clearFlags = D3DCLEAR_TARGET | (depthFormat_ ? D3DCLEAR_ZBUFFER : 0);
-    device_->Clear(0, nullptr, clearFlags, 0xFF000000u, 1.0f, 0);
+    const DWORD clearFlags = ClearFlags();
     if (fullScreen_ && scaling_) {
         bool ready = offscreenTexture_ != nullptr;
         if (!ready) {
@@ -138,21 +153,8 @@ bool DisplayDX::BeginScene(const Rect* clip)
 
 bool DisplayDX::BeginSceneRect(const Rect* clip)
 {
-    if (!device_)
+    if (!StartDeviceScene())
         return false;
-    HRESULT hr = device_->TestCooperativeLevel();
-    if (hr == D3DERR_DEVICELOST) {
-        WriteLog(L"D3DERR_DEVICELOST\n");
-        return false;
-    }
-    if (hr == D3DERR_DEVICENOTRESET) {
-        WriteLog(L"D3DERR_DEVICENOTRESET. reseting...\n");
-        if (!Reset())
-            return false;
-    }
-    if (FAILED(device_->BeginScene()))
-        return false;
-    device_->Clear(0, nullptr, D3DCLEAR_TARGET | (depthFormat_ ? D3DCLEAR_ZBUFFER : 0), 0xFF000000u, 1.0f, 0);
     SetClipRect(clip);
     return true;
 }
