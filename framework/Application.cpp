@@ -38,7 +38,9 @@ Application::Application() : MessageHandler(nullptr) {
 Application::~Application() {
   // A later object in the process (a hosted start after a shut-down) must
   // neither quit with -2 nor be reached through a freed pointer.
-  if (theApplication == this) theApplication = nullptr;
+  if (theApplication != this) return;
+  theApplication = nullptr;
+  DeletePads();  // when OnExit never ran
 }
 
 void Application::SetApplication(Application* app) {

@@ -437,6 +437,15 @@ TEST_F(AppTest, DestroyedApplicationGivesItsSlotBackInEitherOrder) {
   EXPECT_EQ(Application::GetApplication(), &again);
 }
 
+TEST_F(AppTest, PadsGoWithTheApplicationWhenOnExitNeverRan) {
+  {
+    Recorder app;
+    ASSERT_TRUE(app.OnInit(0, nullptr));
+    EXPECT_NE(Application::GetJoystick(0), nullptr);
+  }
+  EXPECT_EQ(Application::GetJoystick(0), nullptr);
+}
+
 TEST_F(AppTest, NoApplicationGivesMinusThree) {
   ASSERT_EQ(Application::GetApplication(), nullptr);
   EXPECT_EQ(Application::Execute(0, nullptr), -3);
