@@ -15,7 +15,10 @@ AnimationManager::AnimationManager(Framework* framework, SDL_Surface* surface, b
       _gameTime(testSlow) {}
 
 AnimationManager::~AnimationManager() {
-  for (Timer* timer : _namedBy) timer->_manager = nullptr;
+  for (Timer* timer : _namedBy) {
+    timer->_manager = nullptr;
+    if (timer->_clock == &_gameTime) timer->_clock = nullptr;  // the clock goes with the manager
+  }
 }
 
 void AnimationManager::DoIt() {

@@ -5,7 +5,8 @@
 //
 // The manager does not own its timers or its script.  A timer names its
 // manager at construction; the manager forgets a timer when it is destroyed
-// and clears the manager of every timer that names it when the manager goes.
+// and clears the manager (and the manager's clock) of every timer that names
+// it when the manager goes.
 #pragma once
 
 #include <SDL.h>

@@ -312,8 +312,9 @@ TEST_F(FakeClockTest, ManagerDestroyedBeforeItsTimer) {
   timer.Start(1000, 100);
   manager.reset();
   EXPECT_EQ(timer.GetAnimationManager(), nullptr);
-  timer.Pause();
+  timer.Pause();  // neither the manager nor its clock is read
   timer.Unpause();
+  EXPECT_TRUE(timer.Running());
 }
 
 TEST_F(TimerTest, OneDetachAFrame) {

@@ -301,6 +301,19 @@ TEST_F(SoundTest, ListenerDestroyedBeforeItsSoundEnds) {
   Channel::CheckSoundEndCues();  // would call the freed listener
 }
 
+TEST_F(SoundTest, ChannelsFreedBeforeTheListener) {
+  Register({L"a"}, 2000);
+  RecordingCues cues;
+  ASSERT_GE(Sound::Play(L"a", &cues, -1, 1), 0);
+  Channel::StopAll();
+  Channel::Allocate(0);
+  Channel::DeleteGlobals();
+  EXPECT_EQ(Channel::ChannelCount(), 0);
+  Channel::CheckSoundEndCues();
+  EXPECT_TRUE(cues.heard.empty());
+  ASSERT_TRUE(Channel::Allocate(4));
+}
+
 TEST_F(SoundTest, DetachCueListener) {
   Register({L"a", L"b"}, 2000);
   RecordingCues one, two;
