@@ -32,6 +32,7 @@ class JewelConfigFile : public ConfigFile {
   static constexpr int kItemKinds = 31;      // item kinds 0 to 30
   static constexpr int kBigTextOffsets = 12;  // entries 1 to 11
   static constexpr int kHintImages = 16;     // entries 1 to 15
+  static constexpr int kMaxFrames = 256;     // frames of one item strip
 
   JewelConfigFile(const std::wstring& path, bool paceLoading);
   ~JewelConfigFile() override;

@@ -1,4 +1,6 @@
 // The "spacesitems" section: the space and marker images and the item strips.
+#include <algorithm>
+
 #include "framework/ConfigImageLoader.h"
 #include "match3/JewelConfigFile.h"
 #include "match3/JewelKeys.h"
@@ -50,7 +52,9 @@ void JewelConfigFile::ReadSpacesItems() {
         const Strip& strip = kStrips[i];
         const std::wstring key = Key(strip.key, n);
         if (!Text(s, key, L"").empty()) {
-          const int frames = Int(s, Key(strip.framesKey, n), strip.frames);
+          // A frame count from the file is held to what a strip can hold
+          // before the image is cut into that many frames.
+          const int frames = std::clamp(Int(s, Key(strip.framesKey, n), strip.frames), 1, kMaxFrames);
           (this->*strip.table)[n] = ConfigImageLoader::NewImage(*this, s, key, true, frames, 1);
         }
         if (i == 0) itemMouseOverLastFrame[n] = Int(s, Key(L"item%dmouseoverlastframe", n), 3);

@@ -273,7 +273,7 @@ TEST_F(JewelFileTest, ItemStripsAskForTheirFrames) {
   std::unique_ptr<JewelConfigFile> f =
       Load("[spacesitems]\nitem3m=img/i3m.png\nitem4=img/i4.png\nitem4frames=7\nitem4mouseoverlastframe=6\n"
            "item4fall1=img/f.png\nburied0=img/b0.png\nitem0=img/never.png\nnormalspaceimg=img/n.png\n"
-           "silverspaceimg=img/s.png\n");
+           "silverspaceimg=img/s.png\nitem5=a.png\nitem5frames=100000\nitem6=b.png\nitem6frames=-4\n");
   const ConfigImageRequest* m = Request(L"item3m");
   ASSERT_NE(m, nullptr);
   EXPECT_EQ(m->path, L"img/i3m.png");
@@ -287,6 +287,8 @@ TEST_F(JewelFileTest, ItemStripsAskForTheirFrames) {
   EXPECT_EQ(f->itemMouseOverLastFrame[0], 0);
   EXPECT_EQ(Request(L"item4")->columns, 7);
   EXPECT_EQ(Request(L"item4fall1")->columns, 9);
+  EXPECT_EQ(Request(L"item5")->columns, JewelConfigFile::kMaxFrames);
+  EXPECT_EQ(Request(L"item6")->columns, 1);
   EXPECT_EQ(Request(L"item0"), nullptr);  // kind 0 has only a buried image
   const ConfigImageRequest* b = Request(L"buried0");
   ASSERT_NE(b, nullptr);
