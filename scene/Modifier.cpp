@@ -85,7 +85,7 @@ void Modifier::DoneAndDelete() {
     bool destroyed = false;
     bool* outer = destroyedFlag_;
     destroyedFlag_ = &destroyed;
-    Done();
+    Modifier::Done();
     if (destroyed) {
         // Deleted by a cue handler; tell an enclosing call too.
         if (outer) *outer = true;
