@@ -24,3 +24,11 @@ Item* BlocksItemFactory::Create(XmlData& element) {
     // The stock widgets join here as they are written.
     return ItemFactory::Create(element);
 }
+
+Item* CreateItemFromXml(XmlData& element) {
+    if (!gItemFactory) {
+        ts::DebugStream() << L"No item factory: the item element is skipped";
+        return nullptr;
+    }
+    return gItemFactory->Create(element);
+}

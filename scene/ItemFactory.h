@@ -32,3 +32,7 @@ public:
 // The process-wide item factory: set by the game's initialisation, cleared
 // at its shutdown.
 extern ItemFactory* gItemFactory;
+
+// The process-wide factory's item for the element; null, with a log line,
+// while no factory is installed.
+Item* CreateItemFromXml(XmlData& element);
