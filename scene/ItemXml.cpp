@@ -166,16 +166,14 @@ Item* Item::ResolveTarget(XmlData& element, const std::wstring& attribute, Item*
 Item* Item::ResolveExpression(const std::wstring& value) {
     if (value.size() < 4 || value[0] != L'=' || value[1] != L'(' || value.back() != L')') return nullptr;
     const std::wstring name = value.substr(2, value.size() - 3);
-    // Walks outward by loop, not by recursion: each level searches its own
-    // subtree with the name resolved against the item below it.
-    Item* from = this;
+    // This subtree, then the parent's with the name resolved from here, then
+    // the same one level up, and last the whole main tree.
     if (Item* found = FindItem(name)) return found;
-    while (Item* parent = from->GetParent()) {
+    if (Item* parent = GetParent()) {
         std::wstring resolved;
-        from->ResolveName(resolved, name);
+        ResolveName(resolved, name);
         if (Item* found = parent->FindItem(resolved)) return found;
-        if (Item* found = parent->FindItem(name)) return found;
-        from = parent;
+        return parent->ResolveExpression(value);
     }
     return gRootItem ? gRootItem->FindItem(name) : nullptr;
 }

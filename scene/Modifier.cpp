@@ -71,6 +71,11 @@ void Modifier::Update() {
 }
 
 void Modifier::Done() {
+    // The cued item may delete this modifier (by stopping its target's
+    // modifiers, or with the target): then nothing of it is touched again.
+    bool destroyed = false;
+    bool* outer = destroyedFlag_;
+    destroyedFlag_ = &destroyed;
     if (!GetCue().empty()) {
         Item* cued = gRootItem ? gRootItem->FindItem(GetCue()) : nullptr;
         if (cued)
@@ -78,6 +83,11 @@ void Modifier::Done() {
         else
             ts::DebugStream() << L"Cue target not found! " << GetName() << L" is trying to cue " << GetCue();
     }
+    if (destroyed) {
+        if (outer) *outer = true;
+        return;
+    }
+    destroyedFlag_ = outer;
     if (removeTargetWhenDone_ && GetTarget()) GetTarget()->RemoveSelf();
 }
 

@@ -237,7 +237,7 @@ TEST_F(CyclerTest, ACueHandlerThatStopsTheTargetsModifiersLeavesNothingDangling)
     root->RemoveChild(&cued);
 }
 
-TEST_F(CyclerTest, ACyclerEndingItselfSkipsNoCrashWithALaterModifier) {
+TEST_F(CyclerTest, ACyclerEndingItselfLeavesTheLaterModifierRunning) {
     // The ending cycler leaves the list; the loop goes on by index.
     target->AddModifier(new Cycler(100, L""), nullptr);
     auto* second = new Cycler(300, L"", 1, 1, L"");
