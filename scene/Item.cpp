@@ -51,6 +51,11 @@ Item::Item(const Item& source)
 
 Item* Item::Clone(int arg) const {
     Item* copy = new Item(*this);
+    CloneContentsInto(copy, arg);
+    return copy;
+}
+
+void Item::CloneContentsInto(Item* copy, int arg) const {
     for (Item* child : children_) {
         if (Item* childCopy = child->Clone(arg)) copy->AddChild(childCopy);
     }
@@ -63,7 +68,6 @@ Item* Item::Clone(int arg) const {
         modifierCopy->modifierOwner_ = copy;
         copy->modifiers_.push_back(modifierCopy);
     }
-    return copy;
 }
 
 Item::~Item() {

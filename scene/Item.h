@@ -27,6 +27,7 @@ class InputEvent;
 class Modifier;
 class RootItem;
 class TimeShift;
+class XmlData;
 
 namespace ts {
 class DebugStream;
@@ -194,7 +195,49 @@ public:
     // otherwise.  Screen rectangles of actors are offset by it.
     virtual ts::Point GetScaledOrigin() const { return ts::Point(0, 0); }
 
+    // ---- XML side: attributes, commands and modifiers from elements ------
+    // Applies one attribute; true when the name was understood.  Subclasses
+    // handle their own names first and pass the rest down; Item ends the
+    // chain.
+    virtual bool SetProperty(const std::wstring& name, const std::wstring& value);
+    // Runs one command; true when the name was understood.
+    virtual bool HandleCommand(const std::wstring& command, XmlData& element);
+    // The attributes of the element at "file:element/path".
+    virtual void ApplyPropertiesFromPath(const std::wstring& path);
+    // The attributes of the element at `path` below `element`.
+    virtual void ApplyPropertiesFromChild(XmlData& element, const std::wstring& path);
+    // A modifier made by the process-wide modifier factory from the element,
+    // given the cue and attached to the target with its "timeShift" curve.
+    virtual void AddModifierFromXml(XmlData& element, Item* target, const std::wstring& cue);
+    // The target's HandleCommand of the element's "type".
+    virtual void CommandFromXml(XmlData& element, Item* target);
+    // Every attribute of the element, in document order, to the target's
+    // SetProperty; "properties" names an XML resource applied in its place.
+    virtual void ApplyProperties(XmlData& element, Item* target);
+    // The item named by the attribute ("$this", "$parent", a name looked up
+    // from here), else the default.
+    virtual Item* ResolveTarget(XmlData& element, const std::wstring& attribute, Item* def);
+    // "=(name)": the nearest item of that name in this subtree, then each
+    // ancestor's subtree outward, then the main tree; null otherwise.
+    virtual Item* ResolveExpression(const std::wstring& value);
+    // "$this" and "$parent" become names; anything else is copied.
+    virtual void ResolveName(std::wstring& out, const std::wstring& name) const;
+    // AddModifier with the curve the process-wide factory makes of the name.
+    virtual void AddModifier(Modifier* modifier, const std::wstring& timeShiftName);
+
+    // Nesting of "properties" resources followed before giving up: resources
+    // that name each other would otherwise recurse without end.
+    static constexpr int kMaxPropertiesDepth = 16;
+
+protected:
+    // Clone's second half: clones the children into `copy` and appends
+    // unstarted clones of the modifiers.
+    void CloneContentsInto(Item* copy, int arg) const;
+    void SetCachedContext(const DrawContext& context) { cachedContext_ = context; }
+
 private:
+    void ApplyPropertiesNested(XmlData& element, Item* target, int depth);
+
     friend class RootItem;
 
     void InitDefaults();
