@@ -67,15 +67,21 @@ bool AddInput(const std::string& arg, std::vector<NamedInput>* out, std::string*
     return true;
 }
 
-}  // namespace
+// Lists may name further lists, this many deep.
+constexpr int kMaxListDepth = 4;
 
-bool ParseNamedInputs(const std::vector<std::string>& args, std::vector<NamedInput>* out, std::string* error)
+bool ParseInputs(const std::vector<std::string>& args, std::vector<NamedInput>* out, std::string* error, int depth)
 {
     for (const std::string& arg : args) {
         if (arg.empty() || arg[0] != '@') {
             if (!AddInput(arg, out, error))
                 return false;
             continue;
+        }
+        if (depth >= kMaxListDepth) {
+            if (error)
+                *error = "input lists nest deeper than " + std::to_string(kMaxListDepth) + " at " + arg.substr(1);
+            return false;
         }
         std::ifstream list(arg.substr(1));
         if (!list) {
@@ -89,11 +95,18 @@ bool ParseNamedInputs(const std::vector<std::string>& args, std::vector<NamedInp
                 line.pop_back();
             if (line.empty() || line[0] == '#')
                 continue;
-            if (!AddInput(line, out, error))
+            if (!ParseInputs({line}, out, error, depth + 1))
                 return false;
         }
     }
     return true;
+}
+
+}  // namespace
+
+bool ParseNamedInputs(const std::vector<std::string>& args, std::vector<NamedInput>* out, std::string* error)
+{
+    return ParseInputs(args, out, error, 0);
 }
 
 }  // namespace tools

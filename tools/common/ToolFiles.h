@@ -20,7 +20,7 @@ struct NamedInput {
 
 // Reads packer arguments: "NAME=FILE", a plain "FILE" (stored under its own
 // path), or "@LIST", a file of such lines (blank lines and "#" comments
-// skipped).  False (with a reason) for an unreadable list or an empty name.
+// skipped; a list may name further lists, a few deep).  False (with a reason) for an unreadable list or an empty name.
 bool ParseNamedInputs(const std::vector<std::string>& args, std::vector<NamedInput>* out, std::string* error);
 
 }  // namespace tools

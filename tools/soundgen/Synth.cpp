@@ -249,19 +249,22 @@ bool Synthesise(const Recipe& recipe, StereoBuffer* out, std::string* error)
 
 void Finish(StereoBuffer* b, double peak, double fadeSeconds, bool loops)
 {
+    // Fades first, so the level is set on what is heard.
+    const size_t fade = loops ? 0 : std::min(b->Frames() / 2, size_t(fadeSeconds * kSampleRate));
+    for (size_t i = 0; i < fade; ++i) {
+        const float g = float(i) / float(fade);
+        b->left[i] *= g;
+        b->right[i] *= g;
+        b->left[b->Frames() - 1 - i] *= g;
+        b->right[b->Frames() - 1 - i] *= g;
+    }
     float top = 0;
     for (size_t i = 0; i < b->Frames(); ++i)
         top = std::max({top, std::fabs(b->left[i]), std::fabs(b->right[i])});
     const float gain = top > 0 ? float(peak) / top : 0.0f;
-    const size_t fade = loops ? 0 : std::min(b->Frames() / 2, size_t(fadeSeconds * kSampleRate));
     for (size_t i = 0; i < b->Frames(); ++i) {
-        float g = gain;
-        if (i < fade)
-            g *= float(i) / float(fade);
-        if (b->Frames() - 1 - i < fade)
-            g *= float(b->Frames() - 1 - i) / float(fade);
-        b->left[i] *= g;
-        b->right[i] *= g;
+        b->left[i] *= gain;
+        b->right[i] *= gain;
     }
 }
 
