@@ -160,6 +160,14 @@ TEST(ContentCheck, ReportsEachFault)
          },
          "font F at xml/Resources.xml:appResources row 1: its bitmap font (fonts/F.png and .map) is not shipped"},
         {"no archive", [](Fixture& f) { f.writeZip = false; }, "data.zip is missing"},
+        {"a list the code does not name yet",
+         [](Fixture& f) {
+             f.archive["xml/scripts/other.xml"] =
+                 "<s><otherResources><image id=\"q\" file=\"images/q.png\"/></otherResources></s>";
+         },
+         "image q at xml/scripts/other.xml:otherResources row 1: file images/q.png is missing"},
+        {"a document the code does not name yet", [](Fixture& f) { f.archive["xml/broken.xml"] = "<a>"; },
+         "XML document xml/broken.xml does not parse"},
         {"loose file missing", [](Fixture& f) { f.required += "loose cfg/splash.cfg\n"; },
          "loose file cfg/splash.cfg is missing"},
     };

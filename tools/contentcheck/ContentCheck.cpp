@@ -1,11 +1,13 @@
 #include "tools/contentcheck/ContentCheck.h"
 
+#include <minizip/unzip.h>
 #include <tinyxml.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "scene/ResAnim.h"
@@ -53,6 +55,25 @@ bool ParseRequired(const std::string& text, std::vector<Line>* lines, std::strin
         lines->push_back(line);
     }
     return true;
+}
+
+// The entry names of a zip file, in directory order (at most kMaxEntries).
+std::vector<std::string> ArchiveNames(const std::string& path)
+{
+    constexpr size_t kMaxEntries = 100000;
+    std::vector<std::string> names;
+    unzFile zip = unzOpen64(path.c_str());
+    if (!zip)
+        return names;
+    for (int rc = unzGoToFirstFile(zip); rc == UNZ_OK && names.size() < kMaxEntries; rc = unzGoToNextFile(zip)) {
+        char name[256] = {};
+        unz_file_info64 info{};
+        if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name - 1, nullptr, 0, nullptr, 0) != UNZ_OK)
+            break;
+        names.emplace_back(name);
+    }
+    unzClose(zip);
+    return names;
 }
 
 // Switches the process-wide file system and resource manager to ours for the
@@ -118,6 +139,7 @@ public:
             else if (l.kind == "loose")
                 CheckLoose(l.value);
         }
+        CheckEveryDocument();
     }
 
 private:
@@ -192,9 +214,32 @@ private:
             Error("sound event " + name + " (named by " + by + ") has no sound in the audio projects");
     }
 
+    // Every XML document of the archive parses, and every list in one (a
+    // top-level element named "...Resources") that the code does not name
+    // yet is checked too, after the named ones.
+    void CheckEveryDocument()
+    {
+        for (const std::string& name : ArchiveNames((fs::path(game_) / "data.zip").string())) {
+            if (name.size() < 4 || name.compare(name.size() - 4, 4, ".xml") != 0)
+                continue;
+            TiXmlDocument doc;
+            if (!Parse(name, &doc))
+                continue;
+            for (const TiXmlElement* e = doc.RootElement()->FirstChildElement(); e; e = e->NextSiblingElement()) {
+                const std::string& element = e->ValueStr();
+                const std::string suffix = "Resources";
+                if (element.size() > suffix.size() &&
+                    element.compare(element.size() - suffix.size(), suffix.size(), suffix) == 0 &&
+                    !checkedLists_.count(name + ":" + element))
+                    CheckList(name + ":" + element);
+            }
+        }
+    }
+
     void CheckList(const std::string& address)
     {
         ++report_->lists;
+        checkedLists_.insert(address);
         const size_t colon = address.find(':');
         const std::string file = address.substr(0, colon);
         TiXmlDocument doc;
@@ -324,6 +369,7 @@ private:
     ResourceManager manager_;
     AudioProjects audio_;
     std::map<std::string, std::string> seen_;  // id -> where first defined
+    std::set<std::string> checkedLists_;
 };
 
 }  // namespace

@@ -4,7 +4,8 @@
 // manager and loads each image and font from it as the game does, opens the
 // audio projects, and reports every file that is missing, id that is named
 // but not defined, duplicate id, cel grid that does not divide its image and
-// event with no sound.
+// event with no sound.  Every XML document of the archive must parse, and
+// every resource list in one ("...Resources") is checked, named or not.
 //
 // The list's lines are "KIND VALUE" ("#" comments):
 //   list ADDRESS   a resource list (every entry is checked)
