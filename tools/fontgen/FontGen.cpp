@@ -7,8 +7,8 @@
 // are read by the game's own resource manager and every font is loaded the
 // way the game loads it: its TrueType file is found under FONT_ROOT (the
 // game folder) and the cache the shell builds lands in
-// OUTPUT_FOLDER/fonts/.  OUTPUT_FOLDER/fonts.list then names each file as
-// "NAME=FILE" for the archive packer.
+// OUTPUT_FOLDER/fonts/<id>/fonts/.  OUTPUT_FOLDER/fonts.list then names
+// each file as "NAME=FILE" for the archive packer.
 #include <tinyxml.h>
 
 #include <cstdio>
@@ -68,55 +68,65 @@ int main(int argc, char** argv)
     fs::create_directories(output, ec);
 
     // Resource lists are read through the process-wide file system (the
-    // content sources); fonts through the manager's (the game folder, with
-    // the caches written into the output folder).
+    // content sources); fonts through the manager's (the game folder as the
+    // data root for their TrueType files).
     ts::FileSystemWin32 sources;
     sources.SetDataRoot(content.wstring());
     sources.SetUserRoot(output.wstring().c_str());
     ts::SetActiveFileSystem(&sources);
-    ts::FileSystemWin32 fonts;
-    fonts.SetDataRoot(fontRoot.wstring());
-    fonts.SetUserRoot(output.wstring().c_str());
     ts::ImageLoaderDX loader;
-    ResourceManager manager(&loader, nullptr, &fonts);
 
-    int failures = 0;
+    // Every list element of every document, as the game reads each list,
+    // and the fonts they define (each once, where first defined).
+    std::vector<std::wstring> addresses;
+    std::vector<std::pair<std::string, std::string>> fontsToBuild;  // id, list file
     std::set<std::string> seen;
-    std::string list;
     for (int i = 4; i < argc; ++i) {
         const std::string relative = argv[i];
         std::vector<std::string> ids;
         if (!FontIds((content / relative).string(), &ids))
             return 1;
-        // Every element of the document, as the game reads each list.
         TiXmlDocument doc;
         doc.LoadFile((content / relative).string().c_str());
         for (const TiXmlElement* e = doc.RootElement() ? doc.RootElement()->FirstChildElement() : nullptr; e;
              e = e->NextSiblingElement())
-            manager.LoadDefinitionsFile(ts::ToWide(relative + ":" + e->ValueStr()));
-        for (const std::string& id : ids) {
-            if (!seen.insert(id).second)
-                continue;
-            ResFont* res = manager.LoadFont(ts::ToWide(id));
-            ts::Font* font = res ? res->GetFont() : nullptr;
-            if (!font) {
-                std::fprintf(stderr, "fontgen: font %s of %s does not build (is its TrueType file under %s?)\n",
-                             id.c_str(), relative.c_str(), fontRoot.string().c_str());
+            addresses.push_back(ts::ToWide(relative + ":" + e->ValueStr()));
+        for (const std::string& id : ids)
+            if (seen.insert(id).second)
+                fontsToBuild.emplace_back(id, relative);
+    }
+
+    int failures = 0;
+    std::string list;
+    for (const auto& [id, relative] : fontsToBuild) {
+        // Each font builds into a cache folder of its own (the shell's
+        // build makes "fonts" there), as a fresh player's would.
+        const fs::path cache = output / "fonts" / id;
+        fs::create_directories(cache, ec);
+        ts::FileSystemWin32 files;
+        files.SetDataRoot(fontRoot.wstring());
+        files.SetUserRoot(cache.wstring().c_str());
+        ResourceManager manager(&loader, nullptr, &files);
+        for (const std::wstring& address : addresses)
+            manager.LoadDefinitionsFile(address);
+        ResFont* res = manager.LoadFont(ts::ToWide(id));
+        ts::Font* font = res ? res->GetFont() : nullptr;
+        if (!font) {
+            std::fprintf(stderr, "fontgen: font %s of %s does not build (is its TrueType file under %s?)\n",
+                         id.c_str(), relative.c_str(), fontRoot.string().c_str());
+            ++failures;
+            continue;
+        }
+        std::vector<std::wstring> made = {ts::FontAtlasPath(font->GetId()), ts::FontMapPath(font->GetId())};
+        if (font->GetOutline() >= 1.0f)
+            made.push_back(ts::FontOutlinePath(font->GetId(), font->GetOutline()));
+        for (const std::wstring& f : made) {
+            const fs::path built = cache / fs::path(f);
+            if (!fs::exists(built)) {
+                std::fprintf(stderr, "fontgen: font %s: %s was not written\n", id.c_str(), built.string().c_str());
                 ++failures;
-                continue;
             }
-            std::vector<std::wstring> files = {ts::FontAtlasPath(font->GetId()), ts::FontMapPath(font->GetId())};
-            if (font->GetOutline() >= 1.0f)
-                files.push_back(ts::FontOutlinePath(font->GetId(), font->GetOutline()));
-            for (const std::wstring& f : files) {
-                const fs::path built = output / fs::path(f);
-                if (!fs::exists(built)) {
-                    std::fprintf(stderr, "fontgen: font %s: %s was not written\n", id.c_str(),
-                                 built.string().c_str());
-                    ++failures;
-                }
-                list += ts::ToNarrow(f) + "=" + built.string() + "\n";
-            }
+            list += ts::ToNarrow(f) + "=" + built.string() + "\n";
         }
     }
     ts::SetActiveFileSystem(nullptr);
