@@ -119,6 +119,9 @@ class ConfigFile : public Debug {
   static constexpr int kMaxLookupDepth = 16;  // nested look-ups (defines, parents)
 
  protected:
+  // The encoding the file is written back in.
+  void SetReadEncoding(Encoding encoding) { _readEncoding = encoding; }
+
   std::wstring _kind = L"Config File";
 
  private:

@@ -1,5 +1,5 @@
 // MultiType: the value a settings lookup answers, held as wide text, read
-// as text or as a number.
+// as text or as a number.  Numbers are written and read in the "C" locale.
 #pragma once
 
 #include <string>
@@ -11,14 +11,15 @@ class MultiType {
   MultiType(const wchar_t* text) : _text(text ? text : L"") {}
   // "%g": six significant digits (64 gives 64, 0.25 gives 0.25).
   explicit MultiType(double number);
-  virtual ~MultiType() = default;
+  ~MultiType() = default;
   MultiType(const MultiType&) = default;
   MultiType& operator=(const MultiType&) = default;
   MultiType& operator=(const std::wstring& text);
   MultiType& operator=(double number);
 
   operator std::wstring() const { return _text; }
-  // The text narrowed to bytes and read by atof (0 when it is no number).
+  // The text read as atof reads it (0 when it is no number); a character
+  // outside 7-bit ASCII ends the number.
   operator double() const;
   const std::wstring& Text() const { return _text; }
   bool operator==(const std::wstring& text) const { return _text == text; }
