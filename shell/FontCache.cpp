@@ -26,10 +26,11 @@ constexpr int kDrawingHeight = 4096;
 
 bool UserFileSize(FileSystem* fs, const std::wstring& path, uint32_t& size)
 {
-    ByteVector bytes;
-    if (!fs->ReadUserFile(bytes, path, false))
+    uint64_t bytes = 0;
+    int64_t time = 0;
+    if (!fs->QueryLooseFile(path, 0, false, bytes, time) || bytes > UINT32_MAX)
         return false;
-    size = uint32_t(bytes.size());
+    size = uint32_t(bytes);
     return true;
 }
 
@@ -52,23 +53,6 @@ bool WriteUserFile(FileSystem* fs, const std::wstring& path, const std::vector<u
         return false;
     }
     return true;
-}
-
-// The TrueType file's path as GDI opens it.
-std::wstring FontFilePath(FileSystem* fs, const std::wstring& file)
-{
-    std::wstring path = file;
-    std::replace(path.begin(), path.end(), L'\\', L'/');
-    if (!path.empty() && path[0] != L'/') {
-        wchar_t root[4096] = {};
-        if (fs->GetDataRoot(root, 4096) == 0 && root[0]) {
-            std::wstring prefix = root;
-            if (prefix.back() != L'/')
-                prefix += L'/';
-            path = prefix + path;
-        }
-    }
-    return path;
 }
 
 // The atlas surface of a decoded image: one texture when the display can
@@ -195,9 +179,17 @@ bool BuildFontCache(Font& font, ImageLoader* loader, FileSystem* fileSystem)
     (void)loader;
     if (!fileSystem)
         return false;
-    const std::wstring file = FontFilePath(fileSystem, font.GetFile());
+    // A relative font file is a data file, read like every other (archive,
+    // then a loose file found without regard to case) and handed to GDI from
+    // memory; an absolute one (a font of the computer) is read where it is.
+    const std::wstring& file = font.GetFile();
+    const bool absolute = !file.empty() && (file[0] == L'/' || file[0] == L'\\');
+    ByteVector fontBytes;
     TrueTypeNames names;
-    if (!names.Read(file)) {
+    const bool named = absolute ? names.Read(file)
+                                : fileSystem->ReadAll(fontBytes, file) &&
+                                      names.ReadBytes(fontBytes.data(), fontBytes.size());
+    if (!named) {
         DebugStream() << "font " << font.GetId() << ": no TrueType names in " << file;
         return false;
     }
@@ -207,7 +199,12 @@ bool BuildFontCache(Font& font, ImageLoader* loader, FileSystem* fileSystem)
         return false;
     }
 
-    AddFontResourceW(file.c_str());
+    DWORD faces = 0;
+    HANDLE added = nullptr;
+    if (absolute)
+        AddFontResourceW(file.c_str());
+    else if (fontBytes.size() <= UINT32_MAX)
+        added = AddFontMemResourceEx(fontBytes.data(), DWORD(fontBytes.size()), nullptr, &faces);
     HDC dc = CreateCompatibleDC(nullptr);
     HFONT gdiFont = CreateFontW(size * 4, 0, 0, 0, font.IsBold() ? FW_BOLD : FW_NORMAL, font.IsItalic(),
                                 font.IsUnderline(), 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
@@ -285,7 +282,10 @@ bool BuildFontCache(Font& font, ImageLoader* loader, FileSystem* fileSystem)
         DeleteObject(bitmap);
     if (gdiFont)
         DeleteObject(gdiFont);
-    RemoveFontResourceW(file.c_str());
+    if (absolute)
+        RemoveFontResourceW(file.c_str());
+    else if (added)
+        RemoveFontMemResourceEx(added);
     if (!ok)
         return false;
 

@@ -76,11 +76,11 @@ bool UserFolder::CreateFolders(const std::string& path)
 int UserFolder::OpenTemp(const std::string& target, std::string& tempPath)
 {
     static std::atomic<unsigned> counter{0};
+    // The temporary name does not contain the target's: any name the folder
+    // accepts as a target must leave room for its temporary file.
     const std::string folder = ParentOf(target);
-    const auto slash = target.find_last_of('/');
-    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        tempPath = folder + "/." + base + "." + std::to_string(::getpid()) + "-"
+        tempPath = folder + "/.kx" + std::to_string(::getpid()) + "-"
                    + std::to_string(counter.fetch_add(1)) + kTempSuffix;
         const int fd =
             ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);

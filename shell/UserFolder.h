@@ -21,7 +21,8 @@ public:
     // the folder exists afterwards.
     static bool CreateFolders(const std::string& path);
 
-    // Opens a new temporary file beside target for writing (mode 0600).
+    // Opens a new temporary file beside target for writing (mode 0600).  Its
+    // name is short (".kx<pid>-<n>" + kTempSuffix) whatever the target's.
     // Returns the descriptor (or -1) and fills tempPath.
     static int OpenTemp(const std::string& target, std::string& tempPath);
 
