@@ -24,20 +24,12 @@ namespace {
 // A relative path in this platform's form: UTF-8 and '/' separators.
 std::string Native(const std::wstring& path)
 {
-    std::string s = ToNarrow(path);
-    for (char& c : s) {
-        if (c == '\\')
-            c = '/';
-    }
-    return s;
+    return ForwardSlashes(ToNarrow(path));
 }
 
 std::wstring WithSlash(std::wstring root)
 {
-    for (wchar_t& c : root) {
-        if (c == L'\\')
-            c = L'/';
-    }
+    root = ForwardSlashes(std::move(root));
     if (root.empty() || root.back() != L'/')
         root += L'/';
     return root;
@@ -463,18 +455,11 @@ bool FileWin32::Write(const void* bytes, std::size_t count)
         ScrambleBytes(scratch_.data(), count, src);
         src = scratch_.data();
     }
-    std::size_t done = 0;
-    while (done < count) {
-        const ssize_t n = ::write(fd_, src + done, count - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            const int err = errno;
-            failed_ = true;
-            DebugStream() << "can't write file: '" << target_ << "' er: " << err;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
+    if (!UserFolder::WriteAll(fd_, src, count)) {
+        const int err = errno;
+        failed_ = true;
+        DebugStream() << "can't write file: '" << target_ << "' er: " << err;
+        return false;
     }
     return true;
 }

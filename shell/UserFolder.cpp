@@ -109,6 +109,37 @@ bool UserFolder::Commit(int fd, const std::string& tempPath, const std::string& 
     return true;
 }
 
+bool UserFolder::WriteAll(int fd, const void* bytes, std::size_t count)
+{
+    const auto* p = static_cast<const unsigned char*>(bytes);
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t n = ::write(fd, p + done, count - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool UserFolder::WriteFile(const std::string& target, const void* bytes, std::size_t count)
+{
+    std::string temp;
+    const int fd = OpenTemp(target, temp);
+    if (fd < 0)
+        return false;
+    if (!WriteAll(fd, bytes, count)) {
+        Discard(fd, temp);
+        return false;
+    }
+    return Commit(fd, temp, target);
+}
+
 void UserFolder::Discard(int fd, const std::string& tempPath)
 {
     if (fd >= 0)

@@ -5,6 +5,7 @@
 // POSIX only; paths are UTF-8.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace ts {
@@ -30,6 +31,14 @@ public:
     // folder.  On any failure the temporary file is removed, the target is
     // left as it was, and the result is false.
     static bool Commit(int fd, const std::string& tempPath, const std::string& target);
+
+    // Writes all count bytes to fd (resuming after signals); false on the
+    // first failed write, with errno set.
+    static bool WriteAll(int fd, const void* bytes, std::size_t count);
+
+    // The whole safe replacement of target by the bytes: OpenTemp, WriteAll,
+    // Commit (Discard on a failed write).
+    static bool WriteFile(const std::string& target, const void* bytes, std::size_t count);
 
     // Closes fd and removes the temporary file.
     static void Discard(int fd, const std::string& tempPath);
