@@ -17,6 +17,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -31,12 +32,27 @@ struct Folder {
     std::vector<std::string> native;
 };
 
+// Removes the folder (one made by mkdtemp, never a shared one) when the
+// process exits.
+void RemoveAtExit(const char* folder) {
+    static std::string path;
+    path = folder;
+    std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    });
+}
+
 const Folder& TheFolder()
 {
     static const Folder folder = [] {
         Folder f;
         char pattern[] = "/tmp/kx-loosebench-XXXXXX";
-        f.root = ::mkdtemp(pattern);
+        const char* made = ::mkdtemp(pattern);
+        if (!made)
+            std::abort();
+        f.root = made;
+        RemoveAtExit(made);
         ::mkdir((f.root + "/Images").c_str(), 0700);
         for (int i = 0; i < kFiles; ++i) {
             char name[32];

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <set>
+#include <filesystem>
 #include <string>
 
 #include "adventure/SaveDocument.h"
@@ -22,10 +23,23 @@ namespace {
 
 constexpr int kMaxKeys = 64;
 
+// Removes the folder (one made by mkdtemp, never a shared one) when the
+// process exits.
+void RemoveAtExit(const char* folder) {
+    static std::string path;
+    path = folder;
+    std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    });
+}
+
 const std::string& Folder() {
     static const std::string folder = [] {
         char pattern[] = "/tmp/kx-savefuzz-XXXXXX";
         const char* made = ::mkdtemp(pattern);
+        if (made)
+            RemoveAtExit(made);
         std::string f = made ? made : "/tmp";
         ::mkdir((f + "/data").c_str(), 0700);
         ::mkdir((f + "/user").c_str(), 0700);

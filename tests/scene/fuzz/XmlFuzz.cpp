@@ -9,9 +9,11 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <memory>
 #include <set>
+#include <filesystem>
 #include <string>
 
 #include "scene/ResAnim.h"
@@ -28,10 +30,23 @@ namespace {
 constexpr int kMaxDepth = 12;
 constexpr int kMaxElements = 400;
 
+// Removes the folder (one made by mkdtemp, never a shared one) when the
+// process exits.
+void RemoveAtExit(const char* folder) {
+    static std::string path;
+    path = folder;
+    std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    });
+}
+
 const std::string& Folder() {
     static const std::string folder = [] {
         char pattern[] = "/tmp/kx-scenefuzz-XXXXXX";
         const char* made = ::mkdtemp(pattern);
+        if (made)
+            RemoveAtExit(made);
         return std::string(made ? made : "/tmp");
     }();
     return folder;
