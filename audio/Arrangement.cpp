@@ -46,7 +46,7 @@ cTrackPlayer* TrackOf(cSound* member) {
 }
 }  // namespace
 
-cArrangement::cArrangement() { m_argumentSet = &m_arguments; }
+cArrangement::cArrangement() { SetArgumentSet(&m_arguments); }
 
 cArrangement::~cArrangement() = default;
 
@@ -92,6 +92,11 @@ void cArrangement::ReapplyVolume() {
     SetParameter(kVolumeKey, own ? NumericFloat(*own) : 1.0f, true);
 }
 
+void cArrangement::ForgetPatchData(const std::set<const cPropertySet*>& sets) {
+    if (sets.count(m_currentClip)) m_currentClip = nullptr;
+    cMixer::ForgetPatchData(sets);
+}
+
 int32_t cArrangement::UpdateEffectiveParameter(uint32_t key) {
     if (key != kVolumeKey || m_level == 1.0) return cMixer::UpdateEffectiveParameter(key);
     const tVariant* own = m_parameterValues.Find(kVolumeKey);
@@ -107,7 +112,7 @@ int32_t cArrangement::Play(int64_t time) {
     ReapplyVolume();
     // As a cSound, but the arguments stay the arrangement's own.
     m_playTime = time == kNow ? Now() : time;
-    m_argumentSet = &m_arguments;
+    SetArgumentSet(&m_arguments);
     StartAutomation(m_playTime);
     int32_t result = 0;
     if (m_child) {

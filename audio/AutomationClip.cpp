@@ -146,8 +146,13 @@ int32_t cAutomationClip::SetClipPosition(uint32_t position) {
 }
 
 int32_t cAutomationClip::SetArgumentSet(cPropertySet* arguments) {
-    m_argumentSet = arguments;
+    cSound::SetArgumentSet(arguments);
     return 0;
+}
+
+void cAutomationClip::ForgetPatchData(const std::set<const cPropertySet*>& sets) {
+    if (sets.count(m_parameterPatch)) m_parameterPatch = nullptr;
+    cSound::ForgetPatchData(sets);
 }
 
 }  // namespace Whorl

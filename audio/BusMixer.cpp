@@ -77,6 +77,11 @@ void cBusMixer::AddStaticController(uint32_t key, float initial) {
 
 int32_t cBusMixer::AddController(uint32_t key, cIWaveSource* source) { return ControllerMixer(key)->AddInput(source); }
 
+int32_t cBusMixer::RemoveController(uint32_t key, cIWaveSource* source) {
+    auto mixer = m_controllerMixers.find(key);
+    return mixer == m_controllerMixers.end() ? 2 : mixer->second->RemoveInput(source);
+}
+
 int32_t cBusMixer::SetParameter(uint32_t key, float value, bool propagate) {
     auto it = m_staticControllers.find(key);
     if (it == m_staticControllers.end()) return 2;

@@ -82,8 +82,7 @@ void cBus::ReadReturnList(const tVariant& value) {
         }
         cSound* sound = nullptr;
         if (engine->FindSound(tVariant(name), &sound) == 0 && sound) {
-            m_members.push_back(sound);
-            sound->SetParent(this);
+            AddMember(sound);
         }
     }
 }
@@ -125,6 +124,7 @@ int32_t cBus::ApplyMixParameter(uint32_t key) {
 int32_t cBus::SetUpEffectsChain(const tEffectMap& effects) {
     WhorlMix::cEffectsChain& chain = m_mixer->EffectsChain();
     chain.Clear();
+    m_effectPrograms.clear();
     cWhorlSoundSystem* engine = cWhorlSoundSystem::Get();
     if (!engine) return 0;
     for (const auto& entry : effects) {
@@ -135,9 +135,21 @@ int32_t cBus::SetUpEffectsChain(const tEffectMap& effects) {
         if (engine->FindPatch(name->Value(), &holder) != 0) continue;
         auto* program = dynamic_cast<cVstProgram*>(holder);
         cVstPlugin* plugin = nullptr;
-        if (program && program->GetPlugin(&plugin) == 0 && plugin) chain.Append(plugin);
+        if (program && program->GetPlugin(&plugin) == 0 && plugin) {
+            chain.Append(plugin);
+            LinkTo(program);
+            m_effectPrograms.emplace(program, plugin);
+        }
     }
     return 0;
+}
+
+void cBus::ForgetLinked(cPatchHolder* gone) {
+    // A program's plug-in goes with it: it leaves the chain.
+    auto range = m_effectPrograms.equal_range(gone);
+    for (auto it = range.first; it != range.second; ++it) m_mixer->EffectsChain().Remove(it->second);
+    m_effectPrograms.erase(range.first, range.second);
+    cSound::ForgetLinked(gone);
 }
 
 }  // namespace Whorl

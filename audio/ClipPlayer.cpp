@@ -46,6 +46,7 @@ int32_t cClipPlayer::HandleParameterChange(uint32_t key, const tVariant& value, 
         if (engine && value.Kind() != kVariantEmpty) {
             cSound* sound = nullptr;
             if (engine->FindSound(value, &sound) == 0) m_resource = sound;
+            LinkTo(m_resource);
             m_resourcePatch = engine->FindPatchDataByVariant(value);
         }
     } else if (key == kTimeLineStartKey) {
@@ -97,6 +98,19 @@ int32_t cClipPlayer::Play(int64_t time) {
     m_resource->HandleParameterChange(kLoopEnabledKey, looping, true);
     m_resource->SetPendingPlayPosition(start ? start->Value() : 0);
     return m_resource->Play(time);
+}
+
+void cClipPlayer::ForgetLinked(cPatchHolder* gone) {
+    if (AsHolder(m_resource) == gone) {
+        m_resource = nullptr;
+        m_resourcePatch = nullptr;  // the resource's own patch, unloaded with it
+    }
+    cSound::ForgetLinked(gone);
+}
+
+void cClipPlayer::ForgetPatchData(const std::set<const cPropertySet*>& sets) {
+    if (sets.count(m_resourcePatch)) m_resourcePatch = nullptr;
+    cSound::ForgetPatchData(sets);
 }
 
 int32_t cClipPlayer::Stop(int64_t time) { return m_resource ? m_resource->Stop(time) : 2; }

@@ -151,8 +151,7 @@ int32_t cLoopBox::HandleParameterChange(uint32_t key, const tVariant& value, boo
             for (const cString& name : *names) {
                 cSound* sound = nullptr;
                 if (engine->FindSound(tVariant(name), &sound) != 0 || !sound) continue;
-                m_members.push_back(sound);
-                sound->SetParent(this);
+                AddMember(sound);
             }
         }
         HandleOutputBusChange();
@@ -202,6 +201,7 @@ void cLoopBox::ApplyBufferValues() {
 int32_t cLoopBox::SetUpAutomation() {
     cSound::SetUpAutomation();
     m_clips.clear();
+    m_clipParts.clear();
     auto target = m_automation.find(kMixerHash);
     if (target == m_automation.end() || !m_player) return 0;
     for (const auto& entry : target->second) {
@@ -209,9 +209,24 @@ int32_t cLoopBox::SetUpAutomation() {
         auto* notify = dynamic_cast<WhorlMix::cIMixNotify*>(entry.second);
         if (source) m_player->AddController(entry.first, source);
         if (notify) m_player->AddMixNotifyListener(notify);
-        if (auto* clip = dynamic_cast<cSound*>(entry.second)) m_clips.insert(clip);
+        if (auto* clip = dynamic_cast<cSound*>(entry.second)) {
+            m_clips.insert(clip);
+            m_clipParts[clip] = tClipParts{entry.first, source, notify};
+        }
     }
     return 0;
+}
+
+void cLoopBox::ForgetLinked(cPatchHolder* gone) {
+    std::erase_if(m_clips, [gone](cSound* clip) { return AsHolder(clip) == gone; });
+    if (auto parts = m_clipParts.find(gone); parts != m_clipParts.end()) {
+        if (m_player) {
+            if (parts->second.source) m_player->RemoveController(parts->second.key, parts->second.source);
+            if (parts->second.notify) m_player->RemoveMixNotifyListener(parts->second.notify);
+        }
+        m_clipParts.erase(parts);
+    }
+    cSound::ForgetLinked(gone);
 }
 
 // Slots of the reader buffer.

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -37,6 +38,7 @@ public:
     int32_t ApplyMixParameter(uint32_t key) override;
     int32_t HandleOutputBusChange() override;
     int32_t SetUpAutomation() override;
+    void ForgetLinked(cPatchHolder* gone) override;
 
     // The resource player's reader buffer: 0, or 2 without a player.  The
     // loop box's own fields stay as they are.
@@ -82,6 +84,13 @@ private:
     tBufferValues m_bufferValues;
 
     std::set<cSound*> m_clips;  // the "Mixer" automation clips, not owned
+    // What each clip gave the player, taken back when the clip goes first.
+    struct tClipParts {
+        uint32_t key;
+        WhorlMix::cIWaveSource* source;
+        WhorlMix::cIMixNotify* notify;
+    };
+    std::map<const cPatchHolder*, tClipParts> m_clipParts;
     std::unique_ptr<WhorlMix::cSound> m_player;
     uint32_t m_resource = 0;
     bool m_preparedByPlay = false;

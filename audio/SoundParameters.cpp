@@ -70,9 +70,8 @@ void cSound::ReadSoundList(const tVariant& value) {
     for (const cString& name : *names) {
         cSound* sound = nullptr;
         if (engine->FindSound(tVariant(name), &sound) != 0 || !sound) continue;  // undefined: skipped
-        m_members.push_back(sound);
-        sound->m_parent = this;
-        sound->m_argumentSet = m_argumentSet;
+        AddMember(sound);
+        sound->TakeArgumentSet(this);
     }
 }
 
@@ -82,10 +81,7 @@ void cSound::OnEndSetPatch() {
     const tVariant* childName = m_patch ? m_patch->Find(kChildNameKey) : nullptr;
     if (childName && engine) {
         cSound* found = nullptr;
-        if (engine->FindSound(*childName, &found) == 0 && found) {
-            m_child = found;
-            found->m_parent = this;
-        }
+        if (engine->FindSound(*childName, &found) == 0 && found) SetChild(found);
     }
     SetUpInsertEffects();
     HandleOutputBusChange();

@@ -118,6 +118,7 @@ int32_t cTrackPlayer::UpdateOrderedList() {
             if (const tVariant* resource = Find(patch, kResourceNameKey)) engine->FindSound(*resource, &sound);
             sampleExact = false;
         }
+        LinkTo(sound);
         auto entry = std::make_unique<cClipEntry>(this, sound);
         entry->SetTimeline(m_timeLineStart, m_timeLineEnd, m_loopStart, m_loopEnd, m_loopEnabled);
         entry->SetPendingPlayPosition(m_pendingPosition);
@@ -148,7 +149,7 @@ int32_t cTrackPlayer::Play(int64_t time) {
     if (m_stopTime != 0 && m_stopTime >= time) m_stopTime = 0;
     if (!IsPlaying()) m_playStart = now;
     m_playTime = time == kNow ? now : time;
-    if (m_parent) m_argumentSet = m_parent->GetArgumentSet();
+    if (m_parent) TakeArgumentSet(m_parent);
     StartAutomation(m_playTime);
     for (auto& entry : m_entries) entry->Play(time);
     if (!m_registered) {
@@ -246,6 +247,13 @@ int32_t cTrackPlayer::PushParametersDown() {
     return 0;
 }
 
+void cTrackPlayer::ForgetLinked(cPatchHolder* gone) {
+    if (AsHolder(m_insertBus) == gone) m_insertBus = nullptr;
+    for (auto& entry : m_entries)
+        if (AsHolder(entry->Sound()) == gone) entry->ForgetSound();
+    cMixer::ForgetLinked(gone);
+}
+
 int32_t cTrackPlayer::SetUpEffectsChain(const tEffectMap& effects) {
     m_insertBus = nullptr;
     const tVariant* insert = Find(m_patch, kInsertBusKey);
@@ -256,6 +264,7 @@ int32_t cTrackPlayer::SetUpEffectsChain(const tEffectMap& effects) {
     auto* bus = dynamic_cast<cBus*>(sound);
     if (!bus) return 0;
     m_insertBus = bus;
+    LinkTo(bus);
     bus->SetUpEffectsChain(effects);
     uint32_t busHash = 0;
     GetInsertBus(&busHash);

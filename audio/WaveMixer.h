@@ -5,6 +5,7 @@
 // All calls run under the engine lock.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <set>
 #include <vector>
@@ -63,6 +64,7 @@ class cEffectsChain {
 public:
     void Clear() { m_plugins.clear(); }
     void Append(Whorl::cVstPlugin* plugin) { m_plugins.push_back(plugin); }
+    void Remove(Whorl::cVstPlugin* plugin) { std::erase(m_plugins, plugin); }
     bool HasPlugins() const { return !m_plugins.empty(); }
     // Processes a stereo float buffer of length bytes in place.
     void Process(float* buffer, uint32_t length);
