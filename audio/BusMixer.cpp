@@ -17,12 +17,14 @@ const uint32_t kVolumeKey = Whorl::HashSymbolName("Volume");
 const uint32_t kPanKey = Whorl::HashSymbolName("Pan");
 const uint32_t kMuteKey = Whorl::HashSymbolName("Mute");
 
-uint32_t SendKey(int index) { return Whorl::HashSymbolName(("SendLevel" + std::to_string(index)).c_str()); }
+// The keys of the four send levels, hashed once.
+const uint32_t kSendKeys[kSendCount] = {Whorl::HashSymbolName("SendLevel0"), Whorl::HashSymbolName("SendLevel1"),
+                                        Whorl::HashSymbolName("SendLevel2"), Whorl::HashSymbolName("SendLevel3")};
+uint32_t SendKey(int index) { return kSendKeys[index]; }
 
 // Controller mixers are one-channel at the graph's rate.
 const tWaveFormat kControllerFormat = Whorl::MakeWaveFormat(1, 44100, 32, Whorl::kWaveFormatPcm);
 
-int64_t Now() { return static_cast<int64_t>(Whorl::GetGlobalMixTime()); }
 }  // namespace
 
 cBusMixer::cBusMixer(const tWaveFormat& format, bool master) : cWaveMixer(format, master) {
@@ -120,7 +122,7 @@ int32_t cBusMixer::Prepare() {
 }
 
 int32_t cBusMixer::Play(int64_t time) {
-    const int64_t now = Now();
+    const int64_t now = Whorl::MixTimeNow();
     m_startTime = time == Whorl::kNow ? 0 : time;
     if (m_stopTime != 0 && m_stopTime < now) m_stopTime = 0;
     if (!m_attached) Attach();
@@ -129,7 +131,7 @@ int32_t cBusMixer::Play(int64_t time) {
 }
 
 int32_t cBusMixer::Stop(int64_t time) {
-    if (time != 0 && time > Now()) {
+    if (time != 0 && time > Whorl::MixTimeNow()) {
         m_stopTime = time;
         return 0;
     }
@@ -144,13 +146,13 @@ int32_t cBusMixer::Kill() {
 }
 
 int32_t cBusMixer::CancelPendingPlay() {
-    if (m_startTime > Now()) m_startTime = 0;
+    if (m_startTime > Whorl::MixTimeNow()) m_startTime = 0;
     return 0;
 }
 
 int32_t cBusMixer::Mix(float* destination, uint32_t length, uint32_t* produced, float gain, uint32_t flags) {
     const uint32_t align = m_format.blockAlign ? m_format.blockAlign : 8;
-    const int64_t g = Now();
+    const int64_t g = Whorl::MixTimeNow();
     const int64_t n = length / align;
     bool handled = false;
     uint32_t got = 0;
@@ -171,7 +173,10 @@ int32_t cBusMixer::Mix(float* destination, uint32_t length, uint32_t* produced, 
     // A start inside this block: from its frame to the end.
     if (m_startTime != 0 && m_startTime < g + n) {
         const int64_t start = m_startTime;
-        for (cIMixNotify* listener : std::set<cIMixNotify*>(m_listeners)) listener->OnMixNotify(start);
+        // A copy (room made when listeners were added): a listener may
+        // change the set.
+        m_notifying.assign(m_listeners.begin(), m_listeners.end());
+        for (cIMixNotify* listener : m_notifying) listener->OnMixNotify(start);
         OnStarted();
         // The start may have armed a source: classify the inputs again so
         // that it mixes from its first frame in this very block.
@@ -212,7 +217,9 @@ int32_t cBusMixer::MixBlock(float* destination, uint32_t length, uint32_t* produ
     m_pan = panMode ? pan : 0.5f;
     m_muteGain = mute;
 
-    if (m_buffer.Size() != length) m_buffer.Allocate(length);
+    // The own buffer only grows: a part block (a start or stop inside the
+    // block) reuses it.
+    if (m_buffer.Size() < length) m_buffer.Allocate(length);
     float* own = reinterpret_cast<float*>(m_buffer.Data());
     if (!own && length) {
         if (produced) *produced = 0;
@@ -241,7 +248,8 @@ int32_t cBusMixer::MixBlock(float* destination, uint32_t length, uint32_t* produ
         bus->Mix(own, length, &returned, 1.0f, 0);
     }
     for (int i = 0; i < kSendCount; ++i) {
-        for (cBusMixer* sender : std::set<cBusMixer*>(m_senders[i])) sender->MixIntoSend(i, own, length);
+        // MixIntoSend only reads the sender: the set stays as it is.
+        for (cBusMixer* sender : m_senders[i]) sender->MixIntoSend(i, own, length);
     }
     if (m_effects.HasPlugins()) m_effects.Process(own, length);
 

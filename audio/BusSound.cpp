@@ -38,11 +38,7 @@ int32_t cBus::GetChannelLevel(int32_t channel, float* level, bool reset) {
 
 int32_t cBus::HandleParameterChange(uint32_t key, const tVariant& value, bool propagate) {
     if (key == kEffectsReturnKey) {
-        tVariant v(value);
-        if (v.Kind() == kVariantEmpty) {
-            if (cWhorlSoundSystem* engine = cWhorlSoundSystem::Get())
-                if (const tVariant* fallback = engine->DefaultProperties()->Find(key)) v = *fallback;
-        }
+        const tVariant v = WithEngineDefault(key, value);
         m_effectsReturnNumber = v.Kind() == kVariantEmpty ? -1 : v.AsInt();
         return 0;
     }

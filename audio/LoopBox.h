@@ -71,6 +71,23 @@ public:
 private:
     void CreatePlayer(uint32_t resourceHash);
 
+    // One handler per key the loop box handles itself (see the table in
+    // LoopBox.cpp); the value is the patch's, or the engine default when
+    // empty.  Keys without a handler go to cSound.
+    using tKeyHandler = void (cLoopBox::*)(const tVariant& value);
+    static tKeyHandler HandlerOf(uint32_t key);
+    void Ignore(const tVariant&) {}
+    void ApplyStart(const tVariant& v);
+    void ApplyEnd(const tVariant& v);
+    void ApplyLoopStart(const tVariant& v);
+    void ApplyLoopEnd(const tVariant& v);
+    void ApplyLoopEnabled(const tVariant& v);
+    void ApplyOffset(const tVariant& v);
+    void ApplyStream(const tVariant& v);
+    void ApplyPreload(const tVariant& v);
+    void ApplyResourceName(const tVariant& v);
+    void ApplySoundList(const tVariant& v);
+
     // What was last handed to the player's reader buffer (it keeps the
     // values without offering them back); the getters answer from here.
     struct tBufferValues {

@@ -75,11 +75,7 @@ int32_t cRandomizer::HandleParameterChange(uint32_t key, const tVariant& value, 
                     : key == kPanMax    ? &m_panVaryMax
                                         : nullptr;
     if (!field) return cSound::HandleParameterChange(key, value, propagate);
-    tVariant v(value);
-    if (v.Kind() == kVariantEmpty) {
-        if (cWhorlSoundSystem* engine = cWhorlSoundSystem::Get())
-            if (const tVariant* fallback = engine->DefaultProperties()->Find(key)) v = *fallback;
-    }
+    const tVariant v = WithEngineDefault(key, value);
     *field = NumericFloat(v);
     return 0;
 }

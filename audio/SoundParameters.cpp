@@ -35,10 +35,7 @@ int32_t cSound::HandleParameterChange(uint32_t key, const tVariant& value, bool 
         return 0;
     }
     cWhorlSoundSystem* engine = cWhorlSoundSystem::Get();
-    tVariant v(value);
-    if (v.Kind() == kVariantEmpty && engine) {
-        if (const tVariant* fallback = engine->DefaultProperties()->Find(key)) v = *fallback;
-    }
+    const tVariant v = WithEngineDefault(key, value);
     if (key == kParameterListKey) {
         SetUpParameterList();
     } else if (key == kEnabledKey) {

@@ -106,8 +106,12 @@ protected:
     std::set<cIWaveSource*> m_inputs;  // not owned
     cEffectsChain m_effects;
     std::set<cIMixNotify*> m_listeners;
-    std::set<cIWaveSource*> m_staticInputs;  // rebuilt by Prepare
-    std::set<cIWaveSource*> m_activeInputs;  // rebuilt by Prepare
+    // Rebuilt by Prepare every block, in the inputs' order; vectors keep
+    // their capacity, so the rebuild allocates only when the graph grows.
+    std::vector<cIWaveSource*> m_staticInputs;
+    std::vector<cIWaveSource*> m_activeInputs;
+    std::vector<cIWaveSource*> m_mixing;      // the active inputs of the block being mixed
+    std::vector<cIMixNotify*> m_notifying;    // the listeners being told of a start
 };
 
 }  // namespace WhorlMix

@@ -8,7 +8,6 @@
 #include "audio/Persist.h"
 #include "audio/SoundFactory.h"
 #include "audio/VelFile.h"
-#include "audio/VelWriter.h"
 #include "audio/WhorlDir.h"
 #include "audio/WhorlSoundSystem.h"
 #include "audio/XmlProjectReader.h"
@@ -203,6 +202,14 @@ void cWhorlSoundSystem::ClearPatchCache() {
     cAutoCriticalSection lock(&EngineLock());
     m_patchCache.clear();
     m_refused.clear();
+}
+
+tVariant WithEngineDefault(uint32_t key, const tVariant& value) {
+    if (value.Kind() == kVariantEmpty) {
+        cWhorlSoundSystem* engine = cWhorlSoundSystem::Get();
+        if (const tVariant* fallback = engine ? engine->DefaultProperties()->Find(key) : nullptr) return *fallback;
+    }
+    return value;
 }
 
 float cWhorlSoundSystem::MixParameterDefault(uint32_t key) {
