@@ -253,11 +253,15 @@ int32_t cBusMixer::MixBlock(float* destination, uint32_t length, uint32_t* produ
     }
     if (m_effects.HasPlugins()) m_effects.Process(own, length);
 
-    m_peaks[0] = m_peaks[1] = 0.0f;
+    // Plain comparisons, which the compiler keeps inline (fmax is a call).
+    float peakLeft = 0.0f, peakRight = 0.0f;
     for (uint32_t i = 0; i + 1 < length / sizeof(float); i += 2) {
-        m_peaks[0] = std::fmax(m_peaks[0], std::fabs(own[i]));
-        m_peaks[1] = std::fmax(m_peaks[1], std::fabs(own[i + 1]));
+        const float l = std::fabs(own[i]), r = std::fabs(own[i + 1]);
+        peakLeft = l > peakLeft ? l : peakLeft;
+        peakRight = r > peakRight ? r : peakRight;
     }
+    m_peaks[0] = peakLeft;
+    m_peaks[1] = peakRight;
     if (mute == 1.0f) AddScaled(own, length, destination, 1.0f);
 
     if (produced) *produced = got;
