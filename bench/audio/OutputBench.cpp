@@ -75,6 +75,7 @@ void Tick64Voices(benchmark::State& state) {
             for (auto& v : voices) {
                 if (v->IsPlaying()) continue;
                 v->PreparePlay();
+                v->SetPosition(0);  // from the start again (a play "now" does not rewind)
                 v->Play(-1);
             }
         };
