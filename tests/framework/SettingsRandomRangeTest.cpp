@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cwchar>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "framework/ConfigFile.h"
@@ -50,6 +51,8 @@ struct RangeCase {
   const wchar_t* suffix;    // the text that follows the number
 };
 
+void PrintTo(const RangeCase& c, std::ostream* os) { *os << (c.globals ? "with globals: " : "without globals: ") << c.value; }
+
 class RandomRangeCases : public RandomRangeTest, public ::testing::WithParamInterface<RangeCase> {};
 
 TEST_P(RandomRangeCases, DrawsIntegersOrDecimalsAsTheRestOfTheValueSays) {
@@ -86,6 +89,9 @@ INSTANTIATE_TEST_SUITE_P(
                       RangeCase{false, "[[0.5/1.5]]", 0.5, 1.5, true, L""},
                       RangeCase{false, "[[3/1]] x", 1, 3, false, L" x"},
                       RangeCase{true, "[1,6]", 1, 6, false, L""},
-                      RangeCase{true, "[1,6] sec.", 1, 6, true, L" sec."}));
+                      RangeCase{true, "[1,6] sec.", 1, 6, true, L" sec."}),
+    [](const ::testing::TestParamInfo<RangeCase>& info) {
+      return std::string(info.param.globals ? "WithGlobals" : "WithoutGlobals") + std::to_string(info.index);
+    });
 
 }  // namespace
