@@ -170,6 +170,7 @@ HRESULT Direct3DDevice8::CopyRects(Direct3DSurface8* source, const RECT* sourceR
   if (!source || !dest || source == dest) return D3DERR_INVALIDCALL;
   bool needsGl = !source->InMemory() || !dest->InMemory();
   if (needsGl && !Enter()) return D3DERR_INVALIDCALL;
+  if (needsGl) FlushBatch();  // waiting draws land before their pixels are read or overwritten
   if ((!source->InMemory() && source->Shared() != shared_) || (!dest->InMemory() && dest->Shared() != shared_))
     return D3DERR_INVALIDCALL;
   if (source->GetKind() == Direct3DSurface8::Kind::DepthBuffer ||
@@ -189,6 +190,7 @@ HRESULT Direct3DDevice8::CopyRects(Direct3DSurface8* source, const RECT* sourceR
 
 HRESULT Direct3DDevice8::GetFrontBuffer(Direct3DSurface8* dest) {
   if (!dest || !Enter()) return D3DERR_INVALIDCALL;
+  FlushBatch();
   if (dest->GetKind() != Direct3DSurface8::Kind::Image || dest->Format() != D3DFMT_A8R8G8B8 ||
       dest->Width() < params_.BackBufferWidth || dest->Height() < params_.BackBufferHeight)
     return D3DERR_INVALIDCALL;
