@@ -218,6 +218,7 @@ HRESULT Direct3DDevice8::Reset(D3DPRESENT_PARAMETERS* params) {
     return hr;
   }
   params_ = *params;
+  frontInBackBuffer_ = false;
   backBuffer_->ResizeRenderbuffer(gl_, params->BackBufferWidth, params->BackBufferHeight, params->BackBufferFormat);
   frontBuffer_->ResizeRenderbuffer(gl_, params->BackBufferWidth, params->BackBufferHeight,
                                    params->BackBufferFormat);
@@ -273,7 +274,9 @@ HRESULT Direct3DDevice8::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D
   if (count > 0 && !rects) return D3DERR_INVALIDCALL;
   if (cooperative_ != Cooperative::Ok) return D3D_OK;
   FlushBatch();
-  BindTargets();
+  bool wholeTarget = count == 0 && viewport_.X == 0 && viewport_.Y == 0 &&
+                     viewport_.Width == renderTarget_->Width() && viewport_.Height == renderTarget_->Height();
+  BindTargets(wholeTarget && (flags & D3DCLEAR_TARGET));
   GLbitfield mask = 0;
   if (flags & D3DCLEAR_TARGET) mask |= GL_COLOR_BUFFER_BIT;
   if (flags & D3DCLEAR_ZBUFFER) mask |= GL_DEPTH_BUFFER_BIT;
@@ -312,16 +315,12 @@ HRESULT Direct3DDevice8::Present(const RECT*, const RECT*, void*, const void*) {
   if (cooperative_ != Cooperative::Ok) return D3DERR_DEVICELOST;
   FlushBatch();
   GLint w = static_cast<GLint>(params_.BackBufferWidth), h = static_cast<GLint>(params_.BackBufferHeight);
-  // Back buffer -> front buffer, same orientation.
-  AttachForRead(backBuffer_);
-  gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, frontFbo_);
-  gl_.FramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                              frontBuffer_->Renderbuffer(gl_));
-  gl_.BlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  // Front buffer -> window, turned right way up and stretched to it.
+  // The back buffer holds the presented picture from now on (see the
+  // header); it goes to the window turned right way up and stretched.
+  frontInBackBuffer_ = true;
   int dw = 0, dh = 0;
   SDL_GL_GetDrawableSize(window_, &dw, &dh);
-  gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, frontFbo_);
+  AttachForRead(backBuffer_);
   gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   gl_.BlitFramebuffer(0, 0, w, h, 0, dh, dw, 0, GL_COLOR_BUFFER_BIT,
                       (dw == w && dh == h) ? GL_NEAREST : GL_LINEAR);

@@ -6,8 +6,10 @@
 // Pictures are drawn into an off-screen back buffer (a framebuffer object)
 // whose GL rows are the device's rows top to bottom, so textures, render
 // targets and read-backs share one orientation; Present copies the back
-// buffer into the "front" buffer (what GetFrontBuffer reads) and on to the
-// window, turned right way up.
+// buffer to the window, turned right way up.  The presented picture (what
+// GetFrontBuffer reads) stays in the back buffer until the back buffer is
+// next drawn into: then it moves to the "front" buffer, by exchanging the
+// two buffers when the whole back buffer is being cleared, else by a copy.
 //
 // Draws are batched: consecutive DrawPrimitiveUP calls that use the same GL
 // textures and states are gathered into one vertex array and drawn with one
@@ -114,7 +116,9 @@ class Direct3DDevice8 : public Unknown8 {
   void ApplyPresentParams(const D3DPRESENT_PARAMETERS& params);
   void SetDefaultStates();
   void ReleaseBindings();
-  void BindTargets();
+  // Attaches the render target and depth surface to the drawing
+  // framebuffer; wholeClear when the whole target is about to be cleared.
+  void BindTargets(bool wholeClear = false);
   void ApplyDirtyState();
   void ApplyStages();
   struct StageBinding {
@@ -169,6 +173,7 @@ class Direct3DDevice8 : public Unknown8 {
   bool targetsDirty_ = true;
 
   bool inScene_ = false;
+  bool frontInBackBuffer_ = false;  // the presented picture has not moved to frontBuffer_ yet
   Cooperative cooperative_ = Cooperative::Ok;
   int lostAnswers_ = 0;
 

@@ -189,9 +189,37 @@ TEST_F(BatchTest, RenderToTextureInTheMiddleOfAFrame) {
   target->Release();
 }
 
-// GetFrontBuffer after Present reads the presented frame, not the draws of
-// the next frame still waiting in a batch or already in the back buffer.
-TEST_F(BatchTest, FrontBufferAfterPresentIsThePresentedFrame) {
+struct FrontCase {
+  const char* name;
+  bool clear;           // the next frame starts with a clear
+  bool wholeViewport;   // of the whole back buffer
+};
+
+void PrintTo(const FrontCase& c, std::ostream* os) { *os << c.name; }
+
+class FrontBufferTest : public BatchTest, public ::testing::WithParamInterface<FrontCase> {
+ protected:
+  std::vector<uint32_t> Front() {
+    std::vector<uint32_t> argb(kWidth * kHeight);
+    Direct3DSurface8* image = nullptr;
+    EXPECT_EQ(device_->CreateImageSurface(kWidth, kHeight, D3DFMT_A8R8G8B8, &image), D3D_OK);
+    if (!image) return argb;
+    EXPECT_EQ(device_->GetFrontBuffer(image), D3D_OK);
+    D3DLOCKED_RECT locked;
+    EXPECT_EQ(image->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+    for (UINT y = 0; y < kHeight; ++y)
+      std::memcpy(&argb[y * kWidth], static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch, kWidth * 4);
+    image->UnlockRect();
+    image->Release();
+    return argb;
+  }
+};
+
+// GetFrontBuffer after Present reads the presented frame, not the next
+// frame's draws still waiting in a batch or already in the back buffer,
+// however the next frame starts; the back buffer keeps what it held.
+TEST_P(FrontBufferTest, FrontBufferAfterPresentIsThePresentedFrame) {
+  const FrontCase& c = GetParam();
   Direct3DTexture8* red = MakeSolidTexture(4, 4, 0xffff0000);
   Direct3DTexture8* green = MakeSolidTexture(4, 4, 0xff00ff00);
   Clear(D3DCOLOR_XRGB(0, 0, 255));
@@ -199,40 +227,39 @@ TEST_F(BatchTest, FrontBufferAfterPresentIsThePresentedFrame) {
   DrawQuad(red, 0, 0, 32, 32);
   device_->EndScene();
   ASSERT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
-
-  Direct3DSurface8* image = nullptr;
-  ASSERT_EQ(device_->CreateImageSurface(kWidth, kHeight, D3DFMT_A8R8G8B8, &image), D3D_OK);
-  auto front = [&] {
-    std::vector<uint32_t> argb(kWidth * kHeight);
-    EXPECT_EQ(device_->GetFrontBuffer(image), D3D_OK);
-    D3DLOCKED_RECT locked;
-    EXPECT_EQ(image->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);
-    for (UINT y = 0; y < kHeight; ++y)
-      std::memcpy(&argb[y * kWidth], static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch, kWidth * 4);
-    image->UnlockRect();
-    return argb;
+  auto isFirstFrame = [&](const std::vector<uint32_t>& front) {
+    EXPECT_TRUE(ColorNear(At(front, 0, 0), 0xffff0000, 0));
+    EXPECT_TRUE(ColorNear(At(front, 40, 40), 0xff0000ff, 0));
+    EXPECT_TRUE(ColorNear(At(front, 60, 4), 0xff0000ff, 0));
   };
-  std::vector<uint32_t> first = front();
-  EXPECT_TRUE(ColorNear(At(first, 0, 0), 0xffff0000, 0));
-  EXPECT_TRUE(ColorNear(At(first, 40, 40), 0xff0000ff, 0));
+  isFirstFrame(Front());
 
+  if (c.clear) {
+    if (!c.wholeViewport) SetClip(32, 0, 32, 32);
+    Clear(D3DCOLOR_XRGB(255, 255, 255));
+    SetClip(0, 0, kWidth, kHeight);
+  }
   device_->BeginScene();
-  DrawQuad(green, 0, 0, kWidth, kHeight);  // waiting in the batch
-  first = front();
-  EXPECT_TRUE(ColorNear(At(first, 0, 0), 0xffff0000, 0));
-  EXPECT_TRUE(ColorNear(At(first, 40, 40), 0xff0000ff, 0));
+  DrawQuad(green, 40, 40, 8, 8);  // waiting in the batch
+  isFirstFrame(Front());
   device_->EndScene();  // now in the back buffer
-  first = front();
-  EXPECT_TRUE(ColorNear(At(first, 40, 40), 0xff0000ff, 0));
+  isFirstFrame(Front());
 
   ASSERT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
-  std::vector<uint32_t> second = front();
-  EXPECT_TRUE(ColorNear(At(second, 0, 0), 0xff00ff00, 0));
+  std::vector<uint32_t> second = Front();
   EXPECT_TRUE(ColorNear(At(second, 40, 40), 0xff00ff00, 0));
-  image->Release();
+  EXPECT_TRUE(ColorNear(At(second, 0, 0), c.clear && c.wholeViewport ? 0xffffffff : 0xffff0000, 0));
+  EXPECT_TRUE(ColorNear(At(second, 60, 4), c.clear ? 0xffffffff : 0xff0000ff, 0));
+  EXPECT_TRUE(ColorNear(At(second, 60, 60), c.clear && c.wholeViewport ? 0xffffffff : 0xff0000ff, 0));
   red->Release();
   green->Release();
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, FrontBufferTest,
+                         ::testing::Values(FrontCase{"drawn_over", false, false},
+                                           FrontCase{"part_cleared", true, false},
+                                           FrontCase{"wholly_cleared", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A texture whose draw is still waiting is released, and a new texture of
 // its size (which may take its page slot) is drawn: the first quad keeps
