@@ -23,9 +23,9 @@ class TexturePages {
   static constexpr UINT kPageSide = 1024;
   // Textures larger than this on either side keep their own GL texture.
   static constexpr UINT kMaxTextureSide = 254;
-  // At most this many pages (16 MB at 4 bytes a texel); beyond them
+  // At most this many pages (32 MB at 4 bytes a texel); beyond them
   // textures keep their own GL texture.
-  static constexpr size_t kMaxPages = 4;
+  static constexpr size_t kMaxPages = 8;
   static constexpr UINT kBorder = 1;
 
   TexturePages() = default;

@@ -3,6 +3,7 @@
 // draw per call, in the order of the calls.
 #include <functional>
 
+#include "platform/d3d8/TexturePages.h"
 #include "tests/platform/d3d8/DeviceFixture.h"
 
 namespace {
@@ -52,6 +53,25 @@ TEST_F(BatchTest, SpritesFromDifferentSmallTexturesShareOneDrawCall) {
   }
   EXPECT_TRUE(ColorNear(At(pixels, 48, 0), 0xff000000, 0));
   for (Direct3DTexture8* x : t) x->Release();
+}
+
+// Once every page is full, further small textures draw from textures of
+// their own, with the same pixels.
+TEST_F(BatchTest, TexturesBeyondTheLastPageDrawFromTheirOwnTexture) {
+  const UINT side = TexturePages::kMaxTextureSide;
+  const UINT perPage = (TexturePages::kPageSide / (side + 2)) * (TexturePages::kPageSide / (side + 2));
+  std::vector<Direct3DTexture8*> textures;
+  Clear(D3DCOLOR_XRGB(0, 0, 0));
+  device_->BeginScene();
+  for (UINT i = 0; i < perPage * TexturePages::kMaxPages + 1; ++i) {
+    textures.push_back(MakeSolidTexture(side, side, 0xff000000u | (i * 0x010203u)));
+    DrawQuad(textures.back(), 0, 0, 8, 8);
+  }
+  device_->EndScene();
+  EXPECT_EQ(device_->TestTexturePages(), TexturePages::kMaxPages);
+  uint32_t last = 0xff000000u | (static_cast<uint32_t>(textures.size() - 1) * 0x010203u);
+  EXPECT_TRUE(ColorNear(At(Present(), 4, 4), last, 0));
+  for (Direct3DTexture8* t : textures) t->Release();
 }
 
 struct LockCase {
