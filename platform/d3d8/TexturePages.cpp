@@ -36,8 +36,8 @@ bool TexturePages::Allocate(D3DFORMAT format, UINT width, UINT height, PageSlot*
   UINT w = width + 2 * kBorder, h = height + 2 * kBorder;
   Rect rect{};
   for (size_t i = 0; i < pages_.size(); ++i) {
-    if (pages_[i].format == format && AllocateIn(pages_[i], w, h, &rect)) {
-      ++pages_[i].live;
+    if (pages_[i]->format == format && AllocateIn(*pages_[i], w, h, &rect)) {
+      ++pages_[i]->live;
       *slot = PageSlot{static_cast<int>(i), rect.x, rect.y, rect.w, rect.h};
       return true;
     }
@@ -45,22 +45,22 @@ bool TexturePages::Allocate(D3DFORMAT format, UINT width, UINT height, PageSlot*
   if (pages_.size() >= kMaxPages) return false;
   GlPixelFormat f = D3D8GlFormat(format);
   if (!f.internalFormat) return false;
-  Page page;
-  page.format = format;
-  glGenTextures(1, &page.name);
-  if (!page.name) return false;
-  glBindTexture(GL_TEXTURE_2D, page.name);
+  auto page = std::make_unique<Page>();
+  page->format = format;
+  glGenTextures(1, &page->name);
+  if (!page->name) return false;
+  glBindTexture(GL_TEXTURE_2D, page->name);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(f.internalFormat), kPageSide, kPageSide, 0, f.format, f.type,
                nullptr);
-  if (!AllocateIn(page, w, h, &rect)) {
-    glDeleteTextures(1, &page.name);
+  if (!AllocateIn(*page, w, h, &rect)) {
+    glDeleteTextures(1, &page->name);
     return false;
   }
-  page.live = 1;
+  page->live = 1;
   pages_.push_back(std::move(page));
   *slot = PageSlot{static_cast<int>(pages_.size() - 1), rect.x, rect.y, rect.w, rect.h};
   return true;
@@ -68,7 +68,7 @@ bool TexturePages::Allocate(D3DFORMAT format, UINT width, UINT height, PageSlot*
 
 void TexturePages::Free(const PageSlot& slot) {
   if (slot.page < 0 || static_cast<size_t>(slot.page) >= pages_.size()) return;
-  Page& page = pages_[static_cast<size_t>(slot.page)];
+  Page& page = *pages_[static_cast<size_t>(slot.page)];
   if (page.live == 0) return;
   if (--page.live == 0) {
     // Empty: the whole page is free again.
@@ -82,7 +82,7 @@ void TexturePages::Free(const PageSlot& slot) {
 
 void TexturePages::Upload(const PageSlot& slot, UINT width, UINT height, const uint8_t* bytes, int pitch) {
   if (slot.page < 0 || static_cast<size_t>(slot.page) >= pages_.size() || width == 0 || height == 0) return;
-  Page& page = pages_[static_cast<size_t>(slot.page)];
+  Page& page = *pages_[static_cast<size_t>(slot.page)];
   GlPixelFormat f = D3D8GlFormat(page.format);
   size_t bpp = static_cast<size_t>(D3D8BytesPerPixel(page.format));
   // The block: each row is the texture's row with its first and last texel

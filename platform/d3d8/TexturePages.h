@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/d3d8/D3D8Types.h"
@@ -44,8 +45,9 @@ class TexturePages {
   // its slot with the repeated border; binds the page to the active unit.
   void Upload(const PageSlot& slot, UINT width, UINT height, const uint8_t* bytes, int pitch);
 
-  GLuint Name(int page) const { return pages_[static_cast<size_t>(page)].name; }
-  GlSampling& AppliedSampling(int page) { return pages_[static_cast<size_t>(page)].sampling; }
+  GLuint Name(int page) const { return pages_[static_cast<size_t>(page)]->name; }
+  // Stays at its address while the page exists (a waiting batch holds it).
+  GlSampling& AppliedSampling(int page) { return pages_[static_cast<size_t>(page)]->sampling; }
   size_t PageCount() const { return pages_.size(); }
   // The context is gone (with every GL name): forgets every page.
   void Forget() { pages_.clear(); }
@@ -69,6 +71,6 @@ class TexturePages {
 
   bool AllocateIn(Page& page, UINT w, UINT h, Rect* rect);
 
-  std::vector<Page> pages_;
+  std::vector<std::unique_ptr<Page>> pages_;
   std::vector<uint8_t> scratch_;  // the bordered block of one upload
 };
