@@ -2,6 +2,8 @@
 
 #include "scene/Curves.h"
 #include "scene/Cycler.h"
+#include "scene/Fader.h"
+#include "scene/Scaler.h"
 #include "scene/XmlData.h"
 #include "shell/DebugStream.h"
 
@@ -35,7 +37,8 @@ TimeShift* ModifierFactory::CreateTimeShift(const std::wstring& name) {
 Modifier* BlocksModifierFactory::CreateModifier(XmlData& element) {
     std::wstring type;
     if (!element.GetString(L"type", type, std::wstring())) return nullptr;
-    // The stock modifiers join here as they are written.
+    if (type == L"Fader") return new Fader(element);
+    if (type == L"Scaler") return new Scaler(element);
     return ModifierFactory::CreateModifier(element);
 }
 
