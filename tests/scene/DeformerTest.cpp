@@ -58,7 +58,9 @@ TEST_F(DeformerTest, FadersTakeTheirDirectionFromTheValuesAndRepeat) {
         int gone = 0;
         for (size_t i = 0; i < c.alphas.size(); ++i) {
             Frame(i == 0 ? 0 : 250);
-            if (i == 0 && c.type != 3) EXPECT_EQ(fader->GetCycleType(), c.endAlpha < c.startAlpha ? 2 : 1) << c.what;
+            if (i == 0 && c.type != 3) {
+                EXPECT_EQ(fader->GetCycleType(), c.endAlpha < c.startAlpha ? 2 : 1) << c.what;
+            }
             alphas.push_back(target->GetAlpha());
             if (!gone && !Attached()) gone = int(i) + 1;
         }

@@ -258,7 +258,9 @@ TEST_F(StateMachineTest, CommandsWithoutTargetsFailQuietlyOrWithTheirLogLine) {
         host->RunScript(Script(std::string("<state>") + c.command + SetX(5) + "</state>"), L"");
         Frame();
         EXPECT_EQ(host->GetX(), 5) << c.command;  // the state went on
-        if (c.logLine) EXPECT_EQ(log.Count(c.logLine), 1) << c.command;
+        if (c.logLine) {
+            EXPECT_EQ(log.Count(c.logLine), 1) << c.command;
+        }
         EXPECT_TRUE(host->GetModifiers().empty()) << c.command;
         EXPECT_EQ(host->FindChild(L"n"), nullptr) << c.command;
         Machine()->Finish();
@@ -400,4 +402,43 @@ TEST_F(StateMachineTest, CommandsReachTheirTargets) {
     Frame();
     EXPECT_EQ(other->GetParent(), nullptr);
     delete other;
+}
+
+TEST_F(StateMachineTest, AScriptBuildsAnActorMovesItAndFinishesWhenTheMoveCuesIt) {
+    host->RunScript(Script("<state>"
+                           "<NewItem itemType='Actor' name='hero' position='10,20'/>"
+                           "<AddModifier type='MoveTo' target='hero' dest='100,0' duration='200' cue='$this'/>"
+                           "</state>"
+                           "<state><SetProperties target='hero' visible='no'/><Done cueData='9'/></state>"),
+                    L"watcher");
+    int frames = 0;
+    while (Machine() && frames < 50) {
+        Frame(16);
+        ++frames;
+    }
+    EXPECT_LT(frames, 50);
+    EXPECT_GE(frames * 16, 200);  // the move took its duration
+    Item* hero = host->FindChild(L"hero");
+    ASSERT_NE(hero, nullptr);
+    EXPECT_TRUE(hero->IsA(kTypeActor));
+    EXPECT_EQ(hero->GetPosition(), ts::Point(100, 0));
+    EXPECT_FALSE(hero->IsVisible());
+    EXPECT_TRUE(hero->GetModifiers().empty());
+    EXPECT_EQ(watcher->cues, 1);
+    EXPECT_EQ(watcher->lastData, 9);
+}
+
+TEST_F(StateMachineTest, ADelayedRequestWithoutAParentRunsOnTheMachinesOwnClock) {
+    StateMachineXml machine;
+    machine.SetAutoDelete(false);
+    auto script = ParseElement("<s><state/><state/></s>");
+    machine.LoadStates(*script);
+    machine.SetState(1, 500);
+    EXPECT_EQ(machine.GetDelayDeadline(), root->GetTime() + 500);
+    gFakeNow += 499;
+    machine.Update();
+    EXPECT_EQ(machine.GetState(), -1);
+    gFakeNow += 1;
+    machine.Update();
+    EXPECT_EQ(machine.GetState(), 1);
 }
