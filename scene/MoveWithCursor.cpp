@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "shell/Display.h"
+#include "scene/Actor.h"
 #include "scene/XmlData.h"
 #include "shell/ApplicationWin32.h"
 #include "shell/TextUtils.h"
@@ -72,4 +73,5 @@ void MoveWithCursor::Step(double, double) {
     p.x = std::max(confines_.x, std::min(p.x, confines_.x + confines_.width));
     p.y = std::max(confines_.y, std::min(p.y, confines_.y + confines_.height));
     target->SetPosition(p);
+    if (target->IsA(kTypeActor)) static_cast<Actor*>(target)->OnDragged(1);
 }

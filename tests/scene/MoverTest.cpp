@@ -21,6 +21,13 @@ namespace {
 ts::Point gPointer;
 ts::Point FakePointer() { return gPointer; }
 
+// Counts the drag steps it is told of.
+class DraggedActor : public Actor {
+public:
+    void OnDragged(int flag) override { drags += flag == 1; }
+    int drags = 0;
+};
+
 class MoverTest : public ActorSceneTest {
 protected:
     void SetUp() override {
@@ -185,6 +192,14 @@ TEST_F(MoverTest, FollowingThePointerStaysInsideTheConfines) {
     EXPECT_EQ(target->GetPosition(), ts::Point(200, 100));
     panel->RemoveChild(target);
     root->AddChild(target);
+    // An actor hears of every step.
+    DraggedActor knob;
+    panel->AddChild(&knob);
+    knob.AddModifier(new MoveWithCursor(ts::Rect(0, 0, 10, 10)), nullptr);
+    Frame(16);
+    Frame(16);
+    EXPECT_EQ(knob.drags, 2);
+    EXPECT_EQ(knob.GetPosition(), ts::Point(10, 10));
     delete panel;
     MoveWithCursor::SetPointerSource(nullptr);
 }
