@@ -98,6 +98,9 @@ public:
     virtual void SetRotation(double degrees);
     virtual void SetScale(double x, double y);
     virtual void SetScale(double s) { SetScale(s, s); }
+    // Told by a pointer-following mover after each drag step; the knobs of
+    // sliders read their value here.
+    virtual void OnDragged(int flag) {}
     virtual void SetSurface(const RefPtr<ts::Surface>& surface);
 
     int GetBlendMode() const { return blendMode_; }

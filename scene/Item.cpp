@@ -6,6 +6,7 @@
 
 #include "scene/ClockHandler.h"
 #include "scene/EvtHandler.h"
+#include "scene/ItemLink.h"
 #include "scene/Modifier.h"
 #include "scene/RootItem.h"
 #include "scene/SceneTime.h"
@@ -71,6 +72,9 @@ void Item::CloneContentsInto(Item* copy, int arg) const {
 }
 
 Item::~Item() {
+    // Links read null from here on, also from the handlers and modifiers
+    // that the teardown below deletes.
+    ItemLink::ClearAll(this);
     RemoveAllHandlers();
     Remove(true);
     Unlink();
@@ -101,6 +105,12 @@ void Item::Unlink() {
         deletionQueue_->Unqueue(this);
         deletionQueue_ = nullptr;
     }
+}
+
+void Item::TakeFromAuxList(Item* item) {
+    if (!item || item->auxOwner_ != this) return;
+    auxItems_.erase(std::remove(auxItems_.begin(), auxItems_.end(), item), auxItems_.end());
+    item->auxOwner_ = nullptr;
 }
 
 void Item::CacheEventManager() {

@@ -24,6 +24,7 @@
 class EventManager;
 class EvtHandler;
 class InputEvent;
+class ItemLink;
 class Modifier;
 class RootItem;
 class TimeShift;
@@ -224,6 +225,13 @@ public:
     virtual void ResolveName(std::wstring& out, const std::wstring& name) const;
     // AddModifier with the curve the process-wide factory makes of the name.
     virtual void AddModifier(Modifier* modifier, const std::wstring& timeShiftName);
+    // Starts the XML script at the address ("file:element") on this item:
+    // a self-deleting script machine named after the address.  With an
+    // empty cue name the script's own "cue" attribute decides whom it
+    // notifies when it ends.
+    virtual void RunScript(const std::wstring& scriptPath, const std::wstring& cueName);
+    // Takes the item out of this item's auxiliary list without deleting it.
+    void TakeFromAuxList(Item* item);
 
     // Nesting of "properties" resources followed before giving up: resources
     // that name each other would otherwise recurse without end.
@@ -239,6 +247,7 @@ private:
     void ApplyPropertiesNested(XmlData& element, Item* target, int depth);
 
     friend class RootItem;
+    friend class ItemLink;
 
     void InitDefaults();
     // Takes this item out of the owner lists that still name it (the target's
@@ -278,6 +287,7 @@ private:
     RootItem* deletionQueue_ = nullptr; // the root whose deletion queue holds this one
     Item* modifierOwner_ = nullptr;     // the item whose modifier list holds this one
     Item* handlerOwner_ = nullptr;      // the item whose handler list holds this one
+    ItemLink* firstLink_ = nullptr;     // the links naming this item, cleared at destruction
 };
 
 // Converts a point between the coordinates of two items of one chain:

@@ -1,7 +1,16 @@
 #include "scene/ModifierFactory.h"
 
 #include "scene/Curves.h"
+#include "scene/Arranger.h"
 #include "scene/Cycler.h"
+#include "scene/Fader.h"
+#include "scene/MoveTo.h"
+#include "scene/MoveWithCursor.h"
+#include "scene/OffsetTo.h"
+#include "scene/Orbit.h"
+#include "scene/PathTo.h"
+#include "scene/Scaler.h"
+#include "scene/SineWaveMover.h"
 #include "scene/XmlData.h"
 #include "shell/DebugStream.h"
 
@@ -18,6 +27,7 @@ std::wstring LowerCurveName(const std::wstring& name) {
 Modifier* ModifierFactory::CreateModifier(XmlData& element) {
     std::wstring type;
     if (!element.GetString(L"type", type, std::wstring())) return nullptr;
+    if (type == L"MoveTo") return new MoveTo(element);
     if (type == L"Cycler") return new Cycler(element);
     ts::DebugStream() << L"Could not create an modifier of type " << type;
     return nullptr;
@@ -35,7 +45,15 @@ TimeShift* ModifierFactory::CreateTimeShift(const std::wstring& name) {
 Modifier* BlocksModifierFactory::CreateModifier(XmlData& element) {
     std::wstring type;
     if (!element.GetString(L"type", type, std::wstring())) return nullptr;
-    // The stock modifiers join here as they are written.
+    if (type == L"Arranger") return new Arranger(element);
+    if (type == L"Fader") return new Fader(element);
+    if (type == L"HopTo") return new HopTo(element);
+    if (type == L"MoveWithCursor") return new MoveWithCursor(element);
+    if (type == L"OffsetTo") return new OffsetTo(element);
+    if (type == L"Orbit") return new Orbit(element);
+    if (type == L"PathTo") return new PathTo(element);
+    if (type == L"Scaler") return new Scaler(element);
+    if (type == L"SineWaveMover") return new SineWaveMover(element);
     return ModifierFactory::CreateModifier(element);
 }
 

@@ -18,7 +18,8 @@ class XmlData;
 class ModifierFactory : public Base {
 public:
     bool IsA(int typeId) const override { return typeId == kTypeBase || typeId == kTypeModifierFactory; }
-    // "Cycler"; null (with a log line for an unknown name) otherwise.
+    // "MoveTo", "Cycler"; null (with a log line for an unknown name)
+    // otherwise.
     virtual Modifier* CreateModifier(XmlData& element);
     // "accelerate", "decelerate" in any case; an empty name gives null
     // quietly, an unknown one with a log line.

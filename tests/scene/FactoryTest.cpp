@@ -84,7 +84,8 @@ TEST_F(FactoryTest, ModifiersByTypeName) {
     } cases[] = {
         {"<m type='Cycler' duration='300' loops='2'/>", true, nullptr},
         {"<m type='cycler'/>", false, "Could not create an modifier of type cycler"},
-        {"<m type='Fader'/>", false, "Could not create an modifier of type Fader"},
+        // The game's own factory makes rotators.
+        {"<m type='Rotator'/>", false, "Could not create an modifier of type Rotator"},
         {"<m duration='3'/>", false, nullptr},
     };
     for (const auto& c : cases) {
