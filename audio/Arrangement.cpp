@@ -21,12 +21,7 @@ const uint32_t kLoopEnabledKey = HashSymbolName("TimeLineLoopEnabled");
 
 constexpr double kFramesPerMs = 44.1;
 
-int64_t Now() { return static_cast<int64_t>(GetGlobalMixTime()); }
 
-const tVariant* Find(const cPropertySet* set, uint32_t key) {
-    const tVariant* v = set ? set->Find(key) : nullptr;
-    return v && v->Kind() != kVariantEmpty ? v : nullptr;
-}
 
 // A time in milliseconds, written as an integer or a float.
 float Milliseconds(const tVariant* value) {
@@ -46,7 +41,7 @@ cTrackPlayer* TrackOf(cSound* member) {
 }
 }  // namespace
 
-cArrangement::cArrangement() { m_argumentSet = &m_arguments; }
+cArrangement::cArrangement() { SetArgumentSet(&m_arguments); }
 
 cArrangement::~cArrangement() = default;
 
@@ -92,6 +87,11 @@ void cArrangement::ReapplyVolume() {
     SetParameter(kVolumeKey, own ? NumericFloat(*own) : 1.0f, true);
 }
 
+void cArrangement::ForgetPatchData(const std::set<const cPropertySet*>& sets) {
+    if (sets.count(m_currentClip)) m_currentClip = nullptr;
+    cMixer::ForgetPatchData(sets);
+}
+
 int32_t cArrangement::UpdateEffectiveParameter(uint32_t key) {
     if (key != kVolumeKey || m_level == 1.0) return cMixer::UpdateEffectiveParameter(key);
     const tVariant* own = m_parameterValues.Find(kVolumeKey);
@@ -106,8 +106,8 @@ int32_t cArrangement::Play(int64_t time) {
     m_rate = 0.0;
     ReapplyVolume();
     // As a cSound, but the arguments stay the arrangement's own.
-    m_playTime = time == kNow ? Now() : time;
-    m_argumentSet = &m_arguments;
+    m_playTime = time == kNow ? MixTimeNow() : time;
+    SetArgumentSet(&m_arguments);
     StartAutomation(m_playTime);
     int32_t result = 0;
     if (m_child) {
@@ -126,7 +126,7 @@ int32_t cArrangement::Fade(float durationMs, bool stopWhenDone, bool fadeOut, in
     m_rate = (fadeOut ? -1.0 : 1.0) / frames;
     m_target = fadeOut ? 0.0 : 1.0;
     m_stopWhenDone = stopWhenDone;
-    m_fadeStart = time == kNow ? Now() : time;
+    m_fadeStart = time == kNow ? MixTimeNow() : time;
     m_squaredLevel = m_level * m_level;
     ReapplyVolume();
     if (!m_registered) RegisterForUpdates();
@@ -134,7 +134,7 @@ int32_t cArrangement::Fade(float durationMs, bool stopWhenDone, bool fadeOut, in
 }
 
 int32_t cArrangement::Update() {
-    const int64_t now = Now();
+    const int64_t now = MixTimeNow();
     if (m_rate != 0.0 && now > m_fadeStart) {
         m_level = m_startLevel + static_cast<double>(now - m_fadeStart) * m_rate;
         bool kill = false;
@@ -153,16 +153,16 @@ int32_t cArrangement::Update() {
 }
 
 int32_t cArrangement::Stop(int64_t time) {
-    if (time > Now()) return cMixer::Stop(time);
-    const tVariant* fade = Find(m_currentClip, kMasterFadeKey);
-    if (!fade) fade = Find(m_patch, kMasterFadeKey);
-    return Fade(Milliseconds(fade), true, true, Now());
+    if (time > MixTimeNow()) return cMixer::Stop(time);
+    const tVariant* fade = FindValue(m_currentClip, kMasterFadeKey);
+    if (!fade) fade = FindValue(m_patch, kMasterFadeKey);
+    return Fade(Milliseconds(fade), true, true, MixTimeNow());
 }
 
 int32_t cArrangement::Kill() {
     if (!IsPlaying())
         for (cSound* member : m_members) member->SetPosition(0);
-    const tVariant* name = Find(m_patch, kNameKey);
+    const tVariant* name = FindValue(m_patch, kNameKey);
     cSyncSystem::RemoveFromArrangementList(name ? name->ToString() : cString());
     UnregisterFromUpdates();
     return cMixer::Kill();

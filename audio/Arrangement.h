@@ -20,6 +20,7 @@ public:
     // cPatchHolder.
     int32_t HandleParameterChange(uint32_t key, const tVariant& value, bool propagate) override;
     void OnEndSetPatch() override;
+    void ForgetPatchData(const std::set<const cPropertySet*>& sets) override;
 
     // cISound.
     int32_t Play(int64_t time) override;

@@ -15,7 +15,6 @@ const uint32_t kPointsKey = HashSymbolName("AutomationPoints");
 const uint32_t kControllerKey = HashSymbolName("AutomationController");
 const uint32_t kIndexKey = HashSymbolName("Index");
 
-int64_t Now() { return static_cast<int64_t>(GetGlobalMixTime()); }
 
 bool IsSquaredController(uint32_t controller) {
     static const uint32_t kVolume = HashSymbolName("Volume");
@@ -47,12 +46,12 @@ int32_t cAutomationClip::SetPendingPlayPosition(uint32_t position) {
 
 int32_t cAutomationClip::Play(int64_t time) {
     m_startTime = time == kNow ? 0 : time;
-    if (!m_clipActive && (m_startTime == 0 || m_startTime == Now())) m_clipActive = true;
+    if (!m_clipActive && (m_startTime == 0 || m_startTime == MixTimeNow())) m_clipActive = true;
     return 0;
 }
 
 int32_t cAutomationClip::Stop(int64_t time) {
-    if (time > Now()) {
+    if (time > MixTimeNow()) {
         m_stopTime = time;
         return 0;
     }
@@ -60,7 +59,7 @@ int32_t cAutomationClip::Stop(int64_t time) {
 }
 
 int32_t cAutomationClip::CancelPendingPlay() {
-    if (m_startTime > Now()) m_startTime = 0;
+    if (m_startTime > MixTimeNow()) m_startTime = 0;
     return 0;
 }
 
@@ -114,7 +113,7 @@ int32_t cAutomationClip::Skip(uint32_t frames) {
 }
 
 void cAutomationClip::Advance(uint32_t frames) {
-    const int64_t now = Now();
+    const int64_t now = MixTimeNow();
     const int64_t n = frames;
     if (m_stopTime != 0 && m_stopTime <= now + n + 1) {
         const int64_t until = m_stopTime - now - 1;  // a stop already passed moves nothing
@@ -146,8 +145,13 @@ int32_t cAutomationClip::SetClipPosition(uint32_t position) {
 }
 
 int32_t cAutomationClip::SetArgumentSet(cPropertySet* arguments) {
-    m_argumentSet = arguments;
+    cSound::SetArgumentSet(arguments);
     return 0;
+}
+
+void cAutomationClip::ForgetPatchData(const std::set<const cPropertySet*>& sets) {
+    if (sets.count(m_parameterPatch)) m_parameterPatch = nullptr;
+    cSound::ForgetPatchData(sets);
 }
 
 }  // namespace Whorl

@@ -55,6 +55,7 @@ public:
     virtual int32_t GetPoints(tPoints* points) const;
     virtual int32_t SetClipPosition(uint32_t position);
     virtual int32_t SetArgumentSet(cPropertySet* arguments);
+    void ForgetPatchData(const std::set<const cPropertySet*>& sets) override;
 
     // The value of the points at a position (1.0 without points).
     float PointsValue(uint32_t position) const;

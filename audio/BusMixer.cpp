@@ -17,12 +17,14 @@ const uint32_t kVolumeKey = Whorl::HashSymbolName("Volume");
 const uint32_t kPanKey = Whorl::HashSymbolName("Pan");
 const uint32_t kMuteKey = Whorl::HashSymbolName("Mute");
 
-uint32_t SendKey(int index) { return Whorl::HashSymbolName(("SendLevel" + std::to_string(index)).c_str()); }
+// The keys of the four send levels, hashed once.
+const uint32_t kSendKeys[kSendCount] = {Whorl::HashSymbolName("SendLevel0"), Whorl::HashSymbolName("SendLevel1"),
+                                        Whorl::HashSymbolName("SendLevel2"), Whorl::HashSymbolName("SendLevel3")};
+uint32_t SendKey(int index) { return kSendKeys[index]; }
 
 // Controller mixers are one-channel at the graph's rate.
 const tWaveFormat kControllerFormat = Whorl::MakeWaveFormat(1, 44100, 32, Whorl::kWaveFormatPcm);
 
-int64_t Now() { return static_cast<int64_t>(Whorl::GetGlobalMixTime()); }
 }  // namespace
 
 cBusMixer::cBusMixer(const tWaveFormat& format, bool master) : cWaveMixer(format, master) {
@@ -77,6 +79,11 @@ void cBusMixer::AddStaticController(uint32_t key, float initial) {
 
 int32_t cBusMixer::AddController(uint32_t key, cIWaveSource* source) { return ControllerMixer(key)->AddInput(source); }
 
+int32_t cBusMixer::RemoveController(uint32_t key, cIWaveSource* source) {
+    auto mixer = m_controllerMixers.find(key);
+    return mixer == m_controllerMixers.end() ? 2 : mixer->second->RemoveInput(source);
+}
+
 int32_t cBusMixer::SetParameter(uint32_t key, float value, bool propagate) {
     auto it = m_staticControllers.find(key);
     if (it == m_staticControllers.end()) return 2;
@@ -115,7 +122,7 @@ int32_t cBusMixer::Prepare() {
 }
 
 int32_t cBusMixer::Play(int64_t time) {
-    const int64_t now = Now();
+    const int64_t now = Whorl::MixTimeNow();
     m_startTime = time == Whorl::kNow ? 0 : time;
     if (m_stopTime != 0 && m_stopTime < now) m_stopTime = 0;
     if (!m_attached) Attach();
@@ -124,7 +131,7 @@ int32_t cBusMixer::Play(int64_t time) {
 }
 
 int32_t cBusMixer::Stop(int64_t time) {
-    if (time != 0 && time > Now()) {
+    if (time != 0 && time > Whorl::MixTimeNow()) {
         m_stopTime = time;
         return 0;
     }
@@ -139,13 +146,13 @@ int32_t cBusMixer::Kill() {
 }
 
 int32_t cBusMixer::CancelPendingPlay() {
-    if (m_startTime > Now()) m_startTime = 0;
+    if (m_startTime > Whorl::MixTimeNow()) m_startTime = 0;
     return 0;
 }
 
 int32_t cBusMixer::Mix(float* destination, uint32_t length, uint32_t* produced, float gain, uint32_t flags) {
     const uint32_t align = m_format.blockAlign ? m_format.blockAlign : 8;
-    const int64_t g = Now();
+    const int64_t g = Whorl::MixTimeNow();
     const int64_t n = length / align;
     bool handled = false;
     uint32_t got = 0;
@@ -166,7 +173,10 @@ int32_t cBusMixer::Mix(float* destination, uint32_t length, uint32_t* produced, 
     // A start inside this block: from its frame to the end.
     if (m_startTime != 0 && m_startTime < g + n) {
         const int64_t start = m_startTime;
-        for (cIMixNotify* listener : std::set<cIMixNotify*>(m_listeners)) listener->OnMixNotify(start);
+        // A copy (room made when listeners were added): a listener may
+        // change the set.
+        m_notifying.assign(m_listeners.begin(), m_listeners.end());
+        for (cIMixNotify* listener : m_notifying) listener->OnMixNotify(start);
         OnStarted();
         // The start may have armed a source: classify the inputs again so
         // that it mixes from its first frame in this very block.
@@ -207,7 +217,9 @@ int32_t cBusMixer::MixBlock(float* destination, uint32_t length, uint32_t* produ
     m_pan = panMode ? pan : 0.5f;
     m_muteGain = mute;
 
-    if (m_buffer.Size() != length) m_buffer.Allocate(length);
+    // The own buffer only grows: a part block (a start or stop inside the
+    // block) reuses it.
+    if (m_buffer.Size() < length) m_buffer.Allocate(length);
     float* own = reinterpret_cast<float*>(m_buffer.Data());
     if (!own && length) {
         if (produced) *produced = 0;
@@ -236,15 +248,20 @@ int32_t cBusMixer::MixBlock(float* destination, uint32_t length, uint32_t* produ
         bus->Mix(own, length, &returned, 1.0f, 0);
     }
     for (int i = 0; i < kSendCount; ++i) {
-        for (cBusMixer* sender : std::set<cBusMixer*>(m_senders[i])) sender->MixIntoSend(i, own, length);
+        // MixIntoSend only reads the sender: the set stays as it is.
+        for (cBusMixer* sender : m_senders[i]) sender->MixIntoSend(i, own, length);
     }
     if (m_effects.HasPlugins()) m_effects.Process(own, length);
 
-    m_peaks[0] = m_peaks[1] = 0.0f;
+    // Plain comparisons, which the compiler keeps inline (fmax is a call).
+    float peakLeft = 0.0f, peakRight = 0.0f;
     for (uint32_t i = 0; i + 1 < length / sizeof(float); i += 2) {
-        m_peaks[0] = std::fmax(m_peaks[0], std::fabs(own[i]));
-        m_peaks[1] = std::fmax(m_peaks[1], std::fabs(own[i + 1]));
+        const float l = std::fabs(own[i]), r = std::fabs(own[i + 1]);
+        peakLeft = l > peakLeft ? l : peakLeft;
+        peakRight = r > peakRight ? r : peakRight;
     }
+    m_peaks[0] = peakLeft;
+    m_peaks[1] = peakRight;
     if (mute == 1.0f) AddScaled(own, length, destination, 1.0f);
 
     if (produced) *produced = got;

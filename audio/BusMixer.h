@@ -56,6 +56,8 @@ public:
     virtual cBusMixer* GetSendTarget(int index) const;
     // A further input of the key's controller mixer (made when absent).
     virtual int32_t AddController(uint32_t key, cIWaveSource* source);
+    // Takes a source given by AddController back (compared, never called).
+    int32_t RemoveController(uint32_t key, cIWaveSource* source);
     // A resource player detaches itself when its resource ends.
     virtual bool IsResourcePlayer() const { return false; }
 

@@ -38,11 +38,7 @@ int32_t cBus::GetChannelLevel(int32_t channel, float* level, bool reset) {
 
 int32_t cBus::HandleParameterChange(uint32_t key, const tVariant& value, bool propagate) {
     if (key == kEffectsReturnKey) {
-        tVariant v(value);
-        if (v.Kind() == kVariantEmpty) {
-            if (cWhorlSoundSystem* engine = cWhorlSoundSystem::Get())
-                if (const tVariant* fallback = engine->DefaultProperties()->Find(key)) v = *fallback;
-        }
+        const tVariant v = WithEngineDefault(key, value);
         m_effectsReturnNumber = v.Kind() == kVariantEmpty ? -1 : v.AsInt();
         return 0;
     }
@@ -82,8 +78,7 @@ void cBus::ReadReturnList(const tVariant& value) {
         }
         cSound* sound = nullptr;
         if (engine->FindSound(tVariant(name), &sound) == 0 && sound) {
-            m_members.push_back(sound);
-            sound->SetParent(this);
+            AddMember(sound);
         }
     }
 }
@@ -125,6 +120,7 @@ int32_t cBus::ApplyMixParameter(uint32_t key) {
 int32_t cBus::SetUpEffectsChain(const tEffectMap& effects) {
     WhorlMix::cEffectsChain& chain = m_mixer->EffectsChain();
     chain.Clear();
+    m_effectPrograms.clear();
     cWhorlSoundSystem* engine = cWhorlSoundSystem::Get();
     if (!engine) return 0;
     for (const auto& entry : effects) {
@@ -135,9 +131,21 @@ int32_t cBus::SetUpEffectsChain(const tEffectMap& effects) {
         if (engine->FindPatch(name->Value(), &holder) != 0) continue;
         auto* program = dynamic_cast<cVstProgram*>(holder);
         cVstPlugin* plugin = nullptr;
-        if (program && program->GetPlugin(&plugin) == 0 && plugin) chain.Append(plugin);
+        if (program && program->GetPlugin(&plugin) == 0 && plugin) {
+            chain.Append(plugin);
+            LinkTo(program);
+            m_effectPrograms.emplace(program, plugin);
+        }
     }
     return 0;
+}
+
+void cBus::ForgetLinked(cPatchHolder* gone) {
+    // A program's plug-in goes with it: it leaves the chain.
+    auto range = m_effectPrograms.equal_range(gone);
+    for (auto it = range.first; it != range.second; ++it) m_mixer->EffectsChain().Remove(it->second);
+    m_effectPrograms.erase(range.first, range.second);
+    cSound::ForgetLinked(gone);
 }
 
 }  // namespace Whorl

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 
 #include "audio/BusMixer.h"
@@ -31,6 +32,7 @@ public:
     int32_t ApplyMixParameter(uint32_t key) override;
     int32_t HandleOutputBusChange() override;
     int32_t SetUpEffectsChain(const tEffectMap& effects) override;
+    void ForgetLinked(cPatchHolder* gone) override;
 
     // Makes the named bus's mixer this bus mixer's output and starts it (an
     // effects return bus only takes its return number).  Returns 0.
@@ -43,6 +45,8 @@ private:
     void ReadReturnList(const tVariant& value);
 
     std::unique_ptr<WhorlMix::cBusMixer> m_mixer;
+    // The effect programs whose plug-ins are in the chain (each linked).
+    std::multimap<const cPatchHolder*, cVstPlugin*> m_effectPrograms;
     int32_t m_effectsReturnNumber = -1;  // -1: not an effects return bus
 };
 

@@ -9,7 +9,6 @@
 namespace Whorl {
 
 namespace {
-int64_t Now() { return static_cast<int64_t>(GetGlobalMixTime()); }
 // Times compared as unsigned: "none" (-1) is later than any time.
 bool NotAfter(int64_t a, int64_t b) { return static_cast<uint64_t>(a) <= static_cast<uint64_t>(b); }
 }  // namespace
@@ -60,7 +59,7 @@ std::optional<uint32_t> cClipEntry::FramesBetween(uint32_t a, uint32_t b, bool f
         return std::nullopt;
     }
     const bool jump = m_playRequest != kNoTime;
-    const uint64_t untilJump = jump ? static_cast<uint64_t>(m_playRequest - Now()) : 0;
+    const uint64_t untilJump = jump ? static_cast<uint64_t>(m_playRequest - MixTimeNow()) : 0;
     if (b < a) {
         // Through the loop end and on from the loop start.
         d = (m_loopEnd - a) + (b - m_loopStart);
@@ -83,7 +82,7 @@ int32_t cClipEntry::Play(int64_t time) {
     m_playTime = time;
     if (m_stopRequest != 0 && m_stopRequest >= time) m_stopRequest = 0;
     m_playRequest = time;
-    if (!m_track || !m_track->IsPlaying()) m_lastUpdate = Now();
+    if (!m_track || !m_track->IsPlaying()) m_lastUpdate = MixTimeNow();
     return SetUpClipEntry();
 }
 
@@ -103,7 +102,7 @@ int32_t cClipEntry::Stop(int64_t time) {
 }
 
 int32_t cClipEntry::SetUpClipEntry() {
-    const int64_t now = Now();
+    const int64_t now = MixTimeNow();
     m_nextPlayTime = kNoTime;
 
     // The track's coming jump cuts the occurrence that plays now.
@@ -162,7 +161,7 @@ int32_t cClipEntry::SetUpClipEntry() {
 }
 
 int32_t cClipEntry::Update() {
-    const int64_t now = Now();
+    const int64_t now = MixTimeNow();
     const int64_t last = m_lastUpdate;
     m_lastUpdate = now;
     if (m_stopRequest != 0 && m_stopRequest < now) m_stopRequest = 0;

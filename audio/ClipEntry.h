@@ -46,6 +46,8 @@ public:
     void SetPendingPlayPosition(uint32_t position) { m_pendingPosition = position; }
 
     cSound* Sound() const { return m_sound; }
+    // The track's sound went first: the entry plays nothing from now on.
+    void ForgetSound() { m_sound = nullptr; }
     int64_t NextPlayTime() const { return m_nextPlayTime; }
     int64_t NextStopTime() const { return m_nextStopTime; }
     uint32_t PlayOffset() const { return m_playOffset; }

@@ -21,17 +21,13 @@ const uint32_t kResourceEndKey = HashSymbolName("ResourceEndPosition");
 const uint32_t kResourceLoopStartKey = HashSymbolName("ResourceLoopStartPosition");
 const uint32_t kResourceLoopEndKey = HashSymbolName("ResourceLoopEndPosition");
 
-const tVariant* Find(const cPropertySet* set, uint32_t key) {
-    const tVariant* v = set ? set->Find(key) : nullptr;
-    return v && v->Kind() != kVariantEmpty ? v : nullptr;
-}
 }  // namespace
 
 cClipPlayer::cClipPlayer() { m_enabled = true; }
 
 void cClipPlayer::OnBeginSetPatch(cPropertySet* patch) {
     // The arrangement first, so that the other keys find it.
-    if (const tVariant* resource = Find(patch, kResourceNameKey)) {
+    if (const tVariant* resource = FindValue(patch, kResourceNameKey)) {
         tVariant copy(*resource);
         HandleParameterChange(kResourceNameKey, copy, false);
     }
@@ -46,6 +42,7 @@ int32_t cClipPlayer::HandleParameterChange(uint32_t key, const tVariant& value, 
         if (engine && value.Kind() != kVariantEmpty) {
             cSound* sound = nullptr;
             if (engine->FindSound(value, &sound) == 0) m_resource = sound;
+            LinkTo(m_resource);
             m_resourcePatch = engine->FindPatchDataByVariant(value);
         }
     } else if (key == kTimeLineStartKey) {
@@ -70,7 +67,7 @@ int32_t cClipPlayer::HandleParameterChange(uint32_t key, const tVariant& value, 
 
 int32_t cClipPlayer::Play(int64_t time) {
     if (time == kNow) {
-        const tVariant* sync = Find(m_patch, kSyncEnabledKey);
+        const tVariant* sync = FindValue(m_patch, kSyncEnabledKey);
         if (sync && sync->AsBool()) return cSyncSystem::Play(this);
     }
     if (!m_resource) return 2;
@@ -79,24 +76,37 @@ int32_t cClipPlayer::Play(int64_t time) {
         tVariant copy = value ? *value : tVariant();
         m_resource->HandleParameterChange(key, copy, false);
     };
-    const tVariant* start = Find(m_patch, kResourceStartKey);
-    const tVariant* end = Find(m_patch, kResourceEndKey);
-    const tVariant* loopStart = Find(m_patch, kLoopStartKey);
-    if (!loopStart) loopStart = Find(m_patch, kResourceLoopStartKey);
+    const tVariant* start = FindValue(m_patch, kResourceStartKey);
+    const tVariant* end = FindValue(m_patch, kResourceEndKey);
+    const tVariant* loopStart = FindValue(m_patch, kLoopStartKey);
+    if (!loopStart) loopStart = FindValue(m_patch, kResourceLoopStartKey);
     if (!loopStart) loopStart = start;
-    const tVariant* loopEnd = Find(m_patch, kResourceLoopEndKey);
+    const tVariant* loopEnd = FindValue(m_patch, kResourceLoopEndKey);
     if (!loopEnd) loopEnd = end;
-    hand(kCurrentClipKey, Find(m_patch, kNameKey));
+    hand(kCurrentClipKey, FindValue(m_patch, kNameKey));
     hand(kTimeLineStartKey, start);
     hand(kTimeLineEndKey, end);
     hand(kLoopStartKey, loopStart);
     hand(kLoopEndKey, loopEnd);
     tVariant looping;
-    const tVariant* loopEnabled = Find(m_patch, kLoopEnabledKey);
+    const tVariant* loopEnabled = FindValue(m_patch, kLoopEnabledKey);
     looping = loopEnabled != nullptr && loopEnabled->AsBool();
     m_resource->HandleParameterChange(kLoopEnabledKey, looping, true);
     m_resource->SetPendingPlayPosition(start ? start->Value() : 0);
     return m_resource->Play(time);
+}
+
+void cClipPlayer::ForgetLinked(cPatchHolder* gone) {
+    if (AsHolder(m_resource) == gone) {
+        m_resource = nullptr;
+        m_resourcePatch = nullptr;  // the resource's own patch, unloaded with it
+    }
+    cSound::ForgetLinked(gone);
+}
+
+void cClipPlayer::ForgetPatchData(const std::set<const cPropertySet*>& sets) {
+    if (sets.count(m_resourcePatch)) m_resourcePatch = nullptr;
+    cSound::ForgetPatchData(sets);
 }
 
 int32_t cClipPlayer::Stop(int64_t time) { return m_resource ? m_resource->Stop(time) : 2; }

@@ -27,6 +27,8 @@ public:
     int32_t Fade(float durationMs, bool stopWhenDone, bool fadeOut, int64_t time) override;
     int32_t GetCurrentPosition(uint32_t* position) override;
     int32_t ApplyMixParameter(uint32_t key) override { return 0; }
+    void ForgetLinked(cPatchHolder* gone) override;
+    void ForgetPatchData(const std::set<const cPropertySet*>& sets) override;
 
     cSound* Resource() const { return m_resource; }
     cPropertySet* ResourcePatch() const { return m_resourcePatch; }

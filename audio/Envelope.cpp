@@ -108,11 +108,7 @@ int32_t cEnvelope::Kill() {
 
 int32_t cEnvelope::HandleParameterChange(uint32_t key, const tVariant& value, bool propagate) {
     if (key == kAttackKey || key == kReleaseKey) {
-        tVariant v(value);
-        if (v.Kind() == kVariantEmpty) {
-            if (cWhorlSoundSystem* engine = cWhorlSoundSystem::Get())
-                if (const tVariant* fallback = engine->DefaultProperties()->Find(key)) v = *fallback;
-        }
+        const tVariant v = WithEngineDefault(key, value);
         (key == kAttackKey ? m_attack : m_release) = NumericFloat(v);
         return 0;
     }

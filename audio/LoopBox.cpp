@@ -27,16 +27,6 @@ const uint32_t kVolumeKey = HashSymbolName("Volume");
 const uint32_t kMuteKey = HashSymbolName("Mute");
 const uint32_t kOutputBusKey = HashSymbolName("OutputBusMixerChannel");
 
-// Timeline keys a loop box accepts without effect.
-const uint32_t kIgnoredKeys[] = {
-    HashSymbolName("TimeLineStartPosition"),     HashSymbolName("TimeLineEndPosition"),
-    HashSymbolName("TimeLineLoopStartPosition"), HashSymbolName("TimeLineLoopEndPosition"),
-    HashSymbolName("TimeLineLoopEnabled"),       HashSymbolName("TimeUnitsType"),
-    HashSymbolName("Tempo"),                     HashSymbolName("TempoEnabled"),
-    HashSymbolName("RowNumber"),                 HashSymbolName("AutomationTarget"),
-    HashSymbolName("AutomationController"),
-};
-
 // The send index of "SendLevel0".."SendLevel9", or -1.
 int SendIndex(uint32_t key) {
     static const uint32_t kSends[10] = {
@@ -91,73 +81,115 @@ void cLoopBox::OnEndSetPatch() {
     cSound::OnEndSetPatch();
 }
 
-int32_t cLoopBox::HandleParameterChange(uint32_t key, const tVariant& value, bool propagate) {
-    for (uint32_t ignored : kIgnoredKeys)
-        if (key == ignored) return 0;
-    const bool handled = key == kStartKey || key == kEndKey || key == kLoopStartKey || key == kLoopEndKey ||
-                         key == kLoopEnabledKey || key == kOffsetKey || key == kStreamKey || key == kPreloadKey ||
-                         key == kResourceNameKey || key == kSoundListKey;
-    if (!handled) return cSound::HandleParameterChange(key, value, propagate);
+cLoopBox::tKeyHandler cLoopBox::HandlerOf(uint32_t key) {
+    struct tEntry {
+        uint32_t key;
+        tKeyHandler handler;
+    };
+    static const tEntry kHandlers[] = {
+        {kStartKey, &cLoopBox::ApplyStart},
+        {kEndKey, &cLoopBox::ApplyEnd},
+        {kLoopStartKey, &cLoopBox::ApplyLoopStart},
+        {kLoopEndKey, &cLoopBox::ApplyLoopEnd},
+        {kLoopEnabledKey, &cLoopBox::ApplyLoopEnabled},
+        {kOffsetKey, &cLoopBox::ApplyOffset},
+        {kStreamKey, &cLoopBox::ApplyStream},
+        {kPreloadKey, &cLoopBox::ApplyPreload},
+        {kResourceNameKey, &cLoopBox::ApplyResourceName},
+        {kSoundListKey, &cLoopBox::ApplySoundList},
+        // Timeline keys, accepted without effect.
+        {HashSymbolName("TimeLineStartPosition"), &cLoopBox::Ignore},
+        {HashSymbolName("TimeLineEndPosition"), &cLoopBox::Ignore},
+        {HashSymbolName("TimeLineLoopStartPosition"), &cLoopBox::Ignore},
+        {HashSymbolName("TimeLineLoopEndPosition"), &cLoopBox::Ignore},
+        {HashSymbolName("TimeLineLoopEnabled"), &cLoopBox::Ignore},
+        {HashSymbolName("TimeUnitsType"), &cLoopBox::Ignore},
+        {HashSymbolName("Tempo"), &cLoopBox::Ignore},
+        {HashSymbolName("TempoEnabled"), &cLoopBox::Ignore},
+        {HashSymbolName("RowNumber"), &cLoopBox::Ignore},
+        {HashSymbolName("AutomationTarget"), &cLoopBox::Ignore},
+        {HashSymbolName("AutomationController"), &cLoopBox::Ignore},
+    };
+    for (const tEntry& entry : kHandlers)
+        if (entry.key == key) return entry.handler;
+    return nullptr;
+}
 
-    tVariant v(value);
-    cWhorlSoundSystem* engine = cWhorlSoundSystem::Get();
-    if (v.Kind() == kVariantEmpty && engine) {
-        if (const tVariant* fallback = engine->DefaultProperties()->Find(key)) v = *fallback;
-    }
-    if (key == kStartKey) {
-        m_start = FrameValue(v);
-        if (m_player) SetResourceStart(m_start);
-    } else if (key == kLoopStartKey) {
-        m_loopStart = FrameValue(v);
-        if (m_player) SetResourceLoopStart(m_loopStart);
-    } else if (key == kLoopEndKey) {
-        m_loopEnd = FrameValue(v);
-        if (m_player) SetResourceLoopEnd(m_loopEnd);
-    } else if (key == kLoopEnabledKey) {
-        m_loopEnabled = v.AsBool();
-        if (m_player) SetResourceLoopEnabled(m_loopEnabled);
-    } else if (key == kEndKey) {
-        m_end = FrameValue(v);
-        if (m_player) {
-            SetResourceEnd(m_end);
-            // The preload size is a byte count, like the one the player
-            // gets when it is made.
-            m_player->SetPreloadSize(PreloadBytesOfFrames(m_end));
-        }
-    } else if (key == kOffsetKey) {
-        m_offset = FrameValue(v);
-        if (m_player) m_player->SetPosition(m_offset + m_start);
-    } else if (key == kStreamKey) {
-        m_stream = v.AsBool();
-        if (m_player) m_player->SetStream(m_stream);
-    } else if (key == kPreloadKey) {
-        Stop(0);
-        const bool preload = v.AsBool();
-        if (preload != m_preload) {
-            m_preload = preload;
-            if (m_player) {
-                if (preload)
-                    m_player->AcquirePreload();
-                else
-                    m_player->ReleasePreload();
-            }
-        }
-    } else if (key == kResourceNameKey) {
-        if (v.Value() != m_resource) CreatePlayer(v.Value());
-    } else if (key == kSoundListKey) {
-        m_members.clear();
-        const cStringSet* names = v.ObjectAs<cStringSet>();
-        if (names && engine) {
-            for (const cString& name : *names) {
-                cSound* sound = nullptr;
-                if (engine->FindSound(tVariant(name), &sound) != 0 || !sound) continue;
-                m_members.push_back(sound);
-                sound->SetParent(this);
-            }
-        }
-        HandleOutputBusChange();
-    }
+int32_t cLoopBox::HandleParameterChange(uint32_t key, const tVariant& value, bool propagate) {
+    const tKeyHandler handler = HandlerOf(key);
+    if (!handler) return cSound::HandleParameterChange(key, value, propagate);
+    if (handler != &cLoopBox::Ignore) (this->*handler)(WithEngineDefault(key, value));
     return 0;
+}
+
+void cLoopBox::ApplyStart(const tVariant& v) {
+    m_start = FrameValue(v);
+    if (m_player) SetResourceStart(m_start);
+}
+
+void cLoopBox::ApplyLoopStart(const tVariant& v) {
+    m_loopStart = FrameValue(v);
+    if (m_player) SetResourceLoopStart(m_loopStart);
+}
+
+void cLoopBox::ApplyLoopEnd(const tVariant& v) {
+    m_loopEnd = FrameValue(v);
+    if (m_player) SetResourceLoopEnd(m_loopEnd);
+}
+
+void cLoopBox::ApplyLoopEnabled(const tVariant& v) {
+    m_loopEnabled = v.AsBool();
+    if (m_player) SetResourceLoopEnabled(m_loopEnabled);
+}
+
+void cLoopBox::ApplyEnd(const tVariant& v) {
+    m_end = FrameValue(v);
+    if (m_player) {
+        SetResourceEnd(m_end);
+        // The preload size is a byte count, like the one the player gets
+        // when it is made.
+        m_player->SetPreloadSize(PreloadBytesOfFrames(m_end));
+    }
+}
+
+void cLoopBox::ApplyOffset(const tVariant& v) {
+    m_offset = FrameValue(v);
+    if (m_player) m_player->SetPosition(m_offset + m_start);
+}
+
+void cLoopBox::ApplyStream(const tVariant& v) {
+    m_stream = v.AsBool();
+    if (m_player) m_player->SetStream(m_stream);
+}
+
+void cLoopBox::ApplyPreload(const tVariant& v) {
+    Stop(0);
+    const bool preload = v.AsBool();
+    if (preload == m_preload) return;
+    m_preload = preload;
+    if (!m_player) return;
+    if (preload)
+        m_player->AcquirePreload();
+    else
+        m_player->ReleasePreload();
+}
+
+void cLoopBox::ApplyResourceName(const tVariant& v) {
+    if (v.Value() != m_resource) CreatePlayer(v.Value());
+}
+
+void cLoopBox::ApplySoundList(const tVariant& v) {
+    m_members.clear();
+    const cStringSet* names = v.ObjectAs<cStringSet>();
+    cWhorlSoundSystem* engine = cWhorlSoundSystem::Get();
+    if (names && engine) {
+        for (const cString& name : *names) {
+            cSound* sound = nullptr;
+            if (engine->FindSound(tVariant(name), &sound) != 0 || !sound) continue;
+            AddMember(sound);
+        }
+    }
+    HandleOutputBusChange();
 }
 
 void cLoopBox::CreatePlayer(uint32_t resourceHash) {
@@ -202,6 +234,7 @@ void cLoopBox::ApplyBufferValues() {
 int32_t cLoopBox::SetUpAutomation() {
     cSound::SetUpAutomation();
     m_clips.clear();
+    m_clipParts.clear();
     auto target = m_automation.find(kMixerHash);
     if (target == m_automation.end() || !m_player) return 0;
     for (const auto& entry : target->second) {
@@ -209,9 +242,24 @@ int32_t cLoopBox::SetUpAutomation() {
         auto* notify = dynamic_cast<WhorlMix::cIMixNotify*>(entry.second);
         if (source) m_player->AddController(entry.first, source);
         if (notify) m_player->AddMixNotifyListener(notify);
-        if (auto* clip = dynamic_cast<cSound*>(entry.second)) m_clips.insert(clip);
+        if (auto* clip = dynamic_cast<cSound*>(entry.second)) {
+            m_clips.insert(clip);
+            m_clipParts[clip] = tClipParts{entry.first, source, notify};
+        }
     }
     return 0;
+}
+
+void cLoopBox::ForgetLinked(cPatchHolder* gone) {
+    std::erase_if(m_clips, [gone](cSound* clip) { return AsHolder(clip) == gone; });
+    if (auto parts = m_clipParts.find(gone); parts != m_clipParts.end()) {
+        if (m_player) {
+            if (parts->second.source) m_player->RemoveController(parts->second.key, parts->second.source);
+            if (parts->second.notify) m_player->RemoveMixNotifyListener(parts->second.notify);
+        }
+        m_clipParts.erase(parts);
+    }
+    cSound::ForgetLinked(gone);
 }
 
 // Slots of the reader buffer.

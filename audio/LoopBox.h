@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -37,6 +38,7 @@ public:
     int32_t ApplyMixParameter(uint32_t key) override;
     int32_t HandleOutputBusChange() override;
     int32_t SetUpAutomation() override;
+    void ForgetLinked(cPatchHolder* gone) override;
 
     // The resource player's reader buffer: 0, or 2 without a player.  The
     // loop box's own fields stay as they are.
@@ -69,6 +71,23 @@ public:
 private:
     void CreatePlayer(uint32_t resourceHash);
 
+    // One handler per key the loop box handles itself (see the table in
+    // LoopBox.cpp); the value is the patch's, or the engine default when
+    // empty.  Keys without a handler go to cSound.
+    using tKeyHandler = void (cLoopBox::*)(const tVariant& value);
+    static tKeyHandler HandlerOf(uint32_t key);
+    void Ignore(const tVariant&) {}
+    void ApplyStart(const tVariant& v);
+    void ApplyEnd(const tVariant& v);
+    void ApplyLoopStart(const tVariant& v);
+    void ApplyLoopEnd(const tVariant& v);
+    void ApplyLoopEnabled(const tVariant& v);
+    void ApplyOffset(const tVariant& v);
+    void ApplyStream(const tVariant& v);
+    void ApplyPreload(const tVariant& v);
+    void ApplyResourceName(const tVariant& v);
+    void ApplySoundList(const tVariant& v);
+
     // What was last handed to the player's reader buffer (it keeps the
     // values without offering them back); the getters answer from here.
     struct tBufferValues {
@@ -82,6 +101,13 @@ private:
     tBufferValues m_bufferValues;
 
     std::set<cSound*> m_clips;  // the "Mixer" automation clips, not owned
+    // What each clip gave the player, taken back when the clip goes first.
+    struct tClipParts {
+        uint32_t key;
+        WhorlMix::cIWaveSource* source;
+        WhorlMix::cIMixNotify* notify;
+    };
+    std::map<const cPatchHolder*, tClipParts> m_clipParts;
     std::unique_ptr<WhorlMix::cSound> m_player;
     uint32_t m_resource = 0;
     bool m_preparedByPlay = false;

@@ -56,10 +56,11 @@ int32_t cSound::AcquirePreload() {
     if (!m_buffer) return 2;
     if (m_preloadCount++ > 0) return 0;
     m_preloadOpened = m_buffer->Open() == Whorl::kOk;
-    uint32_t size = m_preloadSize;
-    if (size == 0 && m_oggReader) m_oggReader->GetSize(&size);
-    m_buffer->Resize(size);
-    m_buffer->Fill();
+    // Decoded once, straight into memory: up to the preload size, the end
+    // of the stream or the cap, whichever comes first (no separate pass
+    // that decodes the whole stream to learn its length).
+    const uint32_t size = m_preloadSize == 0 || m_preloadSize > kMaxPreloadBytes ? kMaxPreloadBytes : m_preloadSize;
+    m_buffer->FillUpTo(size);
     m_preloadLock = std::make_unique<cBufferLock>(m_buffer.get());
     return 0;
 }

@@ -15,6 +15,11 @@
 
 namespace WhorlMix {
 
+// The most a resource player holds in memory when it preloads: the size
+// comes from project data (or is the whole stream), so it is bounded here.
+// 64 MiB is about six minutes of 44.1 kHz stereo.
+constexpr uint32_t kMaxPreloadBytes = 64u << 20;
+
 // Holds a buffered reader filled (preloaded) while it lives.
 class cBufferLock {
 public:

@@ -7,6 +7,8 @@
 namespace Whorl {
 
 uint64_t GetGlobalMixTime();
+// The global mix time as a signed frame count (the type of play times).
+inline int64_t MixTimeNow() { return static_cast<int64_t>(GetGlobalMixTime()); }
 // Advanced only by the master bus mixer, by each rendered block.
 void AdvanceGlobalMixTime(uint64_t frames);
 

@@ -80,7 +80,13 @@ int32_t cMixer::MutualExclusionPlay(cSound* channel, int64_t time) {
     for (cSound* member : members)
         if (member != channel) member->Stop(time);
     m_lastStarted = channel;
+    LinkTo(channel);
     return 0;
+}
+
+void cMixer::ForgetLinked(cPatchHolder* gone) {
+    if (AsHolder(m_lastStarted) == gone) m_lastStarted = nullptr;
+    cSound::ForgetLinked(gone);
 }
 
 // Mixer channel.

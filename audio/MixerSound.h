@@ -18,6 +18,7 @@ public:
     int32_t ClearParameter(uint32_t key, bool propagate) override;
     int32_t ApplyInheritedParameters() override;
     int32_t HandleParameterChange(uint32_t key, const tVariant& value, bool propagate) override;
+    void ForgetLinked(cPatchHolder* gone) override;
 
     // Run by a mixer channel before it plays: with exclusion on, every
     // other member stops at time, unless channel was the last one started.

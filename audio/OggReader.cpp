@@ -76,17 +76,24 @@ int32_t cOggReader::OpenVorbis() {
             ShowEngineMessage("Ogg Vorbis Read Error (OV_EREAD)\n");
             return kOggReadError;
     }
-    m_vorbisReady = true;
     vorbis_info* info = ov_info(m_vorbis.get(), 0);
-    if (info && info->channels > 0 && info->channels <= 255) {
-        m_format.formatTag = 0;
-        m_format.channels = static_cast<uint16_t>(info->channels);
-        m_format.samplesPerSec = static_cast<uint32_t>(info->rate);
-        m_format.bitsPerSample = 16;
-        m_format.blockAlign = static_cast<uint16_t>(m_format.channels * 2);
-        m_format.avgBytesPerSec = m_format.blockAlign * m_format.samplesPerSec;
-        m_format.extraSize = 0;
+    if (!info || info->channels < 1 || info->channels > kMaxStreamChannels || info->rate < kMinStreamRate ||
+        info->rate > kMaxStreamRate) {
+        // The mixer adds mono or stereo 16-bit frames and sizes its reads
+        // from the rate: a stream outside that is refused like a bad
+        // header and stays silent.
+        ov_clear(m_vorbis.get());
+        ShowEngineMessage("Bad Ogg Vorbis Header (OV_EBADHEADER)\n");
+        return kOggBadHeader;
     }
+    m_vorbisReady = true;
+    m_format.formatTag = 0;
+    m_format.channels = static_cast<uint16_t>(info->channels);
+    m_format.samplesPerSec = static_cast<uint32_t>(info->rate);
+    m_format.bitsPerSample = 16;
+    m_format.blockAlign = static_cast<uint16_t>(m_format.channels * 2);
+    m_format.avgBytesPerSec = m_format.blockAlign * m_format.samplesPerSec;  // at most 1,536,000
+    m_format.extraSize = 0;
     return kOk;
 }
 

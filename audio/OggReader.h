@@ -23,6 +23,12 @@ enum eOggResult : int32_t {
     kOggBadHeader = 22,
 };
 
+// The streams the mixer can take: mono or stereo, at a rate from 1 kHz to
+// 192 kHz (its reads are sized from the rate; it does not resample).
+constexpr int kMaxStreamChannels = 2;
+constexpr long kMinStreamRate = 1000;
+constexpr long kMaxStreamRate = 192000;
+
 class cOggReader : public cIReader, public cISeek, public cWaveFormatHolder {
 public:
     // Opens at once; the source is closed but not deleted by the decoder.

@@ -12,6 +12,23 @@ const uint32_t kNameKey = HashSymbolName("Name");
 const uint32_t kPlayerTypeKey = HashSymbolName("PlayerType");
 }  // namespace
 
+cPatchHolder::~cPatchHolder() { UnlinkAll(); }
+
+void cPatchHolder::LinkTo(cPatchHolder* other) {
+    if (!other || other == this) return;
+    m_links.insert(other);
+    other->m_links.insert(this);
+}
+
+void cPatchHolder::UnlinkAll() {
+    std::set<cPatchHolder*> links;
+    links.swap(m_links);
+    for (cPatchHolder* other : links) {
+        other->m_links.erase(this);
+        other->ForgetLinked(this);
+    }
+}
+
 int32_t cPatchHolder::SetPatch(cPropertySet* patch) {
     OnBeginSetPatch(patch);
     m_patch = patch;

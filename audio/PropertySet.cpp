@@ -28,4 +28,9 @@ uint32_t cPropertySet::GetValue(uint32_t key, uint32_t fallback) const {
 
 void cPropertySet::Set(const char* key, const tVariant& value) { m_values.emplace(HashSymbolName(key), value); }
 
+const tVariant* FindValue(const cPropertySet* set, uint32_t key) {
+    const tVariant* v = set ? set->Find(key) : nullptr;
+    return v && v->Kind() != kVariantEmpty ? v : nullptr;
+}
+
 }  // namespace Whorl

@@ -46,4 +46,8 @@ private:
     std::map<uint32_t, tVariant> m_values;
 };
 
+// The value of key in set: null when the set is null, lacks the key or
+// holds it empty.
+const tVariant* FindValue(const cPropertySet* set, uint32_t key);
+
 }  // namespace Whorl

@@ -13,6 +13,18 @@ void cAutoBuffer::Allocate(uint32_t size) {
     if (m_data) m_size = size;
 }
 
+bool cAutoBuffer::Reallocate(uint32_t size) {
+    if (size == 0) {
+        Allocate(0);
+        return true;
+    }
+    auto* data = static_cast<uint8_t*>(std::realloc(m_data, size));
+    if (!data) return false;
+    m_data = data;
+    m_size = size;
+    return true;
+}
+
 int32_t cReaderBuffer::Close() {
     m_readPosition = 0;
     return m_source->Close();
@@ -57,6 +69,32 @@ int32_t cReaderBuffer::Fill() {
     }
     uint32_t got = 0;
     if (m_memory.Size()) m_source->Read(m_memory.Data(), m_memory.Size(), &got);
+    m_preloaded = true;
+    return kOk;
+}
+
+int32_t cReaderBuffer::FillUpTo(uint32_t limit) {
+    // Memory grows by doubling from one step, so a short stream costs
+    // little and a long one a few reallocations.
+    constexpr uint32_t kFirstStep = 1u << 20;
+    if (m_readPosition != 0) {
+        m_source->Close();
+        m_source->Open();
+    }
+    m_memory.Allocate(0);
+    uint32_t filled = 0;
+    while (filled < limit) {
+        uint32_t size = m_memory.Size() ? m_memory.Size() : kFirstStep;
+        if (filled == size) size = size > limit / 2 ? limit : size * 2;
+        if (size > limit) size = limit;
+        if (size != m_memory.Size() && !m_memory.Reallocate(size)) break;
+        uint32_t got = 0;
+        m_source->Read(m_memory.Data() + filled, size - filled, &got);
+        if (got > size - filled) got = size - filled;
+        filled += got;
+        if (filled < size) break;  // the stream ended
+    }
+    if (filled != m_memory.Size()) m_memory.Reallocate(filled);
     m_preloaded = true;
     return kOk;
 }

@@ -39,6 +39,9 @@ public:
     virtual ~cAutoBuffer() { std::free(m_data); }
     // Drops the old contents; size 0 frees the block.
     void Allocate(uint32_t size);
+    // Keeps the contents up to the smaller size; false (block unchanged)
+    // when the memory cannot be had.
+    bool Reallocate(uint32_t size);
     uint8_t* Data() const { return m_data; }
     uint32_t Size() const { return m_size; }
 
@@ -61,6 +64,10 @@ public:
     int32_t GetBufferSize(uint32_t* size) override;
     int32_t GetBufferCapacity(uint32_t* size) override { return GetBufferSize(size); }
     int32_t Fill() override;
+    // Loads the source from its start into memory until it ends or limit
+    // bytes are read; the memory then holds exactly what was decoded, so a
+    // size from data never allocates more than the stream gives.
+    int32_t FillUpTo(uint32_t limit);
     int32_t Free() override;
     uint8_t* GetData() override { return m_memory.Data(); }
     uint8_t* GetDataPointer(uint32_t offset) override { return m_memory.Data() + offset; }

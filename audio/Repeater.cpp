@@ -44,11 +44,7 @@ int32_t cRepeater::HandleParameterChange(uint32_t key, const tVariant& value, bo
                       key == kRepeatsMaxKey || key == kImmediateKey || key == kInfiniteKey ||
                       key == kRandomRepeatsKey || key == kRandomIntervalKey;
     if (!mine) return cSound::HandleParameterChange(key, value, propagate);
-    tVariant v(value);
-    if (v.Kind() == kVariantEmpty) {
-        if (cWhorlSoundSystem* engine = cWhorlSoundSystem::Get())
-            if (const tVariant* fallback = engine->DefaultProperties()->Find(key)) v = *fallback;
-    }
+    const tVariant v = WithEngineDefault(key, value);
     if (key == kIntervalMinKey) {
         m_intervalMin = static_cast<uint32_t>(IntegerValue(v));
         if (m_intervalMax < m_intervalMin) m_intervalMax = m_intervalMin;

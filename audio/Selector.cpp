@@ -50,8 +50,14 @@ int32_t cRandomSelector::Play(int64_t time) {
     }
     cSound* pick = members[index];
     m_lastPick = pick;
+    LinkTo(pick);
     if (!pick->IsPlaying()) pick->Play(time);
     return 0;
+}
+
+void cRandomSelector::ForgetLinked(cPatchHolder* gone) {
+    if (AsHolder(m_lastPick) == gone) m_lastPick = nullptr;
+    cSound::ForgetLinked(gone);
 }
 
 int32_t cRandomizer::HandleParameterChange(uint32_t key, const tVariant& value, bool propagate) {
@@ -69,11 +75,7 @@ int32_t cRandomizer::HandleParameterChange(uint32_t key, const tVariant& value, 
                     : key == kPanMax    ? &m_panVaryMax
                                         : nullptr;
     if (!field) return cSound::HandleParameterChange(key, value, propagate);
-    tVariant v(value);
-    if (v.Kind() == kVariantEmpty) {
-        if (cWhorlSoundSystem* engine = cWhorlSoundSystem::Get())
-            if (const tVariant* fallback = engine->DefaultProperties()->Find(key)) v = *fallback;
-    }
+    const tVariant v = WithEngineDefault(key, value);
     *field = NumericFloat(v);
     return 0;
 }

@@ -13,6 +13,7 @@ namespace Whorl {
 class cRandomSelector : public cSound {
 public:
     int32_t Play(int64_t time) override;
+    void ForgetLinked(cPatchHolder* gone) override;
 
     cSound* LastPick() const { return m_lastPick; }
 

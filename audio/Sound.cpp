@@ -1,6 +1,9 @@
 // cSound: the tree of sounds, play and stop requests.
 #include "audio/Sound.h"
 
+#include <algorithm>
+
+#include "audio/EventParameter.h"
 #include "audio/MixTime.h"
 #include "audio/WhorlSoundSystem.h"
 
@@ -16,16 +19,53 @@ cSound* cSound::ChainSound() const {
     return sound;
 }
 
-void cSound::DetachFromTree() {
-    auto forget = [this](cSound* sound) {
-        if (!sound) return;
-        if (sound->m_parent == this) sound->m_parent = nullptr;
-        if (m_argumentSet && sound->m_argumentSet == m_argumentSet) sound->m_argumentSet = nullptr;
-    };
-    forget(m_child);
-    for (cSound* member : m_members) forget(member);
-    m_child = nullptr;
-    m_members.clear();
+void cSound::SetChild(cSound* child) {
+    m_child = child;
+    if (child) {
+        LinkTo(child);
+        child->m_parent = this;
+    }
+}
+
+void cSound::AddMember(cSound* member) {
+    if (!member) return;
+    m_members.push_back(member);
+    LinkTo(member);
+    member->m_parent = this;
+}
+
+void cSound::SetParent(cSound* parent) {
+    m_parent = parent;
+    LinkTo(parent);
+}
+
+void cSound::TakeArgumentSet(cSound* from) {
+    if (!from) return;
+    m_argumentSet = from->GetArgumentSet();
+    // A sound that hands on a set it did not take from another owns it.
+    const bool handedOn = m_argumentSet == from->m_argumentSet && from->m_argumentOwner;
+    m_argumentOwner = handedOn ? from->m_argumentOwner : from;
+    if (m_argumentOwner == this) m_argumentOwner = nullptr;
+    LinkTo(m_argumentOwner);
+}
+
+void cSound::ForgetLinked(cPatchHolder* gone) {
+    auto same = [gone](const cIPatchHolder* p) { return p && p == static_cast<cIPatchHolder*>(gone); };
+    if (same(m_child)) m_child = nullptr;
+    if (same(m_parent)) m_parent = nullptr;
+    std::erase_if(m_members, [&](cSound* s) { return same(s); });
+    if (same(m_argumentOwner)) {
+        m_argumentSet = nullptr;
+        m_argumentOwner = nullptr;
+    }
+    for (auto& target : m_automation) std::erase_if(target.second, [&](const auto& e) { return same(e.second); });
+    std::erase_if(m_automation, [](const auto& target) { return target.second.empty(); });
+    // The event parameters of the list are referenced, not owned: an entry
+    // whose parameter goes is emptied (the argument count stays).
+    for (const auto& entry : m_parameterList.Values()) {
+        if (auto* parameter = static_cast<cEventParameter*>(entry.second.Reference()); parameter && same(parameter))
+            m_parameterList[entry.first] = tVariant();
+    }
 }
 
 int32_t cSound::SetPendingPlayPosition(uint32_t position) {
@@ -45,7 +85,7 @@ int32_t cSound::GetPendingPlayPosition(uint32_t* position) {
 
 int32_t cSound::Play(int64_t time) {
     m_playTime = time == kNow ? static_cast<int64_t>(GetGlobalMixTime()) : time;
-    if (m_parent) m_argumentSet = m_parent->GetArgumentSet();
+    if (m_parent) TakeArgumentSet(m_parent);
     StartAutomation(m_playTime);
     if (m_child) {
         cSound* chain = ChainSound();

@@ -81,16 +81,25 @@ public:
     // sound of the chain is used even when disabled.  Null without a child.
     cSound* ChainSound() const;
 
-    // Forgets this sound in the sounds it points to (their parent and
-    // argument set pointers) before it is dropped while they stay cached.
-    void DetachFromTree();
+    // The tree's pointers, each linked (cPatchHolder::LinkTo) so that the
+    // sounds at both ends may be deleted in either order.
+    void SetChild(cSound* child);
+    void AddMember(cSound* member);
+    void SetParent(cSound* parent);
+    // Plays with the argument set of from (an event's values), kept by the
+    // sound that owns the set (linked, so its deletion clears the pointer).
+    void TakeArgumentSet(cSound* from);
+    void ForgetLinked(cPatchHolder* gone) override;
 
     // State, for the sound kinds and for inspection.
     const std::vector<cSound*>& Members() const { return m_members; }
     cSound* Child() const { return m_child; }
     cSound* Parent() const { return m_parent; }
-    void SetParent(cSound* parent) { m_parent = parent; }
-    void SetArgumentSet(cPropertySet* arguments) { m_argumentSet = arguments; }
+    // An argument set that its caller keeps alive.
+    void SetArgumentSet(cPropertySet* arguments) {
+        m_argumentSet = arguments;
+        m_argumentOwner = nullptr;
+    }
     bool IsActive() const { return m_active; }
     void SetActive(bool active) { m_active = active; }
     bool IsEnabled() const { return m_enabled; }
@@ -123,6 +132,7 @@ protected:
     tAutomationMap m_automation;
     cPropertySet m_parameterList;          // argument index -> cEventParameter (kind 6)
     cPropertySet* m_argumentSet = nullptr;  // not owned
+    cSound* m_argumentOwner = nullptr;      // the sound that owns m_argumentSet, when known
 };
 
 }  // namespace Whorl

@@ -35,10 +35,7 @@ int32_t cSound::HandleParameterChange(uint32_t key, const tVariant& value, bool 
         return 0;
     }
     cWhorlSoundSystem* engine = cWhorlSoundSystem::Get();
-    tVariant v(value);
-    if (v.Kind() == kVariantEmpty && engine) {
-        if (const tVariant* fallback = engine->DefaultProperties()->Find(key)) v = *fallback;
-    }
+    const tVariant v = WithEngineDefault(key, value);
     if (key == kParameterListKey) {
         SetUpParameterList();
     } else if (key == kEnabledKey) {
@@ -70,9 +67,8 @@ void cSound::ReadSoundList(const tVariant& value) {
     for (const cString& name : *names) {
         cSound* sound = nullptr;
         if (engine->FindSound(tVariant(name), &sound) != 0 || !sound) continue;  // undefined: skipped
-        m_members.push_back(sound);
-        sound->m_parent = this;
-        sound->m_argumentSet = m_argumentSet;
+        AddMember(sound);
+        sound->TakeArgumentSet(this);
     }
 }
 
@@ -82,10 +78,7 @@ void cSound::OnEndSetPatch() {
     const tVariant* childName = m_patch ? m_patch->Find(kChildNameKey) : nullptr;
     if (childName && engine) {
         cSound* found = nullptr;
-        if (engine->FindSound(*childName, &found) == 0 && found) {
-            m_child = found;
-            found->m_parent = this;
-        }
+        if (engine->FindSound(*childName, &found) == 0 && found) SetChild(found);
     }
     SetUpInsertEffects();
     HandleOutputBusChange();

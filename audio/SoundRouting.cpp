@@ -65,10 +65,7 @@ int32_t cSound::HandleChildnameChange() {
     const tVariant* childName = m_patch ? m_patch->Find(kChildNameKey) : nullptr;
     if (childName && engine) {
         cSound* found = nullptr;
-        if (engine->FindSound(*childName, &found) == 0 && found) {
-            m_child = found;
-            found->m_parent = this;
-        }
+        if (engine->FindSound(*childName, &found) == 0 && found) SetChild(found);
     }
     return HandleOutputBusChange();
 }
@@ -101,6 +98,7 @@ int32_t cSound::SetUpParameterList() {
         if (!parameter) continue;
         uint32_t index = parameter->GetPatch() ? parameter->GetPatch()->GetValue(kIndexKey, 0) : 0;
         m_parameterList[index].SetReference(parameter);
+        LinkTo(parameter);
     }
     return 0;
 }
@@ -115,6 +113,7 @@ int32_t cSound::SetUpAutomation() {
         if (engine->FindPatch(HashSymbolName(name), &clip) != 0 || !clip || !clip->GetPatch()) continue;
         const cPropertySet* patch = clip->GetPatch();
         m_automation[patch->GetValue(kTargetKey, 0)][patch->GetValue(kControllerKey, 0)] = clip;
+        if (auto* holder = dynamic_cast<cPatchHolder*>(clip)) LinkTo(holder);
     }
     return 0;
 }
@@ -123,7 +122,7 @@ int32_t cSound::StartAutomation(int64_t time) {
     for (const auto& target : m_automation) {
         for (const auto& entry : target.second) {
             if (auto* clip = dynamic_cast<cSound*>(entry.second)) {
-                clip->SetArgumentSet(m_argumentSet);
+                clip->TakeArgumentSet(this);
                 clip->Play(time);
             }
         }

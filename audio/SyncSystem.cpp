@@ -53,15 +53,10 @@ const uint32_t kMarkers = HashSymbolName("Markers");
 const uint32_t kMeasures = HashSymbolName("Measures");
 const uint32_t kLoopPoints = HashSymbolName("LoopPoints");
 
-int64_t Now() { return static_cast<int64_t>(GetGlobalMixTime()); }
 
-const tVariant* Find(const cPropertySet* set, uint32_t key) {
-    const tVariant* v = set ? set->Find(key) : nullptr;
-    return v && v->Kind() != kVariantEmpty ? v : nullptr;
-}
 
 bool IsTrue(const cPropertySet* set, uint32_t key) {
-    const tVariant* v = Find(set, key);
+    const tVariant* v = FindValue(set, key);
     return v && v->AsBool();
 }
 
@@ -86,8 +81,8 @@ float Milliseconds(const tVariant* value) {
 tSyncEntry EntryOf(cClipPlayer* clip) {
     tSyncEntry entry;
     const cPropertySet* patch = clip->GetPatch();
-    if (const tVariant* v = Find(patch, kNameKey)) entry.name = v->ToString();
-    if (const tVariant* v = Find(patch, kResourceNameKey)) entry.resourceName = v->ToString();
+    if (const tVariant* v = FindValue(patch, kNameKey)) entry.name = v->ToString();
+    if (const tVariant* v = FindValue(patch, kResourceNameKey)) entry.resourceName = v->ToString();
     return entry;
 }
 
@@ -102,10 +97,10 @@ struct tGrid {
     uint32_t start = 0, end = 0, loopStart = 0, loopEnd = 0;
 
     void Take(const cPropertySet* set, uint32_t key, double& field) {
-        if (const tVariant* v = Find(set, key)) field = NumericFloat(*v);
+        if (const tVariant* v = FindValue(set, key)) field = NumericFloat(*v);
     }
     void Take(const cPropertySet* set, uint32_t key, uint32_t& field) {
-        if (const tVariant* v = Find(set, key)) field = v->Kind() == kVariantFloat ? static_cast<uint32_t>(v->AsFloat()) : v->Value();
+        if (const tVariant* v = FindValue(set, key)) field = v->Kind() == kVariantFloat ? static_cast<uint32_t>(v->AsFloat()) : v->Value();
     }
     void TakeAlways(const cPropertySet* set, uint32_t key, uint32_t& field, uint32_t fallback) {
         field = fallback;
@@ -140,11 +135,11 @@ cSound* tSyncEntry::FindSound() const {
 
 int32_t cSyncSystem::Play(cClipPlayer* clip) {
     if (!clip) return 2;
-    int64_t time = Now();
+    int64_t time = MixTimeNow();
     const tSyncEntry entry = EntryOf(clip);
     const cPropertySet* patch = clip->GetPatch();
     const cPropertySet* resourcePatch = clip->ResourcePatch();
-    const tVariant* resourcePatchName = Find(resourcePatch, kNameKey);
+    const tVariant* resourcePatchName = FindValue(resourcePatch, kNameKey);
     const cString resourceName = resourcePatchName ? resourcePatchName->ToString() : cString();
 
     bool sameArrangement = false, sameClip = false;
@@ -170,7 +165,7 @@ int32_t cSyncSystem::Play(cClipPlayer* clip) {
         cSound* source = s_arrangements.front().FindSound();
         if (source && source->IsPlaying()) {
             sourcePatch = source->GetPatch();
-            sourceResource = PatchNamed(Find(sourcePatch, kResourceNameKey));
+            sourceResource = PatchNamed(FindValue(sourcePatch, kResourceNameKey));
         }
     }
     uint32_t mode = kStop;
@@ -178,7 +173,7 @@ int32_t cSyncSystem::Play(cClipPlayer* clip) {
     const cPropertySet* layers[] = {patch, resourcePatch, sourcePatch, sourceResource,
                                     engine ? engine->DefaultProperties() : nullptr};
     for (const cPropertySet* layer : layers)
-        if (const tVariant* v = Find(layer, kSourceModeKey)) {
+        if (const tVariant* v = FindValue(layer, kSourceModeKey)) {
             mode = v->Value();
             break;
         }
@@ -197,14 +192,14 @@ int32_t cSyncSystem::Play(cClipPlayer* clip) {
     }
 
     if (!sameArrangement) {
-        const tVariant* fade = Find(patch, kSourceFadeKey);
-        if (!fade) fade = Find(resourcePatch, kSourceFadeKey);
+        const tVariant* fade = FindValue(patch, kSourceFadeKey);
+        if (!fade) fade = FindValue(resourcePatch, kSourceFadeKey);
         const float fadeMs = Milliseconds(fade);
         if (fadeMs > 0.0f) clip->Fade(fadeMs, false, false, time);
     }
     if (!IsTrue(patch, kLoopEnabledKey)) {
-        const tVariant* start = Find(patch, kResourceStartKey);
-        const tVariant* end = Find(patch, kResourceEndKey);
+        const tVariant* start = FindValue(patch, kResourceStartKey);
+        const tVariant* end = FindValue(patch, kResourceEndKey);
         const uint32_t length = (end ? end->Value() : 0) - (start ? start->Value() : 0);
         clip->Stop(time + length);
     }
@@ -217,7 +212,7 @@ int32_t cSyncSystem::Play(cClipPlayer* clip) {
 
 int32_t cSyncSystem::GetNextSyncTime(const cPropertySet* patch, int64_t* time) {
     if (s_arrangements.empty()) {
-        if (time) *time = Now();
+        if (time) *time = MixTimeNow();
         return 0;
     }
     cSound* source = s_arrangements.front().FindSound();
@@ -232,7 +227,7 @@ int32_t cSyncSystem::GetNextSyncTime(const cPropertySet* patch, int64_t* time) {
     grid.Take(defaults, kMasterDenominatorKey, grid.unit);
 
     const cPropertySet* sourcePatch = source->GetPatch();
-    if (const tVariant* resource = Find(sourcePatch, kResourceNameKey)) {
+    if (const tVariant* resource = FindValue(sourcePatch, kResourceNameKey)) {
         const cPropertySet* r = PatchNamed(resource);
         grid.Take(r, kTempoKey, grid.tempo);
         grid.Take(r, kBeatsPerBarKey, grid.beatsPerBar);
@@ -256,7 +251,7 @@ int32_t cSyncSystem::GetNextSyncTime(const cPropertySet* patch, int64_t* time) {
     grid.Take(sourcePatch, kLoopStartKey, grid.loopStart);
     grid.Take(sourcePatch, kLoopEndKey, grid.loopEnd);
     if (patch != sourcePatch) {
-        const cPropertySet* layers[] = {PatchNamed(Find(patch, kResourceNameKey)), patch};
+        const cPropertySet* layers[] = {PatchNamed(FindValue(patch, kResourceNameKey)), patch};
         for (const cPropertySet* layer : layers) {
             grid.Take(layer, kBeatsPerBarKey, grid.beatsPerBar);
             if (IsTrue(layer, kSourceOverrideKey)) {
@@ -266,7 +261,7 @@ int32_t cSyncSystem::GetNextSyncTime(const cPropertySet* patch, int64_t* time) {
         }
     }
 
-    const int64_t now = Now();
+    const int64_t now = MixTimeNow();
     const double step = grid.Step();
     // Settings without a usable grid (an unknown unit, a zero count or
     // tempo, an empty loop, or a step beyond any timeline): start at once.
@@ -291,11 +286,11 @@ int32_t cSyncSystem::StopAll(int64_t time) {
         if (!sound) continue;
         const cPropertySet* patch = sound->GetPatch();
         const cPropertySet* resource = PatchNamed(e.resourceName);
-        const tVariant* mode = Find(patch, kMasterModeKey);
-        if (!mode) mode = Find(resource, kMasterModeKey);
+        const tVariant* mode = FindValue(patch, kMasterModeKey);
+        if (!mode) mode = FindValue(resource, kMasterModeKey);
         if (mode && mode->Value() != kStop) continue;  // keeps playing
-        const tVariant* fade = Find(patch, kMasterFadeKey);
-        if (!fade) fade = Find(resource, kMasterFadeKey);
+        const tVariant* fade = FindValue(patch, kMasterFadeKey);
+        if (!fade) fade = FindValue(resource, kMasterFadeKey);
         const float fadeMs = Milliseconds(fade);
         if (fadeMs > 0.0f)
             sound->Fade(fadeMs, true, true, time);

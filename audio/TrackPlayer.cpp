@@ -28,12 +28,7 @@ const uint32_t kLoopEndKey = HashSymbolName("TimeLineLoopEndPosition");
 const uint32_t kLoopEnabledKey = HashSymbolName("TimeLineLoopEnabled");
 const uint32_t kLoopBoxHash = HashSymbolName("LoopBox");
 
-int64_t Now() { return static_cast<int64_t>(GetGlobalMixTime()); }
 
-const tVariant* Find(const cPropertySet* set, uint32_t key) {
-    const tVariant* v = set ? set->Find(key) : nullptr;
-    return v && v->Kind() != kVariantEmpty ? v : nullptr;
-}
 
 uint32_t PositionOr(const tVariant& value, uint32_t fallback) {
     return value.Kind() == kVariantEmpty ? fallback : value.Value();
@@ -87,13 +82,13 @@ int32_t cTrackPlayer::HandleParameterChange(uint32_t key, const tVariant& value,
 int32_t cTrackPlayer::UpdateOrderedList() {
     m_entries.clear();
     cWhorlSoundSystem* engine = cWhorlSoundSystem::Get();
-    const tVariant* list = Find(m_patch, kSoundListKey);
+    const tVariant* list = FindValue(m_patch, kSoundListKey);
     const cStringSet* names = list ? list->ObjectAs<cStringSet>() : nullptr;
     if (!names || !engine) return 0;
     for (const cString& name : *names) {
         cPropertySet* patch = nullptr;
         if (engine->FindPatchData(name, &patch) != 0 || !patch) {
-            const tVariant* own = Find(m_patch, kNameKey);
+            const tVariant* own = FindValue(m_patch, kNameKey);
             LogEngineLine("track '%s': clip '%s' names no patch; it is left out", own ? own->ToString().c_str() : "",
                           name.c_str());
             continue;
@@ -101,23 +96,24 @@ int32_t cTrackPlayer::UpdateOrderedList() {
         // The last patch of the "ChildName" chain places the clip (a chain
         // that comes back on itself ends where it does).
         std::set<const cPropertySet*> seen{patch};
-        while (const tVariant* child = Find(patch, kChildNameKey)) {
+        while (const tVariant* child = FindValue(patch, kChildNameKey)) {
             cPropertySet* next = engine->FindPatchDataByVariant(*child);
             if (!next || !seen.insert(next).second) break;
             patch = next;
         }
-        const tVariant* start = Find(patch, kTimeLineStartKey);
-        const tVariant* end = Find(patch, kTimeLineEndKey);
-        const tVariant* priority = Find(patch, kPriorityKey);
+        const tVariant* start = FindValue(patch, kTimeLineStartKey);
+        const tVariant* end = FindValue(patch, kTimeLineEndKey);
+        const tVariant* priority = FindValue(patch, kPriorityKey);
         const uint32_t type = patch->GetValue(kPlayerTypeKey, 0);
         cSound* sound = nullptr;
         bool sampleExact = true;
         if (type == kLoopBoxHash) {
-            if (const tVariant* own = Find(patch, kNameKey)) engine->FindSound(*own, &sound);
+            if (const tVariant* own = FindValue(patch, kNameKey)) engine->FindSound(*own, &sound);
         } else if (type == kEventClipHash) {
-            if (const tVariant* resource = Find(patch, kResourceNameKey)) engine->FindSound(*resource, &sound);
+            if (const tVariant* resource = FindValue(patch, kResourceNameKey)) engine->FindSound(*resource, &sound);
             sampleExact = false;
         }
+        LinkTo(sound);
         auto entry = std::make_unique<cClipEntry>(this, sound);
         entry->SetTimeline(m_timeLineStart, m_timeLineEnd, m_loopStart, m_loopEnd, m_loopEnabled);
         entry->SetPendingPlayPosition(m_pendingPosition);
@@ -143,12 +139,12 @@ int32_t cTrackPlayer::ApplyInheritedParameters() {
 }
 
 int32_t cTrackPlayer::Play(int64_t time) {
-    const int64_t now = Now();
+    const int64_t now = MixTimeNow();
     m_trackPlayTime = time;
     if (m_stopTime != 0 && m_stopTime >= time) m_stopTime = 0;
     if (!IsPlaying()) m_playStart = now;
     m_playTime = time == kNow ? now : time;
-    if (m_parent) m_argumentSet = m_parent->GetArgumentSet();
+    if (m_parent) TakeArgumentSet(m_parent);
     StartAutomation(m_playTime);
     for (auto& entry : m_entries) entry->Play(time);
     if (!m_registered) {
@@ -171,7 +167,7 @@ int32_t cTrackPlayer::Stop(int64_t time) {
 
 int32_t cTrackPlayer::Kill() {
     UnregisterFromUpdates();
-    const tVariant* keep = Find(m_patch, kDontKillChildrenKey);
+    const tVariant* keep = FindValue(m_patch, kDontKillChildrenKey);
     if (keep && keep->AsBool()) return 0;
     for (auto& entry : m_entries)
         if (cSound* sound = entry->Sound()) sound->Kill();
@@ -179,7 +175,7 @@ int32_t cTrackPlayer::Kill() {
 }
 
 int32_t cTrackPlayer::Update() {
-    const int64_t now = Now();
+    const int64_t now = MixTimeNow();
     const int64_t last = m_updateTime;
     m_updateTime = now;
     if (m_stopTime != 0 && m_stopTime < now) {
@@ -209,7 +205,7 @@ int32_t cTrackPlayer::SetPosition(uint32_t position) {
 int32_t cTrackPlayer::GetCurrentPosition(uint32_t* position) {
     // The position of the last update, moved on by the frames rendered since.
     uint32_t p = m_position;
-    if (m_registered) p += static_cast<uint32_t>(Now() - m_updateTime);
+    if (m_registered) p += static_cast<uint32_t>(MixTimeNow() - m_updateTime);
     if (position) *position = p;
     return 0;
 }
@@ -246,9 +242,16 @@ int32_t cTrackPlayer::PushParametersDown() {
     return 0;
 }
 
+void cTrackPlayer::ForgetLinked(cPatchHolder* gone) {
+    if (AsHolder(m_insertBus) == gone) m_insertBus = nullptr;
+    for (auto& entry : m_entries)
+        if (AsHolder(entry->Sound()) == gone) entry->ForgetSound();
+    cMixer::ForgetLinked(gone);
+}
+
 int32_t cTrackPlayer::SetUpEffectsChain(const tEffectMap& effects) {
     m_insertBus = nullptr;
-    const tVariant* insert = Find(m_patch, kInsertBusKey);
+    const tVariant* insert = FindValue(m_patch, kInsertBusKey);
     cWhorlSoundSystem* engine = cWhorlSoundSystem::Get();
     if (!insert || effects.empty() || !engine) return 0;
     cSound* sound = nullptr;
@@ -256,6 +259,7 @@ int32_t cTrackPlayer::SetUpEffectsChain(const tEffectMap& effects) {
     auto* bus = dynamic_cast<cBus*>(sound);
     if (!bus) return 0;
     m_insertBus = bus;
+    LinkTo(bus);
     bus->SetUpEffectsChain(effects);
     uint32_t busHash = 0;
     GetInsertBus(&busHash);

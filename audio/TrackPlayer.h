@@ -42,6 +42,7 @@ public:
     int32_t GetCurrentPosition(uint32_t* position) override;
     int32_t ClearParameter(uint32_t key, bool propagate) override;
     int32_t SetUpEffectsChain(const tEffectMap& effects) override;
+    void ForgetLinked(cPatchHolder* gone) override;
 
     // Rebuilds the clip entries from "SoundList" (after the members).
     int32_t UpdateOrderedList();

@@ -15,6 +15,7 @@ int32_t cUpdateList::Add(cIUpdate* object) {
     if (!TryAcquire()) {
         std::lock_guard<std::mutex> lock(m_pendingMutex);
         m_pendingAdditions.push_back(object);
+        m_hasPending.store(true, std::memory_order_release);
         return 0;
     }
     m_entries.push_back(object);
@@ -26,6 +27,7 @@ int32_t cUpdateList::Remove(cIUpdate* object) {
     if (!TryAcquire()) {
         std::lock_guard<std::mutex> lock(m_pendingMutex);
         m_pendingRemovals.push_back(object);
+        m_hasPending.store(true, std::memory_order_release);
         return 0;
     }
     EraseAll(m_entries, object);
@@ -34,7 +36,9 @@ int32_t cUpdateList::Remove(cIUpdate* object) {
 }
 
 void cUpdateList::ApplyPending() {
+    if (!m_hasPending.load(std::memory_order_acquire)) return;
     std::lock_guard<std::mutex> lock(m_pendingMutex);
+    m_hasPending.store(false, std::memory_order_relaxed);
     m_entries.insert(m_entries.end(), m_pendingAdditions.begin(), m_pendingAdditions.end());
     m_pendingAdditions.clear();
     for (cIUpdate* object : m_pendingRemovals) EraseAll(m_entries, object);
@@ -58,6 +62,7 @@ void cUpdateList::Clear() {
         std::lock_guard<std::mutex> lock(m_pendingMutex);
         m_pendingAdditions.clear();
         m_pendingRemovals.clear();
+        m_hasPending.store(false, std::memory_order_relaxed);
     }
     Release();
 }

@@ -35,6 +35,9 @@ private:
     std::vector<cIUpdate*> m_pendingAdditions;
     std::vector<cIUpdate*> m_pendingRemovals;
     std::atomic<int> m_busy{0};  // 1 while a pass or a change owns the entries
+    // Set (under the mutex) when a change waits: a pass with nothing
+    // waiting takes no lock.
+    std::atomic<bool> m_hasPending{false};
     mutable std::mutex m_pendingMutex;  // guards the two pending lists
 };
 

@@ -87,6 +87,7 @@ void cVelFile::ReadDirectory(uint64_t fileSize) {
     Read(m_header, kVelHeaderSize, &got);
     if (got != kVelHeaderSize) throw cVelCorrupt("short header");
     uint32_t n = ReadLE32(m_header + kVelCountOffset);
+    if (n > kMaxVelEntries) throw cVelCorrupt("directory entry count above the limit");
     // The directory must lie inside the file, which also bounds n.
     if (kVelHeaderSize + static_cast<uint64_t>(n) * kVelEntrySize > fileSize) throw cVelCorrupt("short directory");
     m_directory.resize(n);
@@ -161,6 +162,11 @@ int32_t cVelReader::Seek(uint32_t position, uint32_t* newPosition) {
     m_position = position < m_size ? position : m_size;
     if (newPosition) *newPosition = m_position;
     return kOk;
+}
+
+cString ProjectEntryName(const cString& containerFileName) {
+    size_t dot = containerFileName.rfind('.');
+    return cString(containerFileName.substr(0, dot)) + ".xml";
 }
 
 }  // namespace Whorl

@@ -18,6 +18,9 @@ namespace Whorl {
 constexpr uint32_t kVelHeaderSize = 32;
 constexpr uint32_t kVelEntrySize = 16;
 constexpr uint32_t kVelCountOffset = 12;
+// The most directory entries a container may have (a 16 MiB directory):
+// a count from the file is refused above it before anything is allocated.
+constexpr uint32_t kMaxVelEntries = 1u << 20;
 
 struct tVelEntry {
     uint32_t hash;
@@ -95,5 +98,9 @@ private:
     uint32_t m_position = 0;
     cVelFile* m_file;  // not owned: must outlive the reader
 };
+
+// The project entry name of a container file name: the name up to its last
+// "." followed by ".xml" ("Music.VEL" -> "Music.xml").
+cString ProjectEntryName(const cString& containerFileName);
 
 }  // namespace Whorl

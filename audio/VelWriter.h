@@ -1,5 +1,6 @@
-// Writing containers: the layout cVelFile reads, used by the packer tool
-// and by tests.  Entries are stored in the order given, data after the
+// Writing containers: the layout cVelFile reads, used by the packer tool,
+// the tests and the benchmarks; built as its own library (writer/), which
+// libVelaAPI.so does not hold.  Entries are stored in the order given, data after the
 // directory in increasing offset order.
 #pragma once
 
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "audio/String.h"
+#include "audio/VelFile.h"
 
 namespace Whorl {
 
@@ -21,10 +23,6 @@ std::string BuildVelContainer(const std::vector<tVelSource>& entries);
 // The side file "<container>.symboltable.xml": one Property per entry name
 // (Key the name, Value its hash in hexadecimal).
 std::string BuildSymbolTableXml(const std::vector<tVelSource>& entries);
-
-// The project entry name of a container file name: the name up to its last
-// "." followed by ".xml" ("Music.VEL" -> "Music.xml").
-cString ProjectEntryName(const cString& containerFileName);
 
 // Writes the container (and, when asked, its side file).  Refuses two
 // entries whose names hash alike.  false with a reason on failure.

@@ -54,8 +54,8 @@ int32_t cWaveMixer::Prepare() {
     for (cIWaveSource* input : m_inputs) {
         input->Prepare();
         int32_t state = input->GetState();
-        if (state == kStateStatic) m_staticInputs.insert(input);
-        if (state == kStateAudio) m_activeInputs.insert(input);
+        if (state == kStateStatic) m_staticInputs.push_back(input);
+        if (state == kStateAudio) m_activeInputs.push_back(input);
         if (state > m_state) m_state = state;
     }
     if (m_effects.HasPlugins()) m_state = kStateAudio;
@@ -95,8 +95,8 @@ int32_t cWaveMixer::Mix(float* destination, uint32_t length, uint32_t* produced,
     uint32_t most = 0;
     if (!m_activeInputs.empty()) {
         // A copy: an input that ends may remove itself while it mixes.
-        const std::vector<cIWaveSource*> inputs(m_activeInputs.begin(), m_activeInputs.end());
-        for (cIWaveSource* input : inputs) {
+        m_mixing.assign(m_activeInputs.begin(), m_activeInputs.end());
+        for (cIWaveSource* input : m_mixing) {
             if (!m_inputs.count(input)) continue;  // removed by an earlier input this block
             uint32_t got = 0;
             input->Mix(destination, length, &got, gain, flags);
@@ -114,18 +114,23 @@ int32_t cWaveMixer::Skip(uint32_t frames) {
 
 int32_t cWaveMixer::AddInput(cIWaveSource* input) {
     if (!m_inputs.insert(input).second) return 9;
+    // Room for every input in the per-block lists, made here, not in a tick.
+    m_staticInputs.reserve(m_inputs.size());
+    m_activeInputs.reserve(m_inputs.size());
+    m_mixing.reserve(m_inputs.size());
     return 0;
 }
 
 int32_t cWaveMixer::RemoveInput(cIWaveSource* input) {
     if (!m_inputs.erase(input)) return 2;
-    m_activeInputs.erase(input);
-    m_staticInputs.erase(input);
+    std::erase(m_activeInputs, input);
+    std::erase(m_staticInputs, input);
     return 0;
 }
 
 int32_t cWaveMixer::AddMixNotifyListener(cIMixNotify* listener) {
     m_listeners.insert(listener);
+    m_notifying.reserve(m_listeners.size());
     return 0;
 }
 

@@ -5,6 +5,7 @@
 // All calls run under the engine lock.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <set>
 #include <vector>
@@ -63,6 +64,7 @@ class cEffectsChain {
 public:
     void Clear() { m_plugins.clear(); }
     void Append(Whorl::cVstPlugin* plugin) { m_plugins.push_back(plugin); }
+    void Remove(Whorl::cVstPlugin* plugin) { std::erase(m_plugins, plugin); }
     bool HasPlugins() const { return !m_plugins.empty(); }
     // Processes a stereo float buffer of length bytes in place.
     void Process(float* buffer, uint32_t length);
@@ -104,8 +106,12 @@ protected:
     std::set<cIWaveSource*> m_inputs;  // not owned
     cEffectsChain m_effects;
     std::set<cIMixNotify*> m_listeners;
-    std::set<cIWaveSource*> m_staticInputs;  // rebuilt by Prepare
-    std::set<cIWaveSource*> m_activeInputs;  // rebuilt by Prepare
+    // Rebuilt by Prepare every block, in the inputs' order; vectors keep
+    // their capacity, so the rebuild allocates only when the graph grows.
+    std::vector<cIWaveSource*> m_staticInputs;
+    std::vector<cIWaveSource*> m_activeInputs;
+    std::vector<cIWaveSource*> m_mixing;      // the active inputs of the block being mixed
+    std::vector<cIMixNotify*> m_notifying;    // the listeners being told of a start
 };
 
 }  // namespace WhorlMix

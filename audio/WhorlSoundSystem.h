@@ -102,6 +102,10 @@ private:
     std::set<uint32_t> m_refused;  // refused for a cycle until unloaded
 };
 
+// A property value, or the engine-wide default of its key when the value
+// is empty (and there is an engine that has one).
+tVariant WithEngineDefault(uint32_t key, const tVariant& value);
+
 // Fills a property set with the engine-wide defaults of the property keys.
 void FillDefaultProperties(cPropertySet& set);
 

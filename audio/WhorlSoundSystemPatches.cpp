@@ -8,7 +8,6 @@
 #include "audio/Persist.h"
 #include "audio/SoundFactory.h"
 #include "audio/VelFile.h"
-#include "audio/VelWriter.h"
 #include "audio/WhorlDir.h"
 #include "audio/WhorlSoundSystem.h"
 #include "audio/XmlProjectReader.h"
@@ -44,14 +43,33 @@ int32_t cWhorlSoundSystem::LoadProject(const cString& entryName, cIReader* reade
 
 int32_t cWhorlSoundSystem::UnloadProject(cWhorlProject* project) {
     cAutoCriticalSection lock(&EngineLock());
+    cSyncSystem::ClearLists();  // their entries may name the project's sounds
     cSound* root = nullptr;
     if (FindSoundByHash(HashSymbolName("Root Control Mixer Channel"), &root) == kOk && root) root->Kill();
     auto it = m_projects.begin();
     while (it != m_projects.end() && it->second.get() != project) ++it;
     if (it == m_projects.end()) return kNotFound;
-    for (const auto& patch : project->patches) m_patchCache.erase(patch.first);
+    // The project's objects may be linked with those of other projects (a
+    // root from one project over members from another): each is unlinked
+    // while all are whole, then deleted, so the objects that stay keep no
+    // pointer to them.
+    std::vector<cSharedPtr<cIPatchHolder>> doomed;
+    for (const auto& patch : project->patches) {
+        auto cached = m_patchCache.find(patch.first);
+        if (cached == m_patchCache.end()) continue;
+        if (auto* holder = dynamic_cast<cPatchHolder*>(cached->second.Get())) holder->UnlinkAll();
+        doomed.push_back(cached->second);
+        m_patchCache.erase(cached);
+    }
+    doomed.clear();
+    // Objects of other projects may have looked patch data of this one up
+    // by name: they drop those pointers before the data goes.
+    std::set<const cPropertySet*> sets;
+    for (const auto& patch : project->patches) sets.insert(patch.second.get());
+    for (const auto& query : project->queryDefinitions) sets.insert(query.second.get());
+    for (const auto& cached : m_patchCache)
+        if (auto* holder = dynamic_cast<cPatchHolder*>(cached.second.Get())) holder->ForgetPatchData(sets);
     m_projects.erase(it);
-    cSyncSystem::ClearLists();  // their entries may name the project's sounds
     m_refused.clear();  // what remains loaded may form no cycle any more
     return kOk;
 }
@@ -157,7 +175,9 @@ int32_t cWhorlSoundSystem::CreatePatch(uint32_t hash, cIPatchHolder** object) {
     created->SetPatch(patch);
     m_creating.pop_back();
     if (m_cyclic.erase(hash)) {
-        if (auto* sound = dynamic_cast<cSound*>(created)) sound->DetachFromTree();
+        // Unlinked while whole, so its destructor reaches none of the
+        // sounds it named.
+        if (auto* holder = dynamic_cast<cPatchHolder*>(created)) holder->UnlinkAll();
         delete created;
         m_refused.insert(hash);
         return kNotFound;
@@ -182,6 +202,14 @@ void cWhorlSoundSystem::ClearPatchCache() {
     cAutoCriticalSection lock(&EngineLock());
     m_patchCache.clear();
     m_refused.clear();
+}
+
+tVariant WithEngineDefault(uint32_t key, const tVariant& value) {
+    if (value.Kind() == kVariantEmpty) {
+        cWhorlSoundSystem* engine = cWhorlSoundSystem::Get();
+        if (const tVariant* fallback = engine ? engine->DefaultProperties()->Find(key) : nullptr) return *fallback;
+    }
+    return value;
 }
 
 float cWhorlSoundSystem::MixParameterDefault(uint32_t key) {

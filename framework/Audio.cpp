@@ -4,18 +4,18 @@
 
 namespace {
 // The device's format, or zeros (and an open count of 0) when it is closed.
-struct Spec {
+struct DeviceFormat {
   int frequency = 0;
   Uint16 format = 0;
   int channels = 0;
   int opened = 0;
 };
 
-Spec Query() {
-  Spec spec;
-  spec.opened = Mix_QuerySpec(&spec.frequency, &spec.format, &spec.channels);
-  if (spec.opened <= 0) spec = Spec();
-  return spec;
+DeviceFormat Query() {
+  DeviceFormat device;
+  device.opened = Mix_QuerySpec(&device.frequency, &device.format, &device.channels);
+  if (device.opened <= 0) device = DeviceFormat();
+  return device;
 }
 }  // namespace
 

@@ -145,7 +145,9 @@ std::wstring ConfigFile::RandomNumber(const std::wstring& text) {
   size_t sep = body.find(separator);
   const std::wstring low = sep == std::wstring::npos ? body : body.substr(0, sep);
   const std::wstring high = sep == std::wstring::npos ? low : body.substr(sep + 1);
-  if (body.find(L'.') == std::wstring::npos) {
+  // Integer or decimal is decided by the whole rest of the value, not only
+  // the bracketed part: a "." anywhere after the opening mark makes it decimal.
+  if (text.find(L'.') == std::wstring::npos) {
     long long lo = WToI(low);
     long long hi = WToI(high);
     if (lo > hi) std::swap(lo, hi);

@@ -6,6 +6,7 @@
 
 #include "scene/ClockHandler.h"
 #include "scene/EvtHandler.h"
+#include "scene/ItemLink.h"
 #include "scene/Modifier.h"
 #include "scene/RootItem.h"
 #include "scene/SceneTime.h"
@@ -51,6 +52,11 @@ Item::Item(const Item& source)
 
 Item* Item::Clone(int arg) const {
     Item* copy = new Item(*this);
+    CloneContentsInto(copy, arg);
+    return copy;
+}
+
+void Item::CloneContentsInto(Item* copy, int arg) const {
     for (Item* child : children_) {
         if (Item* childCopy = child->Clone(arg)) copy->AddChild(childCopy);
     }
@@ -63,10 +69,12 @@ Item* Item::Clone(int arg) const {
         modifierCopy->modifierOwner_ = copy;
         copy->modifiers_.push_back(modifierCopy);
     }
-    return copy;
 }
 
 Item::~Item() {
+    // Links read null from here on, also from the handlers and modifiers
+    // that the teardown below deletes.
+    ItemLink::ClearAll(this);
     RemoveAllHandlers();
     Remove(true);
     Unlink();
@@ -97,6 +105,12 @@ void Item::Unlink() {
         deletionQueue_->Unqueue(this);
         deletionQueue_ = nullptr;
     }
+}
+
+void Item::TakeFromAuxList(Item* item) {
+    if (!item || item->auxOwner_ != this) return;
+    auxItems_.erase(std::remove(auxItems_.begin(), auxItems_.end(), item), auxItems_.end());
+    item->auxOwner_ = nullptr;
 }
 
 void Item::CacheEventManager() {

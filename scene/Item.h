@@ -24,9 +24,11 @@
 class EventManager;
 class EvtHandler;
 class InputEvent;
+class ItemLink;
 class Modifier;
 class RootItem;
 class TimeShift;
+class XmlData;
 
 namespace ts {
 class DebugStream;
@@ -194,8 +196,58 @@ public:
     // otherwise.  Screen rectangles of actors are offset by it.
     virtual ts::Point GetScaledOrigin() const { return ts::Point(0, 0); }
 
+    // ---- XML side: attributes, commands and modifiers from elements ------
+    // Applies one attribute; true when the name was understood.  Subclasses
+    // handle their own names first and pass the rest down; Item ends the
+    // chain.
+    virtual bool SetProperty(const std::wstring& name, const std::wstring& value);
+    // Runs one command; true when the name was understood.
+    virtual bool HandleCommand(const std::wstring& command, XmlData& element);
+    // The attributes of the element at "file:element/path".
+    virtual void ApplyPropertiesFromPath(const std::wstring& path);
+    // The attributes of the element at `path` below `element`.
+    virtual void ApplyPropertiesFromChild(XmlData& element, const std::wstring& path);
+    // A modifier made by the process-wide modifier factory from the element,
+    // given the cue and attached to the target with its "timeShift" curve.
+    virtual void AddModifierFromXml(XmlData& element, Item* target, const std::wstring& cue);
+    // The target's HandleCommand of the element's "type".
+    virtual void CommandFromXml(XmlData& element, Item* target);
+    // Every attribute of the element, in document order, to the target's
+    // SetProperty; "properties" names an XML resource applied in its place.
+    virtual void ApplyProperties(XmlData& element, Item* target);
+    // The item named by the attribute ("$this", "$parent", a name looked up
+    // from here), else the default.
+    virtual Item* ResolveTarget(XmlData& element, const std::wstring& attribute, Item* def);
+    // "=(name)": the nearest item of that name in this subtree, then each
+    // ancestor's subtree outward, then the main tree; null otherwise.
+    virtual Item* ResolveExpression(const std::wstring& value);
+    // "$this" and "$parent" become names; anything else is copied.
+    virtual void ResolveName(std::wstring& out, const std::wstring& name) const;
+    // AddModifier with the curve the process-wide factory makes of the name.
+    virtual void AddModifier(Modifier* modifier, const std::wstring& timeShiftName);
+    // Starts the XML script at the address ("file:element") on this item:
+    // a self-deleting script machine named after the address.  With an
+    // empty cue name the script's own "cue" attribute decides whom it
+    // notifies when it ends.
+    virtual void RunScript(const std::wstring& scriptPath, const std::wstring& cueName);
+    // Takes the item out of this item's auxiliary list without deleting it.
+    void TakeFromAuxList(Item* item);
+
+    // Nesting of "properties" resources followed before giving up: resources
+    // that name each other would otherwise recurse without end.
+    static constexpr int kMaxPropertiesDepth = 16;
+
+protected:
+    // Clone's second half: clones the children into `copy` and appends
+    // unstarted clones of the modifiers.
+    void CloneContentsInto(Item* copy, int arg) const;
+    void SetCachedContext(const DrawContext& context) { cachedContext_ = context; }
+
 private:
+    void ApplyPropertiesNested(XmlData& element, Item* target, int depth);
+
     friend class RootItem;
+    friend class ItemLink;
 
     void InitDefaults();
     // Takes this item out of the owner lists that still name it (the target's
@@ -235,6 +287,7 @@ private:
     RootItem* deletionQueue_ = nullptr; // the root whose deletion queue holds this one
     Item* modifierOwner_ = nullptr;     // the item whose modifier list holds this one
     Item* handlerOwner_ = nullptr;      // the item whose handler list holds this one
+    ItemLink* firstLink_ = nullptr;     // the links naming this item, cleared at destruction
 };
 
 // Converts a point between the coordinates of two items of one chain:

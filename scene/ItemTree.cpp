@@ -4,6 +4,7 @@
 // re-read the sizes at every step: entries appended meanwhile are visited,
 // and entries removed meanwhile never leave a stale pointer behind.
 #include <algorithm>
+#include <vector>
 
 #include "scene/EventManager.h"
 #include "scene/EvtHandler.h"
@@ -230,9 +231,32 @@ bool Item::DispatchEvent(InputEvent& event) {
         if (!acceptMouse_ && eventManager_->IsMouseEvent(event)) return false;
         if (!acceptKeys_ && eventManager_->IsKeyEvent(event)) return false;
     }
+    // From the last child to the first, each child still in the list at
+    // most once.  A handler may take children out (itself, siblings above or
+    // below it) or add some; once the list has changed, the walk goes on
+    // below the place it reached and passes over the children that have
+    // seen the event.  Those are kept on one list per thread, nested
+    // dispatches above their callers', so dispatch allocates nothing once
+    // the list has grown.
+    static thread_local std::vector<Item*> seen;
+    const size_t mine = seen.size();
+    struct Unwind {
+        size_t size;
+        ~Unwind() { seen.resize(size); }
+    } unwind{mine};
+    bool changed = false;
     for (size_t i = children_.size(); i-- > 0;) {
-        if (i >= children_.size()) break;  // the list shrank under the loop
-        if (children_[i]->DispatchEvent(event)) return true;
+        Item* child = children_[i];
+        if (changed && std::find(seen.begin() + static_cast<std::ptrdiff_t>(mine), seen.end(), child) != seen.end()) {
+            continue;
+        }
+        seen.push_back(child);
+        const size_t count = children_.size();
+        if (child->DispatchEvent(event)) return true;
+        if (children_.size() != count || children_[i] != child) {
+            changed = true;
+            i = std::min(i, children_.size());
+        }
     }
     if (HandleEvent(event)) return true;
     if (!modal_) return false;

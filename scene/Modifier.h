@@ -10,10 +10,14 @@
 #include "scene/Item.h"
 
 class TimeShift;
+class XmlData;
 
 class Modifier : public Item {
 public:
     Modifier(int duration, const std::wstring& cue);
+    // The defaults, then the element's "cue", "name" and "duration"; a
+    // missing or empty attribute keeps the default.
+    explicit Modifier(XmlData& element);
     Modifier(const Modifier& source);
     // Deletes the curve.
     ~Modifier() override;
@@ -34,6 +38,9 @@ public:
     // Takes ownership of the curve (may be null); a previous, different
     // curve is deleted.
     virtual void SetTimeShift(TimeShift* timeShift);
+    // Deletes the curve, then takes the one the process-wide modifier
+    // factory makes of the name (none for an empty or unknown name).
+    virtual void SetTimeShiftByName(const std::wstring& name);
     virtual void Step(double t, double curved) {}
     // Cues the item named by the cue and, when asked, queues the target for
     // deletion.  The modifier keeps running.
@@ -47,9 +54,20 @@ public:
     bool GetRemoveTargetWhenDone() const { return removeTargetWhenDone_; }
 
 protected:
+    // The ending of the modifiers that delete themselves (cyclers, movers,
+    // deformers): Modifier::Done, then off the target's list and deleted.
+    // A cue handler may delete the modifier meanwhile (by stopping the
+    // target's modifiers); then it is not touched again.  Either way the
+    // object is gone when this returns: the caller returns at once.
+    void DoneAndDelete();
+
     bool removeTargetWhenDone_ = false;
     bool running_ = false;
     int duration_ = 0;
     int startTime_ = 0;
     TimeShift* timeShift_ = nullptr;
+
+private:
+    // Set while DoneAndDelete runs; the destructor raises it.
+    bool* destroyedFlag_ = nullptr;
 };

@@ -1,6 +1,4 @@
 // ResAnim: reading and decoding image files, the alpha source, file times.
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <limits>
 
@@ -105,18 +103,11 @@ void ResAnim::LogMissingImage(const ResourceDescriptor& descriptor)
 
 int64_t ResAnim::QueryFileTime(ts::FileSystem* fileSystem, const std::wstring& path)
 {
-    if (!fileSystem || path.empty())
+    // Through the file system, so the file is found as the image reads find
+    // it (the scrambled copy first, names without regard to case).
+    uint64_t size = 0;
+    int64_t time = 0;
+    if (!fileSystem || path.empty() || !fileSystem->QueryLooseFile(path, ts::kDataRoot, true, size, time))
         return 0;
-    wchar_t root[4096];
-    if (fileSystem->GetDataRoot(root, sizeof root / sizeof root[0]) != 0)
-        return 0;
-    std::wstring full(root);
-    if (!full.empty() && full.back() != L'/')
-        full += L'/';
-    for (wchar_t c : path)
-        full += (c == L'\\') ? L'/' : c;
-    struct stat info;
-    if (::stat(ts::ToNarrow(full).c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-        return 0;
-    return static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    return time;
 }

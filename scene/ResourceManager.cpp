@@ -387,15 +387,18 @@ void ResourceManager::UnloadAndForget(Res* resource)
 
 void ResourceManager::UnloadAll(bool force)
 {
-    Guard guard(lock_);
-    if (force) {
-        loaded_.clear();
-    } else {
-        loaded_.erase(std::remove_if(loaded_.begin(), loaded_.end(),
-                                     [](const std::unique_ptr<Res>& r) { return !r->IsPerm(); }),
-                      loaded_.end());
+    // Taken out of the lists under the lock and deleted after it is left:
+    // freeing a texture must not keep a loading thread waiting.
+    std::vector<std::unique_ptr<Res>> doomed;
+    {
+        Guard guard(lock_);
+        std::vector<std::unique_ptr<Res>> kept;
+        for (std::unique_ptr<Res>& r : loaded_)
+            (force || !r->IsPerm() ? doomed : kept).push_back(std::move(r));
+        loaded_ = std::move(kept);
+        loaded_.reserve(kReservedEntries);
+        RebuildLoadedIndex();
     }
-    RebuildLoadedIndex();
 }
 
 void ResourceManager::ReloadChangedImages()

@@ -94,7 +94,7 @@ bool RootItem::DispatchEvent(InputEvent& event) {
         // posted by a script has no queue to refresh; it is dispatched as is.
         if (event.owner) event.owner->PostMoveAfterRelease(event);
         const int now = SceneTimeMs();
-        if (doubleClickEnabled_ && now < lastReleaseTime_ + doubleClickInterval_ &&
+        if (doubleClickEnabled_ && uint32_t(now) - uint32_t(lastReleaseTime_) < uint32_t(doubleClickInterval_) &&
             event.GetPoint(16).IsNear(lastRelease_.GetPoint(16), 4) && event.GetInt(12) == lastRelease_.GetInt(12)) {
             InputEvent doubleClick = event;
             doubleClick.SetType(kEventDoubleClick);

@@ -9,15 +9,15 @@
 #include <deque>
 #include <string>
 
+#include "scene/Actor.h"
 #include "scene/EventManager.h"
-#include "scene/Item.h"
 #include "shell/InputEvent.h"
 
 namespace ts {
 class Display;
 }
 
-class RootItem : public Item {
+class RootItem : public Actor {
 public:
     RootItem();
     // Deletes the items still queued for deletion, then the tree's own
@@ -51,8 +51,6 @@ public:
     bool PostEventWithObject(int kind, int code, const void* object, int d2);
 
     EventManager* GetOwnEventManager() { return &eventManager_; }
-    int GetAlpha() const { return alpha_; }
-    void SetAlpha(int alpha) { alpha_ = alpha; }
     int GetDoubleClickInterval() const { return doubleClickInterval_; }
     bool IsDoubleClickEnabled() const { return doubleClickEnabled_; }
     size_t GetPostedCount() const { return eventQueue_.size(); }
@@ -65,7 +63,6 @@ private:
     void Unqueue(Item* item);
     void DeleteQueued();
 
-    int alpha_ = 255;
     bool paused_ = true;
     EventManager eventManager_;
     int doubleClickInterval_ = 500;

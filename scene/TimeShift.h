@@ -18,5 +18,5 @@ public:
     virtual double Curve(double t) const = 0;
 
 protected:
-    int degree_ = 0;
+    int degree_ = 1;
 };

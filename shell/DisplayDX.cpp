@@ -424,7 +424,9 @@ void DisplayDX::WindowToLogical(Point* out, const Point& point)
     Matrix4::Inverse(inverse, fitTransform_);
     Vector3 logical;
     Matrix4::TransformPoint(logical, Vector3(float(point.x), float(point.y), 0.0f), inverse);
-    *out = Point(int(std::floor(logical.x)), int(std::floor(logical.y)));
+    // Truncated toward zero, so a point just outside the picture (in a
+    // letterbox bar) within one logical pixel of its edge maps onto the edge.
+    *out = Point(int(logical.x), int(logical.y));
 }
 
 void DisplayDX::SetDebugOverlay(bool on)

@@ -60,6 +60,12 @@ public:
     virtual bool OpenForWrite(::FileRef& file, const std::wstring& path, int flags,
                               bool scramble) = 0;
     virtual void SetScrambling(bool on) = 0;
+    // Size and modification time (nanoseconds since the epoch) of a loose
+    // file, found as the reads find it: under the data root (flags kDataRoot)
+    // or the user root, the scrambled copy first when asked.  False when
+    // there is no such file; archive entries have no time.
+    virtual bool QueryLooseFile(const std::wstring& path, int flags, bool tryScrambled,
+                                std::uint64_t& size, std::int64_t& time) = 0;
 };
 
 // The process-wide file system through which the shell's stores (settings

@@ -24,41 +24,37 @@ namespace {
 // A relative path in this platform's form: UTF-8 and '/' separators.
 std::string Native(const std::wstring& path)
 {
-    std::string s = ToNarrow(path);
-    for (char& c : s) {
-        if (c == '\\')
-            c = '/';
-    }
-    return s;
+    return ForwardSlashes(ToNarrow(path));
 }
 
 std::wstring WithSlash(std::wstring root)
 {
-    for (wchar_t& c : root) {
-        if (c == L'\\')
-            c = L'/';
-    }
+    root = ForwardSlashes(std::move(root));
     if (root.empty() || root.back() != L'/')
         root += L'/';
     return root;
+}
+
+// True when a component of the relative path is "..".
+bool StepsUp(const std::string& rel)
+{
+    std::string::size_type start = 0;
+    while (start <= rel.size()) {
+        auto end = rel.find('/', start);
+        if (end == std::string::npos)
+            end = rel.size();
+        if (end - start == 2 && rel.compare(start, 2, "..") == 0)
+            return true;
+        start = end + 1;
+    }
+    return false;
 }
 
 // True when the relative path stays inside its root: not absolute and no
 // ".." component.
 bool StaysInside(const std::string& rel)
 {
-    if (!rel.empty() && rel[0] == '/')
-        return false;
-    std::string::size_type start = 0;
-    while (start <= rel.size()) {
-        auto end = rel.find('/', start);
-        if (end == std::string::npos)
-            end = rel.size();
-        if (rel.compare(start, end - start, "..") == 0 && end - start == 2)
-            return false;
-        start = end + 1;
-    }
-    return true;
+    return (rel.empty() || rel[0] != '/') && !StepsUp(rel);
 }
 
 bool Exists(const std::string& path)
@@ -124,22 +120,78 @@ int OpenRegular(const std::string& path, std::uint64_t& size)
     return fd;
 }
 
+// The folder part of rel ("" or ending in '/') and its last component.
+void SplitLeaf(const std::string& rel, std::string& folder, std::string& leaf)
+{
+    const auto slash = rel.find_last_of('/');
+    folder = slash == std::string::npos ? std::string() : rel.substr(0, slash + 1);
+    leaf = slash == std::string::npos ? rel : rel.substr(slash + 1);
+}
+
 // Opens root + rel for reading, the scrambled copy (name + "e") first when
-// asked.  Sets scrambled to tell which one opened.
+// asked.  Sets scrambled to tell which one opened.  The exact names are tried
+// first; only when neither exists is the folder listed, once, for names that
+// differ in case (the scrambled copy still first), so a read in a large
+// folder costs a directory scan only when its exact name is absent.
 int OpenLoose(const std::string& root, const std::string& rel, bool tryScrambled,
               std::uint64_t& size, bool& scrambled, std::string& used)
 {
+    scrambled = false;
     if (tryScrambled) {
-        used = Resolve(root, rel + "e");
+        used = root + rel + "e";
         const int fd = OpenRegular(used, size);
         if (fd >= 0) {
             scrambled = true;
             return fd;
         }
     }
-    used = Resolve(root, rel);
-    scrambled = false;
+    used = root + rel;
+    int fd = OpenRegular(used, size);
+    if (fd >= 0 || errno != ENOENT)
+        return fd;
+
+    std::string folderRel, leaf;
+    SplitLeaf(rel, folderRel, leaf);
+    if (leaf.empty())
+        return -1;
+    std::string folder = Resolve(root, folderRel);
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    const std::string scrambledLeaf = leaf + "e";
+    std::string plainMatch, scrambledMatch;
+    if (DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str())) {
+        while (const dirent* e = ::readdir(dir)) {
+            if (tryScrambled && scrambledMatch.empty()
+                && ::strcasecmp(e->d_name, scrambledLeaf.c_str()) == 0)
+                scrambledMatch = e->d_name;
+            else if (plainMatch.empty() && ::strcasecmp(e->d_name, leaf.c_str()) == 0)
+                plainMatch = e->d_name;
+        }
+        ::closedir(dir);
+    }
+    if (!scrambledMatch.empty()) {
+        used = folder + scrambledMatch;
+        fd = OpenRegular(used, size);
+        if (fd >= 0) {
+            scrambled = true;
+            return fd;
+        }
+    }
+    if (plainMatch.empty()) {
+        used = root + rel;
+        return -1;
+    }
+    used = folder + plainMatch;
     return OpenRegular(used, size);
+}
+
+// The log line of a read refused because its path leaves the root.
+bool RefuseOutside(ByteVector* out, const char* which, const std::string& rel)
+{
+    if (out)
+        out->clear();
+    DebugStream() << "refused path outside the " << which << " folder: '" << rel << "'";
+    return false;
 }
 
 } // namespace
@@ -212,6 +264,8 @@ bool FileSystemWin32::ReadLoose(ByteVector& out, const std::wstring& root,
 
 bool FileSystemWin32::ReadAll(ByteVector& out, const std::wstring& path)
 {
+    if (StepsUp(Native(path)))
+        return RefuseOutside(&out, "data", Native(path));
     if (archive_.IsOpen()) {
         const std::string name = ArchiveName(path);
         bool ok = false;
@@ -231,17 +285,16 @@ bool FileSystemWin32::ReadAll(ByteVector& out, const std::wstring& path)
 
 bool FileSystemWin32::ReadUserFile(ByteVector& out, const std::wstring& path, bool tryScrambled)
 {
-    if (!StaysInside(Native(path))) {
-        out.clear();
-        DebugStream() << "refused path outside the user folder: '" << Native(path) << "'";
-        return false;
-    }
+    if (!StaysInside(Native(path)))
+        return RefuseOutside(&out, "user", Native(path));
     return ReadLoose(out, userRoot_, path, tryScrambled);
 }
 
 bool FileSystemWin32::QuerySize(const std::wstring& path, std::uint32_t& size)
 {
     size = 0;
+    if (StepsUp(Native(path)))
+        return RefuseOutside(nullptr, "data", Native(path));
     if (archive_.IsOpen()) {
         const std::string name = ArchiveName(path);
         bool found = false;
@@ -264,6 +317,28 @@ bool FileSystemWin32::QuerySize(const std::wstring& path, std::uint32_t& size)
         return false;
     size = static_cast<std::uint32_t>(bytes);
     return true;
+}
+
+bool FileSystemWin32::QueryLooseFile(const std::wstring& path, int flags, bool tryScrambled,
+                                     std::uint64_t& size, std::int64_t& time)
+{
+    size = 0;
+    time = 0;
+    const std::string rel = Native(path);
+    const bool data = (flags & kDataRoot) != 0;
+    if (data ? StepsUp(rel) : !StaysInside(rel))
+        return RefuseOutside(nullptr, data ? "data" : "user", rel);
+    bool scrambled = false;
+    std::string used;
+    const int fd = OpenLoose(Native(data ? dataRoot_ : userRoot_), rel, tryScrambled, size, scrambled, used);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    const bool ok = ::fstat(fd, &st) == 0;
+    ::close(fd);
+    if (ok)
+        time = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return ok;
 }
 
 int FileSystemWin32::GetDataRoot(wchar_t* buffer, std::size_t capacity)
@@ -380,18 +455,11 @@ bool FileWin32::Write(const void* bytes, std::size_t count)
         ScrambleBytes(scratch_.data(), count, src);
         src = scratch_.data();
     }
-    std::size_t done = 0;
-    while (done < count) {
-        const ssize_t n = ::write(fd_, src + done, count - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            const int err = errno;
-            failed_ = true;
-            DebugStream() << "can't write file: '" << target_ << "' er: " << err;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
+    if (!UserFolder::WriteAll(fd_, src, count)) {
+        const int err = errno;
+        failed_ = true;
+        DebugStream() << "can't write file: '" << target_ << "' er: " << err;
+        return false;
     }
     return true;
 }

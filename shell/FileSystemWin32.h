@@ -30,6 +30,8 @@ public:
     bool ReadUserFile(ByteVector& out, const std::wstring& path, bool tryScrambled) override;
     bool OpenForWrite(FileRef& file, const std::wstring& path, int flags, bool scramble) override;
     void SetScrambling(bool on) override { scrambling_ = on; }
+    bool QueryLooseFile(const std::wstring& path, int flags, bool tryScrambled, std::uint64_t& size,
+                        std::int64_t& time) override;
 
     // Set-up, before any other thread uses the file system.
     void SetDataRoot(const std::wstring& path);

@@ -20,7 +20,7 @@ Font::~Font() = default;  // the RefPtrs release both atlases
 void Font::Load(ImageLoader* loader, FileSystem* fileSystem, Display* display)
 {
     if (!IsFontCached(fileSystem, *this))
-        BuildFontCache(*this, loader, fileSystem);
+        BuildFontCache(*this, fileSystem);
     loaded_ = IsFontCached(fileSystem, *this) && LoadFontCache(*this, loader, fileSystem, display);
 }
 

@@ -113,10 +113,10 @@ std::wstring FontOutlinePath(const std::wstring& id, float outline);
 // True when a non-empty atlas image and a glyph map of exactly 3584 bytes
 // exist: both in the user root, or both in the archive or the data root.
 bool IsFontCached(FileSystem* fileSystem, Font& font);
-// Renders the TrueType file into the two cache files in the user root.
-// False (logged) when the file's names cannot be read or a file cannot be
-// written.
-bool BuildFontCache(Font& font, ImageLoader* loader, FileSystem* fileSystem);
+// Renders the TrueType file into the two cache files in the user root (the
+// atlas is encoded here, so no image loader is involved).  False (logged)
+// when the file's names cannot be read or a file cannot be written.
+bool BuildFontCache(Font& font, FileSystem* fileSystem);
 // Loads the atlas, the outline atlas (computed and cached when missing) and
 // the glyph map.  False when the atlas image cannot be read or decoded.
 // With no display the decoded memory images serve as the atlases.

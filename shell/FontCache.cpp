@@ -26,10 +26,11 @@ constexpr int kDrawingHeight = 4096;
 
 bool UserFileSize(FileSystem* fs, const std::wstring& path, uint32_t& size)
 {
-    ByteVector bytes;
-    if (!fs->ReadUserFile(bytes, path, false))
+    uint64_t bytes = 0;
+    int64_t time = 0;
+    if (!fs->QueryLooseFile(path, 0, false, bytes, time) || bytes > UINT32_MAX)
         return false;
-    size = uint32_t(bytes.size());
+    size = uint32_t(bytes);
     return true;
 }
 
@@ -52,23 +53,6 @@ bool WriteUserFile(FileSystem* fs, const std::wstring& path, const std::vector<u
         return false;
     }
     return true;
-}
-
-// The TrueType file's path as GDI opens it.
-std::wstring FontFilePath(FileSystem* fs, const std::wstring& file)
-{
-    std::wstring path = file;
-    std::replace(path.begin(), path.end(), L'\\', L'/');
-    if (!path.empty() && path[0] != L'/') {
-        wchar_t root[4096] = {};
-        if (fs->GetDataRoot(root, 4096) == 0 && root[0]) {
-            std::wstring prefix = root;
-            if (prefix.back() != L'/')
-                prefix += L'/';
-            path = prefix + path;
-        }
-    }
-    return path;
 }
 
 // The atlas surface of a decoded image: one texture when the display can
@@ -190,24 +174,108 @@ bool IsFontCached(FileSystem* fileSystem, Font& font)
            mapSize == kGlyphMapBytes;
 }
 
-bool BuildFontCache(Font& font, ImageLoader* loader, FileSystem* fileSystem)
-{
-    (void)loader;
-    if (!fileSystem)
-        return false;
-    const std::wstring file = FontFilePath(fileSystem, font.GetFile());
-    TrueTypeNames names;
-    if (!names.Read(file)) {
-        DebugStream() << "font " << font.GetId() << ": no TrueType names in " << file;
-        return false;
-    }
-    const int size = font.GetSize();
-    if (size <= 0 || size > 256) {
-        DebugStream() << "font " << font.GetId() << ": size " << size << " out of range";
-        return false;
-    }
+namespace {
 
-    AddFontResourceW(file.c_str());
+// A TrueType file made known to GDI for as long as the object lives: a
+// relative file is a data file, read like every other (archive, then a loose
+// file found without regard to case) and handed to GDI from memory; an
+// absolute one (a font of the computer) is read where it is.
+class FontFileResource {
+public:
+    FontFileResource(FileSystem* fileSystem, const std::wstring& file) : file_(file)
+    {
+        absolute_ = !file.empty() && (file[0] == L'/' || file[0] == L'\\');
+        if (absolute_) {
+            named_ = names_.Read(file);
+            if (named_)
+                AddFontResourceW(file.c_str());
+            return;
+        }
+        ByteVector bytes;
+        named_ = fileSystem->ReadAll(bytes, file) && names_.ReadBytes(bytes.data(), bytes.size());
+        DWORD faces = 0;
+        if (named_ && bytes.size() <= UINT32_MAX)
+            memory_ = AddFontMemResourceEx(bytes.data(), DWORD(bytes.size()), nullptr, &faces);
+    }
+    ~FontFileResource()
+    {
+        if (absolute_ && named_)
+            RemoveFontResourceW(file_.c_str());
+        else if (memory_)
+            RemoveFontMemResourceEx(memory_);
+    }
+    FontFileResource(const FontFileResource&) = delete;
+    FontFileResource& operator=(const FontFileResource&) = delete;
+
+    // True when the file's names were read (the face name is the full name).
+    bool Named() const { return named_; }
+    const TrueTypeNames& Names() const { return names_; }
+
+private:
+    std::wstring file_;
+    bool absolute_ = false;
+    bool named_ = false;
+    HANDLE memory_ = nullptr;
+    TrueTypeNames names_;
+};
+
+// Draws the characters 32 to 255 in white on black at 4 times the font size
+// into the 1024 x 4096 bottom-up drawing selected into dc, laying them out
+// in rows; fills each glyph's atlas rectangle and returns the height used.
+int DrawGlyphs(HDC dc, const Font& font, Rect (&glyphs)[kGlyphCount])
+{
+    SetMapMode(dc, MM_TEXT);
+    SetTextColor(dc, RGB(255, 255, 255));
+    SetBkColor(dc, RGB(0, 0, 0));
+    SetTextAlign(dc, TA_LEFT);
+    const int pad = int(font.GetOutline() + 0.9999f) + 1;
+    int x = 0, y = 0;
+    SIZE extent{};
+    for (int c = kFirstGlyph; c <= kLastGlyph; ++c) {
+        const wchar_t ch = wchar_t(c);
+        extent = SIZE{};
+        GetTextExtentPoint32W(dc, &ch, 1, &extent);
+        const int cx = extent.cx, cy = extent.cy;
+        if (cx + 8 * pad + x + 4 > kDrawingWidth) {
+            x = 0;
+            y = y + cy + 8 * pad + 4;
+        }
+        glyphs[c - kFirstGlyph] = Rect(x / 4 + pad, y / 4 + pad, cx / 4 + 1, cy / 4);
+        y = (y / 4) * 4;
+        ExtTextOutW(dc, (x / 4) * 4 + 4 * pad, y + 4 * pad, ETO_OPAQUE, nullptr, &ch, 1, nullptr);
+        x = (x / 4) * 4 + cx + 8 * pad + 4;
+    }
+    return y + extent.cy + 1;
+}
+
+// Samples the drawing down into the 256-pixel-wide atlas: each atlas pixel
+// is white with the average blue of a 4 x 4 block as its alpha; the last
+// column and row stay clear.
+RefPtr<MemorySurface> DownSample(const uint8_t* drawing, int height)
+{
+    RefPtr<MemorySurface> atlas(new MemorySurface(kAtlasWidth, height / 4));
+    const ImageData& out = atlas->GetImageData();
+    auto blue = [&](int px, int py) {
+        return drawing[(size_t(kDrawingHeight - 1 - py) * kDrawingWidth + size_t(px)) * 4];
+    };
+    for (int j = 0; j < height / 4 - 1; ++j)
+        for (int i = 0; i < kAtlasWidth - 1; ++i) {
+            int sum = 0;
+            for (int dy = 0; dy < 4; ++dy)
+                for (int dx = 0; dx < 4; ++dx)
+                    sum += blue(4 * i + dx, 4 * j + dy);
+            uint8_t* p = out.data + size_t(j) * out.pitch + size_t(i) * 4;
+            p[0] = p[1] = p[2] = 255;
+            p[3] = uint8_t(sum / 16);
+        }
+    return atlas;
+}
+
+// Renders the font's characters with GDI and samples them into an atlas;
+// null (logged) when GDI cannot make the face.
+RefPtr<MemorySurface> RenderAtlas(const Font& font, int size, const TrueTypeNames& names,
+                                  Rect (&glyphs)[kGlyphCount])
+{
     HDC dc = CreateCompatibleDC(nullptr);
     HFONT gdiFont = CreateFontW(size * 4, 0, 0, 0, font.IsBold() ? FW_BOLD : FW_NORMAL, font.IsItalic(),
                                 font.IsUnderline(), 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
@@ -221,63 +289,19 @@ bool BuildFontCache(Font& font, ImageLoader* loader, FileSystem* fileSystem)
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
     HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    bool ok = dc && gdiFont && bitmap && bits;
-    if (!ok)
-        DebugStream() << "font " << font.GetId() << ": GDI could not make the face " << names.fullName;
-
-    Rect glyphs[kGlyphCount];
     RefPtr<MemorySurface> atlas;
-    HGDIOBJ oldBitmap = ok ? SelectObject(dc, bitmap) : nullptr;
-    HGDIOBJ oldFont = ok ? SelectObject(dc, gdiFont) : nullptr;
-    if (ok) {
-        SetMapMode(dc, MM_TEXT);
-        SetTextColor(dc, RGB(255, 255, 255));
-        SetBkColor(dc, RGB(0, 0, 0));
-        SetTextAlign(dc, TA_LEFT);
+    if (dc && gdiFont && bitmap && bits) {
+        HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+        HGDIOBJ oldFont = SelectObject(dc, gdiFont);
         std::memset(bits, 0, size_t(kDrawingWidth) * kDrawingHeight * 4);
-
-        const int pad = int(font.GetOutline() + 0.9999f) + 1;
-        int x = 0, y = 0;
-        SIZE extent{};
-        for (int c = kFirstGlyph; c <= kLastGlyph; ++c) {
-            const wchar_t ch = wchar_t(c);
-            extent = SIZE{};
-            GetTextExtentPoint32W(dc, &ch, 1, &extent);
-            const int cx = extent.cx, cy = extent.cy;
-            if (cx + 8 * pad + x + 4 > kDrawingWidth) {
-                x = 0;
-                y = y + cy + 8 * pad + 4;
-            }
-            glyphs[c - kFirstGlyph] = Rect(x / 4 + pad, y / 4 + pad, cx / 4 + 1, cy / 4);
-            y = (y / 4) * 4;
-            ExtTextOutW(dc, (x / 4) * 4 + 4 * pad, y + 4 * pad, ETO_OPAQUE, nullptr, &ch, 1, nullptr);
-            x = (x / 4) * 4 + cx + 8 * pad + 4;
-        }
-        const int used = y + extent.cy + 1;
-        const int height = AtlasDrawingHeight(used);
+        const int used = DrawGlyphs(dc, font, glyphs);
         if (used > kDrawingHeight)
             DebugStream() << "font " << font.GetId() << ": glyphs do not fit the atlas (" << used << " rows)";
-
-        // Sample the drawing down: each atlas pixel averages the blue of a
-        // 4 x 4 block; the last column and row stay clear.
-        atlas = new MemorySurface(kAtlasWidth, height / 4);
-        const ImageData& out = atlas->GetImageData();
-        const uint8_t* drawing = static_cast<const uint8_t*>(bits);
-        auto blue = [&](int px, int py) {
-            return drawing[(size_t(kDrawingHeight - 1 - py) * kDrawingWidth + size_t(px)) * 4];
-        };
-        for (int j = 0; j < height / 4 - 1; ++j)
-            for (int i = 0; i < kAtlasWidth - 1; ++i) {
-                int sum = 0;
-                for (int dy = 0; dy < 4; ++dy)
-                    for (int dx = 0; dx < 4; ++dx)
-                        sum += blue(4 * i + dx, 4 * j + dy);
-                uint8_t* p = out.data + size_t(j) * out.pitch + size_t(i) * 4;
-                p[0] = p[1] = p[2] = 255;
-                p[3] = uint8_t(sum / 16);
-            }
+        atlas = DownSample(static_cast<const uint8_t*>(bits), AtlasDrawingHeight(used));
         SelectObject(dc, oldFont);
         SelectObject(dc, oldBitmap);
+    } else {
+        DebugStream() << "font " << font.GetId() << ": GDI could not make the face " << names.fullName;
     }
     if (dc)
         DeleteDC(dc);
@@ -285,16 +309,40 @@ bool BuildFontCache(Font& font, ImageLoader* loader, FileSystem* fileSystem)
         DeleteObject(bitmap);
     if (gdiFont)
         DeleteObject(gdiFont);
-    RemoveFontResourceW(file.c_str());
-    if (!ok)
-        return false;
+    return atlas;
+}
 
+// The atlas as a PNG and the glyph map, into the user root.
+bool WriteFontCache(FileSystem* fileSystem, const Font& font, const MemorySurface& atlas,
+                    const Rect (&glyphs)[kGlyphCount])
+{
     // The cache goes to the user root; nothing is written beside the game.
     fileSystem->CreateDir(L"fonts", 0);
     std::vector<uint8_t> png;
-    if (!EncodePngBytes(atlas->GetImageData(), png) || !WriteUserFile(fileSystem, FontAtlasPath(font.GetId()), png))
+    if (!EncodePngBytes(atlas.GetImageData(), png) || !WriteUserFile(fileSystem, FontAtlasPath(font.GetId()), png))
         return false;
     return WriteUserFile(fileSystem, FontMapPath(font.GetId()), EncodeGlyphMap(glyphs));
+}
+
+}  // namespace
+
+bool BuildFontCache(Font& font, FileSystem* fileSystem)
+{
+    if (!fileSystem)
+        return false;
+    const int size = font.GetSize();
+    if (size <= 0 || size > 256) {
+        DebugStream() << "font " << font.GetId() << ": size " << size << " out of range";
+        return false;
+    }
+    const FontFileResource file(fileSystem, font.GetFile());
+    if (!file.Named()) {
+        DebugStream() << "font " << font.GetId() << ": no TrueType names in " << font.GetFile();
+        return false;
+    }
+    Rect glyphs[kGlyphCount];
+    const RefPtr<MemorySurface> atlas = RenderAtlas(font, size, file.Names(), glyphs);
+    return atlas && WriteFontCache(fileSystem, font, *atlas, glyphs);
 }
 
 bool LoadFontCache(Font& font, ImageLoader* loader, FileSystem* fileSystem, Display* display)

@@ -112,29 +112,14 @@ bool EncodePngBytes(const ImageData& pixels, std::vector<uint8_t>& out)
 
 bool WriteImageFile(const std::wstring& path, const std::vector<uint8_t>& bytes)
 {
-    std::string target = ToNarrow(path);
-    for (char& c : target)
-        if (c == '\\')
-            c = '/';
+    const std::string target = ForwardSlashes(ToNarrow(path));
     if (target.empty() || bytes.empty())
         return false;
-    std::string temp;
-    const int fd = UserFolder::OpenTemp(target, temp);
-    if (fd < 0) {
+    if (!UserFolder::WriteFile(target, bytes.data(), bytes.size())) {
         DebugStream() << "can't write file: '" << target << "'";
         return false;
     }
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n <= 0) {
-            DebugStream() << "can't write file: '" << target << "'";
-            UserFolder::Discard(fd, temp);
-            return false;
-        }
-        done += size_t(n);
-    }
-    return UserFolder::Commit(fd, temp, target);
+    return true;
 }
 
 }  // namespace ts

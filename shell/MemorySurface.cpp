@@ -17,14 +17,17 @@ void MemorySurface::Create(int width, int height, int bytesPerPixel, int format)
     width = std::max(width, 0);
     height = std::max(height, 0);
     bytesPerPixel = std::max(bytesPerPixel, 0);
-    size_t bytes = size_t(width) * size_t(height) * size_t(bytesPerPixel);
-    if (bytes > kMaxBytes) {
+    // The pitch is checked on its own: a height of 0 makes the size 0 but
+    // leaves width * bytesPerPixel to fit an int.
+    const uint64_t pitch = uint64_t(width) * uint64_t(bytesPerPixel);
+    size_t bytes = pitch > kMaxBytes ? 0 : size_t(pitch * uint64_t(height));
+    if (pitch > kMaxBytes || bytes > kMaxBytes) {
         DebugStream() << "MemorySurface: " << width << " x " << height << " pixels is too large; left empty";
         width = height = 0;
         bytes = 0;
     }
     buffer_.resize(bytes, 0);
-    data_ = ImageData(width, height, bytesPerPixel, width * bytesPerPixel, format,
+    data_ = ImageData(width, height, bytesPerPixel, int(uint64_t(width) * uint64_t(bytesPerPixel)), format,
                       buffer_.empty() ? nullptr : buffer_.data());
 }
 

@@ -1,6 +1,8 @@
 #include "shell/TextUtils.h"
 #include "platform/text/Utf8.h"
 
+#include <algorithm>
+
 #include <cstring>
 #include <cwchar>
 #include <cwctype>
@@ -13,35 +15,15 @@ namespace {
 
 void AppendUtf8(std::string& out, uint32_t cp) { kxtext::AppendUtf8(out, cp, U'?'); }
 
-// Decodes one UTF-8 sequence at s[i] (n bytes left); returns its length, or
-// 0 when the bytes there are not a valid, shortest-form sequence.
-size_t DecodeUtf8(const unsigned char* s, size_t n, uint32_t& cp) {
-    const unsigned char c = s[0];
-    size_t len;
-    uint32_t min;
-    if (c < 0x80) { cp = c; return 1; }
-    if ((c & 0xE0) == 0xC0) { len = 2; cp = c & 0x1F; min = 0x80; }
-    else if ((c & 0xF0) == 0xE0) { len = 3; cp = c & 0x0F; min = 0x800; }
-    else if ((c & 0xF8) == 0xF0) { len = 4; cp = c & 0x07; min = 0x10000; }
-    else return 0;
-    if (len > n) return 0;
-    for (size_t k = 1; k < len; ++k) {
-        if ((s[k] & 0xC0) != 0x80) return 0;
-        cp = cp << 6 | (s[k] & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    return len;
-}
-
 std::wstring DecodeAll(const char* text, size_t n) {
     std::wstring out;
     out.reserve(n);
     const auto* s = reinterpret_cast<const unsigned char*>(text);
     size_t i = 0;
     while (i < n) {
-        uint32_t cp = 0;
-        const size_t len = DecodeUtf8(s + i, n - i, cp);
-        if (len == 0) {
+        char32_t cp = 0;
+        size_t len = 0;
+        if (!kxtext::DecodeUtf8(s + i, n - i, cp, len)) {
             out += wchar_t(s[i]);  // not UTF-8: keep the byte's value
             ++i;
         } else {
@@ -195,6 +177,16 @@ std::wstring Trim(const std::wstring& text) {
     if (first == std::wstring::npos) return std::wstring();
     const size_t last = text.find_last_not_of(kBlanks);
     return text.substr(first, last - first + 1);
+}
+
+std::string ForwardSlashes(std::string path) {
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
+
+std::wstring ForwardSlashes(std::wstring path) {
+    std::replace(path.begin(), path.end(), L'\\', L'/');
+    return path;
 }
 
 }  // namespace ts

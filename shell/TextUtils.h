@@ -22,6 +22,10 @@ namespace ts {
 // or above U+10FFFF) is written as "?".
 std::string ToNarrow(const std::wstring& text);
 std::wstring ToWide(const std::string& text);
+// The path with every '\' turned into '/' (data names use '\', this
+// platform '/').
+std::string ForwardSlashes(std::string path);
+std::wstring ForwardSlashes(std::wstring path);
 // A new array of wide characters, null-terminated; free it with delete[].
 wchar_t* ToWideBuffer(const char* text);
 

@@ -76,11 +76,11 @@ bool UserFolder::CreateFolders(const std::string& path)
 int UserFolder::OpenTemp(const std::string& target, std::string& tempPath)
 {
     static std::atomic<unsigned> counter{0};
+    // The temporary name does not contain the target's: any name the folder
+    // accepts as a target must leave room for its temporary file.
     const std::string folder = ParentOf(target);
-    const auto slash = target.find_last_of('/');
-    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        tempPath = folder + "/." + base + "." + std::to_string(::getpid()) + "-"
+        tempPath = folder + "/.kx" + std::to_string(::getpid()) + "-"
                    + std::to_string(counter.fetch_add(1)) + kTempSuffix;
         const int fd =
             ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
@@ -107,6 +107,37 @@ bool UserFolder::Commit(int fd, const std::string& tempPath, const std::string& 
     }
     SyncFolder(ParentOf(target));
     return true;
+}
+
+bool UserFolder::WriteAll(int fd, const void* bytes, std::size_t count)
+{
+    const auto* p = static_cast<const unsigned char*>(bytes);
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t n = ::write(fd, p + done, count - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool UserFolder::WriteFile(const std::string& target, const void* bytes, std::size_t count)
+{
+    std::string temp;
+    const int fd = OpenTemp(target, temp);
+    if (fd < 0)
+        return false;
+    if (!WriteAll(fd, bytes, count)) {
+        Discard(fd, temp);
+        return false;
+    }
+    return Commit(fd, temp, target);
 }
 
 void UserFolder::Discard(int fd, const std::string& tempPath)

@@ -5,6 +5,7 @@
 // POSIX only; paths are UTF-8.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace ts {
@@ -21,7 +22,8 @@ public:
     // the folder exists afterwards.
     static bool CreateFolders(const std::string& path);
 
-    // Opens a new temporary file beside target for writing (mode 0600).
+    // Opens a new temporary file beside target for writing (mode 0600).  Its
+    // name is short (".kx<pid>-<n>" + kTempSuffix) whatever the target's.
     // Returns the descriptor (or -1) and fills tempPath.
     static int OpenTemp(const std::string& target, std::string& tempPath);
 
@@ -29,6 +31,14 @@ public:
     // folder.  On any failure the temporary file is removed, the target is
     // left as it was, and the result is false.
     static bool Commit(int fd, const std::string& tempPath, const std::string& target);
+
+    // Writes all count bytes to fd (resuming after signals); false on the
+    // first failed write, with errno set.
+    static bool WriteAll(int fd, const void* bytes, std::size_t count);
+
+    // The whole safe replacement of target by the bytes: OpenTemp, WriteAll,
+    // Commit (Discard on a failed write).
+    static bool WriteFile(const std::string& target, const void* bytes, std::size_t count);
 
     // Closes fd and removes the temporary file.
     static void Discard(int fd, const std::string& tempPath);

@@ -2,6 +2,8 @@
 // decrypted (traditional zip encryption) and inflated here.
 #include "shell/ZipArchive.h"
 
+#include "shell/TextUtils.h"
+
 #include "shell/DebugStream.h"
 #include "shell/ZipCrypto.h"
 
@@ -107,8 +109,7 @@ bool ZipArchive::Open(const char* password, const char* path)
         if (unzGetFilePos(Handle(handle_), &pos) != UNZ_OK)
             break;
         const std::size_t len = std::min<std::size_t>(info.size_filename, kMaxName);
-        std::string key = LowerName(std::string(name, ::strnlen(name, len)));
-        std::replace(key.begin(), key.end(), '\\', '/');
+        const std::string key = ts::ForwardSlashes(LowerName(std::string(name, ::strnlen(name, len))));
         index_[key] = {static_cast<std::uint32_t>(pos.pos_in_zip_directory),
                        static_cast<std::uint32_t>(pos.num_of_file)};
         rc = unzGoToNextFile(Handle(handle_));

@@ -1,17 +1,23 @@
 // The output's real-time budget: one 20 ms tick (3528 bytes through the
 // master reader, as the output player asks for them) with 64 resource
 // players over an Ogg Vorbis resource, streamed or preloaded; the counter
-// "pct_of_20ms" is the time per tick as a percentage of 20 ms.  And the
-// time VelaEvent takes while the output timer ticks.
+// "pct_of_20ms" is the time per tick as a percentage of 20 ms.  Beside it,
+// libvorbis alone decoding the same frames (64 streams of 882 frames), the
+// floor of the streamed tick.  And the time VelaEvent takes while the
+// output timer ticks.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
+
+#include <vorbis/vorbisfile.h>
 
 #include "audio/Lock.h"
 #include "audio/MixSound.h"
@@ -69,6 +75,7 @@ void Tick64Voices(benchmark::State& state) {
             for (auto& v : voices) {
                 if (v->IsPlaying()) continue;
                 v->PreparePlay();
+                v->SetPosition(0);  // from the start again (a play "now" does not rewind)
                 v->Play(-1);
             }
         };
@@ -96,6 +103,64 @@ void Tick64Voices(benchmark::State& state) {
     Whorl::cPersist::Shutdown();
 }
 BENCHMARK(Tick64Voices)->ArgName("streamed")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+// One Ogg stream in memory read through vorbisfile's callbacks, as the
+// engine opens its streams (read only: not seekable).
+struct MemoryVorbis {
+    const std::string* data = nullptr;
+    size_t position = 0;
+    OggVorbis_File file{};
+    bool open = false;
+
+    static size_t ReadCallback(void* ptr, size_t size, size_t count, void* source) {
+        auto* self = static_cast<MemoryVorbis*>(source);
+        size_t n = std::min(size * count, self->data->size() - self->position);
+        std::memcpy(ptr, self->data->data() + self->position, n);
+        self->position += n;
+        return n;
+    }
+    void Open() {
+        if (open) ov_clear(&file);
+        position = 0;
+        const ov_callbacks callbacks = {ReadCallback, nullptr, nullptr, nullptr};
+        open = ov_open_callbacks(this, &file, nullptr, 0, callbacks) == 0;
+        if (!open) std::abort();
+    }
+    ~MemoryVorbis() {
+        if (open) ov_clear(&file);
+    }
+};
+
+void VorbisDecode64Voices(benchmark::State& state) {
+    const std::string ogg = audiotest::EncodeVorbis(audiotest::StereoSines(4 * 44100, 3000.0), 2, 44100, 0.4f);
+    std::vector<MemoryVorbis> voices(64);
+    for (auto& v : voices) {
+        v.data = &ogg;
+        v.Open();
+    }
+    std::vector<char> out(kTickBytes);
+    for (auto _ : state) {
+        bool ended = false;
+        for (auto& v : voices) {
+            uint32_t produced = 0;
+            int bitstream = 0;
+            while (produced < kTickBytes) {
+                long got = ov_read(&v.file, out.data() + produced, static_cast<int>(kTickBytes - produced), 0, 2, 1,
+                                   &bitstream);
+                if (got <= 0) break;
+                produced += static_cast<uint32_t>(got);
+            }
+            if (produced < kTickBytes) ended = true;
+            benchmark::DoNotOptimize(out.data());
+        }
+        if (ended) {
+            state.PauseTiming();
+            for (auto& v : voices) v.Open();  // the tone starts again, as the voices above do
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(VorbisDecode64Voices)->Unit(benchmark::kMicrosecond);
 
 // VelaEvent while the library's own 20 ms timer renders on the manual
 // clock (no audio hardware needed); each event restarts the loop box.

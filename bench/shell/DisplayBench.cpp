@@ -1,9 +1,13 @@
 // One frame of 1,000 actor-sized quads from 50 surfaces, drawn through the
 // display and, for comparison, straight on the Direct3D stand-in's device
 // (the same textures, states and vertices).  The ratio of the two times is
-// the display's own cost.
+// the display's own cost.  The "Versus" benchmark draws the two frames
+// alternately and reports the ratio of their times, which stays meaningful
+// on a busy machine.  Each frame waits for its rendering to finish.
 #include <benchmark/benchmark.h>
+#include <GL/gl.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -49,6 +53,40 @@ Scene* GetScene()
     return scene;
 }
 
+void FrameThroughDisplay(Scene* s)
+{
+    s->display->BeginScene(nullptr);
+    for (int i = 0; i < kQuads; ++i)
+        s->surfaces[i % kSurfaces]->Draw(s->display.get(), nullptr, s->places[i]);
+    s->display->EndScene();
+    glFinish();
+}
+
+void FrameStraightOnDevice(Scene* s, const std::vector<Direct3DTexture8*>& textures)
+{
+    Direct3DDevice8* device = s->display->GetDevice();
+    device->BeginScene();
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+    for (int i = 0; i < kQuads; ++i) {
+        TextVertex quad[4];
+        ts::BuildQuad(quad, ts::Rect(0, 0, kActorWidth, kActorHeight), kActorWidth, kActorHeight, s->places[i],
+                      0xFFFFFFFFu);
+        device->SetTexture(0, textures[i % kSurfaces]);
+        device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(TextVertex));
+    }
+    device->EndScene();
+    device->Present(nullptr, nullptr, nullptr, nullptr);
+    glFinish();
+}
+
+std::vector<Direct3DTexture8*> Textures(Scene* s)
+{
+    std::vector<Direct3DTexture8*> textures;
+    for (auto& surface : s->surfaces)
+        textures.push_back(static_cast<ts::NativeSurfaceDX*>(surface.Get())->GetTexture());
+    return textures;
+}
+
 void BM_FrameThroughDisplay(benchmark::State& state)
 {
     Scene* s = GetScene();
@@ -56,42 +94,54 @@ void BM_FrameThroughDisplay(benchmark::State& state)
         state.SkipWithError("no display");
         return;
     }
-    for (auto _ : state) {
-        s->display->BeginScene(nullptr);
-        for (int i = 0; i < kQuads; ++i)
-            s->surfaces[i % kSurfaces]->Draw(s->display.get(), nullptr, s->places[i]);
-        s->display->EndScene();
-    }
+    FrameThroughDisplay(s);  // first frame: uploads and shader compiles
+    for (auto _ : state)
+        FrameThroughDisplay(s);
     state.SetItemsProcessed(state.iterations() * kQuads);
 }
-BENCHMARK(BM_FrameThroughDisplay)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameThroughDisplay)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_FrameStraightOnDevice(benchmark::State& state)
 {
     Scene* s = GetScene();
-    Direct3DDevice8* device = s->display->GetDevice();
-    if (!device) {
+    if (!s->display->GetDevice()) {
         state.SkipWithError("no display");
         return;
     }
-    std::vector<Direct3DTexture8*> textures;
-    for (auto& surface : s->surfaces)
-        textures.push_back(static_cast<ts::NativeSurfaceDX*>(surface.Get())->GetTexture());
-    for (auto _ : state) {
-        device->BeginScene();
-        device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
-        for (int i = 0; i < kQuads; ++i) {
-            TextVertex quad[4];
-            ts::BuildQuad(quad, ts::Rect(0, 0, kActorWidth, kActorHeight), kActorWidth, kActorHeight, s->places[i],
-                          0xFFFFFFFFu);
-            device->SetTexture(0, textures[i % kSurfaces]);
-            device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(TextVertex));
-        }
-        device->EndScene();
-        device->Present(nullptr, nullptr, nullptr, nullptr);
-    }
+    std::vector<Direct3DTexture8*> textures = Textures(s);
+    FrameStraightOnDevice(s, textures);
+    for (auto _ : state)
+        FrameStraightOnDevice(s, textures);
     state.SetItemsProcessed(state.iterations() * kQuads);
 }
-BENCHMARK(BM_FrameStraightOnDevice)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameStraightOnDevice)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_DisplayVersusDevice(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    Scene* s = GetScene();
+    if (!s->display->GetDevice()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    std::vector<Direct3DTexture8*> textures = Textures(s);
+    FrameThroughDisplay(s);
+    FrameStraightOnDevice(s, textures);
+    double display = 0, device = 0;
+    for (auto _ : state) {
+        Clock::time_point t0 = Clock::now();
+        FrameThroughDisplay(s);
+        Clock::time_point t1 = Clock::now();
+        FrameStraightOnDevice(s, textures);
+        Clock::time_point t2 = Clock::now();
+        display += std::chrono::duration<double>(t1 - t0).count();
+        device += std::chrono::duration<double>(t2 - t1).count();
+    }
+    double n = double(state.iterations());
+    state.counters["display_ms"] = display * 1e3 / n;
+    state.counters["device_ms"] = device * 1e3 / n;
+    state.counters["display_over_device"] = display / device;
+}
+BENCHMARK(BM_DisplayVersusDevice)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 }  // namespace

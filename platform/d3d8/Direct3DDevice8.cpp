@@ -122,6 +122,7 @@ HRESULT Direct3DDevice8::Create(Direct3D8* d3d, UINT adapter, SDL_Window* window
 Direct3DDevice8::~Direct3DDevice8() {
   if (context_) {
     SDL_GL_MakeCurrent(window_, context_);
+    FlushBatch();
     ReleaseBindings();
     if (renderTarget_) renderTarget_->Release();
     if (depthStencil_) depthStencil_->Release();
@@ -129,6 +130,7 @@ Direct3DDevice8::~Direct3DDevice8() {
       std::lock_guard<std::mutex> lock(shared_->mutex);
       shared_->alive = false;  // the context takes every GL name with it
     }
+    pages_.Forget();
     if (backBuffer_) backBuffer_->Release();
     if (frontBuffer_) frontBuffer_->Release();
     if (autoDepth_) autoDepth_->Release();
@@ -149,19 +151,27 @@ bool Direct3DDevice8::Enter() {
     return false;
   }
   if (SDL_GL_GetCurrentContext() != context_) SDL_GL_MakeCurrent(window_, context_);
-  if (shared_->pending.load(std::memory_order_acquire)) {
-    std::vector<uint32_t> textures, renderbuffers;
-    {
-      std::lock_guard<std::mutex> lock(shared_->mutex);
-      textures.swap(shared_->textures);
-      renderbuffers.swap(shared_->renderbuffers);
-      shared_->pending.store(false, std::memory_order_relaxed);
-    }
-    if (!textures.empty()) glDeleteTextures(static_cast<GLsizei>(textures.size()), textures.data());
-    if (!renderbuffers.empty())
-      gl_.DeleteRenderbuffers(static_cast<GLsizei>(renderbuffers.size()), renderbuffers.data());
-  }
+  if (shared_->pending.load(std::memory_order_acquire)) ProcessPendingFrees();
   return true;
+}
+
+// Deletes the GL names and frees the page slots that released resources
+// left behind, after drawing the batch that may still use them.
+void Direct3DDevice8::ProcessPendingFrees() {
+  FlushBatch();
+  std::vector<uint32_t> textures, renderbuffers;
+  std::vector<PageSlot> slots;
+  {
+    std::lock_guard<std::mutex> lock(shared_->mutex);
+    textures.swap(shared_->textures);
+    renderbuffers.swap(shared_->renderbuffers);
+    slots.swap(shared_->pageSlots);
+    shared_->pending.store(false, std::memory_order_relaxed);
+  }
+  if (!textures.empty()) glDeleteTextures(static_cast<GLsizei>(textures.size()), textures.data());
+  if (!renderbuffers.empty())
+    gl_.DeleteRenderbuffers(static_cast<GLsizei>(renderbuffers.size()), renderbuffers.data());
+  for (const PageSlot& slot : slots) pages_.Free(slot);
 }
 
 void Direct3DDevice8::ReleaseBindings() {
@@ -191,6 +201,7 @@ HRESULT Direct3DDevice8::TestCooperativeLevel() {
 HRESULT Direct3DDevice8::Reset(D3DPRESENT_PARAMETERS* params) {
   if (!Enter()) return D3DERR_INVALIDCALL;
   if (cooperative_ == Cooperative::Lost) return D3DERR_DEVICELOST;
+  FlushBatch();
   inScene_ = false;
   // The device's own hold on textures and targets does not keep a reset
   // from succeeding; the application's references do.
@@ -207,6 +218,7 @@ HRESULT Direct3DDevice8::Reset(D3DPRESENT_PARAMETERS* params) {
     return hr;
   }
   params_ = *params;
+  frontInBackBuffer_ = false;
   backBuffer_->ResizeRenderbuffer(gl_, params->BackBufferWidth, params->BackBufferHeight, params->BackBufferFormat);
   frontBuffer_->ResizeRenderbuffer(gl_, params->BackBufferWidth, params->BackBufferHeight,
                                    params->BackBufferFormat);
@@ -250,6 +262,7 @@ HRESULT Direct3DDevice8::BeginScene() {
 
 HRESULT Direct3DDevice8::EndScene() {
   if (!Enter() || !inScene_) return D3DERR_INVALIDCALL;
+  FlushBatch();
   inScene_ = false;
   return D3D_OK;
 }
@@ -260,7 +273,10 @@ HRESULT Direct3DDevice8::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D
   if ((flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) && !depthStencil_) return D3DERR_INVALIDCALL;
   if (count > 0 && !rects) return D3DERR_INVALIDCALL;
   if (cooperative_ != Cooperative::Ok) return D3D_OK;
-  BindTargets();
+  FlushBatch();
+  bool wholeTarget = count == 0 && viewport_.X == 0 && viewport_.Y == 0 &&
+                     viewport_.Width == renderTarget_->Width() && viewport_.Height == renderTarget_->Height();
+  BindTargets(wholeTarget && (flags & D3DCLEAR_TARGET));
   GLbitfield mask = 0;
   if (flags & D3DCLEAR_TARGET) mask |= GL_COLOR_BUFFER_BIT;
   if (flags & D3DCLEAR_ZBUFFER) mask |= GL_DEPTH_BUFFER_BIT;
@@ -297,17 +313,14 @@ HRESULT Direct3DDevice8::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D
 HRESULT Direct3DDevice8::Present(const RECT*, const RECT*, void*, const void*) {
   if (!Enter() || inScene_) return D3DERR_INVALIDCALL;
   if (cooperative_ != Cooperative::Ok) return D3DERR_DEVICELOST;
+  FlushBatch();
   GLint w = static_cast<GLint>(params_.BackBufferWidth), h = static_cast<GLint>(params_.BackBufferHeight);
-  // Back buffer -> front buffer, same orientation.
-  AttachForRead(backBuffer_);
-  gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, frontFbo_);
-  gl_.FramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                              frontBuffer_->Renderbuffer(gl_));
-  gl_.BlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  // Front buffer -> window, turned right way up and stretched to it.
+  // The back buffer holds the presented picture from now on (see the
+  // header); it goes to the window turned right way up and stretched.
+  frontInBackBuffer_ = true;
   int dw = 0, dh = 0;
   SDL_GL_GetDrawableSize(window_, &dw, &dh);
-  gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, frontFbo_);
+  AttachForRead(backBuffer_);
   gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   gl_.BlitFramebuffer(0, 0, w, h, 0, dh, dw, 0, GL_COLOR_BUFFER_BIT,
                       (dw == w && dh == h) ? GL_NEAREST : GL_LINEAR);

@@ -6,8 +6,18 @@
 // Pictures are drawn into an off-screen back buffer (a framebuffer object)
 // whose GL rows are the device's rows top to bottom, so textures, render
 // targets and read-backs share one orientation; Present copies the back
-// buffer into the "front" buffer (what GetFrontBuffer reads) and on to the
-// window, turned right way up.
+// buffer to the window, turned right way up.  The presented picture (what
+// GetFrontBuffer reads) stays in the back buffer until the back buffer is
+// next drawn into: then it moves to the "front" buffer, by exchanging the
+// two buffers when the whole back buffer is being cleared, else by a copy.
+//
+// Draws are batched: consecutive DrawPrimitiveUP calls that use the same GL
+// textures and states are gathered into one vertex array and drawn with one
+// GL call when something that matters changes (a state, a transform, the
+// viewport, the target, a texture's texels), before a clear, a copy or a
+// read-back, and at Present.  Small managed textures share texture pages
+// (TexturePages), so sprites from different textures still batch.  The
+// order of drawing is kept, so the pixels are those of one draw per call.
 #pragma once
 
 #include <memory>
@@ -16,6 +26,7 @@
 #include "platform/d3d8/D3D8Types.h"
 #include "platform/d3d8/DeviceShared.h"
 #include "platform/d3d8/GlFunctions.h"
+#include "platform/d3d8/TexturePages.h"
 #include "platform/d3d8/Unknown8.h"
 
 struct SDL_Window;
@@ -78,6 +89,11 @@ class Direct3DDevice8 : public Unknown8 {
   void SetCursorPosition(int x, int y, DWORD flags);
   BOOL ShowCursor(BOOL show);
 
+  // Test hooks: how many GL draw calls the device has made, and how many
+  // texture pages it holds.
+  uint64_t TestGlDrawCalls() const { return glDrawCalls_; }
+  size_t TestTexturePages() const { return pages_.PageCount(); }
+
   // Test hook: TestCooperativeLevel answers D3DERR_DEVICELOST the given
   // number of times, then D3DERR_DEVICENOTRESET until Reset succeeds.
   void TestForceDeviceLost(int lostAnswers = 1);
@@ -100,10 +116,30 @@ class Direct3DDevice8 : public Unknown8 {
   void ApplyPresentParams(const D3DPRESENT_PARAMETERS& params);
   void SetDefaultStates();
   void ReleaseBindings();
-  void BindTargets();
+  // Attaches the render target and depth surface to the drawing
+  // framebuffer; wholeClear when the whole target is about to be cleared.
+  void BindTargets(bool wholeClear = false);
   void ApplyDirtyState();
   void ApplyStages();
-  void BindStageTextures();
+  struct StageBinding {
+    GLuint name = 0;
+    GlSampling wanted;
+    GlSampling* applied = nullptr;       // the GL texture's cache; null for the white texture
+    Direct3DTexture8* texture = nullptr;  // held while the batch waits (own GL textures)
+    bool operator==(const StageBinding& o) const { return name == o.name && wanted == o.wanted; }
+  };
+  struct PageMap {
+    bool used = false;
+    float scaleU = 1, scaleV = 1, offsetU = 0, offsetV = 0;
+  };
+  // Works out each enabled stage's GL texture and sampling for a draw with
+  // these vertices (making and uploading GL textures as needed).
+  UINT ResolveStages(const uint8_t* vertices, UINT count, UINT stride, UINT uvOffset, StageBinding* out,
+                     PageMap* map);
+  // Draws the waiting batch, if any, and empties it.
+  void FlushBatch();
+  static void FlushBatchHook(void* device);
+  void ProcessPendingFrees();
   void ApplyProjection();
   bool AttachForRead(Direct3DSurface8* surface);
   bool ReadGlPixels(Direct3DSurface8* surface, const RECT& rect, std::vector<uint32_t>& argb);
@@ -137,6 +173,7 @@ class Direct3DDevice8 : public Unknown8 {
   bool targetsDirty_ = true;
 
   bool inScene_ = false;
+  bool frontInBackBuffer_ = false;  // the presented picture has not moved to frontBuffer_ yet
   Cooperative cooperative_ = Cooperative::Ok;
   int lostAnswers_ = 0;
 
@@ -150,5 +187,12 @@ class Direct3DDevice8 : public Unknown8 {
     uint8_t rgba[4];
     float u, v;
   };
-  std::vector<GlVertex> scratch_;
+  // The waiting batch: vertices in GL's layout, the GL primitive, and the
+  // textures of the stages up to the first disabled one.
+  std::vector<GlVertex> batch_;
+  GLenum batchMode_ = GL_TRIANGLES;
+  UINT batchStages_ = 0;
+  StageBinding batchStagesBound_[kD3DMaxTextureStages];
+  TexturePages pages_;
+  uint64_t glDrawCalls_ = 0;
 };

@@ -110,15 +110,6 @@ void SetCombiner(bool alpha, DWORD op, DWORD arg1, DWORD arg2) {
   glTexEnvf(GL_TEXTURE_ENV, scale, factor);
 }
 
-GLint GlWrap(DWORD address) {
-  switch (address) {
-    case D3DTADDRESS_MIRROR: return GL_MIRRORED_REPEAT;
-    case D3DTADDRESS_CLAMP: return GL_CLAMP_TO_EDGE;
-    case D3DTADDRESS_BORDER: return GL_CLAMP_TO_BORDER;
-    default: return GL_REPEAT;
-  }
-}
-
 }  // namespace
 
 void Direct3DDevice8::SetDefaultStates() {
@@ -191,12 +182,16 @@ HRESULT Direct3DDevice8::GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATET
 
 HRESULT Direct3DDevice8::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix) {
   if (!matrix) return D3DERR_INVALIDCALL;
+  D3DMATRIX* target = nullptr;
   switch (state) {
-    case D3DTS_WORLD: world_ = *matrix; break;
-    case D3DTS_VIEW: view_ = *matrix; break;
-    case D3DTS_PROJECTION: projection_ = *matrix; break;
+    case D3DTS_WORLD: target = &world_; break;
+    case D3DTS_VIEW: target = &view_; break;
+    case D3DTS_PROJECTION: target = &projection_; break;
     default: return D3DERR_INVALIDCALL;
   }
+  // The same matrix again changes nothing (and ends no batch).
+  if (std::memcmp(target, matrix, sizeof(D3DMATRIX)) == 0) return D3D_OK;
+  *target = *matrix;
   projectionDirty_ = true;
   return D3D_OK;
 }
@@ -220,6 +215,7 @@ HRESULT Direct3DDevice8::SetViewport(const D3DVIEWPORT8* viewport) {
       bottom > renderTarget_->Height() || viewport->MinZ < 0.0f || viewport->MaxZ > 1.0f ||
       viewport->MinZ > viewport->MaxZ)
     return D3DERR_INVALIDCALL;
+  if (std::memcmp(&viewport_, viewport, sizeof(D3DVIEWPORT8)) == 0) return D3D_OK;
   viewport_ = *viewport;
   projectionDirty_ = true;
   return D3D_OK;
@@ -349,38 +345,6 @@ void Direct3DDevice8::ApplyStages() {
     glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, constant);
     SetCombiner(false, st[D3DTSS_COLOROP], st[D3DTSS_COLORARG1], st[D3DTSS_COLORARG2]);
     SetCombiner(true, st[D3DTSS_ALPHAOP], st[D3DTSS_ALPHAARG1], st[D3DTSS_ALPHAARG2]);
-  }
-  gl_.ActiveTexture(GL_TEXTURE0);
-}
-
-// Binds each enabled stage's texture (or a white one) and its sampling.
-void Direct3DDevice8::BindStageTextures() {
-  for (UINT s = 0; s < stages_; ++s) {
-    const DWORD* st = stageStates_[s];
-    if (st[D3DTSS_COLOROP] == D3DTOP_DISABLE) break;
-    gl_.ActiveTexture(GL_TEXTURE0 + s);
-    Direct3DTexture8* t = textures_[s];
-    GLuint name = t ? t->PrepareForDraw() : 0;
-    if (!name) {
-      glBindTexture(GL_TEXTURE_2D, whiteTexture_);
-      continue;
-    }
-    bool mipmaps = t->GetLevelCount() > 1 && st[D3DTSS_MIPFILTER] != D3DTEXF_NONE;
-    bool linearMin = st[D3DTSS_MINFILTER] >= D3DTEXF_LINEAR;
-    GLint minFilter = linearMin ? GL_LINEAR : GL_NEAREST;
-    if (mipmaps) {
-      bool linearMip = st[D3DTSS_MIPFILTER] >= D3DTEXF_LINEAR;
-      minFilter = linearMin ? (linearMip ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST)
-                            : (linearMip ? GL_NEAREST_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST);
-    }
-    GLint magFilter = st[D3DTSS_MAGFILTER] >= D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST;
-    GLint wrapS = GlWrap(st[D3DTSS_ADDRESSU]), wrapT = GlWrap(st[D3DTSS_ADDRESSV]);
-    Direct3DTexture8::Sampling& applied = t->AppliedSampling();
-    if (applied.minFilter != minFilter) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
-    if (applied.magFilter != magFilter) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter);
-    if (applied.wrapS != wrapS) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrapS);
-    if (applied.wrapT != wrapT) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrapT);
-    applied = {minFilter, magFilter, wrapS, wrapT};
   }
   gl_.ActiveTexture(GL_TEXTURE0);
 }

@@ -79,7 +79,22 @@ HRESULT Direct3DDevice8::GetBackBuffer(UINT index, D3DBACKBUFFER_TYPE type, Dire
   return D3D_OK;
 }
 
-void Direct3DDevice8::BindTargets() {
+void Direct3DDevice8::BindTargets(bool wholeClear) {
+  if (frontInBackBuffer_ && renderTarget_ == backBuffer_) {
+    // The back buffer is about to change: the presented picture moves to
+    // the front buffer first.
+    if (wholeClear) {
+      backBuffer_->SwapRenderbuffer(gl_, *frontBuffer_);
+    } else {
+      GLint w = static_cast<GLint>(params_.BackBufferWidth), h = static_cast<GLint>(params_.BackBufferHeight);
+      AttachForRead(backBuffer_);
+      gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, frontFbo_);
+      gl_.FramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                  frontBuffer_->Renderbuffer(gl_));
+      gl_.BlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    frontInBackBuffer_ = false;
+  }
   gl_.BindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
   if (renderTarget_->GetKind() == Direct3DSurface8::Kind::TextureLevel) {
     GLuint name = renderTarget_->Texture()->PrepareForDraw();
@@ -170,6 +185,7 @@ HRESULT Direct3DDevice8::CopyRects(Direct3DSurface8* source, const RECT* sourceR
   if (!source || !dest || source == dest) return D3DERR_INVALIDCALL;
   bool needsGl = !source->InMemory() || !dest->InMemory();
   if (needsGl && !Enter()) return D3DERR_INVALIDCALL;
+  if (needsGl) FlushBatch();  // waiting draws land before their pixels are read or overwritten
   if ((!source->InMemory() && source->Shared() != shared_) || (!dest->InMemory() && dest->Shared() != shared_))
     return D3DERR_INVALIDCALL;
   if (source->GetKind() == Direct3DSurface8::Kind::DepthBuffer ||
@@ -189,12 +205,14 @@ HRESULT Direct3DDevice8::CopyRects(Direct3DSurface8* source, const RECT* sourceR
 
 HRESULT Direct3DDevice8::GetFrontBuffer(Direct3DSurface8* dest) {
   if (!dest || !Enter()) return D3DERR_INVALIDCALL;
+  FlushBatch();
   if (dest->GetKind() != Direct3DSurface8::Kind::Image || dest->Format() != D3DFMT_A8R8G8B8 ||
       dest->Width() < params_.BackBufferWidth || dest->Height() < params_.BackBufferHeight)
     return D3DERR_INVALIDCALL;
   RECT whole{0, 0, static_cast<LONG>(params_.BackBufferWidth), static_cast<LONG>(params_.BackBufferHeight)};
   std::vector<uint32_t> argb;
-  if (!ReadGlPixels(frontBuffer_, whole, argb)) return D3DERR_DRIVERINTERNALERROR;
+  if (!ReadGlPixels(frontInBackBuffer_ ? backBuffer_ : frontBuffer_, whole, argb))
+    return D3DERR_DRIVERINTERNALERROR;
   return dest->WriteArgb(0, 0, params_.BackBufferWidth, params_.BackBufferHeight, argb.data())
              ? D3D_OK
              : D3DERR_INVALIDCALL;

@@ -144,6 +144,12 @@ GLuint Direct3DSurface8::Renderbuffer(const GlFunctions& gl) {
   return renderbuffer_;
 }
 
+void Direct3DSurface8::SwapRenderbuffer(const GlFunctions& gl, Direct3DSurface8& other) {
+  Renderbuffer(gl);
+  other.Renderbuffer(gl);
+  std::swap(renderbuffer_, other.renderbuffer_);
+}
+
 void Direct3DSurface8::ResizeRenderbuffer(const GlFunctions& gl, UINT width, UINT height, D3DFORMAT format) {
   width_ = width;
   height_ = height;

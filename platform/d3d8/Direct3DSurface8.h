@@ -45,6 +45,9 @@ class Direct3DSurface8 : public Unknown8 {
 
   // Device thread: the renderbuffer's GL name, made on first use.
   GLuint Renderbuffer(const GlFunctions& gl);
+  // Device thread: exchanges the GL renderbuffers of two surfaces of one
+  // size and format (the back and front buffers at a flip).
+  void SwapRenderbuffer(const GlFunctions& gl, Direct3DSurface8& other);
   // Device thread: gives the renderbuffer a new size and format.
   void ResizeRenderbuffer(const GlFunctions& gl, UINT width, UINT height, D3DFORMAT format);
 

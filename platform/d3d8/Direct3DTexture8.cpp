@@ -59,6 +59,7 @@ Direct3DTexture8::~Direct3DTexture8() {
   for (Direct3DSurface8* s : surfaces_) delete s;
   if (pool_ == D3DPOOL_DEFAULT) shared_->defaultPoolResources.fetch_sub(1);
   if (glName_) shared_->DeleteTextureLater(glName_);
+  if (pageSlot_.page >= 0) shared_->FreePageSlotLater(pageSlot_);
 }
 
 DWORD Direct3DTexture8::GetLevelCount() { return static_cast<DWORD>(levels_.size()); }
@@ -122,7 +123,10 @@ HRESULT Direct3DTexture8::UnlockRect(UINT level) {
   Level& l = levels_[level];
   if (!l.locked) return D3DERR_INVALIDCALL;
   l.locked = false;
-  if (!l.readOnlyLock) l.dirty = true;
+  if (!l.readOnlyLock) {
+    l.dirty = true;
+    ++l.version;
+  }
   return D3D_OK;
 }
 
@@ -138,6 +142,7 @@ bool Direct3DTexture8::WriteArgb(UINT level, UINT x, UINT y, UINT width, UINT he
     for (UINT col = 0; col < width; ++col) D3D8PackArgb(format_, argb[row * width + col], out + col * bpp);
   }
   l.dirty = true;
+  ++l.version;
   return true;
 }
 
@@ -153,7 +158,35 @@ bool Direct3DTexture8::ReadArgb(UINT level, std::vector<uint32_t>& argb) {
   return true;
 }
 
-GLuint Direct3DTexture8::PrepareForDraw() {
+bool Direct3DTexture8::Packable() const {
+  return pool_ == D3DPOOL_MANAGED && levels_.size() == 1 && HasMemoryCopy() &&
+         TexturePages::Fits(levels_[0].width, levels_[0].height);
+}
+
+bool Direct3DTexture8::PrepareInPage(TexturePages& pages, const UploadHook& beforeUpload, PageSlot* slot) {
+  if (pageRefused_ || !Packable()) return false;
+  if (pageSlot_.page < 0) {
+    if (!pages.Allocate(format_, levels_[0].width, levels_[0].height, &pageSlot_)) {
+      pageRefused_ = true;
+      return false;
+    }
+    pageVersion_ = 0;
+  }
+  std::lock_guard<std::mutex> lock(mutex_);
+  Level& l = levels_[0];
+  if (l.version != pageVersion_ && !l.locked) {
+    // A new slot holds no texels that waiting draws read; a changed one does.
+    if (pageVersion_ != 0) beforeUpload();
+    pages.Upload(pageSlot_, l.width, l.height, l.bytes.data(), l.pitch);
+    pageVersion_ = l.version;
+  }
+  *slot = pageSlot_;
+  return true;
+}
+
+GLuint Direct3DTexture8::PrepareForDraw() { return PrepareForDraw(UploadHook{}); }
+
+GLuint Direct3DTexture8::PrepareForDraw(const UploadHook& beforeUpload) {
   GlPixelFormat f = D3D8GlFormat(format_);
   if (!glName_) {
     glGenTextures(1, &glName_);
@@ -170,6 +203,13 @@ GLuint Direct3DTexture8::PrepareForDraw() {
   }
   if (HasMemoryCopy()) {
     std::lock_guard<std::mutex> lock(mutex_);
+    if (glAllocated_) {
+      bool changed = false;
+      for (const Level& l : levels_) changed = changed || (l.dirty && !l.locked);
+      if (!changed) return glName_;
+      beforeUpload();
+      glBindTexture(GL_TEXTURE_2D, glName_);
+    }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     for (size_t i = 0; i < levels_.size(); ++i) {

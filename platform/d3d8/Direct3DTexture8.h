@@ -12,6 +12,7 @@
 #include "platform/d3d8/D3D8Types.h"
 #include "platform/d3d8/DeviceShared.h"
 #include "platform/d3d8/GlFunctions.h"
+#include "platform/d3d8/TexturePages.h"
 #include "platform/d3d8/Unknown8.h"
 
 class Direct3DSurface8;
@@ -37,16 +38,32 @@ class Direct3DTexture8 : public Unknown8 {
   UINT LevelWidth(UINT level) const;
   UINT LevelHeight(UINT level) const;
 
+  // Called on the device's thread just before GL texels change, so that
+  // draws still waiting for the old texels are made first.
+  struct UploadHook {
+    void (*fn)(void*) = nullptr;
+    void* context = nullptr;
+    void operator()() const {
+      if (fn) fn(context);
+    }
+  };
+
   // Device thread: makes the GL texture if needed, uploads changed levels
   // (skipping a level that another thread holds locked) and binds it to the
   // active texture unit.  Returns the GL name, 0 when GL refused it.
+  GLuint PrepareForDraw(const UploadHook& beforeUpload);
   GLuint PrepareForDraw();
-  // Device thread: the sampling parameters last set on the GL texture, so
-  // they are set again only when they change.
-  struct Sampling {
-    GLint minFilter = -1, magFilter = -1, wrapS = -1, wrapT = -1;
-  };
+  // Device thread: the sampling parameters last set on the GL texture.
+  using Sampling = GlSampling;
   Sampling& AppliedSampling() { return sampling_; }
+
+  // Whether the texture may be drawn from a texture page: managed, one
+  // level, a memory copy, small.
+  bool Packable() const;
+  // Device thread: places the texture in a page on first use and uploads
+  // it there when it changed.  False when no page has room (it is then
+  // drawn from its own GL texture).
+  bool PrepareInPage(TexturePages& pages, const UploadHook& beforeUpload, PageSlot* slot);
 
   // Writes a block of ARGB pixels into a level's memory copy (any thread).
   bool WriteArgb(UINT level, UINT x, UINT y, UINT width, UINT height, const uint32_t* argb);
@@ -67,6 +84,7 @@ class Direct3DTexture8 : public Unknown8 {
     bool locked = false;
     bool readOnlyLock = false;
     bool dirty = true;
+    uint64_t version = 1;  // counts changes, for the page copy
   };
 
   std::shared_ptr<DeviceShared> shared_;
@@ -79,4 +97,7 @@ class Direct3DTexture8 : public Unknown8 {
   GLuint glName_ = 0;                        // device thread only
   bool glAllocated_ = false;                 // device thread only
   Sampling sampling_;
+  PageSlot pageSlot_;         // device thread only (freed through shared_)
+  uint64_t pageVersion_ = 0;  // the level version the page holds
+  bool pageRefused_ = false;  // every page was full: own texture from now on
 };

@@ -6,6 +6,13 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+// The sampling parameters last set on a GL texture, so they are set again
+// only when they change (-1: never set).
+struct GlSampling {
+  GLint minFilter = -1, magFilter = -1, wrapS = -1, wrapT = -1;
+  bool operator==(const GlSampling&) const = default;
+};
+
 struct GlFunctions {
   PFNGLACTIVETEXTUREPROC ActiveTexture = nullptr;
   PFNGLCLIENTACTIVETEXTUREARBPROC ClientActiveTexture = nullptr;

@@ -97,6 +97,11 @@ struct TEXTMETRICW {
 // file added n times stays until it has been removed n times.
 int AddFontResourceW(LPCWSTR file);
 BOOL RemoveFontResourceW(LPCWSTR file);
+// A font from memory (the bytes are copied): a handle for
+// RemoveFontMemResourceEx, null when the bytes hold no font; `count` gets the
+// number of faces added.
+HANDLE AddFontMemResourceEx(const void* font, DWORD size, void* reserved, DWORD* count);
+BOOL RemoveFontMemResourceEx(HANDLE handle);
 
 // A font of a face added with AddFontResourceW, matched by full name, then
 // by family name (case-insensitively), preferring the weight and slant

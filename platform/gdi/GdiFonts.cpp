@@ -109,32 +109,31 @@ bool LoadGlyph(Font& font, wchar_t ch, bool render, int* advance)
 
 using namespace gdi;
 
-int AddFontResourceW(LPCWSTR file)
+namespace {
+
+// Adds the faces of one font, read from a file (bytes null) or from memory
+// that the faces keep alive; `key` names the addition.  Caller holds the lock.
+int AddFaces(FT_Library library, const std::wstring& key, const std::string& path,
+             const std::shared_ptr<std::vector<unsigned char>>& bytes)
 {
-    if (!file || !*file)
-        return 0;
-    std::lock_guard<std::mutex> lock(GdiLock());
-    FT_Library library = Library();
-    if (!library)
-        return 0;
-    auto known = AddCounts().find(file);
-    if (known != AddCounts().end()) {
-        ++known->second;
-        return int(std::count_if(Faces().begin(), Faces().end(), [&](const auto& f) { return f->file == file; }));
-    }
-    const std::string path = Utf8(file);
+    auto open = [&](FT_Long index, FT_Face* out) {
+        if (bytes)
+            return FT_New_Memory_Face(library, bytes->data(), FT_Long(bytes->size()), index, out);
+        return FT_New_Face(library, path.c_str(), index, out);
+    };
     FT_Face probe = nullptr;
-    if (FT_New_Face(library, path.c_str(), -1, &probe) != 0)
+    if (open(-1, &probe) != 0)
         return 0;
     const FT_Long count = probe->num_faces;
     FT_Done_Face(probe);
     int added = 0;
     for (FT_Long i = 0; i < count && i < 64; ++i) {
         auto face = std::make_shared<Face>();
-        if (FT_New_Face(library, path.c_str(), i, &face->face) != 0 || !FT_IS_SCALABLE(face->face))
+        face->bytes = bytes;
+        if (open(i, &face->face) != 0 || !FT_IS_SCALABLE(face->face))
             continue;
         FT_Select_Charmap(face->face, FT_ENCODING_UNICODE);
-        face->file = file;
+        face->file = key;
         face->family = SfntName(face->face, TT_NAME_ID_FONT_FAMILY);
         if (face->family.empty() && face->face->family_name)
             for (const char* c = face->face->family_name; *c; ++c)
@@ -157,9 +156,73 @@ int AddFontResourceW(LPCWSTR file)
         Faces().push_back(std::move(face));
         ++added;
     }
+    return added;
+}
+
+void DropFaces(const std::wstring& key)
+{
+    // Fonts made from a face keep it alive until they are deleted.
+    auto& faces = Faces();
+    faces.erase(std::remove_if(faces.begin(), faces.end(), [&](const auto& f) { return f->file == key; }),
+                faces.end());
+}
+
+}  // namespace
+
+int AddFontResourceW(LPCWSTR file)
+{
+    if (!file || !*file)
+        return 0;
+    std::lock_guard<std::mutex> lock(GdiLock());
+    FT_Library library = Library();
+    if (!library)
+        return 0;
+    auto known = AddCounts().find(file);
+    if (known != AddCounts().end()) {
+        ++known->second;
+        return int(std::count_if(Faces().begin(), Faces().end(), [&](const auto& f) { return f->file == file; }));
+    }
+    const int added = AddFaces(library, file, Utf8(file), nullptr);
     if (added > 0)
         AddCounts()[file] = 1;
     return added;
+}
+
+HANDLE AddFontMemResourceEx(const void* font, DWORD size, void* reserved, DWORD* count)
+{
+    (void)reserved;
+    if (count)
+        *count = 0;
+    if (!font || size == 0)
+        return nullptr;
+    std::lock_guard<std::mutex> lock(GdiLock());
+    FT_Library library = Library();
+    if (!library)
+        return nullptr;
+    static uintptr_t next = 0;
+    const uintptr_t id = ++next;
+    // Keys of memory fonts cannot be file paths: those never start with NUL.
+    const std::wstring key = std::wstring(1, L'\0') + L"memory:" + std::to_wstring(id);
+    auto bytes = std::make_shared<std::vector<unsigned char>>(static_cast<const unsigned char*>(font),
+                                                              static_cast<const unsigned char*>(font) + size);
+    const int added = AddFaces(library, key, std::string(), bytes);
+    if (added == 0)
+        return nullptr;
+    if (count)
+        *count = DWORD(added);
+    return reinterpret_cast<HANDLE>(id);
+}
+
+BOOL RemoveFontMemResourceEx(HANDLE handle)
+{
+    if (!handle)
+        return FALSE;
+    std::lock_guard<std::mutex> lock(GdiLock());
+    const std::wstring key =
+        std::wstring(1, L'\0') + L"memory:" + std::to_wstring(reinterpret_cast<uintptr_t>(handle));
+    const size_t before = Faces().size();
+    DropFaces(key);
+    return Faces().size() != before;
 }
 
 BOOL RemoveFontResourceW(LPCWSTR file)
@@ -174,10 +237,7 @@ BOOL RemoveFontResourceW(LPCWSTR file)
     if (--known->second > 0)
         return TRUE;
     AddCounts().erase(known);
-    // Fonts made from a face keep it alive until they are deleted.
-    auto& faces = Faces();
-    faces.erase(std::remove_if(faces.begin(), faces.end(), [&](const auto& f) { return f->file == name; }),
-                faces.end());
+    DropFaces(name);
     return TRUE;
 }
 

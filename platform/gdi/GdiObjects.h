@@ -25,6 +25,9 @@ struct Face {
     ~Face();
 
     FT_Face face = nullptr;
+    // The font's bytes when it was added from memory (FreeType reads them
+    // for as long as the face lives).
+    std::shared_ptr<std::vector<unsigned char>> bytes;
     std::wstring file;
     std::wstring fullName;  // name id 4
     std::wstring family;    // name id 1

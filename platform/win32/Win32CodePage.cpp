@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "platform/text/Utf8.h"
+
 namespace {
 
 // Code page 1252 bytes 0x80..0x9F; the five unassigned bytes map to the
@@ -13,33 +15,6 @@ const wchar_t kHigh[32] = {
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
-
-// Decodes one UTF-8 sequence; false when malformed.
-bool DecodeUtf8(const unsigned char* p, int left, int* used, wchar_t* out)
-{
-    unsigned c = p[0];
-    int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-    if (extra < 0) {  // not a lead byte
-        *used = 1;
-        return false;
-    }
-    unsigned cp = extra == 0 ? c : (c & (0x3Fu >> extra));
-    for (int i = 1; i <= extra; ++i) {
-        // A sequence cut short counts once, with the bytes it has.
-        if (i >= left || (p[i] & 0xC0) != 0x80) {
-            *used = i;
-            return false;
-        }
-        cp = (cp << 6) | (p[i] & 0x3Fu);
-    }
-    *used = extra + 1;
-    static const unsigned kMin[4] = {0, 0x80, 0x800, 0x10000};
-    if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        return false;
-    }
-    *out = static_cast<wchar_t>(cp);
-    return true;
-}
 
 }  // namespace
 
@@ -102,11 +77,10 @@ int MultiByteToWideChar(UINT codePage, DWORD, LPCSTR src, int srcLen, LPWSTR dst
             c = Win32Cp1252ToWide(p[i]);
             ++i;
         } else {
-            int used = 1;
-            if (!DecodeUtf8(p + i, len - i, &used, &c)) {
-                c = 0xFFFD;
-            }
-            i += used;
+            char32_t cp = 0;
+            std::size_t used = 1;
+            c = kxtext::DecodeUtf8(p + i, std::size_t(len - i), cp, used) ? static_cast<wchar_t>(cp) : 0xFFFD;
+            i += static_cast<int>(used);
         }
         if (dstLen > 0) {
             if (n >= dstLen) {

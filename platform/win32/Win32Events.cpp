@@ -5,6 +5,7 @@
 // Alt held (29, system keys only), previous state (30), released (31).
 // Mouse messages carry MK_* flags and client coordinates; the wheel carries
 // its delta (120 a notch, positive away from the user) and screen coordinates.
+#include "platform/text/Utf8.h"
 #include "platform/win32/Win32KeyTable.h"
 #include "platform/win32/Win32Keys.h"
 #include "platform/win32/Win32Messages.h"
@@ -13,6 +14,7 @@
 #include "platform/win32/Win32Time.h"
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace win32 {
@@ -104,34 +106,18 @@ void Key(const SDL_KeyboardEvent& ev)
     PostInput(h, msg, static_cast<WPARAM>(vk), lParam);
 }
 
-// UTF-8 to code points; malformed bytes become U+FFFD.
+// UTF-8 to code points; each malformed unit becomes U+FFFD.
 std::vector<char32_t> DecodeUtf8(const char* s)
 {
     std::vector<char32_t> out;
     const auto* p = reinterpret_cast<const unsigned char*>(s);
-    while (*p) {
-        unsigned c = *p;
-        int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-        if (extra < 0) {
-            out.push_back(0xFFFD);
-            ++p;
-            continue;
-        }
-        char32_t cp = extra == 0 ? c : (c & (0x3F >> extra));
-        int i = 1;
-        for (; i <= extra; ++i) {
-            if ((p[i] & 0xC0) != 0x80) {
-                break;
-            }
-            cp = (cp << 6) | (p[i] & 0x3F);
-        }
-        if (i <= extra) {
-            out.push_back(0xFFFD);
-            p += i;
-            continue;
-        }
-        out.push_back(cp > 0x10FFFF ? 0xFFFD : cp);
-        p += extra + 1;
+    std::size_t left = std::strlen(s);
+    while (left > 0) {
+        char32_t cp = 0;
+        std::size_t used = 1;
+        out.push_back(kxtext::DecodeUtf8(p, left, cp, used) ? cp : 0xFFFD);
+        p += used;
+        left -= used;
     }
     return out;
 }

@@ -3,6 +3,8 @@
 // preload, its mixing values and its routing through buses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -219,6 +221,40 @@ TEST_F(ContainerLoopBoxTest, PreloadSizeIsInBytes) {
         off = false;
         box->HandleParameterChange(H("Preload"), off, false);
         EXPECT_EQ(box->Player()->PreloadCount(), 0);
+    }
+}
+
+TEST_F(ContainerLoopBoxTest, PreloadHoldsNoMoreThanTheStreamGives) {
+    // The preload size comes from project data: memory holds the smaller of
+    // that size and the decoded stream, never the size asked for alone.
+    const uint32_t whole = static_cast<uint32_t>(tone.size() * 2);
+    struct Case {
+        const char* resourceEnd;
+        uint32_t held;
+    } cases[] = {
+        {"300", 1200},
+        {"0", whole},                // the whole resource
+        {"1000000000", whole},       // 4,000,000,000 bytes asked for
+        {"4294967295", whole},       // does not fit a byte count: the whole resource
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.resourceEnd);
+        Load(Resource("Tone Sample", "tone.ogg", Tag("ResourceEndPosition", c.resourceEnd)) +
+             Patch("Tone Box", "LoopBox", Tag("ResourceName", "Tone Sample") + Tag("Preload", "true")));
+        cLoopBox* box = Find<cLoopBox>("Tone Box");
+        ASSERT_NE(box, nullptr);
+        ASSERT_NE(box->Player(), nullptr);
+        cSoundReaderBuffer* buffer = box->Player()->ReaderBuffer();
+        ASSERT_NE(buffer, nullptr);
+        uint32_t held = 0;
+        buffer->GetBufferSize(&held);
+        EXPECT_EQ(held, c.held);
+        ASSERT_TRUE(buffer->IsPreloaded());
+        std::vector<int16_t> memory(held / 2);
+        uint32_t copied = 0;
+        buffer->ReadAt(memory.data(), 0, held, &copied);
+        ASSERT_EQ(copied, held);
+        EXPECT_TRUE(std::equal(memory.begin(), memory.end(), tone.begin()));
     }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "AudioTestSupport.h"
 #include "audio/FileReader.h"
 #include "audio/Hash.h"
@@ -154,6 +155,8 @@ TEST_F(ContainerTest, DamagedContainers) {
         {"empty file", "", false, {}, {a}, "appears to be corrupt"},
         {"directory past the end", RawContainer(3, {{a, 0, 4, 80}}, "AAAA"), false, {}, {a}, "appears to be corrupt"},
         {"huge entry count", RawContainer(0xFFFFFFFFu, {{a, 0, 4, 48}}, "AAAA"), false, {}, {a}, "appears to be corrupt"},
+        {"entry count 0x10000000", RawContainer(0x10000000u, {{a, 0, 4, 48}}, "AAAA"), false, {}, {a},
+         "appears to be corrupt"},
         {"entry past the end", RawContainer(2, {{a, 0, 4, 64}, {b, 0, 100, 68}}, "AAAAbb"), true, {{a, "AAAA"}},
          {b}, "past the end"},
         {"entry offset wraps 32 bits", RawContainer(2, {{a, 0, 4, 64}, {b, 0, 0x20, 0xFFFFFFF0u}}, "AAAA"), true,
@@ -185,6 +188,41 @@ TEST_F(ContainerTest, DamagedContainers) {
         } else {
             EXPECT_TRUE(capture.Messages().empty());
         }
+    }
+}
+
+TEST_F(ContainerTest, HugeEntryCountsAreRefusedBeforeAllocating) {
+    for (uint32_t n : {0x10000000u, 0xFFFFFFFFu, kMaxVelEntries + 1}) {
+        SCOPED_TRACE(n);
+        folder.Write("h.VEL", RawContainer(n, {{HashSymbolName("a"), 0, 4, 48}}, "AAAA"));
+        audiotest::AllocationCounter counter;
+        EXPECT_THROW(cVelFile file(folder.File("h.VEL")), cVelCorrupt);
+        EXPECT_LT(counter.Largest(), 65536u);  // no directory-sized block was asked for
+    }
+}
+
+TEST_F(ContainerTest, DataEndIsTheDataThatExists) {
+    const uint32_t a = HashSymbolName("a"), b = HashSymbolName("b");
+    struct Case {
+        const char* what;
+        std::string bytes;
+        uint32_t dataEnd;
+    } cases[] = {
+        // 64 bytes of header and directory, 6 of data: the file is 70 bytes.
+        {"last entry ends the data", RawContainer(2, {{a, 0, 4, 64}, {b, 0, 1, 68}}, "AAAAb_"), 69},
+        {"last entry runs past the end", RawContainer(2, {{a, 0, 4, 64}, {b, 0, 100, 68}}, "AAAAbb"), 70},
+        {"last entry's end wraps 32 bits", RawContainer(2, {{a, 0, 4, 64}, {b, 0, 0x20, 0xFFFFFFF0u}}, "AAAAbb"), 70},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        folder.Write("e.VEL", c.bytes);
+        cVelFile file(folder.File("e.VEL"));
+        uint32_t size = 0;
+        file.GetSize(&size);
+        EXPECT_EQ(size, c.dataEnd);
+        uint32_t at = 0;
+        file.Seek(0xFFFFFFFFu, &at);
+        EXPECT_EQ(at, c.dataEnd);
     }
 }
 

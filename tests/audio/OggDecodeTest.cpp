@@ -225,3 +225,121 @@ TEST_F(OggDecodeTest, StreamedLoopStartBeyondEndDoesNotHang) {
 }
 
 }  // namespace
+
+namespace {
+
+// The Ogg page checksum: CRC-32 with the polynomial 0x04C11DB7, not
+// reflected, starting at 0, over the page with its checksum field zeroed.
+uint32_t OggPageCrc(const std::string& page) {
+    uint32_t crc = 0;
+    for (unsigned char byte : page) {
+        crc ^= static_cast<uint32_t>(byte) << 24;
+        for (int bit = 0; bit < 8; ++bit) crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+    }
+    return crc;
+}
+
+// The stream with the sample rate of its identification header replaced
+// (the first page holds that header alone).
+std::string WithRate(std::string ogg, uint32_t rate) {
+    const size_t segments = static_cast<unsigned char>(ogg[26]);
+    size_t body = 0;
+    for (size_t i = 0; i < segments; ++i) body += static_cast<unsigned char>(ogg[27 + i]);
+    const size_t packet = 27 + segments;  // type 1, "vorbis", version, channels, rate
+    for (int i = 0; i < 4; ++i) ogg[packet + 12 + i] = static_cast<char>((rate >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i) ogg[22 + i] = 0;
+    const uint32_t crc = OggPageCrc(ogg.substr(0, packet + body));
+    for (int i = 0; i < 4; ++i) ogg[22 + i] = static_cast<char>((crc >> (8 * i)) & 0xFF);
+    return ogg;
+}
+
+}  // namespace
+
+TEST_F(OggDecodeTest, StreamsTheMixerCannotTakeAreRefused) {
+    std::vector<int16_t> three(3 * 4410);
+    for (size_t i = 0; i < three.size(); ++i) three[i] = static_cast<int16_t>((i * 37) % 2000);
+    std::vector<int16_t> mono(4410);
+    for (size_t i = 0; i < mono.size(); ++i) mono[i] = static_cast<int16_t>((i * 53) % 3000);
+    struct Case {
+        const char* what;
+        std::string ogg;
+        bool refused;
+        uint16_t channels;
+        uint32_t rate;
+    } cases[] = {
+        {"stereo at 44100", s_shortOgg, false, 2, 44100},
+        {"mono at 44100", audiotest::EncodeVorbis(mono, 1, 44100, 0.4f), false, 1, 44100},
+        {"stereo at 192000", WithRate(s_shortOgg, 192000), false, 2, 192000},
+        {"stereo at 1000", WithRate(s_shortOgg, 1000), false, 2, 1000},
+        {"stereo at 192001", WithRate(s_shortOgg, 192001), true, 0, 0},
+        {"stereo at 999", WithRate(s_shortOgg, 999), true, 0, 0},
+        // Its bytes per second would wrap 32 bits: 4 * 0x7FFFFFFF.
+        {"stereo at 2^31-1", WithRate(s_shortOgg, 0x7FFFFFFFu), true, 0, 0},
+        {"three channels", audiotest::EncodeVorbis(three, 3, 44100, 0.4f), true, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        audiotest::MessageCapture capture;
+        audiotest::MemoryReader source(c.ogg);
+        cOggReader ogg(&source, false);
+        EXPECT_EQ(capture.Contains("Bad Ogg Vorbis Header (OV_EBADHEADER)"), c.refused);
+        const tWaveFormat* format = ogg.GetWaveFormat();
+        ASSERT_NE(format, nullptr);
+        std::vector<char> out(4096);
+        uint32_t got = 0;
+        ogg.Read(out.data(), 4096, &got);
+        if (c.refused) {
+            EXPECT_EQ(got, 0u);
+            EXPECT_EQ(ogg.Open(), 0);  // it stays open and silent
+        } else {
+            EXPECT_GT(got, 0u);
+            EXPECT_EQ(format->channels, c.channels);
+            EXPECT_EQ(format->samplesPerSec, c.rate);
+            EXPECT_EQ(format->avgBytesPerSec, uint64_t{c.rate} * c.channels * 2);
+        }
+    }
+}
+
+TEST(ReaderBufferFill, StopsAtTheLimitOrTheStreamEnd) {
+    // A source of n bytes (endless when n is 0) that counts what it gives.
+    class CountingSource : public cIReader {
+    public:
+        explicit CountingSource(uint64_t n) : m_left(n), m_endless(n == 0) {}
+        int32_t Open() override { return kOk; }
+        int32_t Close() override { return kOk; }
+        int32_t Read(void* buffer, uint32_t count, uint32_t* got) override {
+            uint64_t n = m_endless ? count : std::min<uint64_t>(count, m_left);
+            std::memset(buffer, 0x5A, n);
+            m_left -= m_endless ? 0 : n;
+            given += n;
+            *got = static_cast<uint32_t>(n);
+            return kOk;
+        }
+        uint64_t given = 0;
+
+    private:
+        uint64_t m_left;
+        bool m_endless;
+    };
+    struct Case {
+        uint64_t streamBytes;  // 0: endless
+        uint32_t limit;
+        uint32_t held;
+    } cases[] = {
+        {0, (3u << 20) + 7, (3u << 20) + 7},  // an endless stream stops at the limit
+        {5000, 1u << 22, 5000},               // a short one at its end
+        {(1u << 20), 1u << 22, 1u << 20},     // exactly one growth step
+        {0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.limit);
+        CountingSource source(c.streamBytes);
+        cReaderBuffer buffer(&source);
+        buffer.FillUpTo(c.limit);
+        uint32_t held = 1;
+        buffer.GetBufferSize(&held);
+        EXPECT_EQ(held, c.held);
+        EXPECT_EQ(source.given, c.held);
+        EXPECT_TRUE(buffer.IsPreloaded());
+    }
+}

@@ -89,6 +89,7 @@ TEST_F(TimelineSyncTest, StartsOnTheNextGridPoint) {
         std::string newClip;            // the starting clip's patch
         uint32_t position;              // of the source, from its origin
         int64_t wait;                   // frames from now
+        const char* origin = "0";       // the source clip's timeline start
     } cases[] = {
         {"bars at 120", Tag("Tempo", "120.0") + Tag("BeatsPerBar", "4"), "", 100000, 76400},
         {"beats at 120", Tag("MasterModeSyncDenominator", "Beats"), "", 100000, 10250},
@@ -110,11 +111,14 @@ TEST_F(TimelineSyncTest, StartsOnTheNextGridPoint) {
         {"the new clip's bar length", "", Tag("BeatsPerBar", "2"), 100000, 32300},
         {"an unknown unit starts now", Tag("MasterModeSyncDenominator", "Fortnights"), "", 100000, 0},
         {"tempo 0 starts now", Tag("Tempo", "0.0"), "", 100000, 0},
+        // The grid counts from the source clip's own timeline start.
+        {"bars from an origin of 10000", Tag("Tempo", "120.0") + Tag("BeatsPerBar", "4"), "", 100000, 86400, "10000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Load(Patch("Source Arr", "Arrangement", c.sourceArrangement) +
-             Patch("Source Clip", "ArrangementClip", Tag("ResourceName", "Source Arr") + Tag("TimeLineStartPosition", "0")) +
+             Patch("Source Clip", "ArrangementClip",
+                   Tag("ResourceName", "Source Arr") + Tag("TimeLineStartPosition", c.origin)) +
              Patch("New Clip", "ArrangementClip", c.newClip));
         StubSound* source = CacheStub(engine, "Source Clip");
         ASSERT_NE(source, nullptr);

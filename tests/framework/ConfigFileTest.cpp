@@ -193,7 +193,10 @@ TEST_F(ConfigTest, ChoosesBetweenFileAndBackup) {
       {"truncated file restored", "k=1\n", "k=backup\n", L"backup"},
       {"missing file restored", "", "k=backup\n", L"backup"},
       {"short file without backup", "k=1\n", "", L"1"},
+      {"file exactly at the threshold kept", "k=eight\n", "k=backup\n", L"eight"},
+      {"file one byte short of it restored", "k=seven", "k=backup\n", L"backup"},
   };
+  ASSERT_EQ(std::string("k=eight\n").size(), static_cast<size_t>(ConfigFile::_cfgRestoreFromBackupIfSmallerThan));
   int i = 0;
   for (auto& c : cases) {
     std::string name = "c" + std::to_string(i++) + ".cfg";

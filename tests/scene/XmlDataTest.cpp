@@ -15,7 +15,7 @@ const char* const kDoc =
     "<a name='first'><b name='b1'/><b name='b2'/></a>"
     "<a name='second'><c name='only-in-second'/></a>"
     "<item s='abc' i='42' neg='-7' lead='12px' commas=',,5' empty='' b='yes' f='0' t='TRUE'"
-    " p='3,4' r='1 2 3 4' c='10,20,30' ca='10 20 30 40' d='1.5' dlead=' 2.25e1xyz' dbad='x1'"
+    " p='3,4' r='1 2 3 4' c='10,20,30' ca='10 20 30 40' d='1.5' dplus='+2.5' dlead=' 2.25e1xyz' dbad='x1'"
     " ref='#greet' refmiss='#nothing' refint='#count'/>"
     "<text>hello world</text><emptytext/><mixed><x/>after</mixed><comment><!-- c -->t</comment>"
     "<num>12,5</num><real>3.5</real><flag>yes</flag><pt>7 8</pt><rc>1,2,3,4</rc><col>1 2 3</col>"
@@ -159,7 +159,7 @@ TEST(XmlDataGetters, DoubleAndFloatNeedALeadingNumber)
         bool result;
         double value;
     } cases[] = {
-        {L"d", true, 1.5}, {L"dlead", true, 22.5}, {L"i", true, 42.0},
+        {L"d", true, 1.5}, {L"dplus", true, 2.5}, {L"dlead", true, 22.5}, {L"i", true, 42.0},
         {L"dbad", false, -1.0}, {L"s", false, -1.0}, {L"missing", false, -1.0}, {L"empty", false, -1.0},
         {L"ref", false, -1.0},  // no "#" resolution for these two
     };

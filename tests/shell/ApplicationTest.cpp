@@ -128,10 +128,17 @@ TEST(ApplicationUrl, OnlyWebAddressesAreOpened)
     EXPECT_EQ(log.Count("OpenUrl"), 0);
 }
 
-TEST(ApplicationCursor, VirtualCursorWithoutADisplayStaysAtTheOrigin)
+// The singleton keeps its display once a test has opened it, so this holds
+// in any order: the virtual cursor stays inside the display's mode, which is
+// 0 x 0 (the origin only) before any display exists.
+TEST(ApplicationCursor, VirtualCursorStaysInsideTheModeEvenWithoutADisplay)
 {
     ts::ApplicationWin32* app = ts::ApplicationWin32::GetInstance();
-    app->SetVirtualCursor(ts::Point(50, 60));
+    ts::Display* display = app->GetDisplay();
+    const ts::Point corner(display->GetModeWidth(), display->GetModeHeight());
+    app->SetVirtualCursor(corner + ts::Point(50, 60));
+    EXPECT_EQ(app->GetVirtualCursor(), corner);
+    app->SetVirtualCursor(ts::Point(-50, -60));
     EXPECT_EQ(app->GetVirtualCursor(), ts::Point(0, 0));
     EXPECT_FALSE(app->IsVirtualCursorActive());
 }

@@ -519,6 +519,32 @@ TEST(DisplayDXLife, FullScreenFittedToTheMonitor)
         display.WindowToLogical(&back, ts::Point(int(std::ceil(window.x)), int(std::ceil(window.y))));
         EXPECT_EQ(back, p) << p.x << "," << p.y;
     }
+    // Left of and above the picture (in the letterbox bars, or outside the
+    // window when the picture fills it) logical values are truncated toward
+    // zero: a point less than one logical pixel outside the picture maps
+    // onto its edge, not one pixel beyond it.
+    Vector3 origin, corner;
+    Matrix4::TransformPoint(origin, Vector3(0.0f, 0.0f, 0.0f), expected);
+    Matrix4::TransformPoint(corner, Vector3(800.0f, 600.0f, 0.0f), expected);
+    const float scale = (corner.x - origin.x) / 800.0f;
+    ASSERT_GT(scale, 1.0f);
+    int nearEdge = 0;
+    for (int axis = 0; axis < 2; ++axis) {
+        const float start = axis == 0 ? origin.x : origin.y;
+        for (int w = int(std::ceil(start)) - 1; w >= int(std::floor(start)) - 4; --w) {
+            const ts::Point window = axis == 0 ? ts::Point(w, mh / 2) : ts::Point(mw / 2, w);
+            ts::Point logical;
+            display.WindowToLogical(&logical, window);
+            const float exact = (float(w) - start) / scale;
+            const int along = axis == 0 ? logical.x : logical.y;
+            EXPECT_EQ(along, int(exact)) << "axis " << axis << " window " << w;
+            if (exact > -1.0f) {
+                EXPECT_EQ(along, 0) << "axis " << axis << " window " << w;
+                ++nearEdge;
+            }
+        }
+    }
+    EXPECT_GE(nearEdge, 2);
     // A scaled frame goes through the off-screen target.
     ASSERT_TRUE(display.BeginScene(nullptr));
     EXPECT_TRUE(display.HasOffscreenTarget());

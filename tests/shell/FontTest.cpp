@@ -242,6 +242,26 @@ TEST_F(FontFiles, BuildsTheCacheInTheUserRootThenLoadsIt)
         EXPECT_EQ(again.GetGlyph(wchar_t(c)), font.GetGlyph(wchar_t(c))) << c;
 }
 
+TEST_F(FontFiles, ADataFontIsReadThroughTheFileSystem)
+{
+    // Named in another case and with backslashes, as data names it; the
+    // build reads the file as every data file is read.
+    fs::create_directories(dir / "data/Fonts");
+    fs::copy_file(kDejaVu, dir / "data/Fonts/DejaVuSans.ttf");
+    ts::Font font(Desc("relative", "fonts\\DEJAVUSANS.TTF", 12));
+    font.Load(&loader, &files, nullptr);
+    ASSERT_TRUE(font.IsLoaded());
+    EXPECT_GT(font.GetGlyph(L'W').width, font.GetGlyph(L'i').width);
+    EXPECT_EQ(fs::file_size(dir / "user/fonts/relative.map"), ts::kGlyphMapBytes);
+
+    // A name that leaves the data root is refused like any read.
+    testfiles::LogWatch log;
+    ts::Font outside(Desc("outside", "..\\data\\Fonts\\DejaVuSans.ttf", 12));
+    outside.Load(&loader, &files, nullptr);
+    EXPECT_FALSE(outside.IsLoaded());
+    EXPECT_EQ(log.Count("refused path outside the data folder"), 1);
+}
+
 TEST_F(FontFiles, UserRootCacheWinsOverTheShippedOne)
 {
     ts::Rect shipped[ts::kGlyphCount], user[ts::kGlyphCount];

@@ -2,6 +2,8 @@
 // texture cells, against a display whose textures are memory surfaces.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <cstring>
 #include <vector>
 
@@ -112,6 +114,34 @@ TEST(SurfaceMemory, LockReachingOutsideTheBufferFails)
     int pitch = 0;
     uint8_t* bits = nullptr;
     EXPECT_FALSE(empty.Lock(0, nullptr, &pitch, &bits));
+}
+
+TEST(SurfaceMemory, SizesBeyondTheLimitLeaveItEmptyEvenWithNoRows)
+{
+    // A height of 0 makes the byte count 0, but the pitch alone may not fit.
+    const struct {
+        int width, height, bytesPerPixel;
+        bool kept;
+    } cases[] = {
+        {INT_MAX, 0, 4, false},        {1 << 29, 0, 8, false},     {INT_MAX, 1, 1, false},
+        {65536, 16385, 1, false},      {1 << 28, 0, 4, true},      {7, 0, 4, true},
+        {1024, 1024, 4, true},
+    };
+    for (const auto& c : cases) {
+        ts::MemorySurface s;
+        s.Create(c.width, c.height, c.bytesPerPixel, ts::kFormatBGRA);
+        const ImageData& d = s.GetImageData();
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        EXPECT_GE(d.pitch, 0);
+        if (c.kept) {
+            EXPECT_EQ(d.width, c.width);
+            EXPECT_EQ(int64_t(d.pitch), int64_t(c.width) * c.bytesPerPixel);
+        } else {
+            EXPECT_EQ(d.width, 0);
+            EXPECT_EQ(d.height, 0);
+            EXPECT_EQ(d.data, nullptr);
+        }
+    }
 }
 
 TEST(SurfaceCell, ReleasingTheLastReferenceReleasesTheParentOnce)

@@ -9,23 +9,13 @@
 // given, the side file OUTPUT.VEL.symboltable.xml lists every entry name.
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "audio/VelWriter.h"
+#include "tools/common/ToolFiles.h"
 
 namespace {
-
-bool ReadWholeFile(const std::string& path, std::string* out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    *out = s.str();
-    return !in.bad();
-}
 
 std::string BaseName(const std::string& path) {
     size_t slash = path.find_last_of("/\\");
@@ -54,7 +44,7 @@ int main(int argc, char** argv) {
     std::vector<Whorl::tVelSource> entries;
     Whorl::tVelSource project;
     project.name = Whorl::ProjectEntryName(BaseName(output));
-    if (!ReadWholeFile(args[1], &project.data)) {
+    if (!tools::ReadWholeFile(args[1], &project.data)) {
         std::fprintf(stderr, "velpack: cannot read %s\n", args[1].c_str());
         return 1;
     }
@@ -69,7 +59,7 @@ int main(int argc, char** argv) {
         } else {
             e.name = file;
         }
-        if (e.name.empty() || !ReadWholeFile(file, &e.data)) {
+        if (e.name.empty() || !tools::ReadWholeFile(file, &e.data)) {
             std::fprintf(stderr, "velpack: cannot read %s\n", file.c_str());
             return 1;
         }

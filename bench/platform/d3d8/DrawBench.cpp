@@ -1,14 +1,19 @@
 // Frames per second of the device on the current GL driver (llvmpipe in
-// CI): 2,000 textured 64 x 64 quads a frame into 800 x 600, next to one
-// full-screen quad a frame.  Each quad is its own DrawPrimitiveUP, as the
-// display draws surfaces.
+// CI): 2,000 blended 64 x 64 quads from 16 textures a frame into 800 x 600,
+// next to one full-screen quad a frame.  Each quad is its own
+// DrawPrimitiveUP, as the display draws surfaces.  The "Versus" benchmarks
+// draw the same frames alternately through the device and through a
+// minimal GL program (MinimalGlScene) and report the ratio of their times,
+// which stays meaningful on a busy machine.
 #include <benchmark/benchmark.h>
 #include <GL/gl.h>
 #include <SDL2/SDL.h>
 
+#include <chrono>
 #include <cstring>
 #include <vector>
 
+#include "MinimalGlScene.h"
 #include "platform/d3d8/D3D8.h"
 
 namespace {
@@ -95,6 +100,8 @@ class Scene {
     glFinish();  // count the frame's rendering, not just its submission
   }
 
+  uint64_t GlDrawCalls() const { return device_->TestGlDrawCalls(); }
+
   ~Scene() {
     for (Direct3DTexture8* t : textures_) t->Release();
     if (device_) device_->Release();
@@ -110,6 +117,26 @@ class Scene {
   std::vector<Direct3DTexture8*> textures_;
 };
 
+constexpr int kSprites = 2000;
+constexpr int kSpriteTextures = 16;
+
+std::vector<SpriteQuad> SpriteFrame() {
+  std::vector<SpriteQuad> quads;
+  for (int i = 0; i < kSprites; ++i)
+    quads.push_back(SpriteQuad{static_cast<float>((i * 37) % (kWidth - 64)),
+                               static_cast<float>((i * 53) % (kHeight - 64)), 64, 64, i % kSpriteTextures});
+  return quads;
+}
+
+void DrawSprites(Scene& scene, const std::vector<Direct3DTexture8*>& sprites, const std::vector<SpriteQuad>& quads) {
+  scene.BeginFrame();
+  for (const SpriteQuad& q : quads) scene.Quad(sprites[static_cast<size_t>(q.texture)], q.x, q.y, q.w, q.h);
+  scene.EndFrame();
+}
+
+using Clock = std::chrono::steady_clock;
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
 void BM_TwoThousandSmallQuads(benchmark::State& state) {
   Scene scene;
   if (!scene.Open()) {
@@ -117,17 +144,80 @@ void BM_TwoThousandSmallQuads(benchmark::State& state) {
     return;
   }
   std::vector<Direct3DTexture8*> sprites;
-  for (uint32_t i = 0; i < 16; ++i) sprites.push_back(scene.Texture(64, 64, i + 3));
-  for (auto _ : state) {
-    scene.BeginFrame();
-    for (int i = 0; i < 2000; ++i)
-      scene.Quad(sprites[i % sprites.size()], static_cast<float>((i * 37) % (kWidth - 64)),
-                 static_cast<float>((i * 53) % (kHeight - 64)), 64, 64);
-    scene.EndFrame();
-  }
+  for (uint32_t i = 0; i < kSpriteTextures; ++i) sprites.push_back(scene.Texture(64, 64, i + 3));
+  std::vector<SpriteQuad> quads = SpriteFrame();
+  DrawSprites(scene, sprites, quads);  // first frame: uploads and shader compiles
+  uint64_t draws = scene.GlDrawCalls();
+  for (auto _ : state) DrawSprites(scene, sprites, quads);
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["gl_draws_per_frame"] =
+      static_cast<double>(scene.GlDrawCalls() - draws) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_TwoThousandSmallQuads)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Only the submission: 2,000 SetTexture and DrawPrimitiveUP calls, without
+// the clear, the drawing that follows and the present.
+void BM_SubmitTwoThousandQuads(benchmark::State& state) {
+  Scene scene;
+  if (!scene.Open()) {
+    state.SkipWithError("no device");
+    return;
+  }
+  std::vector<Direct3DTexture8*> sprites;
+  for (uint32_t i = 0; i < kSpriteTextures; ++i) sprites.push_back(scene.Texture(64, 64, i + 3));
+  std::vector<SpriteQuad> quads = SpriteFrame();
+  DrawSprites(scene, sprites, quads);
+  double submit = 0;
+  for (auto _ : state) {
+    scene.BeginFrame();
+    Clock::time_point start = Clock::now();
+    for (const SpriteQuad& q : quads) scene.Quad(sprites[static_cast<size_t>(q.texture)], q.x, q.y, q.w, q.h);
+    submit += Seconds(Clock::now() - start);
+    scene.EndFrame();
+  }
+  state.counters["us_per_quad"] = submit * 1e6 / (static_cast<double>(state.iterations()) * kSprites);
+}
+BENCHMARK(BM_SubmitTwoThousandQuads)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The sprite frame through the device, then grouped and in order through
+// the minimal GL program, frame after frame.
+void BM_SpritesVersusMinimalGl(benchmark::State& state) {
+  Scene scene;
+  MinimalGlScene reference;
+  if (!scene.Open() || !reference.Open(kWidth, kHeight)) {
+    state.SkipWithError("no device");
+    return;
+  }
+  std::vector<Direct3DTexture8*> sprites;
+  for (uint32_t i = 0; i < kSpriteTextures; ++i) {
+    sprites.push_back(scene.Texture(64, 64, i + 3));
+    reference.AddTexture(64, 64, i + 3);
+  }
+  std::vector<SpriteQuad> quads = SpriteFrame();
+  DrawSprites(scene, sprites, quads);
+  reference.DrawGrouped(quads);
+  reference.DrawInOrder(quads);
+  double device = 0, grouped = 0, inOrder = 0;
+  for (auto _ : state) {
+    Clock::time_point t0 = Clock::now();
+    DrawSprites(scene, sprites, quads);
+    Clock::time_point t1 = Clock::now();
+    reference.DrawGrouped(quads);
+    Clock::time_point t2 = Clock::now();
+    reference.DrawInOrder(quads);
+    Clock::time_point t3 = Clock::now();
+    device += Seconds(t1 - t0);
+    grouped += Seconds(t2 - t1);
+    inOrder += Seconds(t3 - t2);
+  }
+  double n = static_cast<double>(state.iterations());
+  state.counters["device_ms"] = device * 1e3 / n;
+  state.counters["gl_grouped_ms"] = grouped * 1e3 / n;
+  state.counters["gl_in_order_ms"] = inOrder * 1e3 / n;
+  state.counters["device_over_grouped"] = device / grouped;
+}
+BENCHMARK(BM_SpritesVersusMinimalGl)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
 
 void BM_OneFullScreenQuad(benchmark::State& state) {
   Scene scene;
@@ -136,6 +226,9 @@ void BM_OneFullScreenQuad(benchmark::State& state) {
     return;
   }
   Direct3DTexture8* picture = scene.Texture(kWidth, kHeight, 7);
+  scene.BeginFrame();
+  scene.Quad(picture, 0, 0, kWidth, kHeight);
+  scene.EndFrame();
   for (auto _ : state) {
     scene.BeginFrame();
     scene.Quad(picture, 0, 0, kWidth, kHeight);
@@ -144,5 +237,36 @@ void BM_OneFullScreenQuad(benchmark::State& state) {
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_OneFullScreenQuad)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One full-screen quad a frame through the device and through the minimal
+// GL program, frame after frame.
+void BM_FullScreenVersusMinimalGl(benchmark::State& state) {
+  Scene scene;
+  MinimalGlScene reference;
+  if (!scene.Open() || !reference.Open(kWidth, kHeight)) {
+    state.SkipWithError("no device");
+    return;
+  }
+  std::vector<Direct3DTexture8*> picture{scene.Texture(kWidth, kHeight, 7)};
+  reference.AddTexture(kWidth, kHeight, 7);
+  std::vector<SpriteQuad> quad{SpriteQuad{0, 0, kWidth, kHeight, 0}};
+  DrawSprites(scene, picture, quad);
+  reference.DrawGrouped(quad);
+  double device = 0, minimal = 0;
+  for (auto _ : state) {
+    Clock::time_point t0 = Clock::now();
+    DrawSprites(scene, picture, quad);
+    Clock::time_point t1 = Clock::now();
+    reference.DrawGrouped(quad);
+    Clock::time_point t2 = Clock::now();
+    device += Seconds(t1 - t0);
+    minimal += Seconds(t2 - t1);
+  }
+  double n = static_cast<double>(state.iterations());
+  state.counters["device_ms"] = device * 1e3 / n;
+  state.counters["gl_ms"] = minimal * 1e3 / n;
+  state.counters["device_over_gl"] = device / minimal;
+}
+BENCHMARK(BM_FullScreenVersusMinimalGl)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 }  // namespace

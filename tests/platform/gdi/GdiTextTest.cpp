@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/gdi/Gdi.h"
 
@@ -187,6 +191,40 @@ TEST(Gdi, FontFileStaysUntilRemovedAsOftenAsAdded)
     EXPECT_TRUE(RemoveFontResourceW(mono));
     EXPECT_FALSE(make());
     EXPECT_FALSE(RemoveFontResourceW(mono));
+}
+
+TEST(Gdi, FontsFromMemoryLiveUntilRemoved)
+{
+    auto make = [] {
+        HFONT f = CreateFontW(20, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, ANTIALIASED_QUALITY,
+                              VARIABLE_PITCH, L"DejaVu Serif Condensed");
+        if (f)
+            DeleteObject(f);
+        return f != nullptr;
+    };
+    std::vector<unsigned char> bytes;
+    {
+        std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSerifCondensed.ttf", std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    if (bytes.empty())
+        GTEST_SKIP() << "DejaVu Serif Condensed is not installed";
+    EXPECT_FALSE(make());
+    DWORD count = 0;
+    HANDLE font = AddFontMemResourceEx(bytes.data(), DWORD(bytes.size()), nullptr, &count);
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(count, 1u);
+    std::fill(bytes.begin(), bytes.end(), 0);  // the font keeps a copy
+    EXPECT_TRUE(make());
+    EXPECT_TRUE(RemoveFontMemResourceEx(font));
+    EXPECT_FALSE(make());
+    EXPECT_FALSE(RemoveFontMemResourceEx(font));
+
+    const unsigned char junk[64] = {0, 1, 0, 0};
+    count = 7;
+    EXPECT_EQ(AddFontMemResourceEx(junk, sizeof junk, nullptr, &count), nullptr);
+    EXPECT_EQ(count, 0u);
+    EXPECT_EQ(AddFontMemResourceEx(nullptr, 10, nullptr, &count), nullptr);
 }
 
 TEST(Gdi, BadHandlesAndArgumentsAreRefused)

@@ -3,7 +3,9 @@
 // ToAsciiEx, the keyboard's code page).
 #include "Win32TestWindow.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -193,6 +195,30 @@ TEST(CodePage, MultiByteToWideCharChecksItsBuffers)
     EXPECT_EQ(GetLocaleInfoA(0x409, LOCALE_IDEFAULTANSICODEPAGE, small, sizeof small), 0);
     EXPECT_EQ(GetLocaleInfoA(0x409, LOCALE_IDEFAULTANSICODEPAGE, nullptr, 0), 5);
     EXPECT_EQ(GetLocaleInfoA(0x409, 0x2, small, sizeof small), 0);
+}
+
+TEST(CodePage, MalformedUtf8UnitsBecomeOneReplacementEach)
+{
+    // The decoder shared by the shell's text utilities and the window
+    // stand-in: shortest forms of scalar values only.
+    const struct {
+        const char* bytes;
+        std::vector<unsigned> wide;
+    } cases[] = {
+        {"a\xC0\xAF" "b", {'a', 0xFFFD, 'b'}},            // overlong '/'
+        {"\xED\xA0\x80", {0xFFFD}},                      // a surrogate half
+        {"\xF4\x90\x80\x80", {0xFFFD}},                  // past U+10FFFF
+        {"\xE2\x82" "x", {0xFFFD, 'x'}},                   // cut short: one unit
+        {"\x80\xBF", {0xFFFD, 0xFFFD}},                   // stray continuations
+        {"\xF8\x88\x80\x80\x80", {0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD}},
+        {"\xE2\x82\xAC\xF0\x9F\x98\x80", {0x20AC, 0x1F600}},
+    };
+    for (const auto& c : cases) {
+        wchar_t out[16] = {};
+        const int n = MultiByteToWideChar(CP_UTF8, 0, c.bytes, int(std::strlen(c.bytes)), out, 16);
+        std::vector<unsigned> got(out, out + std::max(n, 0));
+        EXPECT_EQ(got, c.wide) << c.bytes;
+    }
 }
 
 }  // namespace

@@ -70,11 +70,6 @@ std::string BuildSymbolTableXml(const std::vector<tVelSource>& entries) {
     return xml;
 }
 
-cString ProjectEntryName(const cString& containerFileName) {
-    size_t dot = containerFileName.rfind('.');
-    return cString(containerFileName.substr(0, dot)) + ".xml";
-}
-
 bool WriteVelContainer(const std::string& path, const std::vector<tVelSource>& entries, bool withSymbolTable,
                        std::string* error) {
     std::map<uint32_t, const cString*> seen;

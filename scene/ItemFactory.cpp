@@ -1,0 +1,34 @@
+#include "scene/ItemFactory.h"
+
+#include "scene/Actor.h"
+#include "scene/ClockHandler.h"
+#include "scene/XmlData.h"
+#include "shell/DebugStream.h"
+
+ItemFactory* gItemFactory = nullptr;
+
+Item* ItemFactory::Create(XmlData& element) {
+    std::wstring type;
+    if (!element.GetString(L"itemType", type, std::wstring())) return nullptr;
+    if (type == L"Actor") return new Actor;
+    if (type == L"Clock") return new Clock;
+    if (type == L"Item") return new Item;
+    ts::DebugStream() << L"unknown Item type " << type << L" could not be created.";
+    return nullptr;
+}
+
+Item* BlocksItemFactory::Create(XmlData& element) {
+    std::wstring type;
+    if (!element.GetString(L"itemType", type, std::wstring())) return nullptr;
+    if (type == L"CursorActor") return nullptr;
+    // The stock widgets join here as they are written.
+    return ItemFactory::Create(element);
+}
+
+Item* CreateItemFromXml(XmlData& element) {
+    if (!gItemFactory) {
+        ts::DebugStream() << L"No item factory: the item element is skipped";
+        return nullptr;
+    }
+    return gItemFactory->Create(element);
+}

@@ -1,0 +1,165 @@
+// The art generator: the cel grid of a recipe, painting each cel inside its
+// own cell, and clear refusals of bad recipes.
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <string>
+
+#include "tools/artgen/ArtRender.h"
+#include "tools/artgen/CelGrid.h"
+#include "tools/artgen/Palette.h"
+
+namespace {
+
+TEST(CelGrid, ImageSizeAndCelsFollowTheGrid)
+{
+    struct Case {
+        int w, h, cels, loops;
+        int imageW, imageH;
+        int loop, cel;
+        tools::CelRect rect;
+    };
+    const Case cases[] = {
+        {64, 64, 4, 2, 256, 128, 1, 1, {64, 64, 64, 64}},  // the sixth cel of 4 x 2
+        {40, 40, 8, 1, 320, 40, 0, 7, {280, 0, 40, 40}},   // last cel of a coin strip
+        {120, 40, 4, 2, 480, 80, 1, 0, {0, 40, 120, 40}},  // toggle button, "on" loop
+        {800, 600, 1, 1, 800, 600, 0, 0, {0, 0, 800, 600}},
+        {11, 7, 3, 3, 33, 21, 2, 2, {22, 14, 11, 7}},      // a 3 x 3 frame
+    };
+    for (const Case& c : cases) {
+        const tools::CelGrid grid(c.w, c.h, c.cels, c.loops);
+        std::string error;
+        ASSERT_TRUE(grid.Valid(&error)) << error;
+        EXPECT_EQ(grid.ImageWidth(), c.imageW);
+        EXPECT_EQ(grid.ImageHeight(), c.imageH);
+        EXPECT_EQ(grid.Cel(c.loop, c.cel), c.rect) << c.w << "x" << c.h;
+        EXPECT_TRUE(tools::CelGrid::Divides(c.imageW, c.imageH, c.cels, c.loops));
+    }
+}
+
+TEST(CelGrid, RefusesGridsOutsideTheLimits)
+{
+    struct Case {
+        int w, h, cels, loops;
+    };
+    const Case bad[] = {
+        {0, 10, 1, 1}, {10, -1, 1, 1}, {10, 10, 0, 1}, {10, 10, 1, 0},
+        {10, 10, tools::CelGrid::kMaxCels + 1, 1}, {tools::CelGrid::kMaxSide + 1, 10, 1, 1},
+        {2049, 10, 2, 1},  // 4098 wide
+    };
+    for (const Case& c : bad) {
+        std::string error;
+        EXPECT_FALSE(tools::CelGrid(c.w, c.h, c.cels, c.loops).Valid(&error)) << c.w << " " << c.cels;
+        EXPECT_FALSE(error.empty());
+    }
+    EXPECT_TRUE(tools::CelGrid(2048, 10, 2, 1).Valid(nullptr));
+}
+
+TEST(CelGrid, DividesOnlyWithoutPixelsLeftOver)
+{
+    struct Case {
+        int w, h, cels, loops;
+        bool divides;
+    };
+    const Case cases[] = {
+        {256, 128, 4, 2, true}, {100, 10, 3, 1, false}, {100, 10, 4, 3, false},
+        {3, 3, 4, 1, false},    {8, 8, 0, 1, false},    {8, 8, 8, 8, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(tools::CelGrid::Divides(c.w, c.h, c.cels, c.loops), c.divides) << c.w << "/" << c.cels;
+}
+
+// Alpha of one pixel of an ARGB32 image.
+int AlphaAt(cairo_surface_t* image, int x, int y)
+{
+    const unsigned char* data = cairo_image_surface_get_data(image);
+    return data[y * cairo_image_surface_get_stride(image) + x * 4 + 3];
+}
+
+TEST(ArtRender, EachCelIsPaintedInsideItsOwnCell)
+{
+    tools::Recipe recipe;
+    ASSERT_TRUE(recipe.Parse("painter = coin\nwidth = 40\nheight = 30\ncels = 8\nloops = 2\n", nullptr));
+    std::string error;
+    cairo_surface_t* image = tools::RenderRecipe(recipe, &error);
+    ASSERT_NE(image, nullptr) << error;
+    EXPECT_EQ(cairo_image_surface_get_width(image), 320);
+    EXPECT_EQ(cairo_image_surface_get_height(image), 60);
+    const tools::CelGrid grid = tools::RecipeGrid(recipe);
+    for (int loop = 0; loop < 2; ++loop)
+        for (int cel = 0; cel < 8; ++cel) {
+            const tools::CelRect r = grid.Cel(loop, cel);
+            // The coin sits at the cel's centre; the cel's corners stay clear.
+            EXPECT_GT(AlphaAt(image, r.x + r.width / 2 - 1, r.y + r.height / 2), 200) << loop << "," << cel;
+            EXPECT_EQ(AlphaAt(image, r.x, r.y), 0);
+            EXPECT_EQ(AlphaAt(image, r.x + r.width - 1, r.y + r.height - 1), 0);
+        }
+    cairo_surface_destroy(image);
+}
+
+TEST(ArtRender, ButtonCelsDifferByState)
+{
+    tools::Recipe recipe;
+    ASSERT_TRUE(recipe.Parse("painter = button\nwidth = 60\nheight = 30\ncels = 4\ncolor = teal\n", nullptr));
+    std::string error;
+    cairo_surface_t* image = tools::RenderRecipe(recipe, &error);
+    ASSERT_NE(image, nullptr) << error;
+    // The middle pixel of each cel: pressed is darker than normal, rolled
+    // over lighter, disabled half transparent.
+    auto luma = [&](int cel) {
+        const unsigned char* p = cairo_image_surface_get_data(image) + 15 * cairo_image_surface_get_stride(image) +
+                                 (cel * 60 + 30) * 4;
+        return p[0] + p[1] + p[2];
+    };
+    EXPECT_LT(luma(1), luma(0));
+    EXPECT_GT(luma(2), luma(0));
+    EXPECT_EQ(AlphaAt(image, 30, 15), 255);
+    EXPECT_LT(AlphaAt(image, 3 * 60 + 30, 15), 160);
+    cairo_surface_destroy(image);
+}
+
+TEST(ArtRender, RefusesBadRecipes)
+{
+    struct Case {
+        const char* text;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"painter = teapot\nwidth = 10\nheight = 10\n", "unknown painter"},
+        {"painter = coin\nwidth = 0\nheight = 10\n", "at least 1"},
+        {"painter = coin\nwidth = 10\nheight = 10\ncels = x\n", "not a number"},
+        {"painter = icon\nicon = dragon\nwidth = 10\nheight = 10\n", "unknown icon"},
+        {"painter = bar\nstate = half\nwidth = 10\nheight = 10\n", "empty or full"},
+    };
+    for (const Case& c : cases) {
+        tools::Recipe recipe;
+        ASSERT_TRUE(recipe.Parse(c.text, nullptr));
+        std::string error;
+        cairo_surface_t* image = tools::RenderRecipe(recipe, &error);
+        EXPECT_EQ(image, nullptr) << c.text;
+        EXPECT_NE(error.find(c.why), std::string::npos) << error;
+        if (image)
+            cairo_surface_destroy(image);
+    }
+    tools::Recipe recipe;
+    std::string error;
+    EXPECT_FALSE(recipe.Parse("painter = coin\nno equals sign\n", &error));
+    EXPECT_NE(error.find("line 2"), std::string::npos) << error;
+}
+
+TEST(Palette, NamesAndShades)
+{
+    tools::Rgba c;
+    ASSERT_TRUE(tools::PaletteColour("terracotta", &c));
+    EXPECT_NEAR(c.r * 255, 0xC8, 0.01);
+    EXPECT_NEAR(c.g * 255, 0x55, 0.01);
+    ASSERT_TRUE(tools::PaletteColour("#1F6F78", &c));
+    EXPECT_NEAR(c.b * 255, 0x78, 0.01);
+    EXPECT_FALSE(tools::PaletteColour("chartreuse", &c));
+    EXPECT_FALSE(tools::PaletteColour("#12345", &c));
+    const tools::Rgba dark = tools::Shade(tools::Colour("gold"), -0.4);
+    EXPECT_NEAR(dark.r, tools::Colour("gold").r * 0.6, 1e-9);
+}
+
+}  // namespace

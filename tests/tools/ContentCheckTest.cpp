@@ -1,0 +1,199 @@
+// The content check on small game folders of its own: a sound folder that
+// passes, then one fault at a time, each reported in words that name it.
+#include "tools/contentcheck/ContentCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "audio/VelWriter.h"
+#include "shell/ShellSettings.h"
+#include "tests/support/TempDir.h"
+#include "tools/artgen/ArtRender.h"
+#include "tools/common/ToolFiles.h"
+#include "tools/zippack/ZipWriter.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A 64 x 16 picture, as artgen makes it.
+std::string Png64x16()
+{
+    static const std::string bytes = [] {
+        tools::Recipe r;
+        r.Parse("painter = coin\nwidth = 16\nheight = 16\ncels = 4\n", nullptr);
+        std::string error;
+        cairo_surface_t* image = tools::RenderRecipe(r, &error);
+        kxtest::TempDir dir;
+        tools::WriteImage(image, dir / "a.png", &error);
+        cairo_surface_destroy(image);
+        std::string png;
+        tools::ReadWholeFile(dir / "a.png", &png);
+        return png;
+    }();
+    return bytes;
+}
+
+std::string LoopBox(const std::string& name, const std::string& resource)
+{
+    return "<Patch><PropertySet><Name>" + name + "</Name><PlayerType>LoopBox</PlayerType><ResourceName>" + resource +
+           "</ResourceName></PropertySet></Patch>";
+}
+
+std::string Sample(const std::string& name, const std::string& url)
+{
+    return "<Patch><PropertySet><Name>" + name + "</Name><PlayerType>SampleResource</PlayerType><Url>" + url +
+           "</Url></PropertySet></Patch>";
+}
+
+struct Fixture {
+    std::map<std::string, std::string> archive = {
+        {"xml/Resources.xml",
+         "<resources><appResources>"
+         "<image id=\"a\" file=\"images/a.png\" cels=\"4\"/>"
+         "<image id=\"a2\" clone=\"a\"/>"
+         "<string id=\"s\" value=\"text\"/>"
+         "<sound id=\"Click_1\"/>"
+         "</appResources></resources>"},
+        {"images/a.png", Png64x16()},
+        {"CFG/vendor.cfg", "[vendor]\nname=Tovo\n"},
+        {"xml/doc.xml", "<doc><a/></doc>"},
+    };
+    std::string project = "<Project>" + Sample("Click Sample", "sfx/click.ogg") + LoopBox("Click_1", "Click Sample") +
+                          "</Project>";
+    std::map<std::string, std::string> container = {{"sfx/click.ogg", "OggS..."}};
+    std::string required =
+        "# what the code names\n"
+        "list xml/Resources.xml:appResources\n"
+        "image a\nimage a2\nsound Click_1\nfile CFG/vendor.cfg\nxml xml/doc.xml\n";
+    bool writeZip = true;
+
+    void Write(const std::string& game) const
+    {
+        fs::create_directories(game + "/audio");
+        if (writeZip) {
+            tools::ZipWriter zip(ts::ShellSettings().ArchivePassword());
+            for (const auto& [name, bytes] : archive)
+                zip.Add(name, bytes, nullptr);
+            ASSERT_TRUE(tools::WriteFileReplacing(game + "/data.zip", zip.Build(), nullptr));
+        }
+        std::vector<Whorl::tVelSource> entries = {{"Game.xml", project}};
+        for (const auto& [name, bytes] : container)
+            entries.push_back({name, bytes});
+        ASSERT_TRUE(Whorl::WriteVelContainer(game + "/audio/Game.VEL", entries, false, nullptr));
+    }
+};
+
+tools::ContentReport Check(const Fixture& f)
+{
+    kxtest::TempDir dir;
+    const std::string game = dir / "game";
+    f.Write(game);
+    tools::ContentReport report;
+    EXPECT_TRUE(tools::CheckContent(game, f.required, &report));
+    return report;
+}
+
+TEST(ContentCheck, ASoundFolderPasses)
+{
+    const tools::ContentReport report = Check(Fixture());
+    for (const std::string& e : report.errors)
+        ADD_FAILURE() << e;
+    EXPECT_EQ(report.lists, 1u);
+    EXPECT_EQ(report.images, 2u);
+    EXPECT_EQ(report.sounds, 2u);  // the list's sound and the named one
+    EXPECT_GE(report.firstListMs, 0.0);
+}
+
+TEST(ContentCheck, ReportsEachFault)
+{
+    struct Case {
+        const char* fault;
+        std::function<void(Fixture&)> mutate;
+        const char* message;
+    };
+    auto replace = [](std::string& s, const std::string& from, const std::string& to) {
+        const size_t at = s.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        s.replace(at, from.size(), to);
+    };
+    const Case cases[] = {
+        {"image file missing", [](Fixture& f) { f.archive.erase("images/a.png"); },
+         "image a at xml/Resources.xml:appResources row 1: file images/a.png is missing"},
+        {"id named but not defined", [](Fixture& f) { f.required += "image b\n"; },
+         "image b is named by the code but no loaded resource list defines it"},
+        {"id of another kind", [](Fixture& f) { f.required += "font a\n"; }, "font a is defined with the kind IMAGE"},
+        {"duplicate id",
+         [&](Fixture& f) {
+             replace(f.archive["xml/Resources.xml"], "<string", "<image id=\"a\" file=\"images/a.png\"/><string");
+         },
+         "id a is defined twice"},
+        {"cel grid does not divide",
+         [&](Fixture& f) { replace(f.archive["xml/Resources.xml"], "cels=\"4\"", "cels=\"5\" loops=\"1\""); },
+         "5 cels by 1 loops do not divide its 64 x 16 pixels"},
+        {"loops do not divide",
+         [&](Fixture& f) { replace(f.archive["xml/Resources.xml"], "cels=\"4\"", "cels=\"4\" loops=\"3\""); },
+         "4 cels by 3 loops do not divide"},
+        {"clone of nothing", [&](Fixture& f) { replace(f.archive["xml/Resources.xml"], "clone=\"a\"", "clone=\"z\""); },
+         "clones z, which is not defined"},
+        {"event plays an undefined sample",
+         [&](Fixture& f) { replace(f.project, "<ResourceName>Click Sample", "<ResourceName>Nope"); },
+         "sound Click_1 plays \"Nope\", which the project does not define"},
+        {"named event without a sound", [](Fixture& f) { f.required += "sound Jewel_Earned\n"; },
+         "sound event Jewel_Earned (named by the code) has no sound"},
+        {"sample missing from the container", [](Fixture& f) { f.container.clear(); },
+         "sound Click_1 plays sfx/click.ogg, which is neither in Game.VEL nor loose"},
+        {"named file missing", [](Fixture& f) { f.archive.erase("CFG/vendor.cfg"); },
+         "file CFG/vendor.cfg (named by the code) is missing"},
+        {"document does not parse", [](Fixture& f) { f.archive["xml/doc.xml"] = "<doc><a></doc>"; },
+         "XML document xml/doc.xml does not parse"},
+        {"list element missing",
+         [](Fixture& f) { f.required += "list xml/Resources.xml:otherResources\n"; },
+         "resource list xml/Resources.xml:otherResources: the element is missing"},
+        {"font not shipped",
+         [&](Fixture& f) {
+             replace(f.archive["xml/Resources.xml"], "<string", "<font id=\"F\" file=\"fonts/F.ttf\" size=\"12\"/><string");
+         },
+         "font F at xml/Resources.xml:appResources row 1: its bitmap font (fonts/F.png and .map) is not shipped"},
+        {"no archive", [](Fixture& f) { f.writeZip = false; }, "data.zip is missing"},
+        {"a list the code does not name yet",
+         [](Fixture& f) {
+             f.archive["xml/scripts/other.xml"] =
+                 "<s><otherResources><image id=\"q\" file=\"images/q.png\"/></otherResources></s>";
+         },
+         "image q at xml/scripts/other.xml:otherResources row 1: file images/q.png is missing"},
+        {"a document the code does not name yet", [](Fixture& f) { f.archive["xml/broken.xml"] = "<a>"; },
+         "XML document xml/broken.xml does not parse"},
+        {"loose file missing", [](Fixture& f) { f.required += "loose cfg/splash.cfg\n"; },
+         "loose file cfg/splash.cfg is missing"},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        c.mutate(f);
+        const tools::ContentReport report = Check(f);
+        bool found = false;
+        for (const std::string& e : report.errors)
+            found = found || e.find(c.message) != std::string::npos;
+        EXPECT_TRUE(found) << c.fault << ": wanted \"" << c.message << "\", got " << report.errors.size()
+                           << " errors" << (report.errors.empty() ? "" : ", first: " + report.errors.front());
+    }
+}
+
+TEST(ContentCheck, RefusesAMalformedList)
+{
+    kxtest::TempDir dir;
+    Fixture f;
+    f.Write(dir / "game");
+    for (const char* bad : {"imgae a\n", "image\n", "image a b\n"}) {
+        tools::ContentReport report;
+        EXPECT_FALSE(tools::CheckContent(dir / "game", bad, &report)) << bad;
+        ASSERT_EQ(report.errors.size(), 1u);
+        EXPECT_NE(report.errors[0].find("line 1"), std::string::npos);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,31 @@
+// Renders an art recipe into an image and writes it as PNG or JPEG.
+//
+// Recipe keys: "painter" (see Painters.h), "width" and "height" of one cel,
+// "cels" (columns) and "loops" (rows), "noise" (amplitude of the grain that
+// keeps flat areas from banding, 0..0.1), then the painter's own keys.
+#pragma once
+
+#include <cairo.h>
+
+#include <string>
+
+#include "tools/artgen/CelGrid.h"
+#include "tools/common/Recipe.h"
+
+namespace tools {
+
+// The grid a recipe asks for (cel size, cels, loops).
+CelGrid RecipeGrid(const Recipe& recipe);
+
+// A new ARGB32 image of the recipe, or null (with a reason).  The caller
+// destroys it.
+cairo_surface_t* RenderRecipe(const Recipe& recipe, std::string* error);
+
+// Adds deterministic grain of that amplitude to the colour channels.
+void AddGrain(cairo_surface_t* image, double amplitude, unsigned seed);
+
+// Writes the image as PNG, or as JPEG (quality 90, no alpha) when the path
+// ends in ".jpg"; beside the target first, then renamed over it.
+bool WriteImage(cairo_surface_t* image, const std::string& path, std::string* error);
+
+}  // namespace tools

@@ -1,0 +1,340 @@
+#include "tools/artgen/Painters.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tools {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+constexpr PainterInfo kPainters[] = {
+    {"panel", PaintPanel, false},   {"bar", PaintBar, false},       {"frame", PaintFrame, true},
+    {"button", PaintButton, false}, {"coin", PaintCoin, false},     {"pointer", PaintPointer, false},
+    {"glow", PaintGlow, false},     {"sparkle", PaintSparkle, false}, {"scene", PaintScene, true},
+    {"logo", PaintLogo, true},      {"icon", PaintIcon, false},
+};
+
+}  // namespace
+
+const PainterInfo* FindPainter(const std::string& name)
+{
+    for (const PainterInfo& p : kPainters)
+        if (name == p.name)
+            return &p;
+    return nullptr;
+}
+
+void SetColour(cairo_t* cr, const Rgba& c)
+{
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+}
+
+void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double radius)
+{
+    const double r = std::max(0.0, std::min({radius, w / 2, h / 2}));
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x + w - r, y + r, r, -kPi / 2, 0);
+    cairo_arc(cr, x + w - r, y + h - r, r, 0, kPi / 2);
+    cairo_arc(cr, x + r, y + h - r, r, kPi / 2, kPi);
+    cairo_arc(cr, x + r, y + r, r, kPi, 3 * kPi / 2);
+    cairo_close_path(cr);
+}
+
+void Panel(cairo_t* cr, double x, double y, double w, double h, double radius, const Rgba& base)
+{
+    cairo_save(cr);
+    RoundedRect(cr, x + 2, y + 2, w, h, radius);
+    SetColour(cr, WithAlpha(Colour("ink"), 0.35 * base.a));
+    cairo_fill(cr);
+    RoundedRect(cr, x + 1, y + 1, w - 2, h - 2, radius - 1);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, y, 0, y + h);
+    const Rgba top = Shade(base, 0.10);
+    cairo_pattern_add_color_stop_rgba(g, 0, top.r, top.g, top.b, top.a);
+    cairo_pattern_add_color_stop_rgba(g, 1, base.r, base.g, base.b, base.a);
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+    cairo_set_line_width(cr, 2);
+    SetColour(cr, Shade(base, -0.40));
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
+void OutlinedText(cairo_t* cr, const std::string& text, double x, double y, double size, bool bold,
+                  const Rgba& fill, const Rgba& outline, double outlineWidth, bool centred)
+{
+    cairo_save(cr);
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
+                           bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, size);
+    cairo_text_extents_t ext;
+    cairo_text_extents(cr, text.c_str(), &ext);
+    const double left = centred ? x - ext.x_advance / 2 : x;
+    cairo_move_to(cr, left, y);
+    cairo_text_path(cr, text.c_str());
+    if (outlineWidth > 0) {
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_set_line_width(cr, outlineWidth * 2);
+        SetColour(cr, outline);
+        cairo_stroke_preserve(cr);
+    }
+    SetColour(cr, fill);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+void StarPath(cairo_t* cr, double cx, double cy, double outer, double inner, int points, double turn)
+{
+    cairo_new_sub_path(cr);
+    for (int i = 0; i < points * 2; ++i) {
+        const double a = turn + kPi * i / points - kPi / 2;
+        const double r = (i % 2) ? inner : outer;
+        cairo_line_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
+    }
+    cairo_close_path(cr);
+}
+
+// A plain panel filling the cel ("color", "radius", "inset").
+bool PaintPanel(cairo_t* cr, const CelContext& c, const Recipe& r, std::string*)
+{
+    const double inset = r.Number("inset", 2);
+    Rgba base = Colour(r.Text("color", "parchment"));
+    base.a = r.Number("alpha", 1.0);
+    Panel(cr, inset, inset, c.width - 2 * inset - 2, c.height - 2 * inset - 2, r.Number("radius", 10), base);
+    if (r.Has("label"))
+        OutlinedText(cr, r.Text("label"), c.width / 2, c.height / 2 + r.Number("text_size", 18) * 0.35,
+                     r.Number("text_size", 18), true, Colour("ivory"), Colour("ink"), 2, true);
+    return true;
+}
+
+// A progress bar: "state = empty" draws the dim trough, "full" the lit fill.
+bool PaintBar(cairo_t* cr, const CelContext& c, const Recipe& r, std::string* error)
+{
+    const std::string state = r.Text("state", "empty");
+    const double radius = std::min(c.height / 2 - 1, r.Number("radius", 10));
+    if (state == "empty") {
+        RoundedRect(cr, 1, 1, c.width - 2, c.height - 2, radius);
+        cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, c.height);
+        const Rgba dark = Shade(Colour("night"), -0.3), light = Colour("night");
+        cairo_pattern_add_color_stop_rgba(g, 0, dark.r, dark.g, dark.b, 0.9);
+        cairo_pattern_add_color_stop_rgba(g, 1, light.r, light.g, light.b, 0.75);
+        cairo_set_source(cr, g);
+        cairo_fill_preserve(cr);
+        cairo_pattern_destroy(g);
+        cairo_set_line_width(cr, 2);
+        SetColour(cr, Shade(Colour("sand"), -0.4));
+        cairo_stroke(cr);
+        return true;
+    }
+    if (state != "full") {
+        *error = "a bar's state is empty or full";
+        return false;
+    }
+    const Rgba base = Colour(r.Text("color", "gold"));
+    RoundedRect(cr, 3, 3, c.width - 6, c.height - 6, radius - 2);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 3, 0, c.height - 3);
+    const Rgba top = Shade(base, 0.35), bottom = Shade(base, -0.15);
+    cairo_pattern_add_color_stop_rgba(g, 0, top.r, top.g, top.b, 1);
+    cairo_pattern_add_color_stop_rgba(g, 0.45, base.r, base.g, base.b, 1);
+    cairo_pattern_add_color_stop_rgba(g, 1, bottom.r, bottom.g, bottom.b, 1);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    // A soft highlight along the top.
+    RoundedRect(cr, 8, 5, c.width - 16, (c.height - 10) * 0.35, radius / 2);
+    SetColour(cr, WithAlpha(Colour("ivory"), 0.45));
+    cairo_fill(cr);
+    return true;
+}
+
+// A frame drawn once over the whole image and cut 3 x 3 by the grid: the
+// corners stay whole, the edges are flat so they stretch.  "hollow = yes"
+// leaves the middle clear (an overlay around something else).
+bool PaintFrame(cairo_t* cr, const CelContext& c, const Recipe& r, std::string*)
+{
+    const Rgba base = Colour(r.Text("color", "sand"));
+    const double border = r.Number("border", 10);
+    const double radius = r.Number("radius", 12);
+    Panel(cr, 1, 1, c.width - 4, c.height - 4, radius, base);
+    if (r.Text("hollow") == "yes") {
+        cairo_save(cr);
+        RoundedRect(cr, border, border, c.width - 2 * border - 2, c.height - 2 * border - 2, radius / 2);
+        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+        cairo_fill(cr);
+        cairo_restore(cr);
+        RoundedRect(cr, border, border, c.width - 2 * border - 2, c.height - 2 * border - 2, radius / 2);
+        cairo_set_line_width(cr, 1.5);
+        SetColour(cr, WithAlpha(Colour("ink"), 0.6));
+        cairo_stroke(cr);
+    } else {
+        RoundedRect(cr, border, border, c.width - 2 * border - 2, c.height - 2 * border - 2, radius / 2);
+        SetColour(cr, Colour(r.Text("fill", "parchment")));
+        cairo_fill(cr);
+    }
+    // Small gold studs in the corners.
+    for (double sx : {border / 2 + 1, c.width - border / 2 - 3})
+        for (double sy : {border / 2 + 1, c.height - border / 2 - 3}) {
+            cairo_arc(cr, sx, sy, std::max(1.5, border / 4), 0, 2 * kPi);
+            SetColour(cr, Colour("gold"));
+            cairo_fill_preserve(cr);
+            cairo_set_line_width(cr, 1);
+            SetColour(cr, Colour("ink"));
+            cairo_stroke(cr);
+        }
+    return true;
+}
+
+// The four button cels in the order the buttons show them: normal, pressed
+// (darker, content 1 px down-right), rolled over (lighter, ivory rim),
+// disabled (grey, half alpha).  Toggles draw their "on" loop with a gold mark.
+bool PaintButton(cairo_t* cr, const CelContext& c, const Recipe& r, std::string*)
+{
+    Rgba base = Colour(r.Text("color", "teal"));
+    const int state = c.cel % 4;
+    double shift = 0;
+    if (state == 1) {
+        base = Shade(base, -0.10);
+        shift = 1;
+    } else if (state == 2) {
+        base = Shade(base, 0.10);
+    } else if (state == 3) {
+        base = WithAlpha(Desaturate(base, 0.85), 0.5);
+    }
+    const double radius = r.Number("radius", 10);
+    Panel(cr, 1, 1, c.width - 4, c.height - 4, radius, base);
+    if (state == 2) {
+        RoundedRect(cr, 3.5, 3.5, c.width - 9, c.height - 9, radius - 2);
+        cairo_set_line_width(cr, 1);
+        SetColour(cr, Colour("ivory"));
+        cairo_stroke(cr);
+    }
+    const double alpha = state == 3 ? 0.5 : 1.0;
+    if (c.loop == 1) {
+        cairo_arc(cr, 14 + shift, c.height / 2 + shift - 1, 5, 0, 2 * kPi);
+        SetColour(cr, WithAlpha(Colour("gold"), alpha));
+        cairo_fill(cr);
+    }
+    if (r.Has("label"))
+        OutlinedText(cr, r.Text("label"), c.width / 2 + shift - 1, c.height / 2 + r.Number("text_size", 16) * 0.35 + shift,
+                     r.Number("text_size", 16), true, WithAlpha(Colour("ivory"), alpha),
+                     WithAlpha(Colour("ink"), alpha), 2, true);
+    return true;
+}
+
+// A coin spinning over the cels: its width squashes with the cosine of
+// the turn, the rim darker, a stamped star and one highlight.
+bool PaintCoin(cairo_t* cr, const CelContext& c, const Recipe& r, std::string*)
+{
+    const Rgba base = Colour(r.Text("color", "gold"));
+    const double turn = 2 * kPi * c.cel / std::max(1, c.cels);
+    const double squash = std::max(0.12, std::fabs(std::cos(turn)));
+    const double radius = std::min(c.width, c.height) / 2 - 3;
+    const double cx = c.width / 2 - 1, cy = c.height / 2 - 1;
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, squash, 1);
+    // Shadow, rim, face.
+    cairo_arc(cr, 2 / squash, 2, radius, 0, 2 * kPi);
+    SetColour(cr, WithAlpha(Colour("ink"), 0.35));
+    cairo_fill(cr);
+    cairo_arc(cr, 0, 0, radius, 0, 2 * kPi);
+    SetColour(cr, Shade(base, -0.25));
+    cairo_fill(cr);
+    cairo_arc(cr, 0, 0, radius * 0.8, 0, 2 * kPi);
+    cairo_pattern_t* g = cairo_pattern_create_linear(-radius, -radius, radius, radius);
+    const Rgba light = Shade(base, 0.35);
+    cairo_pattern_add_color_stop_rgba(g, 0, light.r, light.g, light.b, 1);
+    cairo_pattern_add_color_stop_rgba(g, 1, base.r, base.g, base.b, 1);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    StarPath(cr, 0, 0, radius * 0.5, radius * 0.22, 5, 0);
+    SetColour(cr, WithAlpha(Shade(base, -0.35), 0.8));
+    cairo_fill(cr);
+    cairo_arc(cr, 0, 0, radius, 0, 2 * kPi);
+    cairo_restore(cr);
+    cairo_set_line_width(cr, 1.5);
+    SetColour(cr, Colour("ink"));
+    cairo_stroke(cr);
+    // The glint, only while the face turns towards the light.
+    if (std::cos(turn) > 0.3) {
+        cairo_arc(cr, cx - radius * 0.35 * squash, cy - radius * 0.4, radius * 0.15, 0, 2 * kPi);
+        SetColour(cr, WithAlpha(Colour("ivory"), 0.8));
+        cairo_fill(cr);
+    }
+    return true;
+}
+
+// The mouse pointer: an arrow whose tip is the cel's top-left corner.
+bool PaintPointer(cairo_t* cr, const CelContext& c, const Recipe& r, std::string*)
+{
+    const double s = std::min(c.width, c.height) / 32.0;
+    auto arrow = [&](double dx, double dy) {
+        cairo_new_path(cr);
+        cairo_move_to(cr, 2 * s + dx, 1 * s + dy);
+        cairo_line_to(cr, 2 * s + dx, 24 * s + dy);
+        cairo_line_to(cr, 8 * s + dx, 18.5 * s + dy);
+        cairo_line_to(cr, 12.5 * s + dx, 28 * s + dy);
+        cairo_line_to(cr, 16.5 * s + dx, 26 * s + dy);
+        cairo_line_to(cr, 12 * s + dx, 17 * s + dy);
+        cairo_line_to(cr, 19.5 * s + dx, 17 * s + dy);
+        cairo_close_path(cr);
+    };
+    arrow(1.5, 1.5);
+    SetColour(cr, WithAlpha(Colour("ink"), 0.35));
+    cairo_fill(cr);
+    arrow(0, 0);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, 28 * s);
+    const Rgba top = Colour("ivory"), bottom = Colour(r.Text("color", "parchment"));
+    cairo_pattern_add_color_stop_rgba(g, 0, top.r, top.g, top.b, 1);
+    cairo_pattern_add_color_stop_rgba(g, 1, bottom.r, bottom.g, bottom.b, 1);
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_width(cr, 1.5 * s);
+    SetColour(cr, Colour("ink"));
+    cairo_stroke(cr);
+    // A gold gem at the heel.
+    cairo_arc(cr, 6 * s, 15 * s, 1.8 * s, 0, 2 * kPi);
+    SetColour(cr, Colour("gold"));
+    cairo_fill(cr);
+    return true;
+}
+
+// A soft round glow whose alpha pulses over the cels.
+bool PaintGlow(cairo_t* cr, const CelContext& c, const Recipe& r, std::string*)
+{
+    const Rgba base = Colour(r.Text("color", "gold"));
+    const double phase = c.cels > 1 ? 0.5 - 0.5 * std::cos(2 * kPi * c.cel / c.cels) : 1.0;
+    const double alpha = 0.35 + 0.65 * phase;
+    const double radius = std::min(c.width, c.height) / 2;
+    cairo_pattern_t* g = cairo_pattern_create_radial(c.width / 2, c.height / 2, 0, c.width / 2, c.height / 2, radius);
+    cairo_pattern_add_color_stop_rgba(g, 0, base.r, base.g, base.b, alpha);
+    cairo_pattern_add_color_stop_rgba(g, 0.5, base.r, base.g, base.b, alpha * 0.4);
+    cairo_pattern_add_color_stop_rgba(g, 1, base.r, base.g, base.b, 0);
+    cairo_set_source(cr, g);
+    cairo_paint(cr);
+    cairo_pattern_destroy(g);
+    return true;
+}
+
+// A four-point sparkle that grows and fades over the cels.
+bool PaintSparkle(cairo_t* cr, const CelContext& c, const Recipe& r, std::string*)
+{
+    const double t = c.cels > 1 ? double(c.cel) / (c.cels - 1) : 0.5;
+    const double grow = std::sin(kPi * std::min(1.0, t * 1.3));
+    const double fade = 1 - t * t;
+    const double outer = std::min(c.width, c.height) / 2 * (0.3 + 0.7 * grow);
+    StarPath(cr, c.width / 2, c.height / 2, outer, outer * 0.18, 4, kPi / 4 * t);
+    SetColour(cr, WithAlpha(Colour(r.Text("color", "ivory")), std::max(0.0, fade)));
+    cairo_fill(cr);
+    cairo_arc(cr, c.width / 2, c.height / 2, outer * 0.2, 0, 2 * kPi);
+    SetColour(cr, WithAlpha(Colour("gold"), std::max(0.0, fade)));
+    cairo_fill(cr);
+    return true;
+}
+
+}  // namespace tools

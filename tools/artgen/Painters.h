@@ -1,0 +1,60 @@
+// The painters of the art recipes and the drawing steps they share.  A
+// recipe's "painter" picks one; it draws one cel at a time into a cairo
+// context whose origin is the cel's top-left corner and whose clip is the
+// cel, or the whole image at once for painters that draw one picture that
+// the grid then cuts (3 x 3 frames).  Light comes from the top left.
+#pragma once
+
+#include <cairo.h>
+
+#include <string>
+
+#include "tools/artgen/Palette.h"
+#include "tools/common/Recipe.h"
+
+namespace tools {
+
+struct CelContext {
+    double width = 0, height = 0;  // of the cel (or the image for whole-image painters)
+    int cel = 0, cels = 1;
+    int loop = 0, loops = 1;
+};
+
+using Painter = bool (*)(cairo_t* cr, const CelContext& cel, const Recipe& recipe, std::string* error);
+
+struct PainterInfo {
+    const char* name;
+    Painter paint;
+    bool wholeImage;
+};
+
+// The painter of that name, or null.
+const PainterInfo* FindPainter(const std::string& name);
+
+// Painters by family (Painters.cpp, PaintScene.cpp, PaintIcons.cpp).
+bool PaintPanel(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
+bool PaintBar(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
+bool PaintFrame(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
+bool PaintButton(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
+bool PaintCoin(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
+bool PaintPointer(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
+bool PaintGlow(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
+bool PaintSparkle(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
+bool PaintScene(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
+bool PaintLogo(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
+bool PaintIcon(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
+
+// Shared drawing steps.
+void SetColour(cairo_t* cr, const Rgba& c);
+void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double radius);
+// A house panel: drop shadow 2 px down-right (ink, 35 %), a vertical
+// gradient from 10 % lighter to the base, a 2 px outline 40 % darker.
+void Panel(cairo_t* cr, double x, double y, double w, double h, double radius, const Rgba& base);
+// Text in DejaVu Sans (bold when asked), centred on (cx, baseline y) when
+// centred, with an outline of `outlineWidth` px (0 for none).
+void OutlinedText(cairo_t* cr, const std::string& text, double x, double y, double size, bool bold,
+                  const Rgba& fill, const Rgba& outline, double outlineWidth, bool centred);
+// A four-point star centred at (cx, cy).
+void StarPath(cairo_t* cr, double cx, double cy, double outer, double inner, int points, double turn);
+
+}  // namespace tools

@@ -1,0 +1,35 @@
+// Checks a built game folder against the list of what the game's code names
+// (content/required.txt): it mounts data.zip with the shell's archive
+// password, reads every named resource list with the game's resource
+// manager and loads each image and font from it as the game does, opens the
+// audio projects, and reports every file that is missing, id that is named
+// but not defined, duplicate id, cel grid that does not divide its image and
+// event with no sound.  Every XML document of the archive must parse, and
+// every resource list in one ("...Resources") is checked, named or not.
+//
+// The list's lines are "KIND VALUE" ("#" comments):
+//   list ADDRESS   a resource list (every entry is checked)
+//   xml FILE       an XML document that must exist and parse
+//   image ID, font ID, sound EVENT   ids the code names
+//   file PATH      a file read through the game's file system
+//   loose PATH     a file that must lie loose in the game folder
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tools {
+
+struct ContentReport {
+    std::vector<std::string> errors;
+    size_t lists = 0, images = 0, fonts = 0, sounds = 0, files = 0;
+    // Time to read the first list and load every image and font it defines
+    // from the archive, in milliseconds (negative when no list loaded).
+    double firstListMs = -1;
+};
+
+// False when the list itself is malformed (the reason in errors); otherwise
+// true, with the problems found in the report's errors.
+bool CheckContent(const std::string& gameFolder, const std::string& requiredText, ContentReport* report);
+
+}  // namespace tools
