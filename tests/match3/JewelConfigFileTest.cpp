@@ -384,4 +384,32 @@ TEST_F(JewelFileTest, CompleteFileLoadsAndReleasesEveryImageInOrder) {
   EXPECT_EQ(loader.released.back(), L"youwinimgname");
 }
 
+// The sample game's own file: every value the reader needs is there, the
+// board images it names all load, and the sections it leaves out fall back
+// to their defaults.
+TEST_F(JewelFileTest, SampleGameFileLoadsWithoutMissingValues) {
+  CountingLoader loader;
+  ConfigImageLoader::Set(&loader);
+  const size_t mark = Log().size();
+  const std::string sample = std::string(KX_TEST_DATA_DIR) + "/../../../content/loose/cfg/jewel.cfg";
+  const std::string text = ReadAll(sample);
+  ASSERT_FALSE(text.empty()) << sample;
+  std::unique_ptr<JewelConfigFile> f = Load(text);
+  EXPECT_EQ(Log().substr(mark).find("Missing Value"), std::string::npos) << Log().substr(mark);
+  EXPECT_EQ(f->NumErrors(), 0);
+  EXPECT_EQ(f->numLevels, 2);
+  ASSERT_EQ(f->levels.size(), 2u);
+  for (int n : {1, 2, 3, 19}) {
+    EXPECT_NE(f->itemImages[n], nullptr) << n;
+    EXPECT_NE(f->itemImagesM[n], nullptr) << n;
+  }
+  EXPECT_NE(f->buriedImages[2], nullptr);
+  EXPECT_NE(f->goldSpaceImage3, nullptr);
+  EXPECT_NE(f->markerMoveImage, nullptr);
+  EXPECT_EQ(f->youWinImage, nullptr);
+  EXPECT_TRUE(f->hintImages[1].empty());
+  EXPECT_EQ(f->menuButtonHotRectDim[1].h, 0);
+  EXPECT_EQ(f->timerTicks, 20);
+}
+
 }  // namespace
