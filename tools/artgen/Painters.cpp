@@ -13,7 +13,8 @@ constexpr PainterInfo kPainters[] = {
     {"panel", PaintPanel, false},   {"bar", PaintBar, false},       {"frame", PaintFrame, true},
     {"button", PaintButton, false}, {"coin", PaintCoin, false},     {"pointer", PaintPointer, false},
     {"glow", PaintGlow, false},     {"sparkle", PaintSparkle, false}, {"scene", PaintScene, true},
-    {"logo", PaintLogo, true},      {"icon", PaintIcon, false},
+    {"logo", PaintLogo, true},      {"icon", PaintIcon, false},       {"jewel", PaintJewel, false},
+    {"marker", PaintMarker, false},
 };
 
 }  // namespace

@@ -1,0 +1,6 @@
+#include "framework/EngineRandom.h"
+
+RandomGenerator& EngineRandom() {
+  static RandomGenerator generator;
+  return generator;
+}

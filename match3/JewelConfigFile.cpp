@@ -1,0 +1,256 @@
+#include "match3/JewelConfigFile.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "framework/Audio.h"
+#include "framework/ConfigImageLoader.h"
+#include "match3/JewelKeys.h"
+
+using jewelkeys::Key;
+
+namespace {
+const wchar_t* const kRequired = L"NoDefault";
+const FrPoint kOrigin(0, 0);
+const Color kBlack(0, 0, 0, 255);
+}  // namespace
+
+JewelConfigFile::JewelConfigFile(const std::wstring& path, bool paceLoading)
+    : ConfigFile(path, nullptr, paceLoading, false, false, false, false) {
+  SetName(L"JewelConfigFile");
+  ReadGame();
+  ReadLevels();
+  ReadSpacesItems();
+  ReadTheRest();
+}
+
+int JewelConfigFile::Int(const std::wstring& section, const std::wstring& key, double def) {
+  const double v = Value(section, key, def);
+  // Truncated toward zero; values beyond int are held at its ends.
+  if (!(v == v)) return 0;
+  return static_cast<int>(std::clamp(std::trunc(v), -2147483648.0, 2147483647.0));
+}
+
+int JewelConfigFile::RequiredInt(const std::wstring& section, const std::wstring& key) {
+  const double v = Value(section, key, kRequired);
+  if (!(v == v)) return 0;
+  return static_cast<int>(std::clamp(std::trunc(v), -2147483648.0, 2147483647.0));
+}
+
+bool JewelConfigFile::Bool(const std::wstring& section, const std::wstring& key, double def) {
+  return Int(section, key, def) != 0;
+}
+
+std::wstring JewelConfigFile::Text(const std::wstring& section, const std::wstring& key, const wchar_t* def) {
+  return Value(section, key, def).Text();
+}
+
+void JewelConfigFile::ReadGame() {
+  const std::wstring s = L"game";
+  numLevels = Int(s, L"numlevels", 1);
+  // Every per-level table is sized from this value: the music table holds
+  // levels 1 to 11, so a larger count would index past it.
+  if (numLevels < 0 || numLevels > kMaxLevels) {
+    const int clamped = std::clamp(numLevels, 0, kMaxLevels);
+    DebugVar2(0, L"numlevels %d is outside 0 to %d: %d levels are read", numLevels, kMaxLevels, clamped);
+    numLevels = clamped;
+  }
+  maxRoundsPerLevel = Int(s, L"maxroundsperlevel", 1);
+  finalLevel = Int(s, L"finallevel", 0);
+  bonusLevel = Int(s, L"bonuslevel", 0);
+  tournamentLevel = Int(s, L"tournamentlevel", 0);
+  winOnFirstMove = Bool(s, L"winonfirstmove", 0);
+  spaceDim = ValueAsDimension(s, L"spacedim", Dimension(0, 0));
+  startPoints = Int(s, L"startpoints", 1);
+  silverPoints = Int(s, L"silverpoints", 25);
+  goldPoints = Int(s, L"goldpoints", 50);
+  incPoints = Int(s, L"incpoints", 1);
+  maxMultiple = Int(s, L"maxmultiple", 10);
+  curseBonusDeduction = Int(s, L"cursebonusdeduction", 25);
+  curseBonus = Int(s, L"cursebonus", 74);
+  dialogFadeTime = Int(s, L"dialogfadetime", 200);
+  dialogShadow = ValueAsPoint(s, L"dialogshadow", kOrigin);
+  const FrPoint winBonus = ValueAsPoint(s, L"winbonuspoints", FrPoint(100, 5000));
+  winBonusStart = winBonus.x;
+  winBonusMax = winBonus.y;
+  winBonusIncrement = Int(s, L"winbonusincrement", 10);
+}
+
+const JewelLevelRecord* JewelConfigFile::GetLevel(int n) const {
+  if (n < 1 || static_cast<size_t>(n) > levels.size()) return nullptr;
+  return levels[n - 1].get();
+}
+
+const RoundRecord* JewelConfigFile::GetRound(int n, int r) const {
+  const JewelLevelRecord* level = GetLevel(n);
+  return level ? level->GetRound(r) : nullptr;
+}
+
+void JewelConfigFile::ReadTheRest() {
+  const size_t perLevel = static_cast<size_t>(numLevels) + 1;
+  {
+    const std::wstring s = L"popuppoints";
+    popupPointsColor = ValueAsColor(s, L"col", kBlack);
+    popupPointsShadow = ValueAsPoint(s, L"shadow", kOrigin);
+    popupPointsWidth = RequiredInt(s, L"width");
+    popupPointsJustify = RequiredInt(s, L"justify");
+    popupPointsTime = RequiredInt(s, L"time");
+    popupPointsDistance = RequiredInt(s, L"distance");
+    popupPointsFont = ConfigImageLoader::RegisteredFont(Text(s, L"RegisteredFont", kRequired));
+  }
+  {
+    const std::wstring s = L"bigtext";
+    for (int i = 1; i < kBigTextOffsets; ++i) bigTextOffsets[i] = Int(s, Key(L"bigtextoffset%d", i), 0);
+    bonusModeCenterPos = ValueAsPoint(s, L"bonusmodecenterpos", kOrigin);
+    completeCenterPos = ValueAsPoint(s, L"completecenterpos", kOrigin);
+    jewelAwardedCenterPos = ValueAsPoint(s, L"jewelawardedcenterpos", kOrigin);
+    readySetGoCenterPos = ValueAsPoint(s, L"readysetgocenterpos", kOrigin);
+    trophyAwardedCenterPos = ValueAsPoint(s, L"trophyawardedcenterpos", kOrigin);
+    bonusPos = ValueAsPoint(s, L"bonuspos", kOrigin);
+    bonusDigitsPos = ValueAsPoint(s, L"bonusdigitspos", kOrigin);
+    bonusDigitsOffsetPos = ValueAsPoint(s, L"bonusdigitsoffsetpos", kOrigin);
+  }
+  {
+    const std::wstring s = L"timer";
+    timerTicks = RequiredInt(s, L"ticks");
+    timerPos.assign(perLevel, kOrigin);
+    timerEyePos.assign(perLevel, kOrigin);
+    timerEyeFlashOffset.assign(perLevel, kOrigin);
+    timerTongueOffset.assign(perLevel, kOrigin);
+    for (int l = 1; l <= numLevels; ++l) {
+      timerPos[l] = ValueAsPoint(s, Key(L"pos%d", l), kOrigin);
+      timerEyePos[l] = ValueAsPoint(s, Key(L"eyepos%d", l), kOrigin);
+      timerEyeFlashOffset[l] = ValueAsPoint(s, Key(L"eyeflashoffset%d", l), kOrigin);
+      timerTongueOffset[l] = ValueAsPoint(s, Key(L"tongueoffset%d", l), kOrigin);
+    }
+  }
+  {
+    const std::wstring s = L"tournament_room";
+    trophy5InARowPos = ValueAsPoint(s, L"Trophy5InARowPos", kOrigin);
+    trophyWon20GamesPos = ValueAsPoint(s, L"TrophyWon20GamesPos", kOrigin);
+    trophyPlayedAllBoardsPos = ValueAsPoint(s, L"TrophyPlayedAllBoardsPos", kOrigin);
+    jewelBoardButtonPos = ValueAsPoint(s, L"jewel_board_button_pos", kOrigin);
+    playButtonPos = ValueAsPoint(s, L"play_button_pos", kOrigin);
+    playerStatsButtonPos = ValueAsPoint(s, L"player_stats_button_pos", kOrigin);
+    returnToMapButtonPos = ValueAsPoint(s, L"return_to_map_button_pos", kOrigin);
+  }
+  {
+    const std::wstring s = L"menubutton";
+    menuButtonPosMapRoom = ValueAsPoint(s, L"posmaproom", kOrigin);
+    menuButtonPosTournamentRoom = ValueAsPoint(s, L"postournamentroom", kOrigin);
+    menuButtonPos.assign(perLevel, kOrigin);
+    menuButtonHotRect.assign(perLevel, kOrigin);
+    menuButtonHotRectDim.assign(perLevel, Dimension(0, 0));
+    for (int l = 1; l <= numLevels; ++l) {
+      menuButtonPos[l] = ValueAsPoint(s, Key(L"pos%d", l), kOrigin);
+      menuButtonHotRect[l] = ValueAsPoint(s, Key(L"hotrect%d", l), kOrigin);
+      menuButtonHotRectDim[l] = ValueAsDimension(s, Key(L"hotrectdim%d", l), Dimension(0, 0));
+    }
+  }
+  {
+    const std::wstring s = L"specialbutton";
+    specialButtonPos = ValueAsPoint(s, L"pos", kOrigin);
+    specialButtonTarget = ValueAsPoint(s, L"target", kOrigin);
+    specialButtonNumsOffset = ValueAsPoint(s, L"numsoffset", kOrigin);
+    specialButtonLabelOffset = ValueAsPoint(s, L"labeloffset", kOrigin);
+    specialButtonTournamentPos = ValueAsPoint(s, L"tournamentpos", kOrigin);
+    specialButtonTournamentNumsOffset = ValueAsPoint(s, L"tournamentnumsoffset", kOrigin);
+    specialButtonTournamentLabelOffset = ValueAsPoint(s, L"tournamentlabeloffset", kOrigin);
+  }
+  tournamentButtonPos = ValueAsPoint(L"tournamentbutton", L"pos", kOrigin);
+  mapReturnToLobbyButtonPos = ValueAsPoint(L"map_return_to_lobby_button", L"pos", kOrigin);
+  {
+    const std::wstring s = L"score";
+    scorePos = ValueAsPoint(s, L"pos", kOrigin);
+    scoreLabelPos = ValueAsPoint(s, L"lablepos", kOrigin);
+    scoreColor = ValueAsColor(s, L"col", kBlack);
+    scoreShadow = ValueAsPoint(s, L"shadow", kOrigin);
+    scoreWidth = RequiredInt(s, L"width");
+    scoreLabelWidth = RequiredInt(s, L"lablewidth");
+    scoreFont = ConfigImageLoader::RegisteredFont(Text(s, L"RegisteredFont", kRequired));
+  }
+  {
+    const std::wstring s = L"silvercoinsnumber";
+    silverCoinsNumberPos = ValueAsPoint(s, L"pos", kOrigin);
+    silverCoinsNumberColor = ValueAsColor(s, L"col", kBlack);
+    silverCoinsNumberShadow = ValueAsPoint(s, L"shadow", kOrigin);
+    silverCoinsNumberWidth = RequiredInt(s, L"width");
+    silverCoinsNumberFont = ConfigImageLoader::RegisteredFont(Text(s, L"RegisteredFont", kRequired));
+  }
+  ReadTournamentResults();
+  {
+    const std::wstring s = L"music";
+    for (int l = 1; l <= numLevels; ++l) ambientMusic[l] = Text(s, Key(L"AU_AMBIENT_LEVEL%d", l), kRequired);
+    endRoundMusic = Text(s, L"AU_ENDROUND_MUSIC", kRequired);
+  }
+  {
+    const std::wstring s = L"hints";
+    hintPos = ValueAsPoint(s, L"hintpos", kOrigin);
+    hintButtonPos = ValueAsPoint(s, L"buttonpos", kOrigin);
+    hintBalloonImage = Text(s, L"balloonimgpath", L"");
+    hintBalloon2Image = Text(s, L"balloon2imgpath", L"");
+    hintBalloon3Image = Text(s, L"balloon3imgpath", L"");
+    hintDoneSmallImage = Text(s, L"donesmallimgpath", L"");
+    for (int i = 1; i < kHintImages; ++i) hintImages[i] = Text(s, Key(L"hint%dimgpath", i), L"");
+  }
+  scoreText = Text(L"text", L"score", kRequired);
+}
+
+void JewelConfigFile::ReadTournamentResults() {
+  const std::wstring s = L"tournamentresults";
+  auto shared = [&](const wchar_t* key) { return ConfigImageLoader::SmartNewImage(*this, s, key, L"", false, 1, 1); };
+  beatAverageImage = shared(L"beataverageimgname");
+  beatAveragePos = ValueAsPoint(s, L"beataveragepos", kOrigin);
+  bestScoreImage = shared(L"bestscoreimgname");
+  bestScorePos = ValueAsPoint(s, L"bestscorepos", kOrigin);
+  coinIndicatorImage = shared(L"coinindicatorimgname");
+  coinIndicatorOpponentPos = ValueAsPoint(s, L"coinindicatoropponentpos", kOrigin);
+  coinIndicatorPlayerPos = ValueAsPoint(s, L"coinindicatorplayerpos", kOrigin);
+  overlayImage = shared(L"overlayimgname");
+  overlayPos = ValueAsPoint(s, L"overlaypos", kOrigin);
+  personalBestScoreImage = shared(L"personalbestscoreimgname");
+  personalBestScorePos = ValueAsPoint(s, L"personalbestscorepos", kOrigin);
+  youWinImage = shared(L"youwinimgname");
+  youWinPos = ValueAsPoint(s, L"youwinpos", kOrigin);
+}
+
+JewelConfigFile::~JewelConfigFile() {
+  // 1. levels from the front, each one's rounds first
+  while (!levels.empty()) {
+    std::unique_ptr<JewelLevelRecord> level = std::move(levels.front());
+    levels.erase(levels.begin());
+    while (!level->rounds.empty()) level->rounds.erase(level->rounds.begin());
+    level.reset();
+  }
+  // 2. item and buried images, then their tables
+  for (ImageTable* table : {&itemImages, &itemImagesM, &itemImagesM1, &itemImagesM2, &itemImagesFall,
+                            &itemImagesFall1, &buriedImages}) {
+    for (Image*& image : *table) {
+      ConfigImageLoader::Release(image);
+      image = nullptr;
+    }
+  }
+  // 3. the eight space images, the timer tables, the menu-button tables and
+  // the big-text offsets
+  for (Image** image : {&normalSpaceImage, &silverSpaceImage, &goldSpaceImage, &miniSpace0Image, &miniSpaceImage,
+                        &silverSpaceImage2, &goldSpaceImage2, &goldSpaceImage3}) {
+    ConfigImageLoader::Release(*image);
+    *image = nullptr;
+  }
+  timerPos.clear();
+  timerEyePos.clear();
+  timerEyeFlashOffset.clear();
+  timerTongueOffset.clear();
+  menuButtonPos.clear();
+  menuButtonHotRect.clear();
+  menuButtonHotRectDim.clear();
+  bigTextOffsets.fill(0);
+  // 4. the markers and the tournament-result images
+  for (Image** image : {&markerMoveImage, &markerSelectImage, &beatAverageImage, &bestScoreImage,
+                        &coinIndicatorImage, &overlayImage, &personalBestScoreImage, &youWinImage}) {
+    ConfigImageLoader::Release(*image);
+    *image = nullptr;
+  }
+  // 5. the audio output, then the base
+  Audio::Close();
+}

@@ -1,0 +1,148 @@
+// The levels, their rounds and the rounds' item slots.
+#include "match3/JewelConfigFile.h"
+#include "match3/JewelKeys.h"
+
+using jewelkeys::Key;
+
+namespace {
+const wchar_t* const kRequired = L"NoDefault";
+const int kUnsetX = -1000;  // a gold-quest offset with this x falls back
+}  // namespace
+
+void JewelConfigFile::ReadLevels() {
+  for (int l = 1; l <= numLevels; ++l) {
+    const std::wstring s = Key(L"level%d", l);
+    const std::wstring image = Text(s, L"img", L"");
+    if (image.empty()) continue;
+    auto level = std::make_unique<JewelLevelRecord>();
+    level->number = l;
+    level->image = image;
+    level->music = Text(s, L"music", kRequired);
+    level->awardArtifactType = Int(s, L"awardartifacttype", 0);
+    level->awardItemTypeInHiddenQuest = Int(s, L"awarditemtypeinhiddenquest", 0);
+    level->awardItemTypeInSilverQuest = Int(s, L"awarditemtypeinsilverquest", 0);
+    level->awardItemTypeInGoldQuest = Int(s, L"awarditemtypeingoldquest", 0);
+    level->openRegion1InSilverQuest = Int(s, L"openregion1insilverquest", 0);
+    level->openRegion2InSilverQuest = Int(s, L"openregion2insilverquest", 0);
+    level->openRegion1InGoldQuest = Int(s, L"openregion1ingoldquest", 0);
+    level->openRegion2InGoldQuest = Int(s, L"openregion2ingoldquest", 0);
+    for (int r = 1; r <= maxRoundsPerLevel; ++r) {
+      if (std::unique_ptr<RoundRecord> round = ReadRound(l, r)) level->rounds.push_back(std::move(round));
+    }
+    levels.push_back(std::move(level));
+  }
+}
+
+std::unique_ptr<RoundRecord> JewelConfigFile::ReadRound(int l, int r) {
+  const std::wstring s = Key(L"level%d", l);
+  if (Text(s, Key(L"r%dimgkey_back", r), L"").empty()) return nullptr;
+  auto round = std::make_unique<RoundRecord>();
+  RoundRecord& rd = *round;
+  rd.backImageKey = Text(s, Key(L"r%dimgkey_back", r), kRequired);
+  rd.goldQuestBackImageKey = Text(s, Key(L"r%dimgkey_gqback", r), L"");
+  if (rd.goldQuestBackImageKey.empty()) rd.goldQuestBackImageKey = rd.backImageKey;
+  rd.boardImageKey = Text(s, Key(L"r%dimgkey_board", r), kRequired);
+  rd.shadowsImageKey = Text(s, Key(L"r%dimgkey_shadows", r), kRequired);
+  rd.miniBackImageKey = Text(s, Key(L"r%dimgkey_miniback", r), kRequired);
+  rd.miniBoardImageKey = Text(s, Key(L"r%dimgkey_miniboard", r), kRequired);
+  rd.number = r;
+  rd.levelNumber = l;
+
+  // Rows: the main and "ai" rows end at the first missing one; the layers
+  // always hold all eleven, a missing row being an empty one.
+  auto cutAtGap = [&](const wchar_t* format, std::vector<std::wstring>& out) {
+    for (int x = 0; x < RoundRecord::kRows; ++x) {
+      std::wstring row = Text(s, Key(format, r, x), L"");
+      if (row.empty()) break;
+      out.push_back(std::move(row));
+    }
+  };
+  auto full = [&](const wchar_t* format, std::vector<std::wstring>& out) {
+    for (int x = 0; x < RoundRecord::kRows; ++x) {
+      std::wstring row = Text(s, Key(format, r, x), L"");
+      out.push_back(row.empty() ? RoundRecord::EmptyRow() : std::move(row));
+    }
+  };
+  cutAtGap(L"r%drow%x", rd.rows);
+  full(L"r%dgqrow%x", rd.goldQuestRows);
+  cutAtGap(L"ai%drow%x", rd.aiRows);
+  full(L"b%drow%x", rd.bRows);
+  full(L"d%drow%x", rd.dRows);
+  full(L"i%drow%x", rd.iRows);
+  full(L"t%drow%x", rd.tRows);
+
+  const FrPoint origin(0, 0);
+  const FrPoint unset(kUnsetX, kUnsetX);
+  rd.offset = ValueAsPoint(s, Key(L"r%doffset", r), origin);
+  rd.rowOffset = ValueAsPoint(s, Key(L"r%drowoffset", r), origin);
+  rd.goldQuestOffset = ValueAsPoint(s, Key(L"r%dgqoffset", r), unset);
+  if (rd.goldQuestOffset.x == kUnsetX) rd.goldQuestOffset = rd.offset;
+  rd.goldQuestRowOffset = ValueAsPoint(s, Key(L"r%dgqrowoffset", r), unset);
+  if (rd.goldQuestRowOffset.x == kUnsetX) rd.goldQuestRowOffset = rd.rowOffset;
+  rd.miniRowOffset = ValueAsPoint(s, Key(L"r%dminirowoffset", r), origin);
+
+  rd.boardId = Int(s, Key(L"r%dboardid", r), 0);
+  rd.goldQuestBoardId = Int(s, Key(L"r%dgqboardid", r), 0);
+  rd.gameMode = Int(s, Key(L"r%dgamemode", r), 1);
+  rd.goal = Int(s, Key(L"r%dgoal", r), 0);
+  rd.maxSwaps = Int(s, Key(L"r%dmaxswaps", r), 0);
+  rd.time = RequiredInt(s, Key(L"r%dtime", r));
+  rd.timeInGoldQuest = Int(s, Key(L"r%dtimeingoldquest", r), 0);
+  rd.addTime = static_cast<uint32_t>(Int(s, Key(L"r%daddtime", r), 0));
+  rd.tournamentTime = Int(s, Key(L"r%dtournamenttime", r), 300);
+
+  rd.hasKind24 = rd.hasKind27 = rd.hasKind20 = rd.hasKind19 = rd.hasKind21 = false;
+  rd.kind1InSilverQuest = rd.kind1InGoldQuest = rd.kind19InSilverQuest = rd.kind19InGoldQuest = false;
+  for (ItemSlot& slot : rd.items) slot = ItemSlot();
+  for (int k = 1; k <= RoundRecord::kSlots; ++k) {
+    if (!ReadSlot(rd, l, k)) break;
+  }
+  return round;
+}
+
+// False when the slot ends the round's list.
+bool JewelConfigFile::ReadSlot(RoundRecord& rd, int l, int k) {
+  const std::wstring s = Key(L"level%d", l);
+  const int r = rd.number;
+  auto key = [&](const wchar_t* tail) { return Key((std::wstring(L"r%ditem%d") + tail).c_str(), r, k); };
+  ItemSlot& slot = rd.items[k];
+  slot.type = Int(s, key(L"type"), 0);
+  switch (slot.type) {
+    case 24: rd.hasKind24 = true; break;
+    case 27: rd.hasKind27 = true; break;
+    case 20: rd.hasKind20 = true; break;
+    case 19: rd.hasKind19 = true; break;
+    case 21: rd.hasKind21 = true; break;
+    default: break;
+  }
+  if (slot.type <= 0) return false;
+  slot.freq = Int(s, key(L"freq"), -1);
+  slot.freqInGoldQuest = Int(s, key(L"freqingoldquest"), -1);
+  slot.max = Int(s, key(L"max"), 99);
+  slot.maxInGoldQuest = Int(s, key(L"maxingoldquest"), 0);
+  slot.maxInSilverQuest = Int(s, key(L"maxinsilverquest"), 0);
+  slot.row = Int(s, key(L"row"), 1);
+  slot.minNumInSequence = Int(s, key(L"minnuminsequence"), 3);
+  slot.bonusModeFreq = Int(s, key(L"bonusmodefreq"), -1);
+  slot.bonusModeMax = Int(s, key(L"bonusmodemax"), 99);
+  slot.bonusModeRow = Int(s, key(L"bonusmoderow"), 1);
+  slot.required = Bool(s, key(L"required"), 0);
+  slot.allowSubstitution = Bool(s, key(L"allowsubstitution"), 1);
+  if (l == 11) {
+    slot.required = false;
+    slot.allowSubstitution = false;
+  }
+  slot.inBonusMode = Bool(s, key(L"inbonusmode"), 1);
+  slot.inGoldQuest = Bool(s, key(L"ingoldquest"), 1);
+  slot.inNonBonusMode = Bool(s, key(L"innonbonusmode"), 1);
+  slot.inSilverQuest = Bool(s, key(L"insilverquest"), 1);
+  if (slot.type == 1) {
+    if (slot.inSilverQuest) rd.kind1InSilverQuest = true;
+    if (slot.inGoldQuest) rd.kind1InGoldQuest = true;
+  }
+  if (rd.hasKind19) {
+    if (slot.inSilverQuest) rd.kind19InSilverQuest = true;
+    if (slot.inGoldQuest) rd.kind19InGoldQuest = true;
+  }
+  return true;
+}
