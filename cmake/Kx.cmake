@@ -17,7 +17,8 @@
 #    and compiled on its own.
 
 # Files kept out of unity builds: cmake/unity-skip.txt, one path from the
-# repository root a line, "#" starts a comment.
+# repository root a line (a folder's path ending in "/": its files), "#"
+# starts a comment.
 file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/unity-skip.txt KX_UNITY_SKIP REGEX "^[^#]")
 list(TRANSFORM KX_UNITY_SKIP STRIP)
 list(TRANSFORM KX_UNITY_SKIP PREPEND ${CMAKE_CURRENT_LIST_DIR}/../)
@@ -28,9 +29,10 @@ list(TRANSFORM KX_UNITY_SKIP PREPEND ${CMAKE_CURRENT_LIST_DIR}/../)
 function(kx_unity_skip)
   foreach(src ${ARGN})
     get_filename_component(abs ${src} ABSOLUTE)
+    get_filename_component(folder ${abs} DIRECTORY)
     foreach(skip ${KX_UNITY_SKIP})
       get_filename_component(skip_abs ${skip} ABSOLUTE)
-      if(abs STREQUAL skip_abs)
+      if(abs STREQUAL skip_abs OR (skip MATCHES "/$" AND folder STREQUAL skip_abs))
         set_source_files_properties(${src} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
       endif()
     endforeach()
