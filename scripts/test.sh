@@ -87,6 +87,9 @@ report() {
   exit "$rc"
 }
 trap report EXIT
+# A stopped run reports itself as failed, not as passed.
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 # Runs ctest with the given arguments; its output is kept for the summary
 # (named <order>-<name>.log: the checking runs first, the normal run last).
