@@ -212,7 +212,9 @@ fi
 export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:suppressions=$ROOT/tests/sanitizers/tsan.supp}
 
 stage "configure build-tsan"
-configure build-tsan "${CHECK_FLAGS[@]}" -DKX_SANITIZER=thread
+# One process per test case here: in a long-lived process the GL library's
+# compiler takes more locks than ThreadSanitizer's deadlock detector can hold.
+configure build-tsan "${CHECK_FLAGS[@]}" -DKX_SANITIZER=thread -DKX_TEST_EACH_CASE=ON
 chosen_suites build-tsan "${TSAN_SUITES[@]}"
 
 stage "build-tsan"
