@@ -6,8 +6,38 @@
 #  * Code includes headers by their path from the repository root:
 #    #include "shell/Rect.h".
 #  * tests/<folder>/*.cpp is one GoogleTest executable test_<name>, linked with
-#    the libraries its CMakeLists names; tests/<folder>/fuzz/*.cpp are libFuzzer
-#    targets fuzz_<name>_<file>, built only with KX_FUZZ.
+#    the libraries its CMakeLists names.  CTest runs it one test suite per
+#    process, as <name>/<Suite> (-DKX_TEST_EACH_CASE=ON: one case per process,
+#    <name>/<Suite>.<Case>); tests/<folder>/fuzz/*.cpp are libFuzzer
+#    targets fuzz_<name>_<file>, built only with KX_FUZZ (in the same build as
+#    the AddressSanitizer tests), seeded from tests/<folder>/fuzz/corpus/<file>/.
+#  * Unity builds (-DCMAKE_UNITY_BUILD=ON, used by the checking builds of
+#    scripts/test.sh) compile several files of a target as one.  A file whose
+#    file-local names clash with another's is named in cmake/unity-skip.txt
+#    and compiled on its own.
+
+# Files kept out of unity builds: cmake/unity-skip.txt, one path from the
+# repository root a line (a folder's path ending in "/": its files), "#"
+# starts a comment.
+file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/unity-skip.txt KX_UNITY_SKIP REGEX "^[^#]")
+list(TRANSFORM KX_UNITY_SKIP STRIP)
+list(TRANSFORM KX_UNITY_SKIP PREPEND ${CMAKE_CURRENT_LIST_DIR}/../)
+
+# Marks the files of <srcs> that cmake/unity-skip.txt names (source file
+# properties belong to the folder that defines the target, so this is called
+# there).
+function(kx_unity_skip)
+  foreach(src ${ARGN})
+    get_filename_component(abs ${src} ABSOLUTE)
+    get_filename_component(folder ${abs} DIRECTORY)
+    foreach(skip ${KX_UNITY_SKIP})
+      get_filename_component(skip_abs ${skip} ABSOLUTE)
+      if(abs STREQUAL skip_abs OR (skip MATCHES "/$" AND folder STREQUAL skip_abs))
+        set_source_files_properties(${src} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
 
 # kx_folder_library(<name> [PUBLIC_LIBS ...] [PRIVATE_LIBS ...] [COMPILE_OPTIONS ...])
 function(kx_folder_library name)
@@ -16,10 +46,11 @@ function(kx_folder_library name)
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
   if(srcs)
     add_library(${name} STATIC ${srcs})
+    kx_unity_skip(${srcs})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${A_PUBLIC_LIBS} Threads::Threads PRIVATE ${A_PRIVATE_LIBS})
-    if(A_COMPILE_OPTIONS)
-      target_compile_options(${name} PRIVATE ${A_COMPILE_OPTIONS})
+    if(A_COMPILE_OPTIONS OR KX_LIBRARY_COMPILE_OPTIONS)
+      target_compile_options(${name} PRIVATE ${A_COMPILE_OPTIONS} ${KX_LIBRARY_COMPILE_OPTIONS})
     endif()
   else()
     add_library(${name} INTERFACE)
@@ -57,8 +88,9 @@ set(KX_TEST_HOME ${CMAKE_BINARY_DIR}/test-home)
 function(kx_folder_tests name)
   cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  if(srcs AND NOT KX_FUZZ)
+  if(srcs)
     add_executable(test_${name} ${srcs} ${PROJECT_SOURCE_DIR}/tests/support/TestEnvironment.cpp)
+    kx_unity_skip(${srcs})
     target_link_libraries(test_${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock GTest::gtest_main
                           Threads::Threads ${CMAKE_DL_LIBS})
     # GoogleTest's headers dominate a test file's compile time: parse them once.
@@ -67,11 +99,25 @@ function(kx_folder_tests name)
       KX_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
       KX_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}"
       KX_TEST_HOME="${KX_TEST_HOME}")
-    gtest_discover_tests(test_${name}
-      DISCOVERY_MODE PRE_TEST
-      TEST_PREFIX "${name}/"
-      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-      PROPERTIES TIMEOUT 300)
+    if(KX_TEST_EACH_CASE)
+      gtest_discover_tests(test_${name}
+        DISCOVERY_MODE PRE_TEST
+        TEST_PREFIX "${name}/"
+        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+        PROPERTIES TIMEOUT 300)
+    else()
+      # One CTest test per GoogleTest suite, listed when CTest runs.
+      set(include_file ${CMAKE_CURRENT_BINARY_DIR}/test_${name}_suites_include.cmake)
+      file(GENERATE OUTPUT ${include_file} CONTENT
+"set(KX_EXE [==[$<TARGET_FILE:test_${name}>]==])
+set(KX_PREFIX [==[${name}/]==])
+set(KX_WORKDIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])
+set(KX_TIMEOUT 300)
+set(KX_LIST [==[${CMAKE_CURRENT_BINARY_DIR}/test_${name}_suites.cmake]==])
+include([==[${PROJECT_SOURCE_DIR}/cmake/KxTestSuites.cmake]==])
+")
+      set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
+    endif()
   endif()
   file(GLOB fuzzers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/*.cpp)
   if(fuzzers AND KX_FUZZ)
@@ -80,8 +126,11 @@ function(kx_folder_tests name)
       set(t fuzz_${name}_${stem})
       add_executable(${t} ${src})
       target_link_libraries(${t} PRIVATE ${A_LIBS} Threads::Threads ${CMAKE_DL_LIBS})
-      target_link_options(${t} PRIVATE -fsanitize=fuzzer,address)
-      set_property(GLOBAL APPEND PROPERTY KX_FUZZ_TARGETS ${t})
+      target_compile_options(${t} PRIVATE -fsanitize=fuzzer)
+      target_link_options(${t} PRIVATE -fsanitize=fuzzer)
+      # "<target>\t<executable>\t<seed corpus folder>" for scripts/test.sh.
+      set_property(GLOBAL APPEND PROPERTY KX_FUZZ_TARGETS
+                   "${t}\t$<TARGET_FILE:${t}>\t${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus/${stem}")
     endforeach()
   endif()
 endfunction()

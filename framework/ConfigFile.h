@@ -25,6 +25,7 @@
 #include "framework/MultiType.h"
 
 class ConfigFile;
+class InputFile;
 
 // One entry of a file's "sounds" section, resolved to the sound to load.
 struct ConfigSound {
@@ -48,6 +49,9 @@ class ConfigFile : public Debug {
              bool scrambledRequired = false, bool quiet = false, bool bareLines = false);
   explicit ConfigFile(const std::wstring& name, bool pauseBetweenLoads = false, bool plain = false,
                       bool scrambledRequired = false, bool quiet = false, bool bareLines = false);
+  // The settings held in memory: `bytes` as the file `name` would hold them
+  // (its scrambled copy when `scrambled`).
+  ConfigFile(const std::wstring& name, const std::string& bytes, ConfigFile* parent, bool scrambled, bool bareLines);
   ~ConfigFile() override;
   ConfigFile(const ConfigFile&) = delete;
   ConfigFile& operator=(const ConfigFile&) = delete;
@@ -126,6 +130,7 @@ class ConfigFile : public Debug {
 
  private:
   void Read(bool scrambledRequired, bool quiet, bool bareLines);
+  void ReadLines(InputFile& in, bool scrambled, bool bareLines);
   void RestoreFromBackup(const std::wstring& chosen);
   void ParseLine(const std::wstring& line, std::wstring& section, bool bareLines);
   std::wstring Expand(const std::wstring& value);

@@ -83,6 +83,22 @@ void ConfigFile::Read(bool scrambledRequired, bool quiet, bool bareLines) {
     }
     return;
   }
+  ReadLines(in, scrambled, bareLines);
+}
+
+ConfigFile::ConfigFile(const std::wstring& name, const std::string& bytes, ConfigFile* parent, bool scrambled,
+                       bool bareLines)
+    : Debug(name), _fileName(name), _pauseBetweenLoads(false), _ownFastFailure(_fastFailure), _plain(!scrambled),
+      _parent(parent) {
+  InputFile in(name, ENCRYPTION_NONE, OPENMODE_TEXT);
+  if (!in.OpenBytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size())) {
+    ++_errors;
+    return;
+  }
+  ReadLines(in, scrambled, bareLines);
+}
+
+void ConfigFile::ReadLines(InputFile& in, bool scrambled, bool bareLines) {
   _readEncoding = in.GetEncoding();
   std::wstring line;
   std::wstring section;

@@ -48,6 +48,16 @@ bool InputFile::Open() {
   std::fclose(f);
   _state = 1;
   if (!ok) return false;
+  return Accept(std::move(data));
+}
+
+bool InputFile::OpenBytes(const unsigned char* bytes, size_t size) {
+  if (size > static_cast<size_t>(kMaxFileSize)) return false;
+  _state = 1;
+  return Accept(std::vector<unsigned char>(bytes, bytes + size));
+}
+
+bool InputFile::Accept(std::vector<unsigned char> data) {
   if (_encryption == ENCRYPTION_ON) File::DecryptData(data.data(), static_cast<unsigned>(data.size()));
   _buffer = std::move(data);
   _fileSize = static_cast<int>(_buffer.size());

@@ -23,6 +23,8 @@ class InputFile {
   virtual void SetMode(OpenMode mode);
   // Reads the file; false when it does not open.
   virtual bool Open();
+  // Takes the bytes as the file's (for text held in memory).
+  bool OpenBytes(const unsigned char* bytes, size_t size);
   virtual Encoding GetEncoding() const { return _encoding; }
   // The bytes after the byte-order mark (null when there are none).
   virtual const unsigned char* GetData() const;
@@ -59,6 +61,9 @@ class InputFile {
   virtual bool DecodeUCS2(wchar_t& out);
 
  private:
+  // Takes the file's bytes: unscrambles, finds the encoding, drops carriage
+  // returns in text mode.
+  bool Accept(std::vector<unsigned char> data);
   size_t End() const { return _markLength + static_cast<size_t>(_dataSize); }
 
   std::wstring _path;

@@ -1,30 +1,112 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test:
+# Installs what is missing, builds everything and runs every test, printing
+# the wall time of each stage and a total at the end:
 #   1. the normal build in build/ and all its tests (CTest);
-#   2. the chosen test executables again under AddressSanitizer with
-#      UndefinedBehaviorSanitizer (build-asan/) and ThreadSanitizer (build-tsan/);
-#   3. the libFuzzer targets, built with clang (build-fuzz/), a few seconds each.
+#   2. one clang build in build-asan/ with AddressSanitizer and
+#      UndefinedBehaviorSanitizer: the chosen test executables and every
+#      libFuzzer target, linked with the same library objects; the tests run,
+#      then each fuzz target a few seconds from its seed corpus;
+#   3. the chosen test executables under ThreadSanitizer (build-tsan/), which
+#      compiles only what they need.
+# The checking builds (2 and 3) are unity builds.  ccache stays in its default
+# folder, so a machine that is kept between runs reuses it.
+#
+#   JOBS=2 ./scripts/test.sh       parallel jobs (default: every core)
+#   FUZZ_SECONDS=60 ./scripts/test.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
 
-./scripts/deps.sh
-
 JOBS=${JOBS:-$(nproc)}
 FUZZ_SECONDS=${FUZZ_SECONDS:-5}
+# Paths inside this clone are hashed relative to it, so another clone of the
+# same sources hits the same cache entries.
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$ROOT}
 
 # Test executables that also run under the sanitizers (names of tests/ folders,
 # as in test_<name>).  A name whose executable does not exist yet is skipped.
 ASAN_SUITES=(shell scene framework audio platform_dsound)
 TSAN_SUITES=(shell scene audio platform_dsound)
 
+# ---- stage times ------------------------------------------------------------
+STAGE_NAMES=()
+STAGE_TIMES=()
+CURRENT_STAGE=""
+STAGE_START=""
+RUN_START=$EPOCHREALTIME
+SUMMARY_DIR=$(mktemp -d)
+
+seconds_since() {
+  awk -v a="$1" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.1f", b - a }'
+}
+
+stage() {
+  end_stage
+  CURRENT_STAGE=$1
+  STAGE_START=$EPOCHREALTIME
+  echo "== $CURRENT_STAGE"
+}
+
+end_stage() {
+  if [ -n "$CURRENT_STAGE" ]; then
+    local t
+    t=$(seconds_since "$STAGE_START")
+    STAGE_NAMES+=("$CURRENT_STAGE")
+    STAGE_TIMES+=("$t")
+    echo "-- $CURRENT_STAGE: ${t} s"
+    CURRENT_STAGE=""
+  fi
+}
+
+# Runs at every exit: the table of stage times, then the test summaries, so
+# that the last lines of the log say how the run went.
+report() {
+  local rc=$?
+  local failed=$CURRENT_STAGE
+  end_stage
+  echo
+  echo "== stage times (JOBS=$JOBS, wall seconds)"
+  local i
+  for i in "${!STAGE_NAMES[@]}"; do
+    printf '  %-28s %8s\n' "${STAGE_NAMES[$i]}" "${STAGE_TIMES[$i]}"
+  done
+  printf '  %-28s %8s\n' "total" "$(seconds_since "$RUN_START")"
+  if [ "$rc" -ne 0 ]; then
+    echo "== FAILED in stage: ${failed:-setup} (exit $rc)"
+  else
+    echo "== all tests passed"
+  fi
+  # The test summaries last, the normal build's at the very end.
+  local f
+  for f in "$SUMMARY_DIR"/*.log; do
+    [ -e "$f" ] || continue
+    echo "== summary of $(basename "$f" .log | sed 's/^[0-9]*-//'):"
+    grep -E '^([0-9]+% tests passed|Total Test time|The following tests FAILED|[[:space:]]+[0-9]+ - )' "$f" || true
+  done
+  rm -rf "$SUMMARY_DIR"
+  exit "$rc"
+}
+trap report EXIT
+# A stopped run reports itself as failed, not as passed.
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+# Runs ctest with the given arguments; its output is kept for the summary
+# (named <order>-<name>.log: the checking runs first, the normal run last).
+run_ctest() {
+  local name=$1 order=$2; shift 2
+  ctest "$@" --output-on-failure -j "$JOBS" | tee "$SUMMARY_DIR/$order-$name.log"
+}
+
 configure() {
   local dir=$1; shift
   cmake -S "$ROOT" -B "$dir" -G Ninja -Wno-dev -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
 }
 
-# The checking builds compile quickly and keep line tables for stack traces.
-CHECK_FLAGS=(-DCMAKE_BUILD_TYPE=None "-DCMAKE_C_FLAGS=-O1 -g1" "-DCMAKE_CXX_FLAGS=-O1 -g1")
+# The checking builds compile quickly, several files at a time, and keep
+# line tables for stack traces.
+CHECK_FLAGS=(-DCMAKE_BUILD_TYPE=None "-DCMAKE_C_FLAGS=-O1 -g1" "-DCMAKE_CXX_FLAGS=-O1 -g1"
+             -DCMAKE_UNITY_BUILD=ON -DKX_BUILD_BENCH=OFF)
 
 has_target() {
   # Read the whole list first: grep -q would stop the pipe early, and
@@ -34,63 +116,120 @@ has_target() {
   grep -q "^$2:" <<<"$list"
 }
 
-echo "== build"
-configure build
-cmake --build build -j "$JOBS"
-
-echo "== tests"
-ctest --test-dir build --output-on-failure -j "$JOBS"
-
-run_sanitized() {
-  local kind=$1 dir=$2; shift 2
-  local suites=("$@") targets=() patterns=()
-  configure "$dir" "${CHECK_FLAGS[@]}" -DKX_SANITIZER="$kind" -DKX_BUILD_BENCH=OFF
-  for s in "${suites[@]}"; do
+# Sets TARGETS and REGEX to the chosen suites that build-dir $1 has.
+chosen_suites() {
+  local dir=$1; shift
+  local s patterns=()
+  TARGETS=()
+  for s in "$@"; do
     if has_target "$dir" "test_$s"; then
-      targets+=("test_$s")
+      TARGETS+=("test_$s")
       patterns+=("^$s/")
     fi
   done
-  if [ ${#targets[@]} -eq 0 ]; then
-    echo "== $kind sanitizer: no chosen test executable exists yet"
-    return 0
-  fi
-  echo "== $kind sanitizer: ${targets[*]}"
-  cmake --build "$dir" -j "$JOBS" --target "${targets[@]}"
-  local regex
-  regex=$(IFS='|'; echo "${patterns[*]}")
-  ctest --test-dir "$dir" --output-on-failure -j "$JOBS" -R "$regex"
+  REGEX=$(IFS='|'; echo "${patterns[*]}")
 }
 
+# ---- 1. dependencies and the normal build -----------------------------------
+stage "dependencies"
+./scripts/deps.sh
+
+stage "configure build"
+configure build
+
+stage "build"
+cmake --build build -j "$JOBS"
+
+stage "tests"
+run_ctest tests 9 --test-dir build
+
+# ---- 2. AddressSanitizer + UndefinedBehaviorSanitizer, and fuzzing ----------
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:suppressions=$ROOT/tests/sanitizers/tsan.supp}
-run_sanitized address build-asan "${ASAN_SUITES[@]}"
-# Mesa's software renderer draws on the calling thread only, so the GL
-# library's own worker threads stay out of the race reports.
-export LP_NUM_THREADS=0
-run_sanitized thread build-tsan "${TSAN_SUITES[@]}"
-unset LP_NUM_THREADS
 
-echo "== fuzz targets"
-CC=clang CXX=clang++ configure build-fuzz "${CHECK_FLAGS[@]}" -DKX_FUZZ=ON -DKX_BUILD_BENCH=OFF
-mapfile -t FUZZERS < <(grep -v '^$' build-fuzz/fuzz-targets.txt || true)
-if [ ${#FUZZERS[@]} -eq 0 ]; then
-  echo "no fuzz targets yet"
-else
-  cmake --build build-fuzz -j "$JOBS" --target "${FUZZERS[@]}"
-  for f in "${FUZZERS[@]}"; do
-    exe=$(find build-fuzz -type f -name "$f" -perm -u+x | head -n1)
-    work=$(mktemp -d)
-    # Seed corpus: tests/<folder>/fuzz/corpus/<file>/ when it exists.
-    seed=$(find tests -type d -path "*/fuzz/corpus/${f##*_}" | head -n1)
-    if [ -n "$seed" ]; then cp -r "$seed"/. "$work"/; fi
-    echo "-- $f (${FUZZ_SECONDS}s)"
-    (cd "$work" && "$ROOT/$exe" -max_total_time="$FUZZ_SECONDS" -rss_limit_mb=2048 \
-        -print_final_stats=0 "$work" >"$work.log" 2>&1) || { tail -n 60 "$work.log"; exit 1; }
-    tail -n 1 "$work.log"
-    rm -rf "$work" "$work.log"
-  done
+stage "configure build-asan"
+CC=clang CXX=clang++ configure build-asan "${CHECK_FLAGS[@]}" -DKX_SANITIZER=address -DKX_FUZZ=ON
+chosen_suites build-asan "${ASAN_SUITES[@]}"
+# Lines "<target>\t<executable>\t<seed corpus folder>".
+mapfile -t FUZZ_LINES < <(grep -v '^$' build-asan/fuzz-targets.txt || true)
+FUZZERS=()
+for line in "${FUZZ_LINES[@]}"; do FUZZERS+=("${line%%$'\t'*}"); done
+
+stage "build-asan"
+if [ $((${#TARGETS[@]} + ${#FUZZERS[@]})) -gt 0 ]; then
+  echo "building ${TARGETS[*]} ${FUZZERS[*]}"
+  cmake --build build-asan -j "$JOBS" --target "${TARGETS[@]}" "${FUZZERS[@]}"
 fi
 
-echo "== all tests passed"
+stage "tests address+undefined"
+if [ ${#TARGETS[@]} -eq 0 ]; then
+  echo "no chosen test executable exists yet"
+else
+  run_ctest tests-asan 1 --test-dir build-asan -R "$REGEX"
+fi
+
+# Each target runs FUZZ_SECONDS from a copy of its seed corpus (the fuzzer
+# adds what it finds to the copy), JOBS targets at a time.
+fuzz_one() {
+  local target=$1 exe=$2 seed=$3 work
+  work=$(mktemp -d)
+  if [ -d "$seed" ]; then cp -r "$seed"/. "$work"/; fi
+  if (cd "$work" && "$exe" -max_total_time="$FUZZ_SECONDS" -rss_limit_mb=2048 \
+        -print_final_stats=0 "$work" >"$work.log" 2>&1); then
+    echo "-- $target: $(tail -n 1 "$work.log")"
+    rm -rf "$work" "$work.log"
+  else
+    echo "-- $target FAILED:"
+    tail -n 60 "$work.log"
+    rm -rf "$work" "$work.log"
+    return 1
+  fi
+}
+
+stage "fuzz (${FUZZ_SECONDS} s each)"
+if [ ${#FUZZ_LINES[@]} -eq 0 ]; then
+  echo "no fuzz targets yet"
+else
+  pids=()
+  fuzz_failed=0
+  for line in "${FUZZ_LINES[@]}"; do
+    if [ ${#pids[@]} -ge "$JOBS" ]; then
+      wait "${pids[0]}" || fuzz_failed=1
+      pids=("${pids[@]:1}")
+    fi
+    IFS=$'\t' read -r name exe seed <<<"$line"
+    fuzz_one "$name" "$exe" "$seed" &
+    pids+=($!)
+  done
+  for pid in "${pids[@]}"; do wait "$pid" || fuzz_failed=1; done
+  if [ "$fuzz_failed" -ne 0 ]; then
+    echo "a fuzz target failed"
+    exit 1
+  fi
+fi
+
+# ---- 3. ThreadSanitizer -----------------------------------------------------
+export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:suppressions=$ROOT/tests/sanitizers/tsan.supp}
+
+stage "configure build-tsan"
+# One process per test case here: in a long-lived process the GL library's
+# compiler takes more locks than ThreadSanitizer's deadlock detector can hold.
+configure build-tsan "${CHECK_FLAGS[@]}" -DKX_SANITIZER=thread -DKX_TEST_EACH_CASE=ON
+chosen_suites build-tsan "${TSAN_SUITES[@]}"
+
+stage "build-tsan"
+if [ ${#TARGETS[@]} -gt 0 ]; then
+  echo "building ${TARGETS[*]}"
+  cmake --build build-tsan -j "$JOBS" --target "${TARGETS[@]}"
+fi
+
+stage "tests thread"
+if [ ${#TARGETS[@]} -eq 0 ]; then
+  echo "no chosen test executable exists yet"
+else
+  # Mesa's software renderer draws on the calling thread only, so the GL
+  # library's own worker threads stay out of the race reports.
+  LP_NUM_THREADS=0 run_ctest tests-tsan 2 --test-dir build-tsan -R "$REGEX"
+fi
+
+end_stage

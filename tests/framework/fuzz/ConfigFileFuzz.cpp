@@ -1,29 +1,17 @@
 // Feeds arbitrary bytes to the settings-file reader and its look-ups, with
-// and without the global settings file's rules and in scrambled form.
-#include <unistd.h>
-
+// and without the global settings file's rules and in scrambled form.  The
+// bytes are read from memory: an input costs no file written or looked up.
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "framework/ConfigFile.h"
+#include "framework/Debug.h"
 #include "framework/File.h"
 
 namespace {
 
-std::string WorkFolder() {
-  static const std::string folder = [] {
-    char pattern[] = "/tmp/kx-cfgfuzz-XXXXXX";
-    const char* made = ::mkdtemp(pattern);
-    std::string f = made ? made : "/tmp";
-    ::setenv("XDG_DATA_HOME", (f + "/data").c_str(), 1);
-    File::SetVendor(L"KxFuzz");
-    ConfigFile::_disableCfgBackupGeneration = true;
-    return f;
-  }();
-  return folder;
-}
+const std::wstring kName = L"fuzz.cfg";
 
 void Exercise(ConfigFile& cfg) {
   for (const std::wstring& section : cfg.GetSectionsThatStartWith(L"")) {
@@ -37,29 +25,30 @@ void Exercise(ConfigFile& cfg) {
 
 }  // namespace
 
+// Runs once, outside the inputs, so its allocations are no suspected leak.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  char pattern[] = "/tmp/kx-cfgfuzz-XXXXXX";
+  if (const char* folder = ::mkdtemp(pattern)) ::setenv("XDG_DATA_HOME", folder, 1);
+  File::SetVendor(L"KxFuzz");
+  ConfigFile::_disableCfgBackupGeneration = true;
+  // Every debug object keeps its name in a table slot, and a slot used for
+  // the first time allocates.  Use every slot once here, so an input's
+  // objects reuse slots and the fuzzer's leak check runs only on real leaks
+  // (each suspected leak costs it a scan of the whole heap).
+  for (int i = 0; i <= Debug::kMaxId; ++i) Debug slot(kName);
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string folder = WorkFolder();
-  const std::string path = folder + "/fuzz.cfg";
-  if (FILE* f = std::fopen(path.c_str(), "wb")) {
-    if (size) std::fwrite(data, 1, size, f);
-    std::fclose(f);
-  }
-  const std::wstring name(path.begin(), path.end());
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  // Odd first byte: the bytes are a scrambled copy.
   const bool scrambled = size > 0 && (data[0] & 1);
-  ConfigFile::TurnEncryption(false);
-  if (scrambled) {
-    // Read the bytes as a scrambled copy.
-    std::rename(path.c_str(), (path + "e").c_str());
-    ConfigFile::TurnEncryption(true);
-  }
-  {
-    ConfigFile cfg(name, false, false, scrambled, true, size > 1 && (data[1] & 1));
-    Exercise(cfg);
-    // The same text as define, parent and string table of another file.
-    ConfigFile child(name, &cfg, false, false, scrambled, true, false);
-    child.Value(L"s", L"k", L"x");
-    Exercise(child);
-  }
-  ConfigFile::TurnEncryption(true);
+  const bool bareLines = size > 1 && (data[1] & 1);
+  ConfigFile cfg(kName, bytes, nullptr, scrambled, bareLines);
+  Exercise(cfg);
+  // The same text as define, parent and string table of another file.
+  ConfigFile child(kName, bytes, &cfg, scrambled, false);
+  child.Value(L"s", L"k", L"x");
+  Exercise(child);
   return 0;
 }
