@@ -16,7 +16,12 @@ constexpr unsigned long REG_SZ = 1;
 constexpr unsigned long REG_EXPAND_SZ = 2;
 constexpr unsigned long REG_BINARY = 3;
 constexpr unsigned long REG_DWORD = 4;
+// The success code is shared by the registry and pad stand-ins; whichever
+// header comes first defines it.
+#ifndef KX_ERROR_SUCCESS_DEFINED
+#define KX_ERROR_SUCCESS_DEFINED
 constexpr long ERROR_SUCCESS = 0;
+#endif
 constexpr long ERROR_FILE_NOT_FOUND = 2;
 constexpr long ERROR_INVALID_PARAMETER = 87;
 constexpr long ERROR_ACCESS_DENIED = 5;

@@ -14,7 +14,12 @@
 
 constexpr unsigned XUSER_MAX_COUNT = 4;
 
-constexpr unsigned ERROR_SUCCESS = 0;
+// The success code is shared by the registry and pad stand-ins; whichever
+// header comes first defines it.
+#ifndef KX_ERROR_SUCCESS_DEFINED
+#define KX_ERROR_SUCCESS_DEFINED
+constexpr long ERROR_SUCCESS = 0;
+#endif
 constexpr unsigned ERROR_BAD_ARGUMENTS = 160;
 constexpr unsigned ERROR_DEVICE_NOT_CONNECTED = 1167;
 
