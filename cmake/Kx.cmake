@@ -21,6 +21,8 @@
 # starts a comment.
 file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/unity-skip.txt KX_UNITY_SKIP REGEX "^[^#]")
 list(TRANSFORM KX_UNITY_SKIP STRIP)
+# Editing the list reconfigures the build.
+set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/unity-skip.txt)
 list(TRANSFORM KX_UNITY_SKIP PREPEND ${CMAKE_CURRENT_LIST_DIR}/../)
 
 # Marks the files of <srcs> that cmake/unity-skip.txt names (source file
