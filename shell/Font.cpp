@@ -1,8 +1,17 @@
 #include "shell/Font.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 namespace ts {
+
+namespace {
+int SaturateToInt(int64_t v)
+{
+    return int(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+}  // namespace
 
 Font::Font(const FontDesc& desc)
     : bold_(desc.bold),
@@ -41,9 +50,10 @@ Rect Font::GetGlyphRect(wchar_t ch) const
 
 Point Font::MeasureText(const std::wstring& text, int spacing)
 {
-    int widest = 0;
-    int line = 0;
-    int lines = 1;
+    // Sums in 64 bits: a long text or a large spacing saturates, never wraps.
+    int64_t widest = 0;
+    int64_t line = 0;
+    int64_t lines = 1;
     for (wchar_t ch : text) {
         if (ch == L'\n') {
             widest = std::max(widest, line);
@@ -51,20 +61,20 @@ Point Font::MeasureText(const std::wstring& text, int spacing)
             ++lines;
             continue;
         }
-        line += GetGlyph(ch).width + spacing;
+        line += int64_t(GetGlyph(ch).width) + spacing;
     }
     widest = std::max(widest, line);
-    return Point(widest, size_ * lines);
+    return Point(SaturateToInt(widest), SaturateToInt(int64_t(size_) * lines));
 }
 
 Point Font::LayoutText(const std::wstring& text, std::vector<Rect>& sources, std::vector<Rect>& destinations)
 {
     sources.clear();
     destinations.clear();
-    int widest = 0;
-    int x = 0;
-    int top = 0;
-    int lines = 1;
+    int64_t widest = 0;
+    int64_t x = 0;
+    int64_t top = 0;
+    int64_t lines = 1;
     for (wchar_t ch : text) {
         if (ch == L'\n') {
             widest = std::max(widest, x);
@@ -75,11 +85,11 @@ Point Font::LayoutText(const std::wstring& text, std::vector<Rect>& sources, std
         }
         const Rect& g = GetGlyph(ch);
         sources.push_back(g);
-        destinations.push_back(Rect(x, top, g.width, g.height));
+        destinations.push_back(Rect(SaturateToInt(x), SaturateToInt(top), g.width, g.height));
         x += g.width;
     }
     widest = std::max(widest, x);
-    return Point(widest, size_ * lines);
+    return Point(SaturateToInt(widest), SaturateToInt(int64_t(size_) * lines));
 }
 
 void Font::SetGlyphs(const Rect (&glyphs)[kGlyphCount])

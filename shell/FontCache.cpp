@@ -144,6 +144,11 @@ std::vector<uint8_t> EncodeGlyphMap(const Rect (&glyphs)[kGlyphCount])
     return out;
 }
 
+namespace {
+// The largest glyph coordinate or size a map may hold (atlases are far smaller).
+constexpr int32_t kMaxGlyphCoordinate = 1 << 16;
+}  // namespace
+
 bool DecodeGlyphMap(const std::vector<uint8_t>& bytes, Rect (&glyphs)[kGlyphCount])
 {
     if (bytes.size() != kGlyphMapBytes)
@@ -154,6 +159,11 @@ bool DecodeGlyphMap(const std::vector<uint8_t>& bytes, Rect (&glyphs)[kGlyphCoun
             const uint8_t* p = &bytes[size_t(g) * 16 + size_t(k) * 4];
             v[k] = int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
         }
+        // A glyph lies inside its atlas: coordinates and sizes beyond any atlas
+        // mean the map is damaged, and would overflow the text measurements.
+        for (int k = 0; k < 4; ++k)
+            if (v[k] < (k < 2 ? -kMaxGlyphCoordinate : 0) || v[k] > kMaxGlyphCoordinate)
+                return false;
         glyphs[g] = Rect(v[0], v[1], v[2], v[3]);
     }
     return true;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <limits>
 
 #include "shell/FileSystemWin32.h"
 #include "shell/Font.h"
@@ -183,6 +184,41 @@ TEST(FontGlyphs, MeasureAndLayout)
     ts::Font outlined(Desc("o", "", 20, 1.2f));
     outlined.SetGlyphs(glyphs);
     EXPECT_EQ(outlined.GetGlyphRect(L'A'), ts::Rect(8, -2, 14, 24));
+}
+
+TEST(FontGlyphs, DamagedMapsAreRefusedAndLongTextsSaturate)
+{
+    // A map whose glyph lies far outside any atlas is damaged: refused whole.
+    auto mapWith = [](int field, int32_t value) {
+        std::vector<uint8_t> bytes(ts::kGlyphMapBytes, 0);
+        for (int k = 0; k < 4; ++k)
+            bytes[size_t(5) * 16 + size_t(field) * 4 + size_t(k)] = uint8_t(uint32_t(value) >> (8 * k));
+        return bytes;
+    };
+    struct Case {
+        int field;
+        int32_t value;
+        bool ok;
+    } cases[] = {
+        {2, 65536, true}, {2, 65537, false}, {2, -1, false},       {3, 218103805, false},
+        {0, -65536, true}, {0, -65537, false}, {1, 1 << 30, false},
+    };
+    for (const Case& c : cases) {
+        ts::Rect glyphs[ts::kGlyphCount];
+        EXPECT_EQ(ts::DecodeGlyphMap(mapWith(c.field, c.value), glyphs), c.ok) << c.field << " " << c.value;
+    }
+
+    // The widest glyphs a map may hold, over a long text: the sum saturates.
+    ts::Font font(Desc("w", "", 20));
+    ts::Rect glyphs[ts::kGlyphCount];
+    for (ts::Rect& g : glyphs)
+        g = ts::Rect(0, 0, 65536, 20);
+    font.SetGlyphs(glyphs);
+    const std::wstring text(40000, L'A');
+    EXPECT_EQ(font.MeasureText(text, 0).x, std::numeric_limits<int>::max());
+    std::vector<ts::Rect> sources, destinations;
+    EXPECT_EQ(font.LayoutText(text, sources, destinations).x, std::numeric_limits<int>::max());
+    EXPECT_EQ(destinations.back().x, std::numeric_limits<int>::max());
 }
 
 TEST(FontGlyphs, AtlasHeightSteps)
