@@ -12,6 +12,7 @@
 
 #include "AudioTestSupport.h"
 #include "OggTestSupport.h"
+#include "ProjectXmlSupport.h"
 #include "audio/BusSound.h"
 #include "audio/Hash.h"
 #include "audio/LoopBox.h"
@@ -29,10 +30,8 @@ namespace {
 
 constexpr uint32_t kBlock = 882;  // frames of one 20 ms output block
 
-std::string Tag(const std::string& key, const std::string& value) { return "<" + key + ">" + value + "</" + key + ">"; }
-std::string Patch(const std::string& name, const std::string& type, const std::string& extra = "") {
-    return "<Patch><PropertySet>" + Tag("Name", name) + Tag("PlayerType", type) + extra + "</PropertySet></Patch>";
-}
+using audiotest::Tag;
+using audiotest::Patch;
 std::string Resource(const std::string& name, const std::string& url, const std::string& extra = "") {
     return Patch(name, "SampleResource", Tag("Url", url) + extra);
 }

@@ -10,6 +10,7 @@
 #include "AllocationCounter.h"
 #include "AudioTestSupport.h"
 #include "OggTestSupport.h"
+#include "ProjectXmlSupport.h"
 #include "audio/BusSound.h"
 #include "audio/Hash.h"
 #include "audio/LoopBox.h"
@@ -26,10 +27,8 @@ namespace {
 
 constexpr uint32_t kBlock = 882;  // frames of one 20 ms output block
 
-std::string Tag(const std::string& key, const std::string& value) { return "<" + key + ">" + value + "</" + key + ">"; }
-std::string Patch(const std::string& name, const std::string& type, const std::string& extra = "") {
-    return "<Patch><PropertySet>" + Tag("Name", name) + Tag("PlayerType", type) + extra + "</PropertySet></Patch>";
-}
+using audiotest::Tag;
+using audiotest::Patch;
 uint32_t H(const std::string& name) { return HashSymbolName(name.c_str()); }
 int64_t Now() { return static_cast<int64_t>(GetGlobalMixTime()); }
 
