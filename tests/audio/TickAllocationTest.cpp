@@ -9,6 +9,7 @@
 
 #include "AllocationCounter.h"
 #include "AudioTestSupport.h"
+#include "EngineTestSupport.h"
 #include "OggTestSupport.h"
 #include "ProjectXmlSupport.h"
 #include "audio/BusSound.h"
@@ -32,23 +33,14 @@ using audiotest::Patch;
 uint32_t H(const std::string& name) { return HashSymbolName(name.c_str()); }
 int64_t Now() { return static_cast<int64_t>(GetGlobalMixTime()); }
 
-class TickAllocationTest : public ::testing::Test {
+class TickAllocationTest : public audiotest::EngineTest {
 protected:
     void SetUp() override {
         // Shorter than the counted stretch, so the streams loop (and rewind
         // their decoders) inside it.
         folder.Write("tone.ogg", audiotest::EncodeVorbis(audiotest::StereoSines(5 * kBlock, 6000.0), 2, 44100, 0.4f));
-        cPersist::Init(folder.Path().c_str());
-        cWhorlSoundSystem::Init();
-        engine = cWhorlSoundSystem::Get();
-        ASSERT_NE(engine, nullptr);
-        reader = std::make_unique<WhorlMix::cWaveSourceReader>(WhorlMix::cWhorlSoundSystem::Get()->MasterBus(),
-                                                              WhorlMix::kOutputFormat);
-    }
-    void TearDown() override {
-        reader.reset();
-        VelaShutdown();
-        cPersist::Shutdown();
+        ASSERT_NO_FATAL_FAILURE(StartEngine());
+        ReadMasterBus();
     }
     template <class T>
     T* Find(const std::string& name) {
@@ -67,9 +59,6 @@ protected:
         return counter.Count();
     }
 
-    audiotest::TempFolder folder;
-    cWhorlSoundSystem* engine = nullptr;
-    std::unique_ptr<WhorlMix::cWaveSourceReader> reader;
 };
 
 TEST_F(TickAllocationTest, SteadyTicksAllocateNothing) {
