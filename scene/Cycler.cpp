@@ -66,6 +66,15 @@ void Cycler::ShowFrame(int i, int n) {
     actor->SetCel(frames_.empty() ? i : frames_[size_t(i)]);
 }
 
+void Cycler::EndPass(int lastFrame, int n) {
+    if (--loops_ > 0) {
+        Start();
+        return;
+    }
+    ShowFrame(lastFrame, n);
+    Done();
+}
+
 void Cycler::Step(double t, double curved) {
     if (cycleType_ < 1 || cycleType_ > 4) return;
     Item* target = GetTarget();
@@ -88,24 +97,14 @@ void Cycler::Step(double t, double curved) {
             ShowFrame(f, n);
             return;
         }
-        if (--loops_ > 0) {
-            Start();
-            return;
-        }
-        ShowFrame(n - 1, n);
-        Done();
+        EndPass(n - 1, n);
         return;
     case 2:
         if (f < n) {
             ShowFrame(n - f - 1, n);
             return;
         }
-        if (--loops_ > 0) {
-            Start();
-            return;
-        }
-        ShowFrame(0, n);
-        Done();
+        EndPass(0, n);
         return;
     case 3:
         if (f < n) {
@@ -116,12 +115,7 @@ void Cycler::Step(double t, double curved) {
             ShowFrame(2 * n - f - 1, n);
             return;
         }
-        if (--loops_ > 0) {
-            Start();
-            return;
-        }
-        ShowFrame(0, n);
-        Done();
+        EndPass(0, n);
         return;
     default:  // 4
         if (t < 1.0) return;

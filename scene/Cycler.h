@@ -57,6 +57,9 @@ public:
 protected:
     // Shows entry i of the frames list, or cel i; i is kept in 0 .. n - 1.
     void ShowFrame(int i, int n);
+    // A pass is over: starts the next while loops remain, else shows the
+    // last frame and ends (the caller returns at once).
+    void EndPass(int lastFrame, int n);
 
     int cycleType_ = 1;
     int loops_ = 1;

@@ -26,6 +26,19 @@ protected:
     Actor* TargetActor() const;
     // One pass is over: answers true while loops remain.
     bool PassEnd() { return --loops_ > 0; }
+
+    // The passes of a deformer that moves a value from a start to an end:
+    // one way forward (type 1), backward (2), there and back in one duration
+    // (3) or a random value once per duration (4); other types and a target
+    // that is no actor do nothing.  The value is put on the actor through
+    // the Show hooks.
+    void StepPasses(double t, double curved);
+    // Puts the value at start + fraction * (end - start).
+    virtual void ShowFraction(Actor&, double /*fraction*/) {}
+    virtual void ShowStart(Actor&) {}
+    virtual void ShowEnd(Actor&) {}
+    // A random value for type 4.
+    virtual void ShowRandom(Actor&) {}
 };
 
 // Property values of the deformers: the text as 8-bit, read with atof.

@@ -32,48 +32,14 @@ int Rotator::RandomHundredths() {
     return int(((unsigned(high) << 15) | unsigned(low)) % 36000u);
 }
 
-void Rotator::Step(double t, double c) {
-    if (cycleType_ < 1 || cycleType_ > 4) return;
-    Actor* actor = TargetActor();
-    if (!actor) return;
-    const double s = startRotation_;
-    const double d = endRotation_ - s;
-    switch (cycleType_) {
-    case 1:
-        actor->SetRotation(s + c * d);
-        if (t < 1.0) return;
-        if (PassEnd()) {
-            Start();
-            return;
-        }
-        actor->SetRotation(endRotation_);
-        Done();
-        return;
-    case 2:
-    case 3: {
-        double f = 1.0 - c;
-        if (cycleType_ == 3) f = direction_ == 1 ? 2.0 * c : 2.0 * (1.0 - c);
-        actor->SetRotation(s + f * d);
-        if (t < 1.0) {
-            if (cycleType_ == 3 && t >= 0.5) direction_ = -1;
-            return;
-        }
-        if (PassEnd()) {
-            Start();
-            return;
-        }
-        actor->SetRotation(s);
-        Done();
-        return;
-    }
-    default:
-        if (t < 1.0) return;
-        actor->SetRotation(RandomHundredths() / 100.0);
-        if (PassEnd()) {
-            Start();
-            return;
-        }
-        Done();
-        return;
-    }
+void Rotator::Step(double t, double c) { StepPasses(t, c); }
+
+void Rotator::ShowFraction(Actor& actor, double f) {
+    actor.SetRotation(startRotation_ + f * (endRotation_ - startRotation_));
 }
+
+void Rotator::ShowStart(Actor& actor) { actor.SetRotation(startRotation_); }
+
+void Rotator::ShowEnd(Actor& actor) { actor.SetRotation(endRotation_); }
+
+void Rotator::ShowRandom(Actor& actor) { actor.SetRotation(RandomHundredths() / 100.0); }

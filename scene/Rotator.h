@@ -30,6 +30,11 @@ public:
     static int RandomHundredths();
 
 protected:
+    void ShowFraction(Actor& actor, double fraction) override;
+    void ShowStart(Actor& actor) override;
+    void ShowEnd(Actor& actor) override;
+    void ShowRandom(Actor& actor) override;
+
     double endRotation_ = 360.0;
     double startRotation_ = 0.0;
 };

@@ -59,52 +59,18 @@ void Scaler::Start() {
     }
 }
 
-void Scaler::Step(double t, double c) {
-    if (cycleType_ < 1 || cycleType_ > 4) return;
-    Actor* actor = TargetActor();
-    if (!actor) return;
-    const double sx = startScaleX_, sy = startScaleY_;
-    const double dx = endScaleX_ - sx, dy = endScaleY_ - sy;
-    switch (cycleType_) {
-    case 1:
-        actor->SetScale(sx + c * dx, sy + c * dy);
-        if (t < 1.0) return;
-        if (PassEnd()) {
-            Start();
-            return;
-        }
-        actor->SetScale(endScaleX_, endScaleY_);
-        Done();
-        return;
-    case 2:
-    case 3: {
-        double f = 1.0 - c;
-        if (cycleType_ == 3) f = direction_ == 1 ? 2.0 * c : 2.0 * (1.0 - c);
-        actor->SetScale(sx + f * dx, sy + f * dy);
-        if (t < 1.0) {
-            if (cycleType_ == 3 && t >= 0.5) direction_ = -1;
-            return;
-        }
-        if (PassEnd()) {
-            Start();
-            return;
-        }
-        actor->SetScale(sx, sy);
-        Done();
-        return;
-    }
-    default:
-        if (t < 1.0) return;
-        {
-            const double ox = RandomOffset(sx, endScaleX_);
-            const double oy = RandomOffset(sy, endScaleY_);
-            actor->SetScale(sx + ox, sy + oy);
-        }
-        if (PassEnd()) {
-            Start();
-            return;
-        }
-        Done();
-        return;
-    }
+void Scaler::Step(double t, double c) { StepPasses(t, c); }
+
+void Scaler::ShowFraction(Actor& actor, double f) {
+    actor.SetScale(startScaleX_ + f * (endScaleX_ - startScaleX_), startScaleY_ + f * (endScaleY_ - startScaleY_));
+}
+
+void Scaler::ShowStart(Actor& actor) { actor.SetScale(startScaleX_, startScaleY_); }
+
+void Scaler::ShowEnd(Actor& actor) { actor.SetScale(endScaleX_, endScaleY_); }
+
+void Scaler::ShowRandom(Actor& actor) {
+    const double ox = RandomOffset(startScaleX_, endScaleX_);
+    const double oy = RandomOffset(startScaleY_, endScaleY_);
+    actor.SetScale(startScaleX_ + ox, startScaleY_ + oy);
 }

@@ -31,6 +31,11 @@ public:
     double GetStartScaleY() const { return startScaleY_; }
 
 protected:
+    void ShowFraction(Actor& actor, double fraction) override;
+    void ShowStart(Actor& actor) override;
+    void ShowEnd(Actor& actor) override;
+    void ShowRandom(Actor& actor) override;
+
     double endScaleX_ = 1.0;
     double endScaleY_ = 1.0;
     double startScaleX_ = 0.0;

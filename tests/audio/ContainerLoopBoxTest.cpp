@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "AudioTestSupport.h"
+#include "EngineTestSupport.h"
 #include "OggTestSupport.h"
+#include "ProjectXmlSupport.h"
 #include "audio/BusSound.h"
 #include "audio/Hash.h"
 #include "audio/LoopBox.h"
@@ -29,36 +31,25 @@ namespace {
 
 constexpr uint32_t kBlock = 882;  // frames of one 20 ms output block
 
-std::string Tag(const std::string& key, const std::string& value) { return "<" + key + ">" + value + "</" + key + ">"; }
-std::string Patch(const std::string& name, const std::string& type, const std::string& extra = "") {
-    return "<Patch><PropertySet>" + Tag("Name", name) + Tag("PlayerType", type) + extra + "</PropertySet></Patch>";
-}
+using audiotest::Tag;
+using audiotest::Patch;
 std::string Resource(const std::string& name, const std::string& url, const std::string& extra = "") {
     return Patch(name, "SampleResource", Tag("Url", url) + extra);
 }
 uint32_t H(const char* name) { return HashSymbolName(name); }
 int64_t Now() { return static_cast<int64_t>(GetGlobalMixTime()); }
 
-class ContainerLoopBoxTest : public ::testing::Test {
+class ContainerLoopBoxTest : public audiotest::EngineTest {
 protected:
     static void SetUpTestSuite() {
         s_tone = audiotest::EncodeVorbis(audiotest::StereoSines(3 * kBlock, 8000.0), 2, 44100, 0.5f);
     }
     void SetUp() override {
         folder.Write("tone.ogg", s_tone);
-        cPersist::Init(folder.Path().c_str());
-        cWhorlSoundSystem::Init();
-        engine = cWhorlSoundSystem::Get();
-        ASSERT_NE(engine, nullptr);
+        ASSERT_NO_FATAL_FAILURE(StartEngine());
         tone = audiotest::DecodeResource("tone.ogg");
         ASSERT_GE(tone.size(), 2u * 2 * kBlock);
-        reader = std::make_unique<WhorlMix::cWaveSourceReader>(WhorlMix::cWhorlSoundSystem::Get()->MasterBus(),
-                                                              WhorlMix::kOutputFormat);
-    }
-    void TearDown() override {
-        reader.reset();
-        VelaShutdown();
-        cPersist::Shutdown();
+        ReadMasterBus();
     }
     void Load(const std::string& patches) {
         engine->UnloadAllProjects();
@@ -92,10 +83,7 @@ protected:
     }
 
     static std::string s_tone;
-    audiotest::TempFolder folder;
-    cWhorlSoundSystem* engine = nullptr;
     std::vector<int16_t> tone;
-    std::unique_ptr<WhorlMix::cWaveSourceReader> reader;
 };
 std::string ContainerLoopBoxTest::s_tone;
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "AudioTestSupport.h"
+#include "ProjectXmlSupport.h"
 #include "audio/Envelope.h"
 #include "audio/Hash.h"
 #include "audio/MixTime.h"
@@ -22,14 +23,12 @@ using namespace Whorl;
 
 namespace {
 
-std::string Tag(const std::string& key, const std::string& value) { return "<" + key + ">" + value + "</" + key + ">"; }
+using audiotest::Tag;
+using audiotest::Patch;
 std::string List(const std::vector<std::string>& names) {
     std::string s = "<SoundList><StringList>";
     for (const auto& n : names) s += "<String>" + n + "</String>";
     return s + "</StringList></SoundList>";
-}
-std::string Patch(const std::string& name, const std::string& type, const std::string& extra = "") {
-    return "<Patch><PropertySet>" + Tag("Name", name) + Tag("PlayerType", type) + extra + "</PropertySet></Patch>";
 }
 uint32_t H(const char* name) { return HashSymbolName(name); }
 

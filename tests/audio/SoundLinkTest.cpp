@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "AudioTestSupport.h"
+#include "ProjectXmlSupport.h"
 #include "audio/Hash.h"
 #include "audio/MixerSound.h"
 #include "audio/Selector.h"
@@ -19,15 +20,9 @@ using namespace Whorl;
 
 namespace {
 
-std::string Tag(const std::string& key, const std::string& value) { return "<" + key + ">" + value + "</" + key + ">"; }
-std::string List(const std::string& key, const std::vector<std::string>& names) {
-    std::string s = "<" + key + "><StringList>";
-    for (const auto& n : names) s += "<String>" + n + "</String>";
-    return s + "</StringList></" + key + ">";
-}
-std::string Patch(const std::string& name, const std::string& type, const std::string& extra = "") {
-    return "<Patch><PropertySet>" + Tag("Name", name) + Tag("PlayerType", type) + extra + "</PropertySet></Patch>";
-}
+using audiotest::Tag;
+using audiotest::List;
+using audiotest::Patch;
 
 // Project A: a mixer with mutual exclusion over its own channel and one of
 // B's, a random selector over B's mixer, an enveloped channel of its own.

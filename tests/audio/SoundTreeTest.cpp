@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "AudioTestSupport.h"
+#include "ProjectXmlSupport.h"
 #include "audio/EventParameter.h"
 #include "audio/Hash.h"
 #include "audio/MixTime.h"
@@ -18,15 +19,9 @@ using namespace Whorl;
 
 namespace {
 
-std::string Tag(const std::string& key, const std::string& value) { return "<" + key + ">" + value + "</" + key + ">"; }
-std::string List(const std::string& key, const std::vector<std::string>& names) {
-    std::string s = "<" + key + "><StringList>";
-    for (const auto& n : names) s += "<String>" + n + "</String>";
-    return s + "</StringList></" + key + ">";
-}
-std::string Patch(const std::string& name, const std::string& type, const std::string& extra = "") {
-    return "<Patch><PropertySet>" + Tag("Name", name) + Tag("PlayerType", type) + extra + "</PropertySet></Patch>";
-}
+using audiotest::Tag;
+using audiotest::List;
+using audiotest::Patch;
 std::string Project(const std::string& patches) { return "<Project>" + patches + "</Project>"; }
 
 uint32_t H(const char* name) { return HashSymbolName(name); }

@@ -9,7 +9,9 @@
 
 #include "AllocationCounter.h"
 #include "AudioTestSupport.h"
+#include "EngineTestSupport.h"
 #include "OggTestSupport.h"
+#include "ProjectXmlSupport.h"
 #include "audio/BusSound.h"
 #include "audio/Hash.h"
 #include "audio/LoopBox.h"
@@ -26,30 +28,19 @@ namespace {
 
 constexpr uint32_t kBlock = 882;  // frames of one 20 ms output block
 
-std::string Tag(const std::string& key, const std::string& value) { return "<" + key + ">" + value + "</" + key + ">"; }
-std::string Patch(const std::string& name, const std::string& type, const std::string& extra = "") {
-    return "<Patch><PropertySet>" + Tag("Name", name) + Tag("PlayerType", type) + extra + "</PropertySet></Patch>";
-}
+using audiotest::Tag;
+using audiotest::Patch;
 uint32_t H(const std::string& name) { return HashSymbolName(name.c_str()); }
 int64_t Now() { return static_cast<int64_t>(GetGlobalMixTime()); }
 
-class TickAllocationTest : public ::testing::Test {
+class TickAllocationTest : public audiotest::EngineTest {
 protected:
     void SetUp() override {
         // Shorter than the counted stretch, so the streams loop (and rewind
         // their decoders) inside it.
         folder.Write("tone.ogg", audiotest::EncodeVorbis(audiotest::StereoSines(5 * kBlock, 6000.0), 2, 44100, 0.4f));
-        cPersist::Init(folder.Path().c_str());
-        cWhorlSoundSystem::Init();
-        engine = cWhorlSoundSystem::Get();
-        ASSERT_NE(engine, nullptr);
-        reader = std::make_unique<WhorlMix::cWaveSourceReader>(WhorlMix::cWhorlSoundSystem::Get()->MasterBus(),
-                                                              WhorlMix::kOutputFormat);
-    }
-    void TearDown() override {
-        reader.reset();
-        VelaShutdown();
-        cPersist::Shutdown();
+        ASSERT_NO_FATAL_FAILURE(StartEngine());
+        ReadMasterBus();
     }
     template <class T>
     T* Find(const std::string& name) {
@@ -68,9 +59,6 @@ protected:
         return counter.Count();
     }
 
-    audiotest::TempFolder folder;
-    cWhorlSoundSystem* engine = nullptr;
-    std::unique_ptr<WhorlMix::cWaveSourceReader> reader;
 };
 
 TEST_F(TickAllocationTest, SteadyTicksAllocateNothing) {

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "ProjectXmlSupport.h"
 #include "audio/Hash.h"
 #include "audio/MixTime.h"
 #include "audio/Sound.h"
@@ -14,23 +15,16 @@
 
 namespace timelinetest {
 
-inline std::string Tag(const std::string& key, const std::string& value) {
-    return "<" + key + ">" + value + "</" + key + ">";
-}
-inline std::string List(const std::string& key, const std::vector<std::string>& names) {
-    std::string s = "<" + key + "><StringList>";
-    for (const auto& n : names) s += "<String>" + n + "</String>";
-    return s + "</StringList></" + key + ">";
-}
+using audiotest::List;
+using audiotest::Patch;
+using audiotest::Tag;
+
 inline std::string Points(const std::vector<std::pair<uint32_t, float>>& points) {
     std::string s = "<AutomationPoints><FloatMap>";
     for (const auto& p : points)
         s += "<FloatMapEntry><FloatMapKey>" + std::to_string(p.first) + "</FloatMapKey><FloatMapValue>" +
              std::to_string(p.second) + "</FloatMapValue></FloatMapEntry>";
     return s + "</FloatMap></AutomationPoints>";
-}
-inline std::string Patch(const std::string& name, const std::string& type, const std::string& extra = "") {
-    return "<Patch><PropertySet>" + Tag("Name", name) + Tag("PlayerType", type) + extra + "</PropertySet></Patch>";
 }
 inline std::string Frames(uint64_t n) { return std::to_string(n); }
 

@@ -12,6 +12,7 @@
 #include "framework/File.h"
 #include "framework/InputFile.h"
 #include "TestSupport.h"
+#include "tests/support/ConfigFolder.h"
 
 namespace {
 
@@ -26,13 +27,7 @@ class ConfigTest : public ::testing::Test {
     File::SetVendor(L"KxCfg-" + NativePath::FromUtf8(name));
     fs::remove_all(testsupport::AppDataPath(L""));
     File::GetAppDataFolder();
-    root = fs::path(KX_TEST_BINARY_DIR) / "cfgtest" / name;
-    fs::remove_all(root);
-    fs::create_directories(root / "cfg");
-    saved = fs::current_path();
-    fs::current_path(root);
-    ConfigFile::DeleteGlobalConfigs();
-    ConfigFile::TurnEncryption(false);
+    root = kxtest::EnterConfigFolder("cfgtest", name, saved);
     ConfigFile::_disableCfgBackupGeneration = true;
     ConfigFile::_fastFailure = false;
   }

@@ -15,6 +15,7 @@
 #include "framework/NativePath.h"
 #include "framework/Rand15.h"
 #include "TestSupport.h"
+#include "tests/support/ConfigFolder.h"
 
 namespace {
 
@@ -25,13 +26,7 @@ class RandomRangeTest : public ::testing::Test {
   void SetUp() override {
     testsupport::UseTestVendor();
     const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    root = fs::path(KX_TEST_BINARY_DIR) / "rangetest" / name;
-    fs::remove_all(root);
-    fs::create_directories(root / "cfg");
-    saved = fs::current_path();
-    fs::current_path(root);
-    ConfigFile::DeleteGlobalConfigs();
-    ConfigFile::TurnEncryption(false);
+    root = kxtest::EnterConfigFolder("rangetest", name, saved);
     Rand15::Seed(12345);
   }
   void TearDown() override {

@@ -12,6 +12,7 @@
 #include "framework/Debug.h"
 #include "framework/File.h"
 #include "framework/NativePath.h"
+#include "tests/support/ConfigFolder.h"
 
 namespace {
 
@@ -39,13 +40,7 @@ class JewelFileTest : public ::testing::Test {
     Debug::AllowDebugDotText(true);
     Debug on;
     on.DebugOn(true);
-    root = fs::path(KX_TEST_BINARY_DIR) / "jeweltest" / clean;
-    fs::remove_all(root);
-    fs::create_directories(root / "cfg");
-    saved = fs::current_path();
-    fs::current_path(root);
-    ConfigFile::DeleteGlobalConfigs();
-    ConfigFile::TurnEncryption(false);
+    root = kxtest::EnterConfigFolder("jeweltest", clean, saved);
     ConfigFile::_disableCfgBackupGeneration = true;
     ConfigFile::_fastFailure = true;
     ConfigImageLoader::ClearRequests();

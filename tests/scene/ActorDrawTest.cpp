@@ -12,12 +12,11 @@
 #include "scene/Actor.h"
 #include "shell/DisplayDX.h"
 #include "shell/PixelFormat.h"
+#include "tests/support/FrontBuffer.h"
 
 namespace {
 
-struct Rgb {
-    int r, g, b;
-};
+using kxtest::Rgb;
 
 class ActorDraw : public SceneTest {
 protected:
@@ -45,22 +44,10 @@ protected:
         ASSERT_TRUE(display->BeginScene(nullptr));
         root->DrawRoot(display.get());
         display->EndScene();
-        Direct3DSurface8* image = nullptr;
-        ASSERT_EQ(display->GetDevice()->CreateImageSurface(800, 600, D3DFMT_A8R8G8B8, &image), D3D_OK);
-        ASSERT_EQ(display->GetDevice()->GetFrontBuffer(image), D3D_OK);
-        D3DLOCKED_RECT locked{};
-        ASSERT_EQ(image->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);
-        picture.resize(800 * 600);
-        for (int y = 0; y < 600; ++y)
-            std::memcpy(&picture[size_t(y) * 800], static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch, 800 * 4);
-        image->UnlockRect();
-        image->Release();
+        kxtest::ReadFrontBuffer(*display, picture);
     }
     void ExpectNear(int x, int y, Rgb expected, int tolerance, const std::string& what) {
-        const uint32_t v = picture[size_t(y) * 800 + x];
-        EXPECT_NEAR(int((v >> 16) & 0xff), expected.r, tolerance) << what << " at " << x << "," << y;
-        EXPECT_NEAR(int((v >> 8) & 0xff), expected.g, tolerance) << what << " at " << x << "," << y;
-        EXPECT_NEAR(int(v & 0xff), expected.b, tolerance) << what << " at " << x << "," << y;
+        kxtest::ExpectPixelNear(picture, x, y, expected, tolerance, what);
     }
 
     std::unique_ptr<ts::DisplayDX> display;

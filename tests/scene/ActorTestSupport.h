@@ -21,18 +21,10 @@ class ActorSceneTest : public restest::ResourceTest {
 protected:
     void SetUp() override {
         restest::ResourceTest::SetUp();
-        gScreenWidth = 800;
-        gScreenHeight = 600;
-        gFakeNow = 1000;
-        SetSceneTimeSource(&FakeNow);
-        root = new RootItem;
-        gRootItem = root;
-        root->SetPaused(false);
+        root = InstallMainRoot();
     }
     void TearDown() override {
-        delete root;
-        gRootItem = nullptr;
-        SetSceneTimeSource(nullptr);
+        RemoveMainRoot(root);
         restest::ResourceTest::TearDown();
     }
 

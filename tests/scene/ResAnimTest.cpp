@@ -13,6 +13,8 @@
 
 namespace {
 
+using restest::TouchLater;
+
 class ResAnimTest : public restest::ResourceTest {
 protected:
     void Define(const std::string& entry)
@@ -29,14 +31,6 @@ protected:
             return nullptr;
         const ImageData& d = memory->GetImageData();
         return d.data + y * d.pitch + x * d.bytesPerPixel;
-    }
-    static void TouchLater(const std::string& path, int seconds)
-    {
-        struct stat info;
-        ASSERT_EQ(::stat(path.c_str(), &info), 0);
-        timespec times[2] = {info.st_atim, info.st_mtim};
-        times[1].tv_sec += seconds;
-        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
     }
 };
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -36,6 +37,16 @@ using kxtest::TempDir;
 inline void WriteFile(const std::string& path, const std::string& bytes)
 {
     kxtest::WriteFileBytes(path, bytes);
+}
+
+// Moves the file's modification time the given seconds later.
+inline void TouchLater(const std::string& path, int seconds)
+{
+    struct stat info;
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    timespec times[2] = {info.st_atim, info.st_mtim};
+    times[1].tv_sec += seconds;
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
 }
 
 // A width x height image, format 3 (B, G, R, A); pixel (x, y) gets

@@ -19,20 +19,14 @@
 
 namespace {
 
+using restest::TouchLater;
+
 class ResourceFiles : public restest::ResourceTest {
 protected:
     static int Red(ResAnim* anim)
     {
         auto* memory = dynamic_cast<ts::MemorySurface*>(anim->GetSurface().Get());
         return memory ? memory->GetImageData().data[2] : -1;
-    }
-    static void TouchLater(const std::string& path, int seconds)
-    {
-        struct stat info;
-        ASSERT_EQ(::stat(path.c_str(), &info), 0);
-        timespec times[2] = {info.st_atim, info.st_mtim};
-        times[1].tv_sec += seconds;
-        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
     }
 };
 

@@ -19,23 +19,31 @@
 inline int gFakeNow = 1000;
 inline int FakeNow() { return gFakeNow; }
 
+// An 800 x 600 screen, the hand-driven clock at 1000 and a new main root
+// item, unpaused.
+inline RootItem* InstallMainRoot() {
+    gScreenWidth = 800;
+    gScreenHeight = 600;
+    gFakeNow = 1000;
+    SetSceneTimeSource(&FakeNow);
+    RootItem* root = new RootItem;
+    gRootItem = root;
+    root->SetPaused(false);
+    return root;
+}
+
+// Deletes the main root item and leaves the hand-driven clock.
+inline void RemoveMainRoot(RootItem* root) {
+    delete root;
+    gRootItem = nullptr;
+    SetSceneTimeSource(nullptr);
+}
+
 // A main root item, unpaused, on the hand-driven clock.
 class SceneTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        gScreenWidth = 800;
-        gScreenHeight = 600;
-        gFakeNow = 1000;
-        SetSceneTimeSource(&FakeNow);
-        root = new RootItem;
-        gRootItem = root;
-        root->SetPaused(false);
-    }
-    void TearDown() override {
-        delete root;
-        gRootItem = nullptr;
-        SetSceneTimeSource(nullptr);
-    }
+    void SetUp() override { root = InstallMainRoot(); }
+    void TearDown() override { RemoveMainRoot(root); }
 
     RootItem* root = nullptr;
 };

@@ -17,14 +17,13 @@
 #include "shell/Log.h"
 #include "shell/MemorySurface.h"
 #include "shell/PixelFormat.h"
+#include "tests/support/FrontBuffer.h"
 
 namespace {
 
 using ts::Rect;
 
-struct Rgb {
-    int r, g, b;
-};
+using kxtest::Rgb;
 
 bool LogHas(const std::wstring& line)
 {
@@ -62,28 +61,15 @@ protected:
     // The picture last presented.
     void Capture()
     {
-        Direct3DSurface8* image = nullptr;
-        ASSERT_EQ(display->GetDevice()->CreateImageSurface(800, 600, D3DFMT_A8R8G8B8, &image), D3D_OK);
-        ASSERT_EQ(display->GetDevice()->GetFrontBuffer(image), D3D_OK);
-        D3DLOCKED_RECT locked{};
-        ASSERT_EQ(image->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);
-        picture.resize(800 * 600);
-        for (int y = 0; y < 600; ++y)
-            std::memcpy(&picture[size_t(y) * 800], static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch, 800 * 4);
-        image->UnlockRect();
-        image->Release();
+        kxtest::ReadFrontBuffer(*display, picture);
     }
     Rgb At(int x, int y) const
     {
-        uint32_t v = picture[size_t(y) * 800 + x];
-        return Rgb{int((v >> 16) & 0xff), int((v >> 8) & 0xff), int(v & 0xff)};
+        return kxtest::PixelAt(picture, x, y);
     }
     void ExpectNear(int x, int y, Rgb expected, int tolerance, const std::string& what)
     {
-        Rgb got = At(x, y);
-        EXPECT_NEAR(got.r, expected.r, tolerance) << what << " at " << x << "," << y;
-        EXPECT_NEAR(got.g, expected.g, tolerance) << what << " at " << x << "," << y;
-        EXPECT_NEAR(got.b, expected.b, tolerance) << what << " at " << x << "," << y;
+        kxtest::ExpectPixelNear(picture, x, y, expected, tolerance, what);
     }
 
     std::unique_ptr<ts::DisplayDX> display;

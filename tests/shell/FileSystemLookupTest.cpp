@@ -5,7 +5,7 @@
 #include "shell/FileSystemWin32.h"
 
 #include "shell/UserFolder.h"
-#include "tests/shell/FileTestSupport.h"
+#include "tests/shell/FileSystemTestSupport.h"
 
 #include <fcntl.h>
 
@@ -13,35 +13,9 @@ using namespace testfiles;
 
 namespace {
 
-std::string Scrambled(std::string s)
-{
-    std::vector<std::uint8_t> v(s.begin(), s.end());
-    ts::ScrambleBytes(v.data(), v.size(), v.data());
-    return AsString(v);
-}
-
-class FileLookup : public ::testing::Test {
+class FileLookup : public FileSystemFixture {
 protected:
-    void SetUp() override
-    {
-        data = dir / "game";
-        user = dir / "user";
-        std::filesystem::create_directories(data);
-        std::filesystem::create_directories(user + "/Saved Games");
-        fs.SetDataRoot(ts::ToWide(data));
-        fs.SetUserRoot(ts::ToWide(user).c_str());
-    }
-
-    std::string Read(const std::wstring& path)
-    {
-        ts::ByteVector out;
-        return fs.ReadAll(out, path) ? AsString(out) : "<missing>";
-    }
-
-    TempDir dir;
-    std::string data;
-    std::string user;
-    ts::FileSystemWin32 fs;
+    FileLookup() : FileSystemFixture("user", "Saved Games") {}
 };
 
 TEST_F(FileLookup, ReadsThatLeaveTheirRootAreRefusedAndLogged)

@@ -4,7 +4,7 @@
 #include "shell/FileSystemWin32.h"
 
 #include "shell/UserFolder.h"
-#include "tests/shell/FileTestSupport.h"
+#include "tests/shell/FileSystemTestSupport.h"
 
 #include <atomic>
 #include <cerrno>
@@ -48,22 +48,9 @@ std::vector<std::string> Names(const std::string& folder)
     return names;
 }
 
-class FileSystemSafetyTest : public ::testing::Test {
+class FileSystemSafetyTest : public FileSystemFixture {
 protected:
-    void SetUp() override
-    {
-        data = dir / "game";
-        user = dir / "root/user";
-        std::filesystem::create_directories(data);
-        std::filesystem::create_directories(user);
-        fs.SetDataRoot(ts::ToWide(data));
-        fs.SetUserRoot(ts::ToWide(user).c_str());
-    }
-
-    TempDir dir;
-    std::string data;
-    std::string user;
-    ts::FileSystemWin32 fs;
+    FileSystemSafetyTest() : FileSystemFixture("root/user") {}
 };
 
 TEST_F(FileSystemSafetyTest, CreateDirLeavingTheUserRootIsRefused)

@@ -4,7 +4,7 @@
 
 #include "shell/ShellSettings.h"
 #include "shell/UserFolder.h"
-#include "tests/shell/FileTestSupport.h"
+#include "tests/shell/FileSystemTestSupport.h"
 
 #include <cerrno>
 
@@ -12,25 +12,8 @@ using namespace testfiles;
 
 namespace {
 
-std::string Scrambled(std::string s)
-{
-    std::vector<std::uint8_t> v(s.begin(), s.end());
-    ts::ScrambleBytes(v.data(), v.size(), v.data());
-    return AsString(v);
-}
-
-class FileSystemTest : public ::testing::Test {
+class FileSystemTest : public FileSystemFixture {
 protected:
-    void SetUp() override
-    {
-        data = dir / "game";
-        user = dir / "user";
-        std::filesystem::create_directories(data);
-        std::filesystem::create_directories(user);
-        fs.SetDataRoot(ts::ToWide(data));
-        fs.SetUserRoot(ts::ToWide(user).c_str());
-    }
-
     // data.zip in the game folder holding these files.
     void MountArchive(const std::vector<std::pair<std::string, std::string>>& files,
                       const char* password = "qopa")
@@ -44,19 +27,6 @@ protected:
         ASSERT_TRUE(fs.MountArchive(password, L"data.zip"));
     }
 
-    std::string ReadAll(const std::wstring& path, bool* ok = nullptr)
-    {
-        ts::ByteVector out;
-        const bool r = fs.ReadAll(out, path);
-        if (ok)
-            *ok = r;
-        return r ? AsString(out) : "<missing>";
-    }
-
-    TempDir dir;
-    std::string data;
-    std::string user;
-    ts::FileSystemWin32 fs;
 };
 
 TEST_F(FileSystemTest, ArchiveThenScrambledCopyThenLooseFile)

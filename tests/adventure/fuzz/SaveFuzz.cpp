@@ -18,29 +18,15 @@
 #include "adventure/SaveFiles.h"
 #include "shell/FileSystemWin32.h"
 #include "shell/TextUtils.h"
+#include "tests/support/FuzzSupport.h"
 
 namespace {
 
 constexpr int kMaxKeys = 64;
 
-// Removes the folder (one made by mkdtemp, never a shared one) when the
-// process exits.
-void RemoveAtExit(const char* folder) {
-    static std::string path;
-    path = folder;
-    std::atexit([] {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    });
-}
-
 const std::string& Folder() {
     static const std::string folder = [] {
-        char pattern[] = "/tmp/kx-savefuzz-XXXXXX";
-        const char* made = ::mkdtemp(pattern);
-        if (made)
-            RemoveAtExit(made);
-        std::string f = made ? made : "/tmp";
+        const std::string f = kxtest::MakeFuzzFolder("savefuzz");
         ::mkdir((f + "/data").c_str(), 0700);
         ::mkdir((f + "/user").c_str(), 0700);
         ::mkdir((f + "/user/Saved Games").c_str(), 0700);

@@ -22,6 +22,7 @@
 #include "shell/FileSystemWin32.h"
 #include "shell/ImageLoaderDX.h"
 #include "shell/TextUtils.h"
+#include "tests/support/FuzzSupport.h"
 #include "tests/support/NullDisplay.h"
 
 namespace {
@@ -30,25 +31,8 @@ namespace {
 constexpr int kMaxDepth = 12;
 constexpr int kMaxElements = 400;
 
-// Removes the folder (one made by mkdtemp, never a shared one) when the
-// process exits.
-void RemoveAtExit(const char* folder) {
-    static std::string path;
-    path = folder;
-    std::atexit([] {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    });
-}
-
 const std::string& Folder() {
-    static const std::string folder = [] {
-        char pattern[] = "/tmp/kx-scenefuzz-XXXXXX";
-        const char* made = ::mkdtemp(pattern);
-        if (made)
-            RemoveAtExit(made);
-        return std::string(made ? made : "/tmp");
-    }();
+    static const std::string folder = kxtest::MakeFuzzFolder("scenefuzz");
     return folder;
 }
 

@@ -2,37 +2,17 @@
 // in which inputs become files.
 #pragma once
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
-#include <filesystem>
 #include <string>
+
+#include "tests/support/FuzzSupport.h"
 
 namespace shellfuzz {
 
-// Removes the folder (one made by mkdtemp, never a shared one) when the
-// process exits.
-inline void RemoveAtExit(const char* folder) {
-    static std::string path;
-    path = folder;
-    std::atexit([] {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    });
-}
-
 // A folder of this process's own, made once and removed at exit.
 inline const std::string& WorkFolder() {
-    static const std::string folder = [] {
-        char pattern[] = "/tmp/kx-shellfuzz-XXXXXX";
-        const char* made = ::mkdtemp(pattern);
-        if (made)
-            RemoveAtExit(made);
-        return std::string(made ? made : "/tmp");
-    }();
+    static const std::string folder = kxtest::MakeFuzzFolder("shellfuzz");
     return folder;
 }
 
