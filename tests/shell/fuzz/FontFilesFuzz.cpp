@@ -27,9 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // the atlas image the whole input: one input reaches both readers.
     std::vector<uint8_t> map(data, data + std::min<size_t>(size, ts::kGlyphMapBytes));
     map.resize(ts::kGlyphMapBytes, 0);
+    // A map of the right size whose glyphs lie beyond any atlas is refused;
+    // the loader below then keeps the font's own glyphs.
     ts::Rect glyphs[ts::kGlyphCount];
-    if (!ts::DecodeGlyphMap(map, glyphs))
-        std::abort();
+    ts::DecodeGlyphMap(map, glyphs);
 
     const std::string& folder = shellfuzz::WorkFolder();
     static const bool made = [&] {
