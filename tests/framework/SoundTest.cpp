@@ -234,7 +234,9 @@ TEST_F(SoundTest, FiftyBusyChannelsThenTheNullChannel) {
 }
 
 TEST_F(SoundTest, EndCuesArriveInTheFirstFrameAfterTheEnd) {
-  Register({L"door", L"bell"}, 30);
+  // Long enough that the first still plays when the second starts, also
+  // under the sanitizers (a door that ended first would free its channel).
+  Register({L"door", L"bell"}, 300);
   RecordingCues cues;
   const int door = Sound::Play(L"door", &cues, 7, 300);
   const int bell = Sound::Play(L"bell", &cues, -1, 1);
