@@ -135,7 +135,9 @@ stage "dependencies"
 ./scripts/deps.sh
 
 stage "configure build"
-configure build
+# The normal build is a unity build too (it halves the compile work of the
+# growing folders); developers' own builds compile file by file.
+configure build -DCMAKE_UNITY_BUILD=ON
 
 stage "build"
 cmake --build build -j "$JOBS"
