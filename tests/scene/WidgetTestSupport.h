@@ -13,6 +13,7 @@
 #include "ActorTestSupport.h"
 #include "scene/Button.h"
 #include "scene/PointerRefresh.h"
+#include "scene/SceneEvents.h"
 #include "scene/SoundSystem.h"
 #include "shell/InputEvent.h"
 
@@ -34,11 +35,19 @@ class PostedRecorder : public Item {
 public:
     PostedRecorder() : Item(L"recorder") { SetPriority(-1000000); }
     bool HandleEvent(InputEvent& event) override {
-        if (event.GetType() >= 24 && event.GetType() != kEventDoubleClick)
+        if (event.GetType() >= 24 && event.GetType() != kEventDoubleClick) {
             posted.push_back({event.GetType(), event.w1, event.w2, event.w3});
+            objects.push_back(GetEventObject(event));
+        }
         return false;
     }
+    void Clear() {
+        posted.clear();
+        objects.clear();
+    }
     std::vector<Posted> posted;
+    // The object each record carries (see SetEventObject).
+    std::vector<const void*> objects;
 };
 
 // Records the wide names it is asked to play; `onEvent` runs inside the
@@ -109,7 +118,7 @@ protected:
     // Dispatches the input events in order through the root, then the
     // records posted meanwhile; returns those records.
     std::vector<Posted> Run(std::vector<InputEvent> events) {
-        recorder.posted.clear();
+        recorder.Clear();
         for (InputEvent& e : events) root->DispatchEvent(e);
         root->ProcessEventQueue();
         return recorder.posted;
