@@ -40,3 +40,40 @@ inline std::unique_ptr<ResFont> MakeTestFont(bool outline = false) {
 }
 
 }  // namespace texttest
+
+#include <vector>
+
+#include "tests/support/NullDisplay.h"
+
+namespace texttest {
+
+// Keeps every triangle list, filled rectangle and modulation colour it is
+// given.
+class RecordingDisplay : public kxtest::NullDisplay {
+public:
+    struct Triangles {
+        std::vector<TextVertex> vertices;
+        int count;
+        ts::Surface* surface;
+    };
+    struct Fill {
+        ts::Rect rect;
+        ts::Color color;
+    };
+    void DrawTriangles(const TextVertex* vertices, int, int count, ts::Surface* surface) override {
+        lists.push_back({std::vector<TextVertex>(vertices, vertices + size_t(count) * 3), count, surface});
+    }
+    void FillRect(const ts::Rect& rect) override { fills.push_back({rect, modulation}); }
+    void SetModulationColor(const ts::Color& color) override { modulation = color; }
+    void SetModulationColor(uint8_t r, uint8_t g, uint8_t b, uint8_t a) override { modulation = ts::Color(r, g, b, a); }
+    void Clear() {
+        lists.clear();
+        fills.clear();
+    }
+
+    std::vector<Triangles> lists;
+    std::vector<Fill> fills;
+    ts::Color modulation;
+};
+
+}  // namespace texttest
