@@ -27,6 +27,7 @@ class FrameworkSavedGame : public fwtest::FrameworkFixture {
   void SetUp() override {
     FrameworkFixture::SetUp();
     savedGames = fs::path(File::GetUserDataHome()) / "Saved Games" / "Tovo";
+    for (const char* sub : {"Kx Saved Test", "Kx Blocked", "Kx Ok"}) fs::remove_all(savedGames / sub);
   }
   fs::path savedGames;
 };
