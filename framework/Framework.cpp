@@ -3,6 +3,7 @@
 
 #include <SDL_ttf.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "framework/AnimationManager.h"
@@ -178,6 +179,9 @@ AnimationManager* Framework::CreateAnimationManager(bool fullScreen) {
   SDL_VideoWrapper::_desiredScreenX = width;
   SDL_VideoWrapper::_desiredScreenY = height;
   const unsigned flags = fullScreen ? SDL_FULLSCREEN : 0;
+  // The stand-alone window opens in the middle of the desktop (SDL 1.2's
+  // own way of placing it), unless the user chose otherwise.
+  if (!IsEmbeddedInKXN2Host()) ::setenv("SDL_VIDEO_CENTERED", "1", 0);
   SDL_Surface* surface = SDL_VideoWrapper::SDL_SetVideoModeWrapper(fullScreen, width, height, 32, flags);
   if (surface && surface->format) NoteFormat(surface->format);
   if (surface && GetAppBytesPerPixel() == 16) {

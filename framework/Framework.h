@@ -80,6 +80,7 @@ class Framework : public EventHandler {
 
   // ---- overrides of EventHandler ------------------------------------------
   bool OnInit(int argc, char** argv) override;
+  using Application::OnIdle;
   void OnIdle(unsigned elapsedMs) override {}
   void OnExit() override;
   void DoIt() override;

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "framework/AnimationManager.h"
+#include "framework/Audio.h"
 #include "framework/Cast.h"
 #include "framework/CastMemberCursor.h"
 #include "framework/Framework.h"
@@ -208,6 +209,8 @@ void Framework::ResetScreenMode() {
 }
 
 void Framework::AudioFocus(bool on) {
+  // Without an open device SDL_mixer has no channels to pause or resume.
+  if (Audio::GetFrequency() == 0) return;
   if (on) {
     if (Music::IsPaused()) Music::Resume();
     Sound::Resume();
@@ -238,7 +241,9 @@ void Framework::UnPauseGame(bool audio) {
 int Framework::SetVolumeSounds(int volume) {
   _systemVolume = volume;
   Sound::SetSystemVolume(volume);
-  // No Flash player on this system, so no Flash volume to follow.
+  // No Flash player on this system, so no Flash volume to follow.  SDL_mixer
+  // averages over its channels: with none there is nothing to set.
+  if (Audio::GetFrequency() == 0 || Mix_AllocateChannels(-1) <= 0) return 0;
   return Mix_Volume(-1, volume);
 }
 
@@ -274,11 +279,12 @@ SDL_PixelFormat* Framework::GetSWPixelFormat() {
 }
 
 void Framework::SetTitle(const wchar_t* title, const wchar_t* iconFile) {
+  if (IsEmbeddedInKXN2Host()) return;  // hosted: no window to carry a title or an icon
   std::string icon = Debug::WS2S(iconFile ? iconFile : L"");
   if (icon.size() >= kIconNameChars) icon.resize(kIconNameChars - 1);
   const std::string caption = Debug::WS2S(title ? title : L"");
   SDL_WM_SetCaption(caption.c_str(), icon.c_str());
-  if (IsEmbeddedInKXN2Host() || icon.empty()) return;  // hosted: no window to carry an icon
+  if (icon.empty()) return;
   if (SDL_Surface* image = IMG_Load(icon.c_str())) {
     SDL_WM_SetIcon(image, nullptr);
     SDL_FreeSurface(image);
