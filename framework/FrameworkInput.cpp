@@ -49,40 +49,30 @@ void Framework::OnKeyUp(SDLKey key, SDLMod mod, unsigned short unicode) {
 
 // ---- mouse ----------------------------------------------------------------
 
+void Framework::Press(int x, int y, int button, bool down) {
+  if (down) {
+    SecondaryAnimsMouseDown(x, y, button);
+    if (_mainManager) _mainManager->MouseDown(x, y, button);
+  } else {
+    SecondaryAnimsMouseUp(x, y, button);
+    if (_mainManager) _mainManager->MouseUp(x, y, button);
+  }
+}
+
 void Framework::OnLButtonDown(unsigned short x, unsigned short y) {
   // The pad's emulated buttons carry 0, 0: they press where the cursor is.
   if (x == 0 && y == 0 && _cursor) {
     x = static_cast<unsigned short>(std::max(0, _cursor->GetX()));
     y = static_cast<unsigned short>(std::max(0, _cursor->GetY()));
   }
-  SecondaryAnimsMouseDown(x, y, 1);
-  if (_mainManager) _mainManager->MouseDown(x, y, 1);
+  Press(x, y, 1, true);
 }
 
-void Framework::OnLButtonUp(unsigned short x, unsigned short y) {
-  SecondaryAnimsMouseUp(x, y, 1);
-  if (_mainManager) _mainManager->MouseUp(x, y, 1);
-}
-
-void Framework::OnRButtonDown(unsigned short x, unsigned short y) {
-  SecondaryAnimsMouseDown(x, y, 3);
-  if (_mainManager) _mainManager->MouseDown(x, y, 3);
-}
-
-void Framework::OnRButtonUp(unsigned short x, unsigned short y) {
-  SecondaryAnimsMouseUp(x, y, 3);
-  if (_mainManager) _mainManager->MouseUp(x, y, 3);
-}
-
-void Framework::OnMButtonDown(unsigned short x, unsigned short y) {
-  SecondaryAnimsMouseDown(x, y, 2);
-  if (_mainManager) _mainManager->MouseDown(x, y, 2);
-}
-
-void Framework::OnMButtonUp(unsigned short x, unsigned short y) {
-  SecondaryAnimsMouseUp(x, y, 2);
-  if (_mainManager) _mainManager->MouseUp(x, y, 2);
-}
+void Framework::OnLButtonUp(unsigned short x, unsigned short y) { Press(x, y, 1, false); }
+void Framework::OnRButtonDown(unsigned short x, unsigned short y) { Press(x, y, 3, true); }
+void Framework::OnRButtonUp(unsigned short x, unsigned short y) { Press(x, y, 3, false); }
+void Framework::OnMButtonDown(unsigned short x, unsigned short y) { Press(x, y, 2, true); }
+void Framework::OnMButtonUp(unsigned short x, unsigned short y) { Press(x, y, 2, false); }
 
 int Framework::JoystickXToMouseX(int v) { return (_cursor ? _cursor->GetX() : 0) + v / kPadDivisor; }
 int Framework::JoystickYToMouseY(int v) { return (_cursor ? _cursor->GetY() : 0) - v / kPadDivisor; }
