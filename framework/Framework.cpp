@@ -189,8 +189,10 @@ AnimationManager* Framework::CreateAnimationManager(bool fullScreen) {
     surface = SDL_VideoWrapper::SDL_SetVideoModeWrapper(fullScreen, width, height, 16, flags);
     if (surface && surface->format) NoteFormat(surface->format);
   }
-  // The cursor's clip rectangle on a wide-screen mode is set with the
-  // cursor (CreateCursors).
+  if (SDL_VideoWrapper::IsWideScreen() && _cursor) {
+    SDL_Rect area = {0, 0, static_cast<Uint16>(width), static_cast<Uint16>(height)};
+    _cursor->SetCursorRect(&area);
+  }
   if (!surface) {
     DebugOut(L"Could not create primary Video Surface.");
     Debug::DebugFlush();
