@@ -129,6 +129,11 @@ TEST_F(VideoWrapperHosted, BlitRefusesWhatCannotHoldTheRows) {
   EXPECT_FALSE(FrameworkGame_BlitDisplaySurface(dst.data(), 8, 8, 31)) << "pitch below width x 4";
   EXPECT_FALSE(FrameworkGame_BlitDisplaySurface(dst.data(), -1, 8, 32));
   EXPECT_TRUE(FrameworkGame_BlitDisplaySurface(dst.data(), 8, 8, 32));
+  // A 16-bit picture (the "appbytesperpixel" 16 mode) has rows of half the
+  // bytes: copying 4-byte pixels would read past them.
+  SDL_VideoWrapper::SDL_FreeSurface(SDL_VideoWrapper::_stored_LastVideoSurface);
+  ASSERT_NE(SDL_VideoWrapper::SDL_SetVideoModeWrapper(false, 8, 8, 16, 0), nullptr);
+  EXPECT_FALSE(FrameworkGame_BlitDisplaySurface(dst.data(), 8, 8, 32));
 }
 
 // ---- full-screen fitting -----------------------------------------------------
