@@ -209,7 +209,11 @@ class FrameworkLock : public ::testing::Test {
     savedRuntime = old ? old : "";
     ::setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
   }
-  void TearDown() override { ::setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1); }
+  void TearDown() override {
+    ::setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);  // the held lock stays with its open file
+  }
   std::filesystem::path folder;
   std::string savedRuntime;
 };
