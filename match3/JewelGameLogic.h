@@ -72,7 +72,7 @@ class JewelGameLogic : public Debug {
   // fill, the passes of one collapse or refill.
   static constexpr int kMaxDrawAttempts = 256;
   static constexpr int kMaxFillRestarts = 32;
-  static constexpr int kMaxFillWaves = 500;
+  static constexpr int kMaxFillWaves = 100;
   static constexpr int kMaxPasses = 4 * kColumns * kRows;
   // A column's stream position stops growing here (live draws past it).
   static constexpr int kMaxStreamPosition = 1 << 30;

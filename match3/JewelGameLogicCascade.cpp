@@ -130,6 +130,7 @@ int JewelGameLogic::TopExistingRow(int column) const {
 // nearest cell above that is not a trap, catcher or goal lock gives, across
 // missing cells.  An empty catcher takes only a delicate item.
 bool JewelGameLogic::PullDown(int column, int row) {
+  if (_spaces[column][row] == kTrap || _spaces[column][row] == kGoalLock) return false;
   int giver = -1;
   if (_filling) {
     for (int y = row + 1; y < _rows; ++y) {
