@@ -71,8 +71,8 @@ class JewelGameLogic : public Debug {
   // reject, the refills of a round's first board, the cascade waves of one
   // fill, the passes of one collapse or refill.
   static constexpr int kMaxDrawAttempts = 256;
-  static constexpr int kMaxFillRestarts = 32;
-  static constexpr int kMaxFillWaves = 100;
+  static constexpr int kMaxFillRestarts = 16;
+  static constexpr int kMaxFillWaves = 50;
   static constexpr int kMaxPasses = 4 * kColumns * kRows;
   // A column's stream position stops growing here (live draws past it).
   static constexpr int kMaxStreamPosition = 1 << 30;
@@ -297,8 +297,9 @@ class JewelGameLogic : public Debug {
   int _swap[4] = {-1, -1, -1, -1};
   int _recordedSwaps[3][4] = {{-1, -1, -1, -1}, {-1, -1, -1, -1}, {-1, -1, -1, -1}};
   FrPoint _lastGoalLock{-1, -1};
-  // Report flags of one CheckMatchesAt.
+  // Report flags of one CheckMatchesAt (the add-time flag of the step stays
+  // in _addTimeMatched; each call reports only its own runs).
   struct MatchFlags {
-    bool unswappable, addSpace, removeSpace, exclusive, unmatchable, caught, broken;
+    bool unswappable, addSpace, removeSpace, exclusive, unmatchable, caught, broken, addTime;
   } _flags{};
 };

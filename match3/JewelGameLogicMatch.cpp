@@ -167,7 +167,7 @@ bool JewelGameLogic::ProcessRunCell(int column, int row, int kind, int length, i
       _flags.unmatchable |= length >= 6;
       break;
     case kAddTime:
-      _addTimeMatched = true;
+      _addTimeMatched = _flags.addTime = true;
       if (_script) _script->PauseRoundTimer();
       break;
     case kFreeGold:
@@ -224,7 +224,7 @@ bool JewelGameLogic::CheckMatchesAt(int column, int row) {
       if (_flags.unswappable) _listener->OnUnswappableFalls();
       if (_flags.addSpace) _listener->OnAddDynamicMatched();
       if (_flags.removeSpace) _listener->OnRemoveDynamicMatched();
-      if (_addTimeMatched) _listener->OnAddTimeMatched();
+      if (_flags.addTime) _listener->OnAddTimeMatched();
       if (_flags.exclusive) _listener->OnExclusiveMatched();
       if (_flags.unmatchable) _listener->OnUnmatchableMatched();
       if (_flags.caught || _flags.broken) _listener->OnDelicateBreaks(_flags.caught ? 1 : 0);

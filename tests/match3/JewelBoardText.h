@@ -271,13 +271,22 @@ struct BoardRig {
     logic->InitRound(round);
     return round;
   }
-  // Chooses the round's items (the model takes the slots) and fills the
-  // board, then replaces it with the given one.
+  // Writes the board over the set-up round (no item slots taken: every
+  // kind matches in runs of three) and forgets the calls so far.
   void Board(const jeweltest::Board& items, const jeweltest::Board& spaces = {}) {
-    logic->ChooseRoundItems();
     SetBoard(*logic, items, spaces);
     listener.calls.clear();
     logic->sounds.clear();
+  }
+  // Loads column c's stream with columns[c] (kind 2 past it and in the
+  // columns not given), all read from position 0.
+  void Streams(const std::vector<std::vector<int>>& columns) {
+    constexpr int kC = JewelGameLogic::kColumns;
+    std::vector<int> draws(JewelGameLogic::kDraws, 2);
+    for (size_t c = 0; c < columns.size() && c < kC; ++c)
+      for (size_t p = 0; p < columns[c].size(); ++p) draws[p * kC + c] = columns[c][p];
+    logic->LoadItemStreams(draws.data(), JewelGameLogic::kDraws);
+    for (int c = 0; c < kC; ++c) logic->SetStreamPosition(c, 0);
   }
 };
 
