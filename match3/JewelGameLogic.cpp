@@ -91,9 +91,8 @@ bool JewelGameLogic::InitRound(const RoundRecord* round) {
   _boardId = quest == 2 ? round->goldQuestBoardId : round->boardId;
 
   const std::vector<std::wstring>* main = &round->rows;
-  if (quest == 2 &&
-      std::any_of(round->goldQuestRows.begin(), round->goldQuestRows.end(),
-                  [](const std::wstring& s) { return s != RoundRecord::EmptyRow(); }))
+  if (quest == 2 && std::any_of(round->goldQuestRows.begin(), round->goldQuestRows.end(),
+                                [](const std::wstring& s) { return s != RoundRecord::EmptyRow(); }))
     main = &round->goldQuestRows;
 
   _hasTwoLayerBuried = false;
@@ -185,7 +184,9 @@ bool JewelGameLogic::IsInBoard(int column, int row) const {
   return column >= 0 && row >= 0 && column < _columns && row < _rows;
 }
 
-int JewelGameLogic::GetItem(int column, int row) const { return IsInBoard(column, row) ? _items[column][row] : kNoCell; }
+int JewelGameLogic::GetItem(int column, int row) const {
+  return IsInBoard(column, row) ? _items[column][row] : kNoCell;
+}
 
 int JewelGameLogic::GetSpace(int column, int row) const {
   return IsInBoard(column, row) ? _spaces[column][row] : kNoCell;
@@ -194,10 +195,14 @@ int JewelGameLogic::GetSpace(int column, int row) const {
 int JewelGameLogic::GetMatchMark(int layer, int column, int row) const {
   if (!IsInBoard(column, row)) return 0;
   switch (layer) {
-    case 1: return _match1[column][row];
-    case 2: return _match2[column][row];
-    case 3: return _match3[column][row];
-    default: return 0;
+    case 1:
+      return _match1[column][row];
+    case 2:
+      return _match2[column][row];
+    case 3:
+      return _match3[column][row];
+    default:
+      return 0;
   }
 }
 
@@ -328,11 +333,20 @@ bool JewelGameLogic::FindCellInDirection(int& column, int& row, int direction) c
   if (IsInBoard(column, row) && _items[column][row] != kNoCell) return true;
   int dc = 0, dr = 0;
   switch (direction) {
-    case kUp: dr = 1; break;
-    case kLeft: dc = -1; break;
-    case kDown: dr = -1; break;
-    case kRight: dc = 1; break;
-    default: return false;
+    case kUp:
+      dr = 1;
+      break;
+    case kLeft:
+      dc = -1;
+      break;
+    case kDown:
+      dr = -1;
+      break;
+    case kRight:
+      dc = 1;
+      break;
+    default:
+      return false;
   }
   int c = column, r = row;
   // A start far outside the board begins just outside its edge.

@@ -61,9 +61,9 @@ class JewelGameLogic : public Debug {
   static constexpr int kGoalLock = 5;
   static constexpr int kPending = 6;
   // Item kinds with rules of their own.
-  static constexpr int kGoalGold = 1, kCrow = 7, kMonkey = 18, kFreeGold = 19, kRationedGold = 20,
-                       kWarming = 21, kAddSpace = 22, kAddTime = 23, kDelicate = 24, kUnswappable = 25,
-                       kExclusive = 27, kUnmatchable = 28, kRemoveSpace = 30;
+  static constexpr int kGoalGold = 1, kCrow = 7, kMonkey = 18, kFreeGold = 19, kRationedGold = 20, kWarming = 21,
+                       kAddSpace = 22, kAddTime = 23, kDelicate = 24, kUnswappable = 25, kExclusive = 27,
+                       kUnmatchable = 28, kRemoveSpace = 30;
   // FindCellInDirection's directions.
   static constexpr int kUp = 111, kLeft = 115, kDown = 119, kRight = 123;
 
@@ -127,8 +127,8 @@ class JewelGameLogic : public Debug {
   bool IsIceTwoCellsAway(int column, int row) const;
   bool FindCellInDirection(int& column, int& row, int direction) const;
   bool IsInBoard(int column, int row) const;
-  int GetItem(int column, int row) const;   // kNoCell outside the board
-  int GetSpace(int column, int row) const;  // kNoCell outside the board
+  int GetItem(int column, int row) const;                  // kNoCell outside the board
+  int GetSpace(int column, int row) const;                 // kNoCell outside the board
   int GetMatchMark(int layer, int column, int row) const;  // layers 1..3; 0 outside
   int GetMovedMark(int column, int row) const;
   const Grid& Items() const { return _items; }

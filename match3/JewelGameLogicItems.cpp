@@ -170,8 +170,8 @@ bool JewelGameLogic::AcceptNextItem(int kind, bool filling) {
     const ItemSlot* s = RoundSlotOfKind(kind);
     if (!s || (gold ? s->maxInGoldQuest : s->maxInSilverQuest) < 10) return false;
   }
-  if (filling && (kind == kAddSpace || kind == kDelicate || kind == kUnswappable || kind == kRemoveSpace ||
-                  kind == kWarming))
+  if (filling &&
+      (kind == kAddSpace || kind == kDelicate || kind == kUnswappable || kind == kRemoveSpace || kind == kWarming))
     return false;
   if (kind == kWarming && CountThickIce() == 0) return false;
   if ((kind == kMonkey || kind == kCrow) && (_holdMonkeyLeft || _holdMonkeyOrCrowShown || filling)) return false;

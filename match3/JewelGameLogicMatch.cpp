@@ -281,8 +281,8 @@ void JewelGameLogic::TurnSpace(int column, int row, bool iceBreak, bool hold) {
   // Goal 1 turns plain spaces, goal 2 silver ones; a pending space turns
   // gold on a match without hold (in goal 2 as in goal 1, so such a round
   // can still finish).
-  const bool turnable = (goal == 1 && v == kPlain) || (goal == 2 && v == kSilver) ||
-                        ((goal == 1 || goal == 2) && v == kPending && !hold);
+  const bool turnable =
+      (goal == 1 && v == kPlain) || (goal == 2 && v == kSilver) || ((goal == 1 || goal == 2) && v == kPending && !hold);
   if (!turnable) return;
   if (hold && v != kPending) {
     space = kPending;

@@ -43,19 +43,32 @@ inline char ItemChar(int item) {
 
 inline int SpaceOf(char ch) {
   switch (ch) {
-    case '.': return JewelGameLogic::kPlain;
-    case 's': return JewelGameLogic::kSilver;
-    case 'g': return JewelGameLogic::kGold;
-    case 'p': return JewelGameLogic::kPending;
-    case 't': return JewelGameLogic::kTrap;
-    case 'c': return JewelGameLogic::kCatcher;
-    case 'l': return JewelGameLogic::kGoalLock;
-    case 'b': return JewelGameLogic::kBuried1;
-    case 'B': return JewelGameLogic::kBuried2;
-    case 'x': return JewelGameLogic::kBuriedBroken;
-    case 'i': return JewelGameLogic::kThinIce;
-    case 'I': return JewelGameLogic::kThickIce;
-    default: return JewelGameLogic::kNoCell;
+    case '.':
+      return JewelGameLogic::kPlain;
+    case 's':
+      return JewelGameLogic::kSilver;
+    case 'g':
+      return JewelGameLogic::kGold;
+    case 'p':
+      return JewelGameLogic::kPending;
+    case 't':
+      return JewelGameLogic::kTrap;
+    case 'c':
+      return JewelGameLogic::kCatcher;
+    case 'l':
+      return JewelGameLogic::kGoalLock;
+    case 'b':
+      return JewelGameLogic::kBuried1;
+    case 'B':
+      return JewelGameLogic::kBuried2;
+    case 'x':
+      return JewelGameLogic::kBuriedBroken;
+    case 'i':
+      return JewelGameLogic::kThinIce;
+    case 'I':
+      return JewelGameLogic::kThickIce;
+    default:
+      return JewelGameLogic::kNoCell;
   }
 }
 

@@ -96,7 +96,8 @@ TEST(JewelMoves, PlainCellsInRunsAndSwapGain) {
   rig.Board({"2222", "2232"}, {"g...", "...."});
   EXPECT_EQ(rig.logic->CountPlainCellsInRuns(1, 1), 3);
   EXPECT_EQ(rig.logic->CountPlainCellsInRuns(0, 1), 3) << "the anchor end is not counted";
-  EXPECT_EQ(rig.logic->CountPlainCellsInRuns(3, 1), 3) << "the best pass: the one that leaves the gold cell as its anchor";
+  EXPECT_EQ(rig.logic->CountPlainCellsInRuns(3, 1), 3)
+      << "the best pass: the one that leaves the gold cell as its anchor";
   EXPECT_EQ(rig.logic->CountPlainCellsInRuns(0, 0), 0) << "runs of two count nothing";
   EXPECT_EQ(rig.logic->SwapGain(2, 0, 3, 0), 2 + 0);
   EXPECT_EQ(jeweltest::ItemsText(*rig.logic, 4, 2), (Board{"2222", "2232"})) << "exchanged back";
@@ -107,7 +108,8 @@ TEST(JewelMoves, CellsOutsideTheGridAreNothing) {
   BoardRig rig;
   rig.Start(1);
   rig.Board({"222"});
-  for (const auto& cell : {std::pair{-1, 0}, std::pair{13, 0}, std::pair{0, 11}, std::pair{0, -1}, std::pair{-5000, 9}}) {
+  for (const auto& cell :
+       {std::pair{-1, 0}, std::pair{13, 0}, std::pair{0, 11}, std::pair{0, -1}, std::pair{-5000, 9}}) {
     EXPECT_FALSE(rig.logic->WouldMatchAt(cell.first, cell.second));
     EXPECT_EQ(rig.logic->CountPlainCellsInRuns(cell.first, cell.second), 0);
     EXPECT_FALSE(rig.logic->CheckMatchesAt(cell.first, cell.second));

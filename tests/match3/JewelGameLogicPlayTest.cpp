@@ -114,7 +114,7 @@ TEST(JewelSwap, GoldenTracesOfOneSwapAndOneCascade) {
   rig.logic->CollapseAndRefill();
   EXPECT_EQ(ItemsText(*rig.logic, 4, 2), (Board{"4222", "5634"}));
   rig.listener.calls.clear();
-  EXPECT_EQ(rig.logic->ResolveMatches(), 3);  // the stream's 2s make the next run
+  EXPECT_EQ(rig.logic->ResolveMatches(), 3);      // the stream's 2s make the next run
   EXPECT_EQ(rig.logic->GetScore(), 309 + 3 * 3);  // already gold: chain points only
 }
 
@@ -167,7 +167,7 @@ struct CrowCase {
 
 TEST(JewelScoring, CrowsMatchedBySwapRevertAndCost) {
   const CrowCase cases[] = {
-      {1, "ggg", 75, 3, '.'}, {1, "...", 25, 1, '.'}, {1, "ppp", 25, 1, 'p'},
+      {1, "ggg", 75, 3, '.'}, {1, "...", 25, 1, '.'},  {1, "ppp", 25, 1, 'p'},
       {2, "sss", 50, 2, '.'}, {2, "ggg", 100, 3, '.'},
   };
   for (const CrowCase& k : cases) {
@@ -260,7 +260,8 @@ TEST(JewelLayers, BuriedItemsFreeAfterOneOrTwoMatchesAndStay) {
     rig.Start(1);
     rig.Board({"5626", "2234"}, {"....", std::string(1, layer) + "..."});
     ASSERT_EQ(rig.logic->TrySwap(2, 0, 2, 1), 3);
-    EXPECT_EQ(rig.listener.Count(layer == 'b' ? "BuriedLayerCleared(0,0,2,0,0)" : "BuriedLayerCleared(0,0,2,0,-1)"), 1u);
+    EXPECT_EQ(rig.listener.Count(layer == 'b' ? "BuriedLayerCleared(0,0,2,0,0)" : "BuriedLayerCleared(0,0,2,0,-1)"),
+              1u);
     EXPECT_EQ(rig.logic->GetScore(), 2 * 50 + 2) << "the buried cell scores nothing";
     rig.logic->RemoveMatchedItems();
     EXPECT_EQ(rig.logic->GetItem(0, 0), 2) << layer;
@@ -330,8 +331,15 @@ struct BottomCase {
 
 TEST(JewelBottom, EffectsOfItemsAtTheBottom) {
   const BottomCase cases[] = {
-      {"add space above a missing cell", {"m3", "#3"}, {}, false, 1,
-       {"ItemFlagged(0,1)", "AddSecondCounterClamped(1)"}, {L"AU_ADD_DYNAMIC_ITEM_USED"}, 2, 4},
+      {"add space above a missing cell",
+       {"m3", "#3"},
+       {},
+       false,
+       1,
+       {"ItemFlagged(0,1)", "AddSecondCounterClamped(1)"},
+       {L"AU_ADD_DYNAMIC_ITEM_USED"},
+       2,
+       4},
       {"add space, silent", {"m3", "#3"}, {}, true, 1, {"ItemFlagged(0,1)", "AddSecondCounterClamped(1)"}, {}, 2, 4},
       {"add space in row 0", {"m3"}, {}, false, 1, {"AddDynamicSpent"}, {}, 2, 2},
       {"add space with no space left", {"m3", "#3"}, {"gg", "#g"}, false, 1, {"AddDynamicSpent"}, {}, 2, 3},
@@ -396,8 +404,8 @@ TEST(JewelSpecials, FreeGoldRunIsReportedAndResetsTheRation) {
     for (int c = 0; c < 3; ++c) EXPECT_EQ(rig.logic->GetMatchMark(3, c, 0), 1);
     EXPECT_EQ(rig.logic->GetFreeGoldCell(), FrPoint(2, 0));
     EXPECT_EQ(rig.logic->GetSwapsSinceFreeGold(), 1);
-    EXPECT_EQ(rig.logic->sounds, silent ? std::vector<std::wstring>{}
-                                        : std::vector<std::wstring>{L"AU_FREE_GOLD_MATCHED"});
+    EXPECT_EQ(rig.logic->sounds,
+              silent ? std::vector<std::wstring>{} : std::vector<std::wstring>{L"AU_FREE_GOLD_MATCHED"});
   }
 }
 
@@ -428,8 +436,11 @@ TEST(JewelSpecials, RunReportsOfTheSpecialKinds) {
   struct Case {
     const char* row;
     const char* report;
-  } cases[] = {{"ppp", "UnswappableFalls"}, {"mmm", "AddDynamicMatched"}, {"uuu", "RemoveDynamicMatched"},
-               {"sssssss", "UnmatchableMatched"}, {"ooo", "DelicateBreaks(0)"}};
+  } cases[] = {{"ppp", "UnswappableFalls"},
+               {"mmm", "AddDynamicMatched"},
+               {"uuu", "RemoveDynamicMatched"},
+               {"sssssss", "UnmatchableMatched"},
+               {"ooo", "DelicateBreaks(0)"}};
   for (const Case& k : cases) {
     BoardRig rig;
     rig.Start(1);

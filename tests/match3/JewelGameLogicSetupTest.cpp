@@ -23,10 +23,10 @@ struct MainCharCase {
 
 TEST(JewelSetupRows, MainRowCharactersByQuest) {
   const MainCharCase cases[] = {
-      {1, L'1', 0, L::kPlain},    {1, L'2', L::kNoCell, L::kNoCell}, {1, L'3', 0, L::kPlain},
-      {1, L'4', 0, L::kGoalLock}, {1, L'5', L::kNoCell, L::kNoCell}, {1, L'6', 0, L::kGoalLock},
-      {2, L'1', L::kNoCell, L::kNoCell}, {2, L'2', 0, L::kPlain},    {2, L'3', 0, L::kPlain},
-      {2, L'4', L::kNoCell, L::kNoCell}, {2, L'5', 0, L::kGoalLock}, {2, L'6', 0, L::kGoalLock},
+      {1, L'1', 0, L::kPlain},           {1, L'2', L::kNoCell, L::kNoCell}, {1, L'3', 0, L::kPlain},
+      {1, L'4', 0, L::kGoalLock},        {1, L'5', L::kNoCell, L::kNoCell}, {1, L'6', 0, L::kGoalLock},
+      {2, L'1', L::kNoCell, L::kNoCell}, {2, L'2', 0, L::kPlain},           {2, L'3', 0, L::kPlain},
+      {2, L'4', L::kNoCell, L::kNoCell}, {2, L'5', 0, L::kGoalLock},        {2, L'6', 0, L::kGoalLock},
       {1, L'0', L::kNoCell, L::kNoCell}, {1, L'a', L::kNoCell, L::kNoCell}, {2, L'7', L::kNoCell, L::kNoCell},
   };
   for (const MainCharCase& k : cases) {
@@ -65,8 +65,7 @@ TEST(JewelSetupRows, LayersApplyByQuestAndLaterLayersWin) {
     round->tRows[2] = k.t;
     rig.logic->SetQuestType(k.quest);
     ASSERT_TRUE(rig.logic->InitRound(round));
-    EXPECT_EQ(rig.logic->GetSpace(0, 2), k.space) << "quest " << k.quest << " case " << (&k - cases)
-;
+    EXPECT_EQ(rig.logic->GetSpace(0, 2), k.space) << "quest " << k.quest << " case " << (&k - cases);
   }
 }
 
@@ -443,8 +442,8 @@ TEST(JewelQueries, FindCellInDirection) {
     bool found;
     int ec, er;
   } cases[] = {
-      {1, 2, L::kDown, true, 1, 2},  {1, 1, L::kUp, true, 1, 2},     {1, 1, L::kDown, false, 1, 1},
-      {2, 0, L::kRight, true, 3, 0}, {2, 0, L::kLeft, true, 0, 0},   {1, -50, L::kUp, true, 1, 2},
+      {1, 2, L::kDown, true, 1, 2},   {1, 1, L::kUp, true, 1, 2},    {1, 1, L::kDown, false, 1, 1},
+      {2, 0, L::kRight, true, 3, 0},  {2, 0, L::kLeft, true, 0, 0},  {1, -50, L::kUp, true, 1, 2},
       {-9, 0, L::kRight, true, 0, 0}, {40, 0, L::kLeft, true, 3, 0}, {-1, 1, L::kUp, false, -1, 1},
       {5, 0, L::kRight, false, 5, 0}, {1, 1, 42, false, 1, 1},
   };
