@@ -230,7 +230,8 @@ class JewelGameLogic : public Debug {
   int TopExistingRow(int column) const;
   bool SlotEnabled(const ItemSlot& slot) const;
   const ItemSlot* RoundSlotOfKind(int kind) const;
-  bool AcceptNextItem(int kind, bool filling);
+  bool AcceptNextItem(int kind, bool filling, const int* kindCounts);
+  void CountKinds(int* kindCounts) const;  // items of each kind 0..30 on the board
   int PickRandomItemWith(int position, const int* kindCounts);
   bool SubstituteSlot(ItemSlot& slot);
   bool IsKindOfSomeSlot(int kind) const;

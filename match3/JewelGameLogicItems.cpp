@@ -86,10 +86,8 @@ bool JewelGameLogic::ChooseRoundItems() {
     }
   }
 
-  int kindCounts[kItemKindLimit] = {};
-  for (int c = 0; c < _columns; ++c)
-    for (int r = 0; r < _rows; ++r)
-      if (_items[c][r] > 0 && _items[c][r] < kItemKindLimit) ++kindCounts[_items[c][r]];
+  int kindCounts[kItemKindLimit];
+  CountKinds(kindCounts);
   bool any = false;
   for (int i = 0; i < kDraws; ++i) {
     _draws[static_cast<size_t>(i)] = PickRandomItemWith(i / kColumns, kindCounts);
@@ -119,11 +117,16 @@ bool JewelGameLogic::LoadItemStreams(const int* draws, int count) {
   return n == kDraws;
 }
 
-int JewelGameLogic::PickRandomItem(int position) {
-  int kindCounts[kItemKindLimit] = {};
+void JewelGameLogic::CountKinds(int* kindCounts) const {
+  std::fill(kindCounts, kindCounts + kItemKindLimit, 0);
   for (int c = 0; c < _columns; ++c)
     for (int r = 0; r < _rows; ++r)
       if (_items[c][r] > 0 && _items[c][r] < kItemKindLimit) ++kindCounts[_items[c][r]];
+}
+
+int JewelGameLogic::PickRandomItem(int position) {
+  int kindCounts[kItemKindLimit];
+  CountKinds(kindCounts);
   return PickRandomItemWith(position, kindCounts);
 }
 
@@ -159,8 +162,8 @@ int JewelGameLogic::PickRandomItemWith(int position, const int* kindCounts) {
   return m > 0 ? common[Framework::RandInt(0, m - 1)] : 0;
 }
 
-bool JewelGameLogic::AcceptNextItem(int kind, bool filling) {
-  if (kind <= 0) return false;
+bool JewelGameLogic::AcceptNextItem(int kind, bool filling, const int* kindCounts) {
+  if (kind <= 0 || kind >= kItemKindLimit) return false;
   if (kind == kRationedGold && (filling || _swapsSinceFreeGold < _freeGoldThreshold)) return false;
   if (kind == kGoalGold) return false;  // the goal item is held back in both quests
   const bool gold = GetQuestType() == 2;
@@ -178,21 +181,23 @@ bool JewelGameLogic::AcceptNextItem(int kind, bool filling) {
   const ItemSlot* s = RoundSlotOfKind(kind);
   if (!s) return true;
   if (!SlotEnabled(*s)) return false;
-  if (_bonusMode) return !s->inBonusMode || CountItemsOfKind(kind) < s->bonusModeMax;
+  if (_bonusMode) return !s->inBonusMode || kindCounts[kind] < s->bonusModeMax;
   if (!s->inNonBonusMode) return true;
   const int questMax = gold ? s->maxInGoldQuest : s->maxInSilverQuest;
-  return CountItemsOfKind(kind) < (questMax != 0 ? questMax : s->max);
+  return kindCounts[kind] < (questMax != 0 ? questMax : s->max);
 }
 
 int JewelGameLogic::NextItemForColumn(int column, bool filling) {
   if (column < 0 || column >= kColumns) return 0;
+  int kindCounts[kItemKindLimit];  // the board does not change while a column draws
+  CountKinds(kindCounts);
   for (int attempt = 0; attempt < kMaxDrawAttempts; ++attempt) {
     const int position = _streamPos[column];
     if (_streamPos[column] < kMaxStreamPosition) ++_streamPos[column];
     const int kind = position >= kStreamLength || _bonusMode || _streams.empty()
-                         ? PickRandomItem(position)
+                         ? PickRandomItemWith(position, kindCounts)
                          : _streams[static_cast<size_t>(column) * kStreamLength + static_cast<size_t>(position)];
-    if (AcceptNextItem(kind, filling)) return kind;
+    if (AcceptNextItem(kind, filling, kindCounts)) return kind;
   }
   DebugVar2(0, L"Column %d found no item it may take in %d draws - the cell stays empty", column, kMaxDrawAttempts);
   return 0;

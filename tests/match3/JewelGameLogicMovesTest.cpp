@@ -107,7 +107,7 @@ TEST(JewelMoves, PlainCellsInRunsAndSwapGain) {
 TEST(JewelMoves, CellsOutsideTheGridAreNothing) {
   BoardRig rig;
   rig.Start(1);
-  rig.Board({"222"});
+  rig.Board({"2222"});  // (0, 11) read unchecked would alias the bottom row's run
   for (const auto& cell :
        {std::pair{-1, 0}, std::pair{13, 0}, std::pair{0, 11}, std::pair{0, -1}, std::pair{-5000, 9}}) {
     EXPECT_FALSE(rig.logic->WouldMatchAt(cell.first, cell.second));

@@ -38,6 +38,7 @@ TEST(JewelSwap, RefusalsAndMovesIntoEmptyCells) {
       {"no cell", {"2#"}, {}, 0, 0, 1, 0, -2, {}, 0},
       {"outside the grid", {"2"}, {}, -1, 0, 0, 0, -2, {}, 0},
       {"past the top row", {"2"}, {}, 12, 10, 12, 11, -2, {}, 0},
+      {"past the right edge", {"2...........2"}, {}, 12, 0, 13, 0, -2, {}, 0},
       {"an item into a trap", {"2."}, {".t"}, 0, 0, 1, 0, -3, {}, 0},
       {"a monkey into a full trap", {"i2"}, {".t"}, 0, 0, 1, 0, -3, {}, 0},
       {"a monkey out of its trap", {"i."}, {"t."}, 0, 0, 1, 0, -3, {}, 0},
