@@ -8,6 +8,7 @@
 #include "framework/Framework.h"
 #include "match3/JewelConfigFile.h"
 #include "match3/JewelGameLogic.h"
+#include "tests/match3/JewelTestRound.h"
 
 namespace {
 
@@ -16,35 +17,14 @@ struct FilledBoard {
   std::unique_ptr<JewelGameLogic> logic;
 
   FilledBoard() {
-    config = std::make_unique<JewelConfigFile>(L"cfg/no-such-bench-jewel.cfg", false);
-    config->levels.clear();
-    auto level = std::make_unique<JewelLevelRecord>();
-    level->image = L"map";
-    level->number = 1;
-    auto round = std::make_unique<RoundRecord>();
-    round->backImageKey = L"back";
-    round->levelNumber = 1;
-    round->number = 1;
-    round->goal = 1;
-    round->rows.assign(RoundRecord::kRows, L"3333333333333");
-    for (auto* rows : {&round->goldQuestRows, &round->bRows, &round->iRows, &round->dRows, &round->tRows})
-      rows->assign(RoundRecord::kRows, RoundRecord::EmptyRow());
-    for (int k = 1; k <= 5; ++k) {
-      ItemSlot& s = round->items[k];
-      s.type = k + 1;  // kinds 2 to 6
-      s.freq = s.freqInGoldQuest = s.bonusModeFreq = -1;
-      s.max = s.bonusModeMax = 99;
-      s.row = s.bonusModeRow = 1;
-      s.minNumInSequence = 3;
-      s.inBonusMode = s.inGoldQuest = s.inNonBonusMode = s.inSilverQuest = true;
-    }
-    const RoundRecord* raw = round.get();
-    level->rounds.push_back(std::move(round));
-    config->levels.push_back(std::move(level));
+    config = jeweltest::MakeConfig();
+    std::vector<ItemSlot> slots;
+    for (int kind = 2; kind <= 6; ++kind) slots.push_back(jeweltest::Slot(kind));
+    const RoundRecord* round = jeweltest::AddRound(*config, jeweltest::MakeRound(1, 1, 1, slots));
     logic = std::make_unique<JewelGameLogic>(nullptr, nullptr, config.get(), false);
     Framework::SetSeed(2026);
     logic->SetLevelAndRound(1, 1);
-    logic->InitRound(raw);
+    logic->InitRound(round);
     logic->ChooseRoundItems();
   }
 };

@@ -4,12 +4,12 @@
 // the items (0 no cell, n kind n - 1) and one for the spaces, then (column, row, column, row) signed
 // bytes per move.
 #include <cstdint>
-#include <cstring>
 #include <memory>
 
 #include "framework/Framework.h"
 #include "match3/JewelConfigFile.h"
 #include "match3/JewelGameLogic.h"
+#include "tests/match3/JewelTestRound.h"
 
 namespace {
 
@@ -17,41 +17,29 @@ constexpr int kCells = JewelGameLogic::kColumns * JewelGameLogic::kRows;
 constexpr int kMaxMoves = 64;
 constexpr int kMaxWaves = 32;
 
-const int kSpaces[] = {JewelGameLogic::kNoCell, JewelGameLogic::kBuriedFreed, JewelGameLogic::kIceMelted,
-                       JewelGameLogic::kThickIce, JewelGameLogic::kThinIce, -3, -2, -1, 0, 1, 2, 3, 4, 5, 6};
+const int kSpaces[] = {JewelGameLogic::kNoCell,
+                       JewelGameLogic::kBuriedFreed,
+                       JewelGameLogic::kIceMelted,
+                       JewelGameLogic::kThickIce,
+                       JewelGameLogic::kThinIce,
+                       -3,
+                       -2,
+                       -1,
+                       0,
+                       1,
+                       2,
+                       3,
+                       4,
+                       5,
+                       6};
 
 struct Fixture {
-  std::unique_ptr<JewelConfigFile> config;
-  std::unique_ptr<RoundRecord> round;
+  std::unique_ptr<JewelConfigFile> config = jeweltest::MakeConfig();
+  RoundRecord* round = nullptr;
   Fixture() {
-    config = std::make_unique<JewelConfigFile>(L"cfg/no-such-fuzz-jewel.cfg", false);
-    config->levels.clear();
-    config->maxMultiple = 10;
-    config->silverPoints = 25;
-    config->goldPoints = 50;
-    config->curseBonusDeduction = 25;
-    config->curseBonus = 74;
-    auto level = std::make_unique<JewelLevelRecord>();
-    level->image = L"map";
-    level->number = 1;
-    round = std::make_unique<RoundRecord>();
-    round->backImageKey = L"back";
-    round->levelNumber = 1;
-    round->number = 1;
-    round->rows.assign(RoundRecord::kRows, L"3333333333333");
-    for (auto* rows : {&round->goldQuestRows, &round->bRows, &round->iRows, &round->dRows, &round->tRows})
-      rows->assign(RoundRecord::kRows, RoundRecord::EmptyRow());
-    const int kinds[] = {2, 3, 4, 7, 18, 19, 20, 21, 22, 24, 27, 30};
-    for (int k = 1; k <= RoundRecord::kSlots; ++k) {
-      ItemSlot& s = round->items[k];
-      s.type = kinds[k - 1];
-      s.freq = s.freqInGoldQuest = s.bonusModeFreq = -1;
-      s.max = s.bonusModeMax = 99;
-      s.row = s.bonusModeRow = 1;
-      s.minNumInSequence = 3;
-      s.inBonusMode = s.inGoldQuest = s.inNonBonusMode = s.inSilverQuest = true;
-    }
-    config->levels.push_back(std::move(level));
+    std::vector<ItemSlot> slots;
+    for (int kind : {2, 3, 4, 7, 18, 19, 20, 21}) slots.push_back(jeweltest::Slot(kind));
+    round = jeweltest::AddRound(*config, jeweltest::MakeRound(1, 1, 1, slots));
   }
 };
 
@@ -65,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   JewelGameLogic logic(nullptr, nullptr, fixture.config.get(), false);
   logic.SetSilent(true);
   logic.SetLevelAndRound(1, 1);
-  if (!logic.InitRound(fixture.round.get())) return 0;
+  if (!logic.InitRound(fixture.round)) return 0;
   Framework::SetSeed(data[0]);
   for (int i = 0; i < kCells; ++i) {
     const int c = i % JewelGameLogic::kColumns, r = i / JewelGameLogic::kColumns;
