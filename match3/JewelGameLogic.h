@@ -208,9 +208,9 @@ class JewelGameLogic : public Debug {
   virtual void PlaySound(const wchar_t* name);
 
  private:
-  // One walk of the run test along an axis: the anchor is the farthest cell
-  // of kind k reached from the origin towards `toward` without entering ice,
-  // the walk goes back from it.
+  // One pass of the run test along an axis: the anchor is the farthest cell
+  // of the kind reached from the origin towards the high end (right, top) or
+  // the low end without entering ice; the walk goes back from it.
   struct RunPass {
     int anchor = 0;  // column or row of the anchor cell
     int length = 0;
