@@ -2,6 +2,12 @@
 
 #include "scene/Actor.h"
 #include "scene/ClockHandler.h"
+#include "scene/ColorRect.h"
+#include "scene/FullScreenFader.h"
+#include "scene/ProgressBar.h"
+#include "scene/RadioGroup.h"
+#include "scene/ScrollItem.h"
+#include "scene/TiledActor.h"
 #include "scene/XmlData.h"
 #include "shell/DebugStream.h"
 
@@ -21,6 +27,12 @@ Item* BlocksItemFactory::Create(XmlData& element) {
     std::wstring type;
     if (!element.GetString(L"itemType", type, std::wstring())) return nullptr;
     if (type == L"CursorActor") return nullptr;
+    if (type == L"ColorRect") return new ColorRect;
+    if (type == L"FullScreenFader") return new FullScreenFader;
+    if (type == L"ProgressBar") return new ProgressBar;
+    if (type == L"RadioGroup") return new RadioGroup;
+    if (type == L"ScrollItem") return new ScrollItem;
+    if (type == L"TiledActor") return new TiledActor;
     // The stock widgets join here as they are written.
     return ItemFactory::Create(element);
 }
