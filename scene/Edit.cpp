@@ -45,9 +45,9 @@ locale_t EditCharLocale() {
     return locale;
 }
 
-bool IsControl(wchar_t c) { return iswcntrl_l(wint_t(c), EditCharLocale()) != 0; }
-bool IsVisible(wchar_t c) { return iswgraph_l(wint_t(c), EditCharLocale()) != 0; }
-bool IsBlank(wchar_t c) { return iswspace_l(wint_t(c), EditCharLocale()) != 0; }
+bool CharIsControl(wchar_t c) { return iswcntrl_l(wint_t(c), EditCharLocale()) != 0; }
+bool CharIsVisible(wchar_t c) { return iswgraph_l(wint_t(c), EditCharLocale()) != 0; }
+bool CharIsBlank(wchar_t c) { return iswspace_l(wint_t(c), EditCharLocale()) != 0; }
 
 void PostEditEvent(int kind, int clickId) {
     if (gRootItem) gRootItem->PostEvent(kind, clickId, 0, 0);
@@ -101,8 +101,8 @@ int Edit::MeasurePrefix(int n) const {
 bool Edit::IsCharAllowed(wchar_t c) {
     if (!allowed_.empty() && allowed_.find(c) == std::wstring::npos) return false;
     const bool disallowed = disallowed_.find(c) != std::wstring::npos;
-    if (IsBlank(c)) return !disallowed;
-    return IsVisible(c) && !disallowed;
+    if (CharIsBlank(c)) return !disallowed;
+    return CharIsVisible(c) && !disallowed;
 }
 
 bool Edit::CanAddChar() {
@@ -217,16 +217,16 @@ bool Edit::HandleChar(InputEvent& event, bool& changed) {
     }
     if (key == kCharReturn || key == kKeyPadEnter) return false;
     const wchar_t c = wchar_t(event.w6 != 0 ? event.w6 : key);
-    if (IsControl(c)) return false;
+    if (CharIsControl(c)) return false;
     if (!IsCharAllowed(c)) return false;
-    if (IsVisible(c)) {
+    if (CharIsVisible(c)) {
         if (!CanAddChar()) return true;
         PlayWidgetSound(kKeyClickSound);
         InsertAtCaret(c);
         changed = true;
         return true;
     }
-    if (IsBlank(c)) {
+    if (CharIsBlank(c)) {
         if (!CanAddChar()) return true;
         InsertAtCaret(L' ');
         changed = true;
