@@ -7,10 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "scene/Item.h"
 #include "scene/ResAnim.h"
+#include "scene/SoundSystem.h"
+#include "shell/InputEvent.h"
 #include "shell/Color.h"
 #include "shell/Matrix4.h"
 #include "shell/MemorySurface.h"
@@ -98,5 +102,58 @@ inline std::string RectText(const ts::Rect& r) {
     return std::to_string(r.x) + "," + std::to_string(r.y) + "," + std::to_string(r.width) + "," +
            std::to_string(r.height);
 }
+
+// Records the sound events the widgets send, and installs itself as
+// gSoundSystem while it lives.
+class RecordingSounds : public SoundSystem {
+public:
+    RecordingSounds() : previous_(gSoundSystem) { gSoundSystem = this; }
+    ~RecordingSounds() override { gSoundSystem = previous_; }
+    int Event(const char* name, double) override { return Event(name); }
+    int Event(const char* name) override {
+        played.push_back(std::wstring(name, name + std::char_traits<char>::length(name)));
+        return 0;
+    }
+    int Event(const wchar_t* name) override {
+        played.push_back(name);
+        return 0;
+    }
+
+    std::vector<std::wstring> played;
+
+private:
+    SoundSystem* previous_;
+};
+
+// One posted event as an item of the tree received it.
+struct PostedEvent {
+    int kind, code, d1, d2;
+    bool operator==(const PostedEvent& o) const {
+        return kind == o.kind && code == o.code && d1 == o.d1 && d2 == o.d2;
+    }
+};
+
+inline std::ostream& operator<<(std::ostream& out, const PostedEvent& e) {
+    return out << "{" << e.kind << "," << e.code << "," << e.d1 << "," << e.d2 << "}";
+}
+
+// An item that records the scene events (kinds 24 and up) reaching it.
+class EventRecorder : public Item {
+public:
+    EventRecorder() : Item(L"EventRecorder") {}
+    bool HandleEvent(InputEvent& event) override {
+        if (event.GetType() >= 24) events.push_back({event.GetType(), event.w1, event.w2, event.w3});
+        return Item::HandleEvent(event);
+    }
+    // The recorded events of one kind.
+    std::vector<PostedEvent> OfKind(int kind) const {
+        std::vector<PostedEvent> out;
+        for (const PostedEvent& e : events)
+            if (e.kind == kind) out.push_back(e);
+        return out;
+    }
+
+    std::vector<PostedEvent> events;
+};
 
 }  // namespace widgettest
