@@ -166,11 +166,13 @@ void Edit::Update() {
 }
 
 void Edit::InsertAtCaret(wchar_t c) {
+    // The caret of the moment: SetText may pull it back into a cut text.
+    const int caret = caret_;
     std::wstring text = GetText();
-    const size_t at = caret_ < 0 ? 0 : std::min(size_t(caret_), text.size());
+    const size_t at = caret < 0 ? 0 : std::min(size_t(caret), text.size());
     text.insert(at, 1, c);
     SetText(text);
-    SetCaret(caret_ + 1);
+    SetCaret(caret + 1);
 }
 
 bool Edit::HandleKeyDown(int key, bool& changed) {
@@ -207,11 +209,14 @@ bool Edit::HandleKeyDown(int key, bool& changed) {
 bool Edit::HandleChar(InputEvent& event, bool& changed) {
     const int key = event.w4;
     if (key == kCharBackspace) {
-        if (caret_ < 1) return true;
+        // The caret of the moment: SetText pulls a caret at the end back
+        // into the shorter text.
+        const int caret = caret_;
+        if (caret < 1) return true;
         std::wstring text = GetText();
-        if (size_t(caret_) <= text.size()) text.erase(size_t(caret_) - 1, 1);
+        if (size_t(caret) <= text.size()) text.erase(size_t(caret) - 1, 1);
         SetText(text);
-        SetCaret(caret_ - 1);
+        SetCaret(caret - 1);
         changed = true;
         return true;
     }
