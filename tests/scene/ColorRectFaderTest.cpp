@@ -12,16 +12,15 @@
 #include "scene/RadioGroup.h"
 #include "scene/SceneEvents.h"
 
+namespace wt = widgettest;
+
 namespace {
 
-using widgettest::DrawOp;
-using widgettest::RecordingDisplay;
-using widgettest::RectText;
 
 // Records the cues it receives.
-class CueRecorder : public Item {
+class FaderCueRecorder : public Item {
 public:
-    explicit CueRecorder(const std::wstring& name) : Item(name) {}
+    explicit FaderCueRecorder(const std::wstring& name) : Item(name) {}
     void OnCue(Item* source, int a, int b) override { cues.push_back({source, a, b}); }
     struct Cue {
         Item* source;
@@ -30,7 +29,7 @@ public:
     std::vector<Cue> cues;
 };
 
-void Frame(RootItem* root, int ms) {
+void FaderFrame(RootItem* root, int ms) {
     gFakeNow += ms;
     root->Update();
 }
@@ -44,19 +43,19 @@ TEST_F(SceneTest, AColourRectangleFillsAndDrawsFourBorderStrips) {
     rect.SetColor(ts::Color(10, 20, 30, 255));
     rect.SetBorderColor(ts::Color(255, 0, 0, 255));
     root->AddChild(&rect);
-    RecordingDisplay display;
+    wt::RecordingDisplay display;
     root->DrawRoot(&display);
     root->RemoveChild(&rect);
 
-    const std::vector<DrawOp> fills = display.Only("fill");
+    const std::vector<wt::DrawOp> fills = display.Only("fill");
     ASSERT_EQ(fills.size(), 5u);
-    EXPECT_EQ(RectText(fills[0].rect), "0,0,100,50");
+    EXPECT_EQ(wt::RectText(fills[0].rect), "0,0,100,50");
     EXPECT_EQ(fills[0].color, ts::Color(10, 20, 30, 255));
     EXPECT_EQ(fills[0].tx, 30);
     EXPECT_EQ(fills[0].ty, 40);
     const char* strips[] = {"0,0,100,2", "0,0,2,50", "98,0,2,50", "0,48,100,2"};
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(RectText(fills[i + 1].rect), strips[i]);
+        EXPECT_EQ(wt::RectText(fills[i + 1].rect), strips[i]);
         EXPECT_EQ(fills[i + 1].color, ts::Color(255, 0, 0, 255));
     }
     // The actor colour stays white: GetColor is the fill.
@@ -80,10 +79,10 @@ TEST_F(SceneTest, AColourRectangleMultipliesFillActorAndContextAlpha) {
         rect.SetAlpha(c.actorAlpha);
         root->SetAlpha(c.rootAlpha);
         root->AddChild(&rect);
-        RecordingDisplay display;
+        wt::RecordingDisplay display;
         root->DrawRoot(&display);
         root->RemoveChild(&rect);
-        const std::vector<DrawOp> fills = display.Only("fill");
+        const std::vector<wt::DrawOp> fills = display.Only("fill");
         ASSERT_EQ(fills.size(), 1u) << c.what;
         EXPECT_EQ(fills[0].color.a, c.expected) << c.what;
     }
@@ -115,7 +114,7 @@ TEST_F(SceneTest, AFaderPinsItsCornerToTheScreenWhateverItsParent) {
     EXPECT_EQ(first.GetScreenRect().GetPosition(), ts::Point(0, 0));
     // The parent moves: the next update follows it.
     parent.SetPosition(ts::Point(50, 60));
-    Frame(root, 16);
+    FaderFrame(root, 16);
     EXPECT_EQ(first.GetPosition(), ts::Point(-50, -60));
     parent.RemoveChild(&first);
     root->RemoveChild(&parent);
@@ -125,19 +124,19 @@ TEST_F(SceneTest, AFaderPinsItsCornerToTheScreenWhateverItsParent) {
 }
 
 TEST_F(SceneTest, FadeReachesTheEndAlphaAndCuesTheNamedItem) {
-    CueRecorder dialog(L"dialog");
+    FaderCueRecorder dialog(L"dialog");
     FullScreenFader fader;
     root->AddChild(&dialog);
     root->AddChild(&fader);
     auto command = ParseElement("<command type=\"Fade\" cue=\"dialog\"/>");
     EXPECT_TRUE(fader.HandleCommand(L"Fade", *command));
     EXPECT_EQ(fader.GetCue(), L"dialog");
-    Frame(root, 0);
-    Frame(root, 250);
+    FaderFrame(root, 0);
+    FaderFrame(root, 250);
     EXPECT_GT(fader.GetAlpha(), 0);
     EXPECT_LT(fader.GetAlpha(), 128);
     EXPECT_TRUE(dialog.cues.empty());
-    Frame(root, 250);
+    FaderFrame(root, 250);
     EXPECT_EQ(fader.GetAlpha(), 128);
     ASSERT_EQ(dialog.cues.size(), 1u);
     EXPECT_EQ(dialog.cues[0].source, &fader);
@@ -145,14 +144,14 @@ TEST_F(SceneTest, FadeReachesTheEndAlphaAndCuesTheNamedItem) {
     EXPECT_EQ(dialog.cues[0].b, 0);
     // The fader is gone from the modifiers; nothing cues again.
     EXPECT_TRUE(fader.GetModifiers().empty());
-    Frame(root, 500);
+    FaderFrame(root, 500);
     EXPECT_EQ(dialog.cues.size(), 1u);
     root->RemoveChild(&fader);
     root->RemoveChild(&dialog);
 }
 
 TEST_F(SceneTest, AFadeWithoutAUsableCueKeepsTheCueSetBefore) {
-    CueRecorder dialog(L"dialog");
+    FaderCueRecorder dialog(L"dialog");
     FullScreenFader fader;
     EXPECT_TRUE(fader.SetProperty(L"duration", L"100ms"));
     EXPECT_TRUE(fader.SetProperty(L"endAlpha", L"200"));
@@ -162,8 +161,8 @@ TEST_F(SceneTest, AFadeWithoutAUsableCueKeepsTheCueSetBefore) {
     fader.SetCue(L"dialog");
     auto command = ParseElement("<command type=\"Fade\" cue=\"nobody\"/>");
     EXPECT_TRUE(fader.HandleCommand(L"Fade", *command));
-    Frame(root, 0);
-    Frame(root, 100);
+    FaderFrame(root, 0);
+    FaderFrame(root, 100);
     EXPECT_EQ(fader.GetAlpha(), 200);
     EXPECT_EQ(dialog.cues.size(), 1u);
     // Other commands go on to the item.
@@ -181,8 +180,8 @@ TEST_F(SceneTest, AFadeThatCuesTheFaderItselfEndsWithALogLine) {
     auto self = ParseElement("<command type=\"Fade\" cue=\"$this\"/>");
     fader.HandleCommand(L"Fade", *self);
     EXPECT_EQ(fader.GetCue(), fader.GetName());
-    Frame(root, 0);
-    Frame(root, 500);
+    FaderFrame(root, 0);
+    FaderFrame(root, 500);
     EXPECT_EQ(fader.GetAlpha(), 128);
     EXPECT_EQ(log.Count(L"came back while being passed on"), 1);
 

@@ -14,27 +14,24 @@
 #include "scene/SceneEvents.h"
 #include "shell/Font.h"
 
+namespace wt = widgettest;
+
 namespace {
 
-using widgettest::DrawOp;
-using widgettest::EventRecorder;
-using widgettest::PostedEvent;
-using widgettest::RecordingDisplay;
-using widgettest::RecordingSounds;
 
-constexpr int kGlyphWidth = 10;
-constexpr int kWideM = 12;
-constexpr int kLineHeight = 16;
+constexpr int kEditGlyphWidth = 10;
+constexpr int kEditWideM = 12;
+constexpr int kEditLineHeight = 16;
 
 // A font resource with no atlas whose glyphs are 10 x 16 ("M" 12 x 16).
 std::unique_ptr<ResFont> MakeMeasuringFont() {
     ts::FontDesc desc;
     desc.id = L"edit_test_font";
-    desc.size = kLineHeight;
+    desc.size = kEditLineHeight;
     auto* font = new ts::Font(desc);
     ts::Rect glyphs[ts::kGlyphCount];
-    for (int i = 0; i < ts::kGlyphCount; ++i) glyphs[i] = ts::Rect(0, 0, kGlyphWidth, kLineHeight);
-    glyphs[L'M' - ts::kFirstGlyph] = ts::Rect(0, 0, kWideM, kLineHeight);
+    for (int i = 0; i < ts::kGlyphCount; ++i) glyphs[i] = ts::Rect(0, 0, kEditGlyphWidth, kEditLineHeight);
+    glyphs[L'M' - ts::kFirstGlyph] = ts::Rect(0, 0, kEditWideM, kEditLineHeight);
     font->SetGlyphs(glyphs);
     auto resource = std::make_unique<ResFont>();
     resource->SetOwnedData(font);
@@ -74,16 +71,16 @@ protected:
         e.w6 = int(c);
         return root->DispatchEvent(e);
     }
-    std::vector<PostedEvent> Changes() {
+    std::vector<wt::PostedEvent> Changes() {
         root->ProcessEventQueue();
-        std::vector<PostedEvent> out = recorder.OfKind(kEventEditChanged);
+        std::vector<wt::PostedEvent> out = recorder.OfKind(kEventEditChanged);
         recorder.events.clear();
         return out;
     }
 
     std::unique_ptr<ResFont> font;
     std::unique_ptr<Edit> field;
-    EventRecorder recorder;
+    wt::EventRecorder recorder;
 };
 
 }  // namespace
@@ -98,14 +95,14 @@ TEST_F(EditTest, ANewFieldAsksForFocusAndTakesIt) {
 }
 
 TEST_F(EditTest, TypingInsertsAtTheCaretWithOneClickAndOneChange) {
-    RecordingSounds sounds;
+    wt::RecordingSounds sounds;
     field->SetText(L"bc");
     field->SetCaret(0);
     EXPECT_TRUE(Type(L'a'));
     EXPECT_EQ(field->GetText(), L"abc");
     EXPECT_EQ(field->GetCaret(), 1);
     EXPECT_EQ(sounds.played, (std::vector<std::wstring>{L"sfxKeyClick"}));
-    EXPECT_EQ(Changes(), (std::vector<PostedEvent>{{kEventEditChanged, -1, 0, 0}}));
+    EXPECT_EQ(Changes(), (std::vector<wt::PostedEvent>{{kEventEditChanged, -1, 0, 0}}));
     // White space goes in as one plain space, without a sound.
     EXPECT_TRUE(Type(L'\u2003'));
     EXPECT_EQ(field->GetText(), L"a bc");
@@ -306,11 +303,11 @@ TEST_F(EditTest, TheCaretIsDrawnPerAlignment) {
         field->SetAlign(c.align, c.anchor);
         field->SetCaret(c.caret);
         field->SetAlign(c.align, c.anchor);
-        RecordingDisplay display;
+        wt::RecordingDisplay display;
         root->DrawRoot(&display);
-        const std::vector<DrawOp> fills = display.Only("fill");
+        const std::vector<wt::DrawOp> fills = display.Only("fill");
         ASSERT_EQ(fills.size(), 1u) << c.align;
-        EXPECT_EQ(fills[0].rect, ts::Rect(c.x, 0, 1, kLineHeight)) << c.align << " caret " << c.caret;
+        EXPECT_EQ(fills[0].rect, ts::Rect(c.x, 0, 1, kEditLineHeight)) << c.align << " caret " << c.caret;
         EXPECT_EQ(fills[0].color, ts::Color(10, 20, 30, 200));
         EXPECT_EQ(fills[0].tx, 7);
         EXPECT_EQ(fills[0].ty, 9);
@@ -318,10 +315,10 @@ TEST_F(EditTest, TheCaretIsDrawnPerAlignment) {
     // An empty text still has a caret one line high.
     field->SetAlign(1, 0);
     field->SetText(L"");
-    RecordingDisplay display;
+    wt::RecordingDisplay display;
     root->DrawRoot(&display);
     ASSERT_EQ(display.Only("fill").size(), 1u);
-    EXPECT_EQ(display.Only("fill")[0].rect, ts::Rect(0, 0, 1, kLineHeight));
+    EXPECT_EQ(display.Only("fill")[0].rect, ts::Rect(0, 0, 1, kEditLineHeight));
 }
 
 TEST_F(EditTest, AClickMovesFocusToEveryFieldOfThatClickId) {

@@ -18,22 +18,20 @@
 #include "scene/TiledBackground.h"
 #include "scene/UrlButton.h"
 
+namespace wt = widgettest;
+
 namespace {
 
-using widgettest::EventRecorder;
-using widgettest::PostedEvent;
-using widgettest::RecordingSounds;
-using widgettest::RectText;
 
-std::vector<std::wstring> gOpened;
-void RecordUrl(const wchar_t* url) { gOpened.push_back(url); }
+std::vector<std::wstring> gUrlsOpened;
+void RecordOpenedUrl(const wchar_t* url) { gUrlsOpened.push_back(url); }
 
 class UrlButtonTest : public ActorSceneTest {
 protected:
     void SetUp() override {
         ActorSceneTest::SetUp();
-        gOpened.clear();
-        UrlButton::SetUrlOpener(&RecordUrl);
+        gUrlsOpened.clear();
+        UrlButton::SetUrlOpener(&RecordOpenedUrl);
         Write("images/host.png", restest::MakePng(4 * 20, 10));
     }
     void TearDown() override {
@@ -117,8 +115,8 @@ TEST_F(UrlButtonTest, AClickPlaysTheSoundAndOpensTheLinkWithoutAClickEvent) {
     Vendor("[hostlink]\nimg=images/host.png\nurl=https://example.org/games\npos=100,100\n");
     ASSERT_TRUE(button.LoadHostLink());
     EXPECT_TRUE(button.SetProperty(L"clickSound", L"sfxClick"));
-    RecordingSounds sounds;
-    EventRecorder recorder;
+    wt::RecordingSounds sounds;
+    wt::EventRecorder recorder;
     root->AddChild(&button);
     root->AddChild(&recorder);
     InputEvent press = MakeEvent(kEventButtonDown, 0, 1, 0, 105, 105);
@@ -126,13 +124,13 @@ TEST_F(UrlButtonTest, AClickPlaysTheSoundAndOpensTheLinkWithoutAClickEvent) {
     InputEvent release = Release(1, 105, 105);
     root->DispatchEvent(release);
     root->ProcessEventQueue();
-    EXPECT_EQ(gOpened, (std::vector<std::wstring>{L"https://example.org/games"}));
+    EXPECT_EQ(gUrlsOpened, (std::vector<std::wstring>{L"https://example.org/games"}));
     EXPECT_EQ(sounds.played, (std::vector<std::wstring>{L"sfxClick"}));
     EXPECT_TRUE(recorder.OfKind(kEventClick).empty());
     // A double click opens it as well; "url" is an attribute too.
     EXPECT_TRUE(button.SetProperty(L"url", L"https://example.org/other"));
     button.OnDoubleClick(1);
-    EXPECT_EQ(gOpened.back(), L"https://example.org/other");
+    EXPECT_EQ(gUrlsOpened.back(), L"https://example.org/other");
     root->RemoveChild(&recorder);
     root->RemoveChild(&button);
 }
@@ -150,13 +148,13 @@ protected:
         root->RemoveChild(&recorder);
         SceneTest::TearDown();
     }
-    std::vector<PostedEvent> Posted() {
+    std::vector<wt::PostedEvent> Posted() {
         recorder.events.clear();
         root->ProcessEventQueue();
         return recorder.OfKind(kEventSliderValue);
     }
 
-    EventRecorder recorder;
+    wt::EventRecorder recorder;
     SliderKnob knob;
 };
 
@@ -169,7 +167,7 @@ TEST_F(SliderTest, TheKnobReplacesTheButtonHandlerByADragHandler) {
     EXPECT_TRUE(knob.IsA(kTypeSliderKnob));
     EXPECT_TRUE(knob.SetProperty(L"confines", L"100,0,200,0"));
     EXPECT_TRUE(knob.SetProperty(L"snapTo", L"4"));
-    EXPECT_EQ(RectText(knob.GetDragHandler()->GetConfines()), "100,0,200,0");
+    EXPECT_EQ(wt::RectText(knob.GetDragHandler()->GetConfines()), "100,0,200,0");
     EXPECT_EQ(knob.GetDragHandler()->GetSnapTo(), 4);
     EXPECT_TRUE(knob.SetProperty(L"horizontal", L"false"));
     EXPECT_FALSE(knob.IsHorizontal());
@@ -194,24 +192,24 @@ TEST_F(SliderTest, TheValueComesFromThePlaceOnTheTrack) {
         knob.GetDragHandler()->SetConfines(c.track);
         knob.SetPosition(c.knobAt);
         knob.SendValue();
-        EXPECT_EQ(Posted(), (std::vector<PostedEvent>{{kEventSliderValue, 77, c.d1, 0}})) << c.what;
+        EXPECT_EQ(Posted(), (std::vector<wt::PostedEvent>{{kEventSliderValue, 77, c.d1, 0}})) << c.what;
         EXPECT_FLOAT_EQ(knob.GetValue(), float(c.d1) / 1000.0f) << c.what;
     }
 }
 
 TEST_F(SliderTest, SetValuePlacesTheKnobAndTellsWhetherItCameFromCode) {
-    RecordingSounds sounds;
+    wt::RecordingSounds sounds;
     knob.SetClickSound(L"sfxSlider");
     knob.GetDragHandler()->SetConfines(ts::Rect(100, 0, 200, 0));
     knob.GetDragHandler()->SetSnapTo(1);
     knob.SetValue(0.5f, false);
     EXPECT_EQ(knob.GetPosition(), ts::Point(200, 0));
-    EXPECT_EQ(Posted(), (std::vector<PostedEvent>{{kEventSliderValue, 77, 500, -1}}));
+    EXPECT_EQ(Posted(), (std::vector<wt::PostedEvent>{{kEventSliderValue, 77, 500, -1}}));
     EXPECT_TRUE(sounds.played.empty());
     // With notice: the sound once for a new value, d2 0.
     knob.SetValue(0.25f, true);
     EXPECT_EQ(knob.GetPosition(), ts::Point(150, 0));
-    EXPECT_EQ(Posted(), (std::vector<PostedEvent>{{kEventSliderValue, 77, 250, 0}}));
+    EXPECT_EQ(Posted(), (std::vector<wt::PostedEvent>{{kEventSliderValue, 77, 250, 0}}));
     knob.SetValue(0.25f, true);
     EXPECT_EQ(sounds.played, (std::vector<std::wstring>{L"sfxSlider"}));
     Posted();
@@ -247,9 +245,9 @@ TEST_F(SliderTest, DraggingTheKnobReportsEveryStep) {
     gFakeNow += 16;
     root->Update();  // also passes the posted events on
     EXPECT_EQ(knob.GetPosition(), ts::Point(300, 0));
-    const std::vector<PostedEvent> values = recorder.OfKind(kEventSliderValue);
+    const std::vector<wt::PostedEvent> values = recorder.OfKind(kEventSliderValue);
     ASSERT_FALSE(values.empty());
-    EXPECT_EQ(values.back(), (PostedEvent{kEventSliderValue, 77, 1000, 0}));
+    EXPECT_EQ(values.back(), (wt::PostedEvent{kEventSliderValue, 77, 1000, 0}));
     InputEvent release = Release(1, 505, 0);
     root->DispatchEvent(release);
     root->RemoveChild(&knob);
@@ -327,7 +325,7 @@ TEST_F(ScrollBarTest, PartsStackTopToBottomWithIdsAndPrioritiesFromTheBase) {
     EXPECT_EQ(bar->GetThumb().GetPosition(), ts::Point(5, 40));
     // A track of zero width from the top part's end to the down button,
     // less the thumb.
-    EXPECT_EQ(RectText(bar->GetThumb().GetTrack()), "5,40,0,90");
+    EXPECT_EQ(wt::RectText(bar->GetThumb().GetTrack()), "5,40,0,90");
     const struct {
         Actor* part;
         int offset;
@@ -347,7 +345,7 @@ TEST_F(ScrollBarTest, PartsWithoutAnImageTakeNoRoom) {
     bar->SetParts(L"", L"bar_button", L"", L"", L"bar_thumb", L"bar_back");
     EXPECT_EQ(bar->GetToTopButton().GetParent(), nullptr);
     EXPECT_EQ(bar->GetDownButton().GetPosition(), ts::Point(0, 180));
-    EXPECT_EQ(RectText(bar->GetThumb().GetTrack()), "5,0,0,150");
+    EXPECT_EQ(wt::RectText(bar->GetThumb().GetTrack()), "5,0,0,150");
 }
 
 TEST_F(ScrollBarTest, ButtonsMoveTheThumbAndTheItemFollows) {

@@ -15,16 +15,14 @@
 #include "scene/ScrollItem.h"
 #include "scene/TiledActor.h"
 
+namespace wt = widgettest;
+
 namespace {
 
-using widgettest::DrawOp;
-using widgettest::MakeRecordingAnim;
-using widgettest::RecordingDisplay;
-using widgettest::RectText;
 
-std::vector<DrawOp> DrawOnce(RootItem* root, Item* item) {
+std::vector<wt::DrawOp> DrawWidgetOnce(RootItem* root, Item* item) {
     root->AddChild(item);
-    RecordingDisplay display;
+    wt::RecordingDisplay display;
     root->DrawRoot(&display);
     root->RemoveChild(item);
     return display.ops;
@@ -33,7 +31,7 @@ std::vector<DrawOp> DrawOnce(RootItem* root, Item* item) {
 }  // namespace
 
 TEST_F(SceneTest, TilingRoundsTheMinimumSizeUpToWholeTiles) {
-    auto anim = MakeRecordingAnim(3, 3, 32, 16);
+    auto anim = wt::MakeRecordingAnim(3, 3, 32, 16);
     const struct {
         int minW, minH;
         int columns, rows, width, height;
@@ -67,18 +65,18 @@ TEST_F(SceneTest, TilingRoundsTheMinimumSizeUpToWholeTiles) {
 }
 
 TEST_F(SceneTest, ATiledFrameDrawsEndTilesAndRepeatsTheMiddleOnes) {
-    auto anim = MakeRecordingAnim(3, 3, 32, 16);
+    auto anim = wt::MakeRecordingAnim(3, 3, 32, 16);
     TiledActor tiled;
     tiled.SetAnim(anim.get(), 0, 0);
     EXPECT_TRUE(tiled.SetProperty(L"minSize", L"100,40"));
     tiled.SetPosition(ts::Point(10, 20));
     tiled.SetAlpha(40);  // not applied: the context alpha is
-    const std::vector<DrawOp> ops = DrawOnce(root, &tiled);
+    const std::vector<wt::DrawOp> ops = DrawWidgetOnce(root, &tiled);
     ASSERT_EQ(ops.size(), 12u);
     // Row r uses loop 0, 1, 2; cels 0, 1, 1, 2 along the row: the source
     // rectangle in the whole image tells loop and cel.
     std::string got;
-    for (const DrawOp& op : ops) {
+    for (const wt::DrawOp& op : ops) {
         EXPECT_EQ(op.kind, "draw");
         EXPECT_EQ(op.color, ts::Color(255, 255, 255, 255));
         EXPECT_EQ(op.tx, 10);
@@ -96,27 +94,27 @@ TEST_F(SceneTest, ATiledFrameDrawsEndTilesAndRepeatsTheMiddleOnes) {
 }
 
 TEST_F(SceneTest, ASingleRowOrColumnStillShowsBothEnds) {
-    auto anim = MakeRecordingAnim(3, 3, 32, 16);
+    auto anim = wt::MakeRecordingAnim(3, 3, 32, 16);
     TiledActor tiled;
     tiled.SetAnim(anim.get(), 0, 0);
     tiled.SetMinSize(ts::Point(10, 10));
-    const std::vector<DrawOp> ops = DrawOnce(root, &tiled);
+    const std::vector<wt::DrawOp> ops = DrawWidgetOnce(root, &tiled);
     ASSERT_EQ(ops.size(), 4u);
-    EXPECT_EQ(RectText(ops[1].rect), "32,0,32,16");
-    EXPECT_EQ(RectText(ops[3].rect), "32,16,32,16");
+    EXPECT_EQ(wt::RectText(ops[1].rect), "32,0,32,16");
+    EXPECT_EQ(wt::RectText(ops[3].rect), "32,16,32,16");
     EXPECT_EQ(ops[3].source.x, 64);
     EXPECT_EQ(ops[3].source.y, 32);
     EXPECT_EQ(tiled.GetSize(), ts::Point(32, 16));
 }
 
 TEST_F(SceneTest, ASingleCelIgnoresTheMinimumSize) {
-    auto anim = MakeRecordingAnim(1, 1, 50, 30);
+    auto anim = wt::MakeRecordingAnim(1, 1, 50, 30);
     TiledActor tiled;
     tiled.SetAnim(anim.get(), 0, 0);
     tiled.SetMinSize(ts::Point(200, 200));
-    const std::vector<DrawOp> ops = DrawOnce(root, &tiled);
+    const std::vector<wt::DrawOp> ops = DrawWidgetOnce(root, &tiled);
     ASSERT_EQ(ops.size(), 1u);
-    EXPECT_EQ(RectText(ops[0].rect), "0,0,50,30");
+    EXPECT_EQ(wt::RectText(ops[0].rect), "0,0,50,30");
     EXPECT_EQ(tiled.GetSize(), ts::Point(50, 30));
 }
 
@@ -161,7 +159,7 @@ TEST_F(ScrollItemTest, ScrollToMovesByTheFractionOfTheOverhang) {
     EXPECT_EQ(scroll.GetScrollPosition(), ts::Point(0, -50));
     // The clip rectangle moves the other way.
     scroll.SetClipRect(ts::Rect(0, 0, 150, 200));
-    EXPECT_EQ(RectText(scroll.GetClipRect()), "0,50,150,200");
+    EXPECT_EQ(wt::RectText(scroll.GetClipRect()), "0,50,150,200");
     // A parent clip origin is the start.
     viewport.SetClipRect(ts::Rect(0, 10, 150, 190));
     scroll.ScrollTo(0, 1);
@@ -188,11 +186,11 @@ TEST_F(ScrollItemTest, DrawingIsClippedToTheViewportOnScreen) {
     EXPECT_EQ(scroll.GetLineSize(), 12);
     EXPECT_EQ(scroll.GetPageSize(), 90);
     scroll.ScrollTo(0, 1);
-    RecordingDisplay display;
+    wt::RecordingDisplay display;
     root->DrawRoot(&display);
     ASSERT_GE(display.ops.size(), 2u);
     EXPECT_EQ(display.ops.front().kind, "clip");
-    EXPECT_EQ(RectText(display.ops.front().rect), "50,60,150,200");
+    EXPECT_EQ(wt::RectText(display.ops.front().rect), "50,60,150,200");
     EXPECT_EQ(display.ops.back().kind, "noclip");
 }
 
@@ -226,23 +224,23 @@ TEST_F(SceneTest, TypeThreePicksACelByPercentage) {
     } cases[] = {{0.0f, 0}, {15.0f, 1}, {50.0f, 4}, {99.99f, 9}, {100.0f, 9}, {250.0f, 9}, {-20.0f, 0}};
     for (const auto& c : cases) EXPECT_EQ(ProgressBar::CelForPercentage(c.percentage, 10), c.cel) << c.percentage;
 
-    auto empty = MakeRecordingAnim(1, 1, 60, 20, 1);
-    auto full = MakeRecordingAnim(10, 1, 40, 10, 2);
+    auto empty = wt::MakeRecordingAnim(1, 1, 60, 20, 1);
+    auto full = wt::MakeRecordingAnim(10, 1, 40, 10, 2);
     ProgressBar bar;
     bar.SetEmptyAnim(empty.get());
     bar.SetFullAnim(full.get());
     bar.SetType(3);
     bar.SetPercentage(15.0f);
-    const std::vector<DrawOp> ops = DrawOnce(root, &bar);
+    const std::vector<wt::DrawOp> ops = DrawWidgetOnce(root, &bar);
     ASSERT_EQ(ops.size(), 2u);
     EXPECT_EQ(ops[1].tag, 2);
     EXPECT_EQ(ops[1].source.x, 40);  // cel 1
-    EXPECT_EQ(RectText(ops[1].rect), "10,5,40,10");
+    EXPECT_EQ(wt::RectText(ops[1].rect), "10,5,40,10");
 }
 
 TEST_F(SceneTest, ProgressBarsFillAlongTheirTypeAndStayInsideTheImage) {
-    auto empty = MakeRecordingAnim(1, 1, 120, 40, 1);
-    auto full = MakeRecordingAnim(1, 1, 100, 30, 2);
+    auto empty = wt::MakeRecordingAnim(1, 1, 120, 40, 1);
+    auto full = wt::MakeRecordingAnim(1, 1, 100, 30, 2);
     const struct {
         const char* what;
         int type;
@@ -265,11 +263,11 @@ TEST_F(SceneTest, ProgressBarsFillAlongTheirTypeAndStayInsideTheImage) {
         bar.SetHorizontal(c.horizontal);
         bar.SetPercentage(c.percentage);
         EXPECT_EQ(bar.GetWidth(), 120);
-        const std::vector<DrawOp> ops = DrawOnce(root, &bar);
+        const std::vector<wt::DrawOp> ops = DrawWidgetOnce(root, &bar);
         ASSERT_EQ(ops.size(), 2u) << c.what;
-        EXPECT_EQ(RectText(ops[0].rect), "0,0,120,40") << c.what;
-        EXPECT_EQ(RectText(ops[1].source), c.source) << c.what;
-        EXPECT_EQ(RectText(ops[1].rect), c.destination) << c.what;
+        EXPECT_EQ(wt::RectText(ops[0].rect), "0,0,120,40") << c.what;
+        EXPECT_EQ(wt::RectText(ops[1].source), c.source) << c.what;
+        EXPECT_EQ(wt::RectText(ops[1].rect), c.destination) << c.what;
     }
     // Nothing full at 0 or below; without an empty image no centring and the
     // item's own size.
@@ -278,33 +276,33 @@ TEST_F(SceneTest, ProgressBarsFillAlongTheirTypeAndStayInsideTheImage) {
     bare.SetSize(ts::Point(7, 8));
     EXPECT_EQ(bare.GetWidth(), 7);
     bare.SetPercentage(-5.0f);
-    EXPECT_TRUE(DrawOnce(root, &bare).empty());
+    EXPECT_TRUE(DrawWidgetOnce(root, &bare).empty());
     bare.SetPercentage(50.0f);
-    const std::vector<DrawOp> ops = DrawOnce(root, &bare);
+    const std::vector<wt::DrawOp> ops = DrawWidgetOnce(root, &bare);
     ASSERT_EQ(ops.size(), 1u);
-    EXPECT_EQ(RectText(ops[0].rect), "0,0,50,30");
+    EXPECT_EQ(wt::RectText(ops[0].rect), "0,0,50,30");
 }
 
 namespace {
 
-std::vector<bool> gCursorShown;
-void RecordCursor(bool visible) { gCursorShown.push_back(visible); }
-ts::Point gPointer(0, 0);
-ts::Point Pointer() { return gPointer; }
+std::vector<bool> gCursorActorShown;
+void RecordCursorActor(bool visible) { gCursorActorShown.push_back(visible); }
+ts::Point gCursorActorPointer(0, 0);
+ts::Point CursorActorPointer() { return gCursorActorPointer; }
 
 }  // namespace
 
 TEST_F(SceneTest, TheCursorActorFollowsThePointerAndHidesWhenItLeaves) {
-    gCursorShown.clear();
-    CursorActor::SetCursorVisibility(&RecordCursor);
-    MoveWithCursor::SetPointerSource(&Pointer);
+    gCursorActorShown.clear();
+    CursorActor::SetCursorVisibility(&RecordCursorActor);
+    MoveWithCursor::SetPointerSource(&CursorActorPointer);
     {
         CursorActor cursor;
         ASSERT_EQ(cursor.GetModifiers().size(), 1u);
         auto* follower = static_cast<MoveWithCursor*>(cursor.GetModifiers()[0]);
-        EXPECT_EQ(RectText(follower->GetConfines()), "-100,-100,1000,1000");
+        EXPECT_EQ(wt::RectText(follower->GetConfines()), "-100,-100,1000,1000");
         root->AddChild(&cursor);
-        gPointer = ts::Point(300, 200);
+        gCursorActorPointer = ts::Point(300, 200);
         gFakeNow += 16;
         root->Update();
         EXPECT_EQ(cursor.GetPosition(), ts::Point(300, 200));
@@ -325,7 +323,7 @@ TEST_F(SceneTest, TheCursorActorFollowsThePointerAndHidesWhenItLeaves) {
         EXPECT_TRUE(cursor.IsVisible());
         root->RemoveChild(&cursor);
     }
-    EXPECT_EQ(gCursorShown, (std::vector<bool>{false, true}));
+    EXPECT_EQ(gCursorActorShown, (std::vector<bool>{false, true}));
     MoveWithCursor::SetPointerSource(nullptr);
     CursorActor::SetCursorVisibility(nullptr);
 }

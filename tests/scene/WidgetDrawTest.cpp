@@ -21,10 +21,11 @@
 #include "shell/PixelFormat.h"
 #include "tests/support/FrontBuffer.h"
 
+namespace wt = widgettest;
+
 namespace {
 
 using kxtest::Rgb;
-using widgettest::RectText;
 
 class WidgetDraw : public SceneTest {
 protected:
@@ -177,7 +178,7 @@ TEST_F(OptionsPanelTest, TheSliderFromXmlDrivesTheProgressBar) {
     ASSERT_TRUE(knob->IsA(kTypeSliderKnob));
     EXPECT_EQ(panel->GetSize(), ts::Point(304, 128));
     EXPECT_EQ(bar->GetEmptyAnimName(), L"volume_empty");
-    EXPECT_EQ(RectText(knob->GetDragHandler()->GetConfines()), "20,40,200,0");
+    EXPECT_EQ(wt::RectText(knob->GetDragHandler()->GetConfines()), "20,40,200,0");
 
     // From code: the bar follows in the same frame's event pass.
     knob->SetValue(0.75f, true);
