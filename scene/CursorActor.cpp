@@ -26,6 +26,12 @@ CursorActor::CursorActor() {
     AddModifier(follower, static_cast<TimeShift*>(nullptr));
 }
 
+CursorActor::~CursorActor() {
+    // The item's own destructor would leave the parent too, but no longer
+    // as a cursor actor: OnRemoved would not run.
+    if (Item* parent = GetParent()) parent->RemoveChild(this);
+}
+
 bool CursorActor::HandleEvent(InputEvent& event) {
     if (event.GetType() == kEventActivation && (event.w2 & 1) != 0)
         SetVisible(event.w1 != 0);

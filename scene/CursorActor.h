@@ -13,7 +13,8 @@ public:
     using CursorVisibility = void (*)(bool visible);
 
     CursorActor();
-    ~CursorActor() override = default;
+    // Leaves the tree first, so that the system cursor comes back.
+    ~CursorActor() override;
 
     bool IsA(int typeId) const override { return typeId == kTypeCursorActor || Actor::IsA(typeId); }
     bool HandleEvent(InputEvent& event) override;

@@ -324,6 +324,12 @@ TEST_F(SceneTest, TheCursorActorFollowsThePointerAndHidesWhenItLeaves) {
         root->RemoveChild(&cursor);
     }
     EXPECT_EQ(gCursorActorShown, (std::vector<bool>{false, true}));
+    // Deleted while in the tree: the system cursor comes back too.
+    auto* doomed = new CursorActor;
+    root->AddChild(doomed);
+    delete doomed;
+    EXPECT_EQ(gCursorActorShown, (std::vector<bool>{false, true, false, true}));
+    EXPECT_TRUE(root->GetChildren().empty());
     MoveWithCursor::SetPointerSource(nullptr);
     CursorActor::SetCursorVisibility(nullptr);
 }
