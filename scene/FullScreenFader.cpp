@@ -1,30 +1,12 @@
 #include "scene/FullScreenFader.h"
 
+#include "scene/AttributeNumbers.h"
 #include "scene/Fader.h"
 #include "scene/ItemLink.h"
 #include "scene/RootItem.h"
 #include "scene/XmlData.h"
 #include "shell/DebugStream.h"
 
-namespace {
-
-// Leading decimal digits with an optional sign, as _wtoi reads them.
-int FaderLeadingInt(const std::wstring& text) {
-    size_t i = 0;
-    while (i < text.size() && (text[i] == L' ' || text[i] == L'\t')) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == L'-' || text[i] == L'+')) negative = text[i++] == L'-';
-    long long value = 0;
-    for (; i < text.size() && text[i] >= L'0' && text[i] <= L'9'; ++i) {
-        value = value * 10 + (text[i] - L'0');
-        if (value > 2147483648LL) value = 2147483648LL;
-    }
-    if (negative) value = -value;
-    if (value > 2147483647LL) value = 2147483647LL;
-    return int(value);
-}
-
-}  // namespace
 
 FullScreenFader::FullScreenFader() {
     SetName(MakeUniqueName(L"FullScreenFader"));
@@ -42,11 +24,11 @@ void FullScreenFader::SetPosition(const ts::Point&) {
 
 bool FullScreenFader::SetProperty(const std::wstring& name, const std::wstring& value) {
     if (name == L"duration") {
-        SetDuration(FaderLeadingInt(value));
+        SetDuration(LeadingInt(value));
         return true;
     }
     if (name == L"endAlpha") {
-        SetEndAlpha(FaderLeadingInt(value));
+        SetEndAlpha(LeadingInt(value));
         return true;
     }
     return ColorRect::SetProperty(name, value);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "scene/Actor.h"
 #include "scene/Edit.h"
@@ -37,6 +38,17 @@ InputEvent WidgetEvent(int kind, int w1, int w2, int w3, int w4, int w5, int w6)
     e.w5 = w5;
     e.w6 = w6;
     return e;
+}
+
+// Deletes an item and its descendants (children are not owned by items).
+void WidgetDeleteTree(Item* item) {
+    if (!item) return;
+    const std::vector<Item*> children = item->GetChildren();
+    for (Item* child : children) {
+        item->RemoveChild(child);
+        WidgetDeleteTree(child);
+    }
+    delete item;
 }
 
 }  // namespace
@@ -94,8 +106,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         root.Update();
         root.DrawRoot(&display);
     }
-    std::unique_ptr<Item> copy(widget->Clone(0));
-    copy.reset();
+    // A clone owns nothing of its cloned children: the harness deletes them.
+    WidgetDeleteTree(widget->Clone(0));
 
     scroll.RemoveChild(widget.get());
     widget.reset();
