@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "ActorTestSupport.h"
-#include "WidgetTestSupport.h"
+#include "WidgetDrawSupport.h"
 #include "scene/ColorRect.h"
 #include "scene/FullScreenFader.h"
 #include "scene/ItemFactory.h"

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "SceneTestSupport.h"
-#include "WidgetTestSupport.h"
+#include "WidgetDrawSupport.h"
 #include "scene/Edit.h"
 #include "scene/ResFont.h"
 #include "scene/SceneEvents.h"
@@ -60,7 +60,7 @@ protected:
     void Settle() {
         gFakeNow += 50;
         root->Update();
-        recorder.events.clear();
+        recorder.Clear();
     }
     bool KeyDown(int key) {
         InputEvent e = MakeEvent(kEventKeyDown, 0, 1, 0, key);
@@ -71,16 +71,16 @@ protected:
         e.w6 = int(c);
         return root->DispatchEvent(e);
     }
-    std::vector<wt::PostedEvent> Changes() {
+    std::vector<wt::Posted> Changes() {
         root->ProcessEventQueue();
-        std::vector<wt::PostedEvent> out = recorder.OfKind(kEventEditChanged);
-        recorder.events.clear();
+        std::vector<wt::Posted> out = wt::PostedOfKind(recorder, kEventEditChanged);
+        recorder.Clear();
         return out;
     }
 
     std::unique_ptr<ResFont> font;
     std::unique_ptr<Edit> field;
-    wt::EventRecorder recorder;
+    wt::PostedRecorder recorder;
 };
 
 }  // namespace
@@ -95,14 +95,14 @@ TEST_F(EditTest, ANewFieldAsksForFocusAndTakesIt) {
 }
 
 TEST_F(EditTest, TypingInsertsAtTheCaretWithOneClickAndOneChange) {
-    wt::RecordingSounds sounds;
+    wt::InstalledSounds sounds;
     field->SetText(L"bc");
     field->SetCaret(0);
     EXPECT_TRUE(Type(L'a'));
     EXPECT_EQ(field->GetText(), L"abc");
     EXPECT_EQ(field->GetCaret(), 1);
     EXPECT_EQ(sounds.played, (std::vector<std::wstring>{L"sfxKeyClick"}));
-    EXPECT_EQ(Changes(), (std::vector<wt::PostedEvent>{{kEventEditChanged, -1, 0, 0}}));
+    EXPECT_EQ(Changes(), (std::vector<wt::Posted>{{kEventEditChanged, -1, 0, 0}}));
     // White space goes in as one plain space, without a sound.
     EXPECT_TRUE(Type(L'\u2003'));
     EXPECT_EQ(field->GetText(), L"a bc");

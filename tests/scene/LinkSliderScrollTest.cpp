@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "ActorTestSupport.h"
-#include "WidgetTestSupport.h"
+#include "WidgetDrawSupport.h"
 #include "scene/DragHandler.h"
 #include "scene/ItemFactory.h"
 #include "scene/MoveTo.h"
@@ -115,8 +115,8 @@ TEST_F(UrlButtonTest, AClickPlaysTheSoundAndOpensTheLinkWithoutAClickEvent) {
     Vendor("[hostlink]\nimg=images/host.png\nurl=https://example.org/games\npos=100,100\n");
     ASSERT_TRUE(button.LoadHostLink());
     EXPECT_TRUE(button.SetProperty(L"clickSound", L"sfxClick"));
-    wt::RecordingSounds sounds;
-    wt::EventRecorder recorder;
+    wt::InstalledSounds sounds;
+    wt::PostedRecorder recorder;
     root->AddChild(&button);
     root->AddChild(&recorder);
     InputEvent press = MakeEvent(kEventButtonDown, 0, 1, 0, 105, 105);
@@ -126,7 +126,7 @@ TEST_F(UrlButtonTest, AClickPlaysTheSoundAndOpensTheLinkWithoutAClickEvent) {
     root->ProcessEventQueue();
     EXPECT_EQ(gUrlsOpened, (std::vector<std::wstring>{L"https://example.org/games"}));
     EXPECT_EQ(sounds.played, (std::vector<std::wstring>{L"sfxClick"}));
-    EXPECT_TRUE(recorder.OfKind(kEventClick).empty());
+    EXPECT_TRUE(wt::PostedOfKind(recorder, kEventClick).empty());
     // A double click opens it as well; "url" is an attribute too.
     EXPECT_TRUE(button.SetProperty(L"url", L"https://example.org/other"));
     button.OnDoubleClick(1);
@@ -148,13 +148,13 @@ protected:
         root->RemoveChild(&recorder);
         SceneTest::TearDown();
     }
-    std::vector<wt::PostedEvent> Posted() {
-        recorder.events.clear();
+    std::vector<wt::Posted> Posted() {
+        recorder.Clear();
         root->ProcessEventQueue();
-        return recorder.OfKind(kEventSliderValue);
+        return wt::PostedOfKind(recorder, kEventSliderValue);
     }
 
-    wt::EventRecorder recorder;
+    wt::PostedRecorder recorder;
     SliderKnob knob;
 };
 
@@ -192,24 +192,24 @@ TEST_F(SliderTest, TheValueComesFromThePlaceOnTheTrack) {
         knob.GetDragHandler()->SetConfines(c.track);
         knob.SetPosition(c.knobAt);
         knob.SendValue();
-        EXPECT_EQ(Posted(), (std::vector<wt::PostedEvent>{{kEventSliderValue, 77, c.d1, 0}})) << c.what;
+        EXPECT_EQ(Posted(), (std::vector<wt::Posted>{{kEventSliderValue, 77, c.d1, 0}})) << c.what;
         EXPECT_FLOAT_EQ(knob.GetValue(), float(c.d1) / 1000.0f) << c.what;
     }
 }
 
 TEST_F(SliderTest, SetValuePlacesTheKnobAndTellsWhetherItCameFromCode) {
-    wt::RecordingSounds sounds;
+    wt::InstalledSounds sounds;
     knob.SetClickSound(L"sfxSlider");
     knob.GetDragHandler()->SetConfines(ts::Rect(100, 0, 200, 0));
     knob.GetDragHandler()->SetSnapTo(1);
     knob.SetValue(0.5f, false);
     EXPECT_EQ(knob.GetPosition(), ts::Point(200, 0));
-    EXPECT_EQ(Posted(), (std::vector<wt::PostedEvent>{{kEventSliderValue, 77, 500, -1}}));
+    EXPECT_EQ(Posted(), (std::vector<wt::Posted>{{kEventSliderValue, 77, 500, -1}}));
     EXPECT_TRUE(sounds.played.empty());
     // With notice: the sound once for a new value, d2 0.
     knob.SetValue(0.25f, true);
     EXPECT_EQ(knob.GetPosition(), ts::Point(150, 0));
-    EXPECT_EQ(Posted(), (std::vector<wt::PostedEvent>{{kEventSliderValue, 77, 250, 0}}));
+    EXPECT_EQ(Posted(), (std::vector<wt::Posted>{{kEventSliderValue, 77, 250, 0}}));
     knob.SetValue(0.25f, true);
     EXPECT_EQ(sounds.played, (std::vector<std::wstring>{L"sfxSlider"}));
     Posted();
@@ -241,13 +241,13 @@ TEST_F(SliderTest, DraggingTheKnobReportsEveryStep) {
     EXPECT_FLOAT_EQ(knob.GetValue(), 0.5f);
     // Beyond the track's end the mover keeps it at the end.
     pointer = ts::Point(505, 0);
-    recorder.events.clear();
+    recorder.Clear();
     gFakeNow += 16;
     root->Update();  // also passes the posted events on
     EXPECT_EQ(knob.GetPosition(), ts::Point(300, 0));
-    const std::vector<wt::PostedEvent> values = recorder.OfKind(kEventSliderValue);
+    const std::vector<wt::Posted> values = wt::PostedOfKind(recorder, kEventSliderValue);
     ASSERT_FALSE(values.empty());
-    EXPECT_EQ(values.back(), (wt::PostedEvent{kEventSliderValue, 77, 1000, 0}));
+    EXPECT_EQ(values.back(), (wt::Posted{kEventSliderValue, 77, 1000, 0}));
     InputEvent release = Release(1, 505, 0);
     root->DispatchEvent(release);
     root->RemoveChild(&knob);

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "ActorTestSupport.h"
-#include "WidgetTestSupport.h"
+#include "WidgetDrawSupport.h"
 #include "scene/CursorActor.h"
 #include "scene/MoveWithCursor.h"
 #include "scene/ProgressBar.h"

@@ -8,7 +8,7 @@
 
 #include "ActorTestSupport.h"
 #include "SceneTestSupport.h"
-#include "WidgetTestSupport.h"
+#include "WidgetDrawSupport.h"
 #include "scene/ItemFactory.h"
 #include "scene/ModifierFactory.h"
 #include "scene/MoveWithCursor.h"

@@ -1,159 +1,131 @@
-// Shared pieces of the widget tests: a display that records what is filled,
-// clipped and drawn (with the modulation colour and the translation of the
-// world transform at that moment), and animations whose cel draws land in
-// that record.
+// Shared pieces of the widget tests: a main root item with resources, an
+// item that records the events posted through the root, a sound system that
+// records what it is asked to play, counted synthetic pointer motions, and
+// input events as the shell's queue makes them.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <ostream>
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "scene/Item.h"
-#include "scene/ResAnim.h"
+#include "ActorTestSupport.h"
+#include "scene/Button.h"
+#include "scene/PointerRefresh.h"
+#include "scene/SceneEvents.h"
 #include "scene/SoundSystem.h"
 #include "shell/InputEvent.h"
-#include "shell/Color.h"
-#include "shell/Matrix4.h"
-#include "shell/MemorySurface.h"
-#include "tests/support/NullDisplay.h"
 
 namespace widgettest {
 
-struct DrawOp {
-    std::string kind;  // "fill", "clip", "noclip" or "draw"
-    ts::Rect rect;     // the filled or clip rectangle, or the destination
-    ts::Rect source;   // draws: the source in the whole image
-    int tag = 0;       // draws: the tag of the drawn image
-    ts::Color color;   // the modulation colour
-    int tx = 0;        // the world transform's translation
-    int ty = 0;
+// One posted record: kind, code, d1, d2.
+struct Posted {
+    int kind, code, d1, d2;
+    bool operator==(const Posted& o) const { return kind == o.kind && code == o.code && d1 == o.d1 && d2 == o.d2; }
 };
 
-class RecordingDisplay : public kxtest::NullDisplay {
-public:
-    void SetModulationColor(const ts::Color& c) override { color = c; }
-    void SetModulationColor(uint8_t r, uint8_t g, uint8_t b, uint8_t a) override { color = ts::Color(r, g, b, a); }
-    void SetBlendState(uint8_t r, uint8_t g, uint8_t b, uint8_t a) override { add = ts::Color(r, g, b, a); }
-    void SetBlendMode(int mode) override { blendMode = mode; }
-    void SetWorldTransform(const Matrix4& m) override { world = m; }
-    void SetClipRect(const ts::Rect* rect) override {
-        ops.push_back(rect ? Op("clip", *rect) : Op("noclip", ts::Rect()));
-    }
-    void FillRect(const ts::Rect& rect) override { ops.push_back(Op("fill", rect)); }
-
-    DrawOp Op(const std::string& kind, const ts::Rect& rect) const {
-        DrawOp op;
-        op.kind = kind;
-        op.rect = rect;
-        op.color = color;
-        op.tx = int(world.m[3][0]);
-        op.ty = int(world.m[3][1]);
-        return op;
-    }
-    std::vector<DrawOp> Only(const std::string& kind) const {
-        std::vector<DrawOp> out;
-        for (const DrawOp& op : ops)
-            if (op.kind == kind) out.push_back(op);
-        return out;
-    }
-
-    std::vector<DrawOp> ops;
-    ts::Color color;
-    ts::Color add;
-    int blendMode = 0;
-    Matrix4 world;
-};
-
-// A memory image whose draws are recorded by a RecordingDisplay.
-class RecordingSurface : public ts::MemorySurface {
-public:
-    RecordingSurface(int width, int height, int tag) : ts::MemorySurface(width, height), tag_(tag) {
-        // Every pixel opaque white, so hit tests find it.
-        const ImageData& image = GetImageData();
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width * 4; ++x) image.data[size_t(y) * image.pitch + x] = 255;
-    }
-    void Draw(ts::Display* display, const ts::Rect* source, const ts::Rect& destination) override {
-        auto* recording = dynamic_cast<RecordingDisplay*>(display);
-        if (!recording) return;
-        DrawOp op = recording->Op("draw", destination);
-        op.source = source ? *source : ts::Rect(0, 0, GetWidth(), GetHeight());
-        op.tag = tag_;
-        recording->ops.push_back(op);
-    }
-
-private:
-    int tag_;
-};
-
-// An animation of cels x loops cels, each cw x ch, drawn with the tag.
-inline std::unique_ptr<ResAnim> MakeRecordingAnim(int cels, int loops, int cw, int ch, int tag = 1) {
-    auto anim = std::make_unique<ResAnim>();
-    anim->SetSurface(nullptr, RefPtr<ts::Surface>(new RecordingSurface(cels * cw, loops * ch, tag)), cels, loops);
-    return anim;
+inline std::ostream& operator<<(std::ostream& out, const Posted& p) {
+    return out << "{" << p.kind << ", " << p.code << ", " << p.d1 << ", " << p.d2 << "}";
 }
 
-inline bool SameRect(const ts::Rect& a, const ts::Rect& b) { return a == b; }
-
-inline std::string RectText(const ts::Rect& r) {
-    return std::to_string(r.x) + "," + std::to_string(r.y) + "," + std::to_string(r.width) + "," +
-           std::to_string(r.height);
-}
-
-// Records the sound events the widgets send, and installs itself as
-// gSoundSystem while it lives.
-class RecordingSounds : public SoundSystem {
+// Sits below everything (lowest priority, dispatched last) and keeps every
+// scene-framework event that the root dispatches.
+class PostedRecorder : public Item {
 public:
-    RecordingSounds() : previous_(gSoundSystem) { gSoundSystem = this; }
-    ~RecordingSounds() override { gSoundSystem = previous_; }
-    int Event(const char* name, double) override { return Event(name); }
-    int Event(const char* name) override {
-        played.push_back(std::wstring(name, name + std::char_traits<char>::length(name)));
-        return 0;
+    PostedRecorder() : Item(L"recorder") { SetPriority(-1000000); }
+    bool HandleEvent(InputEvent& event) override {
+        if (event.GetType() >= 24 && event.GetType() != kEventDoubleClick) {
+            posted.push_back({event.GetType(), event.w1, event.w2, event.w3});
+            objects.push_back(GetEventObject(event));
+        }
+        return false;
     }
+    void Clear() {
+        posted.clear();
+        objects.clear();
+    }
+    std::vector<Posted> posted;
+    // The object each record carries (see SetEventObject).
+    std::vector<const void*> objects;
+};
+
+// Records the wide names it is asked to play; `onEvent` runs inside the
+// call (to look at the widgets at that moment).
+class RecordingSoundSystem : public SoundSystem {
+public:
+    int Event(const char* name, double) override { narrow.push_back(name); return 0; }
+    int Event(const char* name) override { narrow.push_back(name); return 0; }
     int Event(const wchar_t* name) override {
         played.push_back(name);
+        if (onEvent) onEvent(name);
         return 0;
     }
-
     std::vector<std::wstring> played;
-
-private:
-    SoundSystem* previous_;
+    std::vector<std::string> narrow;
+    std::function<void(const std::wstring&)> onEvent;
 };
 
-// One posted event as an item of the tree received it.
-struct PostedEvent {
-    int kind, code, d1, d2;
-    bool operator==(const PostedEvent& o) const {
-        return kind == o.kind && code == o.code && d1 == o.d1 && d2 == o.d2;
-    }
-};
+inline int gSyntheticMoves = 0;
+inline void CountSyntheticMove() { ++gSyntheticMoves; }
 
-inline std::ostream& operator<<(std::ostream& out, const PostedEvent& e) {
-    return out << "{" << e.kind << "," << e.code << "," << e.d1 << "," << e.d2 << "}";
+inline InputEvent Motion(int x, int y) {
+    InputEvent e;
+    e.type = kEventMouseMotion;
+    e.w3 = x;
+    e.w4 = y;
+    return e;
+}
+inline InputEvent Press(int x, int y, int button = 1) {
+    InputEvent e;
+    e.type = kEventButtonDown;
+    e.w2 = button;
+    e.w4 = x;
+    e.w5 = y;
+    return e;
+}
+inline InputEvent Up(int x, int y, int button = 1) {
+    InputEvent e = Press(x, y, button);
+    e.type = kEventButtonUp;
+    return e;
+}
+inline InputEvent KeyDown(int key) {
+    InputEvent e;
+    e.type = kEventKeyDown;
+    e.w2 = 1;
+    e.w4 = key;
+    return e;
 }
 
-// An item that records the scene events (kinds 24 and up) reaching it.
-class EventRecorder : public Item {
-public:
-    EventRecorder() : Item(L"EventRecorder") {}
-    bool HandleEvent(InputEvent& event) override {
-        if (event.GetType() >= 24) events.push_back({event.GetType(), event.w1, event.w2, event.w3});
-        return Item::HandleEvent(event);
+// Resources, a main root item with the recorder, the recording sound
+// system and the counted synthetic motions.
+class WidgetTest : public ActorSceneTest {
+protected:
+    void SetUp() override {
+        ActorSceneTest::SetUp();
+        root->AddChild(&recorder);
+        gSoundSystem = &sounds;
+        gSyntheticMoves = 0;
+        SetSyntheticMouseMoveSink(&CountSyntheticMove);
     }
-    // The recorded events of one kind.
-    std::vector<PostedEvent> OfKind(int kind) const {
-        std::vector<PostedEvent> out;
-        for (const PostedEvent& e : events)
-            if (e.kind == kind) out.push_back(e);
-        return out;
+    void TearDown() override {
+        SetSyntheticMouseMoveSink(nullptr);
+        gSoundSystem = nullptr;
+        root->RemoveChild(&recorder);
+        ActorSceneTest::TearDown();
     }
 
-    std::vector<PostedEvent> events;
+    // Dispatches the input events in order through the root, then the
+    // records posted meanwhile; returns those records.
+    std::vector<Posted> Run(std::vector<InputEvent> events) {
+        recorder.Clear();
+        for (InputEvent& e : events) root->DispatchEvent(e);
+        root->ProcessEventQueue();
+        return recorder.posted;
+    }
+
+    PostedRecorder recorder;
+    RecordingSoundSystem sounds;
 };
 
 }  // namespace widgettest
