@@ -228,19 +228,19 @@ TEST_F(SliderTest, DraggingTheKnobReportsEveryStep) {
     knob.GetDragHandler()->SetConfines(ts::Rect(100, 0, 200, 0));
     knob.SetPosition(ts::Point(100, 0));
     root->AddChild(&knob);
-    // The press on the knob's corner: no offset between pointer and knob.
-    pointer = ts::Point(100, 0);
-    InputEvent press = MakeEvent(kEventButtonDown, 0, 1, 0, 100, 0);
+    // Pressed 5 pixels into the knob: it keeps that offset to the pointer.
+    pointer = ts::Point(105, 5);
+    InputEvent press = MakeEvent(kEventButtonDown, 0, 1, 0, 105, 5);
     root->DispatchEvent(press);
-    InputEvent move = MakeEvent(kEventMouseMotion, 0, 1, 100, 0);
+    InputEvent move = MakeEvent(kEventMouseMotion, 0, 1, 105, 5);
     root->DispatchEvent(move);
-    pointer = ts::Point(200, 0);
+    pointer = ts::Point(205, 5);
     gFakeNow += 16;
     root->Update();
     EXPECT_EQ(knob.GetPosition(), ts::Point(200, 0));
     EXPECT_FLOAT_EQ(knob.GetValue(), 0.5f);
     // Beyond the track's end the mover keeps it at the end.
-    pointer = ts::Point(505, 0);
+    pointer = ts::Point(505, 5);
     recorder.Clear();
     gFakeNow += 16;
     root->Update();  // also passes the posted events on
@@ -248,7 +248,7 @@ TEST_F(SliderTest, DraggingTheKnobReportsEveryStep) {
     const std::vector<wt::Posted> values = wt::PostedOfKind(recorder, kEventSliderValue);
     ASSERT_FALSE(values.empty());
     EXPECT_EQ(values.back(), (wt::Posted{kEventSliderValue, 77, 1000, 0}));
-    InputEvent release = Release(1, 505, 0);
+    InputEvent release = Release(1, 505, 5);
     root->DispatchEvent(release);
     root->RemoveChild(&knob);
     MoveWithCursor::SetPointerSource(nullptr);
@@ -373,6 +373,27 @@ TEST_F(ScrollBarTest, ButtonsMoveTheThumbAndTheItemFollows) {
     // Ids outside the parts are not consumed.
     InputEvent other = MakeEvent(kEventClick, 20007, 1);
     EXPECT_FALSE(bar->HandleEvent(other));
+}
+
+TEST_F(ScrollBarTest, DraggingTheThumbScrollsTheItem) {
+    Build();
+    static ts::Point pointer;
+    MoveWithCursor::SetPointerSource([] { return pointer; });
+    // The thumb at (5, 40) in the bar at the root's origin.
+    pointer = ts::Point(8, 45);
+    InputEvent press = MakeEvent(kEventButtonDown, 0, 1, 0, 8, 45);
+    root->DispatchEvent(press);
+    InputEvent move = MakeEvent(kEventMouseMotion, 0, 1, 8, 45);
+    root->DispatchEvent(move);
+    pointer = ts::Point(30, 45 + 45);
+    Frame(16);
+    EXPECT_EQ(bar->GetThumb().GetPosition(), ts::Point(5, 85));
+    Frame(16);
+    // Half the track: half the overhang of 300.
+    EXPECT_EQ(scroll.GetPosition(), ts::Point(0, -150));
+    InputEvent release = Release(1, 30, 90);
+    root->DispatchEvent(release);
+    MoveWithCursor::SetPointerSource(nullptr);
 }
 
 TEST_F(ScrollBarTest, TheBackgroundPagesTowardTheMouse) {
