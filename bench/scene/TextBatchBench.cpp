@@ -121,12 +121,17 @@ Scene* GetScene() {
     return scene;
 }
 
-void BM_TextBuildBatches(benchmark::State& state) {
+// The scene, or null with the benchmark skipped when it could not be made.
+Scene* ReadyScene(benchmark::State& state) {
     Scene* s = GetScene();
-    if (!s->ready) {
-        state.SkipWithError("no display or font");
-        return;
-    }
+    if (s->ready) return s;
+    state.SkipWithError("no display or font");
+    return nullptr;
+}
+
+void BM_TextBuildBatches(benchmark::State& state) {
+    Scene* s = ReadyScene(state);
+    if (!s) return;
     kxtest::NullDisplay none;
     for (auto _ : state) s->root->DrawRoot(&none);
     state.counters["lists"] = double(s->lists.size());
@@ -134,11 +139,8 @@ void BM_TextBuildBatches(benchmark::State& state) {
 BENCHMARK(BM_TextBuildBatches)->Unit(benchmark::kMillisecond);
 
 void BM_TextDrawPrebuilt(benchmark::State& state) {
-    Scene* s = GetScene();
-    if (!s->ready) {
-        state.SkipWithError("no display or font");
-        return;
-    }
+    Scene* s = ReadyScene(state);
+    if (!s) return;
     for (auto _ : state) {
         s->display->BeginScene(nullptr);
         for (const CaptureDisplay::List& list : s->lists) {
@@ -151,11 +153,8 @@ void BM_TextDrawPrebuilt(benchmark::State& state) {
 BENCHMARK(BM_TextDrawPrebuilt)->Unit(benchmark::kMillisecond);
 
 void BM_TextFullFrame(benchmark::State& state) {
-    Scene* s = GetScene();
-    if (!s->ready) {
-        state.SkipWithError("no display or font");
-        return;
-    }
+    Scene* s = ReadyScene(state);
+    if (!s) return;
     for (auto _ : state) {
         s->display->BeginScene(nullptr);
         s->root->DrawRoot(s->display.get());
