@@ -2,6 +2,7 @@
 
 #include "scene/Actor.h"
 #include "scene/ClockHandler.h"
+#include "scene/MovieActor.h"
 #include "scene/XmlData.h"
 #include "shell/DebugStream.h"
 
@@ -21,6 +22,7 @@ Item* BlocksItemFactory::Create(XmlData& element) {
     std::wstring type;
     if (!element.GetString(L"itemType", type, std::wstring())) return nullptr;
     if (type == L"CursorActor") return nullptr;
+    if (type == L"MovieActor") return new MovieActor;
     // The stock widgets join here as they are written.
     return ItemFactory::Create(element);
 }
