@@ -71,7 +71,7 @@ std::string FrameworkGameItem::ExecutableFolder() {
 
 std::string FrameworkGameItem::LibraryPath(const std::string& folder, const std::wstring& libraryName) {
     std::wstring base = libraryName;
-    if (base.size() > 4) {
+    if (base.size() >= 4) {
         std::wstring ext = base.substr(base.size() - 4);
         for (wchar_t& c : ext) c = wchar_t(std::towlower(c));
         if (ext == L".dll") base.resize(base.size() - 4);
