@@ -5,7 +5,8 @@
 // Our player plays a movie "x.swf" as the PNG frames listed by the sidecar
 // "x.swf.cfg" beside it:
 //     rate=<frames per second>
-//     frames=<printf pattern of the frame files, relative to the sidecar, one %d>
+//     frames=<printf pattern of the frame files, relative to the sidecar, one %d,
+//             which counts from 1>
 //     count=<number of frames>
 // scaled to the size given to Open, then stops on its last frame.  Without a
 // sidecar the movie is one second of the background colour.  Frames reach

@@ -104,7 +104,7 @@ bool ReadMovieInfo(const std::string& moviePath, MovieInfo& out) {
 std::string FrameFileName(const MovieInfo& info, int index) {
     if (info.framePattern.empty()) return std::string();
     char buffer[4096];
-    const int n = std::snprintf(buffer, sizeof buffer, info.framePattern.c_str(), index);
+    const int n = std::snprintf(buffer, sizeof buffer, info.framePattern.c_str(), index + 1);
     if (n < 0 || n >= int(sizeof buffer)) return std::string();
     return std::string(buffer, size_t(n));
 }

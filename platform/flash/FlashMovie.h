@@ -19,8 +19,9 @@ struct MovieInfo {
 // range fall back to the blank movie's (rate, count) or are clamped.
 bool ReadMovieInfo(const std::string& moviePath, MovieInfo& out);
 
-// The file name of frame `index` (0-based) of the movie; empty when the
-// movie has no frame files.
+// The file name of frame `index` (0-based) of the movie: the pattern with
+// index + 1, since frame files count from 1; empty when the movie has no
+// frame files.
 std::string FrameFileName(const MovieInfo& info, int index);
 
 // Decodes the PNG file and scales it (nearest pixel) to width x height bytes
