@@ -1,6 +1,10 @@
 #include "scene/ItemFactory.h"
 
 #include "scene/Actor.h"
+#include "scene/Button.h"
+#include "scene/ClickableLabel.h"
+#include "scene/Label.h"
+#include "scene/TextBlock.h"
 #include "scene/ClockHandler.h"
 #include "scene/MovieActor.h"
 #include "scene/XmlData.h"
@@ -14,6 +18,8 @@ Item* ItemFactory::Create(XmlData& element) {
     if (type == L"Actor") return new Actor;
     if (type == L"Clock") return new Clock;
     if (type == L"Item") return new Item;
+    if (type == L"Label") return new Label;
+    if (type == L"Button") return new Button;
     ts::DebugStream() << L"unknown Item type " << type << L" could not be created.";
     return nullptr;
 }
@@ -22,8 +28,11 @@ Item* BlocksItemFactory::Create(XmlData& element) {
     std::wstring type;
     if (!element.GetString(L"itemType", type, std::wstring())) return nullptr;
     if (type == L"CursorActor") return nullptr;
+    // The stock widgets, in the order of the table; more join as they are
+    // written.
+    if (type == L"ClickableLabel") return new ClickableLabel;
     if (type == L"MovieActor") return new MovieActor;
-    // The stock widgets join here as they are written.
+    if (type == L"TextBlock") return new TextBlock;
     return ItemFactory::Create(element);
 }
 
