@@ -73,7 +73,7 @@ class MovieEnds : public GameScene, public ::testing::WithParamInterface<MovieCa
 TEST_P(MovieEnds, TheGuiFadesInAndTheGameFlowMovesOn) {
     const MovieCase c = GetParam();
     MovieFolder folder;
-    MemoryDisplay display;
+    InstalledMemoryDisplay display;
     kxtest::WriteFileBytes(folder.dir / "intro.swf", "");
     MyFlashPlayer player(script.get(), c.movie);
     root->AddChild(&player);
@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Movies, MovieEnds,
 
 TEST_F(GameScene, AMovieStoppedWhilePlayingOnlyCues) {
     MovieFolder folder;
-    MemoryDisplay display;
+    InstalledMemoryDisplay display;
     kxtest::WriteFileBytes(folder.dir / "intro.swf", "");
     MyFlashPlayer player(script.get(), 1);
     root->AddChild(&player);

@@ -102,7 +102,7 @@ protected:
         script->SetWebPageShown(true);
     }
 
-    MemoryDisplay display;
+    InstalledMemoryDisplay display;
     RootItem* root = nullptr;
     std::unique_ptr<MinGameScript> script;
     std::unique_ptr<HtmlActor> actor;

@@ -117,7 +117,7 @@ protected:
         item->StartGame(800, 600);
     }
 
-    MemoryDisplay display;
+    InstalledMemoryDisplay display;
     FakeGame fake;
     std::unique_ptr<TestGameItem> item;
     AnsweringHandler* handler = nullptr;

@@ -75,7 +75,7 @@ protected:
     }
 
     MovieFolder folder;
-    MemoryDisplay display;
+    InstalledMemoryDisplay display;
     std::unique_ptr<CueCounter> next;
     std::unique_ptr<MovieActor> movie;
 };
