@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <dirent.h>
+#include <strings.h>
 #include <sys/stat.h>
 
 #include "platform/flash/Flash.h"
@@ -20,6 +22,38 @@ constexpr std::streamsize kMaxSidecarBytes = 64 * 1024;
 bool FileExists(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The path as it is when it exists; otherwise each component matched
+// without regard to case (the data was made for a case-insensitive file
+// system); the path unchanged when a component has no match.
+std::string ResolveCase(const std::string& path) {
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) == 0) return path;
+    std::string resolved = path[0] == '/' ? "/" : "";
+    size_t at = path[0] == '/' ? 1 : 0;
+    while (at <= path.size()) {
+        size_t slash = path.find('/', at);
+        if (slash == std::string::npos) slash = path.size();
+        const std::string part = path.substr(at, slash - at);
+        at = slash + 1;
+        if (part.empty()) continue;
+        const std::string folder = resolved.empty() ? "." : resolved;
+        std::string match;
+        if (DIR* dir = ::opendir(folder.c_str())) {
+            while (dirent* entry = ::readdir(dir)) {
+                if (::strcasecmp(entry->d_name, part.c_str()) == 0) {
+                    match = entry->d_name;
+                    if (match == part) break;
+                }
+            }
+            ::closedir(dir);
+        }
+        if (match.empty()) return path;
+        if (!resolved.empty() && resolved.back() != '/') resolved += '/';
+        resolved += match;
+    }
+    return resolved;
 }
 
 std::string Trim(const std::string& s) {
@@ -71,9 +105,9 @@ std::string FolderOf(const std::string& path) {
 
 bool ReadMovieInfo(const std::string& moviePath, MovieInfo& out) {
     out = MovieInfo{};
-    const std::string sidecar = moviePath + ".cfg";
+    const std::string sidecar = ResolveCase(moviePath + ".cfg");
     std::ifstream in(sidecar, std::ios::binary);
-    if (!in) return FileExists(moviePath);
+    if (!in) return FileExists(ResolveCase(moviePath));
     std::string text(static_cast<size_t>(kMaxSidecarBytes), '\0');
     in.read(text.data(), kMaxSidecarBytes);
     text.resize(static_cast<size_t>(in.gcount()));
@@ -106,7 +140,7 @@ std::string FrameFileName(const MovieInfo& info, int index) {
     char buffer[4096];
     const int n = std::snprintf(buffer, sizeof buffer, info.framePattern.c_str(), index + 1);
     if (n < 0 || n >= int(sizeof buffer)) return std::string();
-    return std::string(buffer, size_t(n));
+    return ResolveCase(std::string(buffer, size_t(n)));
 }
 
 bool DecodeFrame(const std::string& path, int width, int height, std::vector<uint8_t>& out) {

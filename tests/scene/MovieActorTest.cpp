@@ -139,6 +139,17 @@ TEST_F(Movies, FrameFilesFollowTheirPattern) {
     EXPECT_EQ(PixelAt(1, 1), (std::array<int, 3>{10, 20, 30}));
 }
 
+TEST_F(Movies, NamesFindTheirFilesWhateverTheirCase) {
+    std::filesystem::create_directories(folder.dir / "movies");
+    WriteSolidPng(folder.dir / "movies/frame1.png", 4, 4, 0, 200, 0);
+    kxtest::WriteFileBytes(folder.dir / "movies/intro.swf.cfg", "rate=5\nframes=FRAME%d.PNG\ncount=2\n");
+    MakeMovie("dimension=\"4,4\" movie=\"Movies\\Intro.swf\"");
+    ASSERT_TRUE(movie->HasPlayer());
+    EXPECT_EQ(movie->GetPlayerCount(), 2);
+    Draw();
+    EXPECT_EQ(PixelAt(0, 0), (std::array<int, 3>{0, 200, 0}));
+}
+
 TEST_F(Movies, WithoutASidecarAMovieIsOneBlankSecond) {
     kxtest::WriteFileBytes(folder.dir / "blank.swf", "");
     MakeMovie("movie=\"blank.swf\"");
