@@ -57,6 +57,20 @@ protected:
         SetSceneTimeSource(nullptr);
     }
 
+    // Movie `number`, the one-second blank movie, playing with the cue
+    // afterMovie.
+    std::unique_ptr<MyFlashPlayer> PlayMovie(int number) {
+        kxtest::WriteFileBytes(folder.dir / "intro.swf", "");
+        auto player = std::make_unique<MyFlashPlayer>(script.get(), number);
+        root->AddChild(player.get());
+        EXPECT_TRUE(player->LoadMovie(L"intro.swf"));
+        player->SetCue(L"afterMovie");
+        player->PlayMovie();
+        return player;
+    }
+
+    MovieFolder folder;
+    InstalledMemoryDisplay display;
     RootItem* root = nullptr;
     std::unique_ptr<MinGameScript> script;
     std::unique_ptr<Actor> gui;
@@ -72,48 +86,32 @@ class MovieEnds : public GameScene, public ::testing::WithParamInterface<MovieCa
 
 TEST_P(MovieEnds, TheGuiFadesInAndTheGameFlowMovesOn) {
     const MovieCase c = GetParam();
-    MovieFolder folder;
-    InstalledMemoryDisplay display;
-    kxtest::WriteFileBytes(folder.dir / "intro.swf", "");
-    MyFlashPlayer player(script.get(), c.movie);
-    root->AddChild(&player);
-    ASSERT_TRUE(player.LoadMovie(L"intro.swf"));
-    player.SetCue(L"afterMovie");
-    player.PlayMovie();
+    auto player = PlayMovie(c.movie);
     gMovieNow += 500;
-    player.Update();
+    player->Update();
     EXPECT_FALSE(gui->Item::IsVisible()) << "nothing before the end";
     gMovieNow += 500;  // the one-second blank movie is over
-    player.Update();
+    player->Update();
 
     EXPECT_EQ(next->cues, 1) << "the base end-of-movie behaviour runs in every case";
-    EXPECT_FALSE(player.IsStarted());
+    EXPECT_FALSE(player->IsStarted());
     EXPECT_TRUE(gui->Item::IsVisible()) << "shown, at alpha 0";
     EXPECT_EQ(gui->GetAlpha(), 0);
     EXPECT_NE(gui->FindModifier(kTypeFader), nullptr);
     EXPECT_EQ(script->GetDelayedState(), c.state);
     if (c.state >= 0) EXPECT_EQ(script->GetDelayDeadline(), gItemsNow + 600);
-    root->RemoveChild(&player);
 }
 
 INSTANTIATE_TEST_SUITE_P(Movies, MovieEnds,
                          ::testing::Values(MovieCase{1, 211}, MovieCase{2, 107}, MovieCase{3, -1}));
 
 TEST_F(GameScene, AMovieStoppedWhilePlayingOnlyCues) {
-    MovieFolder folder;
-    InstalledMemoryDisplay display;
-    kxtest::WriteFileBytes(folder.dir / "intro.swf", "");
-    MyFlashPlayer player(script.get(), 1);
-    root->AddChild(&player);
-    ASSERT_TRUE(player.LoadMovie(L"intro.swf"));
-    player.SetCue(L"afterMovie");
-    player.PlayMovie();
+    auto player = PlayMovie(1);
     gMovieNow += 100;
-    player.StopMovie();
+    player->StopMovie();
     EXPECT_EQ(next->cues, 1);
     EXPECT_FALSE(gui->Item::IsVisible());
     EXPECT_EQ(script->GetDelayedState(), -1);
-    root->RemoveChild(&player);
 }
 
 TEST(CursorActor, HiddenWhileThePointerIsOutsideTheWindow) {

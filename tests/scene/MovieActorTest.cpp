@@ -53,6 +53,12 @@ protected:
         auto xml = ParseElement("<item itemType=\"MovieActor\" " + attributes + "/>");
         movie->ApplyProperties(*xml, movie.get());
     }
+    // The blank movie "m.swf", played with the cue nextStep.
+    void PlayBlankMovie() {
+        kxtest::WriteFileBytes(folder.dir / "m.swf", "");
+        MakeMovie("movie=\"m.swf\"");
+        Command("<c type=\"FlashPlay\" cue=\"nextStep\"/>");
+    }
     void Command(const std::string& element) {
         auto xml = ParseElement(element);
         std::wstring type;
@@ -151,9 +157,7 @@ TEST_F(Movies, NamesFindTheirFilesWhateverTheirCase) {
 }
 
 TEST_F(Movies, WithoutASidecarAMovieIsOneBlankSecond) {
-    kxtest::WriteFileBytes(folder.dir / "blank.swf", "");
-    MakeMovie("movie=\"blank.swf\"");
-    Command("<c type=\"FlashPlay\" cue=\"nextStep\"/>");
+    PlayBlankMovie();
     gMovieNow = 1999;
     movie->Update();
     EXPECT_EQ(next->cues, 0);
@@ -170,9 +174,7 @@ TEST_F(Movies, WithoutASidecarAMovieIsOneBlankSecond) {
 }
 
 TEST_F(Movies, StoppingDuringPlaybackCuesAtOnce) {
-    kxtest::WriteFileBytes(folder.dir / "m.swf", "");
-    MakeMovie("movie=\"m.swf\"");
-    Command("<c type=\"FlashPlay\" cue=\"nextStep\"/>");
+    PlayBlankMovie();
     gMovieNow = 1100;
     movie->Update();
     EXPECT_EQ(next->cues, 0);
@@ -184,10 +186,8 @@ TEST_F(Movies, StoppingDuringPlaybackCuesAtOnce) {
 }
 
 TEST_F(Movies, WithoutStopAtEndAnEndedMovieStaysStarted) {
-    kxtest::WriteFileBytes(folder.dir / "m.swf", "");
-    MakeMovie("movie=\"m.swf\"");
+    PlayBlankMovie();
     movie->SetStopAtEnd(false);
-    Command("<c type=\"FlashPlay\" cue=\"nextStep\"/>");
     gMovieNow = 3000;
     movie->Update();
     EXPECT_TRUE(movie->IsStarted());
