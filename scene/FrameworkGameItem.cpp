@@ -17,6 +17,20 @@
 #include "shell/PixelFormat.h"
 #include "shell/TextUtils.h"
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define KX_SANITIZED_BUILD 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define KX_SANITIZED_BUILD 1
+#endif
+#endif
+
+#ifdef KX_SANITIZED_BUILD
+const int FrameworkGameItem::kLibraryOpenFlags = RTLD_NOW | RTLD_LOCAL;
+#else
+const int FrameworkGameItem::kLibraryOpenFlags = RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND;
+#endif
+
 namespace {
 
 // The library calls back with the item as context.
@@ -94,7 +108,7 @@ bool FrameworkGameItem::StartGame(int width, int height) {
 
     // A missing library fails quietly: the item stays empty.
     const std::string path = LibraryPath(ExecutableFolder(), GetLibraryName());
-    if (!path.empty()) d.module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND);
+    if (!path.empty()) d.module = ::dlopen(path.c_str(), kLibraryOpenFlags);
     if (!d.module) return true;
 
     d.startup = Bind<FrameworkGameStartupFn>(d.module, "FrameworkGame_Startup");

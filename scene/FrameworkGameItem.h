@@ -81,6 +81,13 @@ public:
 
     FrameworkGameInstanceData* GetInstanceData() const { return instance_.get(); }
 
+    // How the library is opened: resolved at once, its symbols kept to
+    // itself, and its own dependencies (SDL 1.2) preferred to the host's
+    // (SDL2).  The sanitizers' runtimes refuse RTLD_DEEPBIND (their malloc
+    // must stay interposed), so sanitized builds open it without; their
+    // tests use stand-ins that need no SDL.
+    static const int kLibraryOpenFlags;
+
     // "lib<name>.so" in `folder` for a library name "<name>.dll" (the
     // extension is optional, any case); empty for a name that is empty or
     // holds anything but letters, digits, '_', '-' and '.'.

@@ -37,7 +37,7 @@ struct FakeGame {
 
     bool Open(const std::string& name) {
         const std::string path = std::string(KX_TEST_BINARY_DIR) + "/lib" + name + ".so";
-        handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND);
+        handle = ::dlopen(path.c_str(), FrameworkGameItem::kLibraryOpenFlags);
         if (!handle) return false;
         setRecorder = reinterpret_cast<decltype(setRecorder)>(::dlsym(handle, "FakeGame_SetRecorder"));
         setStartupAnswer = reinterpret_cast<decltype(setStartupAnswer)>(::dlsym(handle, "FakeGame_SetStartupAnswer"));

@@ -26,7 +26,7 @@ TEST(HostingDraw, TheHostedPictureIsDrawnAtTheItemsPlace) {
         ts::DisplayDX display;
         ASSERT_TRUE(display.Init(800, 600, false, false, false));
         // The fake's recorder stays unset: it only blits.
-        void* fake = ::dlopen(KX_TEST_BINARY_DIR "/libFakeGame.so", RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND);
+        void* fake = ::dlopen(KX_TEST_BINARY_DIR "/libFakeGame.so", FrameworkGameItem::kLibraryOpenFlags);
         ASSERT_NE(fake, nullptr);
         reinterpret_cast<void (*)()>(::dlsym(fake, "FakeGame_Reset"))();
         {
