@@ -22,7 +22,7 @@ constexpr int kLoopOn = 1;
 // Loops from here on belong to the button's owner, not to the toggle.
 constexpr int kFirstOwnLoop = 2;
 
-constexpr int kFieldPointer = 8;
+constexpr int kRollOverPointField = 8;
 
 }  // namespace
 
@@ -92,12 +92,12 @@ bool Button::CanRollOver(const ts::Point& point) const {
 bool Button::HandleEvent(InputEvent& event) {
     if (event.handled) return false;
     if (event.GetType() == kEventMouseMotion) {
-        if (!gRolledOverButton && CanRollOver(event.GetPoint(kFieldPointer))) {
+        if (!gRolledOverButton && CanRollOver(event.GetPoint(kRollOverPointField))) {
             gRolledOverButton = this;
             SetCel(kCelRolledOver);
         }
     } else if (event.GetType() == kEventButtonDown) {
-        if (CanRollOver(event.GetPoint(kFieldPointer))) PlayWidgetSound(mouseDownClickSound_);
+        if (CanRollOver(event.GetPoint(kRollOverPointField))) PlayWidgetSound(mouseDownClickSound_);
     }
     return Item::HandleEvent(event);
 }

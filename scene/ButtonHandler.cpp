@@ -8,9 +8,9 @@
 namespace {
 
 // Input-event fields read here.
-constexpr int kFieldKey = 3;
-constexpr int kFieldButton = 12;
-constexpr int kFieldPointer = 16;
+constexpr int kKeyCodeField = 3;
+constexpr int kButtonNumberField = 12;
+constexpr int kPressPointField = 16;
 
 }  // namespace
 
@@ -18,7 +18,7 @@ void ButtonHandler::OnKeyDown(InputEvent& event) {
     Item* target = GetTarget();
     if (!target || !target->IsA(kTypeButton)) return;
     const Button* button = static_cast<const Button*>(target);
-    const int key = event.GetInt(kFieldKey);
+    const int key = event.GetInt(kKeyCodeField);
     if (key == 0) return;
     for (int i = 0; i < 3; ++i) {
         if (key == button->GetKeyEquivalent(i)) {
@@ -33,7 +33,7 @@ void ButtonHandler::OnKeyDown(InputEvent& event) {
 void ButtonHandler::OnMouseDown(InputEvent& event) {
     Item* target = GetTarget();
     if (!target) return;
-    if (target->IsOpaqueAt(event.GetPoint(kFieldPointer))) {
+    if (target->IsOpaqueAt(event.GetPoint(kPressPointField))) {
         target->SetPressed(true);
         event.handled = true;
     } else if (!target->IsSelected()) {
@@ -44,8 +44,8 @@ void ButtonHandler::OnMouseDown(InputEvent& event) {
 void ButtonHandler::OnMouseUp(InputEvent& event) {
     Item* target = GetTarget();
     if (!target) return;
-    if (target->IsPressed() && target->IsOpaqueAt(event.GetPoint(kFieldPointer))) {
-        const int button = event.GetInt(kFieldButton);
+    if (target->IsPressed() && target->IsOpaqueAt(event.GetPoint(kPressPointField))) {
+        const int button = event.GetInt(kButtonNumberField);
         if (event.GetType() == kEventDoubleClick)
             target->OnDoubleClick(button);
         else

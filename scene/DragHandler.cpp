@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kFieldPointer = 16;
+constexpr int kDragPointField = 16;
 
 // x snapped to the grid of `step` anchored at `origin`, halves rounding up.
 int SnapToGrid(int x, int origin, int step) { return origin + step * ((x - origin + step / 2 + 1) / step); }
@@ -42,7 +42,7 @@ MoveWithCursor* DragHandler::GetDragModifier() const { return static_cast<MoveWi
 void DragHandler::OnMouseDown(InputEvent& event) {
     Item* target = GetTarget();
     if (!target || !target->IsEnabled() || event.handled) return;
-    const ts::Point point = event.GetPoint(kFieldPointer);
+    const ts::Point point = event.GetPoint(kDragPointField);
     if (target->IsOpaqueAt(point)) {
         if (target->IsPressed()) return;
         target->SetPressed(true);
@@ -65,7 +65,7 @@ void DragHandler::OnMouseMove(InputEvent& event) {
     if (!target->IsEnabled() || event.handled || !target->IsOpaqueAt(pressPoint_) || !target->IsPressed()) return;
     // The distance is kept for whoever wants it; the drag starts at the
     // first motion whatever it is.
-    const ts::Point point = event.GetPoint(kFieldPointer);
+    const ts::Point point = event.GetPoint(kDragPointField);
     if (std::abs(point.x - pressPoint_.x) >= dragThreshold_ || std::abs(point.y - pressPoint_.y) >= dragThreshold_)
         passedThreshold_ = true;
     StartDrag(event);

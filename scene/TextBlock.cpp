@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kFieldPointer = 16;
+constexpr int kSpanPointField = 16;
 constexpr wchar_t kLineBreak = L'\n';
 
 }  // namespace
@@ -218,7 +218,7 @@ bool TextBlock::HandleEvent(InputEvent& event) {
     const int kind = event.GetType();
     if (kind != kEventButtonDown && kind != kEventButtonUp) return Item::HandleEvent(event);
     if (kind == kEventButtonDown) pressedClickId_ = -1;
-    const ts::Point local = ConvertPoint(this, event.GetPoint(kFieldPointer), 0, 2);
+    const ts::Point local = ConvertPoint(this, event.GetPoint(kSpanPointField), 0, 2);
     if (!GetLocalRect().Contains(local)) return Item::HandleEvent(event);
     int id = -1;
     if (!HitTestClick(local, &id)) return Item::HandleEvent(event);
