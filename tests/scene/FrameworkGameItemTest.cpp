@@ -14,6 +14,7 @@
 #include "SceneTestSupport.h"
 #include "scene/ClockHandler.h"
 #include "scene/FrameworkGameItem.h"
+#include "shell/HugeSurface.h"
 #include "shell/InputQueue.h"
 #include "shell/MemorySurface.h"
 
@@ -385,6 +386,27 @@ TEST_F(HostingItem, TheBlitFillsTheItemsSurface) {
         EXPECT_EQ(p[2], 0x80);
     }
     item->GetSurface()->Unlock();
+}
+
+TEST_F(HostingItem, TheBlitReachesEveryCellOfASplitSurface) {
+    display.maxTexture = 256;  // 800 x 600 needs a grid of cells
+    Start("FakeGame");
+    gFakeNow = 4000;
+    item->Update();
+    auto* huge = dynamic_cast<ts::HugeSurface*>(item->GetSurface().Get());
+    ASSERT_NE(huge, nullptr);
+    ASSERT_GT(huge->GetCells().size(), 4u);
+    for (const ts::HugeSurface::CellRecord& cell : huge->GetCells()) {
+        ASSERT_TRUE(cell.texture);
+        ImageData image;
+        ASSERT_TRUE(ts::LockImageData(image, cell.texture.Get(), nullptr, true, false));
+        const int x = cell.textureRect.width - 1, y = cell.textureRect.height - 1;
+        const uint8_t* p = image.data + size_t(y) * image.pitch + size_t(x) * 4;
+        EXPECT_EQ(p[0], uint8_t(cell.position.x + x)) << cell.position.x << "," << cell.position.y;
+        EXPECT_EQ(p[1], uint8_t(cell.position.y + y)) << cell.position.x << "," << cell.position.y;
+        EXPECT_EQ(p[2], 0x80);
+        cell.texture->Unlock();
+    }
 }
 
 TEST(HostingLibraryPath, OnlyAPlainNameInTheGivenFolder) {
