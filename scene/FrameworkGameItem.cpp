@@ -150,7 +150,7 @@ void FrameworkGameItem::Update() {
         d.lastFrameTime = now;
         if (d.doIt) d.doIt(now);
         // The host events of that frame have reached OnHostEvent by now.
-        if ((!d.displayUpdated || d.displayUpdated() != 0)) CopyDisplay();
+        if (!d.displayUpdated || d.displayUpdated() != 0) CopyDisplay();
     }
     Item::Update();
 }
