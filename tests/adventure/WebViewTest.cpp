@@ -244,6 +244,21 @@ TEST_F(WebScene, ASecondViewIsNeverMadeAndNoCoreMakesNone) {
     EXPECT_FALSE(press.handled);
 }
 
+TEST_F(WebScene, AViewLargerThanATextureRendersIntoASplitSurface) {
+    display.maxTexture = 128;
+    HtmlActor big;
+    big.CreateView(&display, 300, 200, 3);
+    ASSERT_NE(big.GetView(), nullptr);
+    ASSERT_TRUE(big.GetSurface());
+    EXPECT_FALSE(big.GetSurface()->IsHardware());
+    EXPECT_EQ(big.GetSurface()->GetWidth(), 300);
+    big.Update();
+    ImageData image;
+    ASSERT_TRUE(ts::LockImageData(image, big.GetSurface().Get(), nullptr, true, false));
+    EXPECT_EQ(image.data[size_t(199) * image.pitch + 299 * 4 + 3], 255) << "the far corner was rendered";
+    big.GetSurface()->Unlock();
+}
+
 TEST(SurveySetting, AnHttpsDefaultAndOnlyWebAddressesFromTheFile) {
     ts::ShellSettings settings;
     EXPECT_EQ(settings.SurveyUrl().rfind("https://", 0), 0u);
