@@ -58,16 +58,17 @@ void DragHandler::OnMouseMove(InputEvent& event) {
     RollOverHandler::OnMouseMove(event);
     Item* target = GetTarget();
     if (!target) return;
+    // The distance from the press point is measured at every motion while
+    // pressed and kept for whoever wants it; the drag does not wait for it.
+    const ts::Point point = event.GetPoint(kDragPointField);
+    if (target->IsPressed() &&
+        (std::abs(point.x - pressPoint_.x) >= dragThreshold_ || std::abs(point.y - pressPoint_.y) >= dragThreshold_))
+        passedThreshold_ = true;
     if (GetDragModifier()) {
         event.handled = true;
         return;
     }
     if (!target->IsEnabled() || event.handled || !target->IsOpaqueAt(pressPoint_) || !target->IsPressed()) return;
-    // The distance is kept for whoever wants it; the drag starts at the
-    // first motion whatever it is.
-    const ts::Point point = event.GetPoint(kDragPointField);
-    if (std::abs(point.x - pressPoint_.x) >= dragThreshold_ || std::abs(point.y - pressPoint_.y) >= dragThreshold_)
-        passedThreshold_ = true;
     StartDrag(event);
     event.handled = true;
 }

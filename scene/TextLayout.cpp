@@ -1,6 +1,7 @@
 #include "scene/TextLayout.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "scene/ResFont.h"
 #include "shell/Font.h"
@@ -8,7 +9,7 @@
 
 namespace {
 
-bool IsColorTag(const std::wstring& name) { return name == L"color" || name == L"c"; }
+bool IsColorTag(std::wstring_view name) { return name == L"color" || name == L"c"; }
 
 // Room for `more` vertices, growing geometrically so that one line after
 // another never copies the batch over and over.
@@ -20,6 +21,22 @@ void ReserveMore(TextBatch* batch, size_t more) {
 
 ts::Font* FontOf(ResFont* font) { return font ? font->GetFont() : nullptr; }
 
+// StripMarkup into a string whose capacity is reused.
+void StripInto(std::wstring& out, const std::wstring& text) {
+    out.clear();
+    size_t from = 0;
+    for (;;) {
+        const size_t open = text.find(L'{', from);
+        const size_t close = open == std::wstring::npos ? open : text.find(L'}', open);
+        if (close == std::wstring::npos) {
+            out.append(text, from, std::wstring::npos);
+            return;
+        }
+        out.append(text, from, open - from);
+        from = close + 1;
+    }
+}
+
 // What one tag changes: a colour or click id pushed, or one popped.
 struct TagState {
     TextColorStack* colors;
@@ -29,30 +46,39 @@ struct TagState {
     int alpha;
 };
 
-void ApplyTag(const std::wstring& content, TagState& state) {
-    MarkupTokenizer inner(content, true);
-    const MarkupToken first = inner.NextToken();
-    if (first.kind == kTokenText) {
-        if (inner.NextToken().kind != kTokenEquals) return;
-        const MarkupToken value = inner.NextToken();
-        if (value.kind != kTokenText) return;
-        if (IsColorTag(first.text)) {
+// A tag's content (between its braces, no braces inside), read as the
+// tokens inside braces: a name, "=" and a value; or "/" and a name.  The
+// value is parsed from a reused string, so lines draw without allocating.
+void ApplyTag(std::wstring_view content, TagState& state) {
+    static std::wstring value;
+    const size_t first = content.find_first_of(L"=/");
+    if (first != 0) {
+        // name "=" value
+        if (first == std::wstring_view::npos || content[first] != L'=') return;
+        const std::wstring_view name = content.substr(0, first);
+        const std::wstring_view rest = content.substr(first + 1);
+        const std::wstring_view text = rest.substr(0, rest.find_first_of(L"=/"));
+        if (text.empty()) return;
+        value.assign(text);
+        if (IsColorTag(name)) {
             if (!state.glyphs || !state.colors) return;
-            ts::Color color = ts::ParseHexColor(value.text);
+            ts::Color color = ts::ParseHexColor(value);
             color.a = uint8_t(int(color.a) * state.alpha / 255);
             state.colors->push_back(color);
-        } else if (first.text == L"click") {
-            if (state.clicks && state.wantsClick) state.clicks->push_back(ts::ParseInt(value.text));
+        } else if (name == L"click") {
+            if (state.clicks && state.wantsClick) state.clicks->push_back(ts::ParseInt(value));
         }
-    } else if (first.kind == kTokenSlash) {
-        const MarkupToken name = inner.NextToken();
-        if (name.kind != kTokenText) return;
-        if (IsColorTag(name.text)) {
-            // The text's own colour at the bottom is never popped.
-            if (state.glyphs && state.colors && state.colors->size() > 1) state.colors->pop_back();
-        } else if (name.text == L"click") {
-            if (state.clicks && state.wantsClick && !state.clicks->empty()) state.clicks->pop_back();
-        }
+        return;
+    }
+    // "/" name
+    const std::wstring_view rest = content.substr(1);
+    const std::wstring_view name = rest.substr(0, rest.find_first_of(L"=/"));
+    if (name.empty()) return;
+    if (IsColorTag(name)) {
+        // The text's own colour at the bottom is never popped.
+        if (state.glyphs && state.colors && state.colors->size() > 1) state.colors->pop_back();
+    } else if (name == L"click") {
+        if (state.clicks && state.wantsClick && !state.clicks->empty()) state.clicks->pop_back();
     }
 }
 
@@ -82,14 +108,8 @@ MarkupToken MarkupTokenizer::NextToken() {
 }
 
 std::wstring StripMarkup(const std::wstring& text) {
-    std::wstring out = text;
-    for (;;) {
-        const size_t open = out.find(L'{');
-        if (open == std::wstring::npos) break;
-        const size_t close = out.find(L'}', open);
-        if (close == std::wstring::npos) break;
-        out.erase(open, close - open + 1);
-    }
+    std::wstring out;
+    StripInto(out, text);
     return out;
 }
 
@@ -132,7 +152,10 @@ void RenderTextLine(TextBatch* glyphs, TextBatch* outlines, ResFont* font, int a
                     const ts::Point& hitPoint, const std::wstring& text) {
     ts::Font* f = FontOf(font);
     if (!f || text.empty()) return;
-    const std::wstring plain = StripMarkup(text);
+    // Reused strings: a line is laid out at every draw without allocating.
+    static std::wstring plain;
+    static std::wstring anchored;
+    StripInto(plain, text);
     int w = 0;
     MeasureTextExtent(font, spacing, plain, &w, nullptr);
     ReserveMore(glyphs, 3 * plain.size());
@@ -150,60 +173,65 @@ void RenderTextLine(TextBatch* glyphs, TextBatch* outlines, ResFont* font, int a
     } else if (align == kAlignRight) {
         offset = width - w;
     } else if (align == kAlignAnchor) {
-        const size_t count = size_t(std::clamp(anchorIndex, 0, int(plain.size())));
+        anchored.assign(plain, 0, size_t(std::clamp(anchorIndex, 0, int(plain.size()))));
         int anchorWidth = 0;
-        MeasureTextExtent(font, spacing, plain.substr(0, count), &anchorWidth, nullptr);
+        MeasureTextExtent(font, spacing, anchored, &anchorWidth, nullptr);
         offset = -anchorWidth;
     }
     ts::Point pen(origin.x + offset, origin.y);
 
     float atlasWidth = 1.0f;
     float atlasHeight = 1.0f;
-    if (RefPtr<ts::Surface> atlas = f->GetSurface()) {
+    if (ts::Surface* atlas = f->GetSurface().Get()) {
         atlasWidth = float(std::max(1, atlas->GetWidth()));
         atlasHeight = float(std::max(1, atlas->GetHeight()));
     }
     const int margin = f->GetOutlineMargin();
     TagState tags{colors, clicks, glyphs != nullptr, clickResult != nullptr, alpha};
 
-    MarkupTokenizer tokens(text, false);
-    for (MarkupToken token = tokens.NextToken(); token.kind != kTokenEnd; token = tokens.NextToken()) {
-        if (token.kind == kTokenText) {
-            for (wchar_t c : token.text) {
-                const ts::Rect& g = f->GetGlyph(c);
-                const ts::Rect d(pen.x, pen.y, g.width, g.height);
-                if (glyphs) {
-                    const ts::Color color =
-                        colors && !colors->empty() ? colors->back() : ts::Color(255, 255, 255, uint8_t(alpha));
-                    AddGlyphQuad(*glyphs, atlasWidth, atlasHeight, g, d, color);
-                }
-                if (outlines) {
-                    const ts::Rect o = f->GetGlyphRect(c);
-                    AddGlyphQuad(*outlines, atlasWidth, atlasHeight, o,
-                                 ts::Rect(pen.x - margin, pen.y - margin, o.width, o.height), tint);
-                }
-                if (clickResult && clicks && !clicks->empty() && d.Contains(hitPoint)) {
-                    *clickResult = clicks->back();
-                    return;
-                }
-                pen.x += g.width + spacing;
-            }
-        } else if (token.kind == kTokenOpenBrace) {
-            // A tag is "{", one run of text and "}"; anything else up to the
-            // next "}" is markup without effect.
-            MarkupToken content = tokens.NextToken();
-            if (content.kind == kTokenText) {
-                MarkupToken close = tokens.NextToken();
-                if (close.kind == kTokenCloseBrace) {
-                    ApplyTag(content.text, tags);
-                    continue;
-                }
-                content = close;
-            }
-            while (content.kind != kTokenCloseBrace && content.kind != kTokenEnd) content = tokens.NextToken();
-            if (content.kind == kTokenEnd) return;
+    // The tokens outside braces, read in place: runs of text are drawn, a
+    // lone "}" is ignored, and a "{" starts markup up to the next "}".
+    const std::wstring_view all(text);
+    size_t i = 0;
+    while (i < all.size()) {
+        const wchar_t c = all[i];
+        if (c == L'}') {
+            ++i;
+            continue;
         }
-        // A lone "}" and anything else: ignored.
+        if (c == L'{') {
+            // A tag is "{", one run of text and "}"; a second "{" before the
+            // "}" spoils it, and the markup then runs to the next "}".
+            const size_t stop = all.find_first_of(L"{}", i + 1);
+            if (stop == std::wstring_view::npos) return;
+            if (all[stop] == L'}') {
+                if (stop > i + 1) ApplyTag(all.substr(i + 1, stop - i - 1), tags);
+                i = stop + 1;
+                continue;
+            }
+            const size_t close = all.find(L'}', stop);
+            if (close == std::wstring_view::npos) return;
+            i = close + 1;
+            continue;
+        }
+        const ts::Rect& g = f->GetGlyph(c);
+        const ts::Rect d(pen.x, pen.y, g.width, g.height);
+        if (glyphs) {
+            const ts::Color color =
+                colors && !colors->empty() ? colors->back() : ts::Color(255, 255, 255, uint8_t(alpha));
+            AddGlyphQuad(*glyphs, atlasWidth, atlasHeight, g, d, color);
+        }
+        if (outlines) {
+            const ts::Rect o = f->GetGlyphRect(c);
+            AddGlyphQuad(*outlines, atlasWidth, atlasHeight, o, ts::Rect(pen.x - margin, pen.y - margin, o.width, o.height),
+                         tint);
+        }
+        if (clickResult && clicks && !clicks->empty() && d.Contains(hitPoint)) {
+            *clickResult = clicks->back();
+            return;
+        }
+        pen.x += g.width + spacing;
+        ++i;
     }
 }
 

@@ -99,6 +99,7 @@ TEST_F(DragTest, AMotionAfterThePressStartsADragThatFollowsThePointer) {
     // The item keeps the offset it had to the pointer.
     Run({MoveTo(300, 250)});
     EXPECT_TRUE(recorder.posted.empty());  // no second start
+    EXPECT_TRUE(drag->HasPassedThreshold());
     Frame();
     EXPECT_EQ(item->GetPosition(), ts::Point(288, 240));
 
