@@ -78,7 +78,8 @@ bool MeasureTextExtent(ResFont* font, int spacing, const std::wstring& text, int
 // outline colour (white when none is given) with its alpha scaled by
 // `alpha`.  With `clicks` and `clickResult`, the first glyph containing
 // `hitPoint` inside a clickable span sets the result to the innermost id
-// and ends the call.  Every batch, stack and result may be null.
+// and ends the call.  Every batch, stack and result may be null.  Main
+// thread only: it lays the line out in process-wide scratch strings.
 void RenderTextLine(TextBatch* glyphs, TextBatch* outlines, ResFont* font, int align, int width,
                     const ts::Point& origin, int anchorIndex, int spacing, TextColorStack* colors,
                     const ts::Color* outlineColor, int alpha, TextClickStack* clicks, int* clickResult,
