@@ -9,6 +9,7 @@
 #include "scene/ColorRect.h"
 #include "scene/Edit.h"
 #include "scene/FullScreenFader.h"
+#include "scene/MovieActor.h"
 #include "scene/ProgressBar.h"
 #include "scene/RadioGroup.h"
 #include "scene/ScrollBar.h"
@@ -42,6 +43,7 @@ Item* BlocksItemFactory::Create(XmlData& element) {
     if (type == L"ClickableLabel") return new ClickableLabel;
     if (type == L"Edit") return new Edit;
     if (type == L"FullScreenFader") return new FullScreenFader;
+    if (type == L"MovieActor") return new MovieActor;
     if (type == L"ProgressBar") return new ProgressBar;
     if (type == L"RadioGroup") return new RadioGroup;
     if (type == L"ScrollBar") return new ScrollBar;
