@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TestFonts.h"
 #include "SceneTestSupport.h"
 #include "scene/Label.h"
 #include "scene/ResFont.h"
@@ -25,7 +26,6 @@
 
 namespace {
 
-constexpr const char* kTrueType = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr int kGrey = 128;
 
 using kxtest::Rgb;
@@ -34,9 +34,9 @@ class TextDraw : public SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
-        if (!std::filesystem::exists(kTrueType)) GTEST_SKIP() << "no TrueType file to build the font from";
+        if (!std::filesystem::exists(kxtest::kDejaVuSans)) GTEST_SKIP() << "no TrueType file to build the font from";
         std::filesystem::create_directories(folder / "user");
-        std::filesystem::copy_file(kTrueType, folder / "Sans.ttf");
+        std::filesystem::copy_file(kxtest::kDejaVuSans, folder / "Sans.ttf");
         fileSystem.SetDataRoot(ts::ToWide(folder.path()));
         const std::wstring user = ts::ToWide(folder / "user");
         fileSystem.SetUserRoot(user.c_str());
