@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "framework/EngineRandom.h"
 #include "framework/Framework.h"
 #include "framework/Rand15.h"
 
@@ -18,4 +19,12 @@ float Framework::RandFloat(float a, float b) {
   const float lo = std::min(a, b);
   const float hi = std::max(a, b);
   return lo + (static_cast<float>(Rand15::Next()) / Rand15::kMax) * (hi - lo + 0.000001f);
+}
+
+unsigned Framework::RandInt32(unsigned a, unsigned b) {
+  const unsigned lo = std::min(a, b);
+  const unsigned hi = std::max(a, b);
+  // The whole 32-bit range has no count that fits 32 bits: every output is fair.
+  if (lo == 0 && hi == 0xFFFFFFFFu) return EngineRandom().Next();
+  return EngineRandom().RandInt(lo, hi);
 }

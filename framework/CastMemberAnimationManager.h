@@ -1,0 +1,29 @@
+// CastMemberAnimationManager: a cast member that shows a secondary
+// AnimationManager (a sub-scene) inside a scene.  Here is what the engine
+// core relies on: the cast of the topmost manager that contains it, and
+// whether it is active.
+#pragma once
+
+#include "framework/CastMember.h"
+
+class AnimationManager;
+
+class CastMemberAnimationManager : public CastMember {
+ public:
+  // The member becomes the manager's owner; it does not own the manager.
+  explicit CastMemberAnimationManager(AnimationManager* manager);
+  ~CastMemberAnimationManager() override;
+
+  AnimationManager* GetAnimationManager() const { return _manager; }
+  // The cast of the topmost manager containing this member, through nested
+  // members; null when the member is in no cast.
+  Cast* GetTopmostCast() const;
+  // True when the sub-scene has a cast and the member is visible.
+  bool Active() const;
+
+  // Nested sub-scenes deeper than this are taken as a loop in the data.
+  static constexpr int kMaxNesting = 32;
+
+ private:
+  AnimationManager* _manager;
+};
