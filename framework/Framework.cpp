@@ -7,6 +7,7 @@
 
 #include "framework/AnimationManager.h"
 #include "framework/Audio.h"
+#include "framework/Canvas.h"
 #include "framework/Channel.h"
 #include "framework/ConfigFile.h"
 #include "framework/ConfigFileGame.h"
@@ -147,6 +148,7 @@ void Framework::SetMainAnimationManager(AnimationManager* manager) {
 void Framework::NoteFormat(SDL_PixelFormat* format) {
   if (!format) return;
   _defaultPixelFormat = format;
+  Canvas::SetDefaultPixelFormat(format);
   if (!_firstPixelFormatSeen) {
     std::memcpy(&_firstPixelFormat, format, sizeof(SDL_PixelFormat));
     _firstPixelFormat.palette = nullptr;  // the copy never owns the surface's palette

@@ -129,11 +129,11 @@ TEST_F(AssetManagerTest, RegistryReadAndFilledFromTwoThreads) {
   int seen = 0;
   while (registry.AssetCount() < 200) {
     for (int i = 0; i < 200; i += 7) {
-      if (registry.GetAsset(L"k" + std::to_string(i))) ++seen;
+      if (registry.GetAsset(L"k" + std::to_wstring(i))) ++seen;
     }
   }
   loader.join();
-  for (int i = 0; i < 200; ++i) EXPECT_NE(ImageResources::Get(L"k" + std::to_string(i)), nullptr);
+  for (int i = 0; i < 200; ++i) EXPECT_NE(ImageResources::Get(L"k" + std::to_wstring(i)), nullptr);
   EXPECT_EQ(registry.loads, 200);
   EXPECT_GT(seen, 0);
 }

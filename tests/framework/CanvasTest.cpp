@@ -307,9 +307,11 @@ TEST_F(CanvasTest, RawBlitCopiesAndSwapsRedAndBlue) {
     EXPECT_TRUE(dst.RawBlit(src, dst.GetSurface(), 1, 1));
     EXPECT_EQ(Px32(dst.GetSurface(), 1, 1), c.expected);
     EXPECT_EQ(Px32(dst.GetSurface(), 0, 0), 0u);
-    // Outside the destination nothing is copied.
-    EXPECT_FALSE(dst.RawBlit(src, dst.GetSurface(), 3, 3));
-    EXPECT_EQ(Px32(dst.GetSurface(), 3, 3), 0u);
+    // Cut at the destination's edge; wholly outside nothing is copied.
+    EXPECT_TRUE(dst.RawBlit(src, dst.GetSurface(), 3, 3));
+    EXPECT_EQ(Px32(dst.GetSurface(), 3, 3), c.expected);
+    EXPECT_FALSE(dst.RawBlit(src, dst.GetSurface(), 4, 0));
+    EXPECT_FALSE(dst.RawBlit(src, dst.GetSurface(), -2, 0));
   }
   SDL_FreeSurface(src);
 }
@@ -397,9 +399,9 @@ TEST_F(CanvasTest, TheScrambledTwinIsPreferred) {
   SDL_FreeSurface(blue);
 
   // Converted on load into the given format.
-  Canvas* converted = Canvas::LoadImgCompatible(path, Canvas::Get32PixelFormat()->BitsPerPixel == 32
-                                                          ? Canvas::Get32PixelFormat()
-                                                          : SDL_AllocFormat(32, kR, kG, kB, 0));
+  SDL_Surface* format = Make32(1, 1, false);
+  Canvas* converted = Canvas::LoadImgCompatible(path, format->format);
+  SDL_FreeSurface(format);
   ASSERT_NE(converted, nullptr);
   EXPECT_EQ(converted->GetSurface()->format->BitsPerPixel, 32);
   EXPECT_EQ(converted->GetPixel(0, 0), Color(0, 0, 255, 255));

@@ -158,10 +158,15 @@ TEST_F(WebUpdaterTest, EncodingOfQueryValues) {
 
 TEST_F(WebUpdaterTest, RequestsThatWouldNotFitAreRefused) {
   std::string request;
-  std::wstring longAddress(900, L'a');
+  // 96 bytes besides the address: 903 characters fill the buffer with its
+  // terminator, 904 would not fit.
+  EXPECT_TRUE(WebUpdater::BuildRequest(1, std::wstring(903, L'a'), L"b@c.d", "127.0.0.1", 80, request));
+  EXPECT_EQ(request.size(), WebUpdater::kRequestBufferSize - 1);
+  std::wstring longAddress(904, L'a');
   EXPECT_FALSE(WebUpdater::BuildRequest(1, longAddress, L"b@c.d", "127.0.0.1", 80, request));
+  // Encoding counts: three bytes for each blank.
+  EXPECT_FALSE(WebUpdater::BuildRequest(1, std::wstring(302, L' '), L"b@c.d", "127.0.0.1", 80, request));
   EXPECT_TRUE(WebUpdater::BuildRequest(1, std::wstring(100, L'a'), L"b@c.d", "127.0.0.1", 80, request));
-  EXPECT_LT(request.size(), WebUpdater::kRequestBufferSize);
   EXPECT_EQ(request.find("Host: 127.0.0.1\r\n") != std::string::npos, true) << "port 80 is not named";
   EXPECT_FALSE(WebUpdater::BuildRequest(2, L"", L"", "127.0.0.1", 80, request)) << "unknown mode";
 
