@@ -136,15 +136,21 @@ SDL_Surface* Canvas::CreateDropShadow(Color& c, int alpha) {
   const Uint32 colourMask = f->Rmask | f->Gmask | f->Bmask;
   SDL_Surface* shadow;
   if (f->Amask) {
-    shadow = SDL_ConvertSurface(src, src->format, SDL_SWSURFACE);
+    // A surface in the source's format whose every pixel is written below
+    // from the source's pixel, with the source's alpha blending switch.
+    shadow = SDL_CreateRGBSurface(SDL_SWSURFACE, src->w, src->h, f->BitsPerPixel, f->Rmask, f->Gmask, f->Bmask, f->Amask);
     if (!shadow) return nullptr;
+    if (!(src->flags & SDL_SRCALPHA)) SDL_SetAlpha(shadow, 0, SDL_ALPHA_OPAQUE);
     const Uint32 colour = SDL_MapRGB(src->format, c.r, c.g, c.b) & colourMask;
-    SurfaceLock lock(shadow);
-    for (int y = 0; y < shadow->h; ++y) {
-      Uint32* row = Row32(shadow, y);
-      for (int i = 0; i < shadow->w; ++i) {
-        Uint32 a = ((row[i] & f->Amask) >> f->Ashift) << f->Aloss;
-        row[i] = colour | ((static_cast<Uint32>(alpha) * a / 255) << f->Ashift);
+    const Uint32 scale = static_cast<Uint32>(alpha);
+    SurfaceLock lockS(src);
+    SurfaceLock lockD(shadow);
+    for (int y = 0; y < src->h; ++y) {
+      const Uint32* from = Row32(src, y);
+      Uint32* to = Row32(shadow, y);
+      for (int i = 0; i < src->w; ++i) {
+        Uint32 a = ((from[i] & f->Amask) >> f->Ashift) << f->Aloss;
+        to[i] = colour | ((scale * a / 255) << f->Ashift);
       }
     }
   } else {

@@ -255,10 +255,30 @@ int WebUpdater::OnExecute() {
   return 1;
 }
 
-void WebUpdater::TakeReply(const std::string& received) {
-  // The reply is text: it ends at its first zero byte.
-  const std::string reply(received.c_str());
+WebUpdater::Reply WebUpdater::ParseReply(const std::string& received) {
+  Reply r;
+  // The reply is text: it ends at its first zero byte, and only its first
+  // 1024 bytes were read.
+  const std::string reply(received.c_str(), std::min(std::strlen(received.c_str()), kReplyLimit));
   if (reply.find("DGU*ok") != std::string::npos) {
+    r.ok = true;
+    return r;
+  }
+  r.fullReply = S2WS(reply);
+  if (reply.find("DGU*err") != std::string::npos) return r;
+  size_t at = reply.find("DGU");
+  if (at == std::string::npos) return r;
+  // The answer starts after the marker and one separator byte; nothing
+  // follows a marker at the very end.
+  r.replyText = at + 4 <= reply.size() ? reply.substr(at + 4) : std::string();
+  r.response = S2WS(r.replyText);
+  r.answered = true;
+  return r;
+}
+
+void WebUpdater::TakeReply(const std::string& received) {
+  Reply r = ParseReply(received);
+  if (r.ok) {
     if (_mode == 1) {
       std::string from = WS2S(_first);
       std::string to = WS2S(_second);
@@ -266,13 +286,9 @@ void WebUpdater::TakeReply(const std::string& received) {
     }
     return;
   }
-  _fullReply = S2WS(reply);
-  if (reply.find("DGU*err") != std::string::npos) return;
-  size_t at = reply.find("DGU");
-  if (at == std::string::npos) return;
-  // The answer starts after the marker and one separator byte; nothing
-  // follows a marker at the very end.
-  _replyText = at + 4 <= reply.size() ? reply.substr(at + 4) : std::string();
-  _response = S2WS(_replyText);
+  _fullReply = r.fullReply;
+  if (!r.answered) return;
+  _replyText = r.replyText;
+  _response = r.response;
   DebugVar2(1, L"WEB UPDATER GOT RESPONSE 2 %s", _replyText.c_str());
 }

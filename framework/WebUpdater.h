@@ -55,6 +55,16 @@ class WebUpdater : public Thread {
   // `separators` also "&", "=", "#" and "?".  "%" stays, so text that is
   // already encoded passes unchanged.
   static std::string EncodeQueryValue(const std::string& bytes, bool separators);
+  // What a reply says: "DGU*ok" (ok), "DGU*err" (only the full reply), or
+  // the text four bytes after the first "DGU" (answered).
+  struct Reply {
+    bool ok = false;
+    bool answered = false;
+    std::string replyText;
+    std::wstring response;
+    std::wstring fullReply;
+  };
+  static Reply ParseReply(const std::string& received);
   // The request text of a mode (CR LF lines through the empty one); false
   // for an unknown mode or when it would not fit the request buffer.
   static bool BuildRequest(int mode, const std::wstring& first, const std::wstring& second,
