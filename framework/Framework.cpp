@@ -8,6 +8,7 @@
 #include "framework/AnimationManager.h"
 #include "framework/Audio.h"
 #include "framework/Canvas.h"
+#include "framework/CastMemberCursor.h"
 #include "framework/Channel.h"
 #include "framework/ConfigFile.h"
 #include "framework/ConfigFileGame.h"
@@ -145,6 +146,16 @@ void Framework::SetMainAnimationManager(AnimationManager* manager) {
   if (_mainManager) _mainManager->SetMasterInput(false);  // the application script turns it on
 }
 
+void Framework::SetCursor(CastMemberCursor* cursor) {
+  if (cursor == _cursor) return;
+  delete _cursor;
+  _cursor = cursor;
+  if (_cursor && SDL_VideoWrapper::IsWideScreen()) {
+    SDL_Rect area = {0, 0, static_cast<Uint16>(GetAppWidth()), static_cast<Uint16>(GetAppHeight())};
+    _cursor->SetCursorRect(&area);
+  }
+}
+
 void Framework::NoteFormat(SDL_PixelFormat* format) {
   if (!format) return;
   _defaultPixelFormat = format;
@@ -277,6 +288,8 @@ Framework::~Framework() {
   Channel::Allocate(0);
   Audio::Close();
 
+  delete _cursor;
+  _cursor = nullptr;
   delete _mainManager;
   _mainManager = nullptr;
   if (_ttfStarted && TTF_WasInit()) TTF_Quit();

@@ -279,8 +279,10 @@ class Framework : public EventHandler {
   static bool _firstPixelFormatSeen;
 
  protected:
-  // The main manager, for games and tests that build their own.
+  // The main manager, for games and tests that build their own (owned).
   void SetMainAnimationManager(AnimationManager* manager);
+  // The cursor, for games that build their own (owned; the old one goes).
+  void SetCursor(CastMemberCursor* cursor);
 
  private:
   bool InCurrentCast(AnimationManager* manager);
