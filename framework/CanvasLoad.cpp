@@ -168,9 +168,7 @@ Canvas* Canvas::LoadImg(const std::wstring& path) {
   SDL_Surface* s;
   {
     DecodeScope decode;
-    auto* scratch = new Debug();
-    s = IMG_Load(scratch->W2C(path.c_str()));
-    delete scratch;
+    s = IMG_Load(NativePath::ForReading(path).c_str());
   }
   if (!s) return nullptr;
   auto* c = new Canvas(s);

@@ -29,8 +29,8 @@ class WebUpdater : public Thread {
     std::string updateHost;  // modes 0 and 1
     std::string trackHost;   // mode 3
     int port = kDefaultPort;
-    int connectTimeoutMs = 4000;
-    int readTimeoutMs = 8000;  // for the whole reply
+    int connectTimeoutMs = 2000;
+    int readTimeoutMs = 2500;  // for the whole reply; both end within the Framework's 5000 ms wait
   };
   static void SetSettings(const Settings& settings);
   static Settings GetSettings();
@@ -74,7 +74,7 @@ class WebUpdater : public Thread {
   void Fail(const wchar_t* status, const wchar_t* logText);
   void TakeReply(const std::string& reply);
 
-  Framework* _framework;  // not owned
+  [[maybe_unused]] Framework* _framework;  // not owned
   bool _connected = false;
   std::string _replyText;
   std::wstring _statusText;
