@@ -1,5 +1,9 @@
 #include "framework/Thread.h"
 
+std::atomic<Thread::Creator> Thread::_creator{nullptr};
+
+void Thread::SetCreator(Creator creator) { _creator.store(creator); }
+
 Thread::Thread() { SetName(L"Thread"); }
 
 Thread::Thread(MessageHandler* parent) : MessageHandler(parent) { SetName(L"Thread"); }
@@ -28,7 +32,8 @@ void Thread::Start() {
   _returnValue.store(0, std::memory_order_release);
   OnStart();
   std::lock_guard<std::mutex> lock(_handleMutex);
-  _thread = SDL_CreateThread(&Thread::ThreadFunction, this);
+  Creator create = _creator.load();
+  _thread = create ? create(&Thread::ThreadFunction, this) : SDL_CreateThread(&Thread::ThreadFunction, this);
   if (!_thread) {
     // Nothing will ever clear the flag of a thread that does not exist, and
     // every wait for it would hang.

@@ -45,6 +45,11 @@ class Thread : public MessageHandler {
   // The work of the thread; here only: return value 0.
   virtual int OnExecute();
 
+  // How threads are made: SDL_CreateThread unless replaced (null restores
+  // it); tests make creation fail through it.
+  using Creator = SDL_Thread* (*)(int (*function)(void*), void* data);
+  static void SetCreator(Creator creator);
+
  protected:
   void SetReturnValue(int value) { _returnValue.store(value, std::memory_order_release); }
   void SetRunning(bool on) { _running.store(on, std::memory_order_release); }
@@ -54,6 +59,7 @@ class Thread : public MessageHandler {
 
  private:
   static int ThreadFunction(void* object);
+  static std::atomic<Creator> _creator;
 
   std::mutex _handleMutex;  // guards _thread between Start, Kill and the destructor
   SDL_Thread* _thread = nullptr;

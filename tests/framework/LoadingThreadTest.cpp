@@ -149,4 +149,26 @@ TEST(ThreadTest, ARestartWaitsForTheEarlierWorker) {
   EXPECT_EQ(t.GetReturnValue(), 42);
 }
 
+SDL_Thread* NoThread(int (*)(void*), void*) { return nullptr; }
+
+// A thread that could not be made is not running: waits for it end at once.
+TEST(ThreadTest, AFailedStartLeavesTheThreadStopped) {
+  Thread::SetCreator(&NoThread);
+  {
+    HookThread t;
+    t.Start();
+    EXPECT_FALSE(t.IsRunning());
+    EXPECT_EQ(t.GetThread(), nullptr);
+    EXPECT_EQ(t.GetThreadID(), 0u);
+    LoadingThread loading(nullptr, LoadingThread::kJobImageSection, true, L"main");
+    EXPECT_FALSE(loading.IsRunning());
+  }
+  Thread::SetCreator(nullptr);
+  HookThread t;
+  t.release = true;
+  t.Start();
+  EXPECT_NE(t.GetThread(), nullptr);
+  WaitWhileRunning(t);
+}
+
 }  // namespace

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "framework/ConfigFile.h"
 #include "framework/Debug.h"
 #include "framework/Tracker.h"
 #include "framework/WebUpdater.h"
@@ -258,6 +259,23 @@ TEST_F(WebUpdaterTest, ASilentServerEndsTheRequestAtTheReadTimeOut) {
   EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(2));
   EXPECT_FALSE(u.IsConnected());
   EXPECT_EQ(u.GetStatusText(), L"Socket read time-out.");
+}
+
+TEST_F(WebUpdaterTest, ServersAndTimeOutsComeFromSettings) {
+  WebUpdater::SetSettings(WebUpdater::Settings{});
+  ConfigFile cfg(L"distributor.cfg",
+                 "[webupdater]\nupdatehost=updates.example.org\ntrackhost=10.0.0.9\nport=8080\nconnecttimeout=0\n"
+                 "readtimeout=750\n",
+                 nullptr, false, false);
+  WebUpdater::ReadSettings(cfg);
+  WebUpdater::Settings s = WebUpdater::GetSettings();
+  EXPECT_EQ(s.updateHost, "updates.example.org");
+  EXPECT_EQ(s.trackHost, "10.0.0.9");
+  EXPECT_EQ(s.port, 8080);
+  EXPECT_EQ(s.connectTimeoutMs, WebUpdater::Settings{}.connectTimeoutMs) << "0 is out of range";
+  EXPECT_EQ(s.readTimeoutMs, 750);
+  EXPECT_EQ(WebUpdater::Settings{}.port, 80);
+  EXPECT_LE(WebUpdater::Settings{}.connectTimeoutMs + WebUpdater::Settings{}.readTimeoutMs, 5000);
 }
 
 // ---- Tracker ----------------------------------------------------------------
