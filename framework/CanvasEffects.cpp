@@ -20,6 +20,20 @@ inline Uint16* Row16(SDL_Surface* s, int y) {
   return reinterpret_cast<Uint16*>(static_cast<Uint8*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch);
 }
 
+// x / 255 without a division, exact for x up to 65534 (products of two
+// 8-bit values).
+inline Uint32 Div255(Uint32 x) { return (x + 1 + (x >> 8)) >> 8; }
+
+// One shadow row of the engine's own 32-bit format (alpha in the top byte):
+// the colour with the source's alpha scaled by `scale` (0..255).  Fixed
+// shifts and no division, built so the compiler makes it a vector loop.
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((optimize("tree-vectorize", "vect-cost-model=dynamic")))
+#endif
+void ShadowRowFromAlpha(const Uint32* __restrict from, Uint32* __restrict to, int w, Uint32 colour, Uint32 scale) {
+  for (int i = 0; i < w; ++i) to[i] = colour | (Div255(scale * (from[i] >> 24)) << 24);
+}
+
 // Locks a surface for the length of a scope when SDL needs it.
 class SurfaceLock {
  public:
@@ -143,14 +157,23 @@ SDL_Surface* Canvas::CreateDropShadow(Color& c, int alpha) {
     if (!(src->flags & SDL_SRCALPHA)) SDL_SetAlpha(shadow, 0, SDL_ALPHA_OPAQUE);
     const Uint32 colour = SDL_MapRGB(src->format, c.r, c.g, c.b) & colourMask;
     const Uint32 scale = static_cast<Uint32>(alpha);
+    // Locals, so the pixel stores cannot alias the format and the loop
+    // stays a plain vector loop.
+    const Uint32 amask = f->Amask;
+    const unsigned ashift = f->Ashift, aloss = f->Aloss;
+    const int w = src->w;
     SurfaceLock lockS(src);
     SurfaceLock lockD(shadow);
     for (int y = 0; y < src->h; ++y) {
       const Uint32* from = Row32(src, y);
       Uint32* to = Row32(shadow, y);
-      for (int i = 0; i < src->w; ++i) {
-        Uint32 a = ((from[i] & f->Amask) >> f->Ashift) << f->Aloss;
-        to[i] = colour | ((scale * a / 255) << f->Ashift);
+      if (amask == 0xFF000000u && aloss == 0 && scale <= 255) {
+        ShadowRowFromAlpha(from, to, w, colour, scale);
+      } else {
+        for (int i = 0; i < w; ++i) {
+          Uint32 a = ((from[i] & amask) >> ashift) << aloss;
+          to[i] = colour | ((scale * a / 255) << ashift);
+        }
       }
     }
   } else {
@@ -161,10 +184,11 @@ SDL_Surface* Canvas::CreateDropShadow(Color& c, int alpha) {
     SurfaceLock lockS(src);
     SurfaceLock lockD(shadow);
     const Uint32 key = Row32(src, 0)[0] & colourMask;
+    const int w = src->w;
     for (int y = 0; y < src->h; ++y) {
       const Uint32* from = Row32(src, y);
       Uint32* to = Row32(shadow, y);
-      for (int i = 0; i < src->w; ++i)
+      for (int i = 0; i < w; ++i)
         to[i] = (from[i] & colourMask) == key ? 0 : (colour | (static_cast<Uint32>(alpha & 0xFF) << 24));
     }
   }
@@ -209,14 +233,15 @@ void Canvas::SetAlpha(int a) {
     return;
   }
   if (_dropShadow->format->BytesPerPixel != 4) return;
-  const SDL_PixelFormat* f = _dropShadow->format;
-  const Uint32 colourMask = ~f->Amask;
+  const Uint32 colourMask = ~_dropShadow->format->Amask;
+  const Uint32 alphaBits = (static_cast<Uint32>(shadowAlpha) << _dropShadow->format->Ashift) & ~colourMask;
+  const Uint32 key = _shadowKeyColor;
+  const int w = _dropShadow->w;
   SurfaceLock lock(_dropShadow);
   for (int y = 0; y < _dropShadow->h; ++y) {
     Uint32* row = Row32(_dropShadow, y);
-    for (int i = 0; i < _dropShadow->w; ++i) {
-      if ((row[i] & colourMask) != _shadowKeyColor)
-        row[i] = (row[i] & colourMask) | ((static_cast<Uint32>(shadowAlpha) << f->Ashift) & f->Amask);
+    for (int i = 0; i < w; ++i) {
+      if ((row[i] & colourMask) != key) row[i] = (row[i] & colourMask) | alphaBits;
     }
   }
 }
@@ -289,13 +314,17 @@ void Canvas::TransformPerPixelAlpha(Canvas* c) {
   SDL_Surface* s = c->_surface;
   const SDL_PixelFormat* f = s->format;
   if (f->BitsPerPixel != 32 || !f->Amask) return;
+  const Uint32 amask = f->Amask;
+  const unsigned ashift = f->Ashift;
+  const Uint32 factor = static_cast<Uint32>(c->_perPixelAlpha);
+  const int w = s->w;
   SurfaceLock lock(s);
   for (int y = 0; y < s->h; ++y) {
     Uint32* row = Row32(s, y);
-    for (int i = 0; i < s->w; ++i) {
-      Uint32 a = (row[i] & f->Amask) >> f->Ashift;
+    for (int i = 0; i < w; ++i) {
+      Uint32 a = (row[i] & amask) >> ashift;
       if (a == 0) continue;
-      row[i] = (row[i] & ~f->Amask) | (((static_cast<Uint32>(c->_perPixelAlpha) * a / 255) << f->Ashift) & f->Amask);
+      row[i] = (row[i] & ~amask) | (((factor * a / 255) << ashift) & amask);
     }
   }
 }

@@ -64,6 +64,30 @@ void BM_CreateDropShadow800x600(benchmark::State& state) {
 }
 BENCHMARK(BM_CreateDropShadow800x600);
 
+// What making and freeing the shadow's new surface costs by itself.
+void BM_NewSurface800x600(benchmark::State& state) {
+  for (auto _ : state) {
+    SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, 800, 600, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000);
+    static_cast<Uint32*>(s->pixels)[0] = 1;
+    benchmark::ClobberMemory();
+    SDL_FreeSurface(s);
+  }
+}
+BENCHMARK(BM_NewSurface800x600);
+
+// The same bytes copied into a new surface each time, as the shadow is made.
+void BM_MemcpyIntoNewSurface800x600(benchmark::State& state) {
+  std::vector<Uint32> from(800 * 600, 1);
+  for (auto _ : state) {
+    SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, 800, 600, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000);
+    std::memcpy(s->pixels, from.data(), from.size() * 4);
+    benchmark::ClobberMemory();
+    SDL_FreeSurface(s);
+  }
+  state.SetBytesProcessed(state.iterations() * 800 * 600 * 4);
+}
+BENCHMARK(BM_MemcpyIntoNewSurface800x600);
+
 void BM_Memcpy800x600(benchmark::State& state) {
   std::vector<Uint32> from(800 * 600, 1), to(800 * 600);
   for (auto _ : state) {
