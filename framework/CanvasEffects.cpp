@@ -34,6 +34,14 @@ void ShadowRowFromAlpha(const Uint32* __restrict from, Uint32* __restrict to, in
   for (int i = 0; i < w; ++i) to[i] = colour | (Div255(scale * (from[i] >> 24)) << 24);
 }
 
+// `w` pixels written right to left: from[0] lands in to[w - 1].
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((optimize("tree-vectorize", "vect-cost-model=dynamic")))
+#endif
+void MirrorRow(const Uint32* __restrict from, Uint32* __restrict to, int w) {
+  for (int i = 0; i < w; ++i) to[w - 1 - i] = from[i];
+}
+
 // Locks a surface for the length of a scope when SDL needs it.
 class SurfaceLock {
  public:
@@ -265,7 +273,7 @@ void Canvas::CopyRows(SDL_Rect* rect, Canvas* dst, bool mirrorX, bool mirrorY) {
       if (!mirrorX) {
         std::memcpy(to, from, static_cast<size_t>(width) * 4);
       } else {
-        for (int i = 0; i < width; ++i) to[d->w - 1 - i] = from[i];
+        MirrorRow(from, to + d->w - width, width);
       }
       if (trace)
         for (int i = 0; i < width; ++i) DebugVar2(0, L"Pixel = %d, %d, %d", i, r, static_cast<int>(from[i]));
