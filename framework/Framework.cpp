@@ -3,6 +3,7 @@
 
 #include <SDL_ttf.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "framework/AnimationManager.h"
@@ -180,6 +181,9 @@ AnimationManager* Framework::CreateAnimationManager(bool fullScreen) {
   SDL_VideoWrapper::_desiredScreenX = width;
   SDL_VideoWrapper::_desiredScreenY = height;
   const unsigned flags = fullScreen ? SDL_FULLSCREEN : 0;
+  // The stand-alone window opens in the middle of the desktop (SDL 1.2's
+  // own way of placing it), unless the user chose otherwise.
+  if (!IsEmbeddedInKXN2Host()) ::setenv("SDL_VIDEO_CENTERED", "1", 0);
   SDL_Surface* surface = SDL_VideoWrapper::SDL_SetVideoModeWrapper(fullScreen, width, height, 32, flags);
   if (surface && surface->format) NoteFormat(surface->format);
   if (surface && GetAppBytesPerPixel() == 16) {
@@ -187,8 +191,10 @@ AnimationManager* Framework::CreateAnimationManager(bool fullScreen) {
     surface = SDL_VideoWrapper::SDL_SetVideoModeWrapper(fullScreen, width, height, 16, flags);
     if (surface && surface->format) NoteFormat(surface->format);
   }
-  // The cursor's clip rectangle on a wide-screen mode is set with the
-  // cursor (CreateCursors).
+  if (SDL_VideoWrapper::IsWideScreen() && _cursor) {
+    SDL_Rect area = {0, 0, static_cast<Uint16>(width), static_cast<Uint16>(height)};
+    _cursor->SetCursorRect(&area);
+  }
   if (!surface) {
     DebugOut(L"Could not create primary Video Surface.");
     Debug::DebugFlush();

@@ -80,6 +80,7 @@ class Framework : public EventHandler {
 
   // ---- overrides of EventHandler ------------------------------------------
   bool OnInit(int argc, char** argv) override;
+  using Application::OnIdle;
   void OnIdle(unsigned elapsedMs) override {}
   void OnExit() override;
   void DoIt() override;
@@ -286,6 +287,10 @@ class Framework : public EventHandler {
 
  private:
   bool InCurrentCast(AnimationManager* manager);
+  bool ModalDialogShown();
+  // A press (down) or release of button 1 left, 2 middle, 3 right: the
+  // sub-scenes allowed to run, then the screen.
+  void Press(int x, int y, int button, bool down);
   void CreateRegisteredFonts(ConfigFile* fonts);
   bool InitFlashPlayer();
   void DumpFlashVersion();

@@ -54,23 +54,23 @@ void Framework::RegisterSecondaryAnimationManager(AnimationManager* manager, boo
   _listChanged = true;
 }
 
+// A dialog on the screen that is not modeless keeps presses from the
+// sub-scenes.
+bool Framework::ModalDialogShown() {
+  Cast* cast = _mainManager ? _mainManager->GetCurrentCast() : nullptr;
+  CastMemberDialog* dialog = cast ? cast->GetDialog() : nullptr;
+  return dialog && !dialog->IsModeless();
+}
+
 void Framework::SecondaryAnimsMouseDown(int x, int y, int button) {
-  if (_mainManager) {
-    Cast* cast = _mainManager->GetCurrentCast();
-    CastMemberDialog* dialog = cast ? cast->GetDialog() : nullptr;
-    if (dialog && !dialog->IsModeless()) return;
-  }
+  if (ModalDialogShown()) return;
   for (AnimationManager* m : _secondaryManagers) {
     if (AnimAllowedToRun(m)) m->MouseDown(x, y, button);
   }
 }
 
 void Framework::SecondaryAnimsMouseUp(int x, int y, int button) {
-  if (_mainManager) {
-    Cast* cast = _mainManager->GetCurrentCast();
-    CastMemberDialog* dialog = cast ? cast->GetDialog() : nullptr;
-    if (dialog && !dialog->IsModeless()) return;
-  }
+  if (ModalDialogShown()) return;
   for (AnimationManager* m : _secondaryManagers) {
     if (AnimAllowedToRun(m)) m->MouseUp(x, y, button);
   }

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "framework/AnimationManager.h"
+#include "framework/Audio.h"
 #include "framework/Cast.h"
 #include "framework/CastMemberCursor.h"
 #include "framework/Framework.h"
@@ -48,40 +49,30 @@ void Framework::OnKeyUp(SDLKey key, SDLMod mod, unsigned short unicode) {
 
 // ---- mouse ----------------------------------------------------------------
 
+void Framework::Press(int x, int y, int button, bool down) {
+  if (down) {
+    SecondaryAnimsMouseDown(x, y, button);
+    if (_mainManager) _mainManager->MouseDown(x, y, button);
+  } else {
+    SecondaryAnimsMouseUp(x, y, button);
+    if (_mainManager) _mainManager->MouseUp(x, y, button);
+  }
+}
+
 void Framework::OnLButtonDown(unsigned short x, unsigned short y) {
   // The pad's emulated buttons carry 0, 0: they press where the cursor is.
   if (x == 0 && y == 0 && _cursor) {
     x = static_cast<unsigned short>(std::max(0, _cursor->GetX()));
     y = static_cast<unsigned short>(std::max(0, _cursor->GetY()));
   }
-  SecondaryAnimsMouseDown(x, y, 1);
-  if (_mainManager) _mainManager->MouseDown(x, y, 1);
+  Press(x, y, 1, true);
 }
 
-void Framework::OnLButtonUp(unsigned short x, unsigned short y) {
-  SecondaryAnimsMouseUp(x, y, 1);
-  if (_mainManager) _mainManager->MouseUp(x, y, 1);
-}
-
-void Framework::OnRButtonDown(unsigned short x, unsigned short y) {
-  SecondaryAnimsMouseDown(x, y, 3);
-  if (_mainManager) _mainManager->MouseDown(x, y, 3);
-}
-
-void Framework::OnRButtonUp(unsigned short x, unsigned short y) {
-  SecondaryAnimsMouseUp(x, y, 3);
-  if (_mainManager) _mainManager->MouseUp(x, y, 3);
-}
-
-void Framework::OnMButtonDown(unsigned short x, unsigned short y) {
-  SecondaryAnimsMouseDown(x, y, 2);
-  if (_mainManager) _mainManager->MouseDown(x, y, 2);
-}
-
-void Framework::OnMButtonUp(unsigned short x, unsigned short y) {
-  SecondaryAnimsMouseUp(x, y, 2);
-  if (_mainManager) _mainManager->MouseUp(x, y, 2);
-}
+void Framework::OnLButtonUp(unsigned short x, unsigned short y) { Press(x, y, 1, false); }
+void Framework::OnRButtonDown(unsigned short x, unsigned short y) { Press(x, y, 3, true); }
+void Framework::OnRButtonUp(unsigned short x, unsigned short y) { Press(x, y, 3, false); }
+void Framework::OnMButtonDown(unsigned short x, unsigned short y) { Press(x, y, 2, true); }
+void Framework::OnMButtonUp(unsigned short x, unsigned short y) { Press(x, y, 2, false); }
 
 int Framework::JoystickXToMouseX(int v) { return (_cursor ? _cursor->GetX() : 0) + v / kPadDivisor; }
 int Framework::JoystickYToMouseY(int v) { return (_cursor ? _cursor->GetY() : 0) - v / kPadDivisor; }
@@ -208,6 +199,8 @@ void Framework::ResetScreenMode() {
 }
 
 void Framework::AudioFocus(bool on) {
+  // Without an open device SDL_mixer has no channels to pause or resume.
+  if (Audio::GetFrequency() == 0) return;
   if (on) {
     if (Music::IsPaused()) Music::Resume();
     Sound::Resume();
@@ -238,7 +231,9 @@ void Framework::UnPauseGame(bool audio) {
 int Framework::SetVolumeSounds(int volume) {
   _systemVolume = volume;
   Sound::SetSystemVolume(volume);
-  // No Flash player on this system, so no Flash volume to follow.
+  // No Flash player on this system, so no Flash volume to follow.  SDL_mixer
+  // averages over its channels: with none there is nothing to set.
+  if (Audio::GetFrequency() == 0 || Mix_AllocateChannels(-1) <= 0) return 0;
   return Mix_Volume(-1, volume);
 }
 
@@ -274,11 +269,12 @@ SDL_PixelFormat* Framework::GetSWPixelFormat() {
 }
 
 void Framework::SetTitle(const wchar_t* title, const wchar_t* iconFile) {
+  if (IsEmbeddedInKXN2Host()) return;  // hosted: no window to carry a title or an icon
   std::string icon = Debug::WS2S(iconFile ? iconFile : L"");
   if (icon.size() >= kIconNameChars) icon.resize(kIconNameChars - 1);
   const std::string caption = Debug::WS2S(title ? title : L"");
   SDL_WM_SetCaption(caption.c_str(), icon.c_str());
-  if (IsEmbeddedInKXN2Host() || icon.empty()) return;  // hosted: no window to carry an icon
+  if (icon.empty()) return;
   if (SDL_Surface* image = IMG_Load(icon.c_str())) {
     SDL_WM_SetIcon(image, nullptr);
     SDL_FreeSurface(image);

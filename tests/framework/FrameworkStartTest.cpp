@@ -11,6 +11,7 @@
 #include "framework/ConfigFileGame.h"
 #include "framework/Music.h"
 #include "framework/SDL_VideoWrapper.h"
+#include "framework/Sound.h"
 #include "tests/framework/FrameworkTestSupport.h"
 
 namespace {
@@ -101,6 +102,22 @@ TEST_F(FrameworkStart, SettingsFontsAndDistributorAreRead) {
   EXPECT_EQ(s->w, 640);
   EXPECT_EQ(s->h, 480);
   fw.OnExit();
+}
+
+TEST_F(FrameworkStart, VolumesReachTheMixerAndAnswerThePreviousValue) {
+  WriteFile("game.cfg", "[game]\nfullscreen=0\n");
+  {
+    Framework fw;
+    EXPECT_EQ(fw.SetVolumeSounds(64), 0) << "no device before start-up: nothing to set";
+    ASSERT_TRUE(fw.OnInit(1, nullptr));
+    fw.SetVolumeSounds(64);
+    EXPECT_EQ(fw.SetVolumeSounds(32), 64);
+    EXPECT_EQ(Sound::GetSystemVolume(), 32);
+    fw.SetVolumeMusic(40);
+    EXPECT_EQ(fw.SetVolumeMusic(50), 40);
+    fw.OnExit();
+  }
+  Sound::SetSystemVolume(128);
 }
 
 TEST_F(FrameworkStart, OneObjectAtATimeAndTheSlotIsFreedWithIt) {

@@ -105,6 +105,9 @@ class FrameworkFixture : public ::testing::Test {
     Framework::UseArguments({L"game"}, false);
   }
   void TearDown() override {
+    // As the hosted shut-down does once the object is gone: the sound and
+    // channel globals go, so no engine object outlives the test.
+    Framework::ExitChecks();
     Framework::UseProcessCommandLine();
     ConfigFile::DeleteGlobalConfigs();
     std::filesystem::current_path(saved);

@@ -1,0 +1,208 @@
+// The host's side of the plug-in boundary, end to end: with SDL2's video up,
+// the built plug-in is opened as the main program opens it, a hosted test
+// game is started through the entry points, native SDL 1.2 records are
+// pushed, frames run, the picture is copied out, and the game is shut down
+// and started again.  No SDL 1.2 header is included here: the records are
+// the host's own struct of the native layout.
+#include <SDL.h>
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A native SDL 1.2 event record on x86-64.
+union Sdl12Event {
+  uint8_t type;
+  struct {
+    uint8_t type, which, state, pad;
+    uint8_t scancode, pad2[3];
+    int32_t sym;
+    int32_t mod;
+    uint16_t unicode;
+  } key;
+  struct {
+    uint8_t type, which, state, pad;
+    uint16_t x, y;
+    int16_t xrel, yrel;
+  } motion;
+  struct {
+    uint8_t type, pad[3];
+    int32_t code;
+    void* data1;
+    void* data2;
+  } user;
+  uint8_t raw[24];
+};
+static_assert(sizeof(Sdl12Event) == 24);
+static_assert(offsetof(Sdl12Event, key.sym) == 8);
+static_assert(offsetof(Sdl12Event, key.unicode) == 16);
+static_assert(offsetof(Sdl12Event, motion.x) == 4);
+static_assert(offsetof(Sdl12Event, user.data1) == 8);
+static_assert(offsetof(Sdl12Event, user.data2) == 16);
+
+constexpr uint8_t kKeyDown = 2, kMotion = 4, kQuit = 12, kUser = 24;
+
+struct Plugin {
+  bool (*Startup)();
+  bool (*DoIt)();
+  bool (*Shutdown)();
+  int (*DisplayUpdated)();
+  bool (*Blit)(void*, int, int, int);
+  bool (*Push)(void*);
+  void (*Install)();
+  const char* (*Log)();
+  void (*ClearLog)();
+  int (*Made)();
+  const char* (*VideoDriver)();
+};
+
+template <typename F>
+void Bind(void* lib, const char* name, F& fn) {
+  fn = reinterpret_cast<F>(dlsym(lib, name));
+  ASSERT_NE(reinterpret_cast<void*>(fn), nullptr) << name;
+}
+
+class HostedGame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    window = SDL_CreateWindow("host", 0, 0, 800, 600, 0);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    // The game folder of the test: windowed settings and nothing else.
+    const auto folder = std::filesystem::path(KX_TEST_BINARY_DIR) / "hosted-game";
+    std::filesystem::create_directories(folder / "cfg");
+    std::ofstream(folder / "game.cfg") << "[game]\nfullscreen=0\n";
+    saved = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+
+    plugin = dlopen(KX_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND);
+    ASSERT_NE(plugin, nullptr) << dlerror();
+    game = dlopen(KX_TESTGAME_PATH, RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND);
+    ASSERT_NE(game, nullptr) << dlerror();
+    Bind(plugin, "FrameworkGame_Startup", p.Startup);
+    Bind(plugin, "FrameworkGame_DoIt", p.DoIt);
+    Bind(plugin, "FrameworkGame_Shutdown", p.Shutdown);
+    Bind(plugin, "FrameworkGame_DisplayUpdated", p.DisplayUpdated);
+    Bind(plugin, "FrameworkGame_BlitDisplaySurface", p.Blit);
+    Bind(plugin, "FrameworkGame_SDL_PushEvent", p.Push);
+    Bind(game, "KxTestGame_Install", p.Install);
+    Bind(game, "KxTestGame_Log", p.Log);
+    Bind(game, "KxTestGame_ClearLog", p.ClearLog);
+    Bind(game, "KxTestGame_Made", p.Made);
+    Bind(game, "KxTestGame_VideoDriver", p.VideoDriver);
+  }
+  void TearDown() override {
+    if (p.Shutdown) p.Shutdown();
+    if (game) dlclose(game);
+    if (plugin) dlclose(plugin);
+    std::filesystem::current_path(saved);
+    if (window) SDL_DestroyWindow(window);
+    SDL_Quit();
+  }
+  void Push(Sdl12Event e) { EXPECT_TRUE(p.Push(&e)); }
+  static Sdl12Event Key(int sym, uint16_t unicode) {
+    Sdl12Event e{};
+    e.key.type = kKeyDown;
+    e.key.sym = sym;
+    e.key.unicode = unicode;
+    return e;
+  }
+  static Sdl12Event Motion(uint16_t x, uint16_t y) {
+    Sdl12Event e{};
+    e.motion.type = kMotion;
+    e.motion.x = x;
+    e.motion.y = y;
+    return e;
+  }
+  static Sdl12Event User(int code, uint64_t a, uint64_t b) {
+    Sdl12Event e{};
+    e.user.type = kUser;
+    e.user.code = code;
+    e.user.data1 = reinterpret_cast<void*>(static_cast<uintptr_t>(a));
+    e.user.data2 = reinterpret_cast<void*>(static_cast<uintptr_t>(b));
+    return e;
+  }
+
+  SDL_Window* window = nullptr;
+  void* plugin = nullptr;
+  void* game = nullptr;
+  Plugin p{};
+  std::filesystem::path saved;
+};
+
+TEST_F(HostedGame, StartsRunsFramesCopiesThePictureAndStartsAgain) {
+  EXPECT_FALSE(p.Startup()) << "no hosted game registered yet";
+  p.Install();
+  ASSERT_TRUE(p.Startup());
+  EXPECT_STREQ(p.VideoDriver(), "dummy") << "the plug-in's SDL started on the dummy driver";
+  EXPECT_STREQ(std::getenv("SDL_VIDEODRIVER"), "offscreen") << "the host's driver choice is given back";
+
+  Push(Key('a', 'a'));
+  Push(Motion(10, 20));
+  Push(User(7, 0x1122334455667788ull, 0x99AABBCCDDEEFF01ull));
+  Push(Motion(30, 40));
+  p.ClearLog();
+  ASSERT_TRUE(p.DoIt());
+  EXPECT_STREQ(p.Log(), "key:97:97 user:7:1122334455667788:99aabbccddeeff01 motion:30,40 frame")
+      << "motions coalesce into the last, after the other events";
+
+  p.ClearLog();
+  ASSERT_TRUE(p.DoIt());
+  EXPECT_STREQ(p.Log(), "idle frame");
+
+  // The host copies the picture into a surface of its own.
+  ASSERT_EQ(p.DisplayUpdated(), 1);
+  EXPECT_EQ(p.DisplayUpdated(), 0);
+  SDL_Surface* host = SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 32, SDL_PIXELFORMAT_XRGB8888);
+  ASSERT_NE(host, nullptr);
+  SDL_LockSurface(host);
+  ASSERT_TRUE(p.Blit(host->pixels, host->w, host->h, host->pitch));
+  auto pixel = [&](int x, int y) {
+    return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(host->pixels) + y * host->pitch)[x] &
+           0xFFFFFF;
+  };
+  EXPECT_EQ(pixel(10, 20), 0x123456u);
+  EXPECT_EQ(pixel(39, 59), 0x123456u);
+  EXPECT_NE(pixel(40, 60), 0x123456u);
+  SDL_UnlockSurface(host);
+  SDL_Surface* shown = SDL_GetWindowSurface(window);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(SDL_BlitSurface(host, nullptr, shown, nullptr), 0) << SDL_GetError();
+  EXPECT_EQ(SDL_UpdateWindowSurface(window), 0);
+  SDL_FreeSurface(host);
+
+  // A quit record ends the pass without a frame.
+  Sdl12Event quit{};
+  quit.type = kQuit;
+  Push(quit);
+  p.ClearLog();
+  ASSERT_TRUE(p.DoIt());
+  EXPECT_STREQ(p.Log(), "");
+
+  // Starting again while running shuts the running game down first; the
+  // process keeps its single-instance lock, so both starts succeed.
+  ASSERT_TRUE(p.Startup());
+  ASSERT_TRUE(p.Shutdown());
+  ASSERT_TRUE(p.Startup());
+  EXPECT_EQ(p.Made(), 3);
+  Push(Key('b', 'b'));
+  p.ClearLog();
+  ASSERT_TRUE(p.DoIt());
+  EXPECT_STREQ(p.Log(), "key:98:98 frame");
+  ASSERT_TRUE(p.Shutdown());
+  p.ClearLog();
+  EXPECT_TRUE(p.DoIt()) << "a frame without a game does nothing";
+  EXPECT_TRUE(p.Push(nullptr));
+  EXPECT_STREQ(p.Log(), "");
+}
+
+}  // namespace
