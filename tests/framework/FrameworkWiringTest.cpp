@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "framework/ImageResources.h"
+#include "framework/LoadingThread.h"
 #include "framework/WebUpdater.h"
 #include "tests/framework/FrameworkTestSupport.h"
 #include "tests/framework/LocalServer.h"
@@ -52,6 +53,28 @@ TEST_F(FrameworkWiring, RequestsUseTheDistributorsServerAndEndAtItsTimeOut) {
   }  // the shut-down waits for the silent request, which its time-out ends
   EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(3));
   WebUpdater::SetSettings(WebUpdater::Settings{});
+}
+
+// The owner's three loading jobs, each answering its own number.
+class JobFramework : public Framework {
+ public:
+  int LoadMenuResources(bool threaded) override { return threaded ? 11 : -1; }
+  int LoadGameResources(bool threaded) override { return threaded ? 22 : -1; }
+  int LoadOtherResources(int job, bool threaded) override { return threaded ? job + 1000 : -1; }
+};
+
+TEST_F(FrameworkWiring, LoadingJobsRunTheOwnersLoadersOnTheThread) {
+  JobFramework fw;
+  struct Case {
+    int job;
+    int result;
+  } cases[] = {{LoadingThread::kJobMenu, 11}, {LoadingThread::kJobGame, 22}, {100, 1100}, {250, 1250}};
+  for (const Case& c : cases) {
+    LoadingThread t(&fw, c.job, true);
+    EXPECT_EQ(t.GetParent(), &fw);
+    while (t.IsRunning()) SDL_Delay(1);
+    EXPECT_EQ(t.GetReturnValue(), c.result) << "job " << c.job;
+  }
 }
 
 }  // namespace
