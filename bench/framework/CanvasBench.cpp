@@ -18,29 +18,19 @@ SDL_Surface* Make32(int w, int h) {
   return s;
 }
 
+// Argument 0: a plain copy; 1: mirrored both ways.
 void BM_CopyFrame256(benchmark::State& state) {
+  const bool mirror = state.range(0) != 0;
   Canvas sheet(Make32(1024, 256));
   Canvas frame(Make32(256, 256));
   SDL_Rect rect{256, 0, 256, 256};
   for (auto _ : state) {
-    sheet.CopyFrame(&rect, &frame, false, false);
+    sheet.CopyFrame(&rect, &frame, mirror, mirror);
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(state.iterations() * 256 * 256 * 4);
 }
-BENCHMARK(BM_CopyFrame256);
-
-void BM_CopyFrame256Mirrored(benchmark::State& state) {
-  Canvas sheet(Make32(1024, 256));
-  Canvas frame(Make32(256, 256));
-  SDL_Rect rect{256, 0, 256, 256};
-  for (auto _ : state) {
-    sheet.CopyFrame(&rect, &frame, true, true);
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(state.iterations() * 256 * 256 * 4);
-}
-BENCHMARK(BM_CopyFrame256Mirrored);
+BENCHMARK(BM_CopyFrame256)->Arg(0)->Arg(1);
 
 void BM_Memcpy256(benchmark::State& state) {
   std::vector<Uint32> from(256 * 256, 1), to(256 * 256);
