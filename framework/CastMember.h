@@ -3,6 +3,8 @@
 // and the removal notice.  Drawing and input belong to the scene layer.
 #pragma once
 
+#include <string>
+
 #include "framework/Color.h"
 #include "framework/Debug.h"
 

@@ -88,7 +88,7 @@ bool FrameworkGame_Startup() {
   return true;
 }
 
-bool FrameworkGame_DoIt() {
+bool FrameworkGame_DoIt(int32_t) {
   if (gGame && !Application::quit) Application::HostedPass();
   return true;
 }
@@ -125,8 +125,11 @@ bool FrameworkGame_BlitDisplaySurface(void* dst, int width, int height, int pitc
   return true;
 }
 
-bool FrameworkGame_SDL_PushEvent(SDL_Event* event) {
-  if (gGame && event) SDL_VideoWrapper::SDL_PushEvent(event);
+bool FrameworkGame_SDL_PushEvent(const SDL_Event* event) {
+  if (gGame && event) {
+    SDL_Event copy = *event;
+    SDL_VideoWrapper::SDL_PushEvent(&copy);
+  }
   return true;
 }
 

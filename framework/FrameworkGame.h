@@ -13,6 +13,8 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+
 class Framework;
 
 extern "C" {
@@ -24,14 +26,16 @@ using FrameworkGameMaker = Framework* (*)();
 void FrameworkGame_SetGameMaker(FrameworkGameMaker maker);
 
 bool FrameworkGame_Startup();
-bool FrameworkGame_DoIt();
+// One pass of the frame loop; the host's time (milliseconds) is not used.
+bool FrameworkGame_DoIt(int32_t hostTimeMs);
 bool FrameworkGame_Shutdown();
 // 1 when the picture changed since the last call, else 0.
 int FrameworkGame_DisplayUpdated();
 // Copies the picture (rows of 4-byte pixels) into dst; false without a
 // picture, a destination, or a pitch that holds a row.
 bool FrameworkGame_BlitDisplaySurface(void* dst, int width, int height, int pitch);
-bool FrameworkGame_SDL_PushEvent(SDL_Event* event);
+// Queues a copy of the record; the caller may reuse its buffer at once.
+bool FrameworkGame_SDL_PushEvent(const SDL_Event* event);
 
 }  // extern "C"
 

@@ -3,18 +3,25 @@
 // its host events to the host's callback.  The hosted game derives its own.
 #pragma once
 
+#include <cstdint>
+
 #include "framework/Framework.h"
 
 class FrameworkHosted : public Framework {
  public:
-  // An event number and two pointer-sized values, valid during the call.
-  using HostEventCallback = void (*)(int event, void* a, void* b);
+  // The host's context, an event number and two pointer-sized values that
+  // are valid during the call.
+  using HostEventCallback = void (*)(void* context, int event, intptr_t a, intptr_t b);
 
   bool IsEmbeddedInKXN2Host() override { return true; }
   void SendKXN2HostEvent(int event, void* a, void* b) override;
 
-  static void SetHostEventCallback(HostEventCallback callback) { _callback = callback; }
+  static void SetHostEventCallback(void* context, HostEventCallback callback) {
+    _context = context;
+    _callback = callback;
+  }
 
  private:
+  static void* _context;
   static HostEventCallback _callback;
 };

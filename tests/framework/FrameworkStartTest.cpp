@@ -7,6 +7,7 @@
 
 #include "framework/Channel.h"
 #include "framework/File.h"
+#include "framework/FrameworkHosted.h"
 #include "framework/NativePath.h"
 #include "framework/ConfigFileGame.h"
 #include "framework/Music.h"
@@ -161,6 +162,31 @@ TEST_F(FrameworkStart, OnlyTenArgumentsAreKept) {
   EXPECT_TRUE(Framework::_saveGameToLaunch.empty()) << "argument 12 is never examined";
 }
 
+TEST_F(FrameworkStart, HostedObjectPassesHostEventsToTheCallback) {
+  struct Seen {
+    void* context = nullptr;
+    int event = 0;
+    intptr_t a = 0, b = 0;
+  } seen;
+  FrameworkHosted fw;
+  EXPECT_TRUE(fw.IsEmbeddedInKXN2Host());
+  fw.SendKXN2HostEvent(1, nullptr, nullptr);  // no callback: nothing
+  FrameworkHosted::SetHostEventCallback(&seen, [](void* context, int event, intptr_t a, intptr_t b) {
+    auto* s = static_cast<Seen*>(context);
+    s->context = context;
+    s->event = event;
+    s->a = a;
+    s->b = b;
+  });
+  int value = 0;
+  fw.SendKXN2HostEvent(12, &value, reinterpret_cast<void*>(intptr_t{-5}));
+  FrameworkHosted::SetHostEventCallback(nullptr, nullptr);
+  EXPECT_EQ(seen.context, &seen);
+  EXPECT_EQ(seen.event, 12);
+  EXPECT_EQ(seen.a, reinterpret_cast<intptr_t>(&value));
+  EXPECT_EQ(seen.b, -5);
+}
+
 // ---- the exit report -------------------------------------------------------
 
 TEST(FrameworkExitChecks, TextsByQuitCode) {
@@ -209,7 +235,11 @@ class FrameworkLock : public ::testing::Test {
     savedRuntime = old ? old : "";
     ::setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
   }
-  void TearDown() override { ::setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1); }
+  void TearDown() override {
+    ::setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);  // the held lock stays with its open file
+  }
   std::filesystem::path folder;
   std::string savedRuntime;
 };

@@ -53,11 +53,11 @@ constexpr uint8_t kKeyDown = 2, kMotion = 4, kQuit = 12, kUser = 24;
 
 struct Plugin {
   bool (*Startup)();
-  bool (*DoIt)();
+  bool (*DoIt)(int32_t);
   bool (*Shutdown)();
   int (*DisplayUpdated)();
   bool (*Blit)(void*, int, int, int);
-  bool (*Push)(void*);
+  bool (*Push)(const void*);
   void (*Install)();
   const char* (*Log)();
   void (*ClearLog)();
@@ -137,6 +137,7 @@ class HostedGame : public ::testing::Test {
   void* game = nullptr;
   Plugin p{};
   std::filesystem::path saved;
+  int32_t now = 1000;
 };
 
 TEST_F(HostedGame, StartsRunsFramesCopiesThePictureAndStartsAgain) {
@@ -151,12 +152,12 @@ TEST_F(HostedGame, StartsRunsFramesCopiesThePictureAndStartsAgain) {
   Push(User(7, 0x1122334455667788ull, 0x99AABBCCDDEEFF01ull));
   Push(Motion(30, 40));
   p.ClearLog();
-  ASSERT_TRUE(p.DoIt());
+  ASSERT_TRUE(p.DoIt(++now));
   EXPECT_STREQ(p.Log(), "key:97:97 user:7:1122334455667788:99aabbccddeeff01 motion:30,40 frame")
       << "motions coalesce into the last, after the other events";
 
   p.ClearLog();
-  ASSERT_TRUE(p.DoIt());
+  ASSERT_TRUE(p.DoIt(++now));
   EXPECT_STREQ(p.Log(), "idle frame");
 
   // The host copies the picture into a surface of its own.
@@ -185,7 +186,7 @@ TEST_F(HostedGame, StartsRunsFramesCopiesThePictureAndStartsAgain) {
   quit.type = kQuit;
   Push(quit);
   p.ClearLog();
-  ASSERT_TRUE(p.DoIt());
+  ASSERT_TRUE(p.DoIt(++now));
   EXPECT_STREQ(p.Log(), "");
 
   // Starting again while running shuts the running game down first; the
@@ -196,11 +197,11 @@ TEST_F(HostedGame, StartsRunsFramesCopiesThePictureAndStartsAgain) {
   EXPECT_EQ(p.Made(), 3);
   Push(Key('b', 'b'));
   p.ClearLog();
-  ASSERT_TRUE(p.DoIt());
+  ASSERT_TRUE(p.DoIt(++now));
   EXPECT_STREQ(p.Log(), "key:98:98 frame");
   ASSERT_TRUE(p.Shutdown());
   p.ClearLog();
-  EXPECT_TRUE(p.DoIt()) << "a frame without a game does nothing";
+  EXPECT_TRUE(p.DoIt(++now)) << "a frame without a game does nothing";
   EXPECT_TRUE(p.Push(nullptr));
   EXPECT_STREQ(p.Log(), "");
 }
