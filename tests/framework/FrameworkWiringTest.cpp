@@ -4,6 +4,7 @@
 // replaced request nor the shut-down waits on a silent server.
 #include <chrono>
 
+#include "framework/Canvas.h"
 #include "framework/ImageResources.h"
 #include "framework/LoadingThread.h"
 #include "framework/WebUpdater.h"
@@ -75,6 +76,32 @@ TEST_F(FrameworkWiring, LoadingJobsRunTheOwnersLoadersOnTheThread) {
     while (t.IsRunning()) SDL_Delay(1);
     EXPECT_EQ(t.GetReturnValue(), c.result) << "job " << c.job;
   }
+}
+
+// Image names holding "://" are offered to the engine object first, except
+// Flash frame names, which go to the Flash frame loader alone.
+class UriFramework : public Framework {
+ public:
+  SDL_Surface* LoadURIAsSDLSurface(const std::wstring& name) override {
+    asked.push_back(name);
+    if (name != L"test://green") return nullptr;
+    SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+    SDL_FillRect(s, nullptr, 0x00FF00);
+    return s;
+  }
+  std::vector<std::wstring> asked;
+};
+
+TEST_F(FrameworkWiring, ImageNamesWithASchemeGoThroughTheHooks) {
+  UriFramework fw;
+  SDL_Surface* green = Canvas::LoadImgToSurface(L"test://green");
+  ASSERT_NE(green, nullptr);
+  EXPECT_EQ(Canvas::GetPixel(green, 0, 0), Color(0, 255, 0, 255));
+  SDL_FreeSurface(green);
+  EXPECT_EQ(Canvas::LoadImgToSurface(L"test://other"), nullptr);
+  EXPECT_EQ(Canvas::LoadImgToSurface(L"img/a renderswf://movie.swf?frame=2"), nullptr);
+  EXPECT_EQ(Canvas::LoadImgToSurface(L"img/plain.png"), nullptr);
+  EXPECT_EQ(fw.asked, (std::vector<std::wstring>{L"test://green", L"test://other"}));
 }
 
 }  // namespace
