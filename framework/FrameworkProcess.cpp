@@ -10,7 +10,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 
 #include "framework/AtomicFile.h"
 #include "framework/Channel.h"
@@ -161,7 +160,7 @@ bool Framework::WasLaunchedFromSaveGame() {
         program.resize(slash + 1);
         std::error_code ec;
         std::filesystem::current_path(NativePath::Narrow(program), ec);
-        std::cerr << "Set CWD\n" << NativePath::Narrow(program) << "\n";
+        std::fprintf(stderr, "Set CWD\n%s\n", NativePath::Narrow(program).c_str());
       }
     }
     _saveGameToLaunch = _cmdLineArgList[i];
@@ -272,8 +271,11 @@ std::wstring Framework::ExitCheckText(int quitCode) {
 }
 
 void Framework::ErrorMessage(const std::wstring& text) {
-  // No message boxes here: the warning goes to stderr and the log.
-  std::cerr << "Application: " << NativePath::ToUtf8(text) << std::endl;
+  // No message boxes here: the warning goes to stderr and the log.  (C
+  // stdio, not iostreams: a host that opens the library with RTLD_DEEPBIND
+  // leaves the library's std::cerr unconstructed.)
+  std::fprintf(stderr, "Application: %s\n", NativePath::ToUtf8(text).c_str());
+  std::fflush(stderr);
   Debug log(L"Application");
   log.DebugVar2(-1, L"%ls", text.c_str());
 }

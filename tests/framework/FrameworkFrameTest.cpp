@@ -224,6 +224,19 @@ TEST_F(FrameworkFrame, MovingAverageNeedsTwentySamples) {
   EXPECT_EQ(fw->GetMovingAverageFPS(), (190 - 1 + 21 + 100) / 20);
 }
 
+TEST_F(FrameworkFrame, TheScreensManagerReportsItsFrameRateEverySecond) {
+  Debug::SetClock(&enginetest::FakeTicks);
+  enginetest::Now() = 5000;
+  for (int i = 0; i < 20; ++i) {
+    fw->DoIt();
+    enginetest::Now() += 50;
+  }
+  EXPECT_EQ(fw->GetFPS(), 0) << "not a second yet";
+  fw->DoIt();  // at 6000: 20 frames in 1000 ms
+  Debug::SetClock(nullptr);
+  EXPECT_EQ(fw->GetFPS(), 20);
+}
+
 TEST_F(FrameworkFrame, TitlesByRatingWithOffsets) {
   fw->AddPlayerTitle(L"Novice", FrPoint(0, 1000));
   fw->AddPlayerTitle(L"Adept", FrPoint(1000, 2000));

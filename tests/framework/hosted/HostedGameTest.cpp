@@ -63,6 +63,7 @@ struct Plugin {
   void (*ClearLog)();
   int (*Made)();
   const char* (*VideoDriver)();
+  void (*FailInit)(bool);
 };
 
 template <typename F>
@@ -99,6 +100,7 @@ class HostedGame : public ::testing::Test {
     Bind(game, "KxTestGame_ClearLog", p.ClearLog);
     Bind(game, "KxTestGame_Made", p.Made);
     Bind(game, "KxTestGame_VideoDriver", p.VideoDriver);
+    Bind(game, "KxTestGame_FailInit", p.FailInit);
   }
   void TearDown() override {
     if (p.Shutdown) p.Shutdown();
@@ -202,6 +204,17 @@ TEST_F(HostedGame, StartsRunsFramesCopiesThePictureAndStartsAgain) {
   ASSERT_TRUE(p.Shutdown());
   p.ClearLog();
   EXPECT_TRUE(p.DoIt(++now)) << "a frame without a game does nothing";
+  EXPECT_STREQ(p.Log(), "");
+
+  // A start whose initialisation fails runs the exit handling and answers
+  // false: the host keeps its item empty instead of stepping a broken game.
+  p.FailInit(true);
+  EXPECT_FALSE(p.Startup());
+  p.FailInit(false);
+  EXPECT_STREQ(p.Log(), "exit");
+  EXPECT_EQ(p.Made(), 4);
+  p.ClearLog();
+  EXPECT_TRUE(p.DoIt(++now));
   EXPECT_TRUE(p.Push(nullptr));
   EXPECT_STREQ(p.Log(), "");
 }

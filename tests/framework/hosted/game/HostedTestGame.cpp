@@ -13,6 +13,7 @@ namespace {
 
 std::string gLog;
 int gMade = 0;
+bool gFailInit = false;
 
 void Note(const std::string& text) {
   if (!gLog.empty()) gLog += ' ';
@@ -21,6 +22,14 @@ void Note(const std::string& text) {
 
 class HostedTestGame : public FrameworkHosted {
  public:
+  bool OnInit(int argc, char** argv) override {
+    const bool ok = Framework::OnInit(argc, argv);
+    return ok && !gFailInit;
+  }
+  void OnExit() override {
+    Note("exit");
+    Framework::OnExit();
+  }
   void OnKeyDown(SDLKey key, SDLMod mod, unsigned short unicode) override {
     Note("key:" + std::to_string(key) + ":" + std::to_string(unicode));
     Framework::OnKeyDown(key, mod, unicode);
@@ -60,6 +69,7 @@ extern "C" __attribute__((visibility("default"))) void KxTestGame_Install() { Fr
 extern "C" __attribute__((visibility("default"))) const char* KxTestGame_Log() { return gLog.c_str(); }
 extern "C" __attribute__((visibility("default"))) void KxTestGame_ClearLog() { gLog.clear(); }
 extern "C" __attribute__((visibility("default"))) int KxTestGame_Made() { return gMade; }
+extern "C" __attribute__((visibility("default"))) void KxTestGame_FailInit(bool on) { gFailInit = on; }
 // The video driver SDL 1.2 runs on ("" when its video is not up).
 extern "C" __attribute__((visibility("default"))) const char* KxTestGame_VideoDriver() {
   static char name[32];
