@@ -8,6 +8,7 @@
 
 #include "framework/AnimationManager.h"
 #include "framework/Audio.h"
+#include "framework/Canvas.h"
 #include "framework/CastMemberCursor.h"
 #include "framework/Channel.h"
 #include "framework/ConfigFile.h"
@@ -159,6 +160,7 @@ void Framework::SetCursor(CastMemberCursor* cursor) {
 void Framework::NoteFormat(SDL_PixelFormat* format) {
   if (!format) return;
   _defaultPixelFormat = format;
+  Canvas::SetDefaultPixelFormat(format);
   if (!_firstPixelFormatSeen) {
     std::memcpy(&_firstPixelFormat, format, sizeof(SDL_PixelFormat));
     _firstPixelFormat.palette = nullptr;  // the copy never owns the surface's palette

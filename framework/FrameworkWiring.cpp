@@ -1,12 +1,33 @@
 // Framework: the points where the loading-thread layer plugs in: the image
-// registry ("cfg/images.cfg"), the web updater and the decode lock.  Until
-// that layer is linked the registry and the updater stay empty and there is
-// no decode lock to free.
+// registry ("cfg/images.cfg", section "images"), the web updater (its hosts,
+// port and time-outs from the distributor settings) and the decode lock.
+#include "framework/Canvas.h"
 #include "framework/Framework.h"
+#include "framework/ImageResources.h"
+#include "framework/WebUpdater.h"
 
-void Framework::MakeImageRegistry() { _imageRegistry = nullptr; }
-void Framework::DeleteImageRegistry() { _imageRegistry = nullptr; }
-void Framework::MakeWebUpdater(int, const std::wstring&, const std::wstring&) { _webUpdater = nullptr; }
-bool Framework::WebUpdaterRunning() { return false; }
-void Framework::DeleteWebUpdater() { _webUpdater = nullptr; }
-void Framework::DeleteDecodeLock() {}
+void Framework::MakeImageRegistry() {
+  delete _imageRegistry;
+  _imageRegistry = new ImageResources(L"cfg/images.cfg", L"images", true);
+}
+
+void Framework::DeleteImageRegistry() {
+  delete _imageRegistry;
+  _imageRegistry = nullptr;
+}
+
+void Framework::MakeWebUpdater(int mode, const std::wstring& a, const std::wstring& b) {
+  if (_distributorConfig) WebUpdater::ReadSettings(*_distributorConfig);
+  _webUpdater = new WebUpdater(this, mode, a, b);
+}
+
+bool Framework::WebUpdaterRunning() { return _webUpdater && _webUpdater->IsRunning(); }
+
+// Deleting an updater whose request still runs waits for it; the request's
+// time-outs bound that wait.
+void Framework::DeleteWebUpdater() {
+  delete _webUpdater;
+  _webUpdater = nullptr;
+}
+
+void Framework::DeleteDecodeLock() { Canvas::DeleteDecodeLock(); }
