@@ -26,7 +26,7 @@ export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$ROOT}
 # Test executables that also run under the sanitizers (names of tests/ folders,
 # as in test_<name>).  A name whose executable does not exist yet is skipped.
 ASAN_SUITES=(shell scene framework audio platform_dsound adventure match3)
-TSAN_SUITES=(shell scene audio platform_dsound)
+TSAN_SUITES=(shell scene audio platform_dsound framework)
 
 # ---- stage times ------------------------------------------------------------
 STAGE_NAMES=()
