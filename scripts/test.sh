@@ -25,8 +25,12 @@ export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$ROOT}
 
 # Test executables that also run under the sanitizers (names of tests/ folders,
 # as in test_<name>).  A name whose executable does not exist yet is skipped.
+# "name:Suites" runs only the test suites of test_<name> that the extended
+# regular expression Suites matches (the plug-in engine's threaded suites under
+# ThreadSanitizer: a process per case there is too dear for all of them).
 ASAN_SUITES=(shell scene framework audio platform_dsound adventure match3)
-TSAN_SUITES=(shell scene audio platform_dsound framework)
+TSAN_SUITES=(shell scene audio platform_dsound
+             "framework:(ThreadTest|LoadingThreadTest|AssetManagerTest|WebUpdaterTest|TrackerFixture|FrameworkWiring)")
 
 # ---- stage times ------------------------------------------------------------
 STAGE_NAMES=()
@@ -122,9 +126,15 @@ chosen_suites() {
   local s patterns=()
   TARGETS=()
   for s in "$@"; do
-    if has_target "$dir" "test_$s"; then
-      TARGETS+=("test_$s")
-      patterns+=("^$s/")
+    local name=${s%%:*} suites=""
+    [ "$name" != "$s" ] && suites=${s#*:}
+    if has_target "$dir" "test_$name"; then
+      TARGETS+=("test_$name")
+      if [ -n "$suites" ]; then
+        patterns+=("^$name/$suites([./]|\$)")
+      else
+        patterns+=("^$name/")
+      fi
     fi
   done
   REGEX=$(IFS='|'; echo "${patterns[*]}")
