@@ -62,7 +62,8 @@ void MinGameScript::ResetUpgrades() {
 
 void MinGameScript::CreateJewelCounter() {
     jewelCounter = MakeHudText(L"WayfarerFontWShadow", ts::Point(50, 50), kHudGold, 6000);
-    jewelCounter->SetShadowColor(ts::Color(0, 0, 0, 100));
+    // The second colour: the outline the shadowed font draws.
+    jewelCounter->SetOutlineColor(ts::Color(0, 0, 0, 100));
     jewelCounter->SetSpacing(-1);
     UpdateJewelCounter();
     if (sceneNode) sceneNode->AddChild(jewelCounter.get());
