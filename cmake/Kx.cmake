@@ -97,6 +97,11 @@ function(kx_folder_tests name)
                           Threads::Threads ${CMAKE_DL_LIBS})
     # GoogleTest's headers dominate a test file's compile time: parse them once.
     target_precompile_headers(test_${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+    # Test code itself is compiled without optimisation (it is mostly
+    # assertions, and the code under test keeps its libraries' flags).
+    if(KX_TEST_COMPILE_OPTIONS)
+      target_compile_options(test_${name} PRIVATE ${KX_TEST_COMPILE_OPTIONS})
+    endif()
     target_compile_definitions(test_${name} PRIVATE
       KX_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
       KX_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}"

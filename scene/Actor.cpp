@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "scene/AttributeNumbers.h"
+#include "scene/DragHandler.h"
 #include "scene/ResAnim.h"
 #include "scene/ResourceManager.h"
 #include "scene/RootItem.h"
@@ -296,8 +297,17 @@ bool Actor::SetProperty(const std::wstring& name, const std::wstring& value) {
     } else if (name == L"shadowColor" || name == L"shadowOffset") {
         // Accepted and ignored.
     } else if (name == L"confines" || name == L"snapTo") {
-        // Accepted; the drag handler these configure is attached by the
-        // draggable widgets' code, which builds on the button handler.
+        // Either makes the actor draggable: its first drag handler, or a
+        // new one.
+        DragHandler* drag = static_cast<DragHandler*>(FindHandler(kTypeDragHandler));
+        if (!drag) {
+            drag = new DragHandler;
+            AddHandler(drag);
+        }
+        if (name == L"confines")
+            drag->SetConfines(ts::ParseRect(value));
+        else
+            drag->SetSnapTo(LeadingInt(value));
     } else if (name == L"rotation") {
         SetRotation(LeadingDouble(value));
     } else {

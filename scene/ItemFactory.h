@@ -15,7 +15,7 @@ class XmlData;
 class ItemFactory : public Base {
 public:
     bool IsA(int typeId) const override { return typeId == kTypeBase || typeId == kTypeItemFactory; }
-    // "Actor", "Clock", "Item"; null (with a log line for an unknown name)
+    // "Actor", "Clock", "Item", "Label", "Button"; null (with a log line for an unknown name)
     // otherwise.
     virtual Item* Create(XmlData& element);
 };

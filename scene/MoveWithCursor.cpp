@@ -69,7 +69,9 @@ void MoveWithCursor::Step(double, double) {
     Item* target = GetTarget();
     if (!target) return;
     const ts::Point pointer = PointerInParent();
-    ts::Point p(pointer.x - offset_.x, pointer.y - offset_.y);
+    // The offset is position minus pointer, so the pointer plus the offset
+    // keeps the item where it was relative to the pointer at the start.
+    ts::Point p(pointer.x + offset_.x, pointer.y + offset_.y);
     p.x = std::max(confines_.x, std::min(p.x, confines_.x + confines_.width));
     p.y = std::max(confines_.y, std::min(p.y, confines_.y + confines_.height));
     target->SetPosition(p);

@@ -25,7 +25,7 @@ export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$ROOT}
 
 # Test executables that also run under the sanitizers (names of tests/ folders,
 # as in test_<name>).  A name whose executable does not exist yet is skipped.
-ASAN_SUITES=(shell scene framework audio platform_dsound)
+ASAN_SUITES=(shell scene framework audio platform_dsound adventure match3)
 TSAN_SUITES=(shell scene audio platform_dsound)
 
 # ---- stage times ------------------------------------------------------------
@@ -135,7 +135,9 @@ stage "dependencies"
 ./scripts/deps.sh
 
 stage "configure build"
-configure build
+# The normal build is a unity build too (it halves the compile work of the
+# growing folders); developers' own builds compile file by file.
+configure build -DCMAKE_UNITY_BUILD=ON
 
 stage "build"
 cmake --build build -j "$JOBS"

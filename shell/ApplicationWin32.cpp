@@ -46,6 +46,11 @@ ApplicationWin32* ApplicationWin32::GetInstance()
     return gInstance;
 }
 
+ApplicationWin32* ApplicationWin32::GetExisting()
+{
+    return gInstance;
+}
+
 ApplicationWin32::ApplicationWin32() : display_(&ts::WindowProc), imageLoader_(this) {}
 
 ApplicationWin32::~ApplicationWin32()

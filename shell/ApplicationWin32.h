@@ -36,6 +36,8 @@ public:
     // The singleton; the first call makes it and registers its destruction
     // at process exit.
     static ApplicationWin32* GetInstance();
+    // The singleton when it has been made, else null (makes nothing).
+    static ApplicationWin32* GetExisting();
 
     ~ApplicationWin32() override;
 

@@ -14,6 +14,19 @@ namespace {
 
 constexpr const char* kDefaultArchivePassword = "qopa";
 constexpr std::uint8_t kDefaultScramblerKey = 0xA5;
+constexpr const char* kDefaultSurveyUrl =
+    "https://responses.tovo.example/servlet/website/ResponseForm?form=KXN2-exit";
+
+// An http: or https: address without blanks or control characters.
+bool IsWebAddress(const std::string& url)
+{
+    if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0)
+        return false;
+    for (unsigned char c : url)
+        if (c <= 0x20 || c == 0x7f)
+            return false;
+    return true;
+}
 
 std::string TrimAscii(const std::string& s)
 {
@@ -28,7 +41,8 @@ std::string TrimAscii(const std::string& s)
 } // namespace
 
 ShellSettings::ShellSettings()
-    : archivePassword_(kDefaultArchivePassword), scramblerKey_(kDefaultScramblerKey)
+    : archivePassword_(kDefaultArchivePassword), scramblerKey_(kDefaultScramblerKey),
+      surveyUrl_(kDefaultSurveyUrl)
 {
 }
 
@@ -81,6 +95,11 @@ bool ShellSettings::LoadFile(const std::string& path)
                 scramblerKey_ = static_cast<std::uint8_t>(v);
             else
                 DebugStream() << "shell settings: scramblerKey is not a byte value, ignored";
+        } else if (key == "surveyUrl") {
+            if (value.size() <= kMaxUrlLength && IsWebAddress(value))
+                surveyUrl_ = value;
+            else
+                DebugStream() << "shell settings: surveyUrl is not an http or https address, ignored";
         }
     }
     return true;

@@ -1,7 +1,7 @@
-// The shell's built-in keys as settings: the data archive's password and the
-// byte scrambler's key.  Built-in defaults; an optional file
-// "$XDG_DATA_HOME/KXN2/shell.cfg" (section "[shell]", keys "archivePassword"
-// and "scramblerKey") may override them.  Read once, at first use.  These
+// The shell's built-in keys as settings: the data archive's password, the
+// byte scrambler's key and the exit survey's address.  Built-in defaults; an
+// optional file "$XDG_DATA_HOME/KXN2/shell.cfg" (section "[shell]", keys
+// "archivePassword", "scramblerKey" and "surveyUrl") may override them.  Read once, at first use.  These
 // values are never logged.
 #pragma once
 
@@ -26,10 +26,16 @@ public:
 
     const std::string& ArchivePassword() const { return archivePassword_; }
     std::uint8_t ScramblerKey() const { return scramblerKey_; }
+    // The exit survey's web response form (http: or https:).
+    const std::string& SurveyUrl() const { return surveyUrl_; }
+
+    // Longest survey address taken from the file.
+    static constexpr std::size_t kMaxUrlLength = 2048;
 
 private:
     std::string archivePassword_;
     std::uint8_t scramblerKey_;
+    std::string surveyUrl_;
 };
 
 } // namespace ts

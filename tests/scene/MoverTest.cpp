@@ -175,7 +175,9 @@ TEST_F(MoverTest, FollowingThePointerStaysInsideTheConfines) {
     const struct {
         ts::Point pointer, position;
     } cases[] = {
-        {{100, 100}, {60, 80}}, {{-500, 40}, {0, 20}}, {{5000, 5000}, {700, 550}}, {{760, -900}, {700, 0}},
+        // The item keeps its offset of (-10, -10) to the pointer.
+        {{100, 100}, {40, 60}}, {{-500, 40}, {0, 0}}, {{80, 65}, {20, 25}}, {{5000, 5000}, {700, 550}},
+        {{760, -900}, {700, 0}},
     };
     for (const auto& c : cases) {
         gPointer = c.pointer;
@@ -196,6 +198,7 @@ TEST_F(MoverTest, FollowingThePointerStaysInsideTheConfines) {
     DraggedActor knob;
     panel->AddChild(&knob);
     knob.AddModifier(new MoveWithCursor(ts::Rect(0, 0, 10, 10)), nullptr);
+    gPointer = ts::Point(270, 150);  // 20 further each way: clamped at 10
     Frame(16);
     Frame(16);
     EXPECT_EQ(knob.drags, 2);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "tests/support/TestFonts.h"
 #include "ResTestSupport.h"
 #include "scene/ResFont.h"
 #include "scene/XmlData.h"
@@ -11,18 +12,17 @@
 
 namespace {
 
-constexpr const char* kTrueType = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 class ResFontTest : public restest::ResourceTest {
 protected:
     void SetUp() override
     {
         ResourceTest::SetUp();
-        if (!std::filesystem::exists(kTrueType))
+        if (!std::filesystem::exists(kxtest::kDejaVuSans))
             GTEST_SKIP() << "no TrueType file to build fonts from";
         std::filesystem::create_directories(root / "fonts");
-        std::filesystem::copy_file(kTrueType, root / "Sans.ttf");
-        std::filesystem::copy_file(kTrueType, root / "fonts/Sans.ttf");
+        std::filesystem::copy_file(kxtest::kDejaVuSans, root / "Sans.ttf");
+        std::filesystem::copy_file(kxtest::kDejaVuSans, root / "fonts/Sans.ttf");
     }
     void Define(const std::string& entry)
     {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "tests/support/TestFonts.h"
 #include "shell/FileSystemWin32.h"
 #include "shell/Font.h"
 #include "shell/FontTrueTypeNames.h"
@@ -16,7 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 const char* kDejaVuBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
 // A data root and a user root in a private folder.
@@ -75,7 +75,7 @@ TEST(FontNames, ReadsDejaVuFiles)
         const wchar_t* family;
         const wchar_t* full;
     } cases[] = {
-        {kDejaVu, L"DejaVu Sans", L"DejaVu Sans"},
+        {kxtest::kDejaVuSans, L"DejaVu Sans", L"DejaVu Sans"},
         {kDejaVuBold, L"DejaVu Sans", L"DejaVu Sans Bold"},
         {"/usr/share/fonts/truetype/dejavu/DejaVuSerif-Italic.ttf", L"DejaVu Serif", L"DejaVu Serif Italic"},
     };
@@ -230,7 +230,7 @@ TEST(FontGlyphs, AtlasHeightSteps)
 
 TEST_F(FontFiles, BuildsTheCacheInTheUserRootThenLoadsIt)
 {
-    ts::Font font(Desc("sans16", kDejaVu, 16));
+    ts::Font font(Desc("sans16", kxtest::kDejaVuSans, 16));
     font.Load(&loader, &files, nullptr);
     ASSERT_TRUE(font.IsLoaded());
     // Written into the user root only.
@@ -283,7 +283,7 @@ TEST_F(FontFiles, ADataFontIsReadThroughTheFileSystem)
     // Named in another case and with backslashes, as data names it; the
     // build reads the file as every data file is read.
     fs::create_directories(dir / "data/Fonts");
-    fs::copy_file(kDejaVu, dir / "data/Fonts/DejaVuSans.ttf");
+    fs::copy_file(kxtest::kDejaVuSans, dir / "data/Fonts/DejaVuSans.ttf");
     ts::Font font(Desc("relative", "fonts\\DEJAVUSANS.TTF", 12));
     font.Load(&loader, &files, nullptr);
     ASSERT_TRUE(font.IsLoaded());
@@ -342,7 +342,7 @@ TEST_F(FontFiles, MissingOrBrokenCachesLeaveTheFontUnloaded)
 
 TEST_F(FontFiles, OutlineAtlasIsComputedCachedAndReused)
 {
-    ts::Font font(Desc("outlined", kDejaVu, 12, 1.5f));
+    ts::Font font(Desc("outlined", kxtest::kDejaVuSans, 12, 1.5f));
     font.Load(&loader, &files, nullptr);
     ASSERT_TRUE(font.IsLoaded());
     RefPtr<ts::Surface> outline = font.GetOutlineSurface();
@@ -371,7 +371,7 @@ TEST_F(FontFiles, OutlineAtlasIsComputedCachedAndReused)
 
     // Next time the cached image is loaded, not recomputed.
     const auto stamp = fs::last_write_time(path);
-    ts::Font again(Desc("outlined", kDejaVu, 12, 1.5f));
+    ts::Font again(Desc("outlined", kxtest::kDejaVuSans, 12, 1.5f));
     again.Load(&loader, &files, nullptr);
     ASSERT_TRUE(again.GetOutlineSurface());
     EXPECT_EQ(inked(again.GetOutlineSurface().Get()), outlinePixels);

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TestFonts.h"
 #include "platform/gdi/Gdi.h"
 
 namespace {
 
-const wchar_t* kSans = L"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 const wchar_t* kSansBold = L"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
 // A memory context with a bottom-up 32-bit DIB section, as the font cache
@@ -51,12 +51,12 @@ class GdiText : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_GT(AddFontResourceW(kSans), 0);
+        ASSERT_GT(AddFontResourceW(kxtest::kDejaVuSansWide), 0);
         ASSERT_GT(AddFontResourceW(kSansBold), 0);
     }
     void TearDown() override
     {
-        RemoveFontResourceW(kSans);
+        RemoveFontResourceW(kxtest::kDejaVuSansWide);
         RemoveFontResourceW(kSansBold);
     }
 };

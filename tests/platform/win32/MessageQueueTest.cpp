@@ -17,6 +17,9 @@ long long MsSince(Clock::time_point t)
 
 TEST_F(MessageQueue, TimerWakesWaitMessageWithinItsPeriod)
 {
+    // The k-th wake comes no sooner than k periods after SetTimer, however
+    // late the test itself runs between the waits.
+    auto set = Clock::now();
     ASSERT_EQ(SetTimer(hwnd, 1231, 40, nullptr), 1231u);
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
@@ -24,12 +27,13 @@ TEST_F(MessageQueue, TimerWakesWaitMessageWithinItsPeriod)
         auto start = Clock::now();
         ASSERT_TRUE(WaitMessage());
         Drain();
+        long long sinceSet = MsSince(set);
         long long ms = MsSince(start);
         auto timers = Only({WM_TIMER});
         ASSERT_EQ(timers.size(), 1u);
         EXPECT_EQ(timers[0].wParam, 1231u);
         EXPECT_EQ(timers[0].hwnd, hwnd);
-        EXPECT_GE(ms, 30);
+        EXPECT_GE(sinceSet, 40 * (round + 1) - 5);
         EXPECT_LT(ms, 400);
     }
 }

@@ -1,0 +1,123 @@
+/* A stand-in for the plug-in library, built beside the scene tests: it
+ * exports the seven hosting entry points (less the one named by
+ * FAKE_OMIT_<name>), tells every call to the recorder the test installs,
+ * answers as the test sets, blits a pattern and raises a host event inside
+ * DoIt.  Written in C so that dlclose really unloads it. */
+#include <stdint.h>
+#include <stdio.h>
+#include <string.h>
+
+#define EXPORT __attribute__((visibility("default")))
+
+typedef void (*Recorder)(const char* line);
+typedef void (*HostEventFn)(void* context, int event, intptr_t value1, intptr_t value2);
+
+enum { kMaxEvents = 64, kEventBytes = 24 };
+
+static Recorder gRecorder;
+static int gStartupAnswer = 1;
+static int gDisplayUpdatedAnswer = 1;
+static int gHostEvent;
+static intptr_t gHostValue1, gHostValue2;
+static void* gContext;
+static HostEventFn gCallback;
+static unsigned char gEvents[kMaxEvents][kEventBytes];
+static int gEventCount;
+
+static void Note(const char* line) {
+    if (gRecorder) gRecorder(line);
+}
+
+EXPORT void FakeGame_SetRecorder(Recorder recorder) { gRecorder = recorder; }
+EXPORT void FakeGame_SetStartupAnswer(int answer) { gStartupAnswer = answer; }
+EXPORT void FakeGame_SetDisplayUpdatedAnswer(int answer) { gDisplayUpdatedAnswer = answer; }
+EXPORT void FakeGame_SetHostEvent(int event, intptr_t value1, intptr_t value2) {
+    gHostEvent = event;
+    gHostValue1 = value1;
+    gHostValue2 = value2;
+}
+/* Copies up to `max` pushed records into `out`; answers how many there are. */
+EXPORT int FakeGame_GetEvents(unsigned char* out, int max) {
+    for (int i = 0; i < gEventCount && i < max; ++i) memcpy(out + i * kEventBytes, gEvents[i], kEventBytes);
+    return gEventCount;
+}
+EXPORT void FakeGame_Reset(void) {
+    gRecorder = 0;
+    gStartupAnswer = 1;
+    gDisplayUpdatedAnswer = 1;
+    gHostEvent = 0;
+    gContext = 0;
+    gCallback = 0;
+    gEventCount = 0;
+}
+
+#ifndef FAKE_OMIT_Startup
+EXPORT _Bool FrameworkGame_Startup(void) {
+    Note("Startup");
+    return gStartupAnswer != 0;
+}
+#endif
+
+#ifndef FAKE_OMIT_DoIt
+EXPORT _Bool FrameworkGame_DoIt(int32_t now) {
+    char line[64];
+    snprintf(line, sizeof line, "DoIt %d", (int)now);
+    Note(line);
+    if (gHostEvent && gCallback) gCallback(gContext, gHostEvent, gHostValue1, gHostValue2);
+    return 1;
+}
+#endif
+
+#ifndef FAKE_OMIT_Shutdown
+EXPORT _Bool FrameworkGame_Shutdown(void) {
+    Note("Shutdown");
+    return 1;
+}
+#endif
+
+#ifndef FAKE_OMIT_DisplayUpdated
+EXPORT int FrameworkGame_DisplayUpdated(void) {
+    Note("DisplayUpdated");
+    return gDisplayUpdatedAnswer;
+}
+#endif
+
+#ifndef FAKE_OMIT_BlitDisplaySurface
+/* Pixel (x, y) becomes B = x & 255, G = y & 255, R = 0x80, X = 0xFF. */
+EXPORT _Bool FrameworkGame_BlitDisplaySurface(void* pixels, int width, int height, int pitch) {
+    char line[64];
+    snprintf(line, sizeof line, "Blit %dx%d %d", width, height, pitch);
+    Note(line);
+    for (int y = 0; y < height; ++y) {
+        unsigned char* row = (unsigned char*)pixels + (size_t)y * (size_t)pitch;
+        for (int x = 0; x < width; ++x) {
+            row[x * 4 + 0] = (unsigned char)x;
+            row[x * 4 + 1] = (unsigned char)y;
+            row[x * 4 + 2] = 0x80;
+            row[x * 4 + 3] = 0xFF;
+        }
+    }
+    return 1;
+}
+#endif
+
+#ifndef FAKE_OMIT_SDL_PushEvent
+EXPORT _Bool FrameworkGame_SDL_PushEvent(const void* event) {
+    char line[32];
+    snprintf(line, sizeof line, "Push %d", (int)*(const unsigned char*)event);
+    Note(line);
+    if (gEventCount < kMaxEvents) memcpy(gEvents[gEventCount++], event, kEventBytes);
+    return 1;
+}
+#endif
+
+#ifndef FAKE_OMIT_SetSendHostEventCallback
+EXPORT _Bool FrameworkGame_SetSendHostEventCallback(void* context, HostEventFn callback) {
+    Note("SetCallback");
+    gContext = context;
+    gCallback = callback;
+    return 1;
+}
+#endif
+
+__attribute__((destructor)) static void Unloaded(void) { Note("Unload"); }
