@@ -35,13 +35,25 @@ bool GuardAnimate() {
 }
 }  // namespace
 
-Cast::Walk::Walk(Cast* cast, std::vector<CastMember*>&& list) : cast(cast), members(std::move(list)) {
+Cast::Walk::Walk(Cast* cast, const std::vector<CastMember*>& from, bool reversed) : cast(cast) {
+  // A buffer of an earlier walk keeps its capacity: no allocation per frame.
+  if (!cast->_spareWalkBuffers.empty()) {
+    members.swap(cast->_spareWalkBuffers.back());
+    cast->_spareWalkBuffers.pop_back();
+  }
+  if (reversed) {
+    members.assign(from.rbegin(), from.rend());
+  } else {
+    members.assign(from.begin(), from.end());
+  }
   cast->_walks.push_back(this);
 }
 
 Cast::Walk::~Walk() {
   auto& walks = cast->_walks;
   walks.erase(std::remove(walks.begin(), walks.end(), this), walks.end());
+  members.clear();
+  if (cast->_spareWalkBuffers.size() < kSpareWalkBuffers) cast->_spareWalkBuffers.push_back(std::move(members));
 }
 
 Cast::Cast(AnimationManager* manager, Canvas* fadeCanvas)
@@ -68,7 +80,7 @@ void Cast::DestroyCastMembers(AppScript* script) {
   _dragMember = _trackMember = _mouseOverMember = _hoverMember = _joystickOverMember = nullptr;
   // Deleted from the last to the first; each deletion takes the member out
   // of the list (Forget), so the walk is over a copy.
-  Walk walk(this, std::vector<CastMember*>(_members.rbegin(), _members.rend()));
+  Walk walk(this, _members, true);
   for (CastMember*& m : walk.members) {
     if (!m) continue;
     CastMember* member = m;
@@ -185,7 +197,7 @@ void Cast::ForgetHere(CastMember* member) {
 
 void Cast::EndAnimationCycle() {
   // Members queued while the queue is completed wait for the next frame.
-  Walk walk(this, std::move(_removedMembers));
+  Walk walk(this, _removedMembers, false);
   _removedMembers.clear();
   for (size_t i = walk.members.size(); i-- > 0;) {
     if (walk.members[i]) CompleteRemoval(walk.members[i], walk.members, i);
@@ -222,7 +234,7 @@ void Cast::BroadcastToMembers(CastMember* sender, std::wstring message, ...) {
 }
 
 void Cast::BroadcastToMembers(CastMember* sender, const std::wstring& message, va_list args) {
-  Walk walk(this, std::vector<CastMember*>(_members));
+  Walk walk(this, _members, false);
   for (CastMember*& m : walk.members) {
     if (!m) continue;
     // Each member reads the arguments from their start.
@@ -301,7 +313,7 @@ int Cast::Animate(unsigned now, bool paused, int averageFps) {
   _lastAnimateTime = now;
 
   const bool guard = GuardAnimate();
-  Walk walk(this, std::vector<CastMember*>(_members.rbegin(), _members.rend()));
+  Walk walk(this, _members, true);
   for (CastMember*& entry : walk.members) {
     CastMember* m = entry;
     if (!m) continue;  // destroyed during this walk
@@ -352,14 +364,14 @@ void Cast::Stop() {
 }
 
 void Cast::AdjustPauseTimes(unsigned pauseMs) {
-  Walk walk(this, std::vector<CastMember*>(_members));
+  Walk walk(this, _members, false);
   for (CastMember* m : walk.members) {
     if (m) m->AdjustPauseTimes(pauseMs);
   }
 }
 
 void Cast::OnPause() {
-  Walk walk(this, std::vector<CastMember*>(_members));
+  Walk walk(this, _members, false);
   for (CastMember* m : walk.members) {
     if (m && m->Pauseable() && m->_hideOnPause && m->IsVisible()) {
       m->_hiddenByPause = true;
@@ -372,7 +384,7 @@ void Cast::OnPause() {
 }
 
 void Cast::OnResume() {
-  Walk walk(this, std::vector<CastMember*>(_members));
+  Walk walk(this, _members, false);
   for (CastMember* m : walk.members) {
     if (m && m->_hiddenByPause) {
       m->_hiddenByPause = false;
@@ -385,7 +397,7 @@ void Cast::OnResume() {
 }
 
 void Cast::HideVisible(int fadeMs) {
-  Walk walk(this, std::vector<CastMember*>(_members));
+  Walk walk(this, _members, false);
   for (CastMember* m : walk.members) {
     if (!m || !m->IsVisible() || m->_hiddenByCast) continue;
     m->_hiddenByCast = true;
@@ -402,7 +414,7 @@ void Cast::HideVisible(int fadeMs) {
 }
 
 void Cast::RestoreHidden(int fadeMs) {
-  Walk walk(this, std::vector<CastMember*>(_members));
+  Walk walk(this, _members, false);
   for (CastMember* m : walk.members) {
     if (!m || m->IsVisible() || !m->_hiddenByCast) continue;
     m->_hiddenByCast = false;

@@ -199,7 +199,8 @@ class Cast : public Debug {
 
   // A copy of a member list being walked; Forget clears its entries.
   struct Walk {
-    Walk(Cast* cast, std::vector<CastMember*>&& members);
+    // A copy of `from`, back to front when reversed.
+    Walk(Cast* cast, const std::vector<CastMember*>& from, bool reversed);
     ~Walk();
     Walk(const Walk&) = delete;
     Walk& operator=(const Walk&) = delete;
@@ -254,5 +255,9 @@ class Cast : public Debug {
   bool _joystickButtonDownHandled = false, _joystickButtonUpHandled = false, _joystickTriggerHandled = false,
        _joystickMoveHandled = false;
 
+  // Walks nest (a broadcast from inside Animate); more spare buffers than
+  // this are not kept.
+  static constexpr size_t kSpareWalkBuffers = 4;
   std::vector<Walk*> _walks;  // copies being walked, innermost last
+  std::vector<std::vector<CastMember*>> _spareWalkBuffers;
 };

@@ -12,10 +12,11 @@ void Cast::Paint(Canvas* canvas, bool force, int minPriority, int maxPriority) {
   _fadeSpecialShown = FadeSpecial(canvas);
   std::list<Fr::Rectangle*>& areas = canvas->GetDirtyRects();
   bool overlayDrawn = false;
-  // Members paint nothing into the cast's lists, but a paint hook may still
-  // delete a member: the walk is over a copy that Forget keeps clean.
-  Walk walk(this, std::vector<CastMember*>(_members.rbegin(), _members.rend()));
-  for (CastMember* m : walk.members) {
+  // A paint hook may delete a member: the walk is over a copy of the list
+  // that Forget keeps clean.
+  Walk walk(this, _members, true);
+  for (size_t i = 0; i < walk.members.size(); ++i) {
+    CastMember* m = walk.members[i];
     if (!m) continue;
     const int p = m->GetPriority();
     if (_fadeSpecialShown && p >= _fadePriority) continue;
@@ -26,9 +27,9 @@ void Cast::Paint(Canvas* canvas, bool force, int minPriority, int maxPriority) {
     if (p < minPriority || p > maxPriority) continue;
     for (Fr::Rectangle* area : areas) {
       if (m->UpdateIfNeeded(canvas, area, force)) break;
+      if (!walk.members[i]) break;  // the paint hook deleted the member
     }
-    // A paint hook may have deleted the member (its entry is cleared).
-    if (std::find(walk.members.begin(), walk.members.end(), m) != walk.members.end()) m->ResetDirty();
+    if (walk.members[i]) m->ResetDirty();
   }
   if (!overlayDrawn && _fadeActive && _fadeCanvas && !TransitionRunning()) {
     for (Fr::Rectangle* area : areas) BlitFadeCanvas(canvas, area);
