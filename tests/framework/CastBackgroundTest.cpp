@@ -34,7 +34,8 @@ class CastBackgroundTest : public fwtest::FrameworkFixture {
  protected:
   void SetUp() override {
     FrameworkFixture::SetUp();
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    // Software surfaces only: SDL is not started, so the engine object opens
+    // no audio either.
     Fr::Rectangle::SetScreenWH(800, 600);
     enginetest::Now() = 1000;
     Debug::SetClock(enginetest::FakeTicks);
@@ -42,7 +43,6 @@ class CastBackgroundTest : public fwtest::FrameworkFixture {
   void TearDown() override {
     Debug::SetClock(nullptr);
     fw.reset();
-    SDL_Quit();
     FrameworkFixture::TearDown();
   }
   std::unique_ptr<fwtest::TestFramework> fw;

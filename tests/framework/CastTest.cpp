@@ -378,4 +378,49 @@ TEST_F(CastTest, HideVisibleAndRestoreHiddenTouchOnlyWhatTheCastHid) {
   EXPECT_FALSE(hidden->IsVisible());
 }
 
+// ---- cursor ----------------------------------------------------------------
+
+TEST_F(CastTest, ACursorMemberIsKeptApartAndAnimatedOnlyOnceTheCastHasPainted) {
+  struct Cursor : NotedMember {
+    using NotedMember::NotedMember;
+    int GetClassMemberType() override { return 5; }
+  };
+  auto cursor = std::make_unique<Cursor>("cursor", &log);
+  cursor->SetDimensions(4, 4);
+  cursor->SetCast(&cast);
+  EXPECT_EQ(cast.GetCursor(), cursor.get());
+  EXPECT_EQ(cast.Size(), 0) << "the cursor is not in the member list";
+  cast.Animate(10, true, 0);
+  EXPECT_TRUE(log.empty()) << "not before the first frame is painted";
+
+  Canvas screen(casttest::Make32(50, 50));
+  cast.Paint(&screen, false, -1000, 1000);
+  cursor->ResetDirty();
+  cast.Animate(20, true, 0);
+  EXPECT_EQ(log, (Log{"cursor.Animate"})) << "animated even while paused";
+  EXPECT_TRUE(cursor->IsDirty());
+  cursor->Move(10, 10, false);
+  cast.ClearDirtyRects(true);
+  cast.PaintCursor(&screen, false);
+  EXPECT_EQ(log, (Log{"cursor.Animate", "cursor.Paint"}));
+  ASSERT_EQ(cast.GetDirtyRects().size(), 1u);
+  EXPECT_EQ(*cast.GetDirtyRects()[0], Fr::Rectangle(10, 10, 4, 4));
+  cursor.reset();
+  EXPECT_EQ(cast.GetCursor(), nullptr);
+  cast.PaintCursor(&screen, false);
+}
+
+TEST_F(CastTest, AMemberThatJoinedWithoutASizePaintsOnceItGetsOne) {
+  auto* m = new NotedMember("m", &log);
+  m->SetCast(&cast);
+  EXPECT_TRUE(cast.GetDirtyRects().empty()) << "nothing to repaint at size 0";
+  m->SetDimensions(8, 6);
+  ASSERT_EQ(cast.GetDirtyRects().size(), 1u);
+  EXPECT_EQ(*cast.GetDirtyRects()[0], Fr::Rectangle(0, 0, 8, 6));
+  Canvas screen(casttest::Make32(50, 50));
+  screen.AddDirtyRect(0, 0, 50, 50, true);
+  cast.Paint(&screen, false, -1000, 1000);
+  EXPECT_EQ(log, (Log{"m.Paint"}));
+}
+
 }  // namespace
