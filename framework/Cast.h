@@ -122,7 +122,8 @@ class Cast : public Debug {
   // A new image over the registry's sheet of that name, whose asset the cast
   // locks (the previous background is deleted and its lock released).
   void SetBackground(const std::wstring& name);
-  // Needs Flash, which is not available: logs and leaves the background.
+  // A Flash movie's frame drawn into the background: only with Flash
+  // available; otherwise logged, and the background stays.
   void SetBackground(const std::wstring& name, int frame);
   Image* GetBackground() const { return _background; }
   void DeleteBackground();
@@ -177,6 +178,15 @@ class Cast : public Debug {
   void SetHoverMember(CastMember* m) { _hoverMember = m; }
   CastMember* GetJoystickOverMember() const { return _joystickOverMember; }
   void SetJoystickOverMember(CastMember* m) { _joystickOverMember = m; }
+
+  // ---- full-screen Flash movie ------------------------------------------
+  // Stops a movie that is shown; answers whether the new one started, which
+  // needs the Flash player (false while it is not available).
+  bool StartFullScreenFlashMovie(const std::wstring& name, int level, bool keepLastFrame, int startFrame,
+                                 int stopFrame);
+  void StopFullScreenFlashMovie();
+  bool IsFullScreenFlashMoviePlaying() const { return _fullScreenMovie; }
+  Image* GetFlashFrameImage() const { return nullptr; }
 
   // True when the manager keeps dirty rectangles for areas off screen.
   bool KeepsOffscreenDirtyRects() const;

@@ -55,8 +55,23 @@ void Cast::SetBackground(const std::wstring& name) {
 }
 
 void Cast::SetBackground(const std::wstring& name, int frame) {
-  // Flash movies cannot be rendered here: the background stays as it is.
+  // Rendering a movie's frame needs the Flash player, which this build does
+  // not bind: the background stays as it is.
   DebugVar2(0, L"Cast::SetBackground: Flash is not available for \"%ls\" (%d)", name.c_str(), frame);
+}
+
+bool Cast::StartFullScreenFlashMovie(const std::wstring& name, int level, bool keepLastFrame, int startFrame,
+                                     int stopFrame) {
+  StopFullScreenFlashMovie();
+  // The Flash player is not bound in this build: the movie never starts.
+  DebugVar2(0, L"Cast::StartFullScreenFlashMovie: Flash is not available for \"%ls\"", name.c_str());
+  return false;
+}
+
+void Cast::StopFullScreenFlashMovie() {
+  if (!_fullScreenMovie) return;
+  _fullScreenMovie = false;
+  RepaintAll();
 }
 
 void Cast::ReleaseBackgroundLock() {

@@ -94,7 +94,9 @@ TEST_F(CastBackgroundTest, AtScrollBackgroundTenTheImageMovesDownOnePixelPerTenM
       cast.PaintBackground(&screen, &all);
       EXPECT_EQ(RowOf(screen, 400, c.shift), 0) << c.ticks;
       EXPECT_EQ(RowOf(screen, 799, 599), 599 - c.shift) << c.ticks;
-      if (c.shift > 0) EXPECT_EQ(RowOf(screen, 0, 0), 600 - c.shift) << c.ticks;
+      if (c.shift > 0) {
+        EXPECT_EQ(RowOf(screen, 0, 0), 600 - c.shift) << c.ticks;
+      }
     }
   }
 }

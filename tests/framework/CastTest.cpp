@@ -423,4 +423,13 @@ TEST_F(CastTest, AMemberThatJoinedWithoutASizePaintsOnceItGetsOne) {
   EXPECT_EQ(log, (Log{"m.Paint"}));
 }
 
+TEST_F(CastTest, AFullScreenFlashMovieNeverStartsWithoutTheFlashPlayer) {
+  EXPECT_FALSE(cast.StartFullScreenFlashMovie(L"intro.swf", 2, true, 0, -1));
+  EXPECT_FALSE(cast.IsFullScreenFlashMoviePlaying());
+  EXPECT_EQ(cast.GetFlashFrameImage(), nullptr);
+  cast.StopFullScreenFlashMovie();
+  cast.SetBackground(L"movie.swf", 3);
+  EXPECT_EQ(cast.GetBackground(), nullptr);
+}
+
 }  // namespace
