@@ -65,6 +65,7 @@ Cast::~Cast() {
   EndAnimationCycle();
   _fadeCanvas = nullptr;
   DestroyCastMembers(nullptr);
+  StopFullScreenFlashMovie();
   // The cast owns its background and the zoomed copy, and holds a lock on
   // the background's sheet: all three go with it.
   ReleaseBackgroundLock();

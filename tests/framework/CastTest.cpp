@@ -423,6 +423,34 @@ TEST_F(CastTest, AMemberThatJoinedWithoutASizePaintsOnceItGetsOne) {
   EXPECT_EQ(log, (Log{"m.Paint"}));
 }
 
+TEST_F(CastTest, HidingWithAFadeSavesTheAlphaAndLeavesTheHidingToTheFade) {
+  struct Fader : NotedMember {
+    using NotedMember::NotedMember;
+    void FadeOut(int ms, unsigned to, CueListener*) override {
+      log->push_back("FadeOut(" + std::to_string(ms) + "," + std::to_string(to) + ")");
+      _fadingOut = true;
+    }
+    void FadeIn(int ms, unsigned to, CueListener*) override {
+      log->push_back("FadeIn(" + std::to_string(ms) + "," + std::to_string(to) + ")");
+      _fadingIn = true;
+    }
+  };
+  auto* f = new Fader("f", &log);
+  f->SetDimensions(5, 5);
+  f->SetCast(&cast);
+  f->SetAlpha(180);
+  cast.HideVisible(250);
+  EXPECT_EQ(log, (Log{"FadeOut(250,0)"}));
+  EXPECT_TRUE(f->IsVisible()) << "the fade hides it when it ends";
+  EXPECT_TRUE(f->IsHiddenByCast());
+  f->FadeStop();
+  f->Hide();
+  cast.RestoreHidden(100);
+  EXPECT_EQ(log, (Log{"FadeOut(250,0)", "FadeIn(100,180)"}));
+  EXPECT_TRUE(f->IsVisible());
+  EXPECT_EQ(f->GetAlpha(), 0) << "it starts from nothing";
+}
+
 TEST_F(CastTest, AFullScreenFlashMovieNeverStartsWithoutTheFlashPlayer) {
   EXPECT_FALSE(cast.StartFullScreenFlashMovie(L"intro.swf", 2, true, 0, -1));
   EXPECT_FALSE(cast.IsFullScreenFlashMoviePlaying());
