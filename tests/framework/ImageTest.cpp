@@ -169,7 +169,7 @@ TEST_F(ImageTest, AlphaOnAPerPixelSheetWithTheCacheUsesACopyUntilOpaqueAgain) {
   int column = 1, row = 1;
   Canvas* cached = sheet->GetThisFrame(column, row);
   ASSERT_EQ(image.GetCanvas(), cached);
-  ASSERT_EQ(Px(cached->GetSurface(), 0, 0), FrameColour(1, 1) & 0xFFFFFF | 0xC8000000u);
+  ASSERT_EQ(Px(cached->GetSurface(), 0, 0), (FrameColour(1, 1) & 0xFFFFFF) | 0xC8000000u);
 
   image.SetAlpha(128);
   Canvas* faded = image.GetCanvas();
@@ -191,7 +191,7 @@ TEST_F(ImageTest, AlphaOnAPerPixelSheetWithoutTheCacheRecopiesTheFrame) {
   EXPECT_EQ(image.GetCanvas(), own);
   EXPECT_EQ(Px(own->GetSurface(), 0, 0) >> 24, 200u * 128 / 255);
   image.SetAlpha(255);
-  EXPECT_EQ(Px(own->GetSurface(), 0, 0), FrameColour(2, 0) & 0xFFFFFF | 0xC8000000u);
+  EXPECT_EQ(Px(own->GetSurface(), 0, 0), (FrameColour(2, 0) & 0xFFFFFF) | 0xC8000000u);
 }
 
 TEST_F(ImageTest, CopyOfAMirroredHalfTransparentImageShowsTheFramePlainly) {
@@ -201,7 +201,7 @@ TEST_F(ImageTest, CopyOfAMirroredHalfTransparentImageShowsTheFramePlainly) {
   Image image(sheet.get(), 1, 1, false, false);
   image.MirrorHorizontal(true);
   image.SetAlpha(128);
-  ASSERT_EQ(Px(image.GetCanvas()->GetSurface(), 15, 0), (255u * 128 / 255) << 24 | 0xFFu);
+  ASSERT_EQ(Px(image.GetCanvas()->GetSurface(), 15, 0), ((255u * 128 / 255) << 24) | 0xFFu);
 
   Image copy(&image);
   EXPECT_EQ(copy.GetImageResource(), sheet.get());
@@ -210,7 +210,7 @@ TEST_F(ImageTest, CopyOfAMirroredHalfTransparentImageShowsTheFramePlainly) {
   EXPECT_EQ(copy.GetAlpha(), 255);
   EXPECT_FALSE(copy.IsMirroredHorizontal());
   EXPECT_EQ(Px(copy.GetCanvas()->GetSurface(), 0, 0), 0xFF0000FFu);
-  EXPECT_EQ(Px(copy.GetCanvas()->GetSurface(), 15, 0), FrameColour(1, 1) & 0xFFFFFF | 0xC8000000u);
+  EXPECT_EQ(Px(copy.GetCanvas()->GetSurface(), 15, 0), (FrameColour(1, 1) & 0xFFFFFF) | 0xC8000000u);
 }
 
 TEST_F(ImageTest, MirroringOrFadingAOneFrameSheetLeavesTheSharedSheetUntouched) {
