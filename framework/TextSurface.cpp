@@ -41,6 +41,26 @@ void ComposeGlyph(SDL_Surface* glyph, SDL_Surface* line, int x) {
   }
 }
 
+// One pixel of the fade: a covered pixel takes the untouched colour with its
+// alpha scaled; an uncovered pixel keeps what it holds.
+inline Uint32 FadePixel(Uint32 p, Uint32 old, Uint32 amask, Uint32 ashift, Uint32 factor) {
+  const Uint32 a = (p & amask) >> ashift;
+  // (x + 1 + (x >> 8)) >> 8 is x / 255 exactly for every x up to 255 * 255.
+  const Uint32 x = a * factor;
+  const Uint32 faded = (p & ~amask) | ((((x + 1 + (x >> 8)) >> 8) << ashift) & amask);
+  return a ? faded : old;
+}
+
+// One row, in blocks of eight that the compiler vectorises, then the rest.
+void FadeRow(const Uint32* __restrict src, Uint32* __restrict dst, int w, Uint32 amask, Uint32 ashift, Uint32 factor) {
+  constexpr int kBlock = 8;
+  int i = 0;
+  for (; i + kBlock <= w; i += kBlock) {
+    for (int k = 0; k < kBlock; ++k) dst[i + k] = FadePixel(src[i + k], dst[i + k], amask, ashift, factor);
+  }
+  for (; i < w; ++i) dst[i] = FadePixel(src[i], dst[i], amask, ashift, factor);
+}
+
 }  // namespace
 
 SDL_Surface* TextSurface::RenderLine(Font* font, const std::wstring& text, const Color& colour, int spacing) {
@@ -156,14 +176,7 @@ void TextSurface::SetAlpha(int alpha) {
   const Uint32 ashift = f->Ashift;
   const Uint32 factor = static_cast<Uint32>(std::clamp(alpha, 0, 255));
   const int w = from->w;
-  for (int y = 0; y < from->h; ++y) {
-    const Uint32* src = TextRow(from, y);
-    Uint32* dst = TextRow(to, y);
-    for (int i = 0; i < w; ++i) {
-      const Uint32 a = (src[i] & amask) >> ashift;
-      if (a > 0) dst[i] = (src[i] & ~amask) | (((a * factor / 255) << ashift) & amask);
-    }
-  }
+  for (int y = 0; y < from->h; ++y) FadeRow(TextRow(from, y), TextRow(to, y), w, amask, ashift, factor);
 }
 
 SDL_Surface* TextSurface::CreateDropShadow(Color& colour, int shadowAlpha) {
