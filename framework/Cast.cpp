@@ -257,12 +257,6 @@ void Cast::Dump() {
 
 // ---- dirty areas -----------------------------------------------------------
 
-bool Cast::KeepsOffscreenDirtyRects() const {
-  // The manager's own canvas list keeps no off-screen areas in this engine
-  // core; a manager that is a canvas answers through it.
-  return false;
-}
-
 bool Cast::AddDirtyRect(Fr::Rectangle* r, bool evenOffScreen) {
   if (!r) return false;
   if (!evenOffScreen && !KeepsOffscreenDirtyRects() && !r->OnScreen()) return false;

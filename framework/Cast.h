@@ -188,8 +188,10 @@ class Cast : public Debug {
   bool IsFullScreenFlashMoviePlaying() const { return _fullScreenMovie; }
   Image* GetFlashFrameImage() const { return nullptr; }
 
-  // True when the manager keeps dirty rectangles for areas off screen.
-  bool KeepsOffscreenDirtyRects() const;
+  // True when the manager keeps dirty rectangles for areas off screen.  The
+  // manager has no dirty list of its own in this engine core, so none are
+  // kept; the manager's canvas answers once it paints through one.
+  bool KeepsOffscreenDirtyRects() const { return false; }
 
   // Called by a member's destructor: the member leaves every list and
   // pointer of every live cast.

@@ -64,6 +64,17 @@ void BM_CastPaint(benchmark::State& state) {
 }
 BENCHMARK(BM_CastPaint);
 
+// The dirty marking alone (part of BM_CastPaint's frame).
+void BM_CastMarkDirty(benchmark::State& state) {
+  Scene scene;
+  for (auto _ : state) {
+    for (Fr::Rectangle& a : scene.areas) scene.cast.MarkMoreDirty(&a);
+    for (CastMember* m : scene.cast.GetCastMembers()) m->ResetDirty();
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_CastMarkDirty);
+
 // The same fills without the cast: each member's area inside each dirty
 // area it meets, back to front.
 void BM_PlainPaint(benchmark::State& state) {
