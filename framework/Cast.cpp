@@ -6,7 +6,6 @@
 #include <exception>
 
 #include "framework/AnimationManager.h"
-#include "framework/AssetManager.h"
 #include "framework/Canvas.h"
 #include "framework/CastMember.h"
 #include "framework/CastMemberDialog.h"
