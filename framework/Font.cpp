@@ -74,35 +74,19 @@ void Font::SetStyle(int style) {
   TTF_SetFontStyle(_font, style >= 0 && style <= 7 ? style : 0);
 }
 
-int Font::Ascent() {
-  if (!_font) return 0;
-  std::lock_guard<std::recursive_mutex> lock(TtfLock());
-  return TTF_FontAscent(_font);
+// One metric of the open font under the TTF lock; 0 without a font.
+template <typename Metric>
+static int FontMetric(TTF_Font* font, Metric metric) {
+  if (!font) return 0;
+  std::lock_guard<std::recursive_mutex> lock(Font::TtfLock());
+  return metric(font);
 }
 
-int Font::Descent() {
-  if (!_font) return 0;
-  std::lock_guard<std::recursive_mutex> lock(TtfLock());
-  return TTF_FontDescent(_font);
-}
-
-int Font::GetH() {
-  if (!_font) return 0;
-  std::lock_guard<std::recursive_mutex> lock(TtfLock());
-  return TTF_FontHeight(_font);
-}
-
-int Font::LineSkip() {
-  if (!_font) return 0;
-  std::lock_guard<std::recursive_mutex> lock(TtfLock());
-  return TTF_FontLineSkip(_font);
-}
-
-int Font::Monospaced() {
-  if (!_font) return 0;
-  std::lock_guard<std::recursive_mutex> lock(TtfLock());
-  return TTF_FontFaceIsFixedWidth(_font);
-}
+int Font::Ascent() { return FontMetric(_font, TTF_FontAscent); }
+int Font::Descent() { return FontMetric(_font, TTF_FontDescent); }
+int Font::GetH() { return FontMetric(_font, TTF_FontHeight); }
+int Font::LineSkip() { return FontMetric(_font, TTF_FontLineSkip); }
+int Font::Monospaced() { return FontMetric(_font, TTF_FontFaceIsFixedWidth); }
 
 bool Font::SizeLine(const std::wstring& line, int& w, int& h) {
   w = 0;

@@ -237,16 +237,18 @@ bool Image::SetFrame(int column, int row) {
 
 bool Image::NextFrame() {
   DebugVar2(2, L"NextFrame");
-  if (!_canvas || !_imageResource) return false;
-  const bool ok = _imageResource->StepFrame(_canvas, _frame, _row, 1, !_useFrameCache);
-  if (ok && _useFrameCache) FinalizeCanvas();
-  return ok;
+  return Step(1);
 }
 
 bool Image::PrevFrame() {
   DebugVar2(2, L"PrevFrame");
+  return Step(-1);
+}
+
+// One frame on or back; an Image without the cache has the pixels copied.
+bool Image::Step(int step) {
   if (!_canvas || !_imageResource) return false;
-  const bool ok = _imageResource->StepFrame(_canvas, _frame, _row, -1, !_useFrameCache);
+  const bool ok = _imageResource->StepFrame(_canvas, _frame, _row, step, !_useFrameCache);
   if (ok && _useFrameCache) FinalizeCanvas();
   return ok;
 }

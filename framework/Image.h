@@ -100,6 +100,7 @@ class Image : public Debug {
   // Gives an Image over a one-frame sheet a frame canvas of its own before
   // anything writes into it.
   bool DetachFromSheet();
+  bool Step(int step);
 
   Canvas* _canvas = nullptr;
   Fr::Rectangle _srcRect;

@@ -9,15 +9,40 @@
 
 #include "framework/ConfigFile.h"
 #include "framework/ConfigImageLoader.h"
+#include "framework/Debug.h"
+#include "framework/File.h"
 #include "framework/Font.h"
 #include "framework/Image.h"
 #include "framework/ImageResource.h"
 #include "framework/ImageResources.h"
 #include "tests/framework/ImageTestSupport.h"
+#include "tests/framework/TestSupport.h"
 #include "tests/support/ConfigFolder.h"
 #include "tests/support/TestFonts.h"
 
 namespace {
+
+// The engine log of one test, in an application data folder of its own.
+class TestLog {
+ public:
+  explicit TestLog(const std::wstring& vendor) {
+    Debug::CloseDebugFile();
+    File::SetVendor(vendor);
+    std::filesystem::remove_all(NativePath::Narrow(File::GetAppDataFolder()));
+    File::GetAppDataFolder();
+    Debug::AllowDebugDotText(true);
+    Debug on;
+    on.DebugOn(true);
+  }
+  ~TestLog() {
+    Debug::CloseDebugFile();
+    Debug::AllowDebugDotText(false);
+  }
+  std::string Text() {
+    Debug::DebugFlush();
+    return testsupport::ReadAll(NativePath::Narrow(File::GetAppDataFolder() + L"debug.txt"));
+  }
+};
 
 class SettingsImagesTest : public imgtest::SdlFixture {
  protected:
@@ -50,9 +75,12 @@ TEST_F(SettingsImagesTest, ImageResourceValueForms) {
       {",perpixel,1", 0, 1, false, true, false, false},
       {",3", 3, 1, true, false, true, false},
   };
+  TestLog log(L"KxSettingsImages-ValueForms");
   for (const Case& c : cases) {
+    const size_t mark = log.Text().size();
     auto cfg = Settings("[images]\nsheet=" + sheetPath + c.value + "\n");
     std::unique_ptr<ImageResource> sheet(cfg->NewImageResource(L"images", L"sheet"));
+    EXPECT_EQ(log.Text().find("no frame can be shown", mark) != std::string::npos, !c.valid) << c.value;
     ASSERT_NE(sheet, nullptr) << c.value;
     EXPECT_EQ(sheet->GetNumFrames(), c.columns) << c.value;
     EXPECT_EQ(sheet->GetNumRows(), c.rows) << c.value;

@@ -183,7 +183,9 @@ TEST_F(FontTest, LetterSpacingWidensTheLineByTheGapsBetweenCharacters) {
       for (int x = 0; x < s->w; ++x) coverage += Px(s, x, y) >> 24;
     if (c.spacing == 0) coverageAt0 = coverage;
     // Spread apart, the same glyphs cover about as much as the stock line.
-    if (c.spacing >= 3) EXPECT_NEAR(coverage, coverageAt0, coverageAt0 / 20) << c.spacing;
+    if (c.spacing >= 3) {
+      EXPECT_NEAR(coverage, coverageAt0, coverageAt0 / 20) << c.spacing;
+    }
   }
   // Two capitals I, spaced by 10, leave a gap of at least 10 empty columns.
   TextSurface pair(L"II", font.get(), Color(255, 255, 255, 255), 255, 10);

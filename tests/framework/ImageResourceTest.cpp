@@ -24,12 +24,9 @@ using imgtest::TopLeft;
 
 int gSheetsDeleted = 0;
 
-// A blank sheet that counts its deletions.
-class CountedSheet : public ImageResource {
- public:
-  CountedSheet(int columns, int rows) : ImageResource(columns, rows, 8, 8, nullptr, false) {}
-  ~CountedSheet() override { ++gSheetsDeleted; }
-};
+imgtest::CountedSheet* NewCountedSheet(int columns, int rows) {
+  return new imgtest::CountedSheet(columns, rows, &gSheetsDeleted);
+}
 
 class SheetTest : public imgtest::SdlFixture {
  protected:
@@ -218,9 +215,9 @@ TEST_F(SheetTest, CopiedSheetHoldsThePixelsInTheDefaultFormat) {
 
 TEST_F(SheetTest, ImageSetOwnsItsImages) {
   auto* set = new ImageSet;
-  auto* a = new Image(new CountedSheet(1, 1), 0, 0, true, false);
-  auto* b = new Image(new CountedSheet(1, 1), 0, 0, true, false);
-  auto* c = new Image(new CountedSheet(1, 1), 0, 0, true, false);
+  auto* a = new Image(NewCountedSheet(1, 1), 0, 0, true, false);
+  auto* b = new Image(NewCountedSheet(1, 1), 0, 0, true, false);
+  auto* c = new Image(NewCountedSheet(1, 1), 0, 0, true, false);
   set->AddImage(a);
   set->AddImage(b);
   set->AddImage(c);
@@ -239,13 +236,13 @@ TEST_F(SheetTest, ImageSetOwnsItsImages) {
 }
 
 TEST_F(SheetTest, AssetDeletesItsSheetExactlyOnce) {
-  auto* first = new ImageResourceAsset(new CountedSheet(2, 1));
+  auto* first = new ImageResourceAsset(NewCountedSheet(2, 1));
   first->Delete();
   EXPECT_EQ(first->data, nullptr);
   EXPECT_EQ(gSheetsDeleted, 1);
   delete first;
   EXPECT_EQ(gSheetsDeleted, 1);
-  delete new ImageResourceAsset(new CountedSheet(2, 1));
+  delete new ImageResourceAsset(NewCountedSheet(2, 1));
   EXPECT_EQ(gSheetsDeleted, 2);
 }
 

@@ -20,14 +20,6 @@ using imgtest::TopLeft;
 
 int gImageSheetsDeleted = 0;
 
-class CountedImageSheet : public ImageResource {
- public:
-  CountedImageSheet(int columns, int rows) : ImageResource(columns, rows, 8, 8, nullptr, false) {
-    imgtest::PaintFrames(*this);
-  }
-  ~CountedImageSheet() override { ++gImageSheetsDeleted; }
-};
-
 class ImageTest : public imgtest::SdlFixture {
  protected:
   void SetUp() override {
@@ -61,7 +53,7 @@ TEST_F(ImageTest, WhoDeletesTheSheet) {
   };
   for (const Case& c : cases) {
     gImageSheetsDeleted = 0;
-    auto* sheet = new CountedImageSheet(2, 1);
+    auto* sheet = new imgtest::CountedSheet(2, 1, &gImageSheetsDeleted);
     auto* a = new Image(sheet, 0, 0, c.allowDelete, false);
     if (c.castMemberCopy) a->MarkAsCastMemberCopy();
     auto* b = new Image(sheet, 1, 0, false, false);

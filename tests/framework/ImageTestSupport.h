@@ -78,6 +78,20 @@ inline void WriteFramesBmp(const std::string& path, int w, int h, int fw, int fh
   SDL_FreeSurface(s);
 }
 
+// A blank sheet of 8 x 8 frames, one colour per frame, that counts its
+// deletions in `*deleted`.
+class CountedSheet : public ImageResource {
+ public:
+  CountedSheet(int columns, int rows, int* deleted)
+      : ImageResource(columns, rows, 8, 8, nullptr, false), _deleted(deleted) {
+    PaintFrames(*this);
+  }
+  ~CountedSheet() override { ++*_deleted; }
+
+ private:
+  int* _deleted;
+};
+
 class SdlFixture : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
