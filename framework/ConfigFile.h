@@ -25,7 +25,14 @@
 #include "framework/MultiType.h"
 
 class ConfigFile;
+class ConfigImageLoader;
+class Font;
+class Image;
+class ImageResource;
 class InputFile;
+
+// The shared fonts by name, ordered by name (ConfigFileImages.cpp).
+using FontMap = std::map<std::wstring, Font*>;
 
 // One entry of a file's "sounds" section, resolved to the sound to load.
 struct ConfigSound {
@@ -113,6 +120,44 @@ class ConfigFile : public Debug {
   static ConfigFile* GlobalConfig() { return _globalCfg; }
   static ConfigFile* StringsConfig() { return _stringsCfg; }
   static void SetSoundHandler(ConfigSoundHandler* handler);
+
+  // ---- images and fonts from values (ConfigFileImages.cpp) --------------
+  // The caller owns what these return; a missing or empty value gives null.
+  // A new Image from the file the value names: one frame for columns below
+  // 2, else a framed Image over a new sheet that the Image deletes.
+  virtual Image* NewImage(const std::wstring& section, const std::wstring& key, bool perPixelAlpha, int columns,
+                          int rows);
+  // The file key's image when it gives one, else an Image over the
+  // registry's sheet that the resource key's value names (the sheet stays
+  // the registry's).
+  virtual Image* SmartNewImage(const std::wstring& section, const std::wstring& resourceKey,
+                               const std::wstring& fileKey, bool perPixelAlpha, int columns, int rows);
+  // "file[,columns[,rows]]" with any of "perpixel", "opaque", "rle" after
+  // the file name.
+  virtual ImageResource* NewImageResource(const std::wstring& section, const std::wstring& key);
+  // The registered font the section names ("RegisteredFont"), else NewFont
+  // of "font", "fontsize", "fontstyle".  Release with SafeFontDelete.
+  virtual Font* GetFont(const std::wstring& section);
+  virtual Font* NewFont(const std::wstring& section, const std::wstring& fontKey, const std::wstring& sizeKey,
+                        const std::wstring& styleKey);
+  virtual Font* RegisteredFont(const std::wstring& section);
+
+  // The registered-font map, made on first use.  A font registered again
+  // under a name it already holds replaces the entry; the replaced font
+  // stays the map's (still counted as registered) until
+  // DestroyRegisteredFonts deletes it with the others.
+  static void RegisterFont(Font* font, const std::wstring& name);
+  static Font* GetRegisteredFont(const std::wstring& name);
+  // Removes the entry; the font is not deleted and is no longer the map's.
+  static void RemoveRegisteredFont(const std::wstring& name);
+  // Deletes the font unless registered: false when registered, else true.
+  static bool SafeFontDelete(Font* font);
+  static bool IsRegisteredFont(Font* font);
+  static void DestroyRegisteredFonts();
+  static FontMap* _GetRegisteredFontsMap();
+  // The image loader that builds through these operations (for
+  // ConfigImageLoader::Set).
+  static ConfigImageLoader* SettingsImageLoader();
 
   static bool _fastFailure;
   static bool _disableCfgBackupGeneration;

@@ -223,12 +223,9 @@ AnimationManager* Framework::CreateAnimationManager(bool fullScreen) {
   return new AnimationManager(this, surface, (surface->flags & SDL_FULLSCREEN) != 0, true, _gameConfig->testslow);
 }
 
-// Fonts and cursors are made by the text and cursor layers once those
-// exist; until then the nine font slots and the cursor stay empty, and
-// every user of them copes with null.
-void Framework::CreateFrameworkFonts() {}
-void Framework::CloseFrameworkFonts() {}
-void Framework::CreateRegisteredFonts(ConfigFile*) {}
+// The cursor is made by the cursor layer once it exists; until then it
+// stays empty, and every user of it copes with null.  The fonts are made
+// in FrameworkFonts.cpp.
 void Framework::CreateCursors(ConfigFileSplash*, Cast*) {}
 
 void Framework::CreateFonts() {
@@ -298,6 +295,7 @@ Framework::~Framework() {
   _cursor = nullptr;
   delete _mainManager;
   _mainManager = nullptr;
+  ConfigFile::DestroyRegisteredFonts();
   if (_ttfStarted && TTF_WasInit()) TTF_Quit();
   _registry.reset();
 

@@ -1,7 +1,10 @@
 // Framework: the points where the loading-thread layer plugs in: the image
-// registry ("cfg/images.cfg", section "images"), the web updater (its hosts,
-// port and time-outs from the distributor settings) and the decode lock.
+// registry ("cfg/images.cfg", section "images") with the settings-file image
+// loader that builds over it, the web updater (its hosts, port and
+// time-outs from the distributor settings) and the decode lock.
 #include "framework/Canvas.h"
+#include "framework/ConfigFile.h"
+#include "framework/ConfigImageLoader.h"
 #include "framework/Framework.h"
 #include "framework/ImageResources.h"
 #include "framework/WebUpdater.h"
@@ -9,9 +12,11 @@
 void Framework::MakeImageRegistry() {
   delete _imageRegistry;
   _imageRegistry = new ImageResources(L"cfg/images.cfg", L"images", true);
+  ConfigImageLoader::Set(ConfigFile::SettingsImageLoader());
 }
 
 void Framework::DeleteImageRegistry() {
+  if (&ConfigImageLoader::Current() == ConfigFile::SettingsImageLoader()) ConfigImageLoader::Set(nullptr);
   delete _imageRegistry;
   _imageRegistry = nullptr;
 }

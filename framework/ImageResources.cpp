@@ -1,5 +1,8 @@
 #include "framework/ImageResources.h"
 
+#include "framework/ImageResource.h"
+#include "framework/ImageResourceAsset.h"
+
 ImageResources* ImageResources::_self = nullptr;
 
 ImageResources::ImageResources(const std::wstring& file, const std::wstring& section, bool quiet)
@@ -40,4 +43,18 @@ int ImageResources::ReferenceCount(const std::wstring& name) { return _self ? _s
 
 void ImageResources::DebugDump() {
   if (_self) _self->DebugDumpAssets();
+}
+
+Asset* ImageResources::LoadAsset(ConfigFile* cfg, const std::wstring& section, const std::wstring& name) {
+  if (Asset* existing = GetAsset(name)) return existing;
+  if (!cfg) return nullptr;
+  ImageResource* sheet = cfg->NewImageResource(section, name);
+  if (!sheet) {
+    DebugOut(L"No image resource in the settings for ", name);
+    return nullptr;
+  }
+  auto* asset = new ImageResourceAsset(sheet);
+  asset->loaded = true;
+  asset->lockCount = 0;
+  return StoreAsset(name, asset);
 }

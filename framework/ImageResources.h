@@ -17,6 +17,12 @@ class ImageResources : public AssetManager {
   // Stops being the registry when it is.
   ~ImageResources() override;
 
+  // The named asset, or a new ImageResourceAsset over the sheet that `cfg`
+  // describes for section and name (ConfigFile::NewImageResource); null
+  // when the settings name no sheet.  Made outside the map's lock, so a
+  // loading thread may call it.
+  Asset* LoadAsset(ConfigFile* cfg, const std::wstring& section, const std::wstring& name) override;
+
   static ImageResource* Get(const std::wstring& name);
   static void Load(const std::wstring& section);
   static Asset* LoadOne(const std::wstring& section, const std::wstring& name);
