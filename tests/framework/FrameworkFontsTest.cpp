@@ -1,10 +1,12 @@
 // The engine object's nine fonts and the registered fonts of
-// "cfg/fonts.cfg", made at start-up and gone with the object.
+// "cfg/fonts.cfg", made at start-up and gone with the object; the frame
+// cache switch that image sheets read from its game settings.
 #include <SDL_ttf.h>
 
 #include "framework/ConfigFile.h"
 #include "framework/ConfigImageLoader.h"
 #include "framework/Font.h"
+#include "framework/ImageResource.h"
 #include "tests/framework/FrameworkTestSupport.h"
 #include "tests/support/TestFonts.h"
 
@@ -57,6 +59,20 @@ TEST_F(FrameworkFonts, NineFontsAndTheRegisteredFontsComeFromTheFontSettings) {
   }
   EXPECT_EQ(ConfigFile::GetRegisteredFont(L"titlefont"), nullptr);
   EXPECT_NE(&ConfigImageLoader::Current(), ConfigFile::SettingsImageLoader());
+}
+
+TEST_F(FrameworkFonts, SheetsTakeTheFrameCacheSwitchFromTheGameSettings) {
+  ImageResource::SetFrameCacheSetting(-1);
+  for (const char* value : {"0", "1"}) {
+    WriteFile("game.cfg", std::string("[game]\nfullscreen=0\nusenewsetframe=") + value + "\n");
+    Framework fw;
+    ASSERT_TRUE(fw.OnInit(1, nullptr));
+    EXPECT_EQ(ImageResource::FrameCacheSetting(), value[0] == '1') << value;
+    ImageResource sheet(3, 1, 4, 4, nullptr, true);
+    EXPECT_EQ(sheet.HasFrameCache(), value[0] == '1') << value;
+    fw.OnExit();
+  }
+  EXPECT_FALSE(ImageResource::FrameCacheSetting()) << "no engine object";
 }
 
 }  // namespace
