@@ -123,7 +123,7 @@ MyJewelMoveTo::MyJewelMoveTo(int duration, MinGameScript* owner, const ts::Point
 MyJewelMoveTo::~MyJewelMoveTo() {
     // Cut short (the target's modifiers stopped, or the target deleted):
     // the jewel still counts, without the pulse.
-    if (!credited_ && owner_) {
+    if (!credited_ && owner_ && !owner_->effectsClosed) {
         credited_ = true;
         owner_->BookJewel();
     }

@@ -21,6 +21,6 @@ MapLocFader::MapLocFader(int duration, const ts::Point& mapPoint, MinGameScript*
     : Fader(duration, std::wstring(), 0, 1, 1), mapPoint_(mapPoint), owner_(owner) {}
 
 void MapLocFader::Done() {
-    if (owner_) owner_->ScrollMapTo(mapPoint_);
+    if (owner_) owner_->ScrollMapTo(mapPoint_.x, mapPoint_.y);
     Fader::Done();
 }

@@ -95,6 +95,13 @@ void PlaceToolTip(MinGameScript& s, const ToolTipPlacement& row, const ts::Point
     SetPositionOf(s.toolTipPart4.get(), Offset(p, row.label));
 }
 
+// All six shown, the checkbox unticked.
+void ShowToolTipWidgets(MinGameScript& s) {
+    for (Actor* widget : s.ToolTipWidgets())
+        if (widget) widget->SetVisible(true);
+    if (s.toolTipPart6) s.toolTipPart6->SetAnimByName(L"checkBoxEmpty", 0, 0);
+}
+
 }  // namespace
 
 void MinGameScript::CreateToolTip() {
@@ -149,14 +156,8 @@ std::array<Actor*, 6> MinGameScript::ToolTipWidgets() const {
             toolTipPart4.get(), toolTipPart5.get(), toolTipPart6.get()};
 }
 
-void MinGameScript::ShowToolTipWidgets() {
-    for (Actor* widget : ToolTipWidgets())
-        if (widget) widget->SetVisible(true);
-    if (toolTipPart6) toolTipPart6->SetAnimByName(L"checkBoxEmpty", 0, 0);
-}
-
 void MinGameScript::LayoutToolTip(const ToolTipRecord& tip) {
-    ShowToolTipWidgets();
+    ShowToolTipWidgets(*this);
     for (Actor* widget : ToolTipWidgets()) {
         if (!widget) continue;
         widget->SetAlpha(255);
@@ -177,7 +178,7 @@ void MinGameScript::LayoutToolTip(const ToolTipRecord& tip) {
     // An unknown placement: the first row's places, the arrow left unturned
     // on the panel's corner.
     PlaceToolTip(*this, row ? *row : kLayoutPlacements[0], tip.position, row != nullptr);
-    ShowToolTipWidgets();
+    ShowToolTipWidgets(*this);
 }
 
 bool MinGameScript::FitToolTip(const ts::Point& point) {
