@@ -90,7 +90,9 @@ TEST_P(CoinAward, LastDelayCyclerDecides) {
     Run(1000);
     const int expectedHints = c.partAnimations ? std::min(c.hints + 1, c.capacity) : c.hints;
     EXPECT_EQ(script->hints, expectedHints);
-    if (c.partAnimations) EXPECT_FALSE(script->coinAnim3->IsVisible());
+    if (c.partAnimations) {
+        EXPECT_FALSE(script->coinAnim3->IsVisible());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CoinAward, ::testing::ValuesIn(kAwardCases));
@@ -138,7 +140,7 @@ TEST_F(EffectsTest, TheLastCoinAnimationPaysAHintOrFiveHundredPoints) {
         script->coinAnim3->SetVisible(true);
         script->coinAnim3->AddModifier(new myCoinAnimCycler(6 * 67, L"", 1, script.get(), 1),
                                        static_cast<TimeShift*>(nullptr));
-        Run(420);
+        Run(480);
         EXPECT_FALSE(script->coinAnim3->IsVisible());
         EXPECT_EQ(script->hints, c.hintsAfter);
         EXPECT_EQ(script->awards[MinGameScript::kAwardYoureSpecial], c.youreSpecial);

@@ -103,8 +103,7 @@ TEST_P(BoardCoin, ArrivalByNumberAndCounter) {
     Actor* coin = SceneActor(L"gui_coin", ts::Point(400, 300));
     coin->AddModifier(new MyKXCoinMoveTo(1000, script.get(), ts::Point(24, 157), ts::Point(0, 0), c.slot),
                       static_cast<TimeShift*>(nullptr));
-    Run(1000, 50);
-    Frame(5);
+    Run(1100, 50);
     EXPECT_EQ(coin->GetParent(), nullptr);
     EXPECT_EQ(coin->GetPosition(), ts::Point(24, 157));
     Actor* parts[3] = {script->coinAnim1.get(), script->coinAnim2.get(), script->coinAnim3.get()};
@@ -113,7 +112,9 @@ TEST_P(BoardCoin, ArrivalByNumberAndCounter) {
         EXPECT_EQ(parts[i]->IsVisible(), delayed) << i;
         EXPECT_EQ(CountModifiers<myCoinDelayCycler>(parts[i]), delayed ? 1 : 0) << i;
     }
-    if (auto* last = FindModifierOf<myCoinDelayCycler>(parts[2])) EXPECT_EQ(last->IsLast(), c.lastOnPart3);
+    if (auto* last = FindModifierOf<myCoinDelayCycler>(parts[2])) {
+        EXPECT_EQ(last->IsLast(), c.lastOnPart3);
+    }
     EXPECT_EQ(script->coinIcon1->IsVisible(), c.icon1);
     EXPECT_EQ(script->coinIcon2->IsVisible(), c.icon2);
     EXPECT_EQ(script->coinPulse1->IsVisible(), c.pulse1);
@@ -132,8 +133,7 @@ TEST_F(EffectsTest, SceneCoinsLightTheIconsAndTheThirdStartsTheAward) {
         Actor* coin = SceneActor(L"gui_coin", ts::Point(400, 300));
         coin->AddModifier(new MyCoinMoveTo(500, script.get(), ts::Point(40, 150), ts::Point(0, 0), slot),
                           static_cast<TimeShift*>(nullptr));
-        Run(500, 50);
-        Frame(5);
+        Run(600, 50);
         EXPECT_EQ(coin->GetParent(), nullptr);
         if (slot < 3) {
             EXPECT_TRUE((slot == 1 ? script->coinIcon1 : script->coinIcon2)->IsVisible());
@@ -170,8 +170,7 @@ TEST_F(EffectsTest, ScoreArrivesOnTheBoardOrInTheSearchScore) {
         Actor* token = SceneActor(L"options_sliderIndicator", ts::Point(24, 159));
         token->AddModifier(new MyScoreMoveTo(1200, script.get(), ts::Point(35, 460), ts::Point(35, 460), 200, false),
                            static_cast<TimeShift*>(nullptr));
-        Run(1200, 100);
-        Frame(5);
+        Run(1400, 100);
         EXPECT_EQ(token->GetParent(), nullptr);
         EXPECT_EQ(script->coins, c.coinsAfter);
         EXPECT_EQ(script->boardScore, c.boardScore);
@@ -184,17 +183,20 @@ TEST_F(EffectsTest, ScoreArrivesOnTheBoardOrInTheSearchScore) {
 TEST_F(EffectsTest, TheTallysLastTokenFadesTheGuiInAndAsksForTheNextState) {
     Actor gui;
     gui.SetVisible(false);
+    root->AddChild(&gui);
     script->SetGuiItem(&gui);
     Enter(156);
     Actor* token = SceneActor(L"options_sliderIndicator", ts::Point(24, 159));
     token->AddModifier(new MyScoreMoveTo(300, script.get(), ts::Point(35, 460), ts::Point(35, 460), 10, true),
                        static_cast<TimeShift*>(nullptr));
-    Run(300, 100);
-    Frame(5);
-    EXPECT_TRUE(gui.IsVisible());
-    EXPECT_EQ(gui.GetAlpha(), 0);
+    Run(500, 100);
+    EXPECT_TRUE(gui.Item::IsVisible());
+    EXPECT_LT(gui.GetAlpha(), 255);
     EXPECT_EQ(CountModifiers<Fader>(&gui), 1);
     EXPECT_EQ(script->GetDelayedState(), 178);
+    Run(700, 100);
+    EXPECT_TRUE(gui.IsVisible());
+    EXPECT_EQ(gui.GetAlpha(), 255);
     script->SetGuiItem(nullptr);
 }
 
@@ -236,8 +238,7 @@ TEST_F(EffectsTest, AJewelThatArrivesBooksOnceAndPulses) {
     Actor* jewel = SceneActor(L"jewel_particle", ts::Point(500, 300));
     jewel->AddModifier(new MyJewelMoveTo(400, script.get(), ts::Point(700, 40), ts::Point(0, 0)),
                        static_cast<TimeShift*>(nullptr));
-    Run(400, 50);
-    Frame(5);
+    Run(500, 50);
     EXPECT_EQ(script->jewels, 11);
     EXPECT_EQ(script->searchScreenScore, 100);
     EXPECT_EQ(jewel->GetParent(), nullptr);

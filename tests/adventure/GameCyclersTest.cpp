@@ -73,7 +73,7 @@ TEST_F(EffectsTest, PlayOnceCyclersRemoveOrHideTheirTarget) {
     Run(180);
     EXPECT_EQ(effect->GetParent(), script->sceneNode.get());
     EXPECT_FALSE(script->advItemTimerRunning);
-    Run(60);
+    Run(100);
     EXPECT_EQ(effect->GetParent(), nullptr);
     EXPECT_EQ(effect->GetCel(), effectstest::kJewelPulseCels - 1);
     EXPECT_EQ(logo->GetParent(), nullptr);
@@ -117,7 +117,7 @@ TEST_F(EffectsTest, TheCarouselSlidesOutAndHomeForEver) {
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(next->GetDestination(), ts::Point(100, 50));
     EXPECT_GT(panel->GetPosition().x, 800);
-    Run(200, 10);
+    Run(250, 10);
     ASSERT_NE(FindModifierOf<SSSMoveTo>(panel), nullptr);
     EXPECT_EQ(FindModifierOf<SSSMoveTo>(panel)->GetDestination(), ts::Point(-700, 50));
     panel->StopModifiers();

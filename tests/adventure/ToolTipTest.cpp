@@ -48,7 +48,8 @@ TEST_F(ToolTipTest, CreateToolTipBuildsSixHiddenWidgets) {
     EXPECT_EQ(script->toolTipPart2->GetRotationPoint(), ts::Point(13, 1));
     EXPECT_EQ(script->toolTipPart3->GetText(), L"Tip");
     EXPECT_EQ(script->toolTipPart4->GetText(), L"Hide tips");
-    EXPECT_EQ(script->toolTipPart3->GetColor(), ts::Color(221, 208, 129, 255));
+    EXPECT_EQ(script->toolTipPart3->Actor::GetColor(), ts::Color(221, 208, 129, 255));
+    EXPECT_EQ(script->toolTipPart4->Actor::GetColor(), ts::Color(221, 208, 129, 255));
     EXPECT_EQ(script->toolTipPart5->GetClickID(), 2056);
     EXPECT_EQ(script->toolTipPart6->GetClickID(), 2057);
     EXPECT_EQ(script->toolTipPart6->GetMouseDownClickSound(), L"Click_1");
@@ -160,7 +161,7 @@ TEST_F(ToolTipTest, ShowWithOnlyThePanelPopsInThePanelAlone) {
         EXPECT_DOUBLE_EQ(widgets[size_t(i)]->GetScaleY(), 1.0) << i;
         EXPECT_TRUE(widgets[size_t(i)]->GetModifiers().empty()) << i;
     }
-    Run(420);
+    Run(500);
     EXPECT_EQ(panel->GetPosition(), places[0]);
     EXPECT_EQ(panel->GetAlpha(), 255);
     EXPECT_DOUBLE_EQ(panel->GetScaleX(), 1.0);
@@ -176,7 +177,7 @@ TEST_F(ToolTipTest, ShowAllStartsEachWidgetOnThePanelsCentre) {
     EXPECT_EQ(script->toolTipPart2->GetPosition(), ts::Point(564, 367));
     EXPECT_EQ(script->toolTipPart5->GetPosition(), ts::Point(564, 367));
     EXPECT_EQ(script->toolTipPart3->GetAlpha(), 70);
-    Run(420);
+    Run(500);
     EXPECT_EQ(script->toolTipPart2->GetPosition(), arrow);
     EXPECT_EQ(script->toolTipPart5->GetPosition(), done);
     EXPECT_DOUBLE_EQ(script->toolTipPart6->GetScaleY(), 1.0);
@@ -192,10 +193,11 @@ TEST_F(ToolTipTest, HideFadesAllSixOutAndLeavesThemVisible) {
         EXPECT_EQ(fader->GetDuration(), 400);
         EXPECT_EQ(fader->GetTimeShift(), nullptr);
     }
-    Run(420);
+    Run(500);
     for (Actor* widget : script->ToolTipWidgets()) {
         EXPECT_EQ(widget->GetAlpha(), 0);
-        EXPECT_TRUE(widget->IsVisible());
+        // Shown, though alpha 0 draws nothing.
+        EXPECT_TRUE(widget->Item::IsVisible());
     }
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "adventure/content/GameFactories.h"
 #include "adventure/content/GameSound.h"
 #include "adventure/content/MyButton.h"
 #include "scene/Modifier.h"
@@ -31,6 +32,10 @@ protected:
     void SetUp() override {
         adventuretest::AdventureTest::SetUp();
         SetGameSoundObserver(&RecordSound, &sounds);
+        // The time curves ("accelerate", "decelerate") come from the game's
+        // modifier factory.
+        previousModifierFactory = gModifierFactory;
+        gModifierFactory = &modifierFactory;
         for (const char* id : {"gui_coin", "coin_particle", "coin_particle2", "jewel_particle", "dragonfly_coin_boom",
                                "options_sliderIndicator", "gui_freeze_switch", "gui_clock_back", "gui_clock_front"})
             DefineImage(id);
@@ -52,6 +57,7 @@ protected:
         // The test's actors (and the flights on them) go while the script lives.
         owned.clear();
         adventuretest::AdventureTest::TearDown();
+        gModifierFactory = previousModifierFactory;
     }
 
     static void RecordSound(void* context, const char* name) {
@@ -137,6 +143,8 @@ protected:
         return nullptr;
     }
 
+    MinGameModifierFactory modifierFactory;
+    ModifierFactory* previousModifierFactory = nullptr;
     std::vector<std::string> sounds;
     std::vector<std::unique_ptr<Actor>> owned;
 };
