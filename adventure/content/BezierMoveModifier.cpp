@@ -74,8 +74,11 @@ void BezierMoveModifier::Step(double t, double curved) {
         target->SetPosition(t < 1.0 ? eased : ts::Point(int(endX), int(endY)));
         // A scripted scroll has no owner: only the target moves.
         if (owner) {
-            owner->mapPositionX = eased.x;
-            owner->mapPositionY = eased.y;
+            // At the end the map rests on the end point whatever the curve
+            // gave, so that it stands where the scroll was aimed.
+            const ts::Point map = t < 1.0 ? eased : ts::Point(int(endX), int(endY));
+            owner->mapPositionX = map.x;
+            owner->mapPositionY = map.y;
             owner->SetMapPosition();
             if (t >= 1.0 || !owner->skipRunningSequence) owner->PlaceMapLocations();
         }
