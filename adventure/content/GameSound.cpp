@@ -4,6 +4,10 @@
 
 #include "audio/VelaAPI.h"
 
+// The game links the audio library; programs that do not (the tests) send
+// nothing.
+#pragma weak VelaEvent
+
 namespace {
 
 // The audio library copies names into buffers of this size.
@@ -21,7 +25,7 @@ void SendGameSound(const char* name) {
     std::memcpy(cut, name, length);
     cut[length] = '\0';
     if (gGameSoundObserver) gGameSoundObserver(gGameSoundContext, cut);
-    VelaEvent(cut);
+    if (VelaEvent) VelaEvent(cut);
 }
 
 void SetGameSoundObserver(GameSoundObserver observer, void* context) {
