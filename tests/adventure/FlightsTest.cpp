@@ -36,7 +36,7 @@ TEST_F(EffectsTest, CoinAndScoreFlightsLeaveOneBurstAFrameAtTheirOffset) {
     EXPECT_EQ(particle->GetParent(), script->sceneNode.get());
     EXPECT_EQ(CountModifiers<MyFader>(particle), 1);
     EXPECT_EQ(CountModifiers<MoveTo>(particle), 1);
-    EXPECT_STREQ(FindModifierOf<MyFader>(particle)->GetTimeShift() ? "curve" : "none", "curve");
+    EXPECT_NE(FindModifierOf<MyFader>(particle)->GetTimeShift(), nullptr);  // "decelerate"
     Frame(16);
     Frame(16);
     EXPECT_EQ(Particles(*script, L"coin_particle2"), 3);
