@@ -30,7 +30,7 @@ export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$ROOT}
 # ThreadSanitizer: a process per case there is too dear for all of them).
 ASAN_SUITES=(shell scene framework audio platform_dsound adventure match3)
 TSAN_SUITES=(shell scene audio platform_dsound
-             "framework:(ThreadTest|LoadingThreadTest|AssetManagerTest|WebUpdaterTest|TrackerFixture|FrameworkWiring)")
+             "framework:(ThreadTest|LoadingThreadTest|AssetManagerTest|WebUpdaterTest|TrackerFixture|FrameworkWiring|FontTest)")
 
 # ---- stage times ------------------------------------------------------------
 STAGE_NAMES=()
