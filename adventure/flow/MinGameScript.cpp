@@ -8,6 +8,7 @@
 MinGameScript::MinGameScript() : surveyUrl_(ts::ShellSettings::Get().SurveyUrl()) {}
 
 MinGameScript::~MinGameScript() {
+    TearDown();
     // The view must not call a listener that is gone.
     if (HtmlActor* actor = GetHtmlActor()) {
         if (webview::WebView* view = actor->GetView()) {
