@@ -1,27 +1,54 @@
 // The game-flow object: the state machine that runs every screen of the
-// adventure.  This header starts it with what the game's small items use:
-// the GUI item that the movies fade in, the web page's flags, the current
-// web-page listener (owned) and the web-view item, and the exit survey's
-// address.  The game-flow code adds the states, screens and the rest of its
-// fields in files named by topic beside MinGameScript.cpp.
+// adventure and holds all of the game's state (player, options, counters,
+// level data, the items of every screen, tips and awards).  Its members
+// live in files named by topic beside MinGameScript.cpp
+// (MinGameScriptMap.cpp, MinGameScriptHud.cpp, ...).
 //
-// Depends on the scene's state machine and item links.  Main thread only.
+// Fields are public and carry the names the game flow uses everywhere.  A
+// few parts of the game know some of them by other names:
+//   gameNode        = sceneNode
+//   playerNameText  = playerDialogItem1
+//   responsePage    = htmlActor (GetHtmlActor / SetHtmlActor)
+//   openingScreen   = openingScriptItem
+//   blackCover      = blackOverlay
+//   the tooltip widgets: panel = toolTipBack, arrow = toolTipPart2,
+//   tip text = toolTipPart3, hide-tips label = toolTipPart4,
+//   done button = toolTipPart5, checkbox = toolTipPart6
+//   (FadeOutToolTip = HideToolTip).
+//   awardYoureSpecial .. awardEarn100000000 = awards[kAwardYoureSpecial ..]
+// The web page's fields (guiItem, the page flags, webListener, htmlActor,
+// the survey address) keep their accessors below.
+//
+// Owned items are std::unique_ptr members; declaration order is slot order.
+// Items of the screens are children of sceneNode (or of their screen) and
+// leave their parent when deleted.
+//
+// Depends on the scene's state machine, actors, text blocks and resource
+// manager.  Main thread only, except what the loading threads build while
+// the game's loading flag is set.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "adventure/SaveFiles.h"
 #include "adventure/content/GameItems.h"
+#include "adventure/content/LevelRecords.h"
+#include "adventure/content/MapItems.h"
+#include "scene/Actor.h"
 #include "scene/CursorActor.h"
 #include "scene/ItemLink.h"
 #include "scene/StateMachine.h"
+#include "scene/TextBlock.h"
+#include "scene/UrlButton.h"
+#include "shell/Point.h"
 
-class Actor;
 class HtmlActor;
+class FrameworkGameItem;
 class MinGame;
-class TextBlock;
+class MyButton;
 class WebListener;
 namespace ts {
 class Thread;
@@ -29,7 +56,42 @@ class Thread;
 
 class MinGameScript : public StateMachine {
 public:
-    MinGameScript();
+    // One upgrade of the shop: hints, jewel board, jewel sense, dragonfly,
+    // freeze time.
+    struct Upgrade {
+        int shopValueA = 0;
+        int shopValueB = 0;
+        std::unique_ptr<TextBlock> levelText;  // "%d/%d"
+        std::unique_ptr<TextBlock> priceText;
+        std::unique_ptr<Item> shopItemA;
+        std::unique_ptr<Item> shopItemB;
+    };
+    enum UpgradeIndex { kHintsUpgrade, kJewelBoardUpgrade, kJewelSenseUpgrade, kDragonflyUpgrade, kFreezeTimeUpgrade };
+    static constexpr int kUpgradeCount = 5;
+
+    // The award states, in save order; saved as "_award" + name.
+    enum AwardIndex {
+        kAwardYoureSpecial, kAwardCoinPurse, kAwardWindowShopper, kAwardMasterOfIntuition,
+        kAwardMasterOfTheJewelBoard, kAwardMasterOfTime, kAwardMasterOfTheDragonfly,
+        kAwardMasterOfJewelSense, kAwardMasterPurchaser, kAwardLooseChange, kAwardHourlyWages,
+        kAwardBigMoney, kAwardClearSkies, kAwardExpertDiver, kAwardOnTrack, kAwardTheJourneyBegins,
+        kAwardEagleEye, kAwardOnTarget, kAwardWrappingThingsUp, kAwardEarn250000, kAwardEarn700000,
+        kAwardEarn100000000
+    };
+    static constexpr int kAwardCount = 22;
+    // The names after "_award", in AwardIndex order.
+    static const wchar_t* const kAwardNames[kAwardCount];
+
+    // The slot bar: one slot per level.
+    static constexpr int kMapSlotCount = 20;
+    // The main menu's player rows.
+    static constexpr int kPlayerRowCount = 5;
+    // The numbered interface texts "string1" .. "string20".
+    static constexpr int kGuiStringCount = 20;
+
+    // Names the item, adds the cursor and the scene node and sets the
+    // defaults that need no game object; `game` may be null (tests).
+    explicit MinGameScript(MinGame* game = nullptr);
     MinGameScript(const MinGameScript&) = delete;
     MinGameScript& operator=(const MinGameScript&) = delete;
     // Detaches the listeners from the web view, then frees them.
@@ -40,6 +102,8 @@ public:
     // Frees a listener replaced since the last update, then the machine's
     // update.
     void Update() override;
+
+    // ---- Web page (exit survey) --------------------------------------
 
     // The item that the intro and outro screens fade in; null when none.
     Item* GetGuiItem() const { return guiItem_.Get(); }
@@ -76,16 +140,425 @@ public:
     const std::string& GetSurveyUrl() const { return surveyUrl_; }
     void SetSurveyUrl(const std::string& url) { surveyUrl_ = url; }
 
-    // ---- the game object's script: construction, cues, activation, the
-    // input frame and the latest player (MinGameScriptCore.cpp,
+    // ---- Records (MinGameScriptRecords.cpp) ---------------------------
+
+    // x1 - dx <= x2 <= x1 + dx and y1 - dy <= y2 <= y1 + dy.
+    static bool IsNear(int x1, int y1, int x2, int y2, int dx, int dy);
+
+    // ---- Script-variable blocks (MinGameScriptVariables.cpp) ----------
+    // Each reads its block of its settings script through gResourceManager.
+
+    void LoadUpgradeText();
+    void LoadMiscText();
+    void LoadCheats();
+    void LoadMapScrollVariables();
+    void LoadStringVariables();
+    void LoadSSSoundVariables();
+    void LoadAdventureItemVariables();
+    void LoadMarketingVariables();
+    void LoadScoreSpeed();
+    // The local time lies strictly inside the promotion window.
+    bool IsMarketingActive() const;
+    // As IsMarketingActive, at the given local time (year, month, day,
+    // hour, minute, second).
+    bool IsMarketingActiveAt(const int now[6]) const;
+    // Publishes "_JOURNAL_CLUES_TO_FIND_" and "_JOURNAL_JEWEL_BOARD_PIECES_".
+    void UpdateJournalCounters();
+
+    // ---- HUD counters (MinGameScriptHud.cpp) --------------------------
+
+    void ShowCoinIcons();
+    void UpdateItemsLeftText();
+    void ResetUpgrades();
+    void CreateJewelCounter();
+    void UpdateJewelCounter();
+    void DetachUpgradeItems();
+    void CreateScoreDisplay();
+    // n with guiString20 between groups of three digits.
+    std::wstring FormatNumber(int n) const;
+    void UpdateScoreDisplay();
+    void AddScore(int points);
+    void CreateScrollingLabels();
+    void UpdateScrollingFoundText();
+    void CreateSceneLabels();
+    void CreateBoardLabels();
+
+    // ---- World map (MinGameScriptMap.cpp) ------------------------------
+
+    // 5001 .. 5019, or -1 for a name not in the table (exact compare).
+    static int GetLocationId(const std::wstring& name);
+    static bool IsLocationName(const std::wstring& name, int id);
+    // Starts the eased scroll that brings the map point to the screen
+    // centre; the distance used for the timing (at least 100).
+    int ScrollMapTo(int x, int y);
+    void SetMapPosition();
+    void PlaceMapLocations();
+    void ApplyMapLocationVisibility();
+    void HideMapSlots();
+    // The actor's alpha above 200 at a point of the main root.
+    bool IsActorOpaqueAt(const Actor* actor, const ts::Point& point) const;
+    void CreateMapSlots();
+    void ShowMapSlots();
+
+    // ---- Main menu player list (MinGameScriptPlayers.cpp) --------------
+
+    void RefreshPlayerList();
+
+    // ====================================================================
+    // Fields.
+
+    // Links and fixed children.
+    MinGame* game = nullptr;
+    CursorActor cursor;
+    std::unique_ptr<MinGameNode> sceneNode;
+    std::unique_ptr<Actor> loadingLogo;
+    std::unique_ptr<ts::Thread> mainLoadingThread;
+    std::unique_ptr<ts::Thread> levelLoadingThread;
+    std::unique_ptr<ts::Thread> levelToLevelLoadingThread;
+    std::unique_ptr<FrameworkGameItem> boardHost;  // the match-three board host
+
+    // Script runners: the parents that named XML scripts run under.
+    Item scoreScriptItem;
+    Item optionsScriptItem;
+    Item changePlayerScriptItem;
+    Item changePlayerNameScriptItem;
+    Item helpScriptItem;
+    Item dialogScriptItem;
+    Item openingScriptItem;
+    Item mainMenuScriptItem;
+    Item mapScriptItem;
+    Item journalScriptItem;
+    Item upgradeScriptItem;
+    Item scrollingScreenScriptItem;
+    Item scriptItem2;
+    Item scriptItem3;
+    Item scriptItem14;
+    Item scriptItem15;
+    UrlButton hostUrlButton;
+    UrlButton distributorUrlButton;
+
+    // Player and options.
+    std::wstring playerName;
+    ProfileList profiles;
+    double musicVolume = 0.5;
+    double environmentsVolume = 0.5;
+    double sfxVolume = 0.5;
+    bool toolTipsEnabled = true;
+    bool optionFullScreen = true;
+    bool draggingMusicSlider = false;
+    bool draggingEnvironmentSlider = false;
+    bool draggingSfxSlider = false;
+    bool cheatsEnabled = false;
+    int helpPage = 0;
+
+    // Counters, scores and clock.
+    int currentLevel = 0;
+    int locationId = 0;
+    int coins = 0;
+    int jewels = 0;
+    int levelJewels = 0;
+    int hints = 0;
+    int hintCapacity = 0;
+    int levelScore = 0;
+    int totalScore = 0;
+    int searchScreenScore = 0;
+    int boardScore = 0;
+    int numShards = 0;
+    int itemsLeft = 0;
+    int timeLeft = 0;
+    int freezeTimeRemaining = 0;
+    bool freezeActive = false;
+    bool advItemFound = false;
+    bool advItemFinished = false;
+    bool marketingHasBeenFound = false;
+    bool launchJournalFirstTime = false;
+
+    // Upgrades: the levels ("_hintsLevel", ...), then per upgrade in
+    // UpgradeIndex order its shop record, the shop's row lists and icons.
+    int hintsLevel = 0;
+    int jewelBoardLevel = 0;
+    int jewelSenseLevel = 0;
+    int dragonflyLevel = 0;
+    int freezeTimeLevel = 0;
+    std::array<Upgrade, kUpgradeCount> upgrades;
+    std::array<std::vector<std::unique_ptr<Item>>, kUpgradeCount> upgradeRows;
+    std::array<std::unique_ptr<Actor>, kUpgradeCount> upgradeIcons;
+
+    // Awards: 0 not earned, 1 earned, 2 reported.
+    std::array<int, kAwardCount> awards = {};
+    bool awardBookkeeping = false;
+    bool timePenaltyTaken = false;
+
+    // Tips.
+    std::unique_ptr<ToolTipRecord> timerTip;
+    std::unique_ptr<ToolTipSet> hogTips;
+    std::unique_ptr<ToolTipSet> mapTips;
+    std::unique_ptr<ToolTipSet> guiTips;
+    std::unique_ptr<ToolTipSet> advTips;
+    std::unique_ptr<ToolTipSet> upgradeTips;
+    bool tutorialTipBusy = false;
+    bool tipVisible = false;
+    bool tipSuppressed = false;
+    bool tutorialTipShown = false;
+    bool glitterTipShown = false;
+    bool advTipShowing = false;
+    ItemLink tipItem;
+
+    // Level data.
+    std::vector<std::unique_ptr<LevelEntry>> levels;
+    std::vector<std::unique_ptr<AdvItemRecord>> adventureItems;
+    std::vector<std::unique_ptr<JournalEntryRecord>> journalEntries;
+    std::vector<ScaleStep> scaleSteps;
+
+    // Search scene.
+    std::vector<std::unique_ptr<Item>> flights;
+    std::unique_ptr<Actor> inventoryTop;
+    std::unique_ptr<Actor> inventorySlot1;
+    std::unique_ptr<Actor> inventorySlot2;
+    std::unique_ptr<Actor> inventorySlot3;
+    std::unique_ptr<Actor> inventorySlotSpare;
+    std::unique_ptr<MyButton> inventoryArrowUp;
+    std::unique_ptr<MyButton> inventoryArrowDown;
+    bool inventoryScrolling = false;
+    int inventoryScrollTimer = 0;
+    bool holdingObject = false;
+    int heldObjectId = 0;
+    std::unique_ptr<Actor> heldObjectActor;
+    bool advTargetActive = false;
+    std::wstring advTargetName;
+    int requiredObjectId = 0;
+    int advFoundStep = 0;
+    int advFoundTimer = 0;
+    int pieceStep = 0;
+    int pieceTimer = 0;
+    bool pieceFromAdvItem = false;
+    ItemLink pieceFlyActor;
+    ItemLink pieceGlowActor;
+    ItemLink pieceSourceActor;
+    bool sceneInputLocked = false;
+    int wrongClicks = 0;
+    std::unique_ptr<Actor> dragonfly;
+    int dragonflyTimer = 0;
+    ts::Point dragonflyTarget{0, 0};
+    std::unique_ptr<TextBlock> levelCompleteText;
+    bool levelComplete = false;
+    bool levelCompleteShown = false;
+    std::unique_ptr<TextBlock> outOfTimeText;
+    bool outOfTime = false;
+    bool loseShown = false;
+    int scrollingTimeLeft = 0;
+    int scrollingElapsed = 0;
+    int scrollingFound = 0;
+    int scrollingToFind = 0;
+
+    // HUD: the coin purse, score, jewels, labels and the clock.
+    std::unique_ptr<Actor> coinAnim1;
+    std::unique_ptr<Actor> coinAnim2;
+    std::unique_ptr<Actor> coinAnim3;
+    std::unique_ptr<Actor> coinPulse1;
+    std::unique_ptr<Actor> coinPulse2;
+    std::unique_ptr<Actor> coinPulse3;
+    std::unique_ptr<Actor> coinIcon1;
+    std::unique_ptr<Actor> coinIcon2;
+    std::unique_ptr<TextBlock> scoreDisplay;
+    std::unique_ptr<TextBlock> jewelCounter;
+    std::unique_ptr<TextBlock> counterText1;
+    std::unique_ptr<TextBlock> counterText2;
+    std::unique_ptr<TextBlock> counterText3;
+    std::unique_ptr<TextBlock> counterText4;
+    std::unique_ptr<TextBlock> inventoryText1;
+    std::unique_ptr<TextBlock> inventoryText2;
+    std::unique_ptr<Actor> inventoryBack;
+    std::unique_ptr<MyButton> tabItemsButton;
+    std::unique_ptr<MyButton> tabAdventureButton;
+    std::unique_ptr<MyButton> tabShardsButton;
+    std::unique_ptr<TextBlock> inventoryTitle;
+    std::unique_ptr<Actor> clockBack;
+    std::unique_ptr<Actor> clockFront;
+    std::unique_ptr<Actor> clockDigit1;
+    std::unique_ptr<Actor> clockDigit2;
+    std::unique_ptr<Actor> clockDigit3;
+    std::unique_ptr<Actor> clockDigit4;
+    std::wstring clockText1 = L"%d%d%d%d";
+    std::wstring clockText2 = L"%d%d%d%d";
+    std::unique_ptr<MyButton> freezeButton;
+    std::unique_ptr<Actor> frozenClockAnim1;
+    std::unique_ptr<Actor> frozenClockAnim2;
+    std::unique_ptr<Actor> frozenClockAnim3;
+    std::unique_ptr<Actor> freezeBars1;
+    std::unique_ptr<Actor> freezeBars2;
+    std::unique_ptr<Actor> freezeButtonOverlay1;
+    std::unique_ptr<Actor> freezeButtonOverlay2;
+    std::unique_ptr<Actor> freezeButtonOverlay3;
+    std::vector<std::unique_ptr<MyButton>> hintButtons;
+
+    // The tooltip widgets (see the name map above).
+    std::unique_ptr<Actor> toolTipBack;
+    std::unique_ptr<Actor> toolTipPart2;
+    std::unique_ptr<TextBlock> toolTipPart3;
+    std::unique_ptr<TextBlock> toolTipPart4;
+    std::unique_ptr<MyButton> toolTipPart5;
+    std::unique_ptr<MyButton> toolTipPart6;
+
+    // Dialogs, pause menu and the board's skip button.
+    std::unique_ptr<Actor> pauseMenu;
+    std::unique_ptr<MyButton> pauseResumeButton;
+    std::unique_ptr<MyButton> pauseOptionsButton;
+    std::unique_ptr<MyButton> pauseRulesButton;
+    std::unique_ptr<MyButton> pauseMainMenuButton;
+    std::unique_ptr<Actor> exitDialog;
+    std::unique_ptr<TextBlock> exitDialogText;
+    std::unique_ptr<MyButton> exitYesButton;
+    std::unique_ptr<MyButton> exitNoButton;
+    std::unique_ptr<MyButton> boardSkipButton;
+    std::unique_ptr<Item> playerDialogItem1;
+    std::unique_ptr<Item> playerDialogItem2;
+    std::unique_ptr<Item> playerDialogItem3;
+    std::unique_ptr<Actor> blackOverlay;
+    std::unique_ptr<Actor> blackOverlay2;
+
+    // Main menu.
+    std::unique_ptr<Actor> mainMenuBackground;
+    std::unique_ptr<Actor> mainMenuLightRays;
+    std::unique_ptr<Actor> mainMenuMist;
+    std::unique_ptr<Actor> mainMenuLeavesLeft;
+    std::unique_ptr<Actor> mainMenuLeavesRight;
+    std::unique_ptr<Actor> logoItem;
+    std::unique_ptr<Actor> sunstoneReveal;
+
+    // The main menu's player list: rows top to bottom, scroll offset.
+    std::unique_ptr<Actor> playerListHighlight;
+    std::unique_ptr<MyButton> playerListArrowUp;
+    std::unique_ptr<MyButton> playerListArrowDown;
+    std::array<std::unique_ptr<TextBlock>, kPlayerRowCount> playerSlots;
+    int playerListTop = 0;
+    int playerListSelection = 0;
+
+    // The world map: its actor, overlay, per-location lists (index i of
+    // each belongs together), the slot bar, position and scroll curve.
+    std::unique_ptr<Actor> mapActor;
+    std::unique_ptr<Actor> mapOverlay;
+    std::vector<std::unique_ptr<MapLocItem>> mapLocItems;
+    std::vector<std::unique_ptr<MapItem>> mapItems;
+    std::vector<std::unique_ptr<SpokeNode>> mapSpokes;
+    std::vector<std::unique_ptr<MapShardLeft>> mapShardsLeft;
+    std::vector<std::unique_ptr<MapCluesLeftText>> mapCluesLeft;
+    std::vector<std::unique_ptr<MapArrowItem>> mapArrows;
+    std::vector<std::unique_ptr<Actor>> mapSlots;
+    std::vector<std::unique_ptr<Actor>> mapSlotGlows;
+    std::vector<std::unique_ptr<Actor>> mapSlotGlitters;
+    std::vector<std::unique_ptr<Actor>> mapSlotBrackets;
+    int mapPositionX = 0;
+    int mapPositionY = 0;
+    int mapMinX = 0;
+    int mapMaxX = 0;
+    int mapMinY = 0;
+    int mapMaxY = 0;
+    double mapScrollTimeTakenMultiplier = 1.8;
+    double mapScrollAccelerateUntil = 0.3;
+    double mapScrollDecelerateFrom = 0.7;
+    double mapScrollTimeDistortion = 1.9;
+
+    // Journal.
+    std::array<std::unique_ptr<Item>, 19> journalItems;
+    std::array<ts::Point, 6> journalPositions = {};
+    int journalPage = 0;
+    int cluesToFind = 0;
+    int shardsFound = 0;
+    int shardsTotal = 6;
+
+    // Texts of the settings scripts.
+    // "string1" .. "string20"; 3 and 5 .. 8 give a text before and after a
+    // number.
+    std::wstring guiString1;
+    std::wstring guiString2;
+    std::wstring guiString3;
+    std::wstring guiString4;
+    std::wstring guiString5;
+    std::wstring guiString6;
+    std::wstring guiString7;
+    std::wstring guiString8;
+    std::wstring guiString9;
+    std::wstring guiString10;
+    std::wstring guiString11;
+    std::wstring guiString12;
+    std::wstring guiString13;
+    std::wstring guiString14;
+    std::wstring guiString15;
+    std::wstring guiString16;
+    std::wstring guiString17;
+    std::wstring guiString18;
+    std::wstring guiString19;
+    std::wstring guiString20;  // the thousands separator
+    std::wstring guiString3Pre;
+    std::wstring guiString3Post;
+    std::wstring guiString5Pre;
+    std::wstring guiString5Post;
+    std::wstring guiString6Pre;
+    std::wstring guiString6Post;
+    std::wstring guiString7Pre;
+    std::wstring guiString7Post;
+    std::wstring guiString8Pre;
+    std::wstring guiString8Post;
+    // Upgrade shop: hints before/after the number, jewel board before/after,
+    // jewel sense, dragonfly, freeze before/after/after-singular, cost
+    // before/after.
+    std::wstring upgradeText1;
+    std::wstring upgradeText2;
+    std::wstring upgradeText3;
+    std::wstring upgradeText4;
+    std::wstring upgradeText5;
+    std::wstring upgradeText6;
+    std::wstring upgradeText7;
+    std::wstring upgradeText8;
+    std::wstring upgradeText9;
+    std::wstring upgradeText10;
+    std::wstring upgradeText11;
+    std::wstring skipButtonText;
+    ts::Point skipButtonPos{0, 0};
+    std::wstring fullScreenText;
+    ts::Point fullScreenTextPos{0, 0};
+    std::wstring toolTipsText;
+    ts::Point toolTipsTextPos{0, 0};
+    std::unique_ptr<TextBlock> fullScreenLabel;
+    std::unique_ptr<TextBlock> toolTipsLabel;
+    std::wstring versionString;
+
+    // The promotion window: day, month, year, hour, minute, second.
+    std::array<int, 6> marketingStart = {};
+    std::array<int, 6> marketingEnd = {};
+    bool marketingDisabled = false;
+    std::wstring marketingText;
+
+    // Tuning values.
+    int advItemNumParticles = 0;
+    int advItemDelayTime = 0;
+    int advItemSpawnDelay = 0;
+    int advItemRandMinDistance = 0;
+    int advItemRandMaxDistance = 0;
+    int advItemParticleFlyTime = 0;
+    int advItemFadeTime = 0;
+    int scoreSpeed = 0;
+    int scoreSpeedMultiplier = 0;
+    int minTimeToNextSound = -1;
+    int minVariance = -1;
+    int maxVariance = -1;
+
+    // Activation and pause.
+    int stateBeforePause = 0;
+    bool pausedByDeactivation = false;
+    bool boardMuted = false;
+    bool inventoryRestorePending = false;
+    bool skipRunningSequence = false;
+
+    // ---- The running game: construction, cues, activation, the input
+    // frame and the latest player (MinGameScriptCore.cpp,
     // MinGameScriptInput.cpp, MinGameScriptUsers.cpp) ----------------------
-    static constexpr int kAwardCount = 22;
 
-    // The script of a running game: the loading screen built into the game
-    // object's loading root, the latest player's options read, the audio
-    // started, state 100 requested.
-    explicit MinGameScript(MinGame* owner);
-
+    // With a game object: the loading screen built into its loading root,
+    // the latest player's options read, the audio started, state 100
+    // requested.
+    void StartRunningGame();
     // The opening script's cue (an item under openingScriptItem) requests
     // state 104; every other cue is ignored.
     void OnCue(Item* source, int type, int data) override;
@@ -110,78 +583,19 @@ public:
     // first "}" and before the next "{".
     static std::wstring StripNameMarkup(const std::wstring& text);
 
-    MinGame* game = nullptr;
-    CursorActor cursor;
-    std::unique_ptr<MinGameNode> sceneNode;
-    // The maker's logo on the loading root; owned.
-    std::unique_ptr<Actor> loadingLogo;
-    // The loading threads; owned.
-    ts::Thread* mainLoadingThread = nullptr;
-    ts::Thread* levelLoadingThread = nullptr;
-    ts::Thread* levelToLevelLoadingThread = nullptr;
-    Item openingScriptItem;
-    Item scrollingScreenScriptItem;
     // The awards interface; no library is loaded, so it stays null.
     void* GameAPI = nullptr;
-    int awards[kAwardCount] = {};
-    bool timePenaltyTaken = false;
-    bool awardBookkeeping = false;
-
-    std::wstring playerName;
-    ProfileList profiles;
-    double musicVolume = 0.5;
-    double environmentsVolume = 0.5;
-    double sfxVolume = 0.5;
-    bool toolTipsEnabled = true;
-    bool optionFullScreen = true;
     // The display mode the latest user's file asked for (full screen when
     // it says nothing).
     bool latestUserFullScreen = true;
-    int hintsLevel = 0;
-    bool cheatsEnabled = false;
-    bool skipRunningSequence = false;
-    bool pausedByDeactivation = false;
-    bool boardMuted = false;
-    bool inventoryRestorePending = false;
-    bool tutorialTipBusy = false;
-    bool tipSuppressed = false;
-
-    int currentLevel = 0;
-    int coins = 0;
-    int hints = 0;
-    int timeLeft = 0;
-    int stateBeforePause = 0;
-    bool holdingObject = false;
-    Actor* heldObjectActor = nullptr;
-    bool inventoryScrolling = false;
-    bool pieceFromAdvItem = false;
-    int pieceStep = 0;
-    int advFoundStep = 0;
-    bool levelCompleteShown = false;
-    bool levelComplete = false;
-    bool sceneInputLocked = false;
-    Actor* pieceSourceActor = nullptr;
-    // The running flights; owned.
-    std::vector<Item*> flights;
-    Actor* coinAnims[3] = {};
-    Actor* coinIcons[2] = {};
-
-    Actor* mapRevealShade = nullptr;
+    // The map's reveal: its dark shade, the next slot to reveal, the items
+    // each slot fades in, and the three map items that follow a skip.
+    std::unique_ptr<Actor> mapRevealShade;
     int mapRevealIndex = 0;
-    std::vector<Actor*> mapSlotGlows;
-    std::vector<Actor*> mapSlotGlitters;
-    std::vector<Actor*> mapRevealItems;
-    Actor* mapItem5 = nullptr;
-    Actor* mapItem6 = nullptr;
-    Actor* mapItem7 = nullptr;
-
-    int playerListTop = 0;
-    TextBlock* playerDialogItem1 = nullptr;
-    Actor* playerListHighlight = nullptr;
-    Actor* playerListArrowUp = nullptr;
-    Actor* playerListArrowDown = nullptr;
-    TextBlock* playerSlots[5] = {};
-    // ---- end of the game object's script block ---------------------------
+    std::vector<std::unique_ptr<Actor>> mapRevealItems;
+    std::unique_ptr<Actor> mapItem5;
+    std::unique_ptr<Actor> mapItem6;
+    std::unique_ptr<Actor> mapItem7;
 
 private:
     // The destructor's first steps: flights first, then the loading threads.
@@ -190,6 +604,8 @@ private:
     void ChoosePlayerRow(int clickId);
     // A press while the map's reveal runs: ends the reveal at once.
     void SkipMapReveal();
+    // pieceSourceActor as an actor; null when it is gone or none.
+    Actor* PieceSource() const;
     bool beingDestroyed_ = false;
     ItemLink guiItem_;
     bool webPageShown_ = false;

@@ -28,8 +28,6 @@ constexpr int kLoadingCursorPriority = 500;
 constexpr int kBarY = 490;
 constexpr int kBackY = 425;
 constexpr int kFrameY = 483;
-constexpr int kCursorPriority = 600;
-constexpr int kSceneNodePriority = 500;
 // One coin frame lasts 67 ms, and half as long again on the loading screen.
 constexpr int kFrameMs = 67;
 constexpr int kEndlessLoops = 999999;
@@ -42,8 +40,6 @@ constexpr int kStateBoard = 186;
 constexpr int kStatePause = 212;
 // Below this much time on the clock a lost activation pauses nothing.
 constexpr int kPauseMinTimeLeft = 1000;
-// The award that the first coins-to-hint conversion earns.
-constexpr int kAwardYoureSpecial = 0;
 // The frame the found piece's animation is replayed from.
 constexpr int kPieceReplayFrame = 25;
 
@@ -55,27 +51,18 @@ int FrameCount(const Actor* actor) {
     return anim ? anim->GetCels() : 0;
 }
 
-bool InsideAndVisible(const Actor* actor, const Item* node) {
+bool IsInsideAndVisible(const Actor* actor, const Item* node) {
     return actor && node && actor->IsDescendantOf(node) && actor->IsVisible();
 }
 
 }  // namespace
 
-MinGameScript::MinGameScript(MinGame* owner) : MinGameScript() {
+void MinGameScript::StartRunningGame() {
     // No awards library is loaded: GameAPI stays null and awards are kept
     // only in the save.
-    ClearAwards();
+    GameAPI = nullptr;
     cheatsEnabled = false;
-    SetName(L"MinGameScript");
-
-    cursor.SetPriority(kCursorPriority);
-    cursor.SetAnimByName(L"pointer", -1, -1);
-    AddChild(&cursor);
-    sceneNode = std::make_unique<MinGameNode>();
-    sceneNode->SetPriority(kSceneNodePriority);
-    AddChild(sceneNode.get());
-
-    game = owner;
+    MinGame* owner = game;
     RootItem* loadingRoot = owner ? owner->GetLoadingRoot() : nullptr;
     if (owner && loadingRoot) {
         loadingLogo = std::make_unique<Actor>();
@@ -133,9 +120,6 @@ MinGameScript::MinGameScript(MinGame* owner) : MinGameScript() {
         owner->SetLoadingCursor(std::move(pointer));
     }
 
-    musicVolume = environmentsVolume = sfxVolume = 0.5;
-    toolTipsEnabled = true;
-    optionFullScreen = true;
     LoadLatestUser();
     skipRunningSequence = false;
 
@@ -150,18 +134,20 @@ void MinGameScript::TearDown() {
     // Nothing books into the counters from here on, and the flights go
     // before anything they book into.
     beingDestroyed_ = true;
-    std::vector<Item*> leaving;
+    std::vector<std::unique_ptr<Item>> leaving;
     leaving.swap(flights);
-    for (Item* flight : leaving) delete flight;
+    leaving.clear();
 
     // A loading thread builds into this object: it ends before anything
     // it touches goes.
-    for (ts::Thread** thread : {&mainLoadingThread, &levelLoadingThread, &levelToLevelLoadingThread}) {
-        if (!*thread) continue;
-        (*thread)->Stop();
-        delete *thread;
-        *thread = nullptr;
+    for (ts::Thread* thread : {mainLoadingThread.get(), levelLoadingThread.get(), levelToLevelLoadingThread.get()}) {
+        if (thread) thread->Stop();
     }
+}
+
+Actor* MinGameScript::PieceSource() const {
+    Item* item = pieceSourceActor.Get();
+    return item && item->IsA(kTypeActor) ? static_cast<Actor*>(item) : nullptr;
 }
 
 void MinGameScript::ClearAwards() {
@@ -182,11 +168,12 @@ void MinGameScript::OnActivate() {
     tipSuppressed = false;
 
     const int state = GetState();
-    if (state == kStateSearch && pieceStep > 0 && InsideAndVisible(pieceSourceActor, sceneNode.get())) {
-        const int last = FrameCount(pieceSourceActor) - 1;
+    Actor* piece = PieceSource();
+    if (state == kStateSearch && pieceStep > 0 && IsInsideAndVisible(piece, sceneNode.get())) {
+        const int last = FrameCount(piece) - 1;
         if (last >= kPieceReplayFrame) {
             const std::wstring range = std::to_wstring(kPieceReplayFrame) + L":" + std::to_wstring(last);
-            pieceSourceActor->AddModifier(
+            piece->AddModifier(
                 new Cycler((last + 1 - kPieceReplayFrame) * kFrameMs, L"", 1, 1, range),
                 static_cast<TimeShift*>(nullptr));
         }
@@ -196,6 +183,7 @@ void MinGameScript::OnActivate() {
 void MinGameScript::OnDeactivate() {
     boardMuted = true;
     const int state = GetState();
+    Actor* piece = PieceSource();
     if (state == kStateSearch) {
         holdingObject = false;
         if (heldObjectActor) heldObjectActor->SetVisible(false);
@@ -204,13 +192,14 @@ void MinGameScript::OnDeactivate() {
         const bool sequenceRuns = inventoryScrolling || pieceFromAdvItem || pieceStep >= 1 || advFoundStep >= 1 ||
                                   levelCompleteShown || levelComplete || sceneInputLocked;
         if (timeLeft > kPauseMinTimeLeft && !sequenceRuns) {
-            std::vector<Item*> running = flights;
+            std::vector<Item*> running;
+            for (const auto& flight : flights) running.push_back(flight.get());
             for (Item* flight : running) {
                 flight->StopModifiers();
                 flight->SetVisible(false);
                 if (flight->GetParent() == sceneNode.get()) sceneNode->RemoveChild(flight);
             }
-            for (Actor* anim : coinAnims) {
+            for (Actor* anim : {coinAnim1.get(), coinAnim2.get(), coinAnim3.get()}) {
                 if (!anim) continue;
                 anim->StopModifiers();
                 anim->SetVisible(false);
@@ -219,20 +208,19 @@ void MinGameScript::OnDeactivate() {
                 coins -= 3;
                 ++hints;
                 if (awards[kAwardYoureSpecial] == 0) awards[kAwardYoureSpecial] = 1;
-                for (Actor* icon : coinIcons)
+                for (Actor* icon : {coinIcon1.get(), coinIcon2.get()})
                     if (icon) icon->SetVisible(false);
             } else if (coins == 2) {
-                for (Actor* icon : coinIcons)
+                for (Actor* icon : {coinIcon1.get(), coinIcon2.get()})
                     if (icon) icon->SetVisible(true);
             } else if (coins == 1) {
-                if (coinIcons[0]) coinIcons[0]->SetVisible(true);
-                if (coinIcons[1]) coinIcons[1]->SetVisible(false);
+                if (coinIcon1) coinIcon1->SetVisible(true);
+                if (coinIcon2) coinIcon2->SetVisible(false);
             }
             stateBeforePause = state;
             SetState(kStatePause, 0);
-        } else if (timeLeft > kPauseMinTimeLeft && pieceStep > 0 &&
-                   InsideAndVisible(pieceSourceActor, sceneNode.get())) {
-            pieceSourceActor->RemoveModifiersOfType(kTypeCycler);
+        } else if (timeLeft > kPauseMinTimeLeft && pieceStep > 0 && IsInsideAndVisible(piece, sceneNode.get())) {
+            piece->RemoveModifiersOfType(kTypeCycler);
         }
     } else if (state == kStateScrolling) {
         scrollingScreenScriptItem.PauseClock(true);

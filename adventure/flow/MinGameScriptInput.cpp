@@ -12,6 +12,7 @@
 #include "scene/Fader.h"
 #include "scene/ResAnim.h"
 #include "scene/SceneEvents.h"
+#include "adventure/content/MyButton.h"
 #include "scene/TextBlock.h"
 #include "shell/InputEvent.h"
 
@@ -37,7 +38,7 @@ constexpr int kStateExitMessage = 134;
 constexpr int kQuitEventId = 12321;
 // The player list's rows and the state that makes the chosen one current.
 constexpr int kFirstPlayerRowId = 2072;
-constexpr int kPlayerRows = 5;
+constexpr int kPlayerRows = MinGameScript::kPlayerRowCount;
 constexpr int kStatePlayerChosen = 112;
 // The click id of a posted event.
 constexpr int kClickIdField = 17;
@@ -58,9 +59,8 @@ void HideAndDisable(Item* item) {
     item->SetEnabled(false);
 }
 
-template <class T>
-T* At(const std::vector<T*>& list, int index) {
-    return index >= 0 && size_t(index) < list.size() ? list[size_t(index)] : nullptr;
+Actor* At(const std::vector<std::unique_ptr<Actor>>& list, int index) {
+    return index >= 0 && size_t(index) < list.size() ? list[size_t(index)].get() : nullptr;
 }
 
 }  // namespace
@@ -119,8 +119,8 @@ void MinGameScript::SkipMapReveal() {
                                  static_cast<TimeShift*>(nullptr));
         }
     }
-    FadeTo(mapRevealShade, kShadeFadeMs, 0);
-    for (Actor* item : {mapItem5, mapItem6, mapItem7}) {
+    FadeTo(mapRevealShade.get(), kShadeFadeMs, 0);
+    for (Actor* item : {mapItem5.get(), mapItem6.get(), mapItem7.get()}) {
         ShowTransparent(item);
         FadeTo(item, kMapItemFadeMs, 255);
     }
@@ -133,13 +133,13 @@ void MinGameScript::ChoosePlayerRow(int clickId) {
     // The first row is chosen by a double click only while the list is
     // scrolled.
     if (row == 0 && playerListTop <= 0) return;
-    TextBlock* slot = playerSlots[row];
+    TextBlock* slot = playerSlots[size_t(row)].get();
     const std::wstring text = slot ? slot->GetText() : std::wstring();
-    if (playerDialogItem1) playerDialogItem1->SetText(text);
-    HideAndDisable(playerListHighlight);
-    HideAndDisable(playerListArrowUp);
-    HideAndDisable(playerListArrowDown);
-    for (TextBlock* each : playerSlots) HideAndDisable(each);
+    if (auto* dialogText = dynamic_cast<TextBlock*>(playerDialogItem1.get())) dialogText->SetText(text);
+    HideAndDisable(playerListHighlight.get());
+    HideAndDisable(playerListArrowUp.get());
+    HideAndDisable(playerListArrowDown.get());
+    for (const auto& each : playerSlots) HideAndDisable(each.get());
     playerName = StripNameMarkup(text);
     SetState(kStatePlayerChosen, 0);
 }
