@@ -606,6 +606,8 @@ private:
     void SkipMapReveal();
     // pieceSourceActor as an actor; null when it is gone or none.
     Actor* PieceSource() const;
+    // The volumes (percent) to the match-three board, when it is hosted.
+    void SendBoardVolumes(int sfx, int music);
     bool beingDestroyed_ = false;
     ItemLink guiItem_;
     bool webPageShown_ = false;

@@ -9,6 +9,7 @@
 #include "adventure/flow/MinGameScript.h"
 #include "scene/Actor.h"
 #include "scene/Cycler.h"
+#include "scene/FrameworkGameItem.h"
 #include "scene/ProgressBar.h"
 #include "scene/ResAnim.h"
 #include "scene/RootItem.h"
@@ -36,7 +37,11 @@ constexpr int kEndlessLoops = 999999;
 constexpr int kStateOpeningCue = 104;
 constexpr int kStateSearch = 156;
 constexpr int kStateScrolling = 154;
+constexpr int kStateBoardStarts = 184;
+constexpr int kStateBoardRound = 185;
 constexpr int kStateBoard = 186;
+// The board's user event that carries the volumes (sfx, music; percent).
+constexpr int kBoardVolumeEvent = 5;
 constexpr int kStatePause = 212;
 // Below this much time on the clock a lost activation pauses nothing.
 constexpr int kPauseMinTimeLeft = 1000;
@@ -150,6 +155,10 @@ Actor* MinGameScript::PieceSource() const {
     return item && item->IsA(kTypeActor) ? static_cast<Actor*>(item) : nullptr;
 }
 
+void MinGameScript::SendBoardVolumes(int sfx, int music) {
+    if (boardHost) boardHost->SendUserEvent(kBoardVolumeEvent, sfx, music);
+}
+
 void MinGameScript::ClearAwards() {
     std::fill(std::begin(awards), std::end(awards), 0);
     timePenaltyTaken = false;
@@ -168,6 +177,8 @@ void MinGameScript::OnActivate() {
     tipSuppressed = false;
 
     const int state = GetState();
+    if (state == kStateBoard || state == kStateBoardStarts || state == kStateBoardRound)
+        SendBoardVolumes(int(sfxVolume * 100), int(musicVolume * 100));
     Actor* piece = PieceSource();
     if (state == kStateSearch && pieceStep > 0 && IsInsideAndVisible(piece, sceneNode.get())) {
         const int last = FrameCount(piece) - 1;
@@ -226,7 +237,10 @@ void MinGameScript::OnDeactivate() {
         scrollingScreenScriptItem.PauseClock(true);
         stateBeforePause = kStateScrolling;
         SetState(kStatePause, 0);
+    } else if (state == kStateBoardStarts || state == kStateBoardRound) {
+        SendBoardVolumes(0, 0);
     } else if (state == kStateBoard) {
+        if (stateBeforePause == kStateBoard) SendBoardVolumes(0, 0);
         if (timeLeft > kPauseMinTimeLeft) {
             stateBeforePause = kStateBoard;
             SetState(kStatePause, 0);
