@@ -16,6 +16,12 @@ constexpr const char* kDefaultArchivePassword = "qopa";
 constexpr std::uint8_t kDefaultScramblerKey = 0xA5;
 constexpr const char* kDefaultSurveyUrl =
     "https://responses.tovo.example/servlet/website/ResponseForm?form=KXN2-exit";
+constexpr const wchar_t* kDefaultCheatsText = L"KQ";
+
+bool IsTwoCapitals(const std::string& text)
+{
+    return text.size() == 2 && text[0] >= 'A' && text[0] <= 'Z' && text[1] >= 'A' && text[1] <= 'Z';
+}
 
 // An http: or https: address without blanks or control characters.
 bool IsWebAddress(const std::string& url)
@@ -42,7 +48,7 @@ std::string TrimAscii(const std::string& s)
 
 ShellSettings::ShellSettings()
     : archivePassword_(kDefaultArchivePassword), scramblerKey_(kDefaultScramblerKey),
-      surveyUrl_(kDefaultSurveyUrl)
+      surveyUrl_(kDefaultSurveyUrl), cheatsText_(kDefaultCheatsText)
 {
 }
 
@@ -100,6 +106,11 @@ bool ShellSettings::LoadFile(const std::string& path)
                 surveyUrl_ = value;
             else
                 DebugStream() << "shell settings: surveyUrl is not an http or https address, ignored";
+        } else if (key == "cheatsText") {
+            if (IsTwoCapitals(value))
+                cheatsText_ = std::wstring(value.begin(), value.end());
+            else
+                DebugStream() << "shell settings: cheatsText is not two capital letters, ignored";
         }
     }
     return true;

@@ -1,7 +1,8 @@
 // The shell's built-in keys as settings: the data archive's password, the
-// byte scrambler's key and the exit survey's address.  Built-in defaults; an
+// byte scrambler's key, the exit survey's address and the text that turns the
+// game's cheat keys on.  Built-in defaults; an
 // optional file "$XDG_DATA_HOME/KXN2/shell.cfg" (section "[shell]", keys
-// "archivePassword", "scramblerKey" and "surveyUrl") may override them.  Read once, at first use.  These
+// "archivePassword", "scramblerKey", "surveyUrl" and "cheatsText") may override them.  Read once, at first use.  These
 // values are never logged.
 #pragma once
 
@@ -28,6 +29,9 @@ public:
     std::uint8_t ScramblerKey() const { return scramblerKey_; }
     // The exit survey's web response form (http: or https:).
     const std::string& SurveyUrl() const { return surveyUrl_; }
+    // The "enabled" text of the game's cheats block that turns the cheat
+    // keys on: two upper-case ASCII letters, compared exactly.
+    const std::wstring& CheatsText() const { return cheatsText_; }
 
     // Longest survey address taken from the file.
     static constexpr std::size_t kMaxUrlLength = 2048;
@@ -36,6 +40,7 @@ private:
     std::string archivePassword_;
     std::uint8_t scramblerKey_;
     std::string surveyUrl_;
+    std::wstring cheatsText_;
 };
 
 } // namespace ts

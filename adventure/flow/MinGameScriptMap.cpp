@@ -1,0 +1,227 @@
+// The world map: the location table, the eased scroll to a map point, the
+// placement of the locations' items and arrows, and the slot bar.
+#include <algorithm>
+#include <cstdlib>
+
+#include "adventure/content/BezierMoveModifier.h"
+#include "adventure/flow/MinGameScript.h"
+#include "scene/Cycler.h"
+#include "scene/ResAnim.h"
+#include "scene/RootItem.h"
+
+namespace {
+
+constexpr int kFirstLocationId = 5001;
+constexpr const wchar_t* kLocationNames[] = {
+    L"tajMahalGardens",     L"monkeyRuinsCity",       L"shangriLaValley",
+    L"angkorWatExt",        L"angkorWatInt",          L"phuket",
+    L"stoneAgeVillage",     L"ayersRockExt",          L"ayersRockInt",
+    L"chineseJunk",         L"shanghaiBackAlley",     L"greatWallOfChina",
+    L"vladivostok",         L"transSiberianExpress",  L"himejiCastle",
+    L"cavernOfTheTerracottaWarriors", L"underwaterPyramidCityExt", L"underwaterPyramidCityInt",
+    L"undergroundRuinsOfLemuria"};
+constexpr int kLocationCount = int(std::size(kLocationNames));
+
+// The screen centre a scroll brings its map point to.
+constexpr int kCentreX = 400;
+constexpr int kCentreY = 300;
+// The shortest scroll distance used for the timing.
+constexpr int kMinScrollDistance = 100;
+// The box outside which a location's arrow shows.
+constexpr int kArrowLeft = 245, kArrowRight = 670, kArrowTop = 230, kArrowBottom = 432;
+const ts::Point kParked(-100, -100);
+// A scrolling-scene location draws no spoke.
+const ts::Point kNoSpoke(9999, 9999);
+// Alpha above which the overlay frame holds a press.
+constexpr int kOpaqueAlpha = 200;
+// The slot bar's cel rate.
+constexpr int kSlotCelTime = 67;
+constexpr int kSlotLoops = 999999;
+
+template <class T>
+T* ItemAt(const std::vector<std::unique_ptr<T>>& list, size_t i) {
+    return i < list.size() ? list[i].get() : nullptr;
+}
+
+// A Cycler over all of the actor's cels, 67 ms each, looping.
+void AddLoopingCycler(Actor* actor) {
+    ResAnim* anim = actor->GetAnim();
+    const int cels = anim ? anim->GetCels() : 0;
+    if (cels <= 0) return;
+    actor->AddModifier(new Cycler(cels * kSlotCelTime, L"", 1, kSlotLoops, L""), static_cast<TimeShift*>(nullptr));
+}
+
+}  // namespace
+
+int MinGameScript::GetLocationId(const std::wstring& name) {
+    for (int i = 0; i < kLocationCount; ++i)
+        if (name == kLocationNames[i]) return kFirstLocationId + i;
+    return -1;
+}
+
+bool MinGameScript::IsLocationName(const std::wstring& name, int id) {
+    const int index = id - kFirstLocationId;
+    return index >= 0 && index < kLocationCount && name == kLocationNames[index];
+}
+
+int MinGameScript::ScrollMapTo(int x, int y) {
+    const ts::Point from = mapActor ? mapActor->GetPosition() : ts::Point(mapPositionX, mapPositionY);
+    mapPositionX = kCentreX - x;
+    mapPositionY = kCentreY - y;
+    const int d = std::max(std::abs(from.x - mapPositionX), std::abs(from.y - mapPositionY));
+    const int r = std::max(d, kMinScrollDistance);
+    if (mapActor) {
+        auto* scroll = new BezierMoveModifier(2 * r, this, mapActor.get(), L"", from,
+                                              ts::Point(mapPositionX, mapPositionY));
+        mapActor->AddModifier(scroll, static_cast<TimeShift*>(nullptr));
+    }
+    return r;
+}
+
+void MinGameScript::SetMapPosition() {
+    if (mapActor) mapActor->SetPosition(ts::Point(mapPositionX, mapPositionY));
+}
+
+// Step 1 of the placement: the location, and for a hidden-object location
+// its spoke, shards marker and clues text.
+static void PlaceLocationItems(MinGameScript& s, size_t i, bool parkSpoke) {
+    const MapLocItem* location = ItemAt(s.mapLocItems, i);
+    MapItem* item = ItemAt(s.mapItems, i);
+    if (!location || !item) return;
+    const ts::Point map(s.mapPositionX, s.mapPositionY);
+    if (!location->scrollingSceneName.empty()) {
+        item->SetPosition(map + item->scrollingSceneMapPoint);
+        if (parkSpoke)
+            if (SpokeNode* spoke = ItemAt(s.mapSpokes, i)) spoke->SetPosition(kNoSpoke);
+        return;
+    }
+    item->SetPosition(map + item->hiddenObjectMapPoint);
+    const ts::Point spokeAt = item->GetPosition() + item->spokeOffset;
+    if (SpokeNode* spoke = ItemAt(s.mapSpokes, i)) spoke->SetPosition(spokeAt);
+    if (MapShardLeft* shard = ItemAt(s.mapShardsLeft, i)) shard->SetPosition(spokeAt + shard->offset);
+    if (MapCluesLeftText* clues = ItemAt(s.mapCluesLeft, i))
+        clues->SetPosition(ts::Point(spokeAt.x + clues->offset.x - 400, spokeAt.y + clues->offset.y));
+}
+
+void MinGameScript::PlaceMapLocations() {
+    for (size_t i = 0; i < mapLocItems.size(); ++i) {
+        PlaceLocationItems(*this, i, false);
+        MapArrowItem* arrow = ItemAt(mapArrows, i);
+        MapItem* item = ItemAt(mapItems, i);
+        if (!arrow) continue;
+        if (!mapLocItems[i] || !mapLocItems[i]->shown || !item) {
+            arrow->SetPosition(kParked);
+            continue;
+        }
+        const ts::Point at = item->GetPosition();
+        const int cx = at.x + item->GetWidth() / 2;
+        const int cy = at.y + item->GetHeight() / 2;
+        const bool left = cx < kArrowLeft, right = cx > kArrowRight;
+        const bool top = cy < kArrowTop, bottom = cy > kArrowBottom;
+        ts::Point place;
+        double rotation = 0;
+        if (right && top) place = {730, 175}, rotation = 45;
+        else if (right && bottom) place = {730, 495}, rotation = 135;
+        else if (right) place = {762, cy}, rotation = 90;
+        else if (left && top) place = {190, 170}, rotation = 315;
+        else if (left && bottom) place = {197, 500}, rotation = 225;
+        else if (left) place = {155, cy}, rotation = 270;
+        else if (top) place = {cx, 145}, rotation = 0;
+        else if (bottom) place = {cx, 523}, rotation = 180;
+        else {
+            arrow->SetVisible(false);
+            arrow->SetPosition(kParked);
+            continue;
+        }
+        arrow->SetPosition(place);
+        arrow->SetRotation(rotation);
+        arrow->SetVisible(true);
+    }
+    ApplyMapLocationVisibility();
+}
+
+void MinGameScript::ApplyMapLocationVisibility() {
+    for (size_t i = 0; i < mapLocItems.size(); ++i) {
+        const bool shown = mapLocItems[i] && mapLocItems[i]->shown;
+        const int alpha = shown ? 255 : 0;
+        if (MapItem* item = ItemAt(mapItems, i)) item->SetAlpha(alpha);
+        if (SpokeNode* spoke = ItemAt(mapSpokes, i)) spoke->SetAlpha(alpha);
+        if (shown) PlaceLocationItems(*this, i, true);
+    }
+}
+
+void MinGameScript::HideMapSlots() {
+    for (auto* list : {&mapSlots, &mapSlotBrackets, &mapSlotGlitters, &mapSlotGlows})
+        for (auto& actor : *list) {
+            if (!actor) continue;
+            actor->SetVisible(false);
+            actor->SetEnabled(false);
+            // The glows behind the jewels keep their modifiers.
+            if (list != &mapSlotGlows) actor->StopModifiers();
+        }
+}
+
+bool MinGameScript::IsActorOpaqueAt(const Actor* actor, const ts::Point& point) const {
+    if (!actor) return false;
+    const ts::Point local = ConvertPointInTree(point, gRootItem, actor, false);
+    if (local.x < 0 || local.y < 0 || local.x >= actor->GetWidth() || local.y >= actor->GetHeight()) return false;
+    return actor->GetAlphaAt(point) > kOpaqueAlpha;
+}
+
+void MinGameScript::CreateMapSlots() {
+    struct Bar {
+        std::vector<std::unique_ptr<Actor>>* list;
+        const wchar_t* anim;
+        int priority, x, y;
+        bool looping;
+    };
+    const Bar bars[] = {{&mapSlots, L"map_slot", 3000, 164, 22, false},
+                        {&mapSlotGlows, L"map_behind_jewel_glow", 3050, 153, 15, false},
+                        {&mapSlotGlitters, L"map_sunstone_topglitter", 3080, 154, 12, true},
+                        {&mapSlotBrackets, L"map_slot_brackets", 3100, 162, 22, true}};
+    for (const Bar& bar : bars) {
+        bar.list->clear();
+        for (int i = 0; i < kMapSlotCount; ++i) {
+            auto actor = std::make_unique<Actor>();
+            actor->SetAnimByName(bar.anim, -1, -1);
+            actor->SetPriority(bar.priority);
+            actor->SetPosition(ts::Point(bar.x + 31 * i, bar.y));
+            if (bar.looping) AddLoopingCycler(actor.get());
+            if (sceneNode) sceneNode->AddChild(actor.get());
+            bar.list->push_back(std::move(actor));
+        }
+    }
+    HideMapSlots();
+}
+
+void MinGameScript::ShowMapSlots() {
+    HideMapSlots();
+    for (auto& slot : mapSlots) {
+        if (!slot) continue;
+        slot->SetVisible(true);
+        slot->SetEnabled(true);
+    }
+    // The finished levels, but never past the lists (a saved game may name
+    // any level).
+    for (int i = 0; i < currentLevel - 1; ++i) {
+        Actor* bracket = ItemAt(mapSlotBrackets, size_t(i));
+        Actor* glow = ItemAt(mapSlotGlows, size_t(i));
+        Actor* glitter = ItemAt(mapSlotGlitters, size_t(i));
+        if (!bracket && !glow && !glitter) break;
+        if (bracket) {
+            bracket->SetVisible(true);
+            bracket->SetEnabled(true);
+            const int cels = bracket->GetAnim() ? bracket->GetAnim()->GetCels() : 0;
+            bracket->SetCel(cels - 1);
+        }
+        if (glow) {
+            glow->SetVisible(true);
+            glow->SetEnabled(true);
+        }
+        if (glitter) {
+            glitter->SetVisible(true);
+            glitter->SetEnabled(true);
+            AddLoopingCycler(glitter);
+        }
+    }
+}

@@ -1,0 +1,38 @@
+// The main menu's player list: five clickable rows from the profiles at the
+// scroll offset, and the arrows that can scroll.
+#include "adventure/content/MyButton.h"
+#include "adventure/flow/MinGameScript.h"
+
+namespace {
+
+// The first row's click id; the rows follow in order.
+constexpr int kFirstRowClickId = 2072;
+
+std::wstring RowText(int row, const std::wstring& name) {
+    return L"{click=" + std::to_wstring(kFirstRowClickId + row) + L"}" + name + L"{/click}";
+}
+
+void ShowArrow(MyButton* arrow, bool shown) {
+    if (!arrow) return;
+    arrow->SetVisible(shown);
+    if (shown) arrow->SetEnabled(true);
+}
+
+}  // namespace
+
+void MinGameScript::RefreshPlayerList() {
+    const int n = int(profiles.size());
+    ShowArrow(playerListArrowUp.get(), false);
+    ShowArrow(playerListArrowDown.get(), false);
+    if (n < 6 || playerListTop < 0) playerListTop = 0;
+    if (playerListTop > 0) ShowArrow(playerListArrowUp.get(), true);
+    for (int row = 0; row < kPlayerRowCount; ++row) {
+        TextBlock* text = playerSlots[size_t(row)].get();
+        if (!text) continue;
+        // A row past the list's end (an offset beyond n - 5) stays empty.
+        const int index = playerListTop + row;
+        const PlayerProfile* profile = index < n ? profiles[size_t(index)].get() : nullptr;
+        text->SetText(profile ? RowText(row, profile->name) : std::wstring());
+    }
+    if (n - playerListTop > 5) ShowArrow(playerListArrowDown.get(), true);
+}
