@@ -3,6 +3,7 @@
 #include <tinyxml.h>
 
 #include "adventure/app/WebCore.h"
+#include "adventure/content/GameFactories.h"
 #include "adventure/content/MyCursorActor.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/ItemFactory.h"
@@ -54,8 +55,8 @@ int MinGame::Initialize(ts::Application2* application) {
     CreateWebCore(application->GetFileSystem());
     ItemLeakDetector::Initialize();
 
-    gModifierFactory = new BlocksModifierFactory();
-    gItemFactory = new BlocksItemFactory();
+    gModifierFactory = new MinGameModifierFactory();
+    gItemFactory = new MinGameItemFactory();
     gRootItem = new RootItem();
     gResourceManager =
         new ResourceManager(application->GetImageLoader(), application->GetDisplay(), application->GetFileSystem());
