@@ -1,12 +1,11 @@
 #include "adventure/app/SoundSystemVela.h"
 
+#include "adventure/content/GameSound.h"
 #include "audio/VelaAPI.h"
 #include "shell/FileSystem.h"
 #include "shell/TextUtils.h"
 
 namespace {
-
-VelaEventSink gVelaEventSink = nullptr;
 
 // The data root is at most this many characters.
 constexpr size_t kMaxDataRoot = 512;
@@ -18,18 +17,18 @@ SoundSystemVela::~SoundSystemVela() { VelaShutdown(); }
 void SoundSystemVela::Init(const char* folder, void* window) { VelaInit(folder, window); }
 
 int SoundSystemVela::Event(const char* name, double value) {
-    SendVelaEvent(name, value);
+    SendGameSound(name, value);
     return 0;
 }
 
 int SoundSystemVela::Event(const char* name) {
-    SendVelaEvent(name);
+    SendGameSound(name);
     return 0;
 }
 
 int SoundSystemVela::Event(const wchar_t* name) {
     if (!name) return 0;
-    SendVelaEvent(NarrowEventName(name).c_str());
+    SendGameSound(NarrowEventName(name).c_str());
     return 0;
 }
 
@@ -42,26 +41,6 @@ std::string SoundSystemVela::NarrowEventName(const wchar_t* name) {
         text.resize(cut);
     }
     return text;
-}
-
-void SetVelaEventSink(VelaEventSink sink) { gVelaEventSink = sink; }
-
-void SendVelaEvent(const char* name) {
-    if (!name) return;
-    if (gVelaEventSink) {
-        gVelaEventSink(name, false, 0.0);
-        return;
-    }
-    VelaEvent(name);
-}
-
-void SendVelaEvent(const char* name, double value) {
-    if (!name) return;
-    if (gVelaEventSink) {
-        gVelaEventSink(name, true, value);
-        return;
-    }
-    VelaEvent(name, value);
 }
 
 std::string AudioFolderPath(ts::FileSystem* fileSystem) {

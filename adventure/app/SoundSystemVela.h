@@ -1,7 +1,7 @@
 // The game's sound system: the framework's SoundSystem over the audio
 // library.  Widgets play through gSoundSystem by wide name; the game's own
-// code sends its events through SendVelaEvent.  Both roads end in
-// VelaEvent, or in the sink a test installs in its place.
+// code calls SendGameSound.  Both roads end in that one event function
+// (adventure/content/GameSound.h), whose observers the tests install.
 //
 // Depends on the audio library's exported functions (audio/VelaAPI.h).
 // Main thread, and once at start-up the main loading thread (the volumes).
@@ -37,18 +37,6 @@ public:
     // bytes (never inside a character).
     static std::string NarrowEventName(const wchar_t* name);
 };
-
-// Where a test receives the game's sound events in place of the library:
-// the name, and the value when the event carries one.
-using VelaEventSink = void (*)(const char* name, bool hasValue, double value);
-// Null (the default) sends to the audio library.
-void SetVelaEventSink(VelaEventSink sink);
-
-// The game's own sound events: a plain event by name, or one of the volume
-// events ("Music Volume", "Environments Volume", "Sfx Volume") with its value
-// from 0 to 1.
-void SendVelaEvent(const char* name);
-void SendVelaEvent(const char* name, double value);
 
 // The folder of the audio projects: the file system's data root followed by
 // "audio/", as UTF-8 (a root that cannot be read gives "audio/").

@@ -138,7 +138,7 @@ void MinGameScript::StartRunningGame() {
 void MinGameScript::TearDown() {
     // Nothing books into the counters from here on, and the flights go
     // before anything they book into.
-    beingDestroyed_ = true;
+    effectsClosed = true;
     std::vector<std::unique_ptr<Item>> leaving;
     leaving.swap(flights);
     leaving.clear();

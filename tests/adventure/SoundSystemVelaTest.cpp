@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "adventure/app/SoundSystemVela.h"
+#include "adventure/content/GameSound.h"
 #include "shell/FileSystemWin32.h"
 #include "tests/adventure/support/SoundRecorder.h"
 
@@ -37,8 +38,8 @@ TEST(SoundSystemVela, VolumeEventsCarryTheirValue) {
     SoundSystemVela sound;
     sound.Event("Music Volume", 0.0);
     sound.Event("Sfx Volume", 1.0);
-    SendVelaEvent("Environments Volume", 0.25);
-    SendVelaEvent("Fly_to");
+    SendGameSound("Environments Volume", 0.25);
+    SendGameSound("Fly_to");
     ASSERT_EQ(recorder.events().size(), 4u);
     EXPECT_EQ(recorder.events()[0].name, "Music Volume");
     EXPECT_TRUE(recorder.events()[0].hasValue);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "adventure/app/SoundSystemVela.h"
+#include "adventure/content/GameSound.h"
 
 namespace adventuretest {
 
@@ -19,9 +19,13 @@ class SoundRecorder {
 public:
     SoundRecorder() {
         Events().clear();
-        SetVelaEventSink(&Record);
+        SetGameSoundObserver(&RecordPlain, nullptr);
+        SetGameSoundValueObserver(&RecordValue, nullptr);
     }
-    ~SoundRecorder() { SetVelaEventSink(nullptr); }
+    ~SoundRecorder() {
+        SetGameSoundObserver(nullptr, nullptr);
+        SetGameSoundValueObserver(nullptr, nullptr);
+    }
     SoundRecorder(const SoundRecorder&) = delete;
     SoundRecorder& operator=(const SoundRecorder&) = delete;
 
@@ -32,8 +36,9 @@ private:
         static std::vector<SoundEventRecord> events;
         return events;
     }
-    static void Record(const char* name, bool hasValue, double value) {
-        Events().push_back(SoundEventRecord{name, hasValue, value});
+    static void RecordPlain(void*, const char* name) { Events().push_back(SoundEventRecord{name, false, 0.0}); }
+    static void RecordValue(void*, const char* name, double value) {
+        Events().push_back(SoundEventRecord{name, true, value});
     }
 };
 
