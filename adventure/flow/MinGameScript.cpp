@@ -38,6 +38,10 @@ MinGameScript::~MinGameScript() {
             webview::WebViewListener* current = view->getListener();
             if (current == webListener_.get() || current == replacedWebListener_.get()) view->setListener(nullptr);
         }
+        // The web view leaves its screen and goes with the main root's queue.
+        if (Item* parent = actor->GetParent()) parent->RemoveChild(actor);
+        actor->RemoveSelf();
+        SetHtmlActor(nullptr);
     }
 }
 

@@ -4,6 +4,7 @@
 // before anything they book into.
 #include <gtest/gtest.h>
 
+#include "adventure/app/HtmlActor.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/Cycler.h"
 #include "scene/Fader.h"
@@ -228,6 +229,26 @@ TEST_F(ScriptCoreTest, TheFlightsGoFirstAndBookNothingAtDestruction) {
     script.reset();
     EXPECT_EQ(sawCounter, 3);
     EXPECT_EQ(booked, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScriptCoreTest, TheWebViewLeavesItsScreenAndIsQueuedForDeletion) {
+    Item screen(L"exitScreen");
+    root->AddChild(&screen);
+    auto* view = new HtmlActor();
+    screen.AddChild(view);
+    script->SetHtmlActor(view);
+    ItemLink watch;
+    watch.Set(view);
+    script.reset();
+    ASSERT_NE(watch.Get(), nullptr);
+    EXPECT_TRUE(screen.GetChildren().empty());
+    EXPECT_EQ(root->GetDeletionQueueSize(), 1u);
+    root->Update();
+    EXPECT_EQ(watch.Get(), nullptr);
 }
 
 }  // namespace
