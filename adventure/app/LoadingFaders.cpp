@@ -9,7 +9,7 @@
 namespace {
 
 // A fade of the loading screen: one pass to the alpha, slowing at its end.
-void FadeInSlowing(Item* item, int duration) {
+void LoadingFadeInSlowing(Item* item, int duration) {
     if (!item) return;
     item->AddModifier(new Fader(duration, L"", 255, 1, 1), new Decelerate());
 }
@@ -30,12 +30,12 @@ void LoaderFader::Done() {
         // Faded out: the logo becomes the main menu's background.
         target->SetPriority(kBackgroundPriority);
         if (target->IsA(kTypeActor)) static_cast<Actor*>(target)->SetAnimByName(L"mainmenu_background", -1, -1);
-        FadeInSlowing(target, kFadeInMs);
+        LoadingFadeInSlowing(target, kFadeInMs);
         if (MinGame* game = owner ? owner->game : nullptr) {
-            FadeInSlowing(game->GetLoadingBar(), kFadeInMs);
-            FadeInSlowing(game->GetLoadingCoin(), kFadeInMs);
-            FadeInSlowing(game->GetLoadingBack(), kFadeInMs);
-            FadeInSlowing(game->GetLoadingFrame(), kFadeInMs);
+            LoadingFadeInSlowing(game->GetLoadingBar(), kFadeInMs);
+            LoadingFadeInSlowing(game->GetLoadingCoin(), kFadeInMs);
+            LoadingFadeInSlowing(game->GetLoadingBack(), kFadeInMs);
+            LoadingFadeInSlowing(game->GetLoadingFrame(), kFadeInMs);
         }
     }
     Fader::Done();

@@ -23,9 +23,9 @@
 namespace {
 
 // The latest user's file, which also holds the display mode.
-constexpr const wchar_t* kLatestUserPath = L"Saved Games\\LatestUser.xml";
+constexpr const wchar_t* kGameLatestUserPath = L"Saved Games\\LatestUser.xml";
 // The focus kinds of an activation change: input focus and activation.
-constexpr int kFocusActivation = 6;
+constexpr int kGameFocusActivation = 6;
 
 }  // namespace
 
@@ -101,7 +101,7 @@ int MinGame::OnEvent(InputEvent* event) {
     if (IsLoading()) {
         if (loadingRoot_) loadingRoot_->DispatchEvent(*event);
     } else if (gRootItem) {
-        if (event->GetType() == kEventActivation && event->GetInt(1) == kFocusActivation && script_) {
+        if (event->GetType() == kEventActivation && event->GetInt(1) == kGameFocusActivation && script_) {
             if (event->GetInt(0) != 0)
                 script_->OnActivate();
             else
@@ -149,7 +149,7 @@ bool MinGame::ReadFullScreenSetting() {
     ts::FileSystem* fs = application_ ? application_->GetFileSystem() : nullptr;
     if (!fs) fs = ts::ActiveFileSystem();
     ts::ByteVector bytes;
-    if (!fs || !(fs->ReadAll(bytes, kLatestUserPath) || fs->ReadUserFile(bytes, kLatestUserPath, true))) return true;
+    if (!fs || !(fs->ReadAll(bytes, kGameLatestUserPath) || fs->ReadUserFile(bytes, kGameLatestUserPath, true))) return true;
     TiXmlDocument doc;
     const std::string text(bytes.begin(), bytes.end());
     doc.Parse(text.c_str(), nullptr, TIXML_ENCODING_UNKNOWN);

@@ -8,7 +8,7 @@
 namespace {
 
 // The data root is at most this many characters.
-constexpr size_t kMaxDataRoot = 512;
+constexpr size_t kSoundMaxDataRoot = 512;
 
 }  // namespace
 
@@ -44,9 +44,9 @@ std::string SoundSystemVela::NarrowEventName(const wchar_t* name) {
 }
 
 std::string AudioFolderPath(ts::FileSystem* fileSystem) {
-    wchar_t root[kMaxDataRoot + 1] = {};
+    wchar_t root[kSoundMaxDataRoot + 1] = {};
     std::wstring path;
-    if (fileSystem && fileSystem->GetDataRoot(root, kMaxDataRoot + 1) == 0) path = root;
+    if (fileSystem && fileSystem->GetDataRoot(root, kSoundMaxDataRoot + 1) == 0) path = root;
     path = ts::ForwardSlashes(path);
     if (!path.empty() && path.back() != L'/') path += L'/';
     path += L"audio/";

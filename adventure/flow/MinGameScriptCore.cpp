@@ -20,43 +20,43 @@ namespace {
 
 // The loading screen's layout: priorities and the rows the items are
 // centred on.
-constexpr int kLogoPriority = 400;
-constexpr int kBarPriority = 350;
-constexpr int kCoinPriority = 340;
-constexpr int kBackPriority = 330;
-constexpr int kFramePriority = 360;
-constexpr int kLoadingCursorPriority = 500;
-constexpr int kBarY = 490;
-constexpr int kBackY = 425;
-constexpr int kFrameY = 483;
+constexpr int kCoreLogoPriority = 400;
+constexpr int kCoreBarPriority = 350;
+constexpr int kCoreCoinPriority = 340;
+constexpr int kCoreBackPriority = 330;
+constexpr int kCoreFramePriority = 360;
+constexpr int kCoreLoadingCursorPriority = 500;
+constexpr int kCoreBarY = 490;
+constexpr int kCoreBackY = 425;
+constexpr int kCoreFrameY = 483;
 // One coin frame lasts 67 ms, and half as long again on the loading screen.
-constexpr int kFrameMs = 67;
-constexpr int kEndlessLoops = 999999;
+constexpr int kCoreFrameMs = 67;
+constexpr int kCoreEndlessLoops = 999999;
 
 // The states these rules look at.
-constexpr int kStateOpeningCue = 104;
-constexpr int kStateSearch = 156;
-constexpr int kStateScrolling = 154;
-constexpr int kStateBoardStarts = 184;
-constexpr int kStateBoardRound = 185;
-constexpr int kStateBoard = 186;
+constexpr int kCoreStateOpeningCue = 104;
+constexpr int kCoreStateSearch = 156;
+constexpr int kCoreStateScrolling = 154;
+constexpr int kCoreStateBoardStarts = 184;
+constexpr int kCoreStateBoardRound = 185;
+constexpr int kCoreStateBoard = 186;
 // The board's user event that carries the volumes (sfx, music; percent).
-constexpr int kBoardVolumeEvent = 5;
-constexpr int kStatePause = 212;
+constexpr int kCoreBoardVolumeEvent = 5;
+constexpr int kCoreStatePause = 212;
 // Below this much time on the clock a lost activation pauses nothing.
-constexpr int kPauseMinTimeLeft = 1000;
+constexpr int kCorePauseMinTimeLeft = 1000;
 // The frame the found piece's animation is replayed from.
-constexpr int kPieceReplayFrame = 25;
+constexpr int kCorePieceReplayFrame = 25;
 
 // x of an item centred on the 800-pixel screen (the half cut toward zero).
-int CentredX(const Actor& actor) { return 400 - actor.GetWidth() / 2; }
+int CoreCentredX(const Actor& actor) { return 400 - actor.GetWidth() / 2; }
 
-int FrameCount(const Actor* actor) {
+int CoreFrameCount(const Actor* actor) {
     const ResAnim* anim = actor ? actor->GetAnim() : nullptr;
     return anim ? anim->GetCels() : 0;
 }
 
-bool IsInsideAndVisible(const Actor* actor, const Item* node) {
+bool CoreIsInsideAndVisible(const Actor* actor, const Item* node) {
     return actor && node && actor->IsDescendantOf(node) && actor->IsVisible();
 }
 
@@ -72,7 +72,7 @@ void MinGameScript::StartRunningGame() {
     if (owner && loadingRoot) {
         loadingLogo = std::make_unique<Actor>();
         loadingLogo->SetAnimByName(L"tovo_logo_fs", -1, -1);
-        loadingLogo->SetPriority(kLogoPriority);
+        loadingLogo->SetPriority(kCoreLogoPriority);
         loadingLogo->SetPosition(ts::Point(0, 0));
         loadingLogo->SetVisible(true);
         loadingRoot->AddChild(loadingLogo.get());
@@ -82,42 +82,42 @@ void MinGameScript::StartRunningGame() {
         bar->SetFullAnimByName(L"loaderBarFull");
         bar->SetType(2);
         bar->SetPercentage(0.0f);
-        bar->SetPriority(kBarPriority);
-        bar->SetPosition(ts::Point(CentredX(*bar), kBarY));
+        bar->SetPriority(kCoreBarPriority);
+        bar->SetPosition(ts::Point(CoreCentredX(*bar), kCoreBarY));
         bar->SetAlpha(0);
         loadingRoot->AddChild(bar.get());
         owner->SetLoadingBar(std::move(bar));
 
         auto coin = std::make_unique<Actor>();
         coin->SetAnimByName(L"coinAnim", -1, -1);
-        coin->SetPriority(kCoinPriority);
-        coin->SetPosition(ts::Point(CentredX(*coin), kBarY));
+        coin->SetPriority(kCoreCoinPriority);
+        coin->SetPosition(ts::Point(CoreCentredX(*coin), kCoreBarY));
         coin->SetAlpha(0);
-        const int frames = FrameCount(coin.get());
-        coin->AddModifier(new Cycler(int(frames * kFrameMs * 1.5), L"", 1, kEndlessLoops, L""),
+        const int frames = CoreFrameCount(coin.get());
+        coin->AddModifier(new Cycler(int(frames * kCoreFrameMs * 1.5), L"", 1, kCoreEndlessLoops, L""),
                           static_cast<TimeShift*>(nullptr));
         loadingRoot->AddChild(coin.get());
         owner->SetLoadingCoin(std::move(coin));
 
         auto back = std::make_unique<Actor>();
         back->SetAnimByName(L"loading_back", -1, -1);
-        back->SetPriority(kBackPriority);
-        back->SetPosition(ts::Point(CentredX(*back), kBackY));
+        back->SetPriority(kCoreBackPriority);
+        back->SetPosition(ts::Point(CoreCentredX(*back), kCoreBackY));
         back->SetAlpha(0);
         loadingRoot->AddChild(back.get());
         owner->SetLoadingBack(std::move(back));
 
         auto frame = std::make_unique<Actor>();
         frame->SetAnimByName(L"loading_frameOverlay", -1, -1);
-        frame->SetPriority(kFramePriority);
-        frame->SetPosition(ts::Point(CentredX(*frame), kFrameY));
+        frame->SetPriority(kCoreFramePriority);
+        frame->SetPosition(ts::Point(CoreCentredX(*frame), kCoreFrameY));
         frame->SetAlpha(0);
         loadingRoot->AddChild(frame.get());
         owner->SetLoadingFrame(std::move(frame));
 
         auto pointer = std::make_unique<MyCursorActor>();
         pointer->SetAnimByName(L"pointer", -1, -1);
-        pointer->SetPriority(kLoadingCursorPriority);
+        pointer->SetPriority(kCoreLoadingCursorPriority);
         int x = 0, y = 0;
         ts::ApplicationWin32::GetInstance()->GetCursorPos(&x, &y);
         pointer->SetPosition(ts::Point(x, y));
@@ -156,7 +156,7 @@ Actor* MinGameScript::PieceSource() const {
 }
 
 void MinGameScript::SendBoardVolumes(int sfx, int music) {
-    if (boardHost) boardHost->SendUserEvent(kBoardVolumeEvent, sfx, music);
+    if (boardHost) boardHost->SendUserEvent(kCoreBoardVolumeEvent, sfx, music);
 }
 
 void MinGameScript::ClearAwards() {
@@ -166,7 +166,7 @@ void MinGameScript::ClearAwards() {
 }
 
 void MinGameScript::OnCue(Item* source, int type, int data) {
-    if (source && source->GetParent() == &openingScriptItem) SetState(kStateOpeningCue, 0);
+    if (source && source->GetParent() == &openingScriptItem) SetState(kCoreStateOpeningCue, 0);
 }
 
 void MinGameScript::OnActivate() {
@@ -177,15 +177,15 @@ void MinGameScript::OnActivate() {
     tipSuppressed = false;
 
     const int state = GetState();
-    if (state == kStateBoard || state == kStateBoardStarts || state == kStateBoardRound)
+    if (state == kCoreStateBoard || state == kCoreStateBoardStarts || state == kCoreStateBoardRound)
         SendBoardVolumes(int(sfxVolume * 100), int(musicVolume * 100));
     Actor* piece = PieceSource();
-    if (state == kStateSearch && pieceStep > 0 && IsInsideAndVisible(piece, sceneNode.get())) {
-        const int last = FrameCount(piece) - 1;
-        if (last >= kPieceReplayFrame) {
-            const std::wstring range = std::to_wstring(kPieceReplayFrame) + L":" + std::to_wstring(last);
+    if (state == kCoreStateSearch && pieceStep > 0 && CoreIsInsideAndVisible(piece, sceneNode.get())) {
+        const int last = CoreFrameCount(piece) - 1;
+        if (last >= kCorePieceReplayFrame) {
+            const std::wstring range = std::to_wstring(kCorePieceReplayFrame) + L":" + std::to_wstring(last);
             piece->AddModifier(
-                new Cycler((last + 1 - kPieceReplayFrame) * kFrameMs, L"", 1, 1, range),
+                new Cycler((last + 1 - kCorePieceReplayFrame) * kCoreFrameMs, L"", 1, 1, range),
                 static_cast<TimeShift*>(nullptr));
         }
     }
@@ -195,14 +195,14 @@ void MinGameScript::OnDeactivate() {
     boardMuted = true;
     const int state = GetState();
     Actor* piece = PieceSource();
-    if (state == kStateSearch) {
+    if (state == kCoreStateSearch) {
         holdingObject = false;
         if (heldObjectActor) heldObjectActor->SetVisible(false);
         cursor.SetVisible(true);
         cursor.SetAlpha(255);
         const bool sequenceRuns = inventoryScrolling || pieceFromAdvItem || pieceStep >= 1 || advFoundStep >= 1 ||
                                   levelCompleteShown || levelComplete || sceneInputLocked;
-        if (timeLeft > kPauseMinTimeLeft && !sequenceRuns) {
+        if (timeLeft > kCorePauseMinTimeLeft && !sequenceRuns) {
             std::vector<Item*> running;
             for (const auto& flight : flights) running.push_back(flight.get());
             for (Item* flight : running) {
@@ -229,21 +229,21 @@ void MinGameScript::OnDeactivate() {
                 if (coinIcon2) coinIcon2->SetVisible(false);
             }
             stateBeforePause = state;
-            SetState(kStatePause, 0);
-        } else if (timeLeft > kPauseMinTimeLeft && pieceStep > 0 && IsInsideAndVisible(piece, sceneNode.get())) {
+            SetState(kCoreStatePause, 0);
+        } else if (timeLeft > kCorePauseMinTimeLeft && pieceStep > 0 && CoreIsInsideAndVisible(piece, sceneNode.get())) {
             piece->RemoveModifiersOfType(kTypeCycler);
         }
-    } else if (state == kStateScrolling) {
+    } else if (state == kCoreStateScrolling) {
         scrollingScreenScriptItem.PauseClock(true);
-        stateBeforePause = kStateScrolling;
-        SetState(kStatePause, 0);
-    } else if (state == kStateBoardStarts || state == kStateBoardRound) {
+        stateBeforePause = kCoreStateScrolling;
+        SetState(kCoreStatePause, 0);
+    } else if (state == kCoreStateBoardStarts || state == kCoreStateBoardRound) {
         SendBoardVolumes(0, 0);
-    } else if (state == kStateBoard) {
-        if (stateBeforePause == kStateBoard) SendBoardVolumes(0, 0);
-        if (timeLeft > kPauseMinTimeLeft) {
-            stateBeforePause = kStateBoard;
-            SetState(kStatePause, 0);
+    } else if (state == kCoreStateBoard) {
+        if (stateBeforePause == kCoreStateBoard) SendBoardVolumes(0, 0);
+        if (timeLeft > kCorePauseMinTimeLeft) {
+            stateBeforePause = kCoreStateBoard;
+            SetState(kCoreStatePause, 0);
         }
     }
     pausedByDeactivation = true;

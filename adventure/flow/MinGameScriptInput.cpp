@@ -19,47 +19,47 @@
 namespace {
 
 // The kinds the frame tells apart.
-constexpr int kKindButtonDoubleClick = 25;
-constexpr int kKindScriptEvent = 1000;
+constexpr int kInputKindButtonDoubleClick = 25;
+constexpr int kInputKindScriptEvent = 1000;
 // The map reveal's states, and the map screen that follows a skip.
-constexpr int kStateRevealA = 140;
-constexpr int kStateRevealB = 141;
-constexpr int kStateMapShown = 142;
-constexpr int kMapShownDelayMs = 1500;
+constexpr int kInputStateRevealA = 140;
+constexpr int kInputStateRevealB = 141;
+constexpr int kInputStateMapShown = 142;
+constexpr int kInputMapShownDelayMs = 1500;
 // A press skips the reveal only while the shade is this dark or darker.
-constexpr int kSkipMinShadeAlpha = 150;
-constexpr int kSlotFadeMs = 100;
-constexpr int kShadeFadeMs = 900;
-constexpr int kMapItemFadeMs = 750;
-constexpr int kFrameMs = 67;
-constexpr int kEndlessLoops = 999999;
+constexpr int kInputSkipMinShadeAlpha = 150;
+constexpr int kInputSlotFadeMs = 100;
+constexpr int kInputShadeFadeMs = 900;
+constexpr int kInputMapItemFadeMs = 750;
+constexpr int kInputFrameMs = 67;
+constexpr int kInputEndlessLoops = 999999;
 // The exit message of the main menu and its quit event.
-constexpr int kStateExitMessage = 134;
-constexpr int kQuitEventId = 12321;
+constexpr int kInputStateExitMessage = 134;
+constexpr int kInputQuitEventId = 12321;
 // The player list's rows and the state that makes the chosen one current.
-constexpr int kFirstPlayerRowId = 2072;
-constexpr int kPlayerRows = MinGameScript::kPlayerRowCount;
-constexpr int kStatePlayerChosen = 112;
+constexpr int kInputFirstPlayerRowId = 2072;
+constexpr int kInputPlayerRows = MinGameScript::kPlayerRowCount;
+constexpr int kInputStatePlayerChosen = 112;
 // The click id of a posted event.
-constexpr int kClickIdField = 17;
+constexpr int kInputClickIdField = 17;
 
-void FadeTo(Item* item, int duration, int alpha) {
+void InputFadeTo(Item* item, int duration, int alpha) {
     if (item) item->AddModifier(new Fader(duration, L"", alpha, 1, 1), static_cast<TimeShift*>(nullptr));
 }
 
-void ShowTransparent(Actor* actor) {
+void InputShowTransparent(Actor* actor) {
     if (!actor) return;
     actor->SetVisible(true);
     actor->SetAlpha(0);
 }
 
-void HideAndDisable(Item* item) {
+void InputHideAndDisable(Item* item) {
     if (!item) return;
     item->SetVisible(false);
     item->SetEnabled(false);
 }
 
-Actor* At(const std::vector<std::unique_ptr<Actor>>& list, int index) {
+Actor* InputAt(const std::vector<std::unique_ptr<Actor>>& list, int index) {
     return index >= 0 && size_t(index) < list.size() ? list[size_t(index)].get() : nullptr;
 }
 
@@ -78,20 +78,20 @@ bool MinGameScript::HandleEvent(InputEvent& event) {
     if (skipRunningSequence) {
         if (kind == kEventButtonDown) {
             const int state = GetState();
-            const bool revealing = state == kStateRevealA || state == kStateRevealB || state == 0;
-            const bool mapRequested = GetNextState() == kStateMapShown ||
-                                      (GetDelayDeadline() != 0 && GetDelayedState() == kStateMapShown);
-            if (revealing && !mapRequested && mapRevealShade && mapRevealShade->GetAlpha() >= kSkipMinShadeAlpha)
+            const bool revealing = state == kInputStateRevealA || state == kInputStateRevealB || state == 0;
+            const bool mapRequested = GetNextState() == kInputStateMapShown ||
+                                      (GetDelayDeadline() != 0 && GetDelayedState() == kInputStateMapShown);
+            if (revealing && !mapRequested && mapRevealShade && mapRevealShade->GetAlpha() >= kInputSkipMinShadeAlpha)
                 SkipMapReveal();
         }
         return StateMachine::HandleEvent(event);
     }
     switch (kind) {
-        case kKindButtonDoubleClick:
-            ChoosePlayerRow(event.GetInt(kClickIdField));
+        case kInputKindButtonDoubleClick:
+            ChoosePlayerRow(event.GetInt(kInputClickIdField));
             break;
-        case kKindScriptEvent:
-            if (GetState() == kStateExitMessage && event.GetInt(kClickIdField) == kQuitEventId) QuitApplication();
+        case kInputKindScriptEvent:
+            if (GetState() == kInputStateExitMessage && event.GetInt(kInputClickIdField) == kInputQuitEventId) QuitApplication();
             break;
         default:
             break;
@@ -106,40 +106,40 @@ void MinGameScript::SkipMapReveal() {
     const int lists = int(std::min({mapSlotGlows.size(), mapSlotGlitters.size(), mapRevealItems.size()}));
     const int last = std::min(currentLevel - 2, lists - 1);
     for (; mapRevealIndex <= last; ++mapRevealIndex) {
-        Actor* glow = At(mapSlotGlows, mapRevealIndex);
-        Actor* glitter = At(mapSlotGlitters, mapRevealIndex);
-        ShowTransparent(glow);
-        ShowTransparent(glitter);
-        FadeTo(At(mapRevealItems, mapRevealIndex), kSlotFadeMs, 255);
-        FadeTo(glow, kSlotFadeMs, 255);
-        FadeTo(glitter, kSlotFadeMs, 255);
+        Actor* glow = InputAt(mapSlotGlows, mapRevealIndex);
+        Actor* glitter = InputAt(mapSlotGlitters, mapRevealIndex);
+        InputShowTransparent(glow);
+        InputShowTransparent(glitter);
+        InputFadeTo(InputAt(mapRevealItems, mapRevealIndex), kInputSlotFadeMs, 255);
+        InputFadeTo(glow, kInputSlotFadeMs, 255);
+        InputFadeTo(glitter, kInputSlotFadeMs, 255);
         if (glitter) {
             const int frames = glitter->GetAnim() ? glitter->GetAnim()->GetCels() : 0;
-            glitter->AddModifier(new Cycler(frames * kFrameMs, L"", 1, kEndlessLoops, L""),
+            glitter->AddModifier(new Cycler(frames * kInputFrameMs, L"", 1, kInputEndlessLoops, L""),
                                  static_cast<TimeShift*>(nullptr));
         }
     }
-    FadeTo(mapRevealShade.get(), kShadeFadeMs, 0);
+    InputFadeTo(mapRevealShade.get(), kInputShadeFadeMs, 0);
     for (Actor* item : {mapItem5.get(), mapItem6.get(), mapItem7.get()}) {
-        ShowTransparent(item);
-        FadeTo(item, kMapItemFadeMs, 255);
+        InputShowTransparent(item);
+        InputFadeTo(item, kInputMapItemFadeMs, 255);
     }
-    SetState(kStateMapShown, kMapShownDelayMs);
+    SetState(kInputStateMapShown, kInputMapShownDelayMs);
 }
 
 void MinGameScript::ChoosePlayerRow(int clickId) {
-    const int row = clickId - kFirstPlayerRowId;
-    if (row < 0 || row >= kPlayerRows) return;
+    const int row = clickId - kInputFirstPlayerRowId;
+    if (row < 0 || row >= kInputPlayerRows) return;
     // The first row is chosen by a double click only while the list is
     // scrolled.
     if (row == 0 && playerListTop <= 0) return;
     TextBlock* slot = playerSlots[size_t(row)].get();
     const std::wstring text = slot ? slot->GetText() : std::wstring();
     if (auto* dialogText = dynamic_cast<TextBlock*>(playerDialogItem1.get())) dialogText->SetText(text);
-    HideAndDisable(playerListHighlight.get());
-    HideAndDisable(playerListArrowUp.get());
-    HideAndDisable(playerListArrowDown.get());
-    for (const auto& each : playerSlots) HideAndDisable(each.get());
+    InputHideAndDisable(playerListHighlight.get());
+    InputHideAndDisable(playerListArrowUp.get());
+    InputHideAndDisable(playerListArrowDown.get());
+    for (const auto& each : playerSlots) InputHideAndDisable(each.get());
     playerName = StripNameMarkup(text);
-    SetState(kStatePlayerChosen, 0);
+    SetState(kInputStatePlayerChosen, 0);
 }

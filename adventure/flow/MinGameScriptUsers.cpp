@@ -12,12 +12,12 @@
 
 namespace {
 
-constexpr const wchar_t* kLatestUserFile = L"LatestUser.xml";
-constexpr const wchar_t* kProfilesFile = L"Profiles.xml";
+constexpr const wchar_t* kUsersLatestUserFile = L"LatestUser.xml";
+constexpr const wchar_t* kUsersProfilesFile = L"Profiles.xml";
 
 // The file's root (its first node, whatever its name), or null when it is
 // missing, does not parse or is empty.
-TiXmlNode* ReadSaveRoot(const wchar_t* file, TiXmlDocument& doc) {
+TiXmlNode* UsersReadSaveRoot(const wchar_t* file, TiXmlDocument& doc) {
     ts::FileSystem* fs = ts::ActiveFileSystem();
     ts::ByteVector bytes;
     if (!fs || !SaveFiles::ReadSaveFile(*fs, std::wstring(SaveFiles::kFolder) + file, bytes)) return nullptr;
@@ -25,19 +25,19 @@ TiXmlNode* ReadSaveRoot(const wchar_t* file, TiXmlDocument& doc) {
 }
 
 // The display mode switch, only once the display is open.
-void ApplyFullScreen(bool fullScreen) {
+void UsersApplyFullScreen(bool fullScreen) {
     ts::ApplicationWin32* app = ts::ApplicationWin32::GetExisting();
     if (app && app->GetWindowHandle() && app->IsFullScreen() != fullScreen) app->SetFullScreen(fullScreen);
 }
 
 // The number of child elements of the root: every stored key is one.
-int CountKeys(TiXmlNode* root) {
+int UsersCountKeys(TiXmlNode* root) {
     int count = 0;
     for (TiXmlElement* e = root->FirstChildElement(); e; e = e->NextSiblingElement()) ++count;
     return count;
 }
 
-std::string ProfileKey(int index, const char* field) {
+std::string UsersProfileKey(int index, const char* field) {
     return "_playerProfiles" + std::to_string(index) + "__" + field;
 }
 
@@ -45,7 +45,7 @@ std::string ProfileKey(int index, const char* field) {
 
 void MinGameScript::LoadLatestUser() {
     TiXmlDocument doc;
-    TiXmlNode* root = ReadSaveRoot(kLatestUserFile, doc);
+    TiXmlNode* root = UsersReadSaveRoot(kUsersLatestUserFile, doc);
     if (!root) {
         playerName.clear();
         musicVolume = environmentsVolume = sfxVolume = 0.5;
@@ -55,7 +55,7 @@ void MinGameScript::LoadLatestUser() {
     playerName = ReadStringData(root, "_playerName");
     ReadIntData(root, "_hintsLevel", hintsLevel);
     latestUserFullScreen = ReadBoolData(root, "FullScreen", true);
-    ApplyFullScreen(latestUserFullScreen);
+    UsersApplyFullScreen(latestUserFullScreen);
     toolTipsEnabled = ReadBoolData(root, "_toolTipsEnabled", toolTipsEnabled);
     // One value carries over: a missing volume takes the one read before it.
     int volume = 0;
@@ -69,21 +69,21 @@ void MinGameScript::LoadLatestUser() {
 
 void MinGameScript::LoadProfiles() {
     TiXmlDocument doc;
-    TiXmlNode* root = ReadSaveRoot(kProfilesFile, doc);
+    TiXmlNode* root = UsersReadSaveRoot(kUsersProfilesFile, doc);
     if (!root) return;
     int count = 0;
     ReadIntData(root, "_playerProfiles", count);
     // The stored count is only believed as far as the file holds keys.
-    const int keys = CountKeys(root);
+    const int keys = UsersCountKeys(root);
     if (count > keys) count = keys;
     for (int i = 0; i < count; ++i) {
         auto profile = std::make_unique<PlayerProfile>();
-        profile->name = ReadStringData(root, ProfileKey(i, "name").c_str());
-        profile->fullScreen = ReadBoolData(root, ProfileKey(i, "fullscreen").c_str(), profile->fullScreen);
-        profile->toolTipsOn = ReadBoolData(root, ProfileKey(i, "toolTipsOn").c_str(), profile->toolTipsOn);
-        ReadIntData(root, ProfileKey(i, "optionsMusicVolume").c_str(), profile->musicVolume);
-        ReadIntData(root, ProfileKey(i, "optionsEnvironmentVolume").c_str(), profile->environmentVolume);
-        ReadIntData(root, ProfileKey(i, "optionsSFXVolume").c_str(), profile->sfxVolume);
+        profile->name = ReadStringData(root, UsersProfileKey(i, "name").c_str());
+        profile->fullScreen = ReadBoolData(root, UsersProfileKey(i, "fullscreen").c_str(), profile->fullScreen);
+        profile->toolTipsOn = ReadBoolData(root, UsersProfileKey(i, "toolTipsOn").c_str(), profile->toolTipsOn);
+        ReadIntData(root, UsersProfileKey(i, "optionsMusicVolume").c_str(), profile->musicVolume);
+        ReadIntData(root, UsersProfileKey(i, "optionsEnvironmentVolume").c_str(), profile->environmentVolume);
+        ReadIntData(root, UsersProfileKey(i, "optionsSFXVolume").c_str(), profile->sfxVolume);
         profiles.push_back(std::move(profile));
     }
 }
