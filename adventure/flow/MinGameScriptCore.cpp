@@ -60,6 +60,18 @@ bool CoreIsInsideAndVisible(const Actor* actor, const Item* node) {
     return actor && node && actor->IsDescendantOf(node) && actor->IsVisible();
 }
 
+// A loading-screen actor of the animation, centred at row y, transparent,
+// on the loading root.
+std::unique_ptr<Actor> CoreHiddenCentred(const wchar_t* anim, int priority, int y, RootItem& loadingRoot) {
+    auto actor = std::make_unique<Actor>();
+    actor->SetAnimByName(anim, -1, -1);
+    actor->SetPriority(priority);
+    actor->SetPosition(ts::Point(CoreCentredX(*actor), y));
+    actor->SetAlpha(0);
+    loadingRoot.AddChild(actor.get());
+    return actor;
+}
+
 }  // namespace
 
 void MinGameScript::StartRunningGame() {
@@ -88,32 +100,13 @@ void MinGameScript::StartRunningGame() {
         loadingRoot->AddChild(bar.get());
         owner->SetLoadingBar(std::move(bar));
 
-        auto coin = std::make_unique<Actor>();
-        coin->SetAnimByName(L"coinAnim", -1, -1);
-        coin->SetPriority(kCoreCoinPriority);
-        coin->SetPosition(ts::Point(CoreCentredX(*coin), kCoreBarY));
-        coin->SetAlpha(0);
+        std::unique_ptr<Actor> coin = CoreHiddenCentred(L"coinAnim", kCoreCoinPriority, kCoreBarY, *loadingRoot);
         const int frames = CoreFrameCount(coin.get());
         coin->AddModifier(new Cycler(int(frames * kCoreFrameMs * 1.5), L"", 1, kCoreEndlessLoops, L""),
                           static_cast<TimeShift*>(nullptr));
-        loadingRoot->AddChild(coin.get());
         owner->SetLoadingCoin(std::move(coin));
-
-        auto back = std::make_unique<Actor>();
-        back->SetAnimByName(L"loading_back", -1, -1);
-        back->SetPriority(kCoreBackPriority);
-        back->SetPosition(ts::Point(CoreCentredX(*back), kCoreBackY));
-        back->SetAlpha(0);
-        loadingRoot->AddChild(back.get());
-        owner->SetLoadingBack(std::move(back));
-
-        auto frame = std::make_unique<Actor>();
-        frame->SetAnimByName(L"loading_frameOverlay", -1, -1);
-        frame->SetPriority(kCoreFramePriority);
-        frame->SetPosition(ts::Point(CoreCentredX(*frame), kCoreFrameY));
-        frame->SetAlpha(0);
-        loadingRoot->AddChild(frame.get());
-        owner->SetLoadingFrame(std::move(frame));
+        owner->SetLoadingBack(CoreHiddenCentred(L"loading_back", kCoreBackPriority, kCoreBackY, *loadingRoot));
+        owner->SetLoadingFrame(CoreHiddenCentred(L"loading_frameOverlay", kCoreFramePriority, kCoreFrameY, *loadingRoot));
 
         auto pointer = std::make_unique<MyCursorActor>();
         pointer->SetAnimByName(L"pointer", -1, -1);
