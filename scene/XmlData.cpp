@@ -14,6 +14,9 @@
 
 namespace {
 
+// Zero bytes after a parsed text: the longest UTF-8 sequence is 4 bytes.
+constexpr size_t kUtf8Padding = 4;
+
 // The leading decimal floating-point number of the text ("C" locale, blanks
 // before it skipped, an optional sign); false when the text does not begin
 // with one.
@@ -358,7 +361,13 @@ bool XmlData::Parse(const std::string& text, const std::wstring& elementPath)
     document_ = std::make_unique<TiXmlDocument>();
     // Parse errors are not reported: what counts is whether a root element
     // came out of the text.
-    document_->Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+    // TinyXML steps over a whole UTF-8 sequence by its lead byte, also when
+    // the text ends inside it: zero bytes after the end keep it inside the
+    // buffer, where it stops at the first of them.
+    std::string padded;
+    padded.reserve(text.size() + kUtf8Padding);
+    padded.append(text).append(kUtf8Padding, '\0');
+    document_->Parse(padded.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
     current_ = document_->FirstChildElement();
     if (!current_)
         return false;

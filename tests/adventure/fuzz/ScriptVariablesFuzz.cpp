@@ -1,0 +1,84 @@
+// Feeds arbitrary bytes to the settings-script readers: the input is
+// written as "guiScript.xml", "upgradeScript.xml" and "scoreScript.xml" and
+// all nine blocks are read into a fresh game-flow object, then the numbers
+// are formatted with whatever separator was read and the promotion window
+// is asked.  Nothing may crash, hang or read out of bounds.
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "adventure/flow/MinGameScript.h"
+#include "scene/CursorActor.h"
+#include "scene/ResourceManager.h"
+#include "scene/RootItem.h"
+#include "shell/FileSystemWin32.h"
+#include "shell/ImageLoaderDX.h"
+#include "shell/TextUtils.h"
+#include "tests/support/FuzzSupport.h"
+#include "tests/support/NullDisplay.h"
+
+namespace {
+
+const std::string& Folder() {
+    static const std::string folder = [] {
+        const std::string f = kxtest::MakeFuzzFolder("scriptvarfuzz");
+        ::mkdir((f + "/xml").c_str(), 0700);
+        ::mkdir((f + "/xml/scripts").c_str(), 0700);
+        ::mkdir((f + "/user").c_str(), 0700);
+        return f;
+    }();
+    return folder;
+}
+
+void Put(const std::string& path, const uint8_t* data, size_t size) {
+    if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
+        if (size) std::fwrite(data, 1, size, f);
+        std::fclose(f);
+    }
+}
+
+void IgnoreCursor(bool) {}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static ts::FileSystemWin32 fileSystem;
+    static kxtest::NullDisplay display;
+    static ts::ImageLoaderDX loader;
+    static bool ready = [] {
+        fileSystem.SetDataRoot(ts::ToWide(Folder()));
+        const std::wstring user = ts::ToWide(Folder() + "/user");
+        fileSystem.SetUserRoot(user.c_str());
+        ts::SetActiveFileSystem(&fileSystem);
+        CursorActor::SetCursorVisibility(&IgnoreCursor);
+        return true;
+    }();
+    (void)ready;
+    for (const char* name : {"guiScript.xml", "upgradeScript.xml", "scoreScript.xml"})
+        Put(Folder() + "/xml/scripts/" + name, data, size);
+
+    // A new manager each run: the documents are cached by address.
+    ResourceManager manager(&loader, &display, &fileSystem);
+    gResourceManager = &manager;
+    {
+        MinGameScript script;
+        script.LoadUpgradeText();
+        script.LoadMiscText();
+        script.LoadCheats();
+        script.LoadMapScrollVariables();
+        script.LoadStringVariables();
+        script.LoadSSSoundVariables();
+        script.LoadAdventureItemVariables();
+        script.LoadMarketingVariables();
+        script.LoadScoreSpeed();
+        for (int n : {-2147483647 - 1, -1, 0, 999, 1000, 999999, 1000000, 2147483647})
+            (void)script.FormatNumber(n);
+        (void)script.IsMarketingActive();
+        script.UpdateJournalCounters();
+    }
+    gResourceManager = nullptr;
+    return 0;
+}
