@@ -4,6 +4,10 @@
 
 #include "audio/VelaAPI.h"
 
+// The game links the audio library; programs that do not (the tests) send
+// nothing.
+#pragma weak VelaEvent
+
 namespace {
 
 // The audio library copies names into buffers of this size.
@@ -28,7 +32,7 @@ void SendGameSound(const char* name) {
     char cut[kMaxSoundName + 1];
     CutSoundName(name, cut);
     if (gGameSoundObserver) gGameSoundObserver(gGameSoundContext, cut);
-    VelaEvent(cut);
+    if (VelaEvent) VelaEvent(cut);
 }
 
 void SetGameSoundObserver(GameSoundObserver observer, void* context) {
@@ -41,7 +45,7 @@ void SendGameSound(const char* name, double value) {
     char cut[kMaxSoundName + 1];
     CutSoundName(name, cut);
     if (gGameSoundValueObserver) gGameSoundValueObserver(gGameSoundValueContext, cut, value);
-    VelaEvent(cut, value);
+    if (VelaEvent) VelaEvent(cut, value);
 }
 
 void SetGameSoundValueObserver(GameSoundValueObserver observer, void* context) {

@@ -8,7 +8,8 @@
 
 #include <string>
 
-// Sends the named sound event (no values).  Names of 256 bytes or more are
+// Sends the named sound event (no values); nothing reaches the audio
+// library in a program that does not link it.  Names of 256 bytes or more are
 // cut to 255, as the audio library's buffers expect.
 void SendGameSound(const char* name);
 

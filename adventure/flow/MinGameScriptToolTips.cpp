@@ -55,22 +55,19 @@ const ToolTipPlacement kLayoutPlacements[] = {
     {L"bottom_right", {-221, -158}, {-43, -72}, {-136, -67}, 0, {-11, -52}, {-209, -148}, {-209, -66}},
 };
 
-// The fit table, in trial order: the layout table but for the top_middle
-// row and the three bottom rows.
-const ToolTipPlacement kFitPlacements[] = {
-    {L"left_top", {34, -38}, {212, 48}, {119, 53}, 90, {29, -13}, {46, -28}, {46, 54}},
-    {L"left_middle", {34, -58}, {212, 28}, {119, 33}, 90, {29, -13}, {46, -48}, {46, 34}},
-    {L"left_bottom", {34, -78}, {212, 8}, {119, 13}, 90, {29, -13}, {46, -68}, {46, 14}},
-    {L"right_top", {-277, -34}, {-99, 52}, {-192, 57}, 270, {-54, 11}, {-265, -24}, {-265, 58}},
-    {L"right_middle", {-277, -54}, {-99, 32}, {-192, 37}, 270, {-54, 11}, {-265, -44}, {-265, 38}},
-    {L"right_bottom", {-277, -74}, {-99, 12}, {-192, 17}, 270, {-54, 11}, {-265, -64}, {-265, 18}},
-    {L"top_left", {-30, 34}, {148, 120}, {55, 125}, 180, {3, 39}, {-18, 44}, {-18, 126}},
-    {L"top_middle", {-117, 35}, {61, 121}, {-32, 126}, 180, {1, 40}, {-105, 45}, {-105, 127}},
-    {L"top_right", {-200, 34}, {-22, 120}, {-115, 125}, 180, {3, 39}, {-188, 44}, {-188, 126}},
-    {L"bottom_left", {-36, -156}, {142, -70}, {49, -65}, 0, {-26, -43}, {-24, -146}, {-24, -64}},
-    {L"bottom_middle", {-121, -156}, {57, -70}, {-36, -65}, 0, {-26, -43}, {-109, -146}, {-109, -64}},
-    {L"bottom_right", {-204, -156}, {-26, -70}, {-119, -65}, 0, {-24, -43}, {-192, -146}, {-192, -64}},
+// The fit table, in trial order: the layout table but for its own
+// top_middle row and three bottom rows.
+struct FitTable {
+    ToolTipPlacement rows[12];
+    FitTable() {
+        for (int i = 0; i < 12; ++i) rows[i] = kLayoutPlacements[i];
+        rows[7] = {L"top_middle", {-117, 35}, {61, 121}, {-32, 126}, 180, {1, 40}, {-105, 45}, {-105, 127}};
+        rows[9] = {L"bottom_left", {-36, -156}, {142, -70}, {49, -65}, 0, {-26, -43}, {-24, -146}, {-24, -64}};
+        rows[10] = {L"bottom_middle", {-121, -156}, {57, -70}, {-36, -65}, 0, {-26, -43}, {-109, -146}, {-109, -64}};
+        rows[11] = {L"bottom_right", {-204, -156}, {-26, -70}, {-119, -65}, 0, {-24, -43}, {-192, -146}, {-192, -64}};
+    }
 };
+const FitTable kFitPlacements;
 
 ts::Point Offset(const ts::Point& p, const ts::Point& offset) { return ts::Point(p.x + offset.x, p.y + offset.y); }
 
@@ -182,7 +179,7 @@ void MinGameScript::LayoutToolTip(const ToolTipRecord& tip) {
 }
 
 bool MinGameScript::FitToolTip(const ts::Point& point) {
-    for (const ToolTipPlacement& row : kFitPlacements) {
+    for (const ToolTipPlacement& row : kFitPlacements.rows) {
         PlaceToolTip(*this, row, point, true);
         if (!toolTipBack) continue;
         const ts::Point at = toolTipBack->GetPosition();

@@ -36,7 +36,7 @@ TEST_F(EffectsTest, CoinAndScoreFlightsLeaveOneBurstAFrameAtTheirOffset) {
     EXPECT_EQ(particle->GetParent(), script->sceneNode.get());
     EXPECT_EQ(CountModifiers<MyFader>(particle), 1);
     EXPECT_EQ(CountModifiers<MoveTo>(particle), 1);
-    EXPECT_STREQ(FindModifierOf<MyFader>(particle)->GetTimeShift() ? "curve" : "none", "curve");
+    EXPECT_NE(FindModifierOf<MyFader>(particle)->GetTimeShift(), nullptr);  // "decelerate"
     Frame(16);
     Frame(16);
     EXPECT_EQ(Particles(*script, L"coin_particle2"), 3);
@@ -252,6 +252,21 @@ TEST_F(EffectsTest, AJewelThatArrivesBooksOnceAndPulses) {
     EXPECT_EQ(pulse->GetParent(), nullptr);
     owned.clear();
     EXPECT_EQ(script->jewels, 11);
+}
+
+TEST_F(EffectsTest, AnUpgradeShopJewelPulsesButBooksNothing) {
+    script->jewels = 40;
+    Actor* jewel = SceneActor(L"jewel_particle", ts::Point(100, 100));
+    jewel->AddModifier(new MyUpgradeJewelMoveTo(300, script.get(), ts::Point(200, 300), ts::Point(0, 0)),
+                       static_cast<TimeShift*>(nullptr));
+    Frame(20);
+    EXPECT_EQ(Particles(*script, L"jewel_particle"), 1);
+    Run(400, 50);
+    EXPECT_EQ(jewel->GetParent(), nullptr);
+    EXPECT_EQ(script->jewels, 40);
+    EXPECT_EQ(script->searchScreenScore, 0);
+    ASSERT_NE(script->jewelPulse.Get(), nullptr);
+    EXPECT_EQ(script->jewelPulse.Get()->GetPosition(), ts::Point(170, 260));
 }
 
 struct FindCase {

@@ -102,6 +102,28 @@ TEST_F(EffectsTest, TheAdventureItemArrivesInItsSlotAndFadesOut) {
     EXPECT_EQ(script->advItemArrivalDelay, 300);
 }
 
+TEST_F(EffectsTest, AMapLocationFadesOutThenTheMapScrollsToItsPoint) {
+    Actor* location = SceneActor(L"gui_coin");
+    location->AddModifier(new MapLocFader(300, ts::Point(650, 120), script.get()), static_cast<TimeShift*>(nullptr));
+    Run(200);
+    EXPECT_EQ(script->mapPositionX, 0);
+    Run(200);
+    EXPECT_EQ(location->GetAlpha(), 0);
+    EXPECT_EQ(script->mapPositionX, 400 - 650);
+    EXPECT_EQ(script->mapPositionY, 300 - 120);
+}
+
+TEST_F(EffectsTest, TheMapRevealHidesItsTargetAndPlacesTheMap) {
+    script->mapActor = std::make_unique<Actor>();
+    script->mapPositionX = -120;
+    script->mapPositionY = -40;
+    Actor* reveal = SceneActor(L"jewel_pulse");
+    reveal->AddModifier(new mapRevealCycler(PlayOnceDuration(reveal), script.get()), static_cast<TimeShift*>(nullptr));
+    Run(300);
+    EXPECT_FALSE(reveal->IsVisible());
+    EXPECT_EQ(script->mapActor->GetPosition(), ts::Point(-120, -40));
+}
+
 TEST_F(EffectsTest, TheCarouselSlidesOutAndHomeForEver) {
     owned.push_back(std::make_unique<SSSItem>());
     auto* panel = static_cast<SSSItem*>(owned.back().get());
