@@ -204,6 +204,88 @@ public:
 
     void RefreshPlayerList();
 
+    // ---- Effects (MinGameScriptEffects.cpp, MinGameScriptFreeze.cpp,
+    //      MinGameScriptToolTips.cpp) --------------------------------------
+    // What the game's cyclers, flights and faders book when they end, the
+    // particle bursts the flights leave, the freeze clock and the tooltip.
+
+    // One particle (2000 ms drift and fade-out) at p + (50, 85), p + (50, 85)
+    // and p respectively.
+    void BurstCoinParticle(ts::Point point);
+    void BurstCoinParticle2(ts::Point point);
+    void BurstJewelParticle(ts::Point point);
+    // Takes ownership of a transient effect item (kept until the script goes).
+    void AppendFlight(Item* item);
+    void RemoveFromSceneNode(Item* item);
+    // A new actor of the animation on the scene node, kept in flights.
+    Actor* AddEffectActor(const wchar_t* animation, int priority, const ts::Point& position);
+    // One particle of the animation at start, drifting to destination.
+    void Burst(const wchar_t* animation, const ts::Point& start, const ts::Point& destination);
+    // The jewel pulse and the dragonfly's boom, each played once.
+    void StartJewelPulse(const ts::Point& position);
+    void StartDragonflyBoom(const ts::Point& position);
+    // Takes the sparkle off the scene and out of senseSparkles; it is
+    // deleted after the update.
+    void RemoveSenseSparkle(Sparkle* sparkle);
+    // One jewel: 100 points, the counters and the jewel awards.
+    void BookJewel();
+    // LooseChange at 100 jewels, HourlyWages at 300, BigMoney at 500.
+    void EarnJewelAwards();
+    void OnScrollingItemFound(Item* item);
+    // The coin meter and its award.
+    void HideCoinParts();
+    void ShowCoinPartWithDelay(Actor* part, bool last);
+    void StartCoinPartAnimations();
+    void OnCoinDelayDone(bool last);
+    // Lays out and pops in tip `tipIndex` of guiTips and sets its flag;
+    // false when the set has no such tip.
+    bool ShowCoinAwardTip(int tipIndex, int flagIndex);
+    void PayCoinHint();
+    void OnSceneCoinArrived(int slot, Item* coin);
+    void OnBoardCoinArrived(int slot, Item* coin);
+    void OnScoreArrived(int amount, bool endsTally, Item* token);
+    // The adventure item.
+    Actor* FindInventorySlotOf(const std::wstring& image) const;
+    void StartAdventureItemTimer();
+    void SetAdventureItemArrived();
+    // The freeze clock.
+    void CreateFreezeClock();
+    void ShowClockTime();
+    void StartClockFreeze();
+    void StartClockMelt();
+    // The tooltip (HideToolTip is also known as FadeOutToolTip).
+    void CreateToolTip();
+    void LayoutToolTip(const ToolTipRecord& tip);
+    bool FitToolTip(const ts::Point& point);
+    void ShowToolTip(bool panel, bool arrow, bool text, bool label, bool done, bool checkbox);
+    void HideToolTip();
+    // Panel, arrow, tip text, hide-tips label, done button, checkbox.
+    std::array<Actor*, 6> ToolTipWidgets() const;
+
+    // Fields of the effects.
+    std::vector<std::unique_ptr<Sparkle>> senseSparkles;
+    ItemLink jewelPulse;
+    ItemLink dragonflyBoom;
+    std::wstring scrollingVehicle;  // "train", "boat" or "airship"
+    ItemLink dialogItem6;           // the scrolling-screen dialog's "BtnOK"
+    ItemLink dialogRetryButton;
+    bool coinAnimPendingA = false;  // the coin award waits on tip 1
+    bool coinAnimPendingB = false;  // the coin award waits on tip 0
+    std::array<bool, 4> clockDigitRolling = {};
+    bool advItemTimerRunning = false;
+    int advItemTimerElapsed = 0;
+    int advItemArrived = 0;
+    int advItemArrivalDelay = 0;
+    // Set once the script's own items start going (see closingMark).
+    bool effectsClosed = false;
+    // Raises a flag when destroyed.
+    struct ClosingMark {
+        bool* flag;
+        ~ClosingMark() {
+            if (flag) *flag = true;
+        }
+    };
+
     // ====================================================================
     // Fields.
 
@@ -550,6 +632,10 @@ public:
     bool boardMuted = false;
     bool inventoryRestorePending = false;
     bool skipRunningSequence = false;
+
+    // ---- Effects: the last member, so it goes first and a jewel flight cut
+    // short by the script's own destruction books nothing.
+    ClosingMark closingMark{&effectsClosed};
 
 private:
     ItemLink guiItem_;

@@ -1,0 +1,34 @@
+#include "adventure/content/GameSound.h"
+
+#include <cstring>
+
+#include "audio/VelaAPI.h"
+
+// The game links the audio library; programs that do not (the tests) send
+// nothing.
+#pragma weak VelaEvent
+
+namespace {
+
+// The audio library copies names into buffers of this size.
+constexpr size_t kMaxSoundName = 255;
+
+GameSoundObserver gGameSoundObserver = nullptr;
+void* gGameSoundContext = nullptr;
+
+}  // namespace
+
+void SendGameSound(const char* name) {
+    if (!name) return;
+    char cut[kMaxSoundName + 1];
+    const size_t length = strnlen(name, kMaxSoundName);
+    std::memcpy(cut, name, length);
+    cut[length] = '\0';
+    if (gGameSoundObserver) gGameSoundObserver(gGameSoundContext, cut);
+    if (VelaEvent) VelaEvent(cut);
+}
+
+void SetGameSoundObserver(GameSoundObserver observer, void* context) {
+    gGameSoundObserver = observer;
+    gGameSoundContext = context;
+}

@@ -1,0 +1,177 @@
+// One frame with 30 flights in the air: the time to emit their bursts (a
+// particle actor with its fader and mover, the animation looked up under
+// the resource manager's lock), to set against a 16.7 ms frame; and the
+// frame's whole update next to the same 30 flights as plain moves.
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "adventure/content/Flights.h"
+#include "adventure/flow/MinGameScript.h"
+#include "scene/CursorActor.h"
+#include "scene/MoveTo.h"
+#include "scene/ResourceManager.h"
+#include "scene/RootItem.h"
+#include "scene/SceneTime.h"
+#include "scene/XmlData.h"
+#include "shell/ApplicationWin32.h"
+#include "shell/FileSystemWin32.h"
+#include "shell/ImageData.h"
+#include "shell/ImageLoader.h"
+#include "shell/ImageLoaderDX.h"
+#include "shell/MemorySurface.h"
+#include "shell/PixelFormat.h"
+#include "shell/TextUtils.h"
+#include "tests/support/NullDisplay.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kFlights = 30;
+// Long enough that no flight lands while the benchmark runs.
+constexpr int kFlightMs = 1000000000;
+constexpr double kFrameSeconds = 0.0167;
+
+int gBenchNow = 1000;
+int BenchNow() { return gBenchNow; }
+void IgnoreCursor(bool) {}
+
+class MemoryDisplay : public kxtest::NullDisplay {
+public:
+    RefPtr<ts::Surface> CreateSurfaceFromImageData(const ImageData& image) override {
+        auto* s = new ts::MemorySurface;
+        s->Create(image.width, image.height, image.bytesPerPixel, image.format);
+        ImageData target = s->GetImageData();
+        ts::CopyPixels(image, target);
+        return s;
+    }
+};
+
+// The three particle images loaded, a game-flow object under a main root
+// item and 30 flying actors: coins, jewels and score tokens.
+struct Scene {
+    Scene() {
+        char pattern[] = "/tmp/kx-burstbench-XXXXXX";
+        folder = ::mkdtemp(pattern) ? pattern : "/tmp";
+        std::string list = "<res>";
+        for (const char* id : {"coin_particle", "coin_particle2", "jewel_particle", "pointer"}) {
+            WritePng(folder + "/" + id + ".png");
+            list += std::string("<image id='") + id + "' file='" + id + ".png'/>";
+        }
+        list += "</res>";
+        fileSystem.SetDataRoot(ts::ToWide(folder));
+        ts::SetActiveFileSystem(&fileSystem);
+        manager = std::make_unique<ResourceManager>(&loader, &display, &fileSystem);
+        gResourceManager = manager.get();
+        XmlData xml;
+        xml.Parse(list, L"");
+        manager->LoadDefinitions(xml, nullptr);
+        for (const wchar_t* id : {L"coin_particle", L"coin_particle2", L"jewel_particle"}) manager->LoadAnim(id);
+
+        gScreenWidth = 800;
+        gScreenHeight = 600;
+        SetSceneTimeSource(&BenchNow);
+        ts::ApplicationWin32::GetInstance();
+        CursorActor::SetCursorVisibility(&IgnoreCursor);
+        root = std::make_unique<RootItem>();
+        gRootItem = root.get();
+        root->SetPaused(false);
+        script = std::make_unique<MinGameScript>();
+        root->AddChild(script.get());
+    }
+    ~Scene() {
+        flying.clear();
+        script.reset();
+        root.reset();
+        gRootItem = nullptr;
+        SetSceneTimeSource(nullptr);
+        gResourceManager = nullptr;
+        manager.reset();
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+    static void WritePng(const std::string& path) {
+        std::vector<uint8_t> pixels(16 * 16 * 4, 200);
+        ImageData image(16, 16, 4, 16 * 4, 3, pixels.data());
+        std::vector<uint8_t> bytes;
+        ts::EncodePngBytes(image, bytes);
+        FILE* f = std::fopen(path.c_str(), "wb");
+        if (!f) return;
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+    // The 30 flights; plain: MoveTo without bursts.
+    void Launch(bool plain) {
+        for (int i = 0; i < kFlights; ++i) {
+            flying.push_back(std::make_unique<Actor>());
+            Actor* a = flying.back().get();
+            a->SetPosition(ts::Point(20 * i, 400));
+            script->sceneNode->AddChild(a);
+            const ts::Point to(700, 40);
+            Modifier* m;
+            if (plain) m = new MoveTo(kFlightMs, L"", to);
+            else if (i % 3 == 0) m = new MyCoinMoveTo(kFlightMs, script.get(), to, to, 1);
+            else if (i % 3 == 1) m = new MyJewelMoveTo(kFlightMs, script.get(), to, to);
+            else m = new MyScoreMoveTo(kFlightMs, script.get(), to, to, 10, false);
+            a->AddModifier(m, static_cast<TimeShift*>(nullptr));
+        }
+        root->Update();  // the flights take their start times
+        script->flights.clear();
+    }
+
+    std::string folder;
+    ts::FileSystemWin32 fileSystem;
+    MemoryDisplay display;
+    ts::ImageLoaderDX loader;
+    std::unique_ptr<ResourceManager> manager;
+    std::unique_ptr<RootItem> root;
+    std::unique_ptr<MinGameScript> script;
+    std::vector<std::unique_ptr<Actor>> flying;
+};
+
+// The bursts alone: 30 particles, as one frame of 30 flights emits.
+void BM_EmitThirtyBursts(benchmark::State& state) {
+    Scene scene;
+    for (auto _ : state) {
+        for (int i = 0; i < kFlights; ++i) {
+            const ts::Point at(20 * i, 400);
+            if (i % 3 == 1) scene.script->BurstJewelParticle(at);
+            else scene.script->BurstCoinParticle2(at);
+        }
+        state.PauseTiming();
+        scene.script->flights.clear();
+        state.ResumeTiming();
+    }
+    state.counters["frame_share"] = benchmark::Counter(kFrameSeconds, benchmark::Counter::kIsIterationInvariantRate |
+                                                                          benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_EmitThirtyBursts)->Unit(benchmark::kMicrosecond);
+
+void RunFrames(benchmark::State& state, bool plain) {
+    Scene scene;
+    scene.Launch(plain);
+    for (auto _ : state) {
+        gBenchNow += 16;
+        scene.root->Update();
+        state.PauseTiming();
+        scene.script->flights.clear();
+        state.ResumeTiming();
+    }
+}
+
+// One frame's update with the 30 flights bursting.
+void BM_FrameOfThirtyFlights(benchmark::State& state) { RunFrames(state, false); }
+BENCHMARK(BM_FrameOfThirtyFlights)->Unit(benchmark::kMicrosecond);
+
+// The same frame with 30 plain moves.
+void BM_FrameOfThirtyPlainMoves(benchmark::State& state) { RunFrames(state, true); }
+BENCHMARK(BM_FrameOfThirtyPlainMoves)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
