@@ -13,6 +13,14 @@
 // cut to 255, as the audio library's buffers expect.
 void SendGameSound(const char* name);
 
+// Sends one of the volume events ("Music Volume", "Environments Volume",
+// "Sfx Volume") with its value from 0 to 1.
+void SendGameSound(const char* name, double value);
+
 // The observer that sees every name sent; null removes it.
 using GameSoundObserver = void (*)(void* context, const char* name);
 void SetGameSoundObserver(GameSoundObserver observer, void* context);
+
+// The observer that sees every event sent with a value; null removes it.
+using GameSoundValueObserver = void (*)(void* context, const char* name, double value);
+void SetGameSoundValueObserver(GameSoundValueObserver observer, void* context);

@@ -26,15 +26,22 @@ MinGameScript::MinGameScript(MinGame* gameObject)
     AddChild(&cursor);
     sceneNode->SetPriority(500);
     AddChild(sceneNode.get());
+    ClearAwards();
+    if (game) StartRunningGame();
 }
 
 MinGameScript::~MinGameScript() {
+    TearDown();
     // The view must not call a listener that is gone.
     if (HtmlActor* actor = GetHtmlActor()) {
         if (webview::WebView* view = actor->GetView()) {
             webview::WebViewListener* current = view->getListener();
             if (current == webListener_.get() || current == replacedWebListener_.get()) view->setListener(nullptr);
         }
+        // The web view leaves its screen and goes with the main root's queue.
+        if (Item* parent = actor->GetParent()) parent->RemoveChild(actor);
+        actor->RemoveSelf();
+        SetHtmlActor(nullptr);
     }
 }
 

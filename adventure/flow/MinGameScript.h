@@ -633,11 +633,67 @@ public:
     bool inventoryRestorePending = false;
     bool skipRunningSequence = false;
 
+    // ---- The running game: construction, cues, activation, the input
+    // frame and the latest player (MinGameScriptCore.cpp,
+    // MinGameScriptInput.cpp, MinGameScriptUsers.cpp) ----------------------
+
+    // With a game object: the loading screen built into its loading root,
+    // the latest player's options read, the audio started, state 100
+    // requested.
+    void StartRunningGame();
+    // The opening script's cue (an item under openingScriptItem) requests
+    // state 104; every other cue is ignored.
+    void OnCue(Item* source, int type, int data) override;
+    // The frame of the input handling: the map reveal's skip, the dispatch by
+    // kind, the player rows' double click and the exit message's quit; the
+    // answer is the script's own handlers'.
+    bool HandleEvent(InputEvent& event) override;
+    // The application is active again / lost its activation.
+    void OnActivate();
+    void OnDeactivate();
+    // All award states and both bookkeeping flags to 0.
+    void ClearAwards();
+    // "Saved Games\LatestUser.xml" and "Saved Games\Profiles.xml".
+    void LoadLatestUser();
+    void LoadProfiles();
+    bool SaveLatestUser();
+    bool SaveProfiles();
+    // True from the start of the destructor: the flights deleted then book
+    // nothing.
+    bool IsBeingDestroyed() const { return effectsClosed; }
+    // A player row's text without its click markup: what lies after the
+    // first "}" and before the next "{".
+    static std::wstring StripNameMarkup(const std::wstring& text);
+
+    // The awards interface; no library is loaded, so it stays null.
+    void* GameAPI = nullptr;
+    // The display mode the latest user's file asked for (full screen when
+    // it says nothing).
+    bool latestUserFullScreen = true;
+    // The map's reveal: its dark shade, the next slot to reveal, the items
+    // each slot fades in, and the three map items that follow a skip.
+    std::unique_ptr<Actor> mapRevealShade;
+    int mapRevealIndex = 0;
+    std::vector<std::unique_ptr<Actor>> mapRevealItems;
+    std::unique_ptr<Actor> mapItem5;
+    std::unique_ptr<Actor> mapItem6;
+    std::unique_ptr<Actor> mapItem7;
+
     // ---- Effects: the last member, so it goes first and a jewel flight cut
     // short by the script's own destruction books nothing.
     ClosingMark closingMark{&effectsClosed};
 
 private:
+    // The destructor's first steps: flights first, then the loading threads.
+    void TearDown();
+    // The five player rows' double click (click ids 2072 to 2076).
+    void ChoosePlayerRow(int clickId);
+    // A press while the map's reveal runs: ends the reveal at once.
+    void SkipMapReveal();
+    // pieceSourceActor as an actor; null when it is gone or none.
+    Actor* PieceSource() const;
+    // The volumes (percent) to the match-three board, when it is hosted.
+    void SendBoardVolumes(int sfx, int music);
     ItemLink guiItem_;
     bool webPageShown_ = false;
     bool surveySeen_ = false;

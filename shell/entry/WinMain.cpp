@@ -1,15 +1,13 @@
-// Entry point of the main program.
-//
-// The application object runs a game object that the adventure provides; this
-// build does not have that game object yet, so the program says so and stops
-// instead of opening an empty window.
-#include <cstdio>
+// Entry point of the main program: the adventure's game object, run by the
+// application singleton until the window is closed.
+#include "adventure/app/MinGame.h"
+#include "shell/ApplicationWin32.h"
 
 int main(int argc, char** argv)
 {
     (void)argc;
-    (void)argv;
-    std::fprintf(stderr,
-                 "KXN2: the game cannot start yet: this build has no game object.\n");
-    return 1;
+    ts::Game* game = CreateGame();
+    const char* commandLine = argc > 1 ? argv[1] : "";
+    ts::ApplicationWin32::GetInstance()->Run(game, commandLine);
+    return 0;
 }

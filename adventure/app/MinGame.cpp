@@ -1,0 +1,177 @@
+#include "adventure/app/MinGame.h"
+
+#include <tinyxml.h>
+
+#include "adventure/app/WebCore.h"
+#include "adventure/content/GameFactories.h"
+#include "adventure/content/MyCursorActor.h"
+#include "adventure/flow/MinGameScript.h"
+#include "scene/ItemFactory.h"
+#include "scene/ItemLeakDetector.h"
+#include "scene/ModifierFactory.h"
+#include "scene/ProgressBar.h"
+#include "scene/ResourceManager.h"
+#include "scene/RootItem.h"
+#include "shell/ApplicationWin32.h"
+#include "shell/ConfigSection.h"
+#include "shell/Display.h"
+#include "shell/FileSystem.h"
+#include "shell/InputEvent.h"
+#include "shell/ShellSettings.h"
+#include "shell/TextUtils.h"
+
+namespace {
+
+// The latest user's file, which also holds the display mode.
+constexpr const wchar_t* kGameLatestUserPath = L"Saved Games\\LatestUser.xml";
+// The focus kinds of an activation change: input focus and activation.
+constexpr int kGameFocusActivation = 6;
+
+}  // namespace
+
+MinGame::MinGame() = default;
+
+MinGame::~MinGame() = default;
+
+const wchar_t* MinGame::Title() { return L"Kestrel Cross Nocturnes: The Sunstone Road"; }
+
+int MinGame::Initialize(ts::Application2* application) {
+    application_ = application;
+    application->SingleInstance("KXN2");
+
+    // The archive's password comes from the shell's settings, never from here.
+    application->InitFileSystem(nullptr, L"data.zip", ts::ShellSettings::Get().ArchivePassword().c_str());
+
+    ts::ConfigSection vendor(L"CFG/vendor.cfg");
+    vendor.Load(L"vendor");
+    std::wstring distributor = vendor.GetString(L"name", L"");
+    if (distributor.empty()) distributor = L"Tovo";
+    application->SetUserFolder(distributor.c_str(), L"KXN2");
+    if (ts::FileSystem* fs = application->GetFileSystem()) fs->CreateDir(L"Saved Games", 0);
+
+    application->InitDisplay(800, 600, ReadFullScreenSetting(), true);
+    application->SetTitle(Title());
+
+    CreateWebCore(application->GetFileSystem());
+    ItemLeakDetector::Initialize();
+
+    gModifierFactory = new MinGameModifierFactory();
+    gItemFactory = new MinGameItemFactory();
+    gRootItem = new RootItem();
+    gResourceManager =
+        new ResourceManager(application->GetImageLoader(), application->GetDisplay(), application->GetFileSystem());
+    ResourceManager::SetInfoTextLookup(&ResourceManager::RunningGameInfoText);
+    return 0;
+}
+
+void MinGame::Start() {
+    SetLoading(false);
+    startedMarker_ = kStartedMarker;
+    if (gResourceManager) {
+        gResourceManager->LoadDefinitionsFile(L"xml/Resources.xml:appResources");
+        gResourceManager->LoadDefinitionsFile(L"xml/scripts/openingScript.xml:openingResources");
+    }
+    SetLoadingStep(0);
+    loadingRoot_ = std::make_unique<RootItem>();
+    script_ = std::make_unique<MinGameScript>(this);
+    if (gRootItem) gRootItem->AddChild(script_.get());
+    if (gRootItem) gRootItem->SetPaused(false);
+    loadingRoot_->SetPaused(false);
+}
+
+void MinGame::Update() {
+    if (IsLoading() && startedMarker_ == kStartedMarker) {
+        if (loadingRoot_) loadingRoot_->Update();
+        return;
+    }
+    if (gRootItem) gRootItem->Update();
+    PumpWebCore();
+}
+
+int MinGame::Render(ts::Display* display) {
+    if (!display || !display->BeginScene(nullptr)) return 0;
+    RootItem* root = IsLoading() ? loadingRoot_.get() : gRootItem;
+    if (root) root->DrawRoot(display);
+    display->EndScene();
+    return 0;
+}
+
+int MinGame::OnEvent(InputEvent* event) {
+    if (!event) return 0;
+    if (IsLoading()) {
+        if (loadingRoot_) loadingRoot_->DispatchEvent(*event);
+    } else if (gRootItem) {
+        if (event->GetType() == kEventActivation && event->GetInt(1) == kGameFocusActivation && script_) {
+            if (event->GetInt(0) != 0)
+                script_->OnActivate();
+            else
+                script_->OnDeactivate();
+        }
+        gRootItem->DispatchEvent(*event);
+    }
+    if (event->GetType() == kEventQuitRequest) QuitApplication();
+    return 0;
+}
+
+void MinGame::Shutdown() {
+    script_.reset();
+    delete gItemFactory;
+    gItemFactory = nullptr;
+    delete gModifierFactory;
+    gModifierFactory = nullptr;
+    delete gResourceManager;
+    gResourceManager = nullptr;
+    delete gRootItem;
+    gRootItem = nullptr;
+    DeleteLoadingScreen();
+    DestroyWebCore();
+    ItemLeakDetector::ReportLeaks();
+}
+
+void MinGame::DeleteLoadingScreen() {
+    // A root's destruction only detaches its children: the items go one by one.
+    loadingRoot_.reset();
+    loadingBar_.reset();
+    loadingCursor_.reset();
+    loadingCoin_.reset();
+    loadingBack_.reset();
+    loadingFrame_.reset();
+}
+
+void MinGame::DeleteSelf() { delete this; }
+
+intptr_t MinGame::OnWindowMessage(HWND window, unsigned int message, uintptr_t wParam, intptr_t lParam) {
+    if (message >= kFirstKeyMessage && message <= kLastKeyMessage) QueueKeyMessage(window, message, wParam, lParam);
+    return 0;
+}
+
+bool MinGame::ReadFullScreenSetting() {
+    ts::FileSystem* fs = application_ ? application_->GetFileSystem() : nullptr;
+    if (!fs) fs = ts::ActiveFileSystem();
+    ts::ByteVector bytes;
+    if (!fs || !(fs->ReadAll(bytes, kGameLatestUserPath) || fs->ReadUserFile(bytes, kGameLatestUserPath, true))) return true;
+    TiXmlDocument doc;
+    const std::string text(bytes.begin(), bytes.end());
+    doc.Parse(text.c_str(), nullptr, TIXML_ENCODING_UNKNOWN);
+    if (doc.Error() || !doc.RootElement()) return true;
+    return ReadDataAttribute(doc.RootElement(), "FullScreen", true);
+}
+
+bool MinGame::ReadDataAttribute(TiXmlElement* parent, const char* name, bool def) {
+    if (!parent || !name) return def;
+    for (TiXmlElement* child = parent->FirstChildElement(name); child; child = child->NextSiblingElement(name)) {
+        const char* data = child->Attribute("data");
+        if (data) return ts::ToWide(data) == L"true";
+    }
+    return def;
+}
+
+void MinGame::SetLoadingBar(std::unique_ptr<ProgressBar> bar) { loadingBar_ = std::move(bar); }
+void MinGame::SetLoadingCursor(std::unique_ptr<MyCursorActor> cursor) { loadingCursor_ = std::move(cursor); }
+void MinGame::SetLoadingCoin(std::unique_ptr<Actor> coin) { loadingCoin_ = std::move(coin); }
+void MinGame::SetLoadingBack(std::unique_ptr<Actor> back) { loadingBack_ = std::move(back); }
+void MinGame::SetLoadingFrame(std::unique_ptr<Actor> frame) { loadingFrame_ = std::move(frame); }
+
+ts::Game* CreateGame() { return new MinGame(); }
+
+void QuitApplication() { ts::ApplicationWin32::GetInstance()->Quit(); }

@@ -1,0 +1,248 @@
+// The game object: which root gets the frame, the activation changes, the
+// quit request, the keyboard messages kept for the web view and the
+// full-screen choice read before the display opens.
+#include <gtest/gtest.h>
+
+#include <tinyxml.h>
+
+#include "adventure/app/MinGame.h"
+#include "adventure/app/WebCore.h"
+#include "adventure/content/MyCursorActor.h"
+#include "adventure/flow/MinGameScript.h"
+#include "scene/Cycler.h"
+#include "scene/ProgressBar.h"
+#include "scene/RootItem.h"
+#include "shell/Exception.h"
+#include "shell/InputEvent.h"
+#include "tests/adventure/support/AdventureFixture.h"
+
+namespace {
+
+// Counts the frames and events that reach it.
+class RouteProbe : public Item {
+public:
+    RouteProbe() : Item(L"probe") {}
+    void Update() override {
+        ++updates;
+        Item::Update();
+    }
+    bool HandleEvent(InputEvent& event) override {
+        ++events;
+        return false;
+    }
+    void Draw(const DrawContext& context) override { ++draws; }
+    int updates = 0;
+    int events = 0;
+    int draws = 0;
+};
+
+class MinGameTest : public adventuretest::AdventureTest {
+protected:
+    void SetUp() override {
+        AdventureTest::SetUp();
+        DefineImage("pointer");
+        DefineImage("tovo_logo_fs", 1, 800, 600);
+        DefineImage("loaderBarEmpty", 1, 300, 20);
+        DefineImage("loaderBarFull", 1, 300, 20);
+        DefineImage("coinAnim", 8, 30, 30);
+        DefineImage("loading_back", 1, 401, 60);
+        DefineImage("loading_frameOverlay", 1, 320, 40);
+        game = std::make_unique<MinGame>();
+    }
+    void TearDown() override {
+        game.reset();
+        AdventureTest::TearDown();
+    }
+    void StartGame() {
+        game->Start();
+        root->AddChild(&mainProbe);
+        game->GetLoadingRoot()->AddChild(&loadingProbe);
+    }
+    static InputEvent Event(int type, int w1 = 0, int w2 = 0) {
+        InputEvent e;
+        e.type = type;
+        e.w1 = w1;
+        e.w2 = w2;
+        return e;
+    }
+
+    std::unique_ptr<MinGame> game;
+    RouteProbe mainProbe;
+    RouteProbe loadingProbe;
+};
+
+TEST_F(MinGameTest, StartBuildsTheLoadingScreenAndRequestsTheOpening) {
+    StartGame();
+    MinGameScript* script = game->GetScript();
+    ASSERT_NE(script, nullptr);
+    EXPECT_EQ(script->GetParent(), root);
+    EXPECT_EQ(game->GetStartedMarker(), MinGame::kStartedMarker);
+    EXPECT_FALSE(game->IsLoading());
+    EXPECT_EQ(game->GetLoadingStep(), 0);
+    EXPECT_FALSE(game->GetLoadingRoot()->IsPaused());
+    EXPECT_FALSE(root->IsPaused());
+
+    struct Placed {
+        Item* item;
+        int priority;
+        ts::Point position;
+        int alpha;
+    } placed[] = {
+        {script->loadingLogo.get(), 400, {0, 0}, 255},
+        {game->GetLoadingBar(), 350, {250, 490}, 0},
+        {game->GetLoadingCoin(), 340, {385, 490}, 0},
+        // 401 wide: the half is cut toward zero.
+        {game->GetLoadingBack(), 330, {200, 425}, 0},
+        {game->GetLoadingFrame(), 360, {240, 483}, 0},
+    };
+    for (const Placed& p : placed) {
+        ASSERT_NE(p.item, nullptr);
+        EXPECT_EQ(p.item->GetParent(), game->GetLoadingRoot());
+        EXPECT_EQ(p.item->GetPriority(), p.priority);
+        EXPECT_EQ(p.item->GetPosition(), p.position) << p.priority;
+        EXPECT_EQ(static_cast<Actor*>(p.item)->GetAlpha(), p.alpha) << p.priority;
+    }
+    EXPECT_EQ(game->GetLoadingBar()->GetType(), 2);
+    ASSERT_NE(game->GetLoadingCursor(), nullptr);
+    EXPECT_EQ(game->GetLoadingCursor()->GetPriority(), 500);
+    // The coin turns forever, 100.5 ms a frame.
+    Modifier* coinCycler = game->GetLoadingCoin()->FindModifier(kTypeCycler);
+    ASSERT_NE(coinCycler, nullptr);
+    EXPECT_EQ(coinCycler->GetDuration(), 804);
+    EXPECT_EQ(static_cast<Cycler*>(coinCycler)->GetLoops(), 999999);
+
+    EXPECT_EQ(script->GetNextState(), 100);
+    game->Update();
+    EXPECT_EQ(script->GetState(), 100);
+}
+
+TEST_F(MinGameTest, TheLoadingFlagAndTheMarkerRouteTheFrame) {
+    struct Case {
+        bool started;
+        bool loading;
+        bool toLoadingRoot;
+    } cases[] = {
+        {false, true, false},  // before Start the marker is not set
+        {true, false, false},
+        {true, true, true},
+    };
+    for (const Case& c : cases) {
+        game = std::make_unique<MinGame>();
+        mainProbe.updates = loadingProbe.updates = 0;
+        if (c.started) {
+            StartGame();
+        } else {
+            root->AddChild(&mainProbe);
+        }
+        game->SetLoading(c.loading);
+        game->Update();
+        EXPECT_EQ(mainProbe.updates, c.toLoadingRoot ? 0 : 1) << c.started << c.loading;
+        EXPECT_EQ(loadingProbe.updates, c.toLoadingRoot ? 1 : 0) << c.started << c.loading;
+        root->RemoveChild(&mainProbe);
+    }
+}
+
+TEST_F(MinGameTest, EventsAndDrawingFollowTheLoadingFlag) {
+    StartGame();
+    for (bool loading : {false, true}) {
+        mainProbe.events = loadingProbe.events = mainProbe.draws = loadingProbe.draws = 0;
+        game->SetLoading(loading);
+        InputEvent wheel = Event(kEventWheel, 1);
+        game->OnEvent(&wheel);
+        game->Render(&display);
+        EXPECT_EQ(mainProbe.events, loading ? 0 : 1);
+        EXPECT_EQ(loadingProbe.events, loading ? 1 : 0);
+        EXPECT_EQ(mainProbe.draws, loading ? 0 : 1);
+        EXPECT_EQ(loadingProbe.draws, loading ? 1 : 0);
+    }
+}
+
+TEST_F(MinGameTest, OnlyAnActivationFocusChangesTheGamesActivation) {
+    StartGame();
+    MinGameScript* script = game->GetScript();
+    struct Case {
+        int gained;
+        int kinds;
+        bool loading;
+        bool paused;
+    } cases[] = {
+        {0, 2, false, false},  // keyboard focus only
+        {0, 6, true, false},   // while loading the event goes to the loading root only
+        {0, 6, false, true},
+        {1, 2, false, true},
+        {1, 6, false, false},
+    };
+    for (const Case& c : cases) {
+        game->SetLoading(c.loading);
+        InputEvent focus = Event(kEventActivation, c.gained, c.kinds);
+        game->OnEvent(&focus);
+        EXPECT_EQ(script->pausedByDeactivation, c.paused) << c.gained << " " << c.kinds;
+        EXPECT_EQ(script->boardMuted, c.paused) << c.gained << " " << c.kinds;
+    }
+}
+
+TEST_F(MinGameTest, AQuitRequestQuitsAlsoWhileLoading) {
+    StartGame();
+    for (bool loading : {false, true}) {
+        mainProbe.events = loadingProbe.events = 0;
+        game->SetLoading(loading);
+        InputEvent quit = Event(kEventQuitRequest);
+        try {
+            game->OnEvent(&quit);
+            ADD_FAILURE() << "no quit";
+        } catch (const ts::Exception& e) {
+            EXPECT_EQ(e.kind, ts::kExceptionQuit);
+        }
+        EXPECT_EQ(mainProbe.events, loading ? 0 : 1);
+        EXPECT_EQ(loadingProbe.events, loading ? 1 : 0);
+    }
+}
+
+TEST_F(MinGameTest, OnlyKeyboardMessagesAreQueuedForTheWebView) {
+    PumpWebCore();
+    for (unsigned message : {255u, 256u, 258u, 264u, 265u, 512u}) game->OnWindowMessage(nullptr, message, 65, 7);
+    const std::vector<KeyMessage>& queued = GetKeyMessages();
+    ASSERT_EQ(queued.size(), 3u);
+    EXPECT_EQ(queued[0].message, 256u);
+    EXPECT_EQ(queued[1].message, 258u);
+    EXPECT_EQ(queued[2].message, 264u);
+    EXPECT_EQ(queued[0].wParam, 65u);
+    EXPECT_EQ(queued[0].lParam, 7);
+    PumpWebCore();
+    EXPECT_TRUE(GetKeyMessages().empty());
+}
+
+TEST_F(MinGameTest, FullScreenComesFromTheLatestUsersFile) {
+    struct Case {
+        const char* file;  // null: no file
+        bool fullScreen;
+    } cases[] = {
+        {nullptr, true},
+        {"<KXN2><FullScreen data=\"false\" /></KXN2>", false},
+        {"<KXN2><FullScreen data=\"true\" /></KXN2>", true},
+        {"<KXN2><FullScreen data=\"True\" /></KXN2>", false},
+        {"<KXN2><_playerName data=\"Ann\" /></KXN2>", true},
+        // The first element that has a "data" attribute decides.
+        {"<KXN2><FullScreen /><FullScreen data=\"false\" /><FullScreen data=\"true\" /></KXN2>", false},
+        {"<KXN2><FullScreen data=\"false\" ", true},
+        {"", true},
+        {"<!-- only a comment -->", true},
+    };
+    for (const Case& c : cases) {
+        std::error_code ec;
+        std::filesystem::remove(dataFolder() / "user/Saved Games/LatestUser.xml", ec);
+        if (c.file) Write("user/Saved Games/LatestUser.xml", c.file);
+        EXPECT_EQ(game->ReadFullScreenSetting(), c.fullScreen) << (c.file ? c.file : "(no file)");
+    }
+}
+
+TEST_F(MinGameTest, ReadDataAttributeTakesTheDefaultWithoutData) {
+    TiXmlDocument doc;
+    doc.Parse("<KXN2><a /><b data=\"true\" /></KXN2>");
+    EXPECT_TRUE(game->ReadDataAttribute(doc.RootElement(), "a", true));
+    EXPECT_FALSE(game->ReadDataAttribute(doc.RootElement(), "a", false));
+    EXPECT_TRUE(game->ReadDataAttribute(doc.RootElement(), "b", false));
+    EXPECT_FALSE(game->ReadDataAttribute(nullptr, "b", false));
+}
+
+}  // namespace
