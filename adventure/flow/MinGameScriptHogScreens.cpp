@@ -90,7 +90,7 @@ void ReadSearchSets(XmlData& element, HogScreenRecord& screen, int locationId) {
             const size_t index = static_cast<size_t>(k - 1);
             if (index >= screen.searchSets.size()) {
                 ts::WriteLog(L"Hidden-object screen " + std::to_wstring(locationId) + L": " + name +
-                             L" comes before its set; skipped");
+                             L" comes before its set; skipped\n");
                 return;
             }
             SearchSetRecord& set = *screen.searchSets[index];
