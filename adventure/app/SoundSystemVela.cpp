@@ -5,6 +5,11 @@
 #include "shell/FileSystem.h"
 #include "shell/TextUtils.h"
 
+// The game links the audio library; programs that do not (the tests) start
+// and stop nothing.
+#pragma weak VelaInit
+#pragma weak VelaShutdown
+
 namespace {
 
 // The data root is at most this many characters.
@@ -12,9 +17,13 @@ constexpr size_t kSoundMaxDataRoot = 512;
 
 }  // namespace
 
-SoundSystemVela::~SoundSystemVela() { VelaShutdown(); }
+SoundSystemVela::~SoundSystemVela() {
+    if (VelaShutdown) VelaShutdown();
+}
 
-void SoundSystemVela::Init(const char* folder, void* window) { VelaInit(folder, window); }
+void SoundSystemVela::Init(const char* folder, void* window) {
+    if (VelaInit) VelaInit(folder, window);
+}
 
 int SoundSystemVela::Event(const char* name, double value) {
     SendGameSound(name, value);

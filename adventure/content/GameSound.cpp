@@ -45,7 +45,7 @@ void SendGameSound(const char* name, double value) {
     char cut[kMaxSoundName + 1];
     CutSoundName(name, cut);
     if (gGameSoundValueObserver) gGameSoundValueObserver(gGameSoundValueContext, cut, value);
-    VelaEvent(cut, value);
+    if (VelaEvent) VelaEvent(cut, value);
 }
 
 void SetGameSoundValueObserver(GameSoundValueObserver observer, void* context) {

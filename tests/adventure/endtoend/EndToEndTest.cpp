@@ -102,13 +102,15 @@ TEST_F(EndToEndTest, TheGameStartsDrawsThePointerAndShutsDownWhenClosed) {
     constexpr int kPointerY = 200;
     auto* game = new HookedGame();
     int stateAtStart = -1;
+    std::string title;
     int litBefore = -1, litAtPointer = -1, litAtOldPlace = -1;
-    int framesAtClose = 0;
     bool closeSent = false;
     game->afterFrame = [&](int frame) {
         ts::DisplayDX& display = ts::ApplicationWin32::GetInstance()->GetDisplayDX();
         if (frame == 3) {
             stateAtStart = game->GetScript() ? game->GetScript()->GetState() : -1;
+            SDL_Window* window = Win32GetSdlWindow(ts::ApplicationWin32::GetInstance()->GetWindowHandle());
+            title = window ? SDL_GetWindowTitle(window) : "";
             std::vector<uint32_t> picture;
             kxtest::ReadFrontBuffer(display, picture);
             litBefore = LitPixels(picture, kPointerX, kPointerY, 24);
@@ -129,12 +131,12 @@ TEST_F(EndToEndTest, TheGameStartsDrawsThePointerAndShutsDownWhenClosed) {
             close.window.event = SDL_WINDOWEVENT_CLOSE;
             PushToWindow(close);
             closeSent = true;
-            framesAtClose = frame;
         }
     };
     ts::ApplicationWin32::GetInstance()->Run(game, "");
 
     EXPECT_EQ(stateAtStart, 100);
+    EXPECT_EQ(title.rfind("Kestrel Cross Nocturnes: ", 0), 0u) << title;
     // Nothing but the pointer is drawn yet: it lights its box once moved there.
     EXPECT_EQ(litBefore, 0);
     EXPECT_GT(litAtPointer, 40);
@@ -144,7 +146,6 @@ TEST_F(EndToEndTest, TheGameStartsDrawsThePointerAndShutsDownWhenClosed) {
     EXPECT_EQ(ItemLeakDetector::GetLiveCount(), 0u);
     EXPECT_EQ(gRootItem, nullptr);
     EXPECT_EQ(Snapshot(KX_GAME_DIR), before_);
-    (void)framesAtClose;
 }
 
 TEST_F(EndToEndTest, ASecondInstanceIsRefused) {
