@@ -28,6 +28,7 @@ protected:
                     "<hogResources><hogSound music='Music_2'/><hogitems><hogitem/></hogitems></hogResources>");
         WriteScript("xml/scripts/SS_Screens/sky_1.xml",
                     "<hogResources><SSSSound music='Scrolling_Screen2'/><set_1/></hogResources>");
+        DefineImage("gui_dark_numbers", 55, 4, 4);
         script->game = &game;
         script->currentLevel = -13;
     }
