@@ -41,7 +41,14 @@ protected:
 };
 
 TEST_F(LoadLevelsTest, FirstLoadReadsTheFilesAndMakesTheRunsActors) {
+    // The main menu's script item leaves its parent with its children.
+    script->sceneNode->AddChild(&script->mainMenuScriptItem);
+    Item menuChild;
+    script->mainMenuScriptItem.AddChild(&menuChild);
     script->LoadLevels();
+    EXPECT_EQ(script->mainMenuScriptItem.GetParent(), nullptr);
+    EXPECT_TRUE(script->mainMenuScriptItem.GetChildren().empty());
+    EXPECT_EQ(menuChild.GetParent(), nullptr);
     EXPECT_EQ(game.GetLoadingStep(), 100);
     ASSERT_EQ(script->levels.size(), 2u);
     EXPECT_EQ(script->levels[0]->locations.size(), 2u);
