@@ -91,6 +91,9 @@ void MinGame::Update() {
 int MinGame::Render(ts::Display* display) {
     if (!display || !display->BeginScene(nullptr)) return 0;
     RootItem* root = IsLoading() ? loadingRoot_.get() : gRootItem;
+    // The loading thread only writes the atomic step; the bar takes it here,
+    // on the drawing thread, just before it is drawn.
+    if (IsLoading() && loadingBar_) loadingBar_->SetPercentage(float(GetLoadingStep()));
     if (root) root->DrawRoot(display);
     display->EndScene();
     return 0;

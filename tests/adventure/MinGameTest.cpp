@@ -157,6 +157,21 @@ TEST_F(MinGameTest, EventsAndDrawingFollowTheLoadingFlag) {
     }
 }
 
+TEST_F(MinGameTest, TheBarTakesTheLoadingStepOnlyWhenDrawnWhileLoading) {
+    StartGame();
+    game->SetLoadingBar(std::make_unique<ProgressBar>());
+    ProgressBar* bar = game->GetLoadingBar();
+    bar->SetPercentage(5.0f);
+    game->SetLoadingStep(42);
+    game->SetLoading(false);
+    game->Render(&display);
+    EXPECT_FLOAT_EQ(bar->GetPercentage(), 5.0f);  // not loading: the bar is left alone
+    game->SetLoading(true);
+    EXPECT_FLOAT_EQ(bar->GetPercentage(), 5.0f);  // nothing moves it before the frame
+    game->Render(&display);
+    EXPECT_FLOAT_EQ(bar->GetPercentage(), 42.0f);
+}
+
 TEST_F(MinGameTest, OnlyAnActivationFocusChangesTheGamesActivation) {
     StartGame();
     MinGameScript* script = game->GetScript();
