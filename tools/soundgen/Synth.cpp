@@ -129,13 +129,22 @@ bool Whoosh(const Recipe& r, StereoBuffer* b)
     Noise noise(uint32_t(r.Int("seed", 11)));
     BandPass left, right;
     const double from = r.Number("from", 300), to = r.Number("to", 2500);
+    // A looping wash (a location's background) holds its level and sweeps up
+    // and back, so the loop neither pulses nor jumps at its seam.
+    const bool loops = r.Text("loop") == "yes";
     const size_t n = b->Frames();
     for (size_t i = 0; i < n; ++i) {
         const double t = double(i) / double(n);
-        const double centre = from * std::pow(to / from, t);
+        const double sweep = loops ? std::sin(kPi * t) : t;
+        const double centre = from * std::pow(to / from, sweep);
         if (i % 32 == 0) {
             left.Set(centre, 1.2);
             right.Set(centre * 1.1, 1.2);
+        }
+        if (loops) {
+            b->left[i] = float(left.Run(noise.Next()));
+            b->right[i] = float(right.Run(noise.Next()));
+            continue;
         }
         // Swells in and out, and pans across as it passes.
         const double env = std::sin(kPi * t) * std::sin(kPi * t);
