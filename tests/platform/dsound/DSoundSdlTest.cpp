@@ -136,11 +136,15 @@ TEST(DSoundSdl, DiskDriverRecordsTheLockedDataInOrder)
         static_cast<std::uint8_t*>(p2)[i] = PatternByte(i);
     ASSERT_EQ(b->Unlock(p1, n1, p2, n2), DS_OK);
 
+    // The device writes silence from its opening; on a slow machine that can
+    // already be laps' worth, so the laps are counted from Play on.
+    std::error_code ec;
+    const std::uintmax_t beforePlay = std::filesystem::file_size(path, ec);
     ASSERT_EQ(b->Play(0, 0, DSBPLAY_LOOPING), DS_OK);
     // Wait until the file holds more than two laps of the ring.
-    const std::uintmax_t want = 3 * kSize + 65536;
+    const std::uintmax_t want = (ec ? 0 : beforePlay) + 3 * kSize + 65536;
+    ec.clear();
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    std::error_code ec;
     while (std::filesystem::file_size(path, ec) < want && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_EQ(b->Stop(), DS_OK);
