@@ -17,6 +17,7 @@
 #include "tests/framework/FrameworkTestSupport.h"
 
 namespace {
+namespace am_framework {
 
 using Log = std::vector<std::string>;
 
@@ -146,4 +147,5 @@ TEST_F(AnimationManagerWithFramework, WithoutTheFocusBehindAFadedSceneInputIsSus
   fw->OnInputFocus();
 }
 
+}  // namespace am_framework
 }  // namespace
