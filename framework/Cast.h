@@ -270,6 +270,8 @@ class Cast : public Debug {
 
  private:
   void ForgetHere(CastMember* member);
+  void RoutePadButton(int x, int y, int button, bool down);
+  bool RouteKey(SDLKey key, SDLMod mod, unsigned short unicode, bool alphanumeric, bool down);
   void RepaintAll();
   bool HighDetail() const;
   bool TransitionRunning() const { return false; }
