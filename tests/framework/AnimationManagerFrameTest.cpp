@@ -187,6 +187,18 @@ TEST_F(AnimationManagerFrame, ASecondaryManagerWaitsForFourFramesOfItsParent) {
   EXPECT_TRUE(sub->AllowedToRun());
 }
 
+TEST_F(AnimationManagerFrame, ScenesShownInEachOtherEndTheCoordinateWalk) {
+  auto a = Make(false, false);
+  auto b = Make(false, false);
+  auto* showsA = new CastMemberAnimationManager(a.get());
+  auto* showsB = new CastMemberAnimationManager(b.get());
+  showsA->SetCast(b->GetCast());
+  showsB->SetCast(a->GetCast());
+  EXPECT_EQ(a->TranslateX(5), 5) << "a loop in the data ends at the nesting limit";
+  delete showsA;  // before the managers they point at
+  delete showsB;
+}
+
 // ---- fades ------------------------------------------------------------------------------
 
 TEST_F(AnimationManagerFrame, AFadeToTheCurrentAlphaCuesAtOnce) {
