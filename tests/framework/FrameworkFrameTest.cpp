@@ -160,8 +160,13 @@ TEST_F(FrameworkFrame, ModalDialogKeepsPressesFromSubScenes) {
   fw->OnRButtonDown(3, 4);
   dialog->SetModeless(true);
   fw->OnMButtonDown(3, 4);
+  // A top dialog over the modeless one is the cast's dialog: modal again.
+  CastMemberDialog* top = new CastMemberDialog(false);
+  top->SetCast(&mainCast);
+  mainCast.SetDialog(1, top);
+  fw->OnLButtonDown(3, 4);
   EXPECT_EQ(log, (Log{"a.MouseDown(3,4,3)", "main.MouseDown(3,4,3)", "main.MouseDown(3,4,3)", "a.MouseDown(3,4,2)",
-                      "main.MouseDown(3,4,2)"}));
+                      "main.MouseDown(3,4,2)", "main.MouseDown(3,4,1)"}));
 }
 
 struct PadCase {
@@ -224,17 +229,20 @@ TEST_F(FrameworkFrame, MovingAverageNeedsTwentySamples) {
   EXPECT_EQ(fw->GetMovingAverageFPS(), (190 - 1 + 21 + 100) / 20);
 }
 
-TEST_F(FrameworkFrame, TheScreensManagerReportsItsFrameRateEverySecond) {
+TEST_F(FrameworkFrame, TheScreensManagerHandsOnTheCastsFrameRate) {
   Debug::SetClock(&enginetest::FakeTicks);
   enginetest::Now() = 5000;
-  for (int i = 0; i < 20; ++i) {
-    fw->DoIt();
+  fw->DoIt();  // closes the window the set-up's frame opened on the real clock
+  const int before = fw->GetFPS();
+  for (int i = 0; i < 10; ++i) {
     enginetest::Now() += 50;
+    fw->DoIt();
   }
-  EXPECT_EQ(fw->GetFPS(), 0) << "not a second yet";
-  fw->DoIt();  // at 6000: 20 frames in 1000 ms
+  EXPECT_EQ(fw->GetFPS(), before) << "not more than half a second yet";
+  enginetest::Now() += 50;
+  fw->DoIt();  // at 5550: 11 frames in the cast's half-second window
   Debug::SetClock(nullptr);
-  EXPECT_EQ(fw->GetFPS(), 20);
+  EXPECT_EQ(fw->GetFPS(), 22);
 }
 
 TEST_F(FrameworkFrame, TitlesByRatingWithOffsets) {
