@@ -334,6 +334,52 @@ TEST_F(MotionTest, EndlessRotationStopsAtZeroWhenAsked) {
   EXPECT_FALSE(m->IsRotating());
 }
 
+TEST_F(MotionTest, AClockBeforeTheMoveStartKeepsTheMemberAtItsStart) {
+  CastMember* m = Place(10, 10);
+  FramesUntil(100);
+  m->MoveTo(110, 10, 1000, false, 0.0f);
+  m->Animate(50);  // a clock that ran backwards
+  EXPECT_EQ(m->GetX(), 10);
+  EXPECT_TRUE(m->IsMoving());
+  EXPECT_DOUBLE_EQ(m->GetMoveToPercentageDone(), 0.0);
+  m->Animate(600);
+  EXPECT_EQ(m->GetX(), 60) << "the move goes on from its start";
+}
+
+// Counts the scaled pictures it is asked for; a sprite's frame change is
+// marked by hand.
+struct Pictured : CastMember {
+  ~Pictured() override = default;
+  SDL_Surface* CreateScaledSurface(float, float sx, float sy, bool) override {
+    ++made;
+    return casttest::Make32(static_cast<int>(GetW() * sx), static_cast<int>(GetH() * sy));
+  }
+  int GetScaledWidth() override { return static_cast<int>(GetW() * GetScaleX()); }
+  int GetScaledHeight() override { return static_cast<int>(GetH() * GetScaleY()); }
+  void FrameChanged() { _frameChangedSinceScale = true; }
+  bool HasScaledSurface() const { return _scaledSurface != nullptr; }
+  int made = 0;
+};
+
+TEST_F(MotionTest, ScaledPicturesAreMadeOnlyWhenSomethingChanged) {
+  auto* m = Place<Pictured>(0, 0, 10, 10);
+  m->SetScale(2, 0);
+  EXPECT_EQ(m->made, 1);
+  FramesUntil(50);
+  EXPECT_EQ(m->made, 1) << "no rebuild per frame";
+  m->FrameChanged();
+  Frame(60);
+  EXPECT_EQ(m->made, 2) << "a changed frame is scaled anew";
+  Frame(70);
+  EXPECT_EQ(m->made, 2);
+  m->SetScale(1, 1);
+  EXPECT_FALSE(m->HasScaledSurface()) << "a member at full size has none";
+  EXPECT_EQ(m->made, 2);
+  m->SetRotation(30);
+  EXPECT_TRUE(m->HasScaledSurface());
+  EXPECT_EQ(m->made, 3);
+}
+
 TEST_F(MotionTest, SkewOutsideItsRangeIsIgnored) {
   CastMember* m = Place(0, 0);
   m->SetSkew(40, false);
