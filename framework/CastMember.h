@@ -431,6 +431,8 @@ class CastMember : public Debug {
   void PlayMemberSound(const std::wstring& name);
   // Plays one registered sound by name (Sound::Play).
   virtual void PlayNamedSound(const std::wstring& name);
+  // A fade of a visible member from the current alpha; `in` picks the direction.
+  void StartFade(int target, unsigned ms, CueListener* listener, bool in);
 
   // Fields in the order of the engine's member record.
   bool _dirty = true;

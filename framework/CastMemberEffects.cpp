@@ -89,28 +89,23 @@ void CastMember::SetAlpha(int alpha) {
   OnAlpha(alpha);
 }
 
-void CastMember::FadeIn(int target, unsigned ms, CueListener* listener) {
-  if (_visible) {
-    _fadeFromAlpha = _alpha;
-    _fadeStartTime = _curTime;
-    _fadeDuration = ms == 0 ? 1 : ms;
-    _fadeToAlpha = LimitAlpha(target);
-    _fadeListener = listener;
-    _fadingIn = true;
-    _fadingOut = false;
-  }
-  _hideAfterFade = false;
-}
-
-void CastMember::FadeOut(int target, unsigned ms, CueListener* listener) {
-  if (!_visible) return;
+void CastMember::StartFade(int target, unsigned ms, CueListener* listener, bool in) {
   _fadeFromAlpha = _alpha;
   _fadeStartTime = _curTime;
   _fadeDuration = ms == 0 ? 1 : ms;
   _fadeToAlpha = LimitAlpha(target);
   _fadeListener = listener;
-  _fadingOut = true;
-  _fadingIn = false;
+  _fadingIn = in;
+  _fadingOut = !in;
+}
+
+void CastMember::FadeIn(int target, unsigned ms, CueListener* listener) {
+  if (_visible) StartFade(target, ms, listener, true);
+  _hideAfterFade = false;
+}
+
+void CastMember::FadeOut(int target, unsigned ms, CueListener* listener) {
+  if (_visible) StartFade(target, ms, listener, false);
 }
 
 void CastMember::FadeShow(int target, unsigned ms, CueListener* listener) {
