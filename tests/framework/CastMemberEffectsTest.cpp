@@ -13,14 +13,14 @@ namespace {
 using membertest::CueLog;
 using membertest::CueNote;
 
-class EffectsTest : public membertest::MemberClockFixture {};
+class CastMemberEffectsTest : public membertest::MemberClockFixture {};
 
 struct Scripted : CastMember {
   void DoState(int state) override { entered.push_back({state, GetCurTime()}); }
   std::vector<std::pair<int, unsigned>> entered;  // state, time
 };
 
-TEST_F(EffectsTest, BlinkTwiceFollowsItsTimelineAndCuesAtTheEnd) {
+TEST_F(CastMemberEffectsTest, BlinkTwiceFollowsItsTimelineAndCuesAtTheEnd) {
   CastMember* m = Place(0, 0);
   CueLog cues;
   m->SetCueListener(&cues);
@@ -39,7 +39,7 @@ TEST_F(EffectsTest, BlinkTwiceFollowsItsTimelineAndCuesAtTheEnd) {
   EXPECT_EQ(cues.notes, (std::vector<CueNote>{{m, 3, 0, 320}}));
 }
 
-TEST_F(EffectsTest, StopBlinkingWhileHiddenShowsOrKeepsHidden) {
+TEST_F(CastMemberEffectsTest, StopBlinkingWhileHiddenShowsOrKeepsHidden) {
   struct Case {
     bool withState;  // StopBlinking(0) in place of StopBlinking()
     bool visibleAfter;
@@ -69,7 +69,7 @@ TEST_F(EffectsTest, StopBlinkingWhileHiddenShowsOrKeepsHidden) {
   }
 }
 
-TEST_F(EffectsTest, FadeEdgeCases) {
+TEST_F(CastMemberEffectsTest, FadeEdgeCases) {
   CueLog cues;
   CastMember* m = Place(0, 0);
 
@@ -114,7 +114,7 @@ TEST_F(EffectsTest, FadeEdgeCases) {
   EXPECT_EQ(cues.Count(6), 3);
 }
 
-TEST_F(EffectsTest, FadeHideFallsToZeroThenHides) {
+TEST_F(CastMemberEffectsTest, FadeHideFallsToZeroThenHides) {
   CueLog cues;
   CastMember* m = Place(0, 0);
   m->FadeHide(500, &cues);
@@ -133,7 +133,7 @@ TEST_F(EffectsTest, FadeHideFallsToZeroThenHides) {
   EXPECT_FALSE(m->Fading()) << "only a visible member fades out to hide";
 }
 
-TEST_F(EffectsTest, AStateRequestReplacesThePendingOne) {
+TEST_F(CastMemberEffectsTest, AStateRequestReplacesThePendingOne) {
   auto* m = Place<Scripted>(0, 0);
   Frame(10);
   EXPECT_EQ(m->entered, (std::vector<std::pair<int, unsigned>>{{0, 10}})) << "state 0 at the first frame";
@@ -146,7 +146,7 @@ TEST_F(EffectsTest, AStateRequestReplacesThePendingOne) {
   EXPECT_EQ(m->GetNextState(), -1);
 }
 
-TEST_F(EffectsTest, ALockedRequestIsDroppedUntilAStateIsEntered) {
+TEST_F(CastMemberEffectsTest, ALockedRequestIsDroppedUntilAStateIsEntered) {
   auto* m = Place<Scripted>(0, 0);
   Frame(10);
   m->ChangeState(2, 50);
@@ -159,7 +159,7 @@ TEST_F(EffectsTest, ALockedRequestIsDroppedUntilAStateIsEntered) {
   EXPECT_EQ(m->entered, (std::vector<std::pair<int, unsigned>>{{0, 10}, {2, 60}, {4, 110}}));
 }
 
-TEST_F(EffectsTest, ResetScriptEntersStateZeroAgain) {
+TEST_F(CastMemberEffectsTest, ResetScriptEntersStateZeroAgain) {
   auto* m = Place<Scripted>(0, 0);
   Frame(10);
   FramesUntil(50);
@@ -171,7 +171,7 @@ TEST_F(EffectsTest, ResetScriptEntersStateZeroAgain) {
   EXPECT_EQ(m->entered.back(), (std::pair<int, unsigned>{0, 90}));
 }
 
-TEST_F(EffectsTest, TimeCueWaitsForItsListener) {
+TEST_F(CastMemberEffectsTest, TimeCueWaitsForItsListener) {
   CastMember* m = Place(0, 0);
   CueLog cues;
   m->SetTimeCue(100, 7);
@@ -185,7 +185,7 @@ TEST_F(EffectsTest, TimeCueWaitsForItsListener) {
   EXPECT_EQ(cues.notes.size(), 1u);
 }
 
-TEST_F(EffectsTest, APauseShiftsARunningFade) {
+TEST_F(CastMemberEffectsTest, APauseShiftsARunningFade) {
   CueLog cues;
   CastMember* m = Place(0, 0);
   m->FadeOut(0, 1000, &cues);

@@ -62,7 +62,7 @@ struct Target : Receiver {
   Fr::Rectangle area;
 };
 
-class InputTest : public membertest::MemberClockFixture {
+class CastMemberInputTest : public membertest::MemberClockFixture {
  protected:
   // A draggable member at 100, 100 (40 × 40) of priority 5.
   Probe* Draggable() {
@@ -82,7 +82,7 @@ class InputTest : public membertest::MemberClockFixture {
   DragNotes drags;
 };
 
-TEST_F(InputTest, TheClickRuleTakesTenPixelsAndOneSecond) {
+TEST_F(CastMemberInputTest, TheClickRuleTakesTenPixelsAndOneSecond) {
   struct Case {
     int dx, dy;
     unsigned ms;
@@ -104,7 +104,7 @@ TEST_F(InputTest, TheClickRuleTakesTenPixelsAndOneSecond) {
   }
 }
 
-TEST_F(InputTest, AClickOnADraggedMemberPutsItBackBeforeClicked) {
+TEST_F(CastMemberInputTest, AClickOnADraggedMemberPutsItBackBeforeClicked) {
   Probe* m = Draggable();
   m->AllowClicks(true);
   auto* other = Place<Probe>(0, 0);
@@ -121,7 +121,7 @@ TEST_F(InputTest, AClickOnADraggedMemberPutsItBackBeforeClicked) {
   EXPECT_EQ(cast->GetCastMembers().front(), other);
 }
 
-TEST_F(InputTest, ATrackedReleaseOverTheMemberClicksWithBothSounds) {
+TEST_F(CastMemberInputTest, ATrackedReleaseOverTheMemberClicksWithBothSounds) {
   struct Case {
     bool enabled;
     bool leaveFirst;
@@ -151,7 +151,7 @@ TEST_F(InputTest, ATrackedReleaseOverTheMemberClicksWithBothSounds) {
   }
 }
 
-TEST_F(InputTest, TrackingLeavesAndEntersTheMember) {
+TEST_F(CastMemberInputTest, TrackingLeavesAndEntersTheMember) {
   Probe* m = Place<Probe>(100, 100, 40, 40);
   m->SetHotRect(0, 0, 40, 40);
   cast->MouseDown(110, 110, 1);
@@ -162,7 +162,7 @@ TEST_F(InputTest, TrackingLeavesAndEntersTheMember) {
   EXPECT_EQ(m->log, (std::vector<std::string>{"exit", "enter"}));
 }
 
-TEST_F(InputTest, ADropNearItsStartSnapsBackAndAFarOneGlides) {
+TEST_F(CastMemberInputTest, ADropNearItsStartSnapsBackAndAFarOneGlides) {
   Probe* m = Draggable();
   Frame(10);
   PressDragRelease(25, 0, 0);
@@ -187,7 +187,7 @@ TEST_F(InputTest, ADropNearItsStartSnapsBackAndAFarOneGlides) {
   EXPECT_EQ(drags.notes, (std::vector<std::string>{"start", "end returned", "start", "end returned"}));
 }
 
-TEST_F(InputTest, AnAcceptedDropCuesTenAndStays) {
+TEST_F(CastMemberInputTest, AnAcceptedDropCuesTenAndStays) {
   struct Case {
     Fr::Rectangle target;
     bool accepted;
@@ -214,7 +214,7 @@ TEST_F(InputTest, AnAcceptedDropCuesTenAndStays) {
   }
 }
 
-TEST_F(InputTest, ACancelledDragSendsNoCueTen) {
+TEST_F(CastMemberInputTest, ACancelledDragSendsNoCueTen) {
   Probe* m = Draggable();
   m->acceptDrops = true;
   CueLog cues;
@@ -235,7 +235,7 @@ TEST_F(InputTest, ACancelledDragSendsNoCueTen) {
   cast->RemoveReceiver(&target);
 }
 
-TEST_F(InputTest, APressOutsideTheHotRectangleIsRefused) {
+TEST_F(CastMemberInputTest, APressOutsideTheHotRectangleIsRefused) {
   Probe* m = Place<Probe>(100, 100, 40, 40);
   m->SetHotRect(5, 5, 10, 10);
   struct Case {
@@ -251,7 +251,7 @@ TEST_F(InputTest, APressOutsideTheHotRectangleIsRefused) {
   }
 }
 
-TEST_F(InputTest, AMouseDownAdjustmentMovesEveryPress) {
+TEST_F(CastMemberInputTest, AMouseDownAdjustmentMovesEveryPress) {
   struct Case {
     const char* name;
     bool clicks, tracking;
@@ -274,7 +274,7 @@ TEST_F(InputTest, AMouseDownAdjustmentMovesEveryPress) {
   }
 }
 
-TEST_F(InputTest, InputIsRefusedWhenPreventedButPadMovesAskOnlyOver) {
+TEST_F(CastMemberInputTest, InputIsRefusedWhenPreventedButPadMovesAskOnlyOver) {
   Probe* m = Place<Probe>(100, 100, 40, 40);
   EXPECT_FALSE(m->JoystickMove(1, 2, 3, 4, true));
   EXPECT_EQ(m->padMoves, 0);

@@ -25,7 +25,7 @@ double Entry(int curve, int i) {
   return table ? table[i] : NAN;
 }
 
-TEST(EasingTablesTest, TablesFollowTheirFormulasAndListedPoints) {
+TEST(EasingCurvesTest, TablesFollowTheirFormulasAndListedPoints) {
   for (int i = 0; i <= 39; ++i) EXPECT_NEAR(Entry(3, i), (2 - std::log10(100 - 2 * i)) / 2, kSixDecimals) << i;
   for (int i = 39; i <= 61; ++i) {
     EXPECT_NEAR(Entry(3, i), 0.328789 + (0.690106 - 0.328789) * (i - 39) / 22.0, kSixDecimals) << i;
@@ -67,7 +67,7 @@ TEST(EasingTablesTest, TablesFollowTheirFormulasAndListedPoints) {
   for (int i = 93; i <= 100; ++i) EXPECT_DOUBLE_EQ(Entry(7, i), Entry(7, 153 - i)) << i;
 }
 
-TEST(EasingTablesTest, LengthsAndCurvesWithoutTables) {
+TEST(EasingCurvesTest, LengthsAndCurvesWithoutTables) {
   struct Case {
     int curve;
     bool table;
@@ -82,7 +82,7 @@ TEST(EasingTablesTest, LengthsAndCurvesWithoutTables) {
   }
 }
 
-TEST(EasingValueTest, CurvesAnswerTheirFormulas) {
+TEST(EasingCurvesTest, CurvesAnswerTheirFormulas) {
   int length6 = 0, length3 = 0;
   const double* t6 = Easing::TableFor(6, &length6);
   const double* t3 = Easing::TableFor(3, &length3);
@@ -119,7 +119,7 @@ TEST(EasingValueTest, CurvesAnswerTheirFormulas) {
   }
 }
 
-class MotionTest : public membertest::MemberClockFixture {};
+class CastMemberMotionTest : public membertest::MemberClockFixture {};
 
 struct Steps : CastMember {
   void OnMove(int x, int y, bool stepped) override {
@@ -133,7 +133,7 @@ struct Arrival : Receiver {
   int ended = 0;
 };
 
-TEST_F(MotionTest, LinearMoveReachesItsTargetAndCompletesOneFrameLater) {
+TEST_F(CastMemberMotionTest, LinearMoveReachesItsTargetAndCompletesOneFrameLater) {
   CastMember* m = Place(0, 0);
   CueLog cues;
   Arrival receiver;
@@ -160,7 +160,7 @@ TEST_F(MotionTest, LinearMoveReachesItsTargetAndCompletesOneFrameLater) {
   EXPECT_EQ(cues.Count(1), 1) << "the move cue is spent by the first end";
 }
 
-TEST_F(MotionTest, MoveBySpeedStepsAlongTheLine) {
+TEST_F(CastMemberMotionTest, MoveBySpeedStepsAlongTheLine) {
   Steps* m = Place<Steps>(0, 0);
   m->MoveTo(25, 0, 0, true, 10.0f);
   Frame(10);
@@ -172,7 +172,7 @@ TEST_F(MotionTest, MoveBySpeedStepsAlongTheLine) {
   EXPECT_FALSE(m->IsMoving());
 }
 
-TEST_F(MotionTest, BounceCurveOvershootsOrRestsOnTheTarget) {
+TEST_F(CastMemberMotionTest, BounceCurveOvershootsOrRestsOnTheTarget) {
   struct Case {
     float overshoot;
     std::vector<std::pair<unsigned, int>> at;  // time, x
@@ -194,7 +194,7 @@ TEST_F(MotionTest, BounceCurveOvershootsOrRestsOnTheTarget) {
   }
 }
 
-TEST_F(MotionTest, ZeroDurationAndCallerTablesAreSafe) {
+TEST_F(CastMemberMotionTest, ZeroDurationAndCallerTablesAreSafe) {
   CastMember* m = Place(10, 10);
   m->MoveTo(40, 50, 0, false, 0.0f);
   EXPECT_DOUBLE_EQ(m->GetMoveToPercentageDone(), 1.0) << "a move without duration is done";
@@ -212,7 +212,7 @@ TEST_F(MotionTest, ZeroDurationAndCallerTablesAreSafe) {
   EXPECT_EQ(m->GetX(), 140);
 }
 
-TEST_F(MotionTest, FlightDeceleratesAndRestartsAtWholeSpeed) {
+TEST_F(CastMemberMotionTest, FlightDeceleratesAndRestartsAtWholeSpeed) {
   CastMember* m = Place(100, 300);
   m->SetVelocity(200, 0, false, 0, 100);
   FramesUntil(500);
@@ -231,7 +231,7 @@ TEST_F(MotionTest, FlightDeceleratesAndRestartsAtWholeSpeed) {
   EXPECT_TRUE(m->IsMoving());
 }
 
-TEST_F(MotionTest, FlightStallCountsFiftyMillisecondsAndOutranksMoves) {
+TEST_F(CastMemberMotionTest, FlightStallCountsFiftyMillisecondsAndOutranksMoves) {
   CastMember* m = Place(100, 100);
   m->SetVelocity(100, 0, false, 0, 0);
   Frame(100);
@@ -253,7 +253,7 @@ TEST_F(MotionTest, FlightStallCountsFiftyMillisecondsAndOutranksMoves) {
   EXPECT_EQ(m->GetX(), rest) << "velocities paused";
 }
 
-TEST_F(MotionTest, ScaleFactorsAreClamped) {
+TEST_F(CastMemberMotionTest, ScaleFactorsAreClamped) {
   CastMember* m = Place(0, 0);
   struct Case {
     float sx, sy, wantX, wantY;
@@ -266,7 +266,7 @@ TEST_F(MotionTest, ScaleFactorsAreClamped) {
   EXPECT_TRUE(m->ScaleIsFullSize());
 }
 
-TEST_F(MotionTest, TimedScalingsEndWithCueFourAndWaitWhileHidden) {
+TEST_F(CastMemberMotionTest, TimedScalingsEndWithCueFourAndWaitWhileHidden) {
   CastMember* m = Place(0, 0);
   CueLog cues;
   m->ScaleTo(3.0f, 0, &cues, 0.0f);
@@ -292,7 +292,7 @@ TEST_F(MotionTest, TimedScalingsEndWithCueFourAndWaitWhileHidden) {
   EXPECT_EQ(cues.notes.back().at, 1210u);
 }
 
-TEST_F(MotionTest, RotateToEndsAtTheNegatedAngle) {
+TEST_F(CastMemberMotionTest, RotateToEndsAtTheNegatedAngle) {
   CastMember* m = Place(0, 0);
   CueLog cues;
   m->RotateTo(90, 1000, &cues);
@@ -309,7 +309,7 @@ TEST_F(MotionTest, RotateToEndsAtTheNegatedAngle) {
   EXPECT_FLOAT_EQ(m->GetRotation(), 90.0f);
 }
 
-TEST_F(MotionTest, EndlessRotationStopsAtZeroWhenAsked) {
+TEST_F(CastMemberMotionTest, EndlessRotationStopsAtZeroWhenAsked) {
   CastMember* m = Place(0, 0);
   CueLog cues;
   m->SetCueListener(&cues);
@@ -334,7 +334,7 @@ TEST_F(MotionTest, EndlessRotationStopsAtZeroWhenAsked) {
   EXPECT_FALSE(m->IsRotating());
 }
 
-TEST_F(MotionTest, AClockBeforeTheMoveStartKeepsTheMemberAtItsStart) {
+TEST_F(CastMemberMotionTest, AClockBeforeTheMoveStartKeepsTheMemberAtItsStart) {
   CastMember* m = Place(10, 10);
   FramesUntil(100);
   m->MoveTo(110, 10, 1000, false, 0.0f);
@@ -361,7 +361,7 @@ struct Pictured : CastMember {
   int made = 0;
 };
 
-TEST_F(MotionTest, ScaledPicturesAreMadeOnlyWhenSomethingChanged) {
+TEST_F(CastMemberMotionTest, ScaledPicturesAreMadeOnlyWhenSomethingChanged) {
   auto* m = Place<Pictured>(0, 0, 10, 10);
   m->SetScale(2, 0);
   EXPECT_EQ(m->made, 1);
@@ -380,7 +380,7 @@ TEST_F(MotionTest, ScaledPicturesAreMadeOnlyWhenSomethingChanged) {
   EXPECT_EQ(m->made, 3);
 }
 
-TEST_F(MotionTest, SkewOutsideItsRangeIsIgnored) {
+TEST_F(CastMemberMotionTest, SkewOutsideItsRangeIsIgnored) {
   CastMember* m = Place(0, 0);
   m->SetSkew(40, false);
   EXPECT_EQ(m->GetSkew(), 40);
@@ -392,7 +392,7 @@ TEST_F(MotionTest, SkewOutsideItsRangeIsIgnored) {
   }
 }
 
-TEST_F(MotionTest, DropShadowNeedsAnOffsetAndTheApplicationSwitch) {
+TEST_F(CastMemberMotionTest, DropShadowNeedsAnOffsetAndTheApplicationSwitch) {
   CastMember* m = Place(0, 0);
   const bool was = Application::DropShadowsAllowed();
   Application::AllowDropShadows(true);
