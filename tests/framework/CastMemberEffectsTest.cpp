@@ -15,7 +15,7 @@ using membertest::CueNote;
 
 class CastMemberEffectsTest : public membertest::MemberClockFixture {};
 
-struct Scripted : CastMember {
+struct ScriptedMember : CastMember {
   void DoState(int state) override { entered.push_back({state, GetCurTime()}); }
   std::vector<std::pair<int, unsigned>> entered;  // state, time
 };
@@ -134,7 +134,7 @@ TEST_F(CastMemberEffectsTest, FadeHideFallsToZeroThenHides) {
 }
 
 TEST_F(CastMemberEffectsTest, AStateRequestReplacesThePendingOne) {
-  auto* m = Place<Scripted>(0, 0);
+  auto* m = Place<ScriptedMember>(0, 0);
   Frame(10);
   EXPECT_EQ(m->entered, (std::vector<std::pair<int, unsigned>>{{0, 10}})) << "state 0 at the first frame";
   m->ChangeState(5, 100);
@@ -147,7 +147,7 @@ TEST_F(CastMemberEffectsTest, AStateRequestReplacesThePendingOne) {
 }
 
 TEST_F(CastMemberEffectsTest, ALockedRequestIsDroppedUntilAStateIsEntered) {
-  auto* m = Place<Scripted>(0, 0);
+  auto* m = Place<ScriptedMember>(0, 0);
   Frame(10);
   m->ChangeState(2, 50);
   m->ChangeStateLock(true);
@@ -160,7 +160,7 @@ TEST_F(CastMemberEffectsTest, ALockedRequestIsDroppedUntilAStateIsEntered) {
 }
 
 TEST_F(CastMemberEffectsTest, ResetScriptEntersStateZeroAgain) {
-  auto* m = Place<Scripted>(0, 0);
+  auto* m = Place<ScriptedMember>(0, 0);
   Frame(10);
   FramesUntil(50);
   m->ResetScript();

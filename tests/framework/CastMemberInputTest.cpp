@@ -15,11 +15,11 @@ namespace {
 
 using membertest::CueLog;
 
-std::string Narrow(const std::wstring& w) { return std::string(w.begin(), w.end()); }
+std::string NarrowSoundName(const std::wstring& w) { return std::string(w.begin(), w.end()); }
 
 // A member that takes input and notes clicks, drops, sounds and hooks.
-struct Probe : CastMember {
-  Probe() { AllowInput(true); }
+struct InputProbe : CastMember {
+  InputProbe() { AllowInput(true); }
   bool Clicked(Receiver* r, int button) override {
     CastMember::Clicked(r, button);
     log.push_back("Clicked at " + std::to_string(GetX()) + "," + std::to_string(GetY()) + " priority " +
@@ -33,7 +33,7 @@ struct Probe : CastMember {
   }
   void OnMouseExit(int, int) override { log.push_back("exit"); }
   void OnMouseEnter(int, int) override { log.push_back("enter"); }
-  void PlayNamedSound(const std::wstring& name) override { log.push_back("sound " + Narrow(name)); }
+  void PlayNamedSound(const std::wstring& name) override { log.push_back("sound " + NarrowSoundName(name)); }
   bool GetEnabled() override { return enabled; }
   bool CheckInputOverride() override { return override_; }
   bool OnJoystickMove(int, int, int, int) override {
@@ -48,15 +48,15 @@ struct Probe : CastMember {
   int padMoves = 0;
 };
 
-struct DragNotes : DraggingListener {
+struct DragNoteLog : DraggingListener {
   void StartDragging(CastMember*) override { notes.push_back("start"); }
   void EndDragging(CastMember*, bool returned) override { notes.push_back(returned ? "end returned" : "end kept"); }
   std::vector<std::string> notes;
 };
 
 // Takes drops whose point lies in its area.
-struct Target : Receiver {
-  explicit Target(Fr::Rectangle area) : area(area) {}
+struct DropTarget : Receiver {
+  explicit DropTarget(Fr::Rectangle area) : area(area) {}
   bool ReceiverContains(int x, int y) override { return area.Contains(x, y); }
   bool ReceiverAccepts(CastMember*, bool) override { return true; }
   Fr::Rectangle area;
@@ -65,8 +65,8 @@ struct Target : Receiver {
 class CastMemberInputTest : public membertest::MemberClockFixture {
  protected:
   // A draggable member at 100, 100 (40 × 40) of priority 5.
-  Probe* Draggable() {
-    Probe* m = Place<Probe>(100, 100, 40, 40);
+  InputProbe* Draggable() {
+    InputProbe* m = Place<InputProbe>(100, 100, 40, 40);
     m->AllowDragging(true);
     m->SetPriority(5);
     m->SetDraggingListener(&drags);
@@ -79,7 +79,7 @@ class CastMemberInputTest : public membertest::MemberClockFixture {
     Frame(now_ + heldMs);
     cast->MouseUp(120 + dx, 120 + dy, 1);
   }
-  DragNotes drags;
+  DragNoteLog drags;
 };
 
 TEST_F(CastMemberInputTest, TheClickRuleTakesTenPixelsAndOneSecond) {
@@ -88,7 +88,7 @@ TEST_F(CastMemberInputTest, TheClickRuleTakesTenPixelsAndOneSecond) {
     unsigned ms;
     bool click;
   };
-  Probe* m = Draggable();
+  InputProbe* m = Draggable();
   m->AllowClicks(true);
   for (const Case& c : {Case{10, 10, 1000, true}, Case{-10, -10, 0, true}, Case{11, 0, 1000, false},
                         Case{0, -11, 0, false}, Case{0, 0, 1001, false}, Case{3, 3, 999, true}}) {
@@ -105,9 +105,9 @@ TEST_F(CastMemberInputTest, TheClickRuleTakesTenPixelsAndOneSecond) {
 }
 
 TEST_F(CastMemberInputTest, AClickOnADraggedMemberPutsItBackBeforeClicked) {
-  Probe* m = Draggable();
+  InputProbe* m = Draggable();
   m->AllowClicks(true);
-  auto* other = Place<Probe>(0, 0);
+  auto* other = Place<InputProbe>(0, 0);
   other->SetPriority(3);
   cast->MouseDown(120, 120, 1);
   EXPECT_EQ(m->GetPriority(), 0);
@@ -133,7 +133,7 @@ TEST_F(CastMemberInputTest, ATrackedReleaseOverTheMemberClicksWithBothSounds) {
       {true, true, {"sound down", "exit"}},
   };
   for (const Case& c : cases) {
-    Probe* m = Place<Probe>(100, 100, 40, 40);
+    InputProbe* m = Place<InputProbe>(100, 100, 40, 40);
     m->SetHotRect(0, 0, 40, 40);  // the base hit test knows no area without one
     m->enabled = c.enabled;
     m->SetMouseDownSound(L"down");
@@ -152,7 +152,7 @@ TEST_F(CastMemberInputTest, ATrackedReleaseOverTheMemberClicksWithBothSounds) {
 }
 
 TEST_F(CastMemberInputTest, TrackingLeavesAndEntersTheMember) {
-  Probe* m = Place<Probe>(100, 100, 40, 40);
+  InputProbe* m = Place<InputProbe>(100, 100, 40, 40);
   m->SetHotRect(0, 0, 40, 40);
   cast->MouseDown(110, 110, 1);
   cast->MouseDrag(120, 120);
@@ -163,7 +163,7 @@ TEST_F(CastMemberInputTest, TrackingLeavesAndEntersTheMember) {
 }
 
 TEST_F(CastMemberInputTest, ADropNearItsStartSnapsBackAndAFarOneGlides) {
-  Probe* m = Draggable();
+  InputProbe* m = Draggable();
   Frame(10);
   PressDragRelease(25, 0, 0);
   EXPECT_EQ(m->GetX(), 100) << "snapped back at once";
@@ -193,11 +193,11 @@ TEST_F(CastMemberInputTest, AnAcceptedDropCuesTenAndStays) {
     bool accepted;
   };
   for (const Case& c : {Case{{140, 90, 60, 60}, true}, Case{{600, 500, 10, 10}, false}}) {
-    Probe* m = Draggable();
+    InputProbe* m = Draggable();
     m->acceptDrops = true;
     CueLog cues;
     m->SetCueListener(&cues);
-    Target target(c.target);
+    DropTarget target(c.target);
     cast->AddReceiver(&target);
     drags.notes.clear();
     Frame(now_ + 10);
@@ -207,7 +207,9 @@ TEST_F(CastMemberInputTest, AnAcceptedDropCuesTenAndStays) {
     EXPECT_EQ(m->GetReceiver(), c.accepted ? &target : nullptr);
     EXPECT_EQ(m->GetX(), 150);
     EXPECT_EQ(m->IsMoving(), !c.accepted) << "only a refused drop glides back";
-    if (c.accepted) EXPECT_EQ(m->GetPriority(), 5) << "a far drop gives the priority back at once";
+    if (c.accepted) {
+      EXPECT_EQ(m->GetPriority(), 5) << "a far drop gives the priority back at once";
+    }
     cast->RemoveReceiver(&target);
     cast->SafeDelete(m);
     cast->EndAnimationCycle();
@@ -215,11 +217,11 @@ TEST_F(CastMemberInputTest, AnAcceptedDropCuesTenAndStays) {
 }
 
 TEST_F(CastMemberInputTest, ACancelledDragSendsNoCueTen) {
-  Probe* m = Draggable();
+  InputProbe* m = Draggable();
   m->acceptDrops = true;
   CueLog cues;
   m->SetCueListener(&cues);
-  Target target({0, 0, 800, 600});
+  DropTarget target({0, 0, 800, 600});
   cast->AddReceiver(&target);
   cast->MouseDown(120, 120, 1);
   cast->MouseDrag(130, 125);
@@ -236,7 +238,7 @@ TEST_F(CastMemberInputTest, ACancelledDragSendsNoCueTen) {
 }
 
 TEST_F(CastMemberInputTest, APressOutsideTheHotRectangleIsRefused) {
-  Probe* m = Place<Probe>(100, 100, 40, 40);
+  InputProbe* m = Place<InputProbe>(100, 100, 40, 40);
   m->SetHotRect(5, 5, 10, 10);
   struct Case {
     int x, y;
@@ -259,7 +261,7 @@ TEST_F(CastMemberInputTest, AMouseDownAdjustmentMovesEveryPress) {
   };
   for (const Case& c : {Case{"click", true, true, 100}, Case{"tracked", false, true, 100},
                         Case{"neither", false, false, 102}}) {
-    Probe* m = Place<Probe>(100, 100, 40, 40);
+    InputProbe* m = Place<InputProbe>(100, 100, 40, 40);
     m->AllowClicks(c.clicks);
     m->AllowTracking(c.tracking);
     m->SetMouseDownAdjustment(2, 2);
@@ -275,7 +277,7 @@ TEST_F(CastMemberInputTest, AMouseDownAdjustmentMovesEveryPress) {
 }
 
 TEST_F(CastMemberInputTest, InputIsRefusedWhenPreventedButPadMovesAskOnlyOver) {
-  Probe* m = Place<Probe>(100, 100, 40, 40);
+  InputProbe* m = Place<InputProbe>(100, 100, 40, 40);
   EXPECT_FALSE(m->JoystickMove(1, 2, 3, 4, true));
   EXPECT_EQ(m->padMoves, 0);
   EXPECT_TRUE(m->JoystickMove(1, 2, 3, 4, false));
@@ -283,16 +285,16 @@ TEST_F(CastMemberInputTest, InputIsRefusedWhenPreventedButPadMovesAskOnlyOver) {
 
   struct Case {
     const char* name;
-    void (*set)(Probe*);
+    void (*set)(InputProbe*);
   };
   const Case cases[] = {
-      {"hidden", [](Probe* p) { p->Hide(); }},
-      {"input off", [](Probe* p) { p->AllowInput(false); }},
-      {"moving", [](Probe* p) { p->MoveTo(0, 0, 1000, false, 0.0f); }},
-      {"overridden", [](Probe* p) { p->override_ = true; }},
+      {"hidden", [](InputProbe* p) { p->Hide(); }},
+      {"input off", [](InputProbe* p) { p->AllowInput(false); }},
+      {"moving", [](InputProbe* p) { p->MoveTo(0, 0, 1000, false, 0.0f); }},
+      {"overridden", [](InputProbe* p) { p->override_ = true; }},
   };
   for (const Case& c : cases) {
-    Probe* p = Place<Probe>(100, 100, 40, 40);
+    InputProbe* p = Place<InputProbe>(100, 100, 40, 40);
     EXPECT_FALSE(p->PreventInput()) << c.name;
     EXPECT_TRUE(p->JoystickButtonDown(110, 110, 1)) << c.name;
     c.set(p);

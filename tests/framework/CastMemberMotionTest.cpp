@@ -16,9 +16,9 @@ namespace {
 using membertest::CueLog;
 using membertest::CueNote;
 
-constexpr double kSixDecimals = 0.5e-6 + 1e-12;
+constexpr double kCurveSixDecimals = 0.5e-6 + 1e-12;
 
-double Entry(int curve, int i) {
+double CurveEntry(int curve, int i) {
   int length = 0;
   const double* table = Easing::TableFor(curve, &length);
   EXPECT_NE(table, nullptr) << "curve " << curve;
@@ -26,26 +26,26 @@ double Entry(int curve, int i) {
 }
 
 TEST(EasingCurvesTest, TablesFollowTheirFormulasAndListedPoints) {
-  for (int i = 0; i <= 39; ++i) EXPECT_NEAR(Entry(3, i), (2 - std::log10(100 - 2 * i)) / 2, kSixDecimals) << i;
+  for (int i = 0; i <= 39; ++i) EXPECT_NEAR(CurveEntry(3, i), (2 - std::log10(100 - 2 * i)) / 2, kCurveSixDecimals) << i;
   for (int i = 39; i <= 61; ++i) {
-    EXPECT_NEAR(Entry(3, i), 0.328789 + (0.690106 - 0.328789) * (i - 39) / 22.0, kSixDecimals) << i;
+    EXPECT_NEAR(CurveEntry(3, i), 0.328789 + (0.690106 - 0.328789) * (i - 39) / 22.0, kCurveSixDecimals) << i;
   }
-  for (int i = 62; i <= 97; ++i) EXPECT_NEAR(Entry(3, i), std::log10(2 * i - 98) / 2, kSixDecimals) << i;
-  EXPECT_DOUBLE_EQ(Entry(3, 98), 0.993613);
-  EXPECT_DOUBLE_EQ(Entry(3, 99), 0.997613);
-  EXPECT_DOUBLE_EQ(Entry(3, 100), 1.0);
+  for (int i = 62; i <= 97; ++i) EXPECT_NEAR(CurveEntry(3, i), std::log10(2 * i - 98) / 2, kCurveSixDecimals) << i;
+  EXPECT_DOUBLE_EQ(CurveEntry(3, 98), 0.993613);
+  EXPECT_DOUBLE_EQ(CurveEntry(3, 99), 0.997613);
+  EXPECT_DOUBLE_EQ(CurveEntry(3, 100), 1.0);
 
   const std::vector<double> settle = {1.1,  1.033333, 0.966667, 0.9,  0.96, 1.01, 1.06,  1.02, 0.98,
                                       0.94, 0.97,     1.0,      1.03, 1.01, 0.99, 0.97, 0.985, 1.0};
   for (int curve : {4, 5}) {
     for (int i = 0; i <= 82; ++i) {
-      EXPECT_NEAR(Entry(curve, i), (2 - std::log10(100 - 1.2 * i)) / 2, kSixDecimals) << curve << ":" << i;
+      EXPECT_NEAR(CurveEntry(curve, i), (2 - std::log10(100 - 1.2 * i)) / 2, kCurveSixDecimals) << curve << ":" << i;
     }
-    for (int i = 83; i <= 100; ++i) EXPECT_DOUBLE_EQ(Entry(curve, i), settle[i - 83]) << curve << ":" << i;
+    for (int i = 83; i <= 100; ++i) EXPECT_DOUBLE_EQ(CurveEntry(curve, i), settle[i - 83]) << curve << ":" << i;
   }
-  EXPECT_NEAR(Entry(4, 82), 0.897940, kSixDecimals);
+  EXPECT_NEAR(CurveEntry(4, 82), 0.897940, kCurveSixDecimals);
 
-  for (int i = 0; i <= 49; ++i) EXPECT_NEAR(Entry(6, i), (2 - std::log10(100 - 2 * i)) / 2, kSixDecimals) << i;
+  for (int i = 0; i <= 49; ++i) EXPECT_NEAR(CurveEntry(6, i), (2 - std::log10(100 - 2 * i)) / 2, kCurveSixDecimals) << i;
   const std::vector<std::pair<int, double>> corners = {{50, 1.0},  {54, 1.1},  {62, 0.9},  {66, 1.0},
                                                        {70, 1.08}, {78, 0.92}, {82, 1.0},  {86, 1.06},
                                                        {93, 0.955}, {96, 1.0}, {98, 1.02}, {100, 1.0}};
@@ -53,18 +53,18 @@ TEST(EasingCurvesTest, TablesFollowTheirFormulasAndListedPoints) {
     const auto [x0, y0] = corners[k];
     const auto [x1, y1] = corners[k + 1];
     for (int i = x0; i <= x1; ++i) {
-      EXPECT_NEAR(Entry(6, i), y0 + (y1 - y0) * (i - x0) / (x1 - x0), kSixDecimals) << i;
+      EXPECT_NEAR(CurveEntry(6, i), y0 + (y1 - y0) * (i - x0) / (x1 - x0), kCurveSixDecimals) << i;
     }
   }
 
-  EXPECT_DOUBLE_EQ(Entry(7, 0), 0.0);
-  EXPECT_DOUBLE_EQ(Entry(7, 1), 0.1);
-  for (int i = 2; i <= 8; ++i) EXPECT_NEAR(Entry(7, i), std::log10(1.25 * i) / 2, kSixDecimals) << i;
-  for (int i = 8; i <= 82; ++i) EXPECT_NEAR(Entry(7, i), std::log10(2 * i - 6) / 2, kSixDecimals) << i;
-  EXPECT_DOUBLE_EQ(Entry(7, 53), 1.0);
-  EXPECT_DOUBLE_EQ(Entry(7, 82), 1.099329);
-  for (int i = 83; i <= 93; ++i) EXPECT_DOUBLE_EQ(Entry(7, i), Entry(7, 246 - 2 * i)) << i;
-  for (int i = 93; i <= 100; ++i) EXPECT_DOUBLE_EQ(Entry(7, i), Entry(7, 153 - i)) << i;
+  EXPECT_DOUBLE_EQ(CurveEntry(7, 0), 0.0);
+  EXPECT_DOUBLE_EQ(CurveEntry(7, 1), 0.1);
+  for (int i = 2; i <= 8; ++i) EXPECT_NEAR(CurveEntry(7, i), std::log10(1.25 * i) / 2, kCurveSixDecimals) << i;
+  for (int i = 8; i <= 82; ++i) EXPECT_NEAR(CurveEntry(7, i), std::log10(2 * i - 6) / 2, kCurveSixDecimals) << i;
+  EXPECT_DOUBLE_EQ(CurveEntry(7, 53), 1.0);
+  EXPECT_DOUBLE_EQ(CurveEntry(7, 82), 1.099329);
+  for (int i = 83; i <= 93; ++i) EXPECT_DOUBLE_EQ(CurveEntry(7, i), CurveEntry(7, 246 - 2 * i)) << i;
+  for (int i = 93; i <= 100; ++i) EXPECT_DOUBLE_EQ(CurveEntry(7, i), CurveEntry(7, 153 - i)) << i;
 }
 
 TEST(EasingCurvesTest, LengthsAndCurvesWithoutTables) {
@@ -121,14 +121,14 @@ TEST(EasingCurvesTest, CurvesAnswerTheirFormulas) {
 
 class CastMemberMotionTest : public membertest::MemberClockFixture {};
 
-struct Steps : CastMember {
+struct SteppedMember : CastMember {
   void OnMove(int x, int y, bool stepped) override {
     if (stepped) moves.push_back({x, y});
   }
   std::vector<std::pair<int, int>> moves;
 };
 
-struct Arrival : Receiver {
+struct ArrivalReceiver : Receiver {
   void ReceiverMoveEnded(CastMember* m) override { ++ended; }
   int ended = 0;
 };
@@ -136,7 +136,7 @@ struct Arrival : Receiver {
 TEST_F(CastMemberMotionTest, LinearMoveReachesItsTargetAndCompletesOneFrameLater) {
   CastMember* m = Place(0, 0);
   CueLog cues;
-  Arrival receiver;
+  ArrivalReceiver receiver;
   m->SetCueListener(&cues);
   m->SetReceiver(&receiver);
   m->SetMoveCue();
@@ -161,7 +161,7 @@ TEST_F(CastMemberMotionTest, LinearMoveReachesItsTargetAndCompletesOneFrameLater
 }
 
 TEST_F(CastMemberMotionTest, MoveBySpeedStepsAlongTheLine) {
-  Steps* m = Place<Steps>(0, 0);
+  SteppedMember* m = Place<SteppedMember>(0, 0);
   m->MoveTo(25, 0, 0, true, 10.0f);
   Frame(10);
   Frame(20);
@@ -348,8 +348,8 @@ TEST_F(CastMemberMotionTest, AClockBeforeTheMoveStartKeepsTheMemberAtItsStart) {
 
 // Counts the scaled pictures it is asked for; a sprite's frame change is
 // marked by hand.
-struct Pictured : CastMember {
-  ~Pictured() override = default;
+struct PicturedMember : CastMember {
+  ~PicturedMember() override = default;
   SDL_Surface* CreateScaledSurface(float, float sx, float sy, bool) override {
     ++made;
     return casttest::Make32(static_cast<int>(GetW() * sx), static_cast<int>(GetH() * sy));
@@ -362,7 +362,7 @@ struct Pictured : CastMember {
 };
 
 TEST_F(CastMemberMotionTest, ScaledPicturesAreMadeOnlyWhenSomethingChanged) {
-  auto* m = Place<Pictured>(0, 0, 10, 10);
+  auto* m = Place<PicturedMember>(0, 0, 10, 10);
   m->SetScale(2, 0);
   EXPECT_EQ(m->made, 1);
   FramesUntil(50);
