@@ -128,13 +128,14 @@ TEST_F(CastMemberInputTest, ATrackedReleaseOverTheMemberClicksWithBothSounds) {
     std::vector<std::string> log;
   };
   const Case cases[] = {
-      {true, false, {"sound down", "sound up", "Clicked at 100,100 priority 1", "sound click"}},
-      {false, false, {"Clicked at 100,100 priority 1"}},
+      {true, false, {"sound down", "sound up", "Clicked at 100,100 priority 7", "sound click"}},
+      {false, false, {"Clicked at 100,100 priority 7"}},
       {true, true, {"sound down", "exit"}},
   };
   for (const Case& c : cases) {
     InputProbe* m = Place<InputProbe>(100, 100, 40, 40);
     m->SetHotRect(0, 0, 40, 40);  // the base hit test knows no area without one
+    m->SetPriority(7);            // a tracked press keeps the priority it has
     m->enabled = c.enabled;
     m->SetMouseDownSound(L"down");
     m->SetMouseUpSound(L"up");
@@ -145,6 +146,7 @@ TEST_F(CastMemberInputTest, ATrackedReleaseOverTheMemberClicksWithBothSounds) {
     Frame(now_ + 2000);  // held long: not a click, and clicks are off anyway
     cast->MouseUp(c.leaveFirst ? 300 : 112, c.leaveFirst ? 300 : 112, 1);
     EXPECT_EQ(m->log, c.log);
+    EXPECT_EQ(m->GetPriority(), 7);
     EXPECT_EQ(cast->GetTrackMember(), nullptr);
     cast->SafeDelete(m);
     cast->EndAnimationCycle();
