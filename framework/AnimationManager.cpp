@@ -33,9 +33,9 @@ AnimationManager::AnimationManager(Framework* framework, SDL_Surface* surface, b
 
 AnimationManager::~AnimationManager() {
   DropQueuedEvents();
-  delete _ownCast;
-  _ownCast = nullptr;
   if (_cast == _ownCast) _cast = nullptr;
+  delete _ownCast;  // a cast installed with SetCast stays its owner's
+  _ownCast = nullptr;
   delete _dimension;
   delete _fadeCanvas;
   delete _screenBuffer;

@@ -7,6 +7,8 @@
 //                    animation, pause, hiding, broadcasts, the dump
 //   CastPaint.cpp    painting, the fade overlay, the low-detail fade,
 //                    backgrounds
+//   CastInput.cpp    input routing, the dialog slots, receivers and the
+//                    drop and click searches
 //
 // The cast owns its members, both dirty lists, the background image and its
 // zoomed copy; not its animation manager, the fade canvas, receivers,
@@ -260,10 +262,9 @@ class Cast : public Debug {
   int GetFlashLevel() const { return _flashLevel; }
   Image* GetFlashFrameImage() const { return nullptr; }
 
-  // True when the manager keeps dirty rectangles for areas off screen.  The
-  // manager has no dirty list of its own in this engine core, so none are
-  // kept; the manager's canvas answers once it paints through one.
-  bool KeepsOffscreenDirtyRects() const { return false; }
+  // True when the manager's canvas keeps dirty rectangles for areas off
+  // screen (Canvas::EnableOffscreenDirtyRects).
+  bool KeepsOffscreenDirtyRects() const;
 
   // Called by a member's destructor: the member leaves every list and
   // pointer of every live cast.
@@ -271,6 +272,8 @@ class Cast : public Debug {
 
  private:
   void ForgetHere(CastMember* member);
+  void RoutePadButton(int x, int y, int button, bool down);
+  bool RouteKey(SDLKey key, SDLMod mod, unsigned short unicode, bool alphanumeric, bool down);
   void RepaintAll();
   bool HighDetail() const;
   bool TransitionRunning() const { return false; }

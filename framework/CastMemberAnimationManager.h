@@ -15,7 +15,7 @@ class CastMemberAnimationManager : public CastMember {
   explicit CastMemberAnimationManager(AnimationManager* manager);
   ~CastMemberAnimationManager() override;
 
-  AnimationManager* GetAnimationManager() const { return _manager; }
+  AnimationManager* GetAnimationManager() const override { return _manager; }
   // The cast of the topmost manager containing this member, through nested
   // members; null when the member is in no cast.
   Cast* GetTopmostCast() const;

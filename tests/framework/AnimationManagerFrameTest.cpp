@@ -21,6 +21,7 @@
 #include "tests/framework/CastTestSupport.h"
 
 namespace {
+namespace am_frame {
 
 using casttest::Log;
 using casttest::NotedMember;
@@ -350,4 +351,5 @@ TEST_F(AnimationManagerHosted, AScreenModeChangeWaitsForTheEndOfTheFramesDrawing
   EXPECT_FALSE(m->AboutToSetNewScreenMode()) << "the current mode changes nothing";
 }
 
+}  // namespace am_frame
 }  // namespace

@@ -15,6 +15,7 @@
 #include "tests/framework/EngineTestSupport.h"
 
 namespace {
+namespace cast_input {
 
 using Log = std::vector<std::string>;
 
@@ -336,4 +337,5 @@ TEST_F(CastInput, TheClickSearchAsksEveryUnrestrictedReceiverInOrder) {
   EXPECT_EQ(log, (Log{"a accepts click", "b accepts click", "a accepts click", "catcher NoReceiverAccepts click found"}));
 }
 
+}  // namespace cast_input
 }  // namespace
