@@ -18,8 +18,7 @@ AnimationManager::AnimationManager(Framework* framework, SDL_Surface* surface, b
                                    int testSlow)
     : Canvas(surface), _isMain(isMain), _fullScreen(fullScreen), _framework(framework) {
   SetName(L"AnimationManager");
-  GameTime::SetTestSlow(testSlow);
-  _clock = new GameTime(testSlow);
+  _clock = new GameTime(testSlow);  // stores the slow factor, keeping the slow clock as it is
   _doubleBuffered = !(framework && framework->IsEmbeddedInKXN2Host());
   _dimension = new Dimension(surface ? surface->w : 0, surface ? surface->h : 0);
   _fadeCanvas = CreateFadeCanvas(255);

@@ -309,7 +309,8 @@ TEST_F(AnimationManagerHosted, AFrameOfABackgroundAndTwoMembersLandsInTheOffScre
   auto m = MakeOnScreen();
   Canvas picture(casttest::Make32(160, 120));
   picture.Clear(Color(0, 0, 255));
-  m->GetCast()->SetBackground(new Image(&picture));
+  auto background = std::make_unique<Image>(&picture);  // the cast does not own an image it is given
+  m->GetCast()->SetBackground(background.get());
   Add(*m, "red", Color(255, 0, 0), 10, 10, 30, 30);
   Add(*m, "green", Color(0, 255, 0), 30, 30, 30, 30)->SetPriority(0);
   SDL_VideoWrapper::GetUpdateCount(true);
