@@ -64,6 +64,7 @@ struct ToolTipRecord {
     std::wstring spawnIn;                     // "spawn_in"
     bool shown = false;
     bool delayed = false;                     // spawnDelay > 0
+    int delayLeft = 0;                        // set to spawnDelay at every level load
 };
 
 // A set of tips of one screen, with the marks the screens keep of which of

@@ -35,8 +35,11 @@
 
 #include "adventure/SaveFiles.h"
 #include "adventure/content/GameItems.h"
+#include "adventure/content/HogScreen.h"
+#include "adventure/content/LevelItemsRecord.h"
 #include "adventure/content/LevelRecords.h"
 #include "adventure/content/MapItems.h"
+#include "adventure/content/ScrollingScreen.h"
 #include "scene/Actor.h"
 #include "scene/CursorActor.h"
 #include "scene/ItemLink.h"
@@ -285,6 +288,62 @@ public:
             if (flag) *flag = true;
         }
     };
+
+    // ---- Level data and loading (MinGameScriptLevels.cpp,
+    //      MinGameScriptHogScreens.cpp, MinGameScriptScrolling.cpp) ---------
+    // The first level load of a run reads the level list, the hidden-object
+    // and scrolling screen files and creates the HUD actors of the run;
+    // every load resets the per-game state.  Level loading thread only.
+
+    void LoadLevels();
+    void RebuildLocation();
+    // After a saved game is read: the purse's coins (three become a hint)
+    // and the request of the state the game resumes in.
+    void ResumeSavedGame(int loadedGameState);
+    // "xml/scripts/levels.xml": the levels, adventure items and tips.
+    void ReadLevelList();
+    // Appends one record to hogScreens and fills it from the file.
+    void LoadHogScreen(const std::wstring& path, int locationId);
+    // Appends one record to scrollingScreens and fills it from the file.
+    void LoadScrollingScreen(std::wstring path, std::wstring name);
+    // The voice lines of the current location's scrolling screen.
+    void PickVoiceLine();
+    // The next voice line and the time until it is due.
+    void ScheduleVoiceLine();
+    // The ten hidden hint buttons (click id 2012).
+    void CreateHintButtons();
+    // At least 2000 ms left and something still to find.
+    bool IsSceneInPlay() const;
+    // The loading screen's progress: MinGame's loading step (the main
+    // thread gives the bar that value before drawing).
+    void SetLoadingProgress(int step);
+
+    std::vector<std::unique_ptr<HogScreenRecord>> hogScreens;
+    std::vector<std::unique_ptr<ScrollingScreenRecord>> scrollingScreens;
+    std::vector<std::unique_ptr<LevelItemsRecord>> levelItems;
+    std::vector<std::unique_ptr<HOGItem>> sceneItems;
+    std::vector<AdvItemRecord*> inventory;  // records of adventureItems
+    std::vector<std::wstring> voiceLinePool;
+    std::wstring voiceLineEvent;
+    int voiceClock = 0;
+    int voiceDue = 0;
+    int scrollingScreenScore = 0;
+    int timeRemainingScore = 0;
+    int freezeTimeRemainingScore = 0;
+    int hintsRemainingScore = 0;
+    int totalScoreToCount = 0;
+    bool mapDragging = false;
+    int mapDragLastX = 0;
+    int mapDragLastY = 0;
+    bool arrivedFromScrolling = false;
+    int chosenScrollingLocation = 0;
+    int levelJournalFound = 0;
+    int levelJournalTotal = 6;
+    bool isNewGame = false;
+    bool logoAnimating = false;
+    bool upgradeShopVisited = false;
+    bool mapRevealPending = false;
+    int hudReady = 0;
 
     // ====================================================================
     // Fields.

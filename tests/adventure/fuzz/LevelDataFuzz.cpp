@@ -1,0 +1,81 @@
+// Feeds arbitrary bytes to the game data readers: the input is written as
+// the level list, a hidden-object screen and a scrolling screen, and all
+// three are read into a fresh game-flow object; then the voice-line pool is
+// filled and drawn from with the scrolling screen's music.  Nothing may
+// crash, hang or read out of bounds.
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "adventure/flow/MinGameScript.h"
+#include "scene/CursorActor.h"
+#include "scene/ResourceManager.h"
+#include "shell/FileSystemWin32.h"
+#include "shell/ImageLoaderDX.h"
+#include "shell/TextUtils.h"
+#include "tests/support/FuzzSupport.h"
+#include "tests/support/NullDisplay.h"
+
+namespace {
+
+const std::string& LevelFuzzFolder() {
+    static const std::string folder = [] {
+        const std::string f = kxtest::MakeFuzzFolder("leveldatafuzz");
+        for (const char* sub : {"/xml", "/xml/scripts", "/xml/scripts/HOG_Screens", "/xml/scripts/SS_Screens", "/user"})
+            ::mkdir((f + sub).c_str(), 0700);
+        return f;
+    }();
+    return folder;
+}
+
+void PutLevelFuzzFile(const std::string& path, const uint8_t* data, size_t size) {
+    if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
+        if (size) std::fwrite(data, 1, size, f);
+        std::fclose(f);
+    }
+}
+
+void IgnoreLevelFuzzCursor(bool) {}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static ts::FileSystemWin32 fileSystem;
+    static kxtest::NullDisplay display;
+    static ts::ImageLoaderDX loader;
+    static bool ready = [] {
+        fileSystem.SetDataRoot(ts::ToWide(LevelFuzzFolder()));
+        const std::wstring user = ts::ToWide(LevelFuzzFolder() + "/user");
+        fileSystem.SetUserRoot(user.c_str());
+        ts::SetActiveFileSystem(&fileSystem);
+        CursorActor::SetCursorVisibility(&IgnoreLevelFuzzCursor);
+        return true;
+    }();
+    (void)ready;
+    for (const char* name : {"levels.xml", "HOG_Screens/phuket.xml", "SS_Screens/boat_1.xml"})
+        PutLevelFuzzFile(LevelFuzzFolder() + "/xml/scripts/" + name, data, size);
+
+    // A new manager each run: the documents are cached by address.
+    ResourceManager manager(&loader, &display, &fileSystem);
+    gResourceManager = &manager;
+    {
+        MinGameScript script;
+        script.ReadLevelList();
+        script.LoadHogScreen(L"xml/scripts/HOG_Screens/phuket.xml", 5006);
+        script.LoadScrollingScreen(L"xml/scripts/SS_Screens/boat_1.xml", L"boat");
+        auto record = std::make_unique<LevelItemsRecord>();
+        record->locationId = 5006;
+        record->scrollingMusic = script.scrollingScreens.back()->music;
+        script.levelItems.push_back(std::move(record));
+        script.locationId = 5006;
+        script.minVariance = 0;
+        script.maxVariance = 10;
+        for (int i = 0; i < 3; ++i) script.ScheduleVoiceLine();
+        (void)script.IsSceneInPlay();
+    }
+    gResourceManager = nullptr;
+    return 0;
+}
