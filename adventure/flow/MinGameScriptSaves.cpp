@@ -90,6 +90,17 @@ std::string GroupListKey(int group, const char* field, int index) {
     return GroupKey(group, field) + std::to_string(index);
 }
 
+// The flags of a location group, in file order.
+struct GroupFlag {
+    const char* field;
+    bool LevelItemsRecord::*flag;
+};
+constexpr GroupFlag kGroupFlags[] = {
+    {"obscuredVisited", &LevelItemsRecord::obscuredVisited}, {"scrollingVisited", &LevelItemsRecord::scrollingVisited},
+    {"advItemFound", &LevelItemsRecord::advItemFound},       {"dragonFlyFound", &LevelItemsRecord::dragonFlyFound},
+    {"hasDragonFly", &LevelItemsRecord::hasDragonFly},
+};
+
 std::string AwardKey(int index) {
     return "_award" + ts::ToNarrow(MinGameScript::kAwardNames[index]);
 }
@@ -135,11 +146,7 @@ bool MinGameScript::SaveGame() {
         const LevelItemsRecord& record = *levelItems[i];
         const int g = static_cast<int>(i);
         WriteIntData(root, GroupKey(g, "locID").c_str(), record.locationId);
-        WriteBoolData(root, GroupKey(g, "obscuredVisited").c_str(), record.obscuredVisited);
-        WriteBoolData(root, GroupKey(g, "scrollingVisited").c_str(), record.scrollingVisited);
-        WriteBoolData(root, GroupKey(g, "advItemFound").c_str(), record.advItemFound);
-        WriteBoolData(root, GroupKey(g, "dragonFlyFound").c_str(), record.dragonFlyFound);
-        WriteBoolData(root, GroupKey(g, "hasDragonFly").c_str(), record.hasDragonFly);
+        for (const GroupFlag& f : kGroupFlags) WriteBoolData(root, GroupKey(g, f.field).c_str(), record.*f.flag);
         const auto found = std::count_if(record.items.begin(), record.items.end(), [](HOGItem* h) { return h->found; });
         WriteIntData(root, GroupKey(g, "foundItems").c_str(), static_cast<int>(found));
         int j = 0;
@@ -191,11 +198,8 @@ void MinGameScript::LoadGame() {
     for (int i = 0; i < groups && i < static_cast<int>(levelItems.size()); ++i) {
         LevelItemsRecord& record = *levelItems[i];
         ReadIntData(root, GroupKey(i, "locID").c_str(), record.locationId);
-        record.obscuredVisited = ReadBoolData(root, GroupKey(i, "obscuredVisited").c_str(), record.obscuredVisited);
-        record.scrollingVisited = ReadBoolData(root, GroupKey(i, "scrollingVisited").c_str(), record.scrollingVisited);
-        record.advItemFound = ReadBoolData(root, GroupKey(i, "advItemFound").c_str(), record.advItemFound);
-        record.dragonFlyFound = ReadBoolData(root, GroupKey(i, "dragonFlyFound").c_str(), record.dragonFlyFound);
-        record.hasDragonFly = ReadBoolData(root, GroupKey(i, "hasDragonFly").c_str(), record.hasDragonFly);
+        for (const GroupFlag& f : kGroupFlags)
+            record.*f.flag = ReadBoolData(root, GroupKey(i, f.field).c_str(), record.*f.flag);
         if (record.hasDragonFly && !record.dragonFlyFound) ++itemsLeft;
 
         const int foundCount = BoundedCount(root, GroupKey(i, "foundItems"), elements);

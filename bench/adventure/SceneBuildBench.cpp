@@ -26,7 +26,7 @@
 #include "shell/PixelFormat.h"
 #include "shell/Random.h"
 #include "shell/TextUtils.h"
-#include "tests/support/NullDisplay.h"
+#include "bench/adventure/BenchMemoryDisplay.h"
 
 namespace {
 
@@ -43,17 +43,6 @@ int gBuildNow = 1000;
 int BuildNow() { return gBuildNow; }
 void BuildIgnoreCursor(bool) {}
 
-class BuildMemoryDisplay : public kxtest::NullDisplay {
-public:
-    RefPtr<ts::Surface> CreateSurfaceFromImageData(const ImageData& image) override {
-        auto* s = new ts::MemorySurface;
-        s->Create(image.width, image.height, image.bytesPerPixel, image.format);
-        ImageData target = s->GetImageData();
-        ts::CopyPixels(image, target);
-        return s;
-    }
-};
-
 std::wstring ImageId(int location, int object) {
     const wchar_t* kinds[] = {L"item_", L"item_", L"item_", L"prop_", L"jewel_", L"coin_"};
     const int picture = object % kImagesPerLocation;
@@ -64,7 +53,7 @@ struct BuildScene {
     BuildScene() {
         char pattern[] = "/tmp/kx-scenebench-XXXXXX";
         folder = ::mkdtemp(pattern) ? pattern : "/tmp";
-        WritePng(folder + "/pic.png");
+        benchsupport::WritePng(folder + "/pic.png", 32);
         std::string list = "<res>";
         for (int l = 0; l < kBuildLocations; ++l)
             for (int p = 0; p < kImagesPerLocation; ++p)
@@ -99,16 +88,6 @@ struct BuildScene {
         manager.reset();
         std::error_code ec;
         std::filesystem::remove_all(folder, ec);
-    }
-    static void WritePng(const std::string& path) {
-        std::vector<uint8_t> pixels(32 * 32 * 4, 200);
-        ImageData image(32, 32, 4, 32 * 4, 3, pixels.data());
-        std::vector<uint8_t> bytes;
-        ts::EncodePngBytes(image, bytes);
-        FILE* f = std::fopen(path.c_str(), "wb");
-        if (!f) return;
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
     }
     // One level of six locations, each screen with 120 objects and a set
     // asking for 10 objects, 2 jewels and 2 coins.
@@ -150,7 +129,7 @@ struct BuildScene {
 
     std::string folder;
     ts::FileSystemWin32 fileSystem;
-    BuildMemoryDisplay display;
+    benchsupport::MemoryDisplay display;
     ts::ImageLoaderDX loader;
     std::unique_ptr<ResourceManager> manager;
     std::unique_ptr<RootItem> root;
