@@ -280,6 +280,7 @@ void MinGameScript::LoadGame() {
 
 bool MinGameScript::SavedGameExists() {
     playerName = StripNameMarkup(playerName);
+    if (playerName.empty()) return false;  // no player chosen: a new game
     ts::FileSystem* fs = ts::ActiveFileSystem();
     ts::ByteVector bytes;
     return fs && SaveFiles::ReadPlayerSave(*fs, playerName, bytes);
