@@ -8,6 +8,7 @@
 #include <string>
 
 #include "adventure/app/MinGame.h"
+#include "tests/shell/FileTestSupport.h"
 #include "tests/adventure/support/SceneDataFixture.h"
 
 namespace {
@@ -206,6 +207,25 @@ TEST_F(SavedGameTest, GroupsAndCountsFromTheFileAreBounded) {
     script->currentLevel = 5;
     script->LoadGame();
     EXPECT_EQ(script->currentLevel, 5);
+}
+
+TEST_F(SavedGameTest, AFailedWriteKeepsTheOldSaveAndTable) {
+    AddLevel({{L"phuket", 1}});
+    Write("user/Saved Games/Ann.xml", "previous save");
+    Write("user/Saved Games/highScores.xml", "previous table");
+    script->totalScore = 999999;
+    MarkLog();
+    {
+        testfiles::FileSizeLimit limit(16);
+        EXPECT_FALSE(script->SaveGame());
+    }
+    EXPECT_EQ(testfiles::ReadBytes((dataFolder() / "user/Saved Games/Ann.xml").string()), "previous save");
+    EXPECT_EQ(testfiles::ReadBytes((dataFolder() / "user/Saved Games/highScores.xml").string()), "previous table");
+    EXPECT_EQ(LoggedSinceMark(L"can't save file"), 2);
+    // Unlimited, both are replaced.
+    EXPECT_TRUE(script->SaveGame());
+    EXPECT_NE(testfiles::ReadBytes((dataFolder() / "user/Saved Games/Ann.xml").string()), "previous save");
+    EXPECT_EQ(script->LoadHighScores().at(0).name, L"Ann");
 }
 
 TEST_F(SavedGameTest, SaveIfPlayingSavesOnlyInPlayWithAPlayer) {
