@@ -371,6 +371,7 @@ class CastMember : public Debug {
 
  protected:
   friend class Cast;
+  friend class AnimationManager;  // takes the member's dirty area once a frame
   void Init();
 
   // Fields in the order of the engine's member record.

@@ -7,6 +7,7 @@
 #include "framework/CastMember.h"
 
 class AnimationManager;
+class Event;
 
 class CastMemberAnimationManager : public CastMember {
  public:
@@ -20,6 +21,13 @@ class CastMemberAnimationManager : public CastMember {
   Cast* GetTopmostCast() const;
   // True when the sub-scene has a cast and the member is visible.
   bool Active() const;
+  // The manager has drawn its scene into the member's surface.
+  virtual void SceneRendered() {}
+  // Hooks the sub-scene's manager asks about its queued input: a change of
+  // scene coordinates in place, and whether an event is delivered.
+  virtual void TransmogrifyCoordinates(int& x, int& y) {}
+  virtual bool MouseEventFilter(Event* e) { return true; }
+  virtual bool JoystickEventFilter(Event* e) { return true; }
 
   // Nested sub-scenes deeper than this are taken as a loop in the data.
   static constexpr int kMaxNesting = 32;

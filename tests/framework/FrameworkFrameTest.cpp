@@ -224,17 +224,20 @@ TEST_F(FrameworkFrame, MovingAverageNeedsTwentySamples) {
   EXPECT_EQ(fw->GetMovingAverageFPS(), (190 - 1 + 21 + 100) / 20);
 }
 
-TEST_F(FrameworkFrame, TheScreensManagerReportsItsFrameRateEverySecond) {
+TEST_F(FrameworkFrame, TheScreensManagerHandsOnTheCastsFrameRate) {
   Debug::SetClock(&enginetest::FakeTicks);
   enginetest::Now() = 5000;
-  for (int i = 0; i < 20; ++i) {
-    fw->DoIt();
+  fw->DoIt();  // closes the window the set-up's frame opened on the real clock
+  const int before = fw->GetFPS();
+  for (int i = 0; i < 10; ++i) {
     enginetest::Now() += 50;
+    fw->DoIt();
   }
-  EXPECT_EQ(fw->GetFPS(), 0) << "not a second yet";
-  fw->DoIt();  // at 6000: 20 frames in 1000 ms
+  EXPECT_EQ(fw->GetFPS(), before) << "not more than half a second yet";
+  enginetest::Now() += 50;
+  fw->DoIt();  // at 5550: 11 frames in the cast's half-second window
   Debug::SetClock(nullptr);
-  EXPECT_EQ(fw->GetFPS(), 20);
+  EXPECT_EQ(fw->GetFPS(), 22);
 }
 
 TEST_F(FrameworkFrame, TitlesByRatingWithOffsets) {
