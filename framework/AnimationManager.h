@@ -227,6 +227,7 @@ class AnimationManager : public Canvas {
   void StartFade(int to, unsigned duration, CueListener* listener);
   void Queue(std::deque<Event>& queue, const Event& event);
   void DropQueuedEvents();
+  bool HandleKey(SDLKey key, SDLMod mod, unsigned short unicode, bool down);
   AnimationManager* MainManager() const;
   int PaintAllSetting() const;
   int WindowsDelaySetting() const;

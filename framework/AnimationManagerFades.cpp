@@ -91,16 +91,16 @@ void AnimationManager::DoFades() {
   }
   float t = static_cast<float>(static_cast<double>(_time - _fadeStart) / _fadeDuration);
   if (t > 1) t = 1;
-  const float step = t * static_cast<float>(std::abs(_fadeFrom - _fadeTo));
+  const int step = static_cast<int>(t * static_cast<float>(std::abs(_fadeFrom - _fadeTo)));
   if (_fadingIn) {
-    _masterAlpha = static_cast<int>(_fadeFrom + step);
+    _masterAlpha = _fadeFrom + step;
     if (_masterAlpha >= _fadeTo) {
       _masterAlpha = _fadeTo;
       _fadingIn = false;
       TellFade(_fadeListener, _fadeTo == 255 ? kCueFadedIn : kCueFadedTo);
     }
   } else {
-    _masterAlpha = static_cast<int>(_fadeFrom - step);
+    _masterAlpha = _fadeFrom - step;
     if (_masterAlpha <= _fadeTo) {
       _masterAlpha = _fadeTo;
       _fadingOut = false;

@@ -85,19 +85,22 @@ bool AnimationManager::AlphaNumeric(SDLKey, SDLMod mod, unsigned short unicode) 
 }
 
 bool AnimationManager::KeyDown(SDLKey key, SDLMod mod, unsigned short unicode) {
-  if (key == SDLK_ESCAPE && mod != 0) return false;
-  const unsigned short ch = TranslateKey(key, mod, unicode);
-  const bool alnum = AlphaNumeric(key, mod, unicode);
-  if (_masterInput && _cast && _cast->KeyDown(key, mod, ch, alnum)) return true;
-  return _script ? _script->KeyDown(key, mod, ch, alnum) : false;
+  return HandleKey(key, mod, unicode, true);
 }
 
 bool AnimationManager::KeyUp(SDLKey key, SDLMod mod, unsigned short unicode) {
+  return HandleKey(key, mod, unicode, false);
+}
+
+bool AnimationManager::HandleKey(SDLKey key, SDLMod mod, unsigned short unicode, bool down) {
   if (key == SDLK_ESCAPE && mod != 0) return false;
   const unsigned short ch = TranslateKey(key, mod, unicode);
   const bool alnum = AlphaNumeric(key, mod, unicode);
-  if (_masterInput && _cast && _cast->KeyUp(key, mod, ch, alnum)) return true;
-  return _script ? _script->KeyUp(key, mod, ch, alnum) : false;
+  if (_masterInput && _cast && (down ? _cast->KeyDown(key, mod, ch, alnum) : _cast->KeyUp(key, mod, ch, alnum))) {
+    return true;
+  }
+  if (!_script) return false;
+  return down ? _script->KeyDown(key, mod, ch, alnum) : _script->KeyUp(key, mod, ch, alnum);
 }
 
 // ---- coordinates ------------------------------------------------------------------

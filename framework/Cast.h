@@ -260,10 +260,9 @@ class Cast : public Debug {
   int GetFlashLevel() const { return _flashLevel; }
   Image* GetFlashFrameImage() const { return nullptr; }
 
-  // True when the manager keeps dirty rectangles for areas off screen.  The
-  // manager has no dirty list of its own in this engine core, so none are
-  // kept; the manager's canvas answers once it paints through one.
-  bool KeepsOffscreenDirtyRects() const { return false; }
+  // True when the manager's canvas keeps dirty rectangles for areas off
+  // screen (Canvas::EnableOffscreenDirtyRects).
+  bool KeepsOffscreenDirtyRects() const;
 
   // Called by a member's destructor: the member leaves every list and
   // pointer of every live cast.
@@ -271,6 +270,8 @@ class Cast : public Debug {
 
  private:
   void ForgetHere(CastMember* member);
+  void RoutePadButton(int x, int y, int button, bool down);
+  bool RouteKey(SDLKey key, SDLMod mod, unsigned short unicode, bool alphanumeric, bool down);
   void RepaintAll();
   bool HighDetail() const;
   bool TransitionRunning() const { return false; }

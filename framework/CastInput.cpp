@@ -214,30 +214,27 @@ bool Cast::MouseHoverEnded(int x, int y, bool sameMemberCheck) {
 
 // ---- pads -------------------------------------------------------------------------------
 
-void Cast::JoystickButtonDown(int x, int y, int button) {
-  _joystickButtonDownHandled = true;
-  Walk walk(this, _members, false);
-  for (CastMember* m : walk.members) {
-    if (m && m->IsVisible() && m->AllowInput() && m->Contains(x, y) && m->JoystickButtonDown(x, y, button)) {
-      if (_inputCatcher) _inputCatcher->JoystickButtonDown(x, y, button, true);
-      return;
-    }
-  }
-  _joystickButtonDownHandled = false;
-  if (_inputCatcher) _inputCatcher->JoystickButtonDown(x, y, button, false);
-}
+void Cast::JoystickButtonDown(int x, int y, int button) { RoutePadButton(x, y, button, true); }
 
-void Cast::JoystickButtonUp(int x, int y, int button) {
-  _joystickButtonUpHandled = true;
+void Cast::JoystickButtonUp(int x, int y, int button) { RoutePadButton(x, y, button, false); }
+
+void Cast::RoutePadButton(int x, int y, int button, bool down) {
+  bool& handled = down ? _joystickButtonDownHandled : _joystickButtonUpHandled;
+  handled = false;
   Walk walk(this, _members, false);
   for (CastMember* m : walk.members) {
-    if (m && m->IsVisible() && m->AllowInput() && m->Contains(x, y) && m->JoystickButtonUp(x, y, button)) {
-      if (_inputCatcher) _inputCatcher->JoystickButtonUp(x, y, button, true);
-      return;
+    if (!m || !m->IsVisible() || !m->AllowInput() || !m->Contains(x, y)) continue;
+    if (down ? m->JoystickButtonDown(x, y, button) : m->JoystickButtonUp(x, y, button)) {
+      handled = true;
+      break;
     }
   }
-  _joystickButtonUpHandled = false;
-  if (_inputCatcher) _inputCatcher->JoystickButtonUp(x, y, button, false);
+  if (!_inputCatcher) return;
+  if (down) {
+    _inputCatcher->JoystickButtonDown(x, y, button, handled);
+  } else {
+    _inputCatcher->JoystickButtonUp(x, y, button, handled);
+  }
 }
 
 void Cast::JoystickTriggerMove(int a, int, int, int d) {
@@ -278,23 +275,22 @@ void Cast::JoystickMove(int x, int y, int a, int b, int c, int d) {
 // ---- keys -------------------------------------------------------------------------------
 
 bool Cast::KeyDown(SDLKey key, SDLMod mod, unsigned short unicode, bool alphanumeric) {
-  Walk walk(this, _members, false);
-  for (CastMember* m : walk.members) {
-    if (m && m->IsVisible() && m->AllowInput() && m->AllowKeystrokes() && m->KeyDown(key, mod, unicode, alphanumeric)) {
-      return true;
-    }
-  }
-  return _inputCatcher ? _inputCatcher->KeyDown(key, mod, unicode, alphanumeric) : false;
+  return RouteKey(key, mod, unicode, alphanumeric, true);
 }
 
 bool Cast::KeyUp(SDLKey key, SDLMod mod, unsigned short unicode, bool alphanumeric) {
+  return RouteKey(key, mod, unicode, alphanumeric, false);
+}
+
+bool Cast::RouteKey(SDLKey key, SDLMod mod, unsigned short unicode, bool alphanumeric, bool down) {
   Walk walk(this, _members, false);
   for (CastMember* m : walk.members) {
-    if (m && m->IsVisible() && m->AllowInput() && m->AllowKeystrokes() && m->KeyUp(key, mod, unicode, alphanumeric)) {
-      return true;
-    }
+    if (!m || !m->IsVisible() || !m->AllowInput() || !m->AllowKeystrokes()) continue;
+    if (down ? m->KeyDown(key, mod, unicode, alphanumeric) : m->KeyUp(key, mod, unicode, alphanumeric)) return true;
   }
-  return _inputCatcher ? _inputCatcher->KeyUp(key, mod, unicode, alphanumeric) : false;
+  if (!_inputCatcher) return false;
+  return down ? _inputCatcher->KeyDown(key, mod, unicode, alphanumeric)
+              : _inputCatcher->KeyUp(key, mod, unicode, alphanumeric);
 }
 
 void Cast::CancelDragging() {

@@ -15,7 +15,7 @@ class Canvas;
 class CueListener;
 class Image;
 namespace Fr {
-struct Rectangle;
+class Rectangle;
 }
 
 // The operations the manager calls are declared here with the fields they

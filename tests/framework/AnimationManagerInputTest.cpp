@@ -15,6 +15,7 @@
 #include "tests/framework/EngineTestSupport.h"
 
 namespace {
+namespace am_input {
 
 using Log = std::vector<std::string>;
 
@@ -234,4 +235,5 @@ TEST(AnimationManagerScreenMode, OnlyAFullScreenMainManagerResetsItsMode) {
   EXPECT_FALSE(windowed.AboutToSetNewScreenMode()) << "the current mode changes nothing";
 }
 
+}  // namespace am_input
 }  // namespace

@@ -160,8 +160,13 @@ TEST_F(FrameworkFrame, ModalDialogKeepsPressesFromSubScenes) {
   fw->OnRButtonDown(3, 4);
   dialog->SetModeless(true);
   fw->OnMButtonDown(3, 4);
+  // A top dialog over the modeless one is the cast's dialog: modal again.
+  CastMemberDialog* top = new CastMemberDialog(false);
+  top->SetCast(&mainCast);
+  mainCast.SetDialog(1, top);
+  fw->OnLButtonDown(3, 4);
   EXPECT_EQ(log, (Log{"a.MouseDown(3,4,3)", "main.MouseDown(3,4,3)", "main.MouseDown(3,4,3)", "a.MouseDown(3,4,2)",
-                      "main.MouseDown(3,4,2)"}));
+                      "main.MouseDown(3,4,2)", "main.MouseDown(3,4,1)"}));
 }
 
 struct PadCase {
