@@ -327,8 +327,7 @@ void CastMemberImage::Animate(unsigned now) {
     SetFrame(next, 0);
     if (_loopTimes == 0) StopLooping(0);
   }
-  CastMember::Animate(now);
-  if (_cycling) HandleCycle();
+  CastMember::Animate(now);  // moves, HandleCycle, cues, blinks, fades, the script
 }
 
 void CastMemberImage::AdjustPauseTimes(unsigned pauseMs) {
@@ -567,16 +566,17 @@ void CastMemberImage::SetButtonListener(ButtonListener* listener) {
   AllowClicks(true);
 }
 
-void CastMemberImage::Clicked(Receiver*, int button) {
+bool CastMemberImage::Clicked(Receiver*, int button) {
   if (_buttonListener) _buttonListener->ButtonClicked(GetID(), button);
+  return false;
 }
 
-void CastMemberImage::Dragged(Receiver* receiver) {
+bool CastMemberImage::Dragged(Receiver* receiver) {
   SetReceiver(receiver);
   const bool moveBack = !receiver && _moveBackOnNoReceiver;
   ForceOnScreen(!moveBack);
   Repaint();
-  _lastDragMovedBack = moveBack;
+  return !moveBack;
 }
 
 Fr::Rectangle& CastMemberImage::GetFromRect() {

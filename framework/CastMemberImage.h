@@ -135,10 +135,10 @@ class CastMemberImage : public CastMember, public CueListener {
   virtual void Justify(int justification, bool flag) {}
 
   // ---- CastMember overrides ----------------------------------------------------------
-  void Dragged(Receiver* receiver) override;
-  // True when Dragged moved the member back (no receiver, move-back on).
-  bool LastDragMovedBack() const { return _lastDragMovedBack; }
-  void Clicked(Receiver* receiver, int button) override;
+  // False when the member moves back (no receiver, move-back on).
+  bool Dragged(Receiver* receiver) override;
+  // Tells the button listener; never takes the click for a receiver.
+  bool Clicked(Receiver* receiver, int button) override;
   void Paint(Canvas* canvas, Fr::Rectangle* dirty) override;
   Fr::Rectangle& GetFromRect() override;
   void HandleCycle() override;
@@ -152,7 +152,7 @@ class CastMemberImage : public CastMember, public CueListener {
   int GetScaledY() override;
   int GetScaledWidth() override;
   int GetScaledHeight() override;
-  SDL_Surface* CreateScaledSurface(float sx, float sy, float angle, bool smooth) override;
+  SDL_Surface* CreateScaledSurface(float rotation, float sx, float sy, bool smooth) override;
   void RefactorDropShadow() override;
   void AdjustPauseTimes(unsigned pauseMs) override;
 
@@ -222,8 +222,6 @@ class CastMemberImage : public CastMember, public CueListener {
   std::wstring _animText;
   Font* _registeredFont = nullptr;
   Font* _animFont = nullptr;
-
-  bool _lastDragMovedBack = false;
 
  private:
   void InitSprite();

@@ -20,7 +20,7 @@
 #include "tests/framework/CastTestSupport.h"
 #include "tests/framework/FrameworkTestSupport.h"
 
-namespace {
+namespace subscenetest {
 
 // Counts the renders of its sub-scene.
 class CountingSubScene : public CastMemberAnimationManager {
@@ -271,4 +271,4 @@ TEST_F(SubSceneTest, TheCursorIsBuiltFromTheSplashSettings) {
   fw.reset();  // the Framework deletes its cursor before the cast goes
 }
 
-}  // namespace
+}  // namespace subscenetest
