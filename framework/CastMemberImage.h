@@ -172,6 +172,8 @@ class CastMemberImage : public CastMember, public CueListener {
   // The stretched rows of a skewed picture (base x: the source's left edge).
   void PaintSkewedRows(SDL_Surface* src, int srcX, int srcY, SDL_Surface* dst, int dstX, int dstY, int dstH);
   bool TransparentPixel(SDL_Surface* s, const Color& c);
+  bool InHotRect(int x, int y);
+  bool PicturePoint(int x, int y, SDL_Surface*& s, int& lx, int& ly);
 
   Image* _image = nullptr;
   ButtonListener* _buttonListener = nullptr;
