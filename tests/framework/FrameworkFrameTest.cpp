@@ -196,7 +196,9 @@ TEST_P(FrameworkPad, MotionFollowsTheCursorAndIsClampedToTheGame) {
   const PadCase c = GetParam();
   auto* cursor = new CastMemberCursor(&mainCast, nullptr, {}, nullptr, {}, nullptr, {}, 0, 0, 0, 0, 0, 0);
   fw->SetCursor(cursor);
-  cursor->Move(c.cursorX, c.cursorY, false);
+  // The cursor starts at (-100, -100), off the game; a move never takes it
+  // left of or above the origin again.
+  if (c.cursorX >= 0) cursor->Move(c.cursorX, c.cursorY, false);
   fw->OnMouseMove(0, 0, c.xrel, c.yrel, false, false, false, true);
   const std::string at = std::to_string(c.x) + "," + std::to_string(c.y);
   EXPECT_EQ(log, (Log{"main.MouseWarped(" + at + ")", "main.MouseMove(" + at + ")"}));
@@ -208,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FrameworkPad,
                          ::testing::Values(PadCase{795, 10, 30000, 0, 799, 10},   // clamped to width - 1
                                            PadCase{100, 100, 5999, -2000, 105, 102},
                                            PadCase{5, 5, -30000, 30000, 0, 0},
-                                           PadCase{-90, -80, -30000, 30000, 400, 300},  // far out: the centre
+                                           PadCase{-1, -1, -30000, 30000, 400, 300},  // not placed yet: the centre
                                            PadCase{5, 590, 0, -30000, 5, 599}));
 
 TEST_F(FrameworkFrame, MouseMoveWithoutAPadGoesWhereTheSystemSays) {
