@@ -26,10 +26,14 @@ export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$ROOT}
 # Test executables that also run under the sanitizers (names of tests/ folders,
 # as in test_<name>).  A name whose executable does not exist yet is skipped.
 # "name:Suites" runs only the test suites of test_<name> that the extended
-# regular expression Suites matches (the plug-in engine's threaded suites under
-# ThreadSanitizer: a process per case there is too dear for all of them).
+# regular expression Suites matches.  Under ThreadSanitizer a process per case
+# is too dear for every suite, and a suite that starts no second thread has
+# nothing to show it: the scene framework and the plug-in engine run only
+# their suites that start threads (loading threads, the main-thread checks,
+# the clocks, web requests, fonts rendered from two threads).
 ASAN_SUITES=(shell scene framework audio platform_dsound adventure match3)
-TSAN_SUITES=(shell scene audio platform_dsound
+TSAN_SUITES=(shell audio platform_dsound
+             "scene:(ResourceManagerTest|ResourceFiles|ButtonTest|Clocks|ItemLeaks)"
              "framework:(ThreadTest|LoadingThreadTest|AssetManagerTest|WebUpdaterTest|TrackerFixture|FrameworkWiring|FontTest)")
 
 # ---- stage times ------------------------------------------------------------
