@@ -13,9 +13,8 @@
 #include <string>
 
 #include "adventure/flow/MinGameScript.h"
-#include "shell/FileSystemWin32.h"
 #include "shell/TextUtils.h"
-#include "tests/support/FuzzSupport.h"
+#include "tests/adventure/fuzz/AdventureFuzzHost.h"
 
 namespace {
 
@@ -58,14 +57,7 @@ void MakeGameSaveLevels(MinGameScript& script) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1u << 20)) return 0;
     const std::string& folder = GameSaveFolder();
-    static ts::FileSystemWin32* files = [&] {
-        auto* f = new ts::FileSystemWin32;
-        f->SetDataRoot(ts::ToWide(folder + "/data"));
-        f->SetUserRoot(ts::ToWide(folder + "/user").c_str());
-        ts::SetActiveFileSystem(f);
-        return f;
-    }();
-    (void)files;
+    kxtest::InstallFuzzFileSystem(folder + "/data", folder + "/user");
     const std::string saves = folder + "/user/Saved Games/";
     kxtest::PutFuzzFile(saves + "Ann.xml", data, size);
     kxtest::PutFuzzFile(saves + "highScores.xml", data, size);

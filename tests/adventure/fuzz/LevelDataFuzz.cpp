@@ -11,55 +11,30 @@
 #include <string>
 
 #include "adventure/flow/MinGameScript.h"
-#include "scene/CursorActor.h"
 #include "scene/ResourceManager.h"
-#include "shell/FileSystemWin32.h"
-#include "shell/ImageLoaderDX.h"
-#include "shell/TextUtils.h"
-#include "tests/support/FuzzSupport.h"
-#include "tests/support/NullDisplay.h"
+#include "tests/adventure/fuzz/AdventureFuzzHost.h"
 
 namespace {
 
 const std::string& LevelFuzzFolder() {
     static const std::string folder = [] {
         const std::string f = kxtest::MakeFuzzFolder("leveldatafuzz");
-        for (const char* sub : {"/xml", "/xml/scripts", "/xml/scripts/HOG_Screens", "/xml/scripts/SS_Screens", "/user"})
+        for (const char* sub : {"/xml", "/xml/scripts", "/xml/scripts/HOG_Screens", "/xml/scripts/SS_Screens"})
             ::mkdir((f + sub).c_str(), 0700);
         return f;
     }();
     return folder;
 }
 
-void PutLevelFuzzFile(const std::string& path, const uint8_t* data, size_t size) {
-    if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
-        if (size) std::fwrite(data, 1, size, f);
-        std::fclose(f);
-    }
-}
-
-void IgnoreLevelFuzzCursor(bool) {}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static ts::FileSystemWin32 fileSystem;
-    static kxtest::NullDisplay display;
-    static ts::ImageLoaderDX loader;
-    static bool ready = [] {
-        fileSystem.SetDataRoot(ts::ToWide(LevelFuzzFolder()));
-        const std::wstring user = ts::ToWide(LevelFuzzFolder() + "/user");
-        fileSystem.SetUserRoot(user.c_str());
-        ts::SetActiveFileSystem(&fileSystem);
-        CursorActor::SetCursorVisibility(&IgnoreLevelFuzzCursor);
-        return true;
-    }();
-    (void)ready;
+    kxtest::ReaderFuzzHost& host = kxtest::InstallReaderFuzzHost(LevelFuzzFolder());
     for (const char* name : {"levels.xml", "HOG_Screens/phuket.xml", "SS_Screens/boat_1.xml"})
-        PutLevelFuzzFile(LevelFuzzFolder() + "/xml/scripts/" + name, data, size);
+        kxtest::PutFuzzFile(LevelFuzzFolder() + "/xml/scripts/" + name, data, size);
 
     // A new manager each run: the documents are cached by address.
-    ResourceManager manager(&loader, &display, &fileSystem);
+    ResourceManager manager(&host.loader, &host.display, &host.fileSystem);
     gResourceManager = &manager;
     {
         MinGameScript script;

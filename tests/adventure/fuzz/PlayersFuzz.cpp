@@ -11,9 +11,8 @@
 #include <string>
 
 #include "adventure/flow/MinGameScript.h"
-#include "shell/FileSystemWin32.h"
 #include "shell/TextUtils.h"
-#include "tests/support/FuzzSupport.h"
+#include "tests/adventure/fuzz/AdventureFuzzHost.h"
 
 namespace {
 
@@ -37,14 +36,7 @@ size_t KeysIn(const uint8_t* data, size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1u << 20)) return 0;
     const std::string& folder = PlayersFolder();
-    static ts::FileSystemWin32* files = [&] {
-        auto* f = new ts::FileSystemWin32;
-        f->SetDataRoot(ts::ToWide(folder + "/data"));
-        f->SetUserRoot(ts::ToWide(folder + "/user").c_str());
-        ts::SetActiveFileSystem(f);
-        return f;
-    }();
-    (void)files;
+    kxtest::InstallFuzzFileSystem(folder + "/data", folder + "/user");
     static MinGameScript* script = new MinGameScript();
     kxtest::PutFuzzFile(folder + "/user/Saved Games/LatestUser.xml", data, size);
     kxtest::PutFuzzFile(folder + "/user/Saved Games/Profiles.xml", data, size);

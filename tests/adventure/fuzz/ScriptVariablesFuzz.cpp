@@ -11,14 +11,9 @@
 #include <string>
 
 #include "adventure/flow/MinGameScript.h"
-#include "scene/CursorActor.h"
 #include "scene/ResourceManager.h"
 #include "scene/RootItem.h"
-#include "shell/FileSystemWin32.h"
-#include "shell/ImageLoaderDX.h"
-#include "shell/TextUtils.h"
-#include "tests/support/FuzzSupport.h"
-#include "tests/support/NullDisplay.h"
+#include "tests/adventure/fuzz/AdventureFuzzHost.h"
 
 namespace {
 
@@ -27,41 +22,20 @@ const std::string& Folder() {
         const std::string f = kxtest::MakeFuzzFolder("scriptvarfuzz");
         ::mkdir((f + "/xml").c_str(), 0700);
         ::mkdir((f + "/xml/scripts").c_str(), 0700);
-        ::mkdir((f + "/user").c_str(), 0700);
         return f;
     }();
     return folder;
 }
 
-void Put(const std::string& path, const uint8_t* data, size_t size) {
-    if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
-        if (size) std::fwrite(data, 1, size, f);
-        std::fclose(f);
-    }
-}
-
-void IgnoreCursor(bool) {}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static ts::FileSystemWin32 fileSystem;
-    static kxtest::NullDisplay display;
-    static ts::ImageLoaderDX loader;
-    static bool ready = [] {
-        fileSystem.SetDataRoot(ts::ToWide(Folder()));
-        const std::wstring user = ts::ToWide(Folder() + "/user");
-        fileSystem.SetUserRoot(user.c_str());
-        ts::SetActiveFileSystem(&fileSystem);
-        CursorActor::SetCursorVisibility(&IgnoreCursor);
-        return true;
-    }();
-    (void)ready;
+    kxtest::ReaderFuzzHost& host = kxtest::InstallReaderFuzzHost(Folder());
     for (const char* name : {"guiScript.xml", "upgradeScript.xml", "scoreScript.xml"})
-        Put(Folder() + "/xml/scripts/" + name, data, size);
+        kxtest::PutFuzzFile(Folder() + "/xml/scripts/" + name, data, size);
 
     // A new manager each run: the documents are cached by address.
-    ResourceManager manager(&loader, &display, &fileSystem);
+    ResourceManager manager(&host.loader, &host.display, &host.fileSystem);
     gResourceManager = &manager;
     {
         MinGameScript script;
