@@ -438,6 +438,10 @@ void Cast::SetDialog(int slot, CastMemberDialog* dialog) {
 
 // ---- helpers ------------------------------------------------------------------
 
+bool Cast::KeepsOffscreenDirtyRects() const {
+  return _animationManager && _animationManager->OffscreenDirtyRectsEnabled();
+}
+
 void Cast::RepaintAll() {
   if (_animationManager) _animationManager->RepaintAll(false);
 }

@@ -168,6 +168,8 @@ class Cast : public Debug {
   CastMemberDialog* GetDialog() const { return _topDialog ? _topDialog : _modalDialog; }
   // Slot 0: the modal dialog; slot 1: the top dialog.
   void SetDialog(int slot, CastMemberDialog* dialog);
+  CastMemberDialog* GetModalDialog() const { return _modalDialog; }
+  CastMemberDialog* GetTopDialog() const { return _topDialog; }
   CastMember* GetDragMember() const { return _dragMember; }
   void SetDragMember(CastMember* m) { _dragMember = m; }
   CastMember* GetTrackMember() const { return _trackMember; }
@@ -179,6 +181,75 @@ class Cast : public Debug {
   CastMember* GetJoystickOverMember() const { return _joystickOverMember; }
   void SetJoystickOverMember(CastMember* m) { _joystickOverMember = m; }
 
+  // ---- input routing and dialogs (CastInput.cpp) ---------------------------
+  // Attaches the dialog to the modal slot or, with asTop, the top slot; a
+  // null dialog detaches the top dialog, else the modal one.  Refused
+  // (false, nothing changes) when detaching with both slots empty, when a
+  // top dialog is up, as top without a modal dialog, or normally over a
+  // modal dialog that is not modeless.  Detaching the modal dialog answers
+  // false.  Unless keepPointer (never for top) the dragged, tracked and
+  // pointed-at members are released.  Presses for kDialogPressGuardMs
+  // afterwards are ignored.
+  bool AttachDialog(CastMemberDialog* dialog, bool keepPointer, bool asTop);
+  // Detaches (when detachFirst) and removes every dialog member; answers
+  // whether there was one.
+  bool ForceDialogsDispose(bool detachFirst);
+  bool TopDialogUp() const { return _topDialog != nullptr; }
+  bool ModalDialogUp() const;
+  bool IsModalDialogUp() const;
+  void SetDialogAttachListener(DialogAttachListener* listener) { _dialogAttachListener = listener; }
+  static constexpr unsigned kDialogPressGuardMs = 350;
+  // The cancelling release and move sent to members when a dialog comes.
+  static constexpr int kCancelPosition = 10000;
+
+  // Canvas coordinates; members are visited front to back.
+  void MouseDown(int x, int y, int button);
+  void MouseUp(int x, int y, int button);
+  void MouseDrag(int x, int y);
+  void MouseMove(int x, int y);
+  void MouseHover(int x, int y);
+  // Answers whether the hover goes on.
+  bool MouseHoverEnded(int x, int y, bool sameMemberCheck);
+  void JoystickButtonDown(int x, int y, int button);
+  void JoystickButtonUp(int x, int y, int button);
+  void JoystickTriggerMove(int a, int b, int c, int d);
+  void JoystickMove(int x, int y, int a, int b, int c, int d);
+  bool KeyDown(SDLKey key, SDLMod mod, unsigned short unicode, bool alphanumeric);
+  bool KeyUp(SDLKey key, SDLMod mod, unsigned short unicode, bool alphanumeric);
+  void SetInputCatcher(InputCatcher* catcher) { _inputCatcher = catcher; }
+  InputCatcher* GetInputCatcher() const { return _inputCatcher; }
+  void Dragging(CastMember* m) { _dragMember = m; }
+  void Tracking(CastMember* m) { _trackMember = m; }
+  CastMember* GetDragObj() const { return _dragMember; }
+  CastMember* GetTrackObj() const { return _trackMember; }
+  void CancelDragging();
+  void CancelTracking();
+  void ResetMouseOverObj() { _mouseOverMember = nullptr; }
+  // The handled flags of the last routed event of each kind.
+  bool MouseDownHandled() const { return _mouseDownHandled; }
+  bool MouseUpHandled() const { return _mouseUpHandled; }
+  bool MouseDragHandled() const { return _mouseDragHandled; }
+  bool MouseMoveHandled() const { return _mouseMoveHandled; }
+  // Cleared by the manager before it delivers a queued event.
+  void ClearMouseHandled() { _mouseDownHandled = _mouseUpHandled = false; }
+  void ClearJoystickHandled() { _joystickButtonDownHandled = _joystickButtonUpHandled = false; }
+  CastMemberDialog* GetPressedDialog() const { return _pressedDialog; }
+  unsigned GetDialogAttachTime() const { return _dialogAttachTime; }
+
+  // Receivers: drop and click targets; restricted ones are skipped.
+  void AddReceiver(Receiver* r);
+  void RemoveReceiver(Receiver* r);
+  void RemoveAllReceivers() { _receivers.clear(); }
+  bool ReceiversContains(const Receiver* r) const;
+  void SetRestrictionOn(Receiver* r);
+  void LiftRestrictionOn(Receiver* r);
+  void RemoveAllRestricted() { _restrictedReceivers.clear(); }
+  bool RestrictedContains(const Receiver* r) const;
+  // The receiver that accepts m dropped at its centre, else at one of its
+  // quarter points; null when none (the InputCatcher is told).
+  Receiver* DetermineReceiverOnDrag(CastMember* m);
+  Receiver* DetermineReceiverOnClick(CastMember* m);
+
   // ---- full-screen Flash movie ------------------------------------------
   // Stops a movie that is shown; answers whether the new one started, which
   // needs the Flash player (false while it is not available).
@@ -186,12 +257,12 @@ class Cast : public Debug {
                                  int stopFrame);
   void StopFullScreenFlashMovie();
   bool IsFullScreenFlashMoviePlaying() const { return _fullScreenMovie; }
+  int GetFlashLevel() const { return _flashLevel; }
   Image* GetFlashFrameImage() const { return nullptr; }
 
-  // True when the manager keeps dirty rectangles for areas off screen.  The
-  // manager has no dirty list of its own in this engine core, so none are
-  // kept; the manager's canvas answers once it paints through one.
-  bool KeepsOffscreenDirtyRects() const { return false; }
+  // True when the manager's canvas keeps dirty rectangles for areas off
+  // screen (Canvas::EnableOffscreenDirtyRects).
+  bool KeepsOffscreenDirtyRects() const;
 
   // Called by a member's destructor: the member leaves every list and
   // pointer of every live cast.
@@ -199,6 +270,8 @@ class Cast : public Debug {
 
  private:
   void ForgetHere(CastMember* member);
+  void RoutePadButton(int x, int y, int button, bool down);
+  bool RouteKey(SDLKey key, SDLMod mod, unsigned short unicode, bool alphanumeric, bool down);
   void RepaintAll();
   bool HighDetail() const;
   bool TransitionRunning() const { return false; }

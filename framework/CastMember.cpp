@@ -83,17 +83,6 @@ AnimationManager* CastMember::GetDefaultAnimationManager() {
   return app ? app->GetMainAnimationManager() : nullptr;
 }
 
-void CastMember::ResetScript() {
-  _state = _nextState = _prevState = 0;
-  _stateDelay = 1;
-  _stateTime = 0;
-  _stateStep = 0;
-}
-
-void CastMember::Animate(unsigned now) {
-  _curTime = now;
-  _dirtyTaken = false;
-}
 
 // ---- visibility and painting -----------------------------------------------------
 
@@ -238,12 +227,6 @@ bool CastMember::Contains(int x, int y) {
   return x >= start && x < start + rowW;
 }
 
-void CastMember::SetSkew(double skew, bool towardTop) {
-  SetDirtyRect();
-  _skew = static_cast<int>(std::clamp(skew, 0.0, 100.0));
-  _skewTowardTop = towardTop;
-  Repaint();
-}
 
 int CastMember::GetPrevDistance() { return std::max(std::abs(GetX() - _prevX), std::abs(GetY() - _prevY)); }
 
@@ -299,14 +282,6 @@ SDL_PixelFormat* CastMember::GetSWPixelFormat() {
   return video ? video->format : nullptr;
 }
 
-void CastMember::SetDropShadow(int dx, int dy, Color color, int alpha) {
-  SetDirtyRect();
-  _shadowDx = dx;
-  _shadowDy = dy;
-  _shadowColor = color;
-  _shadowAlpha = alpha;
-  Repaint();
-}
 
 // ---- priority, switches ---------------------------------------------------------
 

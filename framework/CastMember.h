@@ -25,6 +25,7 @@
 
 #include "framework/Color.h"
 #include "framework/Debug.h"
+#include "framework/EasingCurves.h"
 #include "framework/Rectangle.h"
 
 class AnimationManager;
@@ -48,11 +49,15 @@ class CastMember : public Debug {
   CastMember& operator=(const CastMember&) = delete;
 
   // ---- blinking (filled by the blink layer), tooltip, type, id, cast ----
-  virtual void DoBlinkState(int state) {}
-  virtual void ChangeBlinkState(int state, int delay) {}
-  virtual void ChangeBlinkState(int state) { ChangeBlinkState(state, 0); }
-  virtual void DoBlinkScript() {}
-  virtual void MoveToPrev() {}
+  // Blink states: 0 idle, 1 start, 2 hidden (off phase), 3 shown (on phase).
+  virtual void DoBlinkState(int state);
+  // The blink state becomes `state` now and is entered after `delay` ms.
+  virtual void ChangeBlinkState(int state, int delay);
+  virtual void ChangeBlinkState(int state) { ChangeBlinkState(state, 1); }
+  virtual void DoBlinkScript();
+  // Back to the press position when within the snap distance (and the drag
+  // priority undone); answers the distance from it either way.
+  virtual int MoveToPrev();
   // Deletes the tooltip settings; with alsoMember the tooltip member goes
   // through Cast::SafeDelete and is forgotten.
   virtual void FreeTooltip(bool alsoMember);
@@ -70,36 +75,46 @@ class CastMember : public Debug {
   virtual AnimationManager* GetDefaultAnimationManager();
 
   // ---- input (filled by the input layer) ---------------------------------
-  virtual void SetDragPriority(int priority) {}
-  virtual void CancelDragging() { _dragging = false; }
-  virtual void CancelTracking() { _tracking = false; }
-  virtual void PreventInput() {}
-  virtual bool MouseDown(int x, int y, int button) { return false; }
-  virtual bool MouseUp(int x, int y, int button) { return false; }
-  virtual bool MouseDrag(int x, int y) { return false; }
-  virtual bool MouseMove(int x, int y, bool over) { return false; }
+  // x of a release that cancels the press: never a click, never a drop.
+  static constexpr int kCancelledX = 10000;
+  virtual void SetDragPriority(int priority);
+  virtual void CancelDragging() { MouseUp(kCancelledX, 0, 1); }
+  virtual void CancelTracking() { MouseUp(kCancelledX, 0, 1); }
+  // True when the member refuses input: hidden, input off, moving, or
+  // overridden by CheckInputOverride.
+  virtual bool PreventInput();
+  // Each answers whether the member took the event.
+  virtual bool MouseDown(int x, int y, int button);
+  virtual bool MouseUp(int x, int y, int button);
+  virtual bool MouseDrag(int x, int y);
+  virtual bool MouseMove(int x, int y, bool inside);
   virtual void OnMouseEnter(int x, int y) {}
   virtual void OnMouseExit(int x, int y) {}
   virtual void OnMouseDown(int x, int y, int button) {}
   virtual void OnMouseUp(int x, int y, int button) {}
   virtual void OnMouseDrag(int x, int y) {}
   virtual void OnMouseOver(int x, int y, bool over) {}
+  // Tooltips: the tooltip member shows and fades itself on these (wired by
+  // the tooltip member; nothing without one).
   virtual void OnMouseHover(int x, int y) {}
   virtual void OnMouseHoverEnded() {}
-  virtual bool JoystickButtonDown(int which, int x, int y) { return false; }
-  virtual bool JoystickButtonUp(int which, int x, int y) { return false; }
-  virtual bool JoystickTriggerMove(int x, int y) { return false; }
-  virtual bool JoystickMove(int which, int type, int x, int y, bool over) { return false; }
-  virtual void OnJoystickButtonDown(int which, int x, int y) {}
-  virtual void OnJoystickButtonUp(int which, int x, int y) {}
-  virtual void OnJoystickTriggerMove(int x, int y) {}
-  virtual void OnJoystickMove(int which, int type, int x, int y) {}
-  virtual bool KeyDown(SDLKey key, SDLMod mod, unsigned short unicode, bool repeat) { return false; }
-  virtual bool KeyUp(SDLKey key, SDLMod mod, unsigned short unicode, bool repeat) { return false; }
+  // Refused (false) when PreventInput; otherwise the hook's answer.
+  virtual bool JoystickButtonDown(int x, int y, int button);
+  virtual bool JoystickButtonUp(int x, int y, int button);
+  virtual bool JoystickTriggerMove(int a, int b);
+  // False when `over`; otherwise the hook's answer (PreventInput is not asked).
+  virtual bool JoystickMove(int a, int b, int c, int d, bool over);
+  virtual bool OnJoystickButtonDown(int x, int y, int button) { return false; }
+  virtual bool OnJoystickButtonUp(int x, int y, int button) { return false; }
+  virtual bool OnJoystickTriggerMove(int a, int b) { return false; }
+  virtual bool OnJoystickMove(int a, int b, int c, int d) { return false; }
+  virtual bool KeyDown(SDLKey key, SDLMod mod, unsigned short unicode, bool alphanumeric) { return false; }
+  virtual bool KeyUp(SDLKey key, SDLMod mod, unsigned short unicode, bool alphanumeric) { return false; }
   virtual void StartDragging() {}
   virtual void StartMoving() {}
-  virtual void Dragged(Receiver* receiver) {}
-  virtual void Clicked(Receiver* receiver, int button) {}
+  // Both keep the receiver and answer whether it took the member (not here).
+  virtual bool Dragged(Receiver* receiver);
+  virtual bool Clicked(Receiver* receiver, int button);
   virtual Receiver* GetReceiver() { return _receiver; }
   virtual void SetReceiver(Receiver* receiver) { _receiver = receiver; }
 
@@ -115,7 +130,8 @@ class CastMember : public Debug {
   virtual bool IsDirty() { return _dirty; }
   virtual bool IsVisible() const { return _visible; }
   virtual bool HasVelocity() { return _velX != 0 || _velY != 0; }
-  virtual void PredictNextLocation() {}
+  // The flight's exact position, rounded.
+  virtual FrPoint PredictNextLocation();
   virtual Fr::Rectangle& GetRect() { return _rect; }
   virtual Fr::Rectangle& GetScaledRect();
   virtual Fr::Rectangle& GetShadowRect();
@@ -132,10 +148,11 @@ class CastMember : public Debug {
   virtual float GetVelY() { return _velY; }
   virtual void SetVelX(float v) { _velX = v; }
   virtual void SetVelY(float v) { _velY = v; }
-  virtual float GetCurVelX() { return _velX; }
-  virtual float GetCurVelY() { return _velY; }
-  virtual float GetVelocitySquared() { return _velX * _velX + _velY * _velY; }
-  virtual bool IsMovingDown() { return _velY > 0; }
+  // The speeds now, with deceleration and gravity applied since the start.
+  virtual float GetCurVelX();
+  virtual float GetCurVelY();
+  virtual float GetVelocitySquared() { return GetCurVelX() * GetCurVelX() + GetCurVelY() * GetCurVelY(); }
+  virtual bool IsMovingDown() { return GetCurVelY() > 0; }
   virtual void CenterAt(int x, int y, bool notify);
   // Marks the old and the new area dirty; with notify OnMove runs.
   virtual void Move(int x, int y, bool notify);
@@ -167,18 +184,28 @@ class CastMember : public Debug {
   virtual bool AllowKeystrokes() { return _allowKeystrokes; }
   virtual void AllowKeystrokes(bool on) { _allowKeystrokes = on; }
 
-  // ---- motion (filled by the motion layer) -----------------------------------
-  // transform: the easing curve number (TimeTransform).
-  virtual void MoveTo(int x, int y, unsigned ms, int transform, float overshoot) {}
-  virtual void MoveTo(int x, int y, unsigned ms, double* curve, float overshoot, int curveLength) {}
-  virtual void MoveTo(int x, int y, unsigned ms, bool bySpeed, float speed) {}
-  virtual double GetMoveToPercentageDone() { return _moveFraction; }
-  virtual void SetVelocity(float vx, float vy, bool stopAtRest, int gravity, int xDeceleration) {}
-  virtual void ResetVelocity() { _velX = _velY = 0; }
-  virtual void HandleSpriteVelocityMove() {}
-  virtual void HandleMove() {}
+  // ---- motion (CastMemberMotion.cpp) ----------------------------------------
+  // transform: the easing curve number (TimeTransform, EasingCurves.h).
+  virtual void MoveTo(int x, int y, unsigned ms, int transform, float overshoot);
+  // The caller's table of 101 entries is kept by pointer for the move.
+  virtual void MoveTo(int x, int y, unsigned ms, double* curve, float overshoot, int curveLength);
+  // A timed linear move, or with bySpeed `speed` pixels per frame.
+  virtual void MoveTo(int x, int y, unsigned ms, bool bySpeed, float speed);
+  // Time since the move began over its duration, not clamped.
+  virtual double GetMoveToPercentageDone();
+  // A flight from here at vx, vy pixels per second; −1 for gravity or
+  // deceleration means the system gravity.  The bool is not used.
+  virtual void SetVelocity(float vx, float vy, bool unused, int gravity, int xDeceleration);
+  // Stops a flight or move where it is, without the completion.
+  virtual void ResetVelocity();
+  virtual void HandleSpriteVelocityMove();
+  virtual void HandleMove();
+  // The fraction of the way at the fraction t of the time along a curve; an
+  // unknown curve without a table answers t.
+  static double GetTimeTransformValue(double t, int curve, const double* table, double overshoot, int length);
   virtual void OnMove(int x, int y, bool ended) {}
-  virtual void HandleScaleAndRotate() {}
+  // One step of rotation and scaling (nothing while hidden).
+  virtual void HandleScaleAndRotate();
   virtual void HandleCycle() {}
   virtual bool CanMove(int x, int y) { return true; }
   virtual void SetPrevPri(int priority) { _prevPriority = priority; }
@@ -191,21 +218,26 @@ class CastMember : public Debug {
   virtual int GetMouseDownAdjustmentY() { return _mouseDownAdjustY; }
   virtual int GetPrevX() { return _prevX; }
   virtual int GetPrevY() { return _prevY; }
-  virtual void MoveEnded() { _moving = false; }
+  // Cue 1 to the cue listener when a move cue was asked for.
+  virtual void MoveEnded();
   virtual void SetCueListener(CueListener* listener) { _cueListener = listener; }
   virtual void SetMoveCue() { _moveCue = true; }
-  virtual void SetTimeCue(int delay, int value) {}
+  virtual void SetTimeCue(int delay, int value);
   virtual void SetTimeCue(int delay) { SetTimeCue(delay, 0); }
   virtual void SetBlinkCue() { _blinkCue = true; }
-  virtual void CancelAllCues() { _moveCue = _blinkCue = false; }
+  virtual void CancelAllCues() {
+    _moveCue = _blinkCue = false;
+    _timeCueDelay = 0;
+  }
   virtual bool IsMoving() { return _moving; }
   virtual bool IsDragging() { return _dragging; }
   virtual bool IsScaling() { return _scaling; }
   virtual bool IsRotating() { return _rotating; }
-  // One frame: the member's clock becomes `now`; the motion layer adds moves,
-  // scaling, blinking, fades and the state script.
+  // One frame: the clock becomes `now`; then the move, frame cycle, time
+  // cue, blinking, fade, tooltip fade-out, state script and scaling and
+  // rotation, in that order.
   virtual void Animate(unsigned now);
-  virtual void DoTimeCue() {}
+  virtual void DoTimeCue();
   // An empty name does nothing.
   virtual void SetTooltipCfg(const std::wstring& name);
   // Null frees the tooltip and its member.
@@ -216,22 +248,26 @@ class CastMember : public Debug {
   virtual void SetBlinkRate(int onMs, int offMs) { _blinkOnTime = onMs; _blinkOffTime = offMs; }
   virtual void SetBlinkRate(int ms) { SetBlinkRate(ms, ms); }
   virtual void HideAfterBlink(bool on) { _hideAfterBlink = on; }
-  virtual void Flash(int count, int ms) {}
-  virtual void Flash(int count) {}
-  virtual void Flash() {}
-  virtual void StopFlashing() {}
-  virtual void Blink(int count, int ms) {}
-  virtual void Blink(int count) {}
-  virtual void Blink() {}
-  virtual void StopBlinking(int state) {}
-  virtual void StopBlinking() {}
-  virtual void DoScript() {}
+  virtual void Flash(int count, int onMs) { Blink(count, onMs); }
+  virtual void Flash(int count) { Blink(count); }
+  virtual void Flash() { Blink(); }
+  virtual void StopFlashing() { StopBlinking(); }
+  virtual void Blink(int count, int onMs);
+  virtual void Blink(int count);
+  virtual void Blink() { Blink(1); }
+  // The blinking ends the next time the member is shown by it.
+  virtual void StopBlinking();
+  // StopBlinking, then the blink state `state` at the next frame.
+  virtual void StopBlinking(int state);
+  virtual void DoScript();
   virtual void DoState(int state) {}
-  virtual void SameState(int delay) {}
-  virtual void SameState() {}
-  virtual void ChangeState(int state, int delay) {}
-  virtual void ChangeState(int state) {}
-  virtual void ChangeState() {}
+  virtual void SameState(int delay) { ChangeState(_state, delay); }
+  virtual void SameState() { SameState(1); }
+  // Requests `state` after `delay` ms (dropped while locked; replaces a
+  // pending request).
+  virtual void ChangeState(int state, int delay);
+  virtual void ChangeState(int state) { ChangeState(state, 1); }
+  virtual void ChangeState() { ChangeState(_state + 1, 1); }
   virtual void ChangeStateLock(bool on) { _stateLock = on; }
   virtual void SetState(int state) { _state = state; }
   virtual int GetState() { return _state; }
@@ -243,12 +279,19 @@ class CastMember : public Debug {
   virtual AnimationManager* GetAnimationManager() const { return _animationManager; }
   virtual void UseTransparentBackground(Color c);
   virtual void UseTransparentBackground() { _transparentBackground = true; }
-  virtual void DoAlpha() {}
+  virtual void DoAlpha();
   virtual void OnAlpha(int alpha) {}
-  virtual void SetAlpha(int alpha) { _alpha = alpha; }
+  // A negative alpha does nothing here (subclasses re-apply theirs).
+  virtual void SetAlpha(int alpha);
   virtual int GetAlpha() { return _alpha; }
-  virtual void FadeIn(int ms, unsigned toAlpha, CueListener* listener) {}
-  virtual void FadeOut(int ms, unsigned toAlpha, CueListener* listener) {}
+  // Fades of a visible member toward `target` over ms (0 counts as 1); cue 6
+  // to the listener at the target.  FadeIn rises, FadeOut falls.
+  virtual void FadeIn(int target, unsigned ms, CueListener* listener);
+  virtual void FadeOut(int target, unsigned ms, CueListener* listener);
+  // Shows a hidden member at alpha 0 first, then fades it in.
+  virtual void FadeShow(int target, unsigned ms, CueListener* listener);
+  // Fades a visible member to 0, then hides it.
+  virtual void FadeHide(unsigned ms, CueListener* listener);
   virtual void FadeStop() { _fadingIn = _fadingOut = false; }
   virtual bool Fading() { return _fadingIn || _fadingOut; }
   virtual bool FadingIn() { return _fadingIn; }
@@ -256,15 +299,18 @@ class CastMember : public Debug {
   virtual int LimitAlpha(int alpha) { return alpha < 0 ? 0 : (alpha > 255 ? 255 : alpha); }
 
   // ---- shadow, scaling, rotation, skew -----------------------------------
+  // An offset of 0, 0 means no shadow.
   virtual void SetDropShadow(int dx, int dy, Color color, int alpha);
   virtual FrPoint GetShadowPos() { return FrPoint(_shadowDx, _shadowDy); }
   // The pixel format members paint in (the video surface's without a manager).
   virtual SDL_PixelFormat* GetSWPixelFormat();
-  virtual bool OnPixel(int x, int y) { return Contains(x, y); }
+  // The base hit test of input: inside the hot rectangle, or true without one.
+  virtual bool OnPixel(int x, int y);
   virtual float GetScale() { return _scaleX; }
   virtual float GetScaleX() { return _scaleX; }
   virtual float GetScaleY() { return _scaleY; }
-  virtual void SetScale(float sx, float sy) { _scaleX = sx; _scaleY = sy; }
+  // Clamped to 0.1..10 (sy 0: as sx); rebuilds the scaled picture.
+  virtual void SetScale(float sx, float sy);
   virtual void SetUnscaled() { _scaleX = _scaleY = 1.0f; }
   virtual int GetScaledX() { return 0; }
   virtual int GetScaledY() { return 0; }
@@ -274,19 +320,24 @@ class CastMember : public Debug {
   virtual float GetRotation() { return _rotation; }
   virtual int GetRotatingMills() { return _rotatingMills; }
   virtual float GetRotatingIncrement() { return _rotatingIncrement; }
-  virtual void ScaleTo(float to, int ms, CueListener* listener, int transform, float overshoot, float toY) {}
+  // Timed scalings from the current factors (toY 0: as `to`); cue 4 at the end.
+  virtual void ScaleTo(float to, int ms, CueListener* listener, int transform, float overshoot, float toY);
   virtual void ScaleTo(float to, int ms, CueListener* listener, double* curve, float overshoot, int curveLength,
-                       float toY) {}
-  virtual void ScaleTo(float to, int ms, CueListener* listener, float toY) {}
+                       float toY);
+  virtual void ScaleTo(float to, int ms, CueListener* listener, float toY);
   virtual void OnScale() {}
-  virtual void RotateTo(float to, int ms, CueListener* listener, int transform, float overshoot) {}
-  virtual void RotateTo(float to, int ms, CueListener* listener, double* curve, float overshoot, int curveLength) {}
-  virtual void RotateTo(float to, int ms, CueListener* listener) {}
-  virtual void SetRotation(float degrees) { _rotation = degrees; }
+  // Timed rotations to −to degrees; cue 5 at the end.
+  virtual void RotateTo(float to, int ms, CueListener* listener, int transform, float overshoot);
+  virtual void RotateTo(float to, int ms, CueListener* listener, double* curve, float overshoot, int curveLength);
+  virtual void RotateTo(float to, int ms, CueListener* listener);
+  virtual void SetRotation(float degrees);
   virtual void UseSmoothing(bool on) { _smoothing = on; }
-  virtual void Rotate(float increment, int ms) {}
-  virtual void StopRotating(bool atZero) { _rotating = false; }
-  virtual SDL_Surface* CreateScaledSurface(float sx, float sy, float angle, bool smooth) { return nullptr; }
+  // Endless: `increment` degrees (clamped to ±360) every ms.
+  virtual void Rotate(float increment, int ms);
+  // atZero: an endless rotation stops when it next comes to 0 degrees.
+  virtual void StopRotating(bool atZero);
+  // The scaled and rotated picture (null here; members with pictures make it).
+  virtual SDL_Surface* CreateScaledSurface(float rotation, float sx, float sy, bool smooth) { return nullptr; }
   virtual void RefactorDropShadow() {}
   virtual int GetSkew() { return _skew; }
   // Skew in percent of the width (0..100); towardTop: the top edge is the
@@ -308,7 +359,8 @@ class CastMember : public Debug {
   virtual void SetPauseable(bool on) { _pauseable = on; }
   virtual bool Pauseable() { return _pauseable; }
   virtual void HideOnPause(bool on) { _hideOnPause = on; }
-  virtual void AdjustPauseTimes(unsigned pauseMs) {}
+  // Shifts the running timers of a pauseable member by the pause's length.
+  virtual void AdjustPauseTimes(unsigned pauseMs);
   virtual unsigned GetCurTime() { return _curTime; }
   virtual int GetNumber() { return _number; }
   virtual void SetNumber(int n) { _number = n; }
@@ -319,9 +371,9 @@ class CastMember : public Debug {
   // ---- dragging, groups, broadcasts, sounds --------------------------------
   virtual void SetDraggingListener(DraggingListener* listener) { _draggingListener = listener; }
   virtual void MoveBackOnNoReceiver(bool on) { _moveBackOnNoReceiver = on; }
-  virtual int GetSnapDistance() { return 0; }
-  virtual int GetClickDistance() { return 0; }
-  virtual int GetClickTime() { return 0; }
+  virtual int GetSnapDistance() { return 30; }
+  virtual int GetClickDistance() { return 10; }
+  virtual int GetClickTime() { return 1000; }
   // Keeps the scaled area inside the manager's screen; true when moved.
   virtual bool ForceOnScreen(bool doIt);
   virtual void SetScaleOriginCentered(bool on) { _scaleOriginCentered = on; }
@@ -332,9 +384,10 @@ class CastMember : public Debug {
   virtual void GroupSafeDelete();
   virtual void GroupHide();
   virtual void GroupShow(bool show);
-  virtual void HandleMouseCanceled() {}
+  // Snaps back (true) or glides back over 300 ms (false).
+  virtual bool HandleMouseCanceled();
   virtual int GetPrevDistance();
-  virtual void HandleMoveToForMoveToPrev() {}
+  virtual void HandleMoveToForMoveToPrev() { Move(_prevX, _prevY, true); }
   // Relative to the member's top-left.
   virtual void SetHotRect(int x, int y, int w, int h);
   virtual void ClearHotRect();
@@ -350,7 +403,8 @@ class CastMember : public Debug {
   virtual void SetMouseDownSound(const std::wstring& name) { _mouseDownSound = name; }
   virtual void SetMouseUpSound(const std::wstring& name) { _mouseUpSound = name; }
   virtual bool GetEnabled() { return true; }
-  virtual bool ShowDropShadow() { return _shadowDx != 0 || _shadowDy != 0; }
+  // An offset and the application's drop-shadow switch on.
+  virtual bool ShowDropShadow();
 
   // False for a member whose holder deletes it (the Framework's cursor): the
   // cast then only lets go of it.
@@ -371,7 +425,14 @@ class CastMember : public Debug {
 
  protected:
   friend class Cast;
+  friend class AnimationManager;  // takes the member's dirty area once a frame
   void Init();
+  // Plays a registered sound when the name is set and the member enabled.
+  void PlayMemberSound(const std::wstring& name);
+  // Plays one registered sound by name (Sound::Play).
+  virtual void PlayNamedSound(const std::wstring& name);
+  // A fade of a visible member from the current alpha; `in` picks the direction.
+  void StartFade(int target, unsigned ms, CueListener* listener, bool in);
 
   // Fields in the order of the engine's member record.
   bool _dirty = true;
@@ -390,7 +451,7 @@ class CastMember : public Debug {
   Fr::Rectangle _shadowRect;
   Fr::Rectangle _totalScreenRect;
   Fr::Rectangle _dirtyRect;
-  float _exactX = 0, _exactY = 0;
+  double _exactX = 0, _exactY = 0;
   float _velX = 0, _velY = 0;
   int _predictedX = 0, _predictedY = 0;
   int _gravity = 600;
@@ -398,15 +459,15 @@ class CastMember : public Debug {
   bool _stopAtRest = true;
   unsigned _velocityStartTime = 0;
   int _moveTimeTransform = 0;
-  double* _moveCurve = nullptr;
+  const double* _moveCurve = nullptr;
   double _moveOvershoot = 1.0;
   int _moveCurveLength = 0;
   int _scaleTimeTransform = 0;
-  double* _scaleCurve = nullptr;
+  const double* _scaleCurve = nullptr;
   double _scaleOvershoot = 1.0;
   int _scaleCurveLength = 0;
   int _rotateTimeTransform = 0;
-  double* _rotateCurve = nullptr;
+  const double* _rotateCurve = nullptr;
   double _rotateOvershoot = 1.0;
   int _rotateCurveLength = 0;
   bool _skewTowardTop = true;

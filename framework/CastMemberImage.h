@@ -1,28 +1,231 @@
-// CastMemberImage: a cast member that shows an image's frames.  Here is what
-// the engine core relies on: looping through the frames.
+// CastMemberImage: the engine's sprite, a cast member that shows one frame
+// of an Image (a view of an ImageResource sheet or of a canvas).  It plays
+// frames in a loop or a timed or stepped cycle, follows an optional frame
+// sequence, mirrors, keys and fades its picture, hit-tests per pixel,
+// reports clicks to a ButtonListener and keeps a small stack of script
+// states.  It is its own cue listener while an animation script drives it.
+//
+//   CastMemberImage.cpp       construction, image binding, frames, loops,
+//                             cycles, sequences, transparency, hit tests
+//   CastMemberImagePaint.cpp  painting: scaled and rotated pictures, skewed
+//                             rows, bold, drop shadow, additive blend
+//
+// Ownership: the sprite owns its Image (a private copy unless told to adopt
+// the given one), the frame sequence, its animation script when it opened
+// it and the script's font; not the button listener, the cue listeners or
+// the sheets it names.  A key bound with SetImageResource(key) holds one
+// registry lock until the next binding or the destructor.  Copying is
+// deleted: copies would share the owned image, sequence and fonts.
+//
+// Main thread only.
 #pragma once
 
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
 #include "framework/CastMember.h"
+#include "framework/Color.h"
+#include "framework/CueListener.h"
 
+class ButtonListener;
+class ConfigFile;
+class Font;
 class Image;
+class ImageResource;
 
-class CastMemberImage : public CastMember {
+class CastMemberImage : public CastMember, public CueListener {
  public:
-  explicit CastMemberImage(Image* image = nullptr, const std::wstring& name = L"CastMemberImage")
-      : CastMember(name), _image(image) {}
+  // Frame sequences longer than this are cut (a sequence text comes from
+  // data; a count may ask for millions of copies of one frame).
+  static constexpr int kMaxFrameSequence = 4096;
+  // Script states pushed beyond this many are dropped with a log line.
+  static constexpr size_t kMaxStateStack = 256;
+  // What PopState answers on an empty stack: no state.
+  static constexpr int kNoState = -999;
 
-  // Plays `frames` frames in a loop `repeats` times (-1 endless) from
-  // `first`, `delay` ms a frame.
-  virtual void Loop(int frames, int repeats, int first, int delay);
-  int GetLoopFrames() const { return _loopFrames; }
-  int GetLoopRepeats() const { return _loopRepeats; }
-  int GetLoopDelay() const { return _loopDelay; }
-  Image* GetImage() const { return _image; }
+  // In the default cast (the main manager's current one), without an image.
+  CastMemberImage();
+  CastMemberImage(Cast* cast, Image* image, int x, int y, int priority, bool useGivenImage);
+  CastMemberImage(Cast* cast, int x, int y, int priority, ImageResource* resource, int column, int row);
+  CastMemberImage(Cast* cast, const std::wstring& key, int x, int y, int priority, bool useGivenImage);
+  CastMemberImage(Cast* cast, int x, int y, int priority, const std::wstring& key, int unused1, int unused2);
+  // For derived sprites that name themselves and join a cast on their own.
+  explicit CastMemberImage(Image* image, const std::wstring& name);
+  ~CastMemberImage() override;
+  CastMemberImage(const CastMemberImage&) = delete;
+  CastMemberImage& operator=(const CastMemberImage&) = delete;
+
+  int GetClassMemberType() override { return 1; }
+
+  // ---- image binding ---------------------------------------------------------
+  virtual void Init(const std::wstring& text, Font* font, const Color& color, int a, int b) {}
+  virtual ConfigFile* AnimConfig() { return _animConfig; }
+  virtual void DeleteImage();
+  virtual Image* GetImage() const { return _image; }
+  virtual void SetImage(Image* image);
+  virtual void SetImageResource(ImageResource* resource, int column, int row, bool noFrameCache);
+  virtual void SetImageResource(const std::wstring& key);
+  virtual std::wstring GetImageResourceKey() { return _imageResourceKey; }
+
+  // ---- frames ------------------------------------------------------------------
+  virtual int GetNumFrames();
+  virtual int GetFrame();
+  virtual bool NextFrame();
+  virtual bool PrevFrame();
+  virtual int GetRow();
+  virtual void SetNewFrameOnly(int column, int row);
+  virtual void SetFrame(int column, int row);
+  virtual void BlendBlit(SDL_Surface* src, SDL_Rect* srcRect, SDL_Surface* dst, SDL_Rect* dstRect,
+                         Fr::Rectangle* clip);
+
+  // ---- looping -------------------------------------------------------------------
+  // speed ms a frame; times passes (-1 endless); a wait of startDelay before
+  // the first step and of wrapDelay after each wrap.
+  virtual void Loop(int speed, int times, int startDelay, int wrapDelay);
+  virtual void Loop(int speed) { Loop(speed, -1, 0, 0); }
+  virtual void Loop() { Loop(1, -1, 0, 0); }
+  virtual void OnLooped() {}
+  virtual void StopLooping(int frame);
+  virtual void UseTransparency(Color& key);
+  virtual void UseTransparency(bool on);
+  virtual bool GetLooping() { return _looping; }
+  virtual int GetLoopTimes() { return _loopTimes; }
+  virtual unsigned GetLoopSpeed() { return _loopSpeed; }
+  virtual void MirrorHorizontal(bool on);
+  virtual void MirrorVertical(bool on);
+  virtual void CheckDropShadow();
+  virtual int GetOnPixelAlpha(int x, int y);
+  virtual void SetButtonListener(ButtonListener* listener);
+
+  // ---- frame sequences ---------------------------------------------------------
+  virtual const int* GetFrameSequence() { return _frameSequence.empty() ? nullptr : _frameSequence.data(); }
+  virtual void NewFrameSequence(ConfigFile* cfg, const std::wstring& section, const std::wstring& key);
+  virtual void NewFrameSequence(const std::wstring& text);
+  // Null frames: no sequence.  The member keeps its own copy either way;
+  // with copy false it also frees the caller's array (allocated with new[]).
+  virtual void NewFrameSequence(int* frames, int count, bool copy);
+  virtual std::wstring GetFrameSequenceString();
+  int GetFrameSequenceCount() const { return static_cast<int>(_frameSequence.size()); }
+  virtual void BlitInto(Image* image, int x, int y);
+  virtual void ResetFrame();
+
+  // ---- cycles --------------------------------------------------------------------
+  // direction 1 forwards, -1 backwards; stopType 1 frame 0, 2 the last
+  // frame, 3 stopFrame (at most the last), else the previous stop frame.
+  virtual void Cycle(unsigned time, int loops, int direction, int stopType, int stopFrame);
+  virtual void Cycle2(unsigned interval, int steps, int direction);
+  virtual void OnCycle(double progress) {}
+  virtual void CyclingEnded();
+  virtual void SetCycleCue() { _cycleCue = true; }
+  bool IsCycling() const { return _cycling; }
+
+  // ---- state stack ---------------------------------------------------------------
+  // kNoState on an empty stack.
+  virtual int PopState();
+  virtual void PushState(int state);
+  // Nothing when the stack is empty.
+  virtual void PopChangeState(int delay);
+  virtual void ClearStateStack() { _stateStack.clear(); }
+  size_t StateStackSize() const { return _stateStack.size(); }
+  virtual void SetUseFirstFrameAsHotSpot(bool on) { _useFirstFrameAsHotSpot = on; }
+  virtual bool UseFirstFrameAsHotSpot() { return _useFirstFrameAsHotSpot; }
+  virtual int JustifyOffset() { return 0; }
+  virtual void Justify(int justification, bool flag) {}
+
+  // ---- CastMember overrides ----------------------------------------------------------
+  void Dragged(Receiver* receiver) override;
+  // True when Dragged moved the member back (no receiver, move-back on).
+  bool LastDragMovedBack() const { return _lastDragMovedBack; }
+  void Clicked(Receiver* receiver, int button) override;
+  void Paint(Canvas* canvas, Fr::Rectangle* dirty) override;
+  Fr::Rectangle& GetFromRect() override;
+  void HandleCycle() override;
+  void CancelAllCues() override;
+  void Animate(unsigned now) override;
+  void UseTransparentBackground() override;
+  using CastMember::UseTransparentBackground;
+  void SetAlpha(int alpha) override;
+  bool OnPixel(int x, int y) override;
+  int GetScaledX() override;
+  int GetScaledY() override;
+  int GetScaledWidth() override;
+  int GetScaledHeight() override;
+  SDL_Surface* CreateScaledSurface(float sx, float sy, float angle, bool smooth) override;
+  void RefactorDropShadow() override;
+  void AdjustPauseTimes(unsigned pauseMs) override;
+
+  // Additive-blend mode (0 plain blits; 2 adds the skipping pattern).
+  void SetBlendMode(int mode, int period) {
+    _blendMode = mode;
+    _blendPeriod = period > 0 ? period : 1;
+    _blendPhase = 0;
+  }
+  int GetBlendPhase() const { return _blendPhase; }
+  SDL_Surface* GetScaledSurface() const { return _scaledSurface; }
+
+ protected:
+  // Frees the scaled surface (forgotten first by the video wrapper when it
+  // is its stored surface).
+  void FreeScaledSurface();
+  // The stretched rows of a skewed picture (base x: the source's left edge).
+  void PaintSkewedRows(SDL_Surface* src, int srcX, int srcY, SDL_Surface* dst, int dstX, int dstY, int dstH);
+  bool TransparentPixel(SDL_Surface* s, const Color& c);
+
+  Image* _image = nullptr;
+  ButtonListener* _buttonListener = nullptr;
+  bool _looping = false;
+  int _loopTimes = 0;
+  unsigned _loopSpeed = 0;
+  unsigned _lastLoopTime = 0;
+  unsigned _loopWrapDelay = 0;
+  unsigned _loopDelay = 0;
+  std::vector<int> _frameSequence;
+  int _frameSequenceIndex = 0;
+  bool _useGivenImage = false;
+  bool _cycleCue = false;
+  int _cycleMode = 0;
+  bool _cycleFinished = false;
+  unsigned _cycleStartTime = 0;
+  unsigned _cycleTime = 0;
+  int _cycleStartFrame = 0;
+  int _cycleStopFrame = 0;
+  int _cycleSteps = 0;
+  int _cycleDirection = 1;
+  std::vector<int> _stateStack;
+  bool _useFirstFrameAsHotSpot = false;
+  std::wstring _imageResourceKey;
+
+  // The animation script's fields, read and written by the script layer.
+  bool _hasImage = true;
+  bool _imageIsFile = false;
+  ImageResource* _imageResource = nullptr;
+  bool _ownsAnimConfig = false;
+  ConfigFile* _animConfig = nullptr;
+  CueListener* _animCueListener = nullptr;
+  int _soundCueState = -999;
+  int _blendMode = 0;
+  int _blendPhase = 0;
+  int _blendPeriod = 1;
+  std::wstring _imageName;
+  std::wstring _animName = L"None";
+  bool _removeOnDone = false;
+  bool _deleteOnDone = false;
+  std::wstring _stateSection;
+  int _loopStateCounter = 0;
+  int _loopStateTime = 0;
+  bool _trace = false;
+  int _firstState = 0;
+  int _startDelay = 0;
+  bool _breakAllStates = false;
+  std::wstring _animText;
+  Font* _registeredFont = nullptr;
+  Font* _animFont = nullptr;
+
+  bool _lastDragMovedBack = false;
 
  private:
-  Image* _image;
-  int _loopFrames = 0;
-  int _loopRepeats = 0;
-  int _loopFirst = 0;
-  int _loopDelay = 0;
+  void InitSprite();
+  void NameAfterImage();
 };

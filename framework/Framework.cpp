@@ -223,10 +223,8 @@ AnimationManager* Framework::CreateAnimationManager(bool fullScreen) {
   return new AnimationManager(this, surface, (surface->flags & SDL_FULLSCREEN) != 0, true, _gameConfig->testslow);
 }
 
-// The cursor is made by the cursor layer once it exists; until then it
-// stays empty, and every user of it copes with null.  The fonts are made
-// in FrameworkFonts.cpp.
-void Framework::CreateCursors(ConfigFileSplash*, Cast*) {}
+// The cursor is made in FrameworkCursors.cpp, the fonts in
+// FrameworkFonts.cpp.
 
 void Framework::CreateFonts() {
   CloseFrameworkFonts();

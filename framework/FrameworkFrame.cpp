@@ -58,8 +58,7 @@ void Framework::RegisterSecondaryAnimationManager(AnimationManager* manager, boo
 // sub-scenes.
 bool Framework::ModalDialogShown() {
   Cast* cast = _mainManager ? _mainManager->GetCurrentCast() : nullptr;
-  CastMemberDialog* dialog = cast ? cast->GetDialog() : nullptr;
-  return dialog && !dialog->IsModeless();
+  return cast && cast->IsModalDialogUp();
 }
 
 void Framework::SecondaryAnimsMouseDown(int x, int y, int button) {

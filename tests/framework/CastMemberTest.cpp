@@ -22,8 +22,7 @@ class CastMemberTest : public casttest::SdlFixture {
   }
   void TearDown() override {
     cast.reset();
-    manager.reset();
-    SDL_FreeSurface(surface);
+    manager.reset();  // its canvas frees the surface
     SdlFixture::TearDown();
   }
   NotedMember* Make(const std::string& name, int x, int y, int w, int h) {

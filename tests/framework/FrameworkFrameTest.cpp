@@ -160,8 +160,13 @@ TEST_F(FrameworkFrame, ModalDialogKeepsPressesFromSubScenes) {
   fw->OnRButtonDown(3, 4);
   dialog->SetModeless(true);
   fw->OnMButtonDown(3, 4);
+  // A top dialog over the modeless one is the cast's dialog: modal again.
+  CastMemberDialog* top = new CastMemberDialog(false);
+  top->SetCast(&mainCast);
+  mainCast.SetDialog(1, top);
+  fw->OnLButtonDown(3, 4);
   EXPECT_EQ(log, (Log{"a.MouseDown(3,4,3)", "main.MouseDown(3,4,3)", "main.MouseDown(3,4,3)", "a.MouseDown(3,4,2)",
-                      "main.MouseDown(3,4,2)"}));
+                      "main.MouseDown(3,4,2)", "main.MouseDown(3,4,1)"}));
 }
 
 struct PadCase {
@@ -191,7 +196,9 @@ TEST_P(FrameworkPad, MotionFollowsTheCursorAndIsClampedToTheGame) {
   const PadCase c = GetParam();
   auto* cursor = new CastMemberCursor(&mainCast, nullptr, {}, nullptr, {}, nullptr, {}, 0, 0, 0, 0, 0, 0);
   fw->SetCursor(cursor);
-  cursor->Move(c.cursorX, c.cursorY, false);
+  // The cursor starts at (-100, -100), off the game; a move never takes it
+  // left of or above the origin again.
+  if (c.cursorX >= 0) cursor->Move(c.cursorX, c.cursorY, false);
   fw->OnMouseMove(0, 0, c.xrel, c.yrel, false, false, false, true);
   const std::string at = std::to_string(c.x) + "," + std::to_string(c.y);
   EXPECT_EQ(log, (Log{"main.MouseWarped(" + at + ")", "main.MouseMove(" + at + ")"}));
@@ -203,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FrameworkPad,
                          ::testing::Values(PadCase{795, 10, 30000, 0, 799, 10},   // clamped to width - 1
                                            PadCase{100, 100, 5999, -2000, 105, 102},
                                            PadCase{5, 5, -30000, 30000, 0, 0},
-                                           PadCase{-90, -80, -30000, 30000, 400, 300},  // far out: the centre
+                                           PadCase{-1, -1, -30000, 30000, 400, 300},  // not placed yet: the centre
                                            PadCase{5, 590, 0, -30000, 5, 599}));
 
 TEST_F(FrameworkFrame, MouseMoveWithoutAPadGoesWhereTheSystemSays) {
@@ -224,17 +231,20 @@ TEST_F(FrameworkFrame, MovingAverageNeedsTwentySamples) {
   EXPECT_EQ(fw->GetMovingAverageFPS(), (190 - 1 + 21 + 100) / 20);
 }
 
-TEST_F(FrameworkFrame, TheScreensManagerReportsItsFrameRateEverySecond) {
+TEST_F(FrameworkFrame, TheScreensManagerHandsOnTheCastsFrameRate) {
   Debug::SetClock(&enginetest::FakeTicks);
   enginetest::Now() = 5000;
-  for (int i = 0; i < 20; ++i) {
-    fw->DoIt();
+  fw->DoIt();  // closes the window the set-up's frame opened on the real clock
+  const int before = fw->GetFPS();
+  for (int i = 0; i < 10; ++i) {
     enginetest::Now() += 50;
+    fw->DoIt();
   }
-  EXPECT_EQ(fw->GetFPS(), 0) << "not a second yet";
-  fw->DoIt();  // at 6000: 20 frames in 1000 ms
+  EXPECT_EQ(fw->GetFPS(), before) << "not more than half a second yet";
+  enginetest::Now() += 50;
+  fw->DoIt();  // at 5550: 11 frames in the cast's half-second window
   Debug::SetClock(nullptr);
-  EXPECT_EQ(fw->GetFPS(), 20);
+  EXPECT_EQ(fw->GetFPS(), 22);
 }
 
 TEST_F(FrameworkFrame, TitlesByRatingWithOffsets) {
