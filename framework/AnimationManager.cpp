@@ -18,8 +18,7 @@ AnimationManager::AnimationManager(Framework* framework, SDL_Surface* surface, b
                                    int testSlow)
     : Canvas(surface), _isMain(isMain), _fullScreen(fullScreen), _framework(framework) {
   SetName(L"AnimationManager");
-  GameTime::SetTestSlow(testSlow);
-  _clock = new GameTime(testSlow);
+  _clock = new GameTime(testSlow);  // stores the slow factor, keeping the slow clock as it is
   _doubleBuffered = !(framework && framework->IsEmbeddedInKXN2Host());
   _dimension = new Dimension(surface ? surface->w : 0, surface ? surface->h : 0);
   _fadeCanvas = CreateFadeCanvas(255);
@@ -33,9 +32,9 @@ AnimationManager::AnimationManager(Framework* framework, SDL_Surface* surface, b
 
 AnimationManager::~AnimationManager() {
   DropQueuedEvents();
-  delete _ownCast;
-  _ownCast = nullptr;
   if (_cast == _ownCast) _cast = nullptr;
+  delete _ownCast;  // a cast installed with SetCast stays its owner's
+  _ownCast = nullptr;
   delete _dimension;
   delete _fadeCanvas;
   delete _screenBuffer;

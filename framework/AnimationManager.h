@@ -228,6 +228,7 @@ class AnimationManager : public Canvas {
   void Queue(std::deque<Event>& queue, const Event& event);
   void DropQueuedEvents();
   bool HandleKey(SDLKey key, SDLMod mod, unsigned short unicode, bool down);
+  int TranslateAxis(int v, bool vertical);
   AnimationManager* MainManager() const;
   int PaintAllSetting() const;
   int WindowsDelaySetting() const;

@@ -105,20 +105,25 @@ bool AnimationManager::HandleKey(SDLKey key, SDLMod mod, unsigned short unicode,
 
 // ---- coordinates ------------------------------------------------------------------
 
-int AnimationManager::TranslateX(int x) {
-  if (_isMain || !_owner) return x;
-  const float scale = _owner->GetScaleX();
-  const int q = scale != 0 ? static_cast<int>((x - _owner->GetScaledX()) / static_cast<double>(scale)) : 0;
-  AnimationManager* parent = _owner->CastMember::GetAnimationManager();
-  return parent && parent != this ? parent->TranslateX(0) + q : q;
-}
+int AnimationManager::TranslateX(int x) { return TranslateAxis(x, false); }
 
-int AnimationManager::TranslateY(int y) {
-  if (_isMain || !_owner) return y;
-  const float scale = _owner->GetScaleY();
-  const int q = scale != 0 ? static_cast<int>((y - _owner->GetScaledY()) / static_cast<double>(scale)) : 0;
+int AnimationManager::TranslateY(int y) { return TranslateAxis(y, true); }
+
+// Through the owner drawn at its scaled position and scale, then through the
+// manager of the cast the owner is in.  Scenes nested deeper than the
+// sub-scene limit are taken as a loop in the data and end the walk.
+int AnimationManager::TranslateAxis(int v, bool vertical) {
+  if (_isMain || !_owner) return v;
+  const float scale = vertical ? _owner->GetScaleY() : _owner->GetScaleX();
+  const int origin = vertical ? _owner->GetScaledY() : _owner->GetScaledX();
+  const int q = scale != 0 ? static_cast<int>((v - origin) / static_cast<double>(scale)) : 0;
   AnimationManager* parent = _owner->CastMember::GetAnimationManager();
-  return parent && parent != this ? parent->TranslateY(0) + q : q;
+  static thread_local int depth = 0;
+  if (!parent || parent == this || depth >= CastMemberAnimationManager::kMaxNesting) return q;
+  ++depth;
+  const int base = vertical ? parent->TranslateY(0) : parent->TranslateX(0);
+  --depth;
+  return base + q;
 }
 
 void AnimationManager::TransmogrifyCoordinates(int& x, int& y) {

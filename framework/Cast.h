@@ -7,6 +7,8 @@
 //                    animation, pause, hiding, broadcasts, the dump
 //   CastPaint.cpp    painting, the fade overlay, the low-detail fade,
 //                    backgrounds
+//   CastInput.cpp    input routing, the dialog slots, receivers and the
+//                    drop and click searches
 //
 // The cast owns its members, both dirty lists, the background image and its
 // zoomed copy; not its animation manager, the fade canvas, receivers,

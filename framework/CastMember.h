@@ -4,9 +4,13 @@
 // input switches and sounds, its listeners and the state of its timed
 // behaviour.
 //
-// The operations of input, motion, blinking, fades, cues and the state
-// script are declared here with their defaults (inline below); the input
-// and motion layers and the subclasses fill them.
+//   CastMember.cpp         membership, painting, geometry, priority, groups
+//   CastMemberInput.cpp    presses, drags, clicks, tracking, pad events, sounds
+//   CastMemberMotion.cpp   the frame (Animate), moves, flights, scaling,
+//                          rotation, skew and the drop shadow
+//   CastMemberEffects.cpp  blinking, fades, the time cue, the state script
+//                          and the pause shift
+// The easing curves are EasingCurves.h.  Subclasses refine the hooks.
 //
 // Ownership: the member owns its hot rectangle, tooltip settings, transparent
 // colour and scaled surface; not its cast, manager, listeners, receiver or
@@ -48,7 +52,7 @@ class CastMember : public Debug {
   CastMember(const CastMember&) = delete;
   CastMember& operator=(const CastMember&) = delete;
 
-  // ---- blinking (filled by the blink layer), tooltip, type, id, cast ----
+  // ---- blinking (CastMemberEffects.cpp), tooltip, type, id, cast ----------
   // Blink states: 0 idle, 1 start, 2 hidden (off phase), 3 shown (on phase).
   virtual void DoBlinkState(int state);
   // The blink state becomes `state` now and is entered after `delay` ms.
@@ -74,7 +78,7 @@ class CastMember : public Debug {
   virtual Cast* GetDefaultCast();
   virtual AnimationManager* GetDefaultAnimationManager();
 
-  // ---- input (filled by the input layer) ---------------------------------
+  // ---- input (CastMemberInput.cpp) ----------------------------------------
   // x of a release that cancels the press: never a click, never a drop.
   static constexpr int kCancelledX = 10000;
   virtual void SetDragPriority(int priority);
@@ -244,7 +248,7 @@ class CastMember : public Debug {
   virtual void SetTooltipCfg(ConfigFile* cfg);
   virtual ConfigFile* GetTooltipCfg() { return _tooltipConfig; }
 
-  // ---- blinking, state script, alpha (filled by the blink and fade layer) ----
+  // ---- blinking, state script, alpha (CastMemberEffects.cpp) ---------------
   virtual void SetBlinkRate(int onMs, int offMs) { _blinkOnTime = onMs; _blinkOffTime = offMs; }
   virtual void SetBlinkRate(int ms) { SetBlinkRate(ms, ms); }
   virtual void HideAfterBlink(bool on) { _hideAfterBlink = on; }

@@ -177,7 +177,7 @@ void CastMemberAnimationManager::Paint(Canvas* canvas, Fr::Rectangle* area) {
     RefactorDropShadow();
   }
   if (_scaleX != 1.0f || _scaleY != 1.0f || _rotation != 0.0f) {
-    _scaledSurface = CreateScaledSurface(_scaleX, _scaleY, _rotation, _smoothing);
+    _scaledSurface = CreateScaledSurface(_rotation, _scaleX, _scaleY, _smoothing);
     RefactorDropShadow();
   }
   _scaledRect.w = static_cast<short>(GetScaledWidth());

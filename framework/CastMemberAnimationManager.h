@@ -82,6 +82,7 @@ class CastMemberAnimationManager : public CastMemberImage {
 
   // Nested sub-scenes deeper than this are taken as a loop in the data.
   static constexpr int kMaxNesting = 32;
+  using CastMemberImage::Init;  // the text sprite's hook stays reachable
 
  private:
   void Init();

@@ -329,8 +329,7 @@ void CastMemberImage::Animate(unsigned now) {
     SetFrame(next, 0);
     if (_loopTimes == 0) StopLooping(0);
   }
-  CastMember::Animate(now);
-  if (_cycling) HandleCycle();
+  CastMember::Animate(now);  // moves, HandleCycle, cues, blinks, fades, the script
 }
 
 void CastMemberImage::AdjustPauseTimes(unsigned pauseMs) {
@@ -490,33 +489,38 @@ Color SurfacePixel(SDL_Surface* s, int x, int y) {
 
 }  // namespace
 
+bool CastMemberImage::InHotRect(int x, int y) {
+  return x >= GetX() + _hotRect->x && x < GetX() + _hotRect->x + _hotRect->w && y >= GetY() + _hotRect->y &&
+         y < GetY() + _hotRect->y + _hotRect->h;
+}
+
+// The surface that holds the shown picture (the scaled one when there is
+// one) and the point within it; false when the point is outside.
+bool CastMemberImage::PicturePoint(int x, int y, SDL_Surface*& s, int& lx, int& ly) {
+  if (!_scaledSurface) {
+    lx = x - GetX();
+    ly = y - GetY();
+    const bool inside = lx >= 0 && lx < GetW() && ly >= 0 && ly < GetH();
+    s = _image->GetCanvas()->GetSurface();
+    lx += _image->GetSrcRect()->x;
+    ly += _image->GetSrcRect()->y;
+    return inside;
+  }
+  lx = x - GetScaledX();
+  ly = y - GetScaledY();
+  s = _scaledSurface;
+  return lx >= 0 && lx < GetScaledWidth() && ly >= 0 && ly < GetScaledHeight();
+}
+
 bool CastMemberImage::OnPixel(int x, int y) {
   if (!_image || !_image->GetCanvas()) return false;
-  if (_hotRect) {
-    return x >= GetX() + _hotRect->x && x < GetX() + _hotRect->x + _hotRect->w && y >= GetY() + _hotRect->y &&
-           y < GetY() + _hotRect->y + _hotRect->h;
-  }
+  if (_hotRect) return InHotRect(x, y);
   const int saved = GetFrame();
   if (_useFirstFrameAsHotSpot && saved != 0) SetFrame(0, 0);
   bool hit = false;
   SDL_Surface* s = nullptr;
   int lx = 0, ly = 0;
-  bool inside = false;
-  if (!_scaledSurface) {
-    lx = x - GetX();
-    ly = y - GetY();
-    inside = lx >= 0 && lx < GetW() && ly >= 0 && ly < GetH();
-    Canvas* canvas = _image->GetCanvas();
-    s = canvas ? canvas->GetSurface() : nullptr;
-    lx += _image->GetSrcRect()->x;
-    ly += _image->GetSrcRect()->y;
-  } else {
-    lx = x - GetScaledX();
-    ly = y - GetScaledY();
-    inside = lx >= 0 && lx < GetScaledWidth() && ly >= 0 && ly < GetScaledHeight();
-    s = _scaledSurface;
-  }
-  if (inside) {
+  if (_image->GetCanvas() && PicturePoint(x, y, s, lx, ly)) {
     const Color c = SurfacePixel(s, lx, ly);
     if (!_perPixelAccuracy) {
       hit = true;
@@ -532,29 +536,10 @@ bool CastMemberImage::OnPixel(int x, int y) {
 
 int CastMemberImage::GetOnPixelAlpha(int x, int y) {
   if (!_image || !_image->GetCanvas()) return 0;
-  if (_hotRect) {
-    return x >= GetX() + _hotRect->x && x < GetX() + _hotRect->x + _hotRect->w && y >= GetY() + _hotRect->y &&
-                   y < GetY() + _hotRect->y + _hotRect->h
-               ? 1
-               : 0;
-  }
+  if (_hotRect) return InHotRect(x, y) ? 1 : 0;
   SDL_Surface* s = nullptr;
   int lx = 0, ly = 0;
-  bool inside = false;
-  if (!_scaledSurface) {
-    lx = x - GetX();
-    ly = y - GetY();
-    inside = lx >= 0 && lx < GetW() && ly >= 0 && ly < GetH();
-    s = _image->GetCanvas()->GetSurface();
-    lx += _image->GetSrcRect()->x;
-    ly += _image->GetSrcRect()->y;
-  } else {
-    lx = x - GetScaledX();
-    ly = y - GetScaledY();
-    inside = lx >= 0 && lx < GetScaledWidth() && ly >= 0 && ly < GetScaledHeight();
-    s = _scaledSurface;
-  }
-  if (!inside) return 0;
+  if (!PicturePoint(x, y, s, lx, ly)) return 0;
   if (!_perPixelAccuracy) return 1;
   const Color c = SurfacePixel(s, lx, ly);
   if (s && s->format->Amask) return c.GetA();
@@ -569,16 +554,17 @@ void CastMemberImage::SetButtonListener(ButtonListener* listener) {
   AllowClicks(true);
 }
 
-void CastMemberImage::Clicked(Receiver*, int button) {
+bool CastMemberImage::Clicked(Receiver*, int button) {
   if (_buttonListener) _buttonListener->ButtonClicked(GetID(), button);
+  return false;
 }
 
-void CastMemberImage::Dragged(Receiver* receiver) {
+bool CastMemberImage::Dragged(Receiver* receiver) {
   SetReceiver(receiver);
   const bool moveBack = !receiver && _moveBackOnNoReceiver;
   ForceOnScreen(!moveBack);
   Repaint();
-  _lastDragMovedBack = moveBack;
+  return !moveBack;
 }
 
 Fr::Rectangle& CastMemberImage::GetFromRect() {

@@ -229,10 +229,10 @@ class CastMemberImage : public CastMember, public CueListener {
   ImageResource* GetScriptSheet() const { return _imageResource; }
 
   // ---- CastMember overrides ----------------------------------------------------------
-  void Dragged(Receiver* receiver) override;
-  // True when Dragged moved the member back (no receiver, move-back on).
-  bool LastDragMovedBack() const { return _lastDragMovedBack; }
-  void Clicked(Receiver* receiver, int button) override;
+  // False when the member moves back (no receiver, move-back on).
+  bool Dragged(Receiver* receiver) override;
+  // Tells the button listener; never takes the click for a receiver.
+  bool Clicked(Receiver* receiver, int button) override;
   void Paint(Canvas* canvas, Fr::Rectangle* dirty) override;
   Fr::Rectangle& GetFromRect() override;
   void HandleCycle() override;
@@ -246,7 +246,7 @@ class CastMemberImage : public CastMember, public CueListener {
   int GetScaledY() override;
   int GetScaledWidth() override;
   int GetScaledHeight() override;
-  SDL_Surface* CreateScaledSurface(float sx, float sy, float angle, bool smooth) override;
+  SDL_Surface* CreateScaledSurface(float rotation, float sx, float sy, bool smooth) override;
   void RefactorDropShadow() override;
   void AdjustPauseTimes(unsigned pauseMs) override;
 
@@ -266,6 +266,8 @@ class CastMemberImage : public CastMember, public CueListener {
   // The stretched rows of a skewed picture (base x: the source's left edge).
   void PaintSkewedRows(SDL_Surface* src, int srcX, int srcY, SDL_Surface* dst, int dstX, int dstY, int dstH);
   bool TransparentPixel(SDL_Surface* s, const Color& c);
+  bool InHotRect(int x, int y);
+  bool PicturePoint(int x, int y, SDL_Surface*& s, int& lx, int& ly);
 
   Image* _image = nullptr;
   ButtonListener* _buttonListener = nullptr;
@@ -319,8 +321,6 @@ class CastMemberImage : public CastMember, public CueListener {
   // The script this sprite opened itself (deleted here); _animConfig may
   // point at a script handed in later, which is never deleted here.
   ConfigFile* _ownedAnimConfig = nullptr;
-
-  bool _lastDragMovedBack = false;
 
  private:
   void InitSprite();

@@ -28,9 +28,15 @@ void PlainBlit(SDL_Surface* src, SDL_Rect src1, SDL_Surface* dst, SDL_Rect dst1)
 
 }  // namespace
 
-SDL_Surface* CastMemberImage::CreateScaledSurface(float sx, float sy, float angle, bool smooth) {
+SDL_Surface* CastMemberImage::CreateScaledSurface(float rotation, float sx, float sy, bool smooth) {
   Canvas* canvas = _image ? _image->GetCanvas() : nullptr;
-  return canvas ? canvas->SuperZoomSurface(angle, sx, sy, smooth) : nullptr;
+  SDL_Surface* s = canvas ? canvas->SuperZoomSurface(rotation, sx, sy, smooth) : nullptr;
+  // SDL_gfx makes its surfaces with guard rows and then shortens them, so
+  // the clip rectangle still covers the guard rows.  Once the surface is
+  // run-length encoded, locking it (a hit test) decodes it into a buffer of
+  // the short height, filled through that clip rectangle: reset it.
+  if (s) SDL_SetClipRect(s, nullptr);
+  return s;
 }
 
 void CastMemberImage::RefactorDropShadow() {

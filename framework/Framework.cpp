@@ -305,6 +305,7 @@ Framework::~Framework() {
   }
   SDL_VideoWrapper::SetHosted(false);
   _defaultPixelFormat = nullptr;
+  Canvas::SetDefaultPixelFormat(nullptr);  // the format goes with the video surface
   SDL_Quit();
 
   FreeFlashPlayer();

@@ -187,6 +187,18 @@ TEST_F(AnimationManagerFrame, ASecondaryManagerWaitsForFourFramesOfItsParent) {
   EXPECT_TRUE(sub->AllowedToRun());
 }
 
+TEST_F(AnimationManagerFrame, ScenesShownInEachOtherEndTheCoordinateWalk) {
+  auto a = Make(false, false);
+  auto b = Make(false, false);
+  auto* showsA = new CastMemberAnimationManager(a.get());
+  auto* showsB = new CastMemberAnimationManager(b.get());
+  showsA->SetCast(b->GetCast());
+  showsB->SetCast(a->GetCast());
+  EXPECT_EQ(a->TranslateX(5), 5) << "a loop in the data ends at the nesting limit";
+  delete showsA;  // before the managers they point at
+  delete showsB;
+}
+
 // ---- fades ------------------------------------------------------------------------------
 
 TEST_F(AnimationManagerFrame, AFadeToTheCurrentAlphaCuesAtOnce) {
@@ -309,7 +321,8 @@ TEST_F(AnimationManagerHosted, AFrameOfABackgroundAndTwoMembersLandsInTheOffScre
   auto m = MakeOnScreen();
   Canvas picture(casttest::Make32(160, 120));
   picture.Clear(Color(0, 0, 255));
-  m->GetCast()->SetBackground(new Image(&picture));
+  auto background = std::make_unique<Image>(&picture);  // the cast does not own an image it is given
+  m->GetCast()->SetBackground(background.get());
   Add(*m, "red", Color(255, 0, 0), 10, 10, 30, 30);
   Add(*m, "green", Color(0, 255, 0), 30, 30, 30, 30)->SetPriority(0);
   SDL_VideoWrapper::GetUpdateCount(true);

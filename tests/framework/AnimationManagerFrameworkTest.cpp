@@ -147,5 +147,20 @@ TEST_F(AnimationManagerWithFramework, WithoutTheFocusBehindAFadedSceneInputIsSus
   fw->OnInputFocus();
 }
 
+// The screen's pixel format is the default of new canvases while the engine
+// object runs; it must not outlive the video surface it belongs to.
+class EngineObjectFormat : public fwtest::FrameworkFixture {};
+
+TEST_F(EngineObjectFormat, TheDefaultCanvasFormatGoesWithTheEngineObject) {
+  WriteFile("game.cfg", "[game]\nfullscreen=0\n");
+  {
+    Framework engine;
+    ASSERT_TRUE(engine.OnInit(1, nullptr));
+    EXPECT_NE(Canvas::GetDefaultPixelFormat(), nullptr);
+    engine.OnExit();
+  }
+  EXPECT_EQ(Canvas::GetDefaultPixelFormat(), nullptr);
+}
+
 }  // namespace am_framework
 }  // namespace

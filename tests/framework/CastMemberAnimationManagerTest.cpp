@@ -20,7 +20,7 @@
 #include "tests/framework/CastTestSupport.h"
 #include "tests/framework/FrameworkTestSupport.h"
 
-namespace {
+namespace subscenetest {
 
 // Counts the renders of its sub-scene.
 class CountingSubScene : public CastMemberAnimationManager {
@@ -271,4 +271,20 @@ TEST_F(SubSceneTest, TheCursorIsBuiltFromTheSplashSettings) {
   fw.reset();  // the Framework deletes its cursor before the cast goes
 }
 
-}  // namespace
+class HostedCursor : public fwtest::FrameworkFixture {};
+
+TEST_F(HostedCursor, AHostedEngineCastKeepsNoCursor) {
+  struct HostedFramework : fwtest::TestFramework {
+    bool IsEmbeddedInKXN2Host() override { return true; }
+  };
+  auto hosted = std::make_unique<HostedFramework>();
+  Cast cast;
+  auto cursor = std::make_unique<CastMemberCursor>(&cast, nullptr, FrPoint(), nullptr, FrPoint(), nullptr, FrPoint(),
+                                                   0, 0, 0, 0, 0, 0);
+  EXPECT_EQ(cast.GetCursor(), nullptr);
+  EXPECT_FALSE(cast.Contains(cursor.get())) << "nor lists it as a member";
+  cursor.reset();
+  hosted.reset();
+}
+
+}  // namespace subscenetest

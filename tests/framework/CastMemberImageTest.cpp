@@ -18,7 +18,7 @@
 #include "framework/Listeners.h"
 #include "tests/framework/ImageTestSupport.h"
 
-namespace {
+namespace spritetest {
 
 using imgtest::Px;
 
@@ -39,7 +39,7 @@ class NotedSprite : public CastMemberImage {
   // Scales the picture the way the motion layer does.
   void ScaleNow(float s) {
     CastMember::SetScale(s, s);
-    if (!_scaledSurface) _scaledSurface = CreateScaledSurface(s, s, 0, false);
+    if (!_scaledSurface) _scaledSurface = CreateScaledSurface(0, s, s, false);
   }
   int wraps = 0;
   std::vector<int> changes;
@@ -233,12 +233,10 @@ TEST_F(SpriteTest, HitTestsUseTheFirstFrameTheKeyAlphaAndTheAccuracySwitch) {
 TEST_F(SpriteTest, DraggedWithoutAReceiverMovesBackAndStaysWhereItIs) {
   auto* m = new NotedSprite(&cast, Sheet(1), -30, 5);
   m->MoveBackOnNoReceiver(true);
-  m->Dragged(nullptr);
-  EXPECT_TRUE(m->LastDragMovedBack());
+  EXPECT_FALSE(m->Dragged(nullptr));
   EXPECT_EQ(m->GetX(), -30) << "not forced on screen";
   Receiver r;
-  m->Dragged(&r);
-  EXPECT_FALSE(m->LastDragMovedBack());
+  EXPECT_TRUE(m->Dragged(&r));
   EXPECT_EQ(m->GetReceiver(), &r);
 }
 
@@ -251,7 +249,7 @@ TEST_F(SpriteTest, ClicksReachTheButtonListenerWithTheId) {
   m->SetID(7);
   m->SetButtonListener(&listener);
   EXPECT_TRUE(m->AllowInput());
-  m->Clicked(nullptr, 3);
+  EXPECT_FALSE(m->Clicked(nullptr, 3));
   EXPECT_EQ(listener.got, (std::vector<int>{73}));
 }
 
@@ -504,4 +502,4 @@ TEST_F(CursorTest, DeletingTheCursorLeavesTheCustomImageAlive) {
   EXPECT_EQ(custom->GetW(), 6);
 }
 
-}  // namespace
+}  // namespace spritetest

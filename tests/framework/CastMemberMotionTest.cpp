@@ -253,6 +253,29 @@ TEST_F(CastMemberMotionTest, FlightStallCountsFiftyMillisecondsAndOutranksMoves)
   EXPECT_EQ(m->GetX(), rest) << "velocities paused";
 }
 
+TEST_F(CastMemberMotionTest, MovesAndFlightsEndOutsideTheirBounds) {
+  CastMember* m = Place(0, 0);
+  m->MoveTo(6000, 0, 1000, false, 0.0f);
+  Frame(500);
+  EXPECT_EQ(m->GetX(), 3000);
+  Frame(900);  // 5400: past the bounds, so the move ends on its target
+  EXPECT_EQ(m->GetX(), 6000);
+  Frame(910);
+  EXPECT_FALSE(m->IsMoving());
+
+  m->Move(100, 100, false);
+  m->SetVelocity(0, 20000, false, 0, 0);
+  Frame(1000);
+  EXPECT_EQ(m->GetY(), 1900);
+  Frame(1100);  // 3900
+  Frame(1200);  // 5900: outside, the flight ends where it was last placed
+  EXPECT_EQ(m->GetY(), 3900);
+  EXPECT_TRUE(m->IsMoving());
+  Frame(1210);
+  EXPECT_FALSE(m->IsMoving());
+  EXPECT_EQ(m->GetY(), 3900);
+}
+
 TEST_F(CastMemberMotionTest, ScaleFactorsAreClamped) {
   CastMember* m = Place(0, 0);
   struct Case {
