@@ -13,6 +13,7 @@
 #include "framework/NativePath.h"
 #include "tests/framework/ImageTestSupport.h"
 #include "tests/framework/MemberClockSupport.h"
+#include "tests/framework/TestSupport.h"
 
 namespace scripttest {
 
@@ -336,6 +337,48 @@ TEST_F(ScriptTest, SoundCueStateWinsAndASoundCueWhileItIsPendingIsIgnored) {
   EXPECT_EQ(s->GetState(), 7);
   s->Cue(nullptr, 11, std::wstring());
   EXPECT_EQ(s->GetState(), 8);
+}
+
+// Trace lines and the ignored-cue notice, read back from the log.
+class ScriptTraceTest : public ScriptTest {
+ protected:
+  void SetUp() override {
+    ScriptTest::SetUp();
+    Debug::CloseDebugFile();
+    testsupport::UseTestVendor();
+    logPath_ = testsupport::AppDataPath(L"debug.txt");
+    Debug::AllowDebugDotText(true);
+    Debug on;
+    on.DebugOn(true);
+  }
+  void TearDown() override {
+    Debug::CloseDebugFile();
+    Debug::AllowDebugDotText(false);
+    ScriptTest::TearDown();
+  }
+  std::string Log() {
+    Debug::DebugFlush();
+    return testsupport::ReadAll(logPath_);
+  }
+  std::string logPath_;
+};
+
+TEST_F(ScriptTraceTest, TracedReadsAndTheIgnoredSoundCueNoticeAreLogged) {
+  CastMemberImage* s = Sprite(
+      "[Init]\nTrace=1\nName=Probe\nNumber=3\nMove=4,5\n[State0]\nSoundPlay=click\nSoundCueState=7\n"
+      "ChangeNextState=1\n[State1]\nSoundPlay=click\nSoundCue=1\n");
+  s->StartAnimation(0, false);
+  FramesUntil(40);
+  const std::string log = Log();
+  EXPECT_NE(log.find("ANIMATION TRACE: Name:Probe, Number:      3, Section:    Init, Setting:           Move, "
+                     "Value:4, 5"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("ANIMATION TRACE: Name:Probe, Number:      3, NOTICE: A SoundCue was ignored because there is "
+                     "a pending SoundCueState in effect."),
+            std::string::npos);
+  // Absent integers are not traced.
+  EXPECT_EQ(log.find("Setting:           Hide"), std::string::npos);
 }
 
 TEST_F(ScriptTest, HandedScriptsAreNeverDeletedAndTheOwnOneSurvivesThem) {
