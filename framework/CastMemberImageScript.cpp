@@ -209,9 +209,13 @@ void CastMemberImage::InitAnimation(int initNumber) {
   _firstState = ReadInt(section, parent, L"FirstState", 0);
   if (ReadInt(section, parent, L"Show", 1) != 0) Show(); else Hide();
 
+  // A sheet an earlier start loaded stays alive while the picture shows it
+  // and goes once the new picture is bound.
+  ImageResource* retiredSheet = nullptr;
   _imageName = ReadString(section, parent, L"Image", L"");
   if (!_imageName.empty()) {
     _imageIsFile = false;
+    retiredSheet = _imageResource;
     _imageResource = nullptr;
   } else {
     _imageName = ReadString(section, parent, L"ImageFile", L"");
@@ -288,6 +292,7 @@ void CastMemberImage::InitAnimation(int initNumber) {
       delete old;
     } else {
       SetImageResource(_imageName);
+      delete retiredSheet;
     }
   }
   SetAlpha(alpha);

@@ -133,6 +133,11 @@ TEST_F(ScriptTest, TheSheetOfAnImageFileIsReleasedOnRestartAndDeletion) {
   EXPECT_NE(s->GetScriptSheet(), nullptr);
   EXPECT_EQ(s->GetFrame(), 1);
   FramesUntil(50);
+  // A registry key in place of the file: the sheet goes once it is not shown.
+  s->StartNewAnimation(Script("[Init]\nImage=not-registered\n"), &log, 0);
+  EXPECT_EQ(s->GetScriptSheet(), nullptr);
+  EXPECT_TRUE(s->HasImage());
+  FramesUntil(80);
   delete s;
 }
 
