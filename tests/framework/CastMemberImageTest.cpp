@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "framework/Cast.h"
@@ -21,6 +22,9 @@
 namespace spritetest {
 
 using imgtest::Px;
+
+// Copies would share the owned image, frame sequence and fonts.
+static_assert(!std::is_copy_constructible_v<CastMemberImage> && !std::is_copy_assignable_v<CastMemberImage>);
 
 constexpr Uint32 kBlack = 0x000000;
 constexpr Uint32 kWhite = 0xFFFFFF;
