@@ -91,7 +91,9 @@ TEST_F(TextImageTest, WrapTable) {
     SDL_Surface* s = m->GetTextImage()->GetSurface();
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->h, c.lines * lineH);
-    if (c.lines >= 2) EXPECT_EQ(m->GetTextDim().w, c.width);
+    if (c.lines >= 2) {
+      EXPECT_EQ(m->GetTextDim().w, c.width);
+    }
   }
 }
 
