@@ -105,6 +105,8 @@ void AnimationManager::DoIt() {
   DoFades();
   ProcessJoystickEvents();
   ProcessMouseEvents();
+  // The FPS display uses the framework's small bold font (slot 5).
+  if (_isMain && _framework) _cast->ShowFPS(_framework->ShowFPS(), _framework->GetFont(5));
   const int fps = _cast->Animate(_time, _paused, _framework ? _framework->GetMovingAverageFPS() : 0);
   if (_isMain && fps > 0 && _framework) _framework->SetFPS(fps);
 }

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cwchar>
 #include <exception>
 
 #include "framework/AnimationManager.h"
 #include "framework/Canvas.h"
 #include "framework/CastMember.h"
 #include "framework/CastMemberDialog.h"
+#include "framework/CastMemberText.h"
 #include "framework/ConfigFileGame.h"
 #include "framework/Framework.h"
 
@@ -300,6 +302,22 @@ int Cast::MarkMoreDirty(Fr::Rectangle* r) {
 
 // ---- animation and pause ---------------------------------------------------
 
+void Cast::ShowFPS(bool show, Font* font) {
+  if (!font) return;
+  _showFps = show;
+  if (show) {
+    if (!_fpsText) {
+      auto* text = new CastMemberText(this, L"FPS: ", font, Color(192, 192, 192, 255), Color(192, 192, 192, 255),
+                                      Color(0, 0, 0, 255), 250, 20, 10, 0);
+      text->SetName(L"fps");
+      _fpsText = text;
+    }
+    _fpsText->Show();
+  } else if (_fpsText) {
+    _fpsText->Hide();
+  }
+}
+
 int Cast::Animate(unsigned now, bool paused, int averageFps) {
   _ticks += static_cast<double>(static_cast<uint32_t>(now - _lastAnimateTime)) * _ticksPerMs;
   _ticksThisFrame = static_cast<int>(std::floor(_ticks + 0.5) - std::floor(_prevTicks + 0.5));
@@ -335,8 +353,11 @@ int Cast::Animate(unsigned now, bool paused, int averageFps) {
     _fpsFrames = 0;
     result = _fps;
   }
-  // The FPS text member arrives with the text layer; averageFps is shown by it.
-  (void)averageFps;
+  if (_showFps && result > 0 && _fpsText && _fpsText->IsVisible()) {
+    wchar_t text[64];
+    swprintf(text, sizeof text / sizeof text[0], L"FPS: %d, Ave: %d", _fps, averageFps);
+    static_cast<CastMemberText*>(_fpsText)->SetText(text);
+  }
 
   if (!_fadeSpecialShown && _cursor) {
     _cursor->_dirty = true;

@@ -149,6 +149,10 @@ class Cast : public Debug {
   // One frame for every member (pauseable ones stand still when paused);
   // answers the FPS of a window completed in this call, else 0.
   int Animate(unsigned now, bool paused, int averageFps);
+  // The FPS display: nothing without a font; the first showing makes the
+  // text member "fps" of this cast at (20, 10), hiding hides it.
+  void ShowFPS(bool show, Font* font);
+  CastMember* GetFpsText() const { return _fpsText; }
   void Start();
   void Stop();
   void SetTicksPerSecond(double t) { _ticksPerMs = t / 1000; }

@@ -88,12 +88,14 @@ void CastMemberImage::NameAfterImage() {
 CastMemberImage::~CastMemberImage() {
   _frameSequence.clear();
   if (!_imageResourceKey.empty()) ImageResources::Unlock(_imageResourceKey);
-  if (_ownsAnimConfig) delete _animConfig;
+  delete _ownedAnimConfig;
+  _ownedAnimConfig = nullptr;
   _animConfig = nullptr;
   delete _animFont;
   _animFont = nullptr;
   _looping = false;
   DeleteImage();
+  ReleaseScriptSheet();
 }
 
 // ---- image binding ---------------------------------------------------------------

@@ -9,6 +9,9 @@
 //                             cycles, sequences, transparency, hit tests
 //   CastMemberImagePaint.cpp  painting: scaled and rotated pictures, skewed
 //                             rows, bold, drop shadow, additive blend
+//   CastMemberImageScript.cpp the animation script: start settings, readers,
+//                             defines, states and cues
+//   CastMemberImageScriptCommands.cpp  the commands of a script state
 //
 // Ownership: the sprite owns its Image (a private copy unless told to adopt
 // the given one), the frame sequence, its animation script when it opened
@@ -31,6 +34,8 @@
 
 class ButtonListener;
 class ConfigFile;
+class RemoveListener;
+class FrPoint;
 class Font;
 class Image;
 class ImageResource;
@@ -53,6 +58,11 @@ class CastMemberImage : public CastMember, public CueListener {
   CastMemberImage(Cast* cast, int x, int y, int priority, const std::wstring& key, int unused1, int unused2);
   // For derived sprites that name themselves and join a cast on their own.
   explicit CastMemberImage(Image* image, const std::wstring& name);
+  // A sprite driven by an animation script: the settings file `scriptName`
+  // (opened and owned here) or, with an empty name, the given script (not
+  // owned).  The script is not started.
+  CastMemberImage(const std::wstring& scriptName, ConfigFile* script, CueListener* listener,
+                  RemoveListener* removeListener);
   ~CastMemberImage() override;
   CastMemberImage(const CastMemberImage&) = delete;
   CastMemberImage& operator=(const CastMemberImage&) = delete;
@@ -133,6 +143,90 @@ class CastMemberImage : public CastMember, public CueListener {
   virtual bool UseFirstFrameAsHotSpot() { return _useFirstFrameAsHotSpot; }
   virtual int JustifyOffset() { return 0; }
   virtual void Justify(int justification, bool flag) {}
+
+  // ---- animation script ------------------------------------------------------------
+  // The sentinel of an absent text key.
+  static constexpr const wchar_t* kNotSet = L"$(NoTsEt)$";
+  static constexpr int kAbsent = -999;
+  static constexpr int kEndState = 999;
+  static constexpr int kFirstUnrunState = 1000;
+
+  virtual void StartAnimation(int initNumber, bool deferFirstState);
+  virtual void StartNewAnimation(ConfigFile* script, CueListener* listener, int initNumber);
+  virtual void ContinueAnimation(ConfigFile* script, CueListener* listener, int state, int delay);
+  virtual void StopAnimation();
+  virtual void PreInitAnimation();
+  virtual void InitAnimation(int initNumber);
+  virtual void SetCurrentStateStr(int state);
+  virtual void SetDefinedVariables(const std::wstring& section);
+  void DoState(int state) override;
+  void Cue(CastMember* member, int cue, int data) override;
+  void Cue(CastMember* member, int cue, std::wstring text) override;
+  using CueListener::CuePoint;
+  virtual void CuePoint(int point);
+
+  virtual std::wstring ReadString(const std::wstring& section, const std::wstring& key, const std::wstring& def);
+  virtual std::wstring ReadString(const std::wstring& section, const std::wstring& parent, const std::wstring& key,
+                                  const std::wstring& def);
+  virtual int ReadInt(const std::wstring& section, const std::wstring& key, int def);
+  virtual int ReadInt(const std::wstring& section, const std::wstring& parent, const std::wstring& key, int def);
+  virtual double ReadDouble(const std::wstring& section, const std::wstring& key, double def);
+  virtual double ReadDouble(const std::wstring& section, const std::wstring& parent, const std::wstring& key,
+                            double def);
+  virtual FrPoint ReadPoint(const std::wstring& section, const std::wstring& key, const FrPoint& def);
+  virtual FrPoint ReadPoint(const std::wstring& section, const std::wstring& parent, const std::wstring& key,
+                            const FrPoint& def);
+  virtual Color ReadColor(const std::wstring& section, const std::wstring& key, const Color& def);
+  virtual Color ReadColor(const std::wstring& section, const std::wstring& parent, const std::wstring& key,
+                          const Color& def);
+
+  // The commands of a state, in the order DoState runs them.
+  virtual void TryTrace();
+  virtual bool TryBreak();
+  virtual void TryHide();
+  virtual void TryShow();
+  virtual void TryMusicStop();
+  virtual void TryMusicFadeOut();
+  virtual void TrySoundInit();
+  virtual void TrySoundPlay();
+  virtual void TrySoundPlayOneOf();
+  virtual void TryFrameSequence();
+  virtual void TryNextSequenceFrame();
+  virtual void TrySetImage();
+  virtual void TrySetFrame();
+  virtual void TrySetText() {}
+  virtual void TrySetSpacing() {}
+  virtual void TrySetPriority();
+  virtual void TryMove();
+  virtual void TryMoveRel();
+  virtual void TryMoveTo();
+  virtual void TryMoveToRel();
+  virtual void TryCycle();
+  virtual void TrySetAlpha();
+  virtual void TryFadeTo();
+  virtual void TrySetScale();
+  virtual void TryScaleTo();
+  virtual void TrySetRotation();
+  virtual void TryRotate();
+  virtual void TryRotateStop();
+  virtual void TryRotateTo();
+  virtual void TryBlinkStop();
+  virtual void TryBlink();
+  virtual void TryPushState();
+  virtual void TryPopChangeState();
+  virtual void TryChangeNextState();
+  virtual void TryChangeState();
+  virtual void TryLoopState();
+  virtual void TryCuePoint();
+  virtual void TryBroadcast();
+  virtual bool TryDone();
+
+  // Test views of the script's state.
+  const std::wstring& GetStateSection() const { return _stateSection; }
+  int GetLoopStateCounter() const { return _loopStateCounter; }
+  int GetSoundCueState() const { return _soundCueState; }
+  bool HasImage() const { return _hasImage; }
+  ImageResource* GetScriptSheet() const { return _imageResource; }
 
   // ---- CastMember overrides ----------------------------------------------------------
   // False when the member moves back (no receiver, move-back on).
@@ -224,8 +318,17 @@ class CastMemberImage : public CastMember, public CueListener {
   std::wstring _animText;
   Font* _registeredFont = nullptr;
   Font* _animFont = nullptr;
+  // The script this sprite opened itself (deleted here); _animConfig may
+  // point at a script handed in later, which is never deleted here.
+  ConfigFile* _ownedAnimConfig = nullptr;
 
  private:
   void InitSprite();
   void NameAfterImage();
+  // Deletes the sheet a script loaded from an image file (once).
+  void ReleaseScriptSheet();
+  // Plays a state's sound with the sound rules (OneOf: a group).
+  void PlayStateSound(const std::wstring& key, bool oneOf);
+  // A trace line of the readers (prefix, section and key already known).
+  void TraceValue(const std::wstring& section, const std::wstring& key, const wchar_t* format, ...);
 };
