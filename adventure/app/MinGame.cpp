@@ -112,7 +112,11 @@ int MinGame::OnEvent(InputEvent* event) {
         }
         gRootItem->DispatchEvent(*event);
     }
-    if (event->GetType() == kEventQuitRequest) QuitApplication();
+    if (event->GetType() == kEventQuitRequest) {
+        // The game in progress is saved before the window goes.
+        if (script_) script_->SaveIfPlaying();
+        QuitApplication();
+    }
     return 0;
 }
 

@@ -35,10 +35,12 @@
 
 #include "adventure/SaveFiles.h"
 #include "adventure/content/GameItems.h"
+#include "adventure/content/HighScoreTable.h"
 #include "adventure/content/HogScreen.h"
 #include "adventure/content/LevelItemsRecord.h"
 #include "adventure/content/LevelRecords.h"
 #include "adventure/content/MapItems.h"
+#include "adventure/content/ScrollingLayerState.h"
 #include "adventure/content/ScrollingScreen.h"
 #include "scene/Actor.h"
 #include "scene/CursorActor.h"
@@ -737,6 +739,42 @@ public:
     std::unique_ptr<Actor> mapItem5;
     std::unique_ptr<Actor> mapItem6;
     std::unique_ptr<Actor> mapItem7;
+
+    // ---- The location scene build, saved games and high scores
+    //      (MinGameScriptScene.cpp, MinGameScriptSaves.cpp) -----------------
+    // Every location of the current level into its record, objects and
+    // finds; restoring leaves the finds to LoadGame.  Loading threads or
+    // state 183.
+    void BuildLocationScene(bool restoring);
+    // The layers and SSSItem pairs of the record's scrolling screen.
+    void BuildScrollingLayers(LevelItemsRecord& record);
+    // Deletes the previous build's items, layers, flights and resources.
+    void TearDownLocationScene();
+    // The current player's game: "Saved Games\<playerName>.xml".
+    bool SaveGame();
+    void LoadGame();
+    // Reduces playerName to its plain text, then looks the file up in the
+    // user folder.
+    bool SavedGameExists();
+    // On quitting: saves in the search scene, the board, the journal, the
+    // shop or the tally.
+    void SaveIfPlaying();
+    HighScoreTable LoadHighScores();
+    void UpdateHighScore(const HighScoreEntry& entry);
+    void AddHighScore(const std::wstring& name, int score);
+
+    std::vector<std::wstring> advItemNames;
+    ts::Point advTargetPos{0, 0};
+    ts::Point pieceStartPoint{0, 0};
+    std::wstring advTargetSound;
+    int logoLocationId = 0;
+    std::vector<std::wstring> sceneResources;
+    int selectedMapLocation = -1;
+    bool mapFirstPassDone = false;
+    ts::Point storedPosition{0, 0};
+    int loadedGameState = 0;
+    // Owners of what the build makes: the records list them.
+    std::vector<std::unique_ptr<ScrollingLayerState>> sceneLayers;
 
     // ---- Effects: the last member, so it goes first and a jewel flight cut
     // short by the script's own destruction books nothing.

@@ -314,20 +314,23 @@ void MinGameScript::LoadLevels() {
 
     inventory.clear();
 
-    // A player's saved game is loaded and resumed here (ResumeSavedGame)
-    // once saved games land; until then every load starts a new game.
-    ClearAwards();
-    marketingHasBeenFound = false;
-    upgradeShopVisited = false;
-    // The location scene is built here (argument 0) once the scene build lands.
-    SetLoadingProgress(98);
-    if (blackOverlay) {
-        blackOverlay->SetVisible(true);
-        blackOverlay->SetAlpha(0);
-        blackOverlay->AddModifier(new Fader(600, L"", 255, 1, 1), static_cast<TimeShift*>(nullptr));
+    if (SavedGameExists()) {
+        LoadGame();
+        ResumeSavedGame(loadedGameState);
+    } else {
+        ClearAwards();
+        marketingHasBeenFound = false;
+        upgradeShopVisited = false;
+        BuildLocationScene(false);
+        SetLoadingProgress(98);
+        if (blackOverlay) {
+            blackOverlay->SetVisible(true);
+            blackOverlay->SetAlpha(0);
+            blackOverlay->AddModifier(new Fader(600, L"", 255, 1, 1), static_cast<TimeShift*>(nullptr));
+        }
+        SetState(210, 600);
+        isNewGame = true;
     }
-    SetState(210, 600);
-    isNewGame = true;
 
     UpdateScoreDisplay();
     UpdateJewelCounter();
@@ -384,7 +387,7 @@ void MinGameScript::ResumeSavedGame(int loadedGameState) {
 
 void MinGameScript::RebuildLocation() {
     SetLoadingProgress(0);
-    // The location scene is built here (argument 0) once the scene build lands.
+    BuildLocationScene(false);
     SetLoadingProgress(100);
 }
 

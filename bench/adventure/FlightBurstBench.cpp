@@ -28,7 +28,7 @@
 #include "shell/MemorySurface.h"
 #include "shell/PixelFormat.h"
 #include "shell/TextUtils.h"
-#include "tests/support/NullDisplay.h"
+#include "bench/adventure/BenchMemoryDisplay.h"
 
 namespace {
 
@@ -43,17 +43,6 @@ int gBenchNow = 1000;
 int BenchNow() { return gBenchNow; }
 void IgnoreCursor(bool) {}
 
-class MemoryDisplay : public kxtest::NullDisplay {
-public:
-    RefPtr<ts::Surface> CreateSurfaceFromImageData(const ImageData& image) override {
-        auto* s = new ts::MemorySurface;
-        s->Create(image.width, image.height, image.bytesPerPixel, image.format);
-        ImageData target = s->GetImageData();
-        ts::CopyPixels(image, target);
-        return s;
-    }
-};
-
 // The three particle images loaded, a game-flow object under a main root
 // item and 30 flying actors: coins, jewels and score tokens.
 struct Scene {
@@ -62,7 +51,7 @@ struct Scene {
         folder = ::mkdtemp(pattern) ? pattern : "/tmp";
         std::string list = "<res>";
         for (const char* id : {"coin_particle", "coin_particle2", "jewel_particle", "pointer"}) {
-            WritePng(folder + "/" + id + ".png");
+            benchsupport::WritePng(folder + "/" + id + ".png", 16);
             list += std::string("<image id='") + id + "' file='" + id + ".png'/>";
         }
         list += "</res>";
@@ -97,16 +86,6 @@ struct Scene {
         std::error_code ec;
         fs::remove_all(folder, ec);
     }
-    static void WritePng(const std::string& path) {
-        std::vector<uint8_t> pixels(16 * 16 * 4, 200);
-        ImageData image(16, 16, 4, 16 * 4, 3, pixels.data());
-        std::vector<uint8_t> bytes;
-        ts::EncodePngBytes(image, bytes);
-        FILE* f = std::fopen(path.c_str(), "wb");
-        if (!f) return;
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
-    }
     // The 30 flights; plain: MoveTo without bursts.
     void Launch(bool plain) {
         for (int i = 0; i < kFlights; ++i) {
@@ -128,7 +107,7 @@ struct Scene {
 
     std::string folder;
     ts::FileSystemWin32 fileSystem;
-    MemoryDisplay display;
+    benchsupport::MemoryDisplay display;
     ts::ImageLoaderDX loader;
     std::unique_ptr<ResourceManager> manager;
     std::unique_ptr<RootItem> root;

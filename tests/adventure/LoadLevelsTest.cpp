@@ -18,7 +18,7 @@ protected:
     void SetUp() override {
         AdventureTest::SetUp();
         WriteScript("xml/scripts/levels.xml",
-                    "<?xml version='1.0'?><data><levels><level number='1' time='300'>"
+                    "<?xml version='1.0'?><data><levels><level number='1' time='65'>"
                     "<location name='phuket' set='1'/><location name='chineseJunk' set='2'/></level>"
                     "<level number='2' time='240'><location name='vladivostok' set='1'/></level></levels>"
                     "<tooltips><tooltip spawn_in='search' spawn_delay='400'/><tooltip spawn_in='gui'/>"
@@ -126,7 +126,7 @@ TEST_F(LoadLevelsTest, SecondLoadReadsNothingAndResetsTheGame) {
     script->mapTips->tips[0].delayLeft = 1;
     script->mapTips->index = 1;
     script->timerTip->shown = true;
-    script->timeLeft = 65000;
+    script->timeLeft = 1;  // the scene build gives the level's 65 s
     script->freezeActive = true;
 
     script->LoadLevels();

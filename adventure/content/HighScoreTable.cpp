@@ -1,0 +1,84 @@
+#include "adventure/content/HighScoreTable.h"
+
+#include <string>
+#include <utility>
+
+#include "adventure/SaveDocument.h"
+#include "adventure/SaveFiles.h"
+
+namespace highscores {
+
+namespace {
+
+std::string HighScoreKey(int index, const char* field) {
+    return "highScore" + std::to_string(index) + "__" + field;
+}
+
+}  // namespace
+
+HighScoreTable DefaultHighScores() {
+    return {
+        {L"{click=0}Ottilie{/click}", 100000, 12}, {L"{click=0}Maren{/click}", 75000, 10},
+        {L"{click=0}Odile{/click}", 50000, 9},     {L"{click=0}Brisa{/click}", 30000, 8},
+        {L"{click=0}Rosamund{/click}", 25000, 5},  {L"{click=0}Ysolde{/click}", 20000, 5},
+        {L"{click=0}Tobias{/click}", 15000, 4},    {L"{click=0}Bram{/click}", 10000, 4},
+        {L"{click=0}Leopold{/click}", 5000, 3},    {L"{click=0}Casimir{/click}", 1000, 2},
+    };
+}
+
+HighScoreTable LoadHighScores(ts::FileSystem* fs) {
+    ts::ByteVector bytes;
+    if (!fs || !SaveFiles::ReadSaveFile(*fs, kPath, bytes)) return DefaultHighScores();
+    TiXmlDocument doc;
+    TiXmlNode* root = SaveDocument::Parse(bytes, doc);
+    if (!root) return DefaultHighScores();
+    HighScoreTable table;
+    for (int i = 0; i < kMaxEntries; ++i) {
+        HighScoreEntry entry;
+        entry.name = ReadStringData(root, HighScoreKey(i, "name").c_str());
+        // A name without its numbers (never written so) counts as 0.
+        entry.score = ReadIntDataOrDefault(root, HighScoreKey(i, "score").c_str(), 0);
+        entry.level = ReadIntDataOrDefault(root, HighScoreKey(i, "level").c_str(), 0);
+        if (!entry.name.empty()) table.push_back(std::move(entry));
+    }
+    return table;
+}
+
+bool SaveHighScores(ts::FileSystem* fs, const HighScoreTable& table) {
+    SaveDocument doc;
+    for (size_t i = 0; i < table.size(); ++i) {
+        const int index = static_cast<int>(i);
+        WriteStringData(doc.Root(), HighScoreKey(index, "name").c_str(), table[i].name);
+        WriteIntData(doc.Root(), HighScoreKey(index, "score").c_str(), table[i].score);
+        WriteIntData(doc.Root(), HighScoreKey(index, "level").c_str(), table[i].level);
+    }
+    // The writer logs a failure; the old file stays until the new one is whole.
+    return fs && SaveFiles::WriteDocument(*fs, kPath, doc);
+}
+
+void OrderHighScores(HighScoreTable& table) {
+    for (size_t p = 0; p + 1 < table.size(); ++p) {
+        for (size_t q = p + 1; q < table.size(); ++q) {
+            if (table[q].score > table[p].score) std::swap(table[p], table[q]);
+        }
+    }
+}
+
+void PutHighScore(HighScoreTable& table, const HighScoreEntry& entry) {
+    bool matched = false;
+    for (HighScoreEntry& row : table) {
+        if (row.level < kFinishedLevel && row.name == entry.name) {
+            row.score = entry.score;
+            row.level = entry.level;
+            matched = true;
+        }
+    }
+    OrderHighScores(table);
+    if (!matched) {
+        table.push_back(entry);
+        OrderHighScores(table);
+        table.pop_back();
+    }
+}
+
+}  // namespace highscores

@@ -1,0 +1,42 @@
+// The high-score table shared by every player: "Saved Games\highScores.xml"
+// in the user folder, or the built-in table while that file does not exist.
+// Each operation loads the table, changes its copy and writes it back.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "shell/FileSystem.h"
+
+struct HighScoreEntry {
+    std::wstring name;  // compared exactly with player names
+    int score = 0;
+    int level = 0;      // kFinishedLevel marks a finished game
+};
+
+using HighScoreTable = std::vector<HighScoreEntry>;
+
+namespace highscores {
+
+constexpr int kFinishedLevel = 666;
+// The file holds at most this many entries; later keys are never read.
+constexpr int kMaxEntries = 10;
+constexpr const wchar_t* kPath = L"Saved Games\\highScores.xml";
+
+// The ten built-in entries, best first.
+HighScoreTable DefaultHighScores();
+// The file's table (program data first, then the user folder); the built-in
+// table when no file can be read or parsed.  Entries without a name are
+// skipped.
+HighScoreTable LoadHighScores(ts::FileSystem* fs);
+// Replaces the file atomically; false (and logged) when it cannot be written.
+bool SaveHighScores(ts::FileSystem* fs, const HighScoreTable& table);
+// Highest score first: each position exchanges with every later one that
+// scores strictly more.
+void OrderHighScores(HighScoreTable& table);
+// Puts the entry in: every unfinished entry of the same name takes its score
+// and level; otherwise it is appended, the table ordered and its last entry
+// dropped, so the size never changes.
+void PutHighScore(HighScoreTable& table, const HighScoreEntry& entry);
+
+}  // namespace highscores

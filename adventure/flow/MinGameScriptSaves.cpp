@@ -1,0 +1,310 @@
+// The player's saved game ("Saved Games\<player>.xml"): the writer, the
+// reader with the inventory rebuild that follows it, the test for a saved
+// game, the save on quitting, and the high-score updates that every save
+// and every finished game make.  Main thread (the reader also on the level
+// loading thread, through LoadLevels).
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "adventure/SaveDocument.h"
+#include "adventure/SaveFiles.h"
+#include "adventure/flow/MinGameScript.h"
+#include "shell/FileSystem.h"
+#include "shell/TextUtils.h"
+
+namespace {
+
+// The tip flags the save keeps, per set (their slots in ToolTipSet::flags).
+constexpr int kSaveHogCoinsTip = 0, kSaveHogJewelTip = 1;
+constexpr int kSaveAdvItemTip = 0, kSaveAdvTargetTip = 1, kSaveAdvSparkleTip = 2;
+constexpr int kSaveGuiCoinsToSpecial = 0, kSaveGuiCoinsToScore = 1, kSaveGuiCoinsToScoreKX = 2;
+
+// The states in which quitting saves the game, tested in this order.
+constexpr int kSaveOnQuitStates[] = {156, 186, 164, 205, 170};
+
+// One scalar key of the file: an int or a bool field.
+struct SaveKey {
+    const char* key;
+    int* number;
+    bool* flag;
+};
+
+// Keys 9 to 33 of the file, in order; a missing tip set reads and writes
+// into the spare values.
+struct SaveSpares {
+    int numbers[5] = {};
+    bool flags[9] = {};
+};
+
+std::vector<SaveKey> SaveMiddleKeys(MinGameScript& s, SaveSpares& spare) {
+    auto tipIndex = [&](ToolTipSet* set, int slot) { return set ? &set->index : &spare.numbers[slot]; };
+    auto tipFlag = [&](ToolTipSet* set, int flag, int slot) { return set ? &set->flags[flag] : &spare.flags[slot]; };
+    return {
+        {"_launchJournalFirstTime", nullptr, &s.launchJournalFirstTime},
+        {"_marketingHasBeenFound", nullptr, &s.marketingHasBeenFound},
+        {"_advItemFound", nullptr, &s.advItemFound},
+        {"_advItemFinished", nullptr, &s.advItemFinished},
+        {"_levelScore", &s.levelScore, nullptr},
+        {"_totalScore", &s.totalScore, nullptr},
+        {"_searchScreenScore", &s.searchScreenScore, nullptr},
+        {"_jewelNum", &s.jewels, nullptr},
+        {"_levelJewelNum", &s.levelJewels, nullptr},
+        {"_coinNum", &s.coins, nullptr},
+        {"_currentHints", &s.hints, nullptr},
+        {"_numShards", &s.numShards, nullptr},
+        {"_timerTip__done", nullptr, s.timerTip ? &s.timerTip->shown : &spare.flags[0]},
+        {"_hogTips__tipIndex", tipIndex(s.hogTips.get(), 0), nullptr},
+        {"_mapTips__tipIndex", tipIndex(s.mapTips.get(), 1), nullptr},
+        {"_guiTips__tipIndex", tipIndex(s.guiTips.get(), 2), nullptr},
+        {"_upgradeTips__tipIndex", tipIndex(s.upgradeTips.get(), 3), nullptr},
+        {"_hogTips__isCoinsTipDone", nullptr, tipFlag(s.hogTips.get(), kSaveHogCoinsTip, 1)},
+        {"_hogTips__isJewelTipDone", nullptr, tipFlag(s.hogTips.get(), kSaveHogJewelTip, 2)},
+        {"_advTips__isAdvItemTipDone", nullptr, tipFlag(s.advTips.get(), kSaveAdvItemTip, 3)},
+        {"_advTips__isAdvTargetTipDone", nullptr, tipFlag(s.advTips.get(), kSaveAdvTargetTip, 4)},
+        {"_advTips__isAdvSparkleTipDone", nullptr, tipFlag(s.advTips.get(), kSaveAdvSparkleTip, 5)},
+        {"_guiTips__isCoinsToSpecialDone", nullptr, tipFlag(s.guiTips.get(), kSaveGuiCoinsToSpecial, 6)},
+        {"_guiTips__isCoinsToScoreDone", nullptr, tipFlag(s.guiTips.get(), kSaveGuiCoinsToScore, 7)},
+        {"_guiTips__isCoinsToScoreKXDone", nullptr, tipFlag(s.guiTips.get(), kSaveGuiCoinsToScoreKX, 8)},
+    };
+}
+
+void WriteSaveKey(TiXmlElement* root, const SaveKey& key) {
+    if (key.number)
+        WriteIntData(root, key.key, *key.number);
+    else
+        WriteBoolData(root, key.key, *key.flag);
+}
+
+void ReadSaveKey(TiXmlNode* root, const SaveKey& key) {
+    if (key.number)
+        ReadIntData(root, key.key, *key.number);
+    else
+        *key.flag = ReadBoolData(root, key.key, *key.flag);
+}
+
+std::string GroupKey(int group, const char* field) {
+    return "_levelItems" + std::to_string(group) + "__" + field;
+}
+std::string GroupListKey(int group, const char* field, int index) {
+    return GroupKey(group, field) + std::to_string(index);
+}
+
+// The flags of a location group, in file order.
+struct GroupFlag {
+    const char* field;
+    bool LevelItemsRecord::*flag;
+};
+constexpr GroupFlag kGroupFlags[] = {
+    {"obscuredVisited", &LevelItemsRecord::obscuredVisited}, {"scrollingVisited", &LevelItemsRecord::scrollingVisited},
+    {"advItemFound", &LevelItemsRecord::advItemFound},       {"dragonFlyFound", &LevelItemsRecord::dragonFlyFound},
+    {"hasDragonFly", &LevelItemsRecord::hasDragonFly},
+};
+
+std::string AwardKey(int index) {
+    return "_award" + ts::ToNarrow(MinGameScript::kAwardNames[index]);
+}
+
+// Every key is one child element, so no list in the file can be longer.
+int CountSaveElements(TiXmlNode* root) {
+    int count = 0;
+    for (TiXmlElement* e = root->FirstChildElement(); e; e = e->NextSiblingElement()) ++count;
+    return count;
+}
+
+// A count from the file, bounded by the elements the file holds.
+int BoundedCount(TiXmlNode* root, const std::string& key, int elements) {
+    return std::clamp(ReadIntDataOrDefault(root, key.c_str(), 0), 0, elements);
+}
+
+void AddToInventory(std::vector<AdvItemRecord*>& inventory, AdvItemRecord* record) {
+    if (std::find(inventory.begin(), inventory.end(), record) == inventory.end()) inventory.push_back(record);
+}
+
+}  // namespace
+
+bool MinGameScript::SaveGame() {
+    UpdateHighScore({playerName, totalScore, currentLevel});
+    ts::FileSystem* fs = ts::ActiveFileSystem();
+    if (!fs) return false;
+
+    SaveDocument doc;
+    TiXmlElement* root = doc.Root();
+    WriteIntData(root, "_currentLevel", currentLevel);
+    WriteIntData(root, "_hintsLevel", hintsLevel);
+    WriteIntData(root, "_jewelBoardLevel", jewelBoardLevel);
+    WriteIntData(root, "_jewelSenseLevel", jewelSenseLevel);
+    WriteIntData(root, "_dragonflyLevel", dragonflyLevel);
+    WriteIntData(root, "_freezeTimeLevel", freezeTimeLevel);
+    WriteIntData(root, "_freezeTimeRemaining", freezeTimeRemaining);
+    WriteIntData(root, "_timeLeft", timeLeft);
+    SaveSpares spare;
+    for (const SaveKey& key : SaveMiddleKeys(*this, spare)) WriteSaveKey(root, key);
+
+    WriteIntData(root, "_levelItems", static_cast<int>(levelItems.size()));
+    for (size_t i = 0; i < levelItems.size(); ++i) {
+        const LevelItemsRecord& record = *levelItems[i];
+        const int g = static_cast<int>(i);
+        WriteIntData(root, GroupKey(g, "locID").c_str(), record.locationId);
+        for (const GroupFlag& f : kGroupFlags) WriteBoolData(root, GroupKey(g, f.field).c_str(), record.*f.flag);
+        const auto found = std::count_if(record.items.begin(), record.items.end(), [](HOGItem* h) { return h->found; });
+        WriteIntData(root, GroupKey(g, "foundItems").c_str(), static_cast<int>(found));
+        int j = 0;
+        for (HOGItem* item : record.items) {
+            if (item->found) WriteStringData(root, GroupListKey(g, "foundItem", j++).c_str(), item->image);
+        }
+        const auto notFound = std::count_if(record.items.begin(), record.items.end(),
+                                            [](HOGItem* h) { return !h->found && h->toFind; });
+        WriteIntData(root, GroupKey(g, "notFoundItems").c_str(), static_cast<int>(notFound));
+        j = 0;
+        for (HOGItem* item : record.items) {
+            if (!item->found && item->toFind)
+                WriteStringData(root, GroupListKey(g, "notFoundItem", j++).c_str(), item->image);
+        }
+    }
+    WriteIntData(root, "_loadedGameState", GetState());
+    for (int a = 0; a < kAwardCount; ++a) WriteIntData(root, AwardKey(a).c_str(), awards[a]);
+
+    // The previous save stays in place until this one is complete.
+    return SaveFiles::WritePlayerSave(*fs, playerName, doc);
+}
+
+void MinGameScript::LoadGame() {
+    ts::FileSystem* fs = ts::ActiveFileSystem();
+    std::wstring path;
+    ts::ByteVector bytes;
+    if (!fs || !SaveFiles::PlayerSavePath(playerName, path) || !SaveFiles::ReadSaveFile(*fs, path, bytes)) return;
+    TiXmlDocument doc;
+    TiXmlNode* root = SaveDocument::Parse(bytes, doc);
+    if (!root) return;
+    const int elements = CountSaveElements(root);
+
+    ReadIntData(root, "_currentLevel", currentLevel);
+    BuildLocationScene(true);
+
+    ReadIntData(root, "_hintsLevel", hintsLevel);
+    ReadIntData(root, "_jewelBoardLevel", jewelBoardLevel);
+    ReadIntData(root, "_jewelSenseLevel", jewelSenseLevel);
+    ReadIntData(root, "_dragonflyLevel", dragonflyLevel);
+    ReadIntData(root, "_freezeTimeLevel", freezeTimeLevel);
+    ReadIntData(root, "_freezeTimeRemaining", freezeTimeRemaining);
+    hintCapacity = hintsLevel;
+    ReadIntData(root, "_timeLeft", timeLeft);
+    SaveSpares spare;
+    for (const SaveKey& key : SaveMiddleKeys(*this, spare)) ReadSaveKey(root, key);
+
+    // The location groups, as far as this level has records.
+    const int groups = ReadIntDataOrDefault(root, "_levelItems", 0);
+    for (int i = 0; i < groups && i < static_cast<int>(levelItems.size()); ++i) {
+        LevelItemsRecord& record = *levelItems[i];
+        ReadIntData(root, GroupKey(i, "locID").c_str(), record.locationId);
+        for (const GroupFlag& f : kGroupFlags)
+            record.*f.flag = ReadBoolData(root, GroupKey(i, f.field).c_str(), record.*f.flag);
+        if (record.hasDragonFly && !record.dragonFlyFound) ++itemsLeft;
+
+        const int foundCount = BoundedCount(root, GroupKey(i, "foundItems"), elements);
+        for (int j = 0; j < foundCount; ++j) {
+            const std::wstring image = ReadStringData(root, GroupListKey(i, "foundItem", j).c_str());
+            for (HOGItem* item : record.items) {
+                if (item->image != image) continue;
+                item->toFind = true;
+                item->found = true;
+                item->SetVisible(false);
+            }
+        }
+        const int notFoundCount = BoundedCount(root, GroupKey(i, "notFoundItems"), elements);
+        for (int j = 0; j < notFoundCount; ++j) {
+            const std::wstring image = ReadStringData(root, GroupListKey(i, "notFoundItem", j).c_str());
+            for (HOGItem* item : record.items) {
+                if (item->image != image) continue;
+                // Only ordinary objects count; jewels and coins are extras.
+                if (image.compare(0, 5, L"item_") == 0) ++itemsLeft;
+                item->toFind = true;
+                item->found = false;
+                item->SetVisible(true);
+            }
+        }
+    }
+
+    // The adventure items found so far are in hand again.
+    auto recordsNamed = [&](const std::wstring& name, auto&& fn) {
+        for (const std::unique_ptr<AdvItemRecord>& record : adventureItems) {
+            if (record && record->item == name) fn(record.get());
+        }
+    };
+    for (size_t l = 0; l < levels.size(); ++l) {
+        const int level = static_cast<int>(l);
+        if (!levels[l]) continue;
+        if (level < currentLevel - 1) {
+            for (const LevelRecord& location : levels[l]->locations)
+                recordsNamed(location.advItem, [&](AdvItemRecord* a) { AddToInventory(inventory, a); });
+        } else if (level == currentLevel - 1) {
+            for (const std::unique_ptr<LevelItemsRecord>& record : levelItems) {
+                if (!record->advItemFound) {
+                    bool named = false;
+                    for (const LevelRecord& location : levels[l]->locations) {
+                        if (!IsLocationName(location.name, record->locationId)) continue;
+                        recordsNamed(location.advItem, [&](AdvItemRecord*) { named = true; });
+                    }
+                    if (named) ++itemsLeft;
+                } else {
+                    for (const LevelRecord& location : levels[l]->locations) {
+                        if (!IsLocationName(location.name, record->locationId)) continue;
+                        recordsNamed(location.advItem, [&](AdvItemRecord* a) { AddToInventory(inventory, a); });
+                    }
+                }
+            }
+        }
+    }
+
+    // The items already used on their targets are gone.
+    for (size_t l = 0; l < levels.size(); ++l) {
+        const int level = static_cast<int>(l);
+        if (!levels[l] || !(level < currentLevel - 1 || (level == currentLevel - 1 && advItemFinished))) continue;
+        for (const LevelRecord& location : levels[l]->locations) {
+            std::erase_if(inventory, [&](const AdvItemRecord* a) { return a && a->id == location.advTargetId; });
+        }
+    }
+
+    ReadIntData(root, "_loadedGameState", loadedGameState);
+    for (int a = 0; a < kAwardCount; ++a) ReadIntData(root, AwardKey(a).c_str(), awards[a]);
+
+    // An adventure item still hidden in the search is not in hand.
+    for (const std::unique_ptr<LevelItemsRecord>& record : levelItems) {
+        for (HOGItem* item : record->items) {
+            if (!item->toFind || item->found) continue;
+            std::erase_if(inventory, [&](const AdvItemRecord* a) { return a && a->item == item->image; });
+        }
+    }
+}
+
+bool MinGameScript::SavedGameExists() {
+    playerName = StripNameMarkup(playerName);
+    if (playerName.empty()) return false;  // no player chosen: a new game
+    ts::FileSystem* fs = ts::ActiveFileSystem();
+    ts::ByteVector bytes;
+    return fs && SaveFiles::ReadPlayerSave(*fs, playerName, bytes);
+}
+
+void MinGameScript::SaveIfPlaying() {
+    if (playerName.empty()) return;
+    const int state = GetState();
+    for (int saving : kSaveOnQuitStates) {
+        if (state == saving) {
+            SaveGame();
+            return;
+        }
+    }
+}
+
+HighScoreTable MinGameScript::LoadHighScores() { return highscores::LoadHighScores(ts::ActiveFileSystem()); }
+
+void MinGameScript::UpdateHighScore(const HighScoreEntry& entry) {
+    HighScoreTable table = LoadHighScores();
+    highscores::PutHighScore(table, entry);
+    highscores::SaveHighScores(ts::ActiveFileSystem(), table);
+}
+
+void MinGameScript::AddHighScore(const std::wstring& name, int score) {
+    UpdateHighScore({name, score, highscores::kFinishedLevel});
+}

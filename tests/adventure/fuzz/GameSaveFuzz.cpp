@@ -1,0 +1,98 @@
+// Feeds arbitrary bytes to the game's saved-game and high-score readers: the
+// bytes stand as the player's "Saved Games\Ann.xml" and as
+// "Saved Games\highScores.xml"; the saved game is loaded over a small level
+// (which rebuilds its scene and inventory) and the table is loaded and
+// updated.  Counts in the file must never drive a loop past its elements.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "adventure/flow/MinGameScript.h"
+#include "shell/FileSystemWin32.h"
+#include "shell/TextUtils.h"
+#include "tests/support/FuzzSupport.h"
+
+namespace {
+
+const std::string& GameSaveFolder() {
+    static const std::string folder = [] {
+        const std::string f = kxtest::MakeFuzzFolder("gamesavefuzz");
+        ::mkdir((f + "/data").c_str(), 0700);
+        ::mkdir((f + "/user").c_str(), 0700);
+        ::mkdir((f + "/user/Saved Games").c_str(), 0700);
+        return f;
+    }();
+    return folder;
+}
+
+void PutGameSave(const std::string& path, const uint8_t* data, size_t size) {
+    if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(data, 1, size, f);
+        std::fclose(f);
+    }
+}
+
+// Two levels of two locations, each screen with a few objects.
+void MakeGameSaveLevels(MinGameScript& script) {
+    const wchar_t* names[] = {L"phuket", L"chineseJunk", L"vladivostok", L"himejiCastle"};
+    for (int l = 0; l < 2; ++l) {
+        script.levels.push_back(std::make_unique<LevelEntry>());
+        for (int i = 0; i < 2; ++i) {
+            LevelRecord location;
+            location.name = names[2 * l + i];
+            location.set = 1;
+            location.advItem = L"adv_" + std::to_wstring(2 * l + i);
+            location.advTargetId = 2 * l + i;
+            script.levels.back()->locations.push_back(location);
+            script.adventureItems.push_back(std::make_unique<AdvItemRecord>());
+            script.adventureItems.back()->id = 2 * l + i;
+            script.adventureItems.back()->item = location.advItem;
+        }
+    }
+    for (int id : {5006, 5010, 5013, 5015}) {
+        script.hogScreens.push_back(std::make_unique<HogScreenRecord>());
+        HogScreenRecord& screen = *script.hogScreens.back();
+        screen.locationId = id;
+        for (const wchar_t* image : {L"item_a", L"item_b", L"jewel_a", L"coin_a", L"adv_0", L"adv_2"}) {
+            screen.items.push_back(std::make_unique<HogItemRecord>());
+            screen.items.back()->image = screen.items.back()->name = image;
+            screen.items.back()->type = image[0] == L'a' ? L"adv_item" : L"object";
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > (1u << 20)) return 0;
+    const std::string& folder = GameSaveFolder();
+    static ts::FileSystemWin32* files = [&] {
+        auto* f = new ts::FileSystemWin32;
+        f->SetDataRoot(ts::ToWide(folder + "/data"));
+        f->SetUserRoot(ts::ToWide(folder + "/user").c_str());
+        ts::SetActiveFileSystem(f);
+        return f;
+    }();
+    (void)files;
+    const std::string saves = folder + "/user/Saved Games/";
+    PutGameSave(saves + "Ann.xml", data, size);
+    PutGameSave(saves + "highScores.xml", data, size);
+
+    auto script = std::make_unique<MinGameScript>();
+    MakeGameSaveLevels(*script);
+    script->playerName = L"Ann";
+    script->currentLevel = 1;
+    script->LoadGame();
+    for (const auto& record : script->levelItems)
+        if (record->items.size() > 6) std::abort();  // a load never adds objects
+    HighScoreTable table = script->LoadHighScores();
+    if (table.size() > highscores::kMaxEntries) std::abort();
+    script->UpdateHighScore({L"Ann", 5000, 2});
+    if (script->LoadHighScores().size() != table.size()) std::abort();  // an update keeps the size
+    return 0;
+}
