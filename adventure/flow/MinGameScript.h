@@ -455,7 +455,7 @@ public:
 
     // Search scene.
     std::vector<std::unique_ptr<Item>> flights;
-    std::unique_ptr<Actor> inventoryTop;
+    int inventoryTop = 0;  // index of the first entry the three slots show
     std::unique_ptr<Actor> inventorySlot1;
     std::unique_ptr<Actor> inventorySlot2;
     std::unique_ptr<Actor> inventorySlot3;
@@ -795,6 +795,16 @@ public:
     void RunOutOfTime();
     void UpdatePieceSequence(int elapsed);
     void UpdateInventoryReveal(int elapsed);
+    // The bar moves one entry up the list every 110 ms while it scrolls.
+    void UpdateInventoryScroll(int elapsed);
+    void ScrollInventoryOneEntry();
+    // The item-name label: the frame's own test (states 136, 154, 156) and
+    // the search scene's.
+    void UpdateItemNameLabel();
+    void UpdateSceneItemNameLabel();
+    void HideItemNameLabel();
+    // Shows the label for the first slot opaque at the pointer.
+    void PlaceItemNameLabel(bool onlyWithTopSlotShown);
     // The end of the piece sequence and of the inventory reveal.
     void TestSceneEnd(bool setsTab);
     // A found item's pulse has ended (the last scaler of its chain).
@@ -812,6 +822,8 @@ public:
 
     int lastFrameTime = 0;
     int inventoryTab = 0;  // 0, 1 the list to find, 2 the inventory
+    // The name of the inventory entry under the pointer; made with the HUD.
+    std::unique_ptr<TextBlock> itemNameLabel;
     int pageLoadTimeLeft = 0;
     int pageLoadLastTime = 0;
     int secondsLeft = 0;

@@ -1,6 +1,7 @@
 // The search scene's end: the test both sequences run when they finish, the
 // fate of a found item whose pulse has ended, and the one level-complete
 // sequence both paths share.  Main thread only.
+#include "adventure/content/Flights.h"
 #include "adventure/content/GameCyclers.h"
 #include "adventure/content/GameSound.h"
 #include "adventure/flow/MinGameScript.h"
@@ -43,6 +44,10 @@ void MinGameScript::OnFoundItemShrunk(int itemIndex) {
         inventoryTab = 2;
         inventoryScrolling = true;
         inventoryScrollTimer = 110;
+        // Into the first inventory cell.
+        item.AddModifier(new AdvMoveTo(800, this,
+                                       ts::Point(75 - item.GetWidth() / 2, 285 - item.GetHeight() / 2), item.image),
+                         static_cast<TimeShift*>(nullptr));
         advItemFound = true;
         if (currentLevel >= 1 && static_cast<size_t>(currentLevel) <= levels.size() && levels[currentLevel - 1]) {
             for (auto& record : levelItems) {
@@ -60,8 +65,10 @@ void MinGameScript::OnFoundItemShrunk(int itemIndex) {
             inventory.pop_back();
             inventory.insert(inventory.begin(), last);
         }
-        if (inventory.size() > 3)
+        if (inventory.size() > 3) {
+            inventoryTop += 1;
             inventoryRestorePending = true;
+        }
         else if (inventorySlot1)
             inventorySlot1->SetVisible(false);
         return;

@@ -10,7 +10,9 @@
 #include "adventure/flow/MinGameScript.h"
 #include "scene/Fader.h"
 #include "scene/MoveTo.h"
+#include "scene/ResAnim.h"
 #include "scene/Scaler.h"
+#include "shell/ApplicationWin32.h"
 
 namespace {
 
@@ -80,7 +82,10 @@ void MinGameScript::Update() {
         pageLoadLastTime = now;
     }
 
-    if (hudReady == 15) UpdateDigitRoll(now - lastFrameTime);
+    if (hudReady == 15) {
+        UpdateItemNameLabel();
+        UpdateDigitRoll(now - lastFrameTime);
+    }
 
     const int state = currentState_;
     if (state == 156 || state == 186) {
@@ -101,13 +106,18 @@ void MinGameScript::Update() {
 void MinGameScript::UpdateSceneFrame(int now) {
     const int elapsed = now - lastFrameTime;
     if (!loseShown && !pausedByDeactivation && !logoAnimating) {
-        if (pieceFromAdvItem) {
+        if (inventoryScrolling) {
+            UpdateInventoryScroll(elapsed);
+        } else if (pieceFromAdvItem) {
             if (pieceStep > 0) UpdatePieceSequence(elapsed);
         } else if (pieceStep > 0) {
             UpdatePieceSequence(elapsed);
         } else if (advFoundStep > 0) {
             UpdateInventoryReveal(elapsed);
         } else {
+            // The tips, the adventure object's glitter and the dragonfly
+            // come with the scene's effects.
+            UpdateSceneItemNameLabel();
             UpdateLevelClock(elapsed);
         }
     }
@@ -352,4 +362,131 @@ void MinGameScript::UpdateInventoryReveal(int elapsed) {
         sceneInputLocked = false;
         TestSceneEnd(false);
     }
+}
+
+// ---- The inventory bar and the item-name label -------------------------------
+
+namespace {
+
+// Position of an actor centred on (75, y).
+ts::Point SlotPlace(const Actor* actor, int y) {
+    return actor ? ts::Point(75 - actor->GetWidth() / 2, y - actor->GetHeight() / 2) : ts::Point(75, y);
+}
+
+void FadeScaleMove(Actor* actor, int alpha, double scale, const ts::Point& to) {
+    FadeActor(actor, 100, alpha);
+    ScaleActor(actor, 100, scale);
+    MoveActor(actor, 100, to);
+}
+
+}  // namespace
+
+void MinGameScript::UpdateInventoryScroll(int elapsed) {
+    inventoryScrollTimer -= elapsed;
+    if (inventoryScrollTimer <= 0) {
+        inventoryScrollTimer = 110;
+        if (inventoryArrowUp && inventoryArrowUp->IsVisible())
+            ScrollInventoryOneEntry();
+        else
+            inventoryScrolling = false;
+    }
+    const bool upShown = inventoryArrowUp && inventoryArrowUp->IsVisible();
+    const bool downShown = inventoryArrowDown && inventoryArrowDown->IsVisible();
+    if (!upShown && !downShown) inventoryScrolling = false;
+}
+
+void MinGameScript::ScrollInventoryOneEntry() {
+    Actor* top = inventorySlot1.get();
+    Actor* middle = inventorySlot2.get();
+    Actor* bottom = inventorySlot3.get();
+    Actor* spare = inventorySlotSpare.get();
+    for (Actor* slot : {top, middle, bottom, spare})
+        if (slot) slot->StopModifiers();
+    inventoryTop -= 1;
+
+    if (spare && bottom) {
+        spare->SetAnim(bottom->GetAnim(), -1, -1);
+        spare->SetPosition(bottom->GetPosition());
+        spare->SetVisible(true);
+        spare->SetAlpha(255);
+        spare->SetScale(1.0);
+        FadeScaleMove(spare, 0, 0.1, SlotPlace(spare, 395));
+    }
+    if (bottom && middle) {
+        bottom->SetAnim(middle->GetAnim(), -1, -1);
+        bottom->SetPosition(middle->GetPosition());
+        MoveActor(bottom, 100, SlotPlace(bottom, 365));
+    }
+    if (middle && top) {
+        middle->SetAnim(top->GetAnim(), -1, -1);
+        middle->SetPosition(top->GetPosition());
+        MoveActor(middle, 100, SlotPlace(middle, 325));
+    }
+    if (top) {
+        if (inventoryTop >= 0 && size_t(inventoryTop) < inventory.size() && inventory[size_t(inventoryTop)])
+            top->SetAnimByName(inventory[size_t(inventoryTop)]->guiImage, -1, -1);
+        top->SetPosition(SlotPlace(top, 255));
+        top->SetScale(0.1);
+        top->SetAlpha(0);
+        FadeScaleMove(top, 255, 1.0, SlotPlace(top, 285));
+    }
+
+    if (inventoryArrowUp) inventoryArrowUp->SetVisible(inventoryTop >= 1);
+    if (inventoryTop < 1 && inventoryRestorePending) {
+        inventoryRestorePending = false;
+        if (top) {
+            top->StopModifiers();
+            top->SetScale(1.0);
+            top->SetPosition(SlotPlace(top, 285));
+            top->SetAlpha(255);
+            top->SetVisible(false);
+        }
+    }
+    if (inventoryArrowDown)
+        inventoryArrowDown->SetVisible(size_t(inventoryTop < 0 ? 0 : inventoryTop) + 3 < inventory.size());
+}
+
+void MinGameScript::HideItemNameLabel() {
+    if (!itemNameLabel) return;
+    itemNameLabel->SetPosition(ts::Point(-400, -400));
+    itemNameLabel->SetText(L"");
+}
+
+void MinGameScript::PlaceItemNameLabel(bool onlyWithTopSlotShown) {
+    const ts::Point pointer = ts::GetMousePos();
+    const Actor* slots[3] = {inventorySlot1.get(), inventorySlot2.get(), inventorySlot3.get()};
+    for (int k = 0; k < 3; ++k) {
+        if (!IsActorOpaqueAt(slots[k], pointer)) continue;
+        const bool hasEntry = inventoryTop + k >= 0 && size_t(inventoryTop + k) < inventory.size();
+        const bool topShown = slots[0] && slots[0]->IsVisible();
+        if (hasEntry && (!onlyWithTopSlotShown || topShown) && slots[k]->GetAnim()) {
+            itemNameLabel->SetPosition(ts::Point(pointer.x - 20, pointer.y - 20));
+            itemNameLabel->SetText(slots[k]->GetAnim()->GetId());
+        } else {
+            HideItemNameLabel();
+        }
+        return;
+    }
+    HideItemNameLabel();
+}
+
+void MinGameScript::UpdateItemNameLabel() {
+    if (!itemNameLabel) return;
+    const int state = currentState_;
+    if (state == 136 || state == 154) {
+        if (inventoryTab == 2)
+            PlaceItemNameLabel(false);
+        else
+            HideItemNameLabel();
+    } else if (state != 156 || inventoryTab != 2) {
+        HideItemNameLabel();
+    }
+}
+
+void MinGameScript::UpdateSceneItemNameLabel() {
+    if (!itemNameLabel) return;
+    if (inventoryTab != 2 || holdingObject)
+        HideItemNameLabel();
+    else
+        PlaceItemNameLabel(true);
 }

@@ -2,6 +2,7 @@
 // and the animated objects' frame animator.
 #include <gtest/gtest.h>
 
+#include "adventure/content/Flights.h"
 #include "adventure/content/GameScalers.h"
 #include "adventure/flow/MinGameScript.h"
 #include "shell/Random.h"
@@ -152,7 +153,7 @@ TEST_F(SceneEndTest, AnAdventureObjectWithoutARecordGivesTheInventoryNoEntry) {
     Run(520);
     EXPECT_TRUE(key->found);
     EXPECT_TRUE(script->advItemFound);
-    EXPECT_TRUE(script->inventoryScrolling);
+    EXPECT_EQ(CountModifiers<AdvMoveTo>(key), 1);  // on its way to the first cell
     EXPECT_EQ(script->inventoryTab, 2);
     EXPECT_TRUE(script->inventory.empty());
     EXPECT_FALSE(Completed());

@@ -220,3 +220,55 @@ TEST_P(PieceSequence, RunsItsStepsOnTheTimetable) {
 INSTANTIATE_TEST_SUITE_P(BothOrigins, PieceSequence, ::testing::Values(false, true));
 
 }  // namespace
+
+namespace {
+
+TEST_F(EffectsTest, TheInventoryBarScrollsOneEntryPer110MsUntilTheTopEntryShows) {
+    DefineImage("inv_item", 1, 40, 30);
+    DefineImage("inv_arrow", 4, 20, 20);
+    std::vector<std::unique_ptr<AdvItemRecord>> records;
+    for (int i = 0; i < 5; ++i) {
+        records.push_back(std::make_unique<AdvItemRecord>());
+        records.back()->guiImage = L"inv_item";
+        script->inventory.push_back(records.back().get());
+    }
+    for (auto* slot : {&script->inventorySlot1, &script->inventorySlot2, &script->inventorySlot3,
+                       &script->inventorySlotSpare}) {
+        *slot = std::make_unique<Actor>();
+        (*slot)->SetAnimByName(L"inv_item", 0, 0);
+        script->sceneNode->AddChild(slot->get());
+    }
+    for (auto* arrow : {&script->inventoryArrowUp, &script->inventoryArrowDown}) {
+        *arrow = std::make_unique<MyButton>();
+        (*arrow)->SetAnimByName(L"inv_arrow", 0, 0);
+        script->sceneNode->AddChild(arrow->get());
+    }
+    script->inventoryTop = 2;
+    script->inventoryRestorePending = true;
+    script->inventoryScrolling = true;
+    script->inventoryScrollTimer = 110;
+    Enter(156);
+    const int start = script->timeLeft;
+    Run(100, 10);
+    EXPECT_EQ(script->inventoryTop, 2);
+    Frame(10);  // 110 ms
+    EXPECT_EQ(script->inventoryTop, 1);
+    EXPECT_TRUE(script->inventoryArrowUp->IsVisible());
+    EXPECT_TRUE(script->inventoryArrowDown->IsVisible());
+    Run(100, 10);
+    EXPECT_EQ(script->inventoryTop, 1);
+    Frame(10);  // 220 ms: the top entry
+    EXPECT_EQ(script->inventoryTop, 0);
+    EXPECT_FALSE(script->inventoryArrowUp->IsVisible());
+    EXPECT_FALSE(script->inventoryRestorePending);
+    EXPECT_FALSE(script->inventorySlot1->Item::IsVisible());
+    EXPECT_EQ(script->inventorySlot1->GetPosition(), ts::Point(55, 270));
+    EXPECT_EQ(script->inventoryArrowDown->IsVisible(), true);  // 0 + 3 < 5
+    Run(110, 10);  // the up arrow is gone: the scroll ends
+    EXPECT_FALSE(script->inventoryScrolling);
+    EXPECT_EQ(script->inventoryTop, 0);
+    // The clock stood while the bar scrolled.
+    EXPECT_EQ(script->timeLeft, start);
+}
+
+}  // namespace
