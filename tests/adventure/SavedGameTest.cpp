@@ -8,17 +8,18 @@
 #include <string>
 
 #include "adventure/app/MinGame.h"
+#include "tests/shell/FileTestSupport.h"
 #include "tests/adventure/support/SceneDataFixture.h"
 
 namespace {
 
 using adventuretest::SceneDataTest;
 
-constexpr int kPhuket = 5006;
-constexpr int kJunk = 5010;
-constexpr int kVladivostok = 5013;
+using adventuretest::kJunk;
+using adventuretest::kPhuket;
+using adventuretest::kVladivostok;
 
-std::string Key(const std::string& key, const std::string& value) {
+std::string SaveKeyXml(const std::string& key, const std::string& value) {
     return "<" + key + " data=\"" + value + "\" />";
 }
 
@@ -58,11 +59,11 @@ protected:
     AdvItemRecord* Adv(int id) { return script->adventureItems.at(id - 10).get(); }
 };
 
-struct IntField {
+struct SavedIntField {
     int MinGameScript::*field;
     int value;
 };
-struct BoolField {
+struct SavedBoolField {
     bool MinGameScript::*field;
 };
 
@@ -85,7 +86,7 @@ TEST_F(SavedGameTest, ASaveAndALoadGiveBackEveryKey) {
     script->levelItems[0]->obscuredVisited = true;
     script->levelItems[0]->dragonFlyFound = false;
 
-    const IntField ints[] = {
+    const SavedIntField ints[] = {
         {&MinGameScript::hintsLevel, 2},      {&MinGameScript::jewelBoardLevel, 3},
         {&MinGameScript::jewelSenseLevel, 4}, {&MinGameScript::dragonflyLevel, 5},
         {&MinGameScript::freezeTimeLevel, 6}, {&MinGameScript::freezeTimeRemaining, 7000},
@@ -95,10 +96,10 @@ TEST_F(SavedGameTest, ASaveAndALoadGiveBackEveryKey) {
         {&MinGameScript::coins, 2},           {&MinGameScript::hints, 1},
         {&MinGameScript::numShards, 3},
     };
-    const BoolField bools[] = {{&MinGameScript::launchJournalFirstTime}, {&MinGameScript::marketingHasBeenFound},
+    const SavedBoolField bools[] = {{&MinGameScript::launchJournalFirstTime}, {&MinGameScript::marketingHasBeenFound},
                                {&MinGameScript::advItemFound}, {&MinGameScript::advItemFinished}};
-    for (const IntField& f : ints) script.get()->*f.field = f.value;
-    for (const BoolField& f : bools) script.get()->*f.field = true;
+    for (const SavedIntField& f : ints) script.get()->*f.field = f.value;
+    for (const SavedBoolField& f : bools) script.get()->*f.field = true;
     script->timerTip->shown = true;
     script->hogTips->index = 2;
     script->mapTips->index = 3;
@@ -111,8 +112,8 @@ TEST_F(SavedGameTest, ASaveAndALoadGiveBackEveryKey) {
     ASSERT_TRUE(script->SaveGame());
     ASSERT_TRUE(std::filesystem::exists(SaveFile()));
 
-    for (const IntField& f : ints) script.get()->*f.field = -1;
-    for (const BoolField& f : bools) script.get()->*f.field = false;
+    for (const SavedIntField& f : ints) script.get()->*f.field = -1;
+    for (const SavedBoolField& f : bools) script.get()->*f.field = false;
     script->timerTip->shown = false;
     *script->hogTips = ToolTipSet();
     *script->mapTips = ToolTipSet();
@@ -124,8 +125,8 @@ TEST_F(SavedGameTest, ASaveAndALoadGiveBackEveryKey) {
     script->LoadGame();
 
     EXPECT_EQ(script->currentLevel, 1);
-    for (const IntField& f : ints) EXPECT_EQ(script.get()->*f.field, f.value) << f.value;
-    for (const BoolField& f : bools) EXPECT_TRUE(script.get()->*f.field);
+    for (const SavedIntField& f : ints) EXPECT_EQ(script.get()->*f.field, f.value) << f.value;
+    for (const SavedBoolField& f : bools) EXPECT_TRUE(script.get()->*f.field);
     EXPECT_EQ(script->hintCapacity, 2);
     EXPECT_TRUE(script->timerTip->shown);
     EXPECT_EQ(script->hogTips->index, 2);
@@ -165,20 +166,20 @@ TEST_F(SavedGameTest, TheInventoryIsRebuiltFromTheLevels) {
     } const cases[] = {
         // Level 1's rope was used on its target; the junk's hook is in hand;
         // the lamp of vladivostok is still to find.
-        {"found", Key("_advItemFound", "false") + Key("_levelItems0__advItemFound", "true") +
-                      Key("_levelItems0__foundItems", "1") + Key("_levelItems0__foundItem0", "adv_hook"),
+        {"found", SaveKeyXml("_advItemFound", "false") + SaveKeyXml("_levelItems0__advItemFound", "true") +
+                      SaveKeyXml("_levelItems0__foundItems", "1") + SaveKeyXml("_levelItems0__foundItem0", "adv_hook"),
          {11}, 1},
         // A hook that is an unfound object of the search is not in hand.
-        {"unfound", Key("_levelItems0__advItemFound", "true") + Key("_levelItems0__notFoundItems", "1") +
-                        Key("_levelItems0__notFoundItem0", "adv_hook"),
+        {"unfound", SaveKeyXml("_levelItems0__advItemFound", "true") + SaveKeyXml("_levelItems0__notFoundItems", "1") +
+                        SaveKeyXml("_levelItems0__notFoundItem0", "adv_hook"),
          {}, 1},
         // Used on its target in this level: gone.
-        {"finished", Key("_advItemFinished", "true") + Key("_levelItems0__advItemFound", "true"), {}, 1},
+        {"finished", SaveKeyXml("_advItemFinished", "true") + SaveKeyXml("_levelItems0__advItemFound", "true"), {}, 1},
         // Nothing found: both locations still hold their items.
         {"none", "", {}, 2},
     };
     for (const Case& c : cases) {
-        WriteSave(Key("_currentLevel", "2") + Key("_levelItems", "2") + c.keys);
+        WriteSave(SaveKeyXml("_currentLevel", "2") + SaveKeyXml("_levelItems", "2") + c.keys);
         script->inventory.clear();
         script->advItemFinished = false;
         script->LoadGame();
@@ -191,10 +192,10 @@ TEST_F(SavedGameTest, TheInventoryIsRebuiltFromTheLevels) {
 
 TEST_F(SavedGameTest, GroupsAndCountsFromTheFileAreBounded) {
     MakeAdventureLevels();
-    std::string keys = Key("_currentLevel", "2") + Key("_levelItems", "2000000000");
-    for (int g = 0; g < 4; ++g) keys += Key("_levelItems" + std::to_string(g) + "__locID", std::to_string(7000 + g));
-    keys += Key("_levelItems0__foundItems", "2000000000") + Key("_levelItems1__notFoundItems", "2147483647") +
-            Key("_levelItems1__notFoundItem0", "item_lamp") + Key("_levelItems0__foundItems", "-5");
+    std::string keys = SaveKeyXml("_currentLevel", "2") + SaveKeyXml("_levelItems", "2000000000");
+    for (int g = 0; g < 4; ++g) keys += SaveKeyXml("_levelItems" + std::to_string(g) + "__locID", std::to_string(7000 + g));
+    keys += SaveKeyXml("_levelItems0__foundItems", "2000000000") + SaveKeyXml("_levelItems1__notFoundItems", "2147483647") +
+            SaveKeyXml("_levelItems1__notFoundItem0", "item_lamp") + SaveKeyXml("_levelItems0__foundItems", "-5");
     WriteSave(keys);
     script->LoadGame();
     ASSERT_EQ(script->levelItems.size(), 2u);
@@ -206,6 +207,25 @@ TEST_F(SavedGameTest, GroupsAndCountsFromTheFileAreBounded) {
     script->currentLevel = 5;
     script->LoadGame();
     EXPECT_EQ(script->currentLevel, 5);
+}
+
+TEST_F(SavedGameTest, AFailedWriteKeepsTheOldSaveAndTable) {
+    AddLevel({{L"phuket", 1}});
+    Write("user/Saved Games/Ann.xml", "previous save");
+    Write("user/Saved Games/highScores.xml", "previous table");
+    script->totalScore = 999999;
+    MarkLog();
+    {
+        testfiles::FileSizeLimit limit(16);
+        EXPECT_FALSE(script->SaveGame());
+    }
+    EXPECT_EQ(testfiles::ReadBytes((dataFolder() / "user/Saved Games/Ann.xml").string()), "previous save");
+    EXPECT_EQ(testfiles::ReadBytes((dataFolder() / "user/Saved Games/highScores.xml").string()), "previous table");
+    EXPECT_EQ(LoggedSinceMark(L"can't save file"), 2);
+    // Unlimited, both are replaced.
+    EXPECT_TRUE(script->SaveGame());
+    EXPECT_NE(testfiles::ReadBytes((dataFolder() / "user/Saved Games/Ann.xml").string()), "previous save");
+    EXPECT_EQ(script->LoadHighScores().at(0).name, L"Ann");
 }
 
 TEST_F(SavedGameTest, SaveIfPlayingSavesOnlyInPlayWithAPlayer) {
@@ -226,7 +246,7 @@ TEST_F(SavedGameTest, SaveIfPlayingSavesOnlyInPlayWithAPlayer) {
 }
 
 TEST_F(SavedGameTest, SavedGameExistsTakesThePlainName) {
-    WriteSave(Key("_currentLevel", "1"));
+    WriteSave(SaveKeyXml("_currentLevel", "1"));
     struct Case {
         const wchar_t* name;
         const wchar_t* plain;
@@ -271,10 +291,10 @@ TEST_F(ContinuedLevelLoadTest, ASaveWithThreeCoinsResumesTheBoardAtItsStart) {
         int score;
     } const cases[] = {{0, 1, 0}, {2, 2, 500}};
     for (const Case& c : cases) {
-        WriteSave(Key("_currentLevel", "1") + Key("_hintsLevel", "2") + Key("_coinNum", "3") +
-                  Key("_currentHints", std::to_string(c.hints)) + Key("_loadedGameState", "186") +
-                  Key("_levelItems", "1") + Key("_levelItems0__notFoundItems", "1") +
-                  Key("_levelItems0__notFoundItem0", "item_cup"));
+        WriteSave(SaveKeyXml("_currentLevel", "1") + SaveKeyXml("_hintsLevel", "2") + SaveKeyXml("_coinNum", "3") +
+                  SaveKeyXml("_currentHints", std::to_string(c.hints)) + SaveKeyXml("_loadedGameState", "186") +
+                  SaveKeyXml("_levelItems", "1") + SaveKeyXml("_levelItems0__notFoundItems", "1") +
+                  SaveKeyXml("_levelItems0__notFoundItem0", "item_cup"));
         script->LoadLevels();
         EXPECT_EQ(script->GetDelayedState(), 184) << c.hints;
         EXPECT_EQ(script->coins, 0);

@@ -10,9 +10,9 @@ namespace {
 using adventuretest::EntrySpec;
 using adventuretest::SceneDataTest;
 
-constexpr int kPhuket = 5006;
-constexpr int kJunk = 5010;
-constexpr int kVladivostok = 5013;
+using adventuretest::kJunk;
+using adventuretest::kPhuket;
+using adventuretest::kVladivostok;
 
 class SceneBuildTest : public SceneDataTest {};
 

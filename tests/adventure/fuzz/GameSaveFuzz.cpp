@@ -20,21 +20,8 @@
 namespace {
 
 const std::string& GameSaveFolder() {
-    static const std::string folder = [] {
-        const std::string f = kxtest::MakeFuzzFolder("gamesavefuzz");
-        ::mkdir((f + "/data").c_str(), 0700);
-        ::mkdir((f + "/user").c_str(), 0700);
-        ::mkdir((f + "/user/Saved Games").c_str(), 0700);
-        return f;
-    }();
+    static const std::string folder = kxtest::MakeSaveFuzzFolder("gamesavefuzz");
     return folder;
-}
-
-void PutGameSave(const std::string& path, const uint8_t* data, size_t size) {
-    if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(data, 1, size, f);
-        std::fclose(f);
-    }
 }
 
 // Two levels of two locations, each screen with a few objects.
@@ -80,8 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     (void)files;
     const std::string saves = folder + "/user/Saved Games/";
-    PutGameSave(saves + "Ann.xml", data, size);
-    PutGameSave(saves + "highScores.xml", data, size);
+    kxtest::PutFuzzFile(saves + "Ann.xml", data, size);
+    kxtest::PutFuzzFile(saves + "highScores.xml", data, size);
 
     auto script = std::make_unique<MinGameScript>();
     MakeGameSaveLevels(*script);

@@ -18,21 +18,8 @@
 namespace {
 
 const std::string& PlayersFolder() {
-    static const std::string folder = [] {
-        const std::string f = kxtest::MakeFuzzFolder("playersfuzz");
-        ::mkdir((f + "/data").c_str(), 0700);
-        ::mkdir((f + "/user").c_str(), 0700);
-        ::mkdir((f + "/user/Saved Games").c_str(), 0700);
-        return f;
-    }();
+    static const std::string folder = kxtest::MakeSaveFuzzFolder("playersfuzz");
     return folder;
-}
-
-void PutFile(const std::string& path, const uint8_t* data, size_t size) {
-    if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(data, 1, size, f);
-        std::fclose(f);
-    }
 }
 
 // Child elements of the file's first node, counted as the reader does.
@@ -59,8 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     (void)files;
     static MinGameScript* script = new MinGameScript();
-    PutFile(folder + "/user/Saved Games/LatestUser.xml", data, size);
-    PutFile(folder + "/user/Saved Games/Profiles.xml", data, size);
+    kxtest::PutFuzzFile(folder + "/user/Saved Games/LatestUser.xml", data, size);
+    kxtest::PutFuzzFile(folder + "/user/Saved Games/Profiles.xml", data, size);
     script->LoadLatestUser();
     for (double volume : {script->musicVolume, script->environmentsVolume, script->sfxVolume}) {
         const double percent = volume * 100.0;

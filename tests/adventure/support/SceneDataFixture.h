@@ -14,6 +14,11 @@
 
 namespace adventuretest {
 
+// Location ids of the screens the tests build.
+constexpr int kPhuket = 5006;
+constexpr int kJunk = 5010;
+constexpr int kVladivostok = 5013;
+
 struct EntrySpec {
     std::wstring id;
     int perma = 0;
