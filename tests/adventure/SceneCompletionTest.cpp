@@ -119,7 +119,9 @@ TEST_F(SceneEndTest, TheEndOfSceneConditions) {
         Pulse(0, {});
         Run(520);
         EXPECT_EQ(Completed(), c.completes);
-        if (c.tab >= 0) EXPECT_EQ(script->inventoryTab, c.tab);
+        if (c.tab >= 0) {
+            EXPECT_EQ(script->inventoryTab, c.tab);
+        }
     }
 }
 

@@ -104,7 +104,9 @@ TEST_F(EffectsTest, RunningOutBelowMinusOneSecondPlaysTheBannerOnceAndRequestsTh
         EXPECT_EQ(script->outOfTimeText->GetPosition(), ts::Point(200, 445));
         EXPECT_FALSE(script->coinAnim1->IsVisible());
         EXPECT_EQ(script->selectedMapLocation, -1);
-        if (c.state == 186) EXPECT_FALSE(script->exitDialog->IsVisible());
+        if (c.state == 186) {
+            EXPECT_FALSE(script->exitDialog->IsVisible());
+        }
         Run(500, 100);  // lost: the clock stands and nothing plays again
         EXPECT_EQ(SoundCount("Lose_Sting"), 1);
         EXPECT_EQ(script->timeLeft, -1000);
@@ -212,7 +214,9 @@ TEST_P(PieceSequence, RunsItsStepsOnTheTimetable) {
     EXPECT_EQ(SoundCount("Hint_Used"), 1);
     EXPECT_EQ(script->advItemFinished, fromAdvItem);
     EXPECT_EQ(script->levelItems.back()->dragonFlyFound, !fromAdvItem);
-    if (!fromAdvItem) EXPECT_FALSE(source->IsVisible());
+    if (!fromAdvItem) {
+        EXPECT_FALSE(source->IsVisible());
+    }
     // The clock stood while the sequence ran.
     EXPECT_EQ(script->timeLeft, 600000);
 }
