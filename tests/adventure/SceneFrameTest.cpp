@@ -276,3 +276,27 @@ TEST_F(EffectsTest, TheInventoryBarScrollsOneEntryPer110MsUntilTheTopEntryShows)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EffectsTest, FreezeTimeRunsOutIntoTheMeltAndTheClockGoesOn) {
+    script->timeLeft = 60000;
+    script->CreateFreezeClock();
+    Enter(156);
+    script->freezeActive = true;
+    script->freezeTimeRemaining = 250;
+    Run(300, 100);  // 250 -> -50: still frozen
+    EXPECT_TRUE(script->freezeActive);
+    EXPECT_EQ(script->freezeTimeRemaining, -50);
+    Frame(100);  // the melt
+    EXPECT_FALSE(script->freezeActive);
+    EXPECT_EQ(script->freezeTimeRemaining, 0);
+    EXPECT_EQ(SoundCount("Reverse_Freezing"), 1);
+    EXPECT_FALSE(script->freezeButton->IsEnabled());
+    EXPECT_EQ(script->timeLeft, 60000);
+    Run(200, 100);
+    EXPECT_EQ(script->timeLeft, 59800);
+    EXPECT_EQ(SoundCount("Reverse_Freezing"), 1);
+}
+
+}  // namespace
