@@ -455,7 +455,7 @@ public:
 
     // Search scene.
     std::vector<std::unique_ptr<Item>> flights;
-    std::unique_ptr<Actor> inventoryTop;
+    int inventoryTop = 0;  // index of the first entry the three slots show
     std::unique_ptr<Actor> inventorySlot1;
     std::unique_ptr<Actor> inventorySlot2;
     std::unique_ptr<Actor> inventorySlot3;
@@ -483,10 +483,10 @@ public:
     std::unique_ptr<Actor> dragonfly;
     int dragonflyTimer = 0;
     ts::Point dragonflyTarget{0, 0};
-    std::unique_ptr<TextBlock> levelCompleteText;
+    std::unique_ptr<Actor> levelCompleteText;  // the "complete" banner
     bool levelComplete = false;
     bool levelCompleteShown = false;
-    std::unique_ptr<TextBlock> outOfTimeText;
+    std::unique_ptr<Actor> outOfTimeText;      // the "out of time" banner
     bool outOfTime = false;
     bool loseShown = false;
     int scrollingTimeLeft = 0;
@@ -775,6 +775,95 @@ public:
     int loadedGameState = 0;
     // Owners of what the build makes: the records list them.
     std::vector<std::unique_ptr<ScrollingLayerState>> sceneLayers;
+
+    // ---- The frame (MinGameScriptFrame.cpp, MinGameScriptCompletion.cpp,
+    //      MinGameScriptJournal.cpp) ----------------------------------------
+    // The per-frame flow: state changes, the level clock and its digits,
+    // running out, the piece sequence, the end-of-scene test and the one
+    // completion both paths share; the journal screen's build.
+    struct AnimCueDelay {
+        int delay = 0;      // ms left
+        int itemIndex = 0;  // in sceneItems
+        int extra = 0;
+    };
+    // Search scene and board frame (states 156 and 186).
+    void UpdateSceneFrame(int now);
+    // Counting, ticking, running out and the new digits.
+    void UpdateLevelClock(int elapsed);
+    // One step of the flip digits every 67 ms.
+    void UpdateDigitRoll(int elapsed);
+    void RunOutOfTime();
+    void UpdatePieceSequence(int elapsed);
+    void UpdateInventoryReveal(int elapsed);
+    // The bar moves one entry up the list every 110 ms while it scrolls.
+    void UpdateInventoryScroll(int elapsed);
+    void ScrollInventoryOneEntry();
+    // The item-name label: the frame's own test (states 136, 154, 156) and
+    // the search scene's.
+    void UpdateItemNameLabel();
+    void UpdateSceneItemNameLabel();
+    void HideItemNameLabel();
+    // Shows the label for the first slot opaque at the pointer.
+    void PlaceItemNameLabel(bool onlyWithTopSlotShown);
+    // The end of the piece sequence and of the inventory reveal.
+    void TestSceneEnd(bool setsTab);
+    // A found item's pulse has ended (the last scaler of its chain).
+    void OnFoundItemShrunk(int itemIndex);
+    // Some record of the location has a dragonfly piece not yet found.
+    bool IsPieceOpen() const;
+    // Something of the search list remains (coins and jewels never count).
+    bool IsAnythingLeftToFind() const;
+    // The level-complete sequence; nothing when the banner is already up.
+    void CompleteSearchScene();
+    void LoadJournalScreen();
+    void ShowJournalTitleSpread();
+    bool IsJournalEntryOfLevel(unsigned index) const;
+    void HideJewelBoardShards();
+
+    int lastFrameTime = 0;
+    int inventoryTab = 0;  // 0, 1 the list to find, 2 the inventory
+    // The name of the inventory entry under the pointer; made with the HUD.
+    std::unique_ptr<TextBlock> itemNameLabel;
+    int pageLoadTimeLeft = 0;
+    int pageLoadLastTime = 0;
+    int secondsLeft = 0;
+    int lastTickSecond = -1;
+    int clockLastSecond = -1;
+    int clockRollTimer = 0;
+    bool exitDialogOpen = false;
+    bool boardOutcomeA = false;
+    bool boardOutcomeB = false;
+    ts::Point pieceStartOffset{0, 0};
+    std::vector<AnimCueDelay> animCueDelays;
+    // The journal screen (see MinGameScriptJournal.cpp for the roles).
+    struct JournalScreen {
+        Actor* background = nullptr;
+        Actor* titleBackground = nullptr;
+        Actor* pageTurn = nullptr;
+        MyButton* nextButton = nullptr;
+        MyButton* prevButton = nullptr;
+        MyButton* closeButton = nullptr;
+        Actor* illustration = nullptr;
+        std::array<Actor*, 2> lowerIllustrations = {};
+        Actor* overlay = nullptr;
+        std::array<Actor*, 2> lowerOverlays = {};
+        std::array<TextBlock*, 2> upperTexts = {};
+        std::array<TextBlock*, 2> lowerTexts = {};
+        std::array<TextBlock*, 2> upperNumbers = {};
+        std::array<TextBlock*, 2> lowerNumbers = {};
+        ts::Point illustrationLeft{0, 0}, illustrationRight{0, 0};
+        ts::Point overlayLeft{0, 0}, overlayRight{0, 0};
+        ts::Point frontLeft{0, 0}, frontRight{0, 0};
+        int lineSkip = 150;
+        std::wstring fontId;
+    };
+    JournalScreen journal;
+    Item journalTextLayer;
+    std::vector<std::unique_ptr<Item>> journalOwned;
+    // The inventory's jewel-board shard display.
+    Actor* shardOutline = nullptr;
+    Actor* shard1 = nullptr;
+    std::array<std::vector<Actor*>, 5> shardSegments;
 
     // ---- Effects: the last member, so it goes first and a jewel flight cut
     // short by the script's own destruction books nothing.

@@ -71,6 +71,10 @@ protected:
 
     // The state is entered at once.
     void Enter(int state) {
+        // The scene and the board run their level clock from their entry:
+        // ten minutes unless the test set one, counted from now.
+        if (script->timeLeft == 0) script->timeLeft = 600000;
+        script->lastFrameTime = gFakeNow;
         script->SetState(state, 0);
         script->Update();
         ASSERT_EQ(script->GetState(), state);

@@ -1,0 +1,302 @@
+// The game-flow frame: the order of a frame's steps on the hand clock, the
+// level clock's ticking, running out and flip digits, and the jewel-board
+// piece sequence as a timetable.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "adventure/flow/MinGameScript.h"
+#include "tests/adventure/support/EffectsFixture.h"
+
+namespace {
+
+using effectstest::EffectsTest;
+
+// A child of the script that requests a state during its own update.
+class RequestingChild : public Item {
+public:
+    RequestingChild(MinGameScript* script, int state) : script_(script), state_(state) {}
+    void Update() override {
+        Item::Update();
+        if (state_ >= 0) script_->SetState(state_, 0);
+        state_ = -1;
+    }
+
+private:
+    MinGameScript* script_;
+    int state_;
+};
+
+TEST_F(EffectsTest, ADelayedRequestFiresAtItsTimeAndIsEnteredTheFrameAfter) {
+    Enter(120);
+    const int t = gFakeNow;
+    script->SetState(130, 4000);
+    Frame(3999 - (gFakeNow - t));
+    EXPECT_EQ(script->GetState(), 120);
+    EXPECT_EQ(script->GetDelayDeadline(), t + 4000);
+    Frame(1);  // t + 4000: the request fires, the state is not yet entered
+    EXPECT_EQ(script->GetState(), 120);
+    EXPECT_EQ(script->GetDelayDeadline(), 0);
+    EXPECT_TRUE(script->IsChangePending());
+    Frame(20);
+    EXPECT_EQ(script->GetState(), 130);
+}
+
+TEST_F(EffectsTest, AChildsRequestIsEnteredInTheSameFrame) {
+    Enter(120);
+    RequestingChild child(script.get(), 140);
+    script->AddChild(&child);
+    Frame(20);
+    EXPECT_EQ(script->GetState(), 140);
+    script->RemoveChild(&child);
+}
+
+TEST_F(EffectsTest, TheFrameAfterAStateChangeCountsTheTimeOfTheChange) {
+    script->timeLeft = 60000;
+    Enter(156);
+    Frame(100);
+    EXPECT_EQ(script->timeLeft, 59900);
+    script->SetState(186, 0);
+    Frame(100);  // the change ends the frame: no clock, no stored time
+    EXPECT_EQ(script->GetState(), 186);
+    EXPECT_EQ(script->timeLeft, 59900);
+    EXPECT_EQ(script->lastFrameTime, gFakeNow - 100);
+    Frame(100);
+    EXPECT_EQ(script->timeLeft, 59700);
+    EXPECT_EQ(script->lastFrameTime, gFakeNow);
+}
+
+struct RunOutCase {
+    int state;
+    int nextState;
+    int delay;
+};
+
+TEST_F(EffectsTest, RunningOutBelowMinusOneSecondPlaysTheBannerOnceAndRequestsTheNextScreen) {
+    DefineImage("KX_text_out_of_time", 1, 200, 60);
+    for (const RunOutCase& c : {RunOutCase{156, 181, 2500}, RunOutCase{186, 196, 3500}}) {
+        SCOPED_TRACE(c.state);
+        sounds.clear();
+        script->loseShown = false;
+        script->outOfTime = false;
+        script->timeLeft = 100;
+        MakeCoinMeter();
+        script->coinAnim1->SetVisible(true);
+        script->exitDialog = std::make_unique<Actor>();
+        script->exitDialogOpen = true;
+        // The board runs out on its own clock only after its reset event.
+        script->boardOutcomeA = c.state == 186;
+        Enter(c.state);
+        script->exitDialogOpen = false;
+        Run(1100, 100);  // down to exactly -1000: nothing yet
+        EXPECT_EQ(script->timeLeft, -1000);
+        EXPECT_FALSE(script->loseShown);
+        EXPECT_EQ(SoundCount("Lose_Sting"), 0);
+        Frame(100);
+        EXPECT_TRUE(script->loseShown);
+        EXPECT_TRUE(script->outOfTime);
+        EXPECT_EQ(script->timeLeft, -1000);
+        EXPECT_EQ(SoundCount("Lose_Sting"), 1);
+        EXPECT_EQ(script->GetDelayedState(), c.nextState);
+        EXPECT_EQ(script->GetDelayDeadline(), gFakeNow + c.delay);
+        ASSERT_TRUE(script->outOfTimeText);
+        EXPECT_EQ(script->outOfTimeText->GetParent(), script->sceneNode.get());
+        EXPECT_EQ(script->outOfTimeText->GetPosition(), ts::Point(200, 445));
+        EXPECT_FALSE(script->coinAnim1->IsVisible());
+        EXPECT_EQ(script->selectedMapLocation, -1);
+        if (c.state == 186) {
+            EXPECT_FALSE(script->exitDialog->IsVisible());
+        }
+        Run(500, 100);  // lost: the clock stands and nothing plays again
+        EXPECT_EQ(SoundCount("Lose_Sting"), 1);
+        EXPECT_EQ(script->timeLeft, -1000);
+        script->CancelDelayedState();
+    }
+}
+
+TEST_F(EffectsTest, TheClockTicksOncePerSecondFromFifteenAndNotWhileFrozen) {
+    script->timeLeft = 16500;
+    Enter(156);
+    Run(3000, 250);  // 16250 .. 13500: seconds 16, 15, 14, 13
+    EXPECT_EQ(SoundCount("Clock_Ticking"), 3);
+    EXPECT_EQ(script->lastTickSecond, 13);
+
+    sounds.clear();
+    script->freezeActive = true;
+    script->freezeTimeRemaining = 100000;
+    Run(3000, 250);
+    EXPECT_EQ(script->timeLeft, 13500);
+    EXPECT_EQ(script->freezeTimeRemaining, 97000);
+    EXPECT_EQ(SoundCount("Clock_Ticking"), 0);
+
+    // A clock standing for a tip or after completion does not tick on.
+    script->freezeActive = false;
+    script->tipVisible = true;
+    Run(2000, 250);
+    EXPECT_EQ(script->timeLeft, 13500);
+}
+
+TEST_F(EffectsTest, TenMinutesToNineFiftyNineRollsAllFourDigitsOneCelPerFrame) {
+    script->timeLeft = 600000;
+    script->CreateFreezeClock();
+    script->hudReady = 15;
+    script->clockLastSecond = 600;
+    Enter(156);
+    Actor* digits[4] = {script->clockDigit1.get(), script->clockDigit2.get(), script->clockDigit3.get(),
+                        script->clockDigit4.get()};
+    Run(800, 100);  // 599200: the new digits
+    EXPECT_EQ(script->clockText1, L"0959");
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(script->clockDigitRolling[size_t(i)]) << i;
+    const int start[4] = {45, 0, 50, 0};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(digits[i]->GetCel(), start[i]) << i;
+    for (int frame = 1; frame <= 4; ++frame) {
+        Frame(100);
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(digits[i]->GetCel(), start[i] + frame) << i << " frame " << frame;
+    }
+    Frame(100);
+    EXPECT_EQ(digits[0]->GetCel(), 50);  // 0 tens of minutes
+    EXPECT_EQ(digits[1]->GetCel(), 5);   // 9 minutes
+    EXPECT_EQ(digits[2]->GetCel(), 25);  // 5 tens of seconds, at the strip's limit
+    for (int i = 0; i < 4; ++i) EXPECT_FALSE(script->clockDigitRolling[size_t(i)]) << i;
+}
+
+class PieceSequence : public EffectsTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PieceSequence, RunsItsStepsOnTheTimetable) {
+    const bool fromAdvItem = GetParam();
+    DefineImage("djb_shard", 20, 40, 40);  // 1340 ms: the fly waits 536 ms
+    DefineImage("djb_dragonfly", 8, 100, 80);
+    DefineImage("djb1", 1, 30, 30);
+    Actor* fly = SceneActor(L"djb_shard");
+    Actor* glow = SceneActor(L"djb_dragonfly");
+    Actor* source = SceneActor(L"djb1", ts::Point(100, 50));
+    fly->SetVisible(false);
+    script->pieceFlyActor.Set(fly);
+    script->pieceGlowActor.Set(glow);
+    script->pieceSourceActor.Set(source);
+    script->pieceFromAdvItem = fromAdvItem;
+    script->pieceStartPoint = ts::Point(300, 200);
+    script->pieceStartOffset = ts::Point(10, 20);
+    script->levelItems.push_back(std::make_unique<LevelItemsRecord>());
+    script->levelItems.back()->locationId = 5003;
+    script->levelItems.back()->hasDragonFly = true;
+    script->locationId = 5003;
+    script->advTargetActive = true;
+    script->sceneInputLocked = true;
+    script->numShards = 2;
+    script->timeLeft = 600000;
+    Enter(156);
+    script->pieceStep = 1;
+    script->pieceTimer = 536;
+    const int t0 = gFakeNow;
+
+    std::map<int, int> ranAt;  // even step -> ms after t0
+    for (int ms = 1; ms <= 7000 && script->pieceStep != -1; ++ms) {
+        const int before = script->pieceStep;
+        Frame(1);
+        if (script->pieceStep != before && (script->pieceStep % 2 == 1 || script->pieceStep == -1))
+            ranAt[script->pieceStep == -1 ? 18 : script->pieceStep - 1] = gFakeNow - t0;
+        if (before == 1 && script->pieceStep == 3) {
+            EXPECT_TRUE(fly->Item::IsVisible());  // shown, fading in from alpha 0
+            EXPECT_EQ(fly->GetAlpha(), 0);
+            EXPECT_EQ(fly->GetPosition(),
+                      fromAdvItem ? ts::Point(310, 220) : ts::Point(105, 137));
+        }
+    }
+    const std::map<int, int> expected = {{2, 536},   {4, 1072},  {6, 1340},  {8, 1876},  {10, 2948},
+                                         {12, 3348}, {14, 4538}, {16, 4988}, {18, 5538}};
+    EXPECT_EQ(ranAt, expected);
+    EXPECT_EQ(script->pieceStep, -1);
+    EXPECT_EQ(script->numShards, 3);
+    EXPECT_FALSE(script->sceneInputLocked);
+    EXPECT_EQ(SoundCount("Fly_to"), fromAdvItem ? 2 : 1);
+    EXPECT_EQ(SoundCount("Stop Sfx"), fromAdvItem ? 2 : 1);
+    EXPECT_EQ(SoundCount("Hint_Used"), 1);
+    EXPECT_EQ(script->advItemFinished, fromAdvItem);
+    EXPECT_EQ(script->levelItems.back()->dragonFlyFound, !fromAdvItem);
+    if (!fromAdvItem) {
+        EXPECT_FALSE(source->IsVisible());
+    }
+    // The clock stood while the sequence ran.
+    EXPECT_EQ(script->timeLeft, 600000);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothOrigins, PieceSequence, ::testing::Values(false, true));
+
+}  // namespace
+
+namespace {
+
+TEST_F(EffectsTest, TheInventoryBarScrollsOneEntryPer110MsUntilTheTopEntryShows) {
+    DefineImage("inv_item", 1, 40, 30);
+    DefineImage("inv_arrow", 4, 20, 20);
+    std::vector<std::unique_ptr<AdvItemRecord>> records;
+    for (int i = 0; i < 5; ++i) {
+        records.push_back(std::make_unique<AdvItemRecord>());
+        records.back()->guiImage = L"inv_item";
+        script->inventory.push_back(records.back().get());
+    }
+    for (auto* slot : {&script->inventorySlot1, &script->inventorySlot2, &script->inventorySlot3,
+                       &script->inventorySlotSpare}) {
+        *slot = std::make_unique<Actor>();
+        (*slot)->SetAnimByName(L"inv_item", 0, 0);
+        script->sceneNode->AddChild(slot->get());
+    }
+    for (auto* arrow : {&script->inventoryArrowUp, &script->inventoryArrowDown}) {
+        *arrow = std::make_unique<MyButton>();
+        (*arrow)->SetAnimByName(L"inv_arrow", 0, 0);
+        script->sceneNode->AddChild(arrow->get());
+    }
+    script->inventoryTop = 2;
+    script->inventoryRestorePending = true;
+    script->inventoryScrolling = true;
+    script->inventoryScrollTimer = 110;
+    Enter(156);
+    const int start = script->timeLeft;
+    Run(100, 10);
+    EXPECT_EQ(script->inventoryTop, 2);
+    Frame(10);  // 110 ms
+    EXPECT_EQ(script->inventoryTop, 1);
+    EXPECT_TRUE(script->inventoryArrowUp->IsVisible());
+    EXPECT_TRUE(script->inventoryArrowDown->IsVisible());
+    Run(100, 10);
+    EXPECT_EQ(script->inventoryTop, 1);
+    Frame(10);  // 220 ms: the top entry
+    EXPECT_EQ(script->inventoryTop, 0);
+    EXPECT_FALSE(script->inventoryArrowUp->IsVisible());
+    EXPECT_FALSE(script->inventoryRestorePending);
+    EXPECT_FALSE(script->inventorySlot1->Item::IsVisible());
+    EXPECT_EQ(script->inventorySlot1->GetPosition(), ts::Point(55, 270));
+    EXPECT_EQ(script->inventoryArrowDown->IsVisible(), true);  // 0 + 3 < 5
+    Run(110, 10);  // the up arrow is gone: the scroll ends
+    EXPECT_FALSE(script->inventoryScrolling);
+    EXPECT_EQ(script->inventoryTop, 0);
+    // The clock stood while the bar scrolled.
+    EXPECT_EQ(script->timeLeft, start);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EffectsTest, FreezeTimeRunsOutIntoTheMeltAndTheClockGoesOn) {
+    script->timeLeft = 60000;
+    script->CreateFreezeClock();
+    Enter(156);
+    script->freezeActive = true;
+    script->freezeTimeRemaining = 250;
+    Run(300, 100);  // 250 -> -50: still frozen
+    EXPECT_TRUE(script->freezeActive);
+    EXPECT_EQ(script->freezeTimeRemaining, -50);
+    Frame(100);  // the melt
+    EXPECT_FALSE(script->freezeActive);
+    EXPECT_EQ(script->freezeTimeRemaining, 0);
+    EXPECT_EQ(SoundCount("Reverse_Freezing"), 1);
+    EXPECT_FALSE(script->freezeButton->IsEnabled());
+    EXPECT_EQ(script->timeLeft, 60000);
+    Run(200, 100);
+    EXPECT_EQ(script->timeLeft, 59800);
+    EXPECT_EQ(SoundCount("Reverse_Freezing"), 1);
+}
+
+}  // namespace
