@@ -181,7 +181,9 @@ stage "tests address+undefined"
 if [ ${#TARGETS[@]} -eq 0 ]; then
   echo "no chosen test executable exists yet"
 else
-  run_ctest tests-asan 1 --test-dir build-asan -R "$REGEX"
+  # Mesa's software renderer draws on the calling thread only: LeakSanitizer's
+  # end-of-run stop of every thread can crash on its worker threads.
+  LP_NUM_THREADS=0 run_ctest tests-asan 1 --test-dir build-asan -R "$REGEX"
 fi
 
 # Each target runs FUZZ_SECONDS from a copy of its seed corpus (the fuzzer
