@@ -75,11 +75,11 @@ protected:
         set.numToFind = numToFind;
         set.numToFindJewels = jewels;
         set.numToFindCoins = coins;
-        for (const EntrySpec& spec : entries) {
+        for (const EntrySpec& entry : entries) {
             set.searches.push_back(std::make_unique<SearchEntryRecord>());
-            set.searches.back()->id = spec.id;
-            set.searches.back()->perma = spec.perma;
-            set.searches.back()->alternatives = spec.alternatives;
+            set.searches.back()->id = entry.id;
+            set.searches.back()->perma = entry.perma;
+            set.searches.back()->alternatives = entry.alternatives;
         }
         return set;
     }
