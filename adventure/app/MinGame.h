@@ -56,7 +56,7 @@ public:
     // Raised by the states that start a loading thread, cleared when its
     // work is done (release on set, acquire on read).
     bool IsLoading() const { return loading_.load(std::memory_order_acquire); }
-    void SetLoading(bool loading) { loading_.store(loading, std::memory_order_release); }
+    virtual void SetLoading(bool loading) { loading_.store(loading, std::memory_order_release); }
     int GetLoadingStep() const { return loadingStep_.load(std::memory_order_acquire); }
     // Any thread (the loading threads advance it).
     virtual void SetLoadingStep(int step) { loadingStep_.store(step, std::memory_order_release); }
