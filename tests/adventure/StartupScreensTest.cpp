@@ -292,6 +292,20 @@ TEST_F(StartupScreensTest, TheLinkButtonsFollowTheVendorAndMenuSettings) {
     }
 }
 
+std::wstring gStartupOpened;
+void StartupRecordOpened(const wchar_t* url) { gStartupOpened = url ? url : L""; }
+
+TEST_F(StartupScreensTest, TheHostLinkOpensThroughTheUrlOpener) {
+    Write("CFG/vendor.cfg", "[hostlink]\nurl=https://example.org/host\n");
+    script->mainMenuScriptItem.RunScript(L"xml/scripts/mainmenuScript.xml:bootMainMenuScript", L"");
+    script->PlaceMenuLinkButtons();
+    UrlButton::SetUrlOpener(&StartupRecordOpened);
+    gStartupOpened.clear();
+    script->hostUrlButton.OnClick(1);
+    UrlButton::SetUrlOpener(nullptr);
+    EXPECT_EQ(gStartupOpened, L"https://example.org/host");
+}
+
 TEST_F(StartupScreensTest, ThePlayerListStartsHiddenWithItsHighlightBesideTheFirstLine) {
     script->CreatePlayerList();
     EXPECT_EQ(script->playerListHighlight->GetPosition(), ts::Point(251, 224));
