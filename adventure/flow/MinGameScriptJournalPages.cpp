@@ -219,7 +219,13 @@ void MinGameScript::TurnJournalPageBack() {
     if (JournalEntryLevel(right) > currentLevel || !PageEntry(*this, right)) journalRightPageShown = false;
 
     FillTurningPage(*this, journalPage - 1, 0);
-    if (journalRightPageShown) FillTurningPage(*this, right, 1);
+    if (journalRightPageShown) {
+        FillTurningPage(*this, right, 1);
+    } else {
+        // Not drawn: nothing of an earlier turn stays on it.
+        SetPageText(j.lowerTexts[1], L" ");
+        SetPageText(j.lowerNumbers[1], L" ");
+    }
 
     if (j.pageTurn)
         j.pageTurn->AddModifier(new myJournalPageCycler(kPageTurnMs, kPageTurnCycleType, this),
