@@ -18,7 +18,7 @@ using adventuretest::AdventureTest;
 const ts::Color kLit(232, 228, 205, 255);
 const ts::Color kUnlit(88, 79, 38, 255);
 
-std::wstring AnimOf(const Actor* actor) {
+std::wstring MapAnimOf(const Actor* actor) {
     return actor && actor->GetAnim() ? actor->GetAnim()->GetId() : std::wstring();
 }
 
@@ -61,7 +61,7 @@ protected:
         SCOPED_TRACE(i);
         EXPECT_EQ(script->mapSpokes[i]->GetCel(), cel);
         EXPECT_EQ(script->mapItems[i]->GetCel(), cel);
-        EXPECT_EQ(AnimOf(script->mapShardsLeft[i].get()), marker);
+        EXPECT_EQ(MapAnimOf(script->mapShardsLeft[i].get()), marker);
         EXPECT_EQ(script->mapCluesLeft[i]->Actor::GetColor(), label);
     }
 
@@ -106,7 +106,7 @@ TEST_F(BetweenScenesFrameTest, ALocationLightsUnderThePointerAndTheChosenOneNeve
     Look(1, 0, L"map_wrench", kUnlit);
     EXPECT_EQ(script->mapItems[2]->GetCel(), 1);
     EXPECT_EQ(script->mapSpokes[2]->GetCel(), 1);
-    EXPECT_EQ(AnimOf(script->mapShardsLeft[2].get()), L"");
+    EXPECT_EQ(MapAnimOf(script->mapShardsLeft[2].get()), L"");
 
     PointAt(302, 203);  // on icon 1
     script->UpdateMapHover(now);
@@ -117,7 +117,7 @@ TEST_F(BetweenScenesFrameTest, ALocationLightsUnderThePointerAndTheChosenOneNeve
     script->UpdateMapHover(now);
     EXPECT_EQ(script->mapItems[2]->GetCel(), 1);
     EXPECT_EQ(script->mapSpokes[2]->GetCel(), 1);
-    EXPECT_EQ(AnimOf(script->mapShardsLeft[2].get()), L"");
+    EXPECT_EQ(MapAnimOf(script->mapShardsLeft[2].get()), L"");
 }
 
 TEST_F(BetweenScenesFrameTest, ClosedUnavailableOrHiddenLocationsAndTheOpenPopUpLightNothing) {

@@ -29,7 +29,7 @@ const ts::Point kLeftPicture(120, 140);
 const ts::Point kRightPicture(520, 140);
 constexpr int kIllustrationCels = 3;
 
-std::wstring AnimOf(const Actor* actor) {
+std::wstring PageAnimOf(const Actor* actor) {
     return actor && actor->GetAnim() ? actor->GetAnim()->GetId() : std::wstring();
 }
 
@@ -168,12 +168,12 @@ TEST_F(JournalPagesTest, AForwardTurnShowsTheOldLeftAndTheNewRightPage) {
     EXPECT_EQ(j().lowerNumbers[1]->GetText(), L"Page 5");
     for (TextBlock* text : {j().lowerTexts[0], j().lowerTexts[1], j().lowerNumbers[0], j().lowerNumbers[1]})
         EXPECT_EQ(text->GetAlpha(), 255);
-    EXPECT_EQ(AnimOf(j().lowerIllustrations[0]), L"journal_entry_1_lastframe");
+    EXPECT_EQ(PageAnimOf(j().lowerIllustrations[0]), L"journal_entry_1_lastframe");
     EXPECT_EQ(j().lowerIllustrations[0]->GetPosition(), kLeftPicture);
-    EXPECT_EQ(AnimOf(j().lowerOverlays[0]), L"journalIllustrationOverlay");
-    EXPECT_EQ(AnimOf(j().lowerIllustrations[1]), L"journalIllustrationBlank");
-    EXPECT_EQ(AnimOf(j().illustration), L"journalIllustrationBlank");
-    EXPECT_EQ(AnimOf(j().overlay), L"journalIllustrationBlank");
+    EXPECT_EQ(PageAnimOf(j().lowerOverlays[0]), L"journalIllustrationOverlay");
+    EXPECT_EQ(PageAnimOf(j().lowerIllustrations[1]), L"journalIllustrationBlank");
+    EXPECT_EQ(PageAnimOf(j().illustration), L"journalIllustrationBlank");
+    EXPECT_EQ(PageAnimOf(j().overlay), L"journalIllustrationBlank");
 }
 
 TEST_F(JournalPagesTest, TheEndOfAForwardTurnLaysOutTheSpreadAndPlaysTheCurrentLevelsPicture) {
@@ -197,14 +197,14 @@ TEST_F(JournalPagesTest, TheEndOfAForwardTurnLaysOutTheSpreadAndPlaysTheCurrentL
     EXPECT_EQ(j().upperTexts[1]->GetAlpha(), 255);
     EXPECT_EQ(j().lowerNumbers[0]->GetAlpha(), 0);
     // The left page of the current level: its animation, played once.
-    EXPECT_EQ(AnimOf(j().illustration), L"journalIllustration2");
+    EXPECT_EQ(PageAnimOf(j().illustration), L"journalIllustration2");
     EXPECT_EQ(j().illustration->GetPosition(), kLeftPicture);
-    EXPECT_EQ(AnimOf(j().overlay), L"journalIllustrationOverlay");
+    EXPECT_EQ(PageAnimOf(j().overlay), L"journalIllustrationOverlay");
     ASSERT_FALSE(script->sceneResources.empty());
     EXPECT_EQ(script->sceneResources.back(), L"journalIllustration2");
     FinishTurn();  // the picture's one play has ended
     EXPECT_EQ(j().illustration->GetCel(), kIllustrationCels - 1);
-    EXPECT_EQ(AnimOf(j().lowerIllustrations[0]), L"journalIllustrationBlank");
+    EXPECT_EQ(PageAnimOf(j().lowerIllustrations[0]), L"journalIllustrationBlank");
     // The last page reached: no next spread.
     EXPECT_TRUE(j().prevButton->IsEnabled());
     EXPECT_TRUE(j().nextButton->Item::IsVisible());
@@ -220,7 +220,7 @@ TEST_F(JournalPagesTest, APictureOfAnEarlierLevelShowsItsLastFrameAtItsLastCel) 
     FinishTurn();
     EXPECT_EQ(script->journalPage, 3);
     EXPECT_TRUE(j().background->Item::IsVisible());
-    EXPECT_EQ(AnimOf(j().illustration), L"journal_entry_1_lastframe");
+    EXPECT_EQ(PageAnimOf(j().illustration), L"journal_entry_1_lastframe");
     EXPECT_TRUE(script->sceneResources.empty());
     EXPECT_TRUE(j().nextButton->IsEnabled());
 }
@@ -238,8 +238,8 @@ TEST_F(JournalPagesTest, ARightPageBeyondTheLevelsReachedIsBlank) {
     EXPECT_EQ(j().upperTexts[0]->GetText(), L"two-1");
     EXPECT_EQ(j().upperTexts[1]->GetText(), L" ");
     EXPECT_FALSE(j().nextButton->IsEnabled());
-    EXPECT_EQ(AnimOf(j().illustration), L"journalIllustrationBlank");
-    EXPECT_EQ(AnimOf(j().overlay), L"journalIllustrationBlank");
+    EXPECT_EQ(PageAnimOf(j().illustration), L"journalIllustrationBlank");
+    EXPECT_EQ(PageAnimOf(j().overlay), L"journalIllustrationBlank");
 }
 
 TEST_F(JournalPagesTest, AtTheLastLevelTheEndOfTheListEndsTheBook) {
@@ -274,7 +274,7 @@ TEST_F(JournalPagesTest, ABackTurnToTheFirstSpreadShowsTheTitle) {
     EXPECT_TRUE(j().titleBackground->Item::IsVisible());
     EXPECT_TRUE(j().nextButton->Item::IsVisible());
     EXPECT_FALSE(j().prevButton->Item::IsVisible());
-    EXPECT_EQ(AnimOf(j().illustration), L"journal_entry_lastframe_bg");
+    EXPECT_EQ(PageAnimOf(j().illustration), L"journal_entry_lastframe_bg");
 }
 
 TEST_F(JournalPagesTest, ABackTurnDrawsTheOldRightPageOnlyWhenItsLevelIsReached) {
@@ -292,13 +292,13 @@ TEST_F(JournalPagesTest, ABackTurnDrawsTheOldRightPageOnlyWhenItsLevelIsReached)
         // Left during the turn: entry 4; right: the old right page 7 (level 3).
         EXPECT_EQ(script->journalPage, 5);
         EXPECT_EQ(j().lowerTexts[0]->GetText(), L"two-1");
-        EXPECT_EQ(AnimOf(j().lowerIllustrations[0]), c.level == 2 ? L"journalIllustration2" : L"journal_entry_2_lastframe");
+        EXPECT_EQ(PageAnimOf(j().lowerIllustrations[0]), c.level == 2 ? L"journalIllustration2" : L"journal_entry_2_lastframe");
         EXPECT_EQ(script->journalRightPageShown, c.drawn);
         EXPECT_EQ(j().lowerTexts[1]->GetText(), c.drawn ? L"three-2" : L" ");
         FinishTurn();
         EXPECT_EQ(j().upperTexts[0]->GetText(), L"two-1");
         EXPECT_EQ(j().upperTexts[1]->GetText(), L"two-2");
-        EXPECT_EQ(AnimOf(j().lowerIllustrations[0]), L"journalIllustrationBlank");
+        EXPECT_EQ(PageAnimOf(j().lowerIllustrations[0]), L"journalIllustrationBlank");
         EXPECT_EQ(j().nextButton->IsEnabled(), c.level == 3);
     }
 }
@@ -311,9 +311,9 @@ TEST_F(JournalPagesTest, TheRightPagesPictureShowsWhenTheLeftHasNone) {
     script->TurnJournalPageForward();
     FinishTurn();
     ASSERT_EQ(script->journalPage, 3);
-    EXPECT_EQ(AnimOf(j().illustration), L"journalIllustration1");
+    EXPECT_EQ(PageAnimOf(j().illustration), L"journalIllustration1");
     EXPECT_EQ(j().illustration->GetPosition(), kRightPicture);
-    EXPECT_EQ(AnimOf(j().overlay), L"journalIllustrationOverlayRight");
+    EXPECT_EQ(PageAnimOf(j().overlay), L"journalIllustrationOverlayRight");
     EXPECT_EQ(j().overlay->GetPosition(), kRightPicture);
 }
 
