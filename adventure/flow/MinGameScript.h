@@ -963,9 +963,9 @@ public:
     void TurnInventoryWheel(int direction);
     // A press in the search scene while an object is held: the drop (right
     // button) or the use test on the adventure target.
-    void PressWithHeldObject(int button, const ts::Point& press);
+    void UseHeldObject(int button, const ts::Point& press);
     // A press on the adventure target without an object.
-    void PressAdventureTarget(const ts::Point& press);
+    void PressTargetWithoutObject(const ts::Point& press);
     // The first opaque pixel of the object (column by column) at which the
     // target's own hit test is opaque too.
     static bool ObjectOverlapsTarget(const Actor& object, const Item& target);

@@ -13,6 +13,7 @@
 #include "adventure/content/MyButton.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/Fader.h"
+#include "scene/RootItem.h"
 #include "shell/InputEvent.h"
 #include "shell/TextUtils.h"
 
@@ -76,7 +77,7 @@ void MinGameScript::DropHeldObject(bool forgetId) {
     ShowInventory();
 }
 
-void MinGameScript::PressWithHeldObject(int button, const ts::Point& press) {
+void MinGameScript::UseHeldObject(int button, const ts::Point& press) {
     if (button == kAdvRightButton) {
         DropHeldObject(false);
         return;
@@ -142,7 +143,7 @@ void MinGameScript::PressWithHeldObject(int button, const ts::Point& press) {
     if (!advTargetSound.empty()) SendGameSound(ts::ToNarrow(advTargetSound).c_str());
 }
 
-void MinGameScript::PressAdventureTarget(const ts::Point& press) {
+void MinGameScript::PressTargetWithoutObject(const ts::Point& press) {
     if (!advTargetActive || advItemFinished) return;
     for (const std::unique_ptr<HOGItem>& item : sceneItems) {
         if (!item || item->image != advTargetName || !item->IsOpaqueAt(press)) continue;

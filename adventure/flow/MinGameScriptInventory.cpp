@@ -59,7 +59,6 @@ constexpr int kInvShardBoardClickId = 2094;
 constexpr int kInvMinShards = 2;
 constexpr int kInvMaxShards = 6;
 
-Item* InvItem(Item* item) { return item; }
 template <class T>
 Item* InvItem(const std::unique_ptr<T>& item) {
     return item.get();
@@ -68,7 +67,7 @@ Item* InvItem(const std::unique_ptr<T>& item) {
 void InvFadeIn(Item* item) {
     if (!item) return;
     item->StopModifiers();
-    item->SetAlpha(0);
+    if (auto* actor = dynamic_cast<Actor*>(item)) actor->SetAlpha(0);
     item->AddModifier(new Fader(kInvFadeInMs, std::wstring(), 255, 1, 1), static_cast<TimeShift*>(nullptr));
 }
 

@@ -20,7 +20,7 @@
 #include "scene/MoveTo.h"
 #include "scene/ResAnim.h"
 #include "shell/ApplicationWin32.h"
-#include "shell/Log.h"
+#include "shell/DebugStream.h"
 #include "shell/Random.h"
 
 namespace {
