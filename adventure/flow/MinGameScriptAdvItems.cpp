@@ -213,9 +213,10 @@ void MinGameScript::MoveSceneEffect(const ts::Point& pointer) {
 void MinGameScript::TurnInventoryWheel(int direction) {
     if (!AdvWheelState(GetState())) return;
     if (inventoryTab != 2 || advTipShowing || advFoundStep >= 0 || holdingObject) return;
-    if (direction > 0 && inventoryArrowDown && inventoryArrowDown->IsVisible())
+    // Shown means the arrow's flag: one still fading in counts.
+    if (direction > 0 && inventoryArrowDown && inventoryArrowDown->Item::IsVisible())
         ScrollInventoryStep(true);
-    else if (direction < 0 && inventoryArrowUp && inventoryArrowUp->IsVisible())
+    else if (direction < 0 && inventoryArrowUp && inventoryArrowUp->Item::IsVisible())
         ScrollInventoryStep(false);
     SetInventoryArrows();
 }
