@@ -3,6 +3,7 @@
 // is transparent where they overlap, to set against a 16.7 ms frame.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 
@@ -45,16 +46,19 @@ void BM_AdventureUseMiss(benchmark::State& state) {
     root.AddChild(&target);
     root.AddChild(&object);
     bool hit = false;
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         hit = MinGameScript::ObjectOverlapsTarget(object, target);
         benchmark::DoNotOptimize(hit);
     }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     root.RemoveChild(&object);
     root.RemoveChild(&target);
     gRootItem = previous;
     if (hit) state.SkipWithError("the transparent target was hit");
-    state.counters["frame_share"] = benchmark::Counter(
-        double(state.iterations()) / kUseFrameSeconds, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // Percent of a 16.7 ms frame that one miss takes.
+    if (state.iterations() > 0)
+        state.counters["frame_share_percent"] = seconds / double(state.iterations()) / kUseFrameSeconds * 100.0;
 }
 BENCHMARK(BM_AdventureUseMiss)->Unit(benchmark::kMicrosecond);
 
