@@ -1071,8 +1071,6 @@ public:
     std::unique_ptr<Actor> startupPieceGlow;
     std::unique_ptr<Actor> startupPieceSource;
     std::unique_ptr<Actor> startupPieceFly;
-    // The search list's nine cross-out strokes (added by the scene).
-    std::vector<std::unique_ptr<Actor>> crossOutStrokes;
     // The display's full-screen state when the options last opened.
     bool optionFullScreenAtOpen = false;
     // The next name entry makes its player current.
