@@ -13,6 +13,7 @@
 #include "framework/CastMemberText.h"
 #include "framework/ConfigFileGame.h"
 #include "framework/Framework.h"
+#include "framework/ScreenTransition.h"
 
 namespace {
 unsigned CastAddress(const void* p) { return static_cast<unsigned>(reinterpret_cast<uintptr_t>(p)); }
@@ -198,6 +199,7 @@ void Cast::ForgetHere(CastMember* member) {
 }
 
 void Cast::EndAnimationCycle() {
+  if (TransitionRunning()) _animationManager->GetTransition()->EndAnimationCycle();
   // Members queued while the queue is completed wait for the next frame.
   Walk walk(this, _removedMembers, false);
   _removedMembers.clear();

@@ -280,7 +280,8 @@ class Cast : public Debug {
   bool RouteKey(SDLKey key, SDLMod mod, unsigned short unicode, bool alphanumeric, bool down);
   void RepaintAll();
   bool HighDetail() const;
-  bool TransitionRunning() const { return false; }
+  // The manager runs a screen transition that has begun and not ended.
+  bool TransitionRunning() const;
   bool ManagerMasterFadeIsFull() const { return false; }
   void TakeOut(CastMember* member);
   void FreeZoomedBackground();
