@@ -78,6 +78,8 @@ void CastMemberTooltip::Init() {
   if (_textLines.empty()) return;
   CreateImage();
   SetAlpha(0);
+  // Now that it has a size it can be shown, and so fade in.
+  Show();
   FadeIn(_fadeAlphaMax, static_cast<unsigned>(std::max(0, _fadeInSpeed)), nullptr);
 }
 
