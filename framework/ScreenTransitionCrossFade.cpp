@@ -71,6 +71,9 @@ void ScreenTransitionCrossFade::TransitionEnded() {
       CrossFadeSurfaceAlpha(fade, 0);
     }
     CrossFadeSurfaceAlpha(_manager->GetPaintCanvas(), 255);
+    // The new background keeps the last frame's alpha otherwise, and would
+    // be drawn a little dark for good.
+    CrossFadeSurfaceAlpha(_image ? _image->GetCanvas() : nullptr, 255);
     _manager->RepaintAll(false);
   }
   ScreenTransition::TransitionEnded();
