@@ -13,6 +13,7 @@
 #include "framework/CastMemberText.h"
 #include "framework/ConfigFileGame.h"
 #include "framework/Framework.h"
+#include "framework/SWFHelper.h"
 #include "framework/ScreenTransition.h"
 
 namespace {
@@ -68,6 +69,8 @@ Cast::~Cast() {
   _fadeCanvas = nullptr;
   DestroyCastMembers(nullptr);
   StopFullScreenFlashMovie();
+  // A background rendering still open goes too.
+  ReleaseFlashBackground();
   // The cast owns its background and the zoomed copy, and holds a lock on
   // the background's sheet: all three go with it.
   ReleaseBackgroundLock();
@@ -365,6 +368,7 @@ int Cast::Animate(unsigned now, bool paused, int averageFps) {
     _cursor->_dirty = true;
     _cursor->Animate(now);
   }
+  AnimateFullScreenMovie();
   return result;
 }
 
