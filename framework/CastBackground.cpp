@@ -61,7 +61,7 @@ void Cast::SetBackground(const std::wstring& name, int frame) {
     return;
   }
   if (RenderFlashBackground(name, frame) && _background && FlashBackgroundImage()) {
-    FlashBackgroundImage()->BlitInto(_background, 0, 0);
+    _background->BlitInto(FlashBackgroundImage(), 0, 0);
   }
   ReleaseFlashBackground();
   RepaintAll();
