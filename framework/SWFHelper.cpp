@@ -99,9 +99,9 @@ SDL_Surface* SWFHelperLoadAsSDLSurface(const std::wstring& path) {
   const int w = SwfKeyNumber(params, L"width=", kSwfDefaultWidth);
   const int h = SwfKeyNumber(params, L"height=", kSwfDefaultHeight);
   const std::wstring call = SwfKeyText(params, L"call=");
-  if (w > kMaxSwfFrameSide || h > kMaxSwfFrameSide) {
-    log.DebugVar2(0, L"SWFHelperLoadAsSDLSurface: a %dx%d frame is larger than %d pixels a side; the path is refused.",
-                  w, h, kMaxSwfFrameSide);
+  if (w > kMaxSwfFrameSide || h > kMaxSwfFrameSide ||
+      static_cast<size_t>(w) * static_cast<size_t>(h) * 4 > kMaxSwfSurfaceBytes) {
+    log.DebugVar2(0, L"SWFHelperLoadAsSDLSurface: a %dx%d frame is too large; the path is refused.", w, h);
     return nullptr;
   }
 
@@ -137,7 +137,9 @@ SDL_Surface* SWFHelperLoadAsSDLSurface(const std::wstring& path) {
   if (n < 1) n = 1;
   const bool stacked = static_cast<size_t>(n) * static_cast<size_t>(w) * 4 >= kSwfSideBySideLimit;
   // The movie's frame count is outside data: the surface stays bounded.
-  const int maxFrames = std::min(kMaxSwfFrames, (stacked ? kMaxSwfSurfaceSide / h : n));
+  const size_t frameBytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+  const int maxFrames = std::min({kMaxSwfFrames, stacked ? kMaxSwfSurfaceSide / h : n,
+                                  static_cast<int>(kMaxSwfSurfaceBytes / frameBytes)});
   if (n > maxFrames) {
     log.DebugVar2(0, L"SWFHelperLoadAsSDLSurface: %d frames asked for, %d captured.", n, maxFrames);
     n = maxFrames;

@@ -35,6 +35,8 @@ constexpr int kMaxSwfFrameSide = 16383;
 // Frames captured at most, and the tallest stacked surface.
 constexpr int kMaxSwfFrames = 4096;
 constexpr int kMaxSwfSurfaceSide = 65535;
+// The largest surface made, in bytes (4096 x 4096 pixels).
+constexpr size_t kMaxSwfSurfaceBytes = size_t{64} << 20;
 
 // A new surface (the caller's), or null.
 SDL_Surface* SWFHelperLoadAsSDLSurface(const std::wstring& path);
