@@ -14,7 +14,7 @@
 #include "framework/Font.h"
 #include "framework/ImageResource.h"
 #include "framework/Listeners.h"
-#include "tests/framework/MemberClockSupport.h"
+#include "tests/framework/Format32Support.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestFonts.h"
 
@@ -32,19 +32,8 @@ class NotedButtons : public ButtonListener {
   std::vector<std::string> notes;
 };
 
-class ButtonTest : public membertest::MemberClockFixture {
+class ButtonTest : public membertest::Format32Fixture {
  protected:
-  void SetUp() override {
-    MemberClockFixture::SetUp();
-    format_ = casttest::Make32(1, 1);
-    Canvas::SetDefaultPixelFormat(format_->format);
-  }
-  void TearDown() override {
-    cast.reset();
-    Canvas::SetDefaultPixelFormat(nullptr);
-    SDL_FreeSurface(format_);
-    MemberClockFixture::TearDown();
-  }
   // A button at (100, 100) over a four-frame sheet of opaque colours.
   CastMemberButton* MakeButton(int id) {
     auto* sheet = new ImageResource(4, 1, kFrameSide, kFrameSide, nullptr, false);
@@ -61,7 +50,6 @@ class ButtonTest : public membertest::MemberClockFixture {
   }
 
   NotedButtons listener;
-  SDL_Surface* format_ = nullptr;
 };
 
 TEST_F(ButtonTest, PressDragOffAndOnRelease) {
@@ -147,7 +135,6 @@ class TextButtonTest : public ButtonTest {
  protected:
   void SetUp() override {
     ButtonTest::SetUp();
-    ASSERT_EQ(TTF_Init(), 0);
     // Four dark frames side by side, as the image file of the faces.
     SDL_Surface* art = casttest::Make32(4 * kFrameW, kFrameH);
     SDL_FillRect(art, nullptr, SDL_MapRGB(art->format, 0, 0, 90));
@@ -162,7 +149,6 @@ class TextButtonTest : public ButtonTest {
     config_.reset();
     ConfigFile::RemoveRegisteredFont(L"buttonfont");
     delete font_;
-    TTF_Quit();
     ButtonTest::TearDown();
   }
   ConfigFile* Config(const std::string& extra) {

@@ -13,31 +13,19 @@
 #include "framework/Image.h"
 #include "framework/SWFHelper.h"
 #include "tests/framework/FakeFlashPlayer.h"
-#include "tests/framework/MemberClockSupport.h"
+#include "tests/framework/Format32Support.h"
 
 namespace flashmembertest {
 
 using flashtest::BoundFakePlayer;
 using flashtest::FakeFramePixel;
 
-class FlashMemberTest : public membertest::MemberClockFixture {
+class FlashMemberTest : public membertest::Format32Fixture {
  protected:
-  void SetUp() override {
-    MemberClockFixture::SetUp();
-    format_ = casttest::Make32(1, 1);
-    Canvas::SetDefaultPixelFormat(format_->format);
-  }
-  void TearDown() override {
-    cast.reset();
-    Canvas::SetDefaultPixelFormat(nullptr);
-    SDL_FreeSurface(format_);
-    MemberClockFixture::TearDown();
-  }
   static uint32_t PixelAt(CastMemberFlash* m, int x, int y) {
     SDL_Surface* s = m->GetImage()->GetCanvas()->GetSurface();
     return static_cast<uint32_t*>(s->pixels)[y * s->pitch / 4 + x];
   }
-  SDL_Surface* format_ = nullptr;
 };
 
 TEST_F(FlashMemberTest, FlashOffLeavesEverythingBlank) {
@@ -159,7 +147,7 @@ TEST_F(FlashMemberTest, BottomUpCopyIntoA32BitCanvas) {
     EXPECT_EQ((PixelAt(m, 2, 0) >> 16) & 0xFF, 7u);
     cast->Remove(m, true);
     delete m;
-    Canvas::SetDefaultPixelFormat(format_->format);
+    Canvas::SetDefaultPixelFormat(Format()->format);
     SDL_FreeSurface(f16);
   }
 }

@@ -16,7 +16,7 @@
 #include "framework/Font.h"
 #include "framework/Listeners.h"
 #include "platform/clipboard/Clipboard.h"
-#include "tests/framework/MemberClockSupport.h"
+#include "tests/framework/Format32Support.h"
 #include "tests/support/TestFonts.h"
 
 namespace textinputtest {
@@ -34,24 +34,18 @@ class NotedKeys : public KeyListener {
   std::vector<std::wstring> notes;
 };
 
-class TextInputTest : public membertest::MemberClockFixture {
+class TextInputTest : public membertest::Format32Fixture {
  protected:
   void SetUp() override {
-    MemberClockFixture::SetUp();
-    ASSERT_EQ(TTF_Init(), 0);
-    format_ = casttest::Make32(1, 1);
-    Canvas::SetDefaultPixelFormat(format_->format);
+    Format32Fixture::SetUp();
     font = std::make_unique<Font>(kxtest::kDejaVuSansWide, 16);
     kxclip::Reset();
   }
   void TearDown() override {
     cast.reset();
     font.reset();
-    Canvas::SetDefaultPixelFormat(nullptr);
-    SDL_FreeSurface(format_);
-    TTF_Quit();
     kxclip::Reset();
-    MemberClockFixture::TearDown();
+    Format32Fixture::TearDown();
   }
   CastMemberTextInput* Make(int width, int maxLength, bool scrollable = false) {
     auto* input = new CastMemberTextInput();
@@ -74,7 +68,6 @@ class TextInputTest : public membertest::MemberClockFixture {
   static void Clip(const std::wstring& text) { ASSERT_TRUE(ClipboardText::Set(text)); }
 
   std::unique_ptr<Font> font;
-  SDL_Surface* format_ = nullptr;
 };
 
 TEST_F(TextInputTest, FullInputRefusesTheNinthCharacter) {

@@ -14,30 +14,24 @@
 #include "framework/Font.h"
 #include "framework/ImageResource.h"
 #include "framework/TextSurface.h"
-#include "tests/framework/MemberClockSupport.h"
+#include "tests/framework/Format32Support.h"
 #include "tests/support/TestFonts.h"
 
 namespace tooltiptest {
 
 const std::string kFontSection = "[font]\nfont=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf\nfontsize=16\n";
 
-class TooltipTest : public membertest::MemberClockFixture {
+class TooltipTest : public membertest::Format32Fixture {
  protected:
   void SetUp() override {
-    MemberClockFixture::SetUp();
-    ASSERT_EQ(TTF_Init(), 0);
-    format_ = casttest::Make32(1, 1);
-    Canvas::SetDefaultPixelFormat(format_->format);
+    Format32Fixture::SetUp();
     font = std::make_unique<Font>(kxtest::kDejaVuSansWide, 16);
   }
   void TearDown() override {
     cast.reset();
     configs_.clear();
     font.reset();
-    Canvas::SetDefaultPixelFormat(nullptr);
-    SDL_FreeSurface(format_);
-    TTF_Quit();
-    MemberClockFixture::TearDown();
+    Format32Fixture::TearDown();
   }
   ConfigFile* Config(const std::string& text) {
     configs_.push_back(std::make_unique<ConfigFile>(L"tooltip.cfg", text, nullptr, false, false));
@@ -64,7 +58,6 @@ class TooltipTest : public membertest::MemberClockFixture {
   }
 
   std::unique_ptr<Font> font;
-  SDL_Surface* format_ = nullptr;
   std::vector<std::unique_ptr<ConfigFile>> configs_;
 };
 
