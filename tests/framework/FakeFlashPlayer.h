@@ -115,13 +115,14 @@ class FakeFlashPlayer : public FlashPlayerControl {
         break;
       }
       case FlashMessages::kPaint: {
-        void* bitmap = NewBitmap(w.frame, w.width, w.height);
+        // The painted frame stays the player's until its next paint.
+        if (painted_) DeleteBitmap(painted_);
+        painted_ = NewBitmap(w.frame, w.width, w.height);
         FlashNotification n;
         n.window = window;
         n.code = FlashNotifications::kPainted;
-        n.bits = bitmaps[bitmap].data();
+        n.bits = bitmaps[painted_].data();
         if (w.listener) w.listener(window, w.parameter, n);
-        DeleteBitmap(bitmap);
         break;
       }
       case FlashMessages::kPutLoop:
@@ -203,6 +204,7 @@ class FakeFlashPlayer : public FlashPlayerControl {
     return handle;
   }
   int bitmapsMade = 0;
+  void* painted_ = nullptr;
   std::map<void*, std::vector<uint32_t>> bitmaps;
   std::map<void*, FlashBitmapInfo> bitmapInfo;
 };

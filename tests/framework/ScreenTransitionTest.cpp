@@ -104,6 +104,7 @@ TEST_F(TransitionTest, LinearSlideIsHalfWayAtHalfTime) {
 
 TEST_F(TransitionTest, PushStyleFiveMovesAsStyleZero) {
   for (int style : {0, 5, 99}) {
+    cast->DeleteBackground();  // the last run's new picture
     cast->SetBackground(Picture(red, green));
     ScreenTransitionSlide slide(manager.get(), Picture(blue, blue), 1000, nullptr,
                                 static_cast<SlideStyle>(style), true);
@@ -135,6 +136,7 @@ TEST_F(TransitionTest, CoverStyleTable) {
       {kSlideFromTopLeft, 200, 150, 600, 150},
   };
   for (const Case& c : cases) {
+    cast->DeleteBackground();
     cast->SetBackground(Picture(red, red));
     ScreenTransitionSlide slide(manager.get(), Picture(blue, blue), 1000, nullptr, c.style, false);
     slide.DeletePrevBackgroundImage();
