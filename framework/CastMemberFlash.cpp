@@ -319,7 +319,11 @@ void CastMemberFlash::CopyUpdatedRectFromFlashPlayer() {
   player->SendPlayerMessage(_flashWindow, FlashMessages::kGetFrameBitmap, 0, &record);
   if (!record.bitmap) return;
   FlashBitmapInfo info;
-  if (player->DescribeBitmap(record.bitmap, &info) && info.bits) CopyUpdatedRectsFromUpsideDownDIB(info.bits);
+  SDL_Surface* s = GetImage() && GetImage()->GetCanvas() ? GetImage()->GetCanvas()->GetSurface() : nullptr;
+  // Rows are read the canvas's width long: a bitmap of another size is skipped.
+  if (player->DescribeBitmap(record.bitmap, &info) && info.bits && s && info.width == s->w && info.height == s->h) {
+    CopyUpdatedRectsFromUpsideDownDIB(info.bits);
+  }
   player->DeleteBitmap(record.bitmap);
 }
 

@@ -165,6 +165,12 @@ TEST_F(FlashMemberTest, PerPixelCanvasFetchesTheFrameBitmap) {
   m->FlashUpdate();
   EXPECT_EQ(fake.player.Count(FlashMessages::kGetFrameBitmap), 1);
   EXPECT_EQ(PixelAt(m, 2, 0), FakeFramePixel(4, 2));
+  // A bitmap that is not the canvas's size is not read.
+  fake.player.bitmapWidthError = 2;
+  m->FlashGotoFrame(8);
+  m->AddUpdateRect(Fr::Rectangle(0, 0, 5, 3));
+  m->FlashUpdate();
+  EXPECT_EQ(PixelAt(m, 2, 0), FakeFramePixel(4, 2));
 }
 
 TEST_F(FlashMemberTest, InvokeRequestsAreEscaped) {
