@@ -45,16 +45,22 @@ Image* NewMovieFrameImage(const wchar_t* name) {
   return image;
 }
 
-FlashWindow NewMovieWindow() {
+// A hidden window of the application's size on a black background, its
+// paints reported to FlashFrameListener, with the movie loaded; null when
+// the window cannot be made.
+FlashWindow OpenMovieWindow(const std::wstring& movie) {
   FlashPlayerControl* player = BoundFlashPlayer();
-  return player ? player->CreatePlayerWindow(FlashParentWindow(), MovieAppW(), MovieAppH(), false) : nullptr;
-}
-
-void LoadMovieInto(FlashWindow window, const std::wstring& movie) {
+  FlashWindow window = player ? player->CreatePlayerWindow(FlashParentWindow(), MovieAppW(), MovieAppH(), false)
+                              : nullptr;
+  if (!window) return nullptr;
+  FlashColorRecord black;
+  FlashSend(window, FlashMessages::kPutBackground, black);
+  player->SetEventListener(window, FlashFrameListener, 0);
   const std::string path = FlashMoviePath(movie);
   FlashTextRecord load;
   load.text = path.c_str();
   FlashSend(window, FlashMessages::kLoadMovie, load);
+  return window;
 }
 
 // Copies the bits of the last paint into the image: false when its surface
@@ -92,12 +98,8 @@ bool PlayFullScreenFlashMovie(const std::wstring& movie, bool keepLastFrame, int
   FlashMovieState& m = Movies();
   if (m.fullScreenFlashWindow) CloseFullScreenFlashMovie();
   m.fullScreenFlashKeepLastFrame = keepLastFrame;
-  m.fullScreenFlashWindow = NewMovieWindow();
+  m.fullScreenFlashWindow = OpenMovieWindow(movie);
   if (!m.fullScreenFlashWindow) return false;
-  FlashColorRecord black;
-  FlashSend(m.fullScreenFlashWindow, FlashMessages::kPutBackground, black);
-  player->SetEventListener(m.fullScreenFlashWindow, FlashFrameListener, 0);
-  LoadMovieInto(m.fullScreenFlashWindow, movie);
   FlashIntRecord quality;
   quality.value = MovieHighDetail() ? 1 : 0;
   FlashSend(m.fullScreenFlashWindow, FlashMessages::kQuality, quality);
@@ -170,12 +172,8 @@ bool RenderFlashBackground(const std::wstring& movie, int frame) {
   if (!player) return false;
   FlashMovieState& m = Movies();
   ReleaseFlashBackground();  // one at a time
-  m.flashBackgroundWindow = NewMovieWindow();
+  m.flashBackgroundWindow = OpenMovieWindow(movie);
   if (!m.flashBackgroundWindow) return false;
-  FlashColorRecord black;
-  FlashSend(m.flashBackgroundWindow, FlashMessages::kPutBackground, black);
-  player->SetEventListener(m.flashBackgroundWindow, FlashFrameListener, 0);
-  LoadMovieInto(m.flashBackgroundWindow, movie);
   FlashIntRecord quality;
   quality.value = 3;
   FlashSend(m.flashBackgroundWindow, FlashMessages::kQuality, quality);
