@@ -170,8 +170,21 @@ void AnimationManager::ScheduleScreenTransition(ScreenTransition* t) {
 void AnimationManager::StartScreenTransition() {
   _transitionPending = false;
   if (!_transition) return;
-  FadeOut(static_cast<unsigned>(std::max(0, _transition->GetTime())), _transition->GetListener(), true);
-  _transition->TransitionBegin();
+  ScreenTransition* t = _transition;
+  if (_masterAlpha <= 0) {
+    // A fade-out from 0 ends before it starts, so nothing would ever end
+    // the transition (and unforced fades would stay refused): it begins,
+    // is cued and ends in this frame.
+    StartFade(0, 1, t->GetListener());
+    _fadingIn = _fadingOut = false;
+    t->TransitionBegin();
+    TellFade(t->GetListener(), kCueFadedOut);
+    _transition = nullptr;
+    t->TransitionEnded();
+    return;
+  }
+  FadeOut(static_cast<unsigned>(std::max(0, t->GetTime())), t->GetListener(), true);
+  t->TransitionBegin();
 }
 
 // ---- screen mode ------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "framework/Application.h"
 
+#include "framework/ImeHandler.h"
 #include "framework/SDL_VideoWrapper.h"
 
 Application* Application::theApplication = nullptr;
@@ -161,6 +162,7 @@ int Application::Execute(int argc, char** argv) {
     } else if (r.hasMotion) {
       app->OnEvent(&r.motion);
     }
+    if (ime && !quit) ime->ImeCheck();
     app->DoIt();
   }
   app->OnExit();

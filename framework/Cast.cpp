@@ -13,6 +13,8 @@
 #include "framework/CastMemberText.h"
 #include "framework/ConfigFileGame.h"
 #include "framework/Framework.h"
+#include "framework/SWFHelper.h"
+#include "framework/ScreenTransition.h"
 
 namespace {
 unsigned CastAddress(const void* p) { return static_cast<unsigned>(reinterpret_cast<uintptr_t>(p)); }
@@ -67,6 +69,8 @@ Cast::~Cast() {
   _fadeCanvas = nullptr;
   DestroyCastMembers(nullptr);
   StopFullScreenFlashMovie();
+  // A background rendering still open goes too.
+  ReleaseFlashBackground();
   // The cast owns its background and the zoomed copy, and holds a lock on
   // the background's sheet: all three go with it.
   ReleaseBackgroundLock();
@@ -198,6 +202,7 @@ void Cast::ForgetHere(CastMember* member) {
 }
 
 void Cast::EndAnimationCycle() {
+  if (TransitionRunning()) _animationManager->GetTransition()->EndAnimationCycle();
   // Members queued while the queue is completed wait for the next frame.
   Walk walk(this, _removedMembers, false);
   _removedMembers.clear();
@@ -363,6 +368,7 @@ int Cast::Animate(unsigned now, bool paused, int averageFps) {
     _cursor->_dirty = true;
     _cursor->Animate(now);
   }
+  AnimateFullScreenMovie();
   return result;
 }
 

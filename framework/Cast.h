@@ -262,9 +262,14 @@ class Cast : public Debug {
   bool StartFullScreenFlashMovie(const std::wstring& name, int level, bool keepLastFrame, int startFrame,
                                  int stopFrame);
   void StopFullScreenFlashMovie();
-  bool IsFullScreenFlashMoviePlaying() const { return _fullScreenMovie; }
+  // The movie is shown and its window answers that it plays.
+  bool IsFullScreenFlashMoviePlaying() const;
   int GetFlashLevel() const { return _flashLevel; }
-  Image* GetFlashFrameImage() const { return nullptr; }
+  Image* GetFlashFrameImage() const;
+  // Once a frame while a movie is shown: a playing movie is stepped and
+  // its frames copied; a stopped one is closed (its last frame kept in the
+  // background when asked).
+  void AnimateFullScreenMovie();
 
   // True when the manager's canvas keeps dirty rectangles for areas off
   // screen (Canvas::EnableOffscreenDirtyRects).
@@ -280,7 +285,8 @@ class Cast : public Debug {
   bool RouteKey(SDLKey key, SDLMod mod, unsigned short unicode, bool alphanumeric, bool down);
   void RepaintAll();
   bool HighDetail() const;
-  bool TransitionRunning() const { return false; }
+  // The manager runs a screen transition that has begun and not ended.
+  bool TransitionRunning() const;
   bool ManagerMasterFadeIsFull() const { return false; }
   void TakeOut(CastMember* member);
   void FreeZoomedBackground();

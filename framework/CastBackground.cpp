@@ -10,6 +10,7 @@
 #include "framework/Image.h"
 #include "framework/ImageResources.h"
 #include "framework/SDL_VideoWrapper.h"
+#include "framework/SWFHelper.h"
 
 namespace {
 // The scrolling background moves through a fixed area of this size.
@@ -55,21 +56,50 @@ void Cast::SetBackground(const std::wstring& name) {
 }
 
 void Cast::SetBackground(const std::wstring& name, int frame) {
-  // Rendering a movie's frame needs the Flash player, which this build does
-  // not bind: the background stays as it is.
-  DebugVar2(0, L"Cast::SetBackground: Flash is not available for \"%ls\" (%d)", name.c_str(), frame);
+  if (!FlashPlayerAvailable()) {
+    DebugVar2(0, L"Cast::SetBackground: Flash is not available for \"%ls\" (%d)", name.c_str(), frame);
+    return;
+  }
+  if (RenderFlashBackground(name, frame) && _background && FlashBackgroundImage()) {
+    _background->BlitInto(FlashBackgroundImage(), 0, 0);
+  }
+  ReleaseFlashBackground();
+  RepaintAll();
 }
 
 bool Cast::StartFullScreenFlashMovie(const std::wstring& name, int level, bool keepLastFrame, int startFrame,
                                      int stopFrame) {
   StopFullScreenFlashMovie();
-  // The Flash player is not bound in this build: the movie never starts.
-  DebugVar2(0, L"Cast::StartFullScreenFlashMovie: Flash is not available for \"%ls\"", name.c_str());
-  return false;
+  if (!FlashPlayerAvailable()) return false;
+  _fullScreenMovie = PlayFullScreenFlashMovie(name, keepLastFrame, startFrame, stopFrame);
+  _flashLevel = level;
+  return _fullScreenMovie;
 }
 
 void Cast::StopFullScreenFlashMovie() {
   if (!_fullScreenMovie) return;
+  CloseFullScreenFlashMovie();
+  _fullScreenMovie = false;
+  RepaintAll();
+}
+
+bool Cast::IsFullScreenFlashMoviePlaying() const { return _fullScreenMovie && FullScreenFlashMoviePlaying(); }
+
+Image* Cast::GetFlashFrameImage() const { return FullScreenFlashFrameImage(); }
+
+void Cast::AnimateFullScreenMovie() {
+  if (!_fullScreenMovie) return;
+  if (FullScreenFlashMoviePlaying()) {
+    AnimateFullScreenFlashMovie();
+    RepaintAll();
+    return;
+  }
+  // Stopped: the last frame may stay as the background.
+  Image* frame = FullScreenFlashFrameImage();
+  if (FullScreenFlashKeepLastFrame() && frame && frame->GetCanvas() && _background && _background->GetCanvas()) {
+    _background->GetCanvas()->Blit(*frame->GetCanvas(), 0, 0);
+  }
+  CloseFullScreenFlashMovie();
   _fullScreenMovie = false;
   RepaintAll();
 }
@@ -116,7 +146,12 @@ void Cast::PaintBackground(Canvas* canvas, Fr::Rectangle* area) {
   if (!canvas) return;
   const Fr::Rectangle saved = canvas->GetClipRect();
   if (area) canvas->SetClipRect(*area);
-  if (_zoomedBackground) {
+  Image* movieFrame = _fullScreenMovie ? FullScreenFlashFrameImage() : nullptr;
+  if (movieFrame) {
+    // A full-screen movie's latest frame stands in for the background.
+    if (_backgroundOffset >= 1 && area) canvas->FillRect(*area, _backgroundFill);
+    movieFrame->Blit(canvas, 0, _backgroundOffset);
+  } else if (_zoomedBackground) {
     SDL_Rect src = {static_cast<Sint16>(_zoomOffsetX), static_cast<Sint16>(_zoomOffsetY),
                     static_cast<Uint16>(canvas->GetW()), static_cast<Uint16>(canvas->GetH())};
     SDL_Rect dst = {0, 0, src.w, src.h};

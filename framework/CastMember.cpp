@@ -54,6 +54,8 @@ CastMember::~CastMember() {
   // Out of every list and pointer of every cast first, so nothing reaches
   // this member once it is gone.
   Cast::Forget(this);
+  if (_tooltip) _tooltip->_tooltipOwner = nullptr;
+  if (_tooltipOwner && _tooltipOwner->_tooltip == this) _tooltipOwner->_tooltip = nullptr;
   delete _tooltipConfig;
   delete _hotRect;
   delete _transparentColor;

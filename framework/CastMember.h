@@ -98,10 +98,12 @@ class CastMember : public Debug {
   virtual void OnMouseUp(int x, int y, int button) {}
   virtual void OnMouseDrag(int x, int y) {}
   virtual void OnMouseOver(int x, int y, bool over) {}
-  // Tooltips: the tooltip member shows and fades itself on these (wired by
-  // the tooltip member; nothing without one).
-  virtual void OnMouseHover(int x, int y) {}
-  virtual void OnMouseHoverEnded() {}
+  // Tooltips (nothing without tooltip settings): the first hover makes the
+  // tooltip member, later ones place it beside the pointer and fade it in;
+  // the end of a hover fades it out (Animate hides it at alpha 0).
+  virtual void OnMouseHover(int x, int y);
+  virtual void OnMouseHoverEnded();
+  CastMember* GetTooltip() const { return _tooltip; }
   // Refused (false) when PreventInput; otherwise the hook's answer.
   virtual bool JoystickButtonDown(int x, int y, int button);
   virtual bool JoystickButtonUp(int x, int y, int button);
@@ -533,6 +535,9 @@ class CastMember : public Debug {
   int _shadowAlpha = 128;
   ConfigFile* _tooltipConfig = nullptr;
   CastMember* _tooltip = nullptr;  // the tooltip member, deleted through the cast
+  // On a tooltip member: the member that shows it.  Each side clears the
+  // other's pointer when it is destroyed, so either may go first.
+  CastMember* _tooltipOwner = nullptr;
   bool _tooltipFadingOut = false;
   bool _scaledRectFollowsSurface = false;
   SDL_Surface* _scaledSurface = nullptr;

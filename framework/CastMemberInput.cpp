@@ -3,12 +3,14 @@
 // events and the member's sounds.  The cast decides which member gets an
 // event; this decides what the member does with it.  Press times are the
 // tick clock (Debug::Ticks), not the member's clock.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
 #include "framework/Cast.h"
 #include "framework/CastMember.h"
 #include "framework/CastMemberDialog.h"
+#include "framework/CastMemberTooltip.h"
 #include "framework/Listeners.h"
 #include "framework/Sound.h"
 
@@ -200,3 +202,31 @@ bool CastMember::JoystickButtonUp(int x, int y, int button) {
 bool CastMember::JoystickTriggerMove(int a, int b) { return !PreventInput() && OnJoystickTriggerMove(a, b); }
 
 bool CastMember::JoystickMove(int a, int b, int c, int d, bool over) { return !over && OnJoystickMove(a, b, c, d); }
+
+// ---- tooltips ------------------------------------------------------------------------
+
+void CastMember::OnMouseHover(int x, int y) {
+  if (!_tooltipConfig) return;
+  if (!_tooltip) {
+    // It places itself beside the pointer and fades itself in.
+    auto* tooltip = new CastMemberTooltip(_cast, L"", x, y, 1, _tooltipConfig);
+    tooltip->_tooltipOwner = this;
+    _tooltip = tooltip;
+    return;
+  }
+  auto* tooltip = dynamic_cast<CastMemberTooltip*>(_tooltip);
+  if (!tooltip) return;
+  tooltip->MoveWithOffsets(x, y);
+  tooltip->SetPriority(1, false);
+  tooltip->Show();
+  tooltip->FadeIn(tooltip->GetFadeAlphaMax(), static_cast<unsigned>(std::max(0, tooltip->GetFadeInSpeed())), nullptr);
+  _tooltipFadingOut = false;
+}
+
+void CastMember::OnMouseHoverEnded() {
+  if (!_tooltip) return;
+  auto* tooltip = dynamic_cast<CastMemberTooltip*>(_tooltip);
+  const int ms = tooltip ? tooltip->GetFadeOutSpeed() : 0;
+  _tooltip->FadeOut(0, static_cast<unsigned>(std::max(0, ms)), nullptr);
+  _tooltipFadingOut = true;
+}

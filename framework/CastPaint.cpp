@@ -6,6 +6,7 @@
 #include "framework/Canvas.h"
 #include "framework/Cast.h"
 #include "framework/CastMember.h"
+#include "framework/ScreenTransition.h"
 
 void Cast::Paint(Canvas* canvas, bool force, int minPriority, int maxPriority) {
   if (!canvas) return;
@@ -31,13 +32,24 @@ void Cast::Paint(Canvas* canvas, bool force, int minPriority, int maxPriority) {
     }
     if (walk.members[i]) m->ResetDirty();
   }
-  if (!overlayDrawn && _fadeActive && _fadeCanvas && !TransitionRunning()) {
+  // A running transition draws here too: with no member in front of the
+  // fade priority (the usual case) this is the only place it is drawn.
+  if (!overlayDrawn && _fadeActive && _fadeCanvas) {
     for (Fr::Rectangle* area : areas) BlitFadeCanvas(canvas, area);
   }
 }
 
+bool Cast::TransitionRunning() const {
+  return _animationManager && _animationManager->GetTransition() && !_animationManager->TransitionPending();
+}
+
 void Cast::BlitFadeCanvas(Canvas* canvas, Fr::Rectangle* area) {
-  if (!area || !_fadeCanvas) return;
+  if (!area) return;
+  if (TransitionRunning()) {
+    _animationManager->GetTransition()->DoIt(canvas, area);
+    return;
+  }
+  if (!_fadeCanvas) return;
   const Fr::Rectangle saved = canvas->GetClipRect();
   canvas->SetClipRect(*area);
   Fr::Rectangle dst(*area);

@@ -1,5 +1,7 @@
 #include "framework/EventHandler.h"
 
+#include "framework/Application.h"
+#include "framework/ImeHandler.h"
 #include "framework/JoystickXInput.h"
 
 void EventHandler::MouseButton(const SDL_Event& event, bool down, bool fromPad) {
@@ -41,10 +43,19 @@ void EventHandler::OnEvent(SDL_Event* event) {
     }
     case SDL_KEYDOWN:
       _usedJoystick = false;
+      // An input-method editor that is on keeps the keys it composes with.
+      if (ImeHandler* ime = Application::GetIme();
+          ime && ime->OnKeyDown(event->key.keysym.sym, event->key.keysym.mod, event->key.keysym.unicode) == 0) {
+        break;
+      }
       OnKeyDown(event->key.keysym.sym, event->key.keysym.mod, event->key.keysym.unicode);
       break;
     case SDL_KEYUP:
       _usedJoystick = false;
+      if (ImeHandler* ime = Application::GetIme();
+          ime && ime->OnKeyUp(event->key.keysym.sym, event->key.keysym.mod, event->key.keysym.unicode) == 0) {
+        break;
+      }
       OnKeyUp(event->key.keysym.sym, event->key.keysym.mod, event->key.keysym.unicode);
       break;
     case SDL_MOUSEMOTION: {

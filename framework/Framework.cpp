@@ -3,8 +3,10 @@
 
 #include <SDL_ttf.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "framework/AnimationManager.h"
 #include "framework/Audio.h"
@@ -15,6 +17,7 @@
 #include "framework/ConfigFileGame.h"
 #include "framework/EngineRandom.h"
 #include "framework/File.h"
+#include "framework/FlashPlayerControl.h"
 #include "framework/Music.h"
 #include "framework/Registry.h"
 #include "framework/SDL_VideoWrapper.h"
@@ -231,10 +234,50 @@ void Framework::CreateFonts() {
   CreateFrameworkFonts();
 }
 
-// The Flash binding reports no player on this system.
-bool Framework::InitFlashPlayer() { return _flashAvailable = false; }
-void Framework::DumpFlashVersion() {}
-void Framework::FreeFlashPlayer() { _flashAvailable = false; }
+// The Flash binding (FlashPlayerControl.h) finds no player library on this
+// system unless one was registered, so Flash normally stays off.
+bool Framework::InitFlashPlayer() {
+  _flashAvailable = BindFlashPlayerControl();
+  if (!_flashAvailable) return false;
+  FlashPlayerControl* player = BoundFlashPlayer();
+  // A player file in the working folder is registered from its bytes.
+  for (const char* file : {"flash9b.ocx", "flash8.ocx"}) {
+    std::FILE* f = std::fopen(file, "rb");
+    if (!f) continue;
+    std::vector<unsigned char> bytes;
+    unsigned char chunk[65536];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
+    std::fclose(f);
+    if (player->RegisterFlashWindowClassEx(bytes.data(), bytes.size()) == 0) {
+      DebugOut(L"Error : RegisterFlashWindowClassEx() failed.");
+      return false;
+    }
+    return true;
+  }
+  if (player->IsFlashInstalled() == 0) return false;
+  if (player->RegisterFlashWindowClass() == 0) {
+    DebugOut(L"Error : RegisterFlashWindowClass() failed.");
+    return false;
+  }
+  return true;
+}
+
+void Framework::DumpFlashVersion() {
+  FlashPlayerControl* player = BoundFlashPlayer();
+  if (!player) return;
+  const uint32_t v = player->GetUsingFlashVersion();
+  DebugVar2(0, L"Initialized flash version: %d.%d.%d.%d", static_cast<int>(v >> 24), static_cast<int>((v >> 16) & 0xFF),
+            static_cast<int>((v >> 8) & 0xFF), static_cast<int>(v & 0xFF));
+}
+
+void Framework::FreeFlashPlayer() {
+  if (_flashAvailable && BoundFlashPlayer()) {
+    BoundFlashPlayer()->UnregisterFlashWindowClass();
+    UnbindFlashPlayerControl();
+  }
+  _flashAvailable = false;
+}
 
 ConfigFile* Framework::GetThemeConfig() {
   if (!_themeConfig) _themeConfig = std::make_unique<ConfigFile>(L"cfg/skin.cfg");

@@ -9,6 +9,7 @@
 #include "framework/Audio.h"
 #include "framework/Cast.h"
 #include "framework/CastMemberCursor.h"
+#include "framework/FlashPlayerControl.h"
 #include "framework/Framework.h"
 #include "framework/Music.h"
 #include "framework/Script.h"
@@ -231,8 +232,11 @@ void Framework::UnPauseGame(bool audio) {
 int Framework::SetVolumeSounds(int volume) {
   _systemVolume = volume;
   Sound::SetSystemVolume(volume);
-  // No Flash player on this system, so no Flash volume to follow.  SDL_mixer
-  // averages over its channels: with none there is nothing to set.
+  // The Flash player follows at volume x 655.35 (100 gives 65534).
+  if (IsFlashAvailable() && BoundFlashPlayer()) {
+    BoundFlashPlayer()->PutAudioVolume(static_cast<int>(static_cast<float>(volume) * 655.35f));
+  }
+  // SDL_mixer averages over its channels: with none there is nothing to set.
   if (Audio::GetFrequency() == 0 || Mix_AllocateChannels(-1) <= 0) return 0;
   return Mix_Volume(-1, volume);
 }

@@ -10,7 +10,12 @@
 //   DraggingListener   a member is being dragged
 //   Receiver           a drop or click target
 //   DialogAttachListener  a dialog was attached to or detached from a cast
+//   KeyListener        a key was typed into a text input
 #pragma once
+
+#include <SDL.h>
+
+#include <string>
 
 #include "framework/CueListener.h"
 
@@ -88,4 +93,17 @@ class DialogAttachListener {
   // top: the top dialog slot (true) or the modal slot (false).
   virtual void DialogAttached(CastMemberDialog* dialog, int id, bool top) {}
   virtual void DialogDetached(CastMemberDialog* dialog, int id, bool top) {}
+};
+
+// Told by a text input (CastMemberTextInput) about the keys typed into it;
+// `text` is a copy of the input's visible text.
+class KeyListener {
+ public:
+  KeyListener() = default;
+  KeyListener(const KeyListener&) {}
+  KeyListener& operator=(const KeyListener&) { return *this; }
+  virtual ~KeyListener() = default;
+  virtual void OnEnterKey(CastMember* member, std::wstring text) {}
+  virtual void OnKeyDown(CastMember* member, SDLKey key, SDLMod modifiers, unsigned short character,
+                         bool alphanumeric, std::wstring text) {}
 };
