@@ -45,8 +45,6 @@ MinGameScript::~MinGameScript() {
     }
 }
 
-void MinGameScript::EnterState() {}
-
 void MinGameScript::SetWebListener(std::unique_ptr<WebListener> listener) {
     replacedWebListener_ = std::move(webListener_);
     webListener_ = std::move(listener);

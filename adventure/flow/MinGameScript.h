@@ -102,11 +102,38 @@ public:
     // Detaches the listeners from the web view, then frees them.
     ~MinGameScript() override;
 
-    // The screens' states come with the game flow; none yet.
+    // The entry actions of the state just made current (100 to 216; any
+    // other number does nothing).  MinGameScriptStates.cpp.
     void EnterState() override;
     // Frees a listener replaced since the last update, then the machine's
     // update.
     void Update() override;
+
+    // ---- State entry (MinGameScriptStates.cpp and the
+    //      MinGameScriptStates<Topic>.cpp files) ----------------------------
+    // Each takes the state being entered; the dispatch calls the one that
+    // owns it.
+    // 164 to 167, 170 to 172, 205, 206 (MinGameScriptStatesJournal.cpp).
+    void EnterJournalTallyShopState(int state);
+    // 136 to 148, 208, 209 (MinGameScriptStatesMap.cpp).
+    void EnterMapState(int state);
+    // 184 to 186, 189 to 196 (MinGameScriptStatesBoard.cpp).
+    void EnterBoardState(int state);
+    // 149, 150, 152 to 156, 158 to 163, 173, 174, 198
+    // (MinGameScriptStatesScene.cpp).
+    void EnterSearchSceneState(int state);
+    // 151, 157, 175 to 183, 187, 199 to 204 (MinGameScriptStatesOutcome.cpp).
+    void EnterSceneOutcomeState(int state);
+    // The opening, the main menu, the players and the ways back to the main
+    // menu: 100 to 119 but 106, 213 to 216 (MinGameScriptStatesMenus.cpp).
+    void EnterMenuState(int state);
+    // Options, credits from the options, help, high scores, exit and pause:
+    // 120, 122 to 135, 212 (MinGameScriptStatesOptions.cpp).
+    void EnterOptionsState(int state);
+    // The movies, the credits and the response page: 106, 168, 169, 197,
+    // 210, 211 (MinGameScriptStatesMovies.cpp).
+    void EnterMovieState(int state);
+    // ---- end of state entry -------------------------------------------
 
     // ---- Web page (exit survey) --------------------------------------
 
