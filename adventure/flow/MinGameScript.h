@@ -58,6 +58,8 @@ class WebListener;
 namespace ts {
 class Thread;
 }
+class KX3WrapperItem;
+class InputEvent;
 
 class MinGameScript : public StateMachine {
 public:
@@ -864,6 +866,54 @@ public:
     Actor* shardOutline = nullptr;
     Actor* shard1 = nullptr;
     std::array<std::vector<Actor*>, 5> shardSegments;
+
+    // ---- The scrolling scene's play and presses, the search scenes'
+    //      buttons and the jewel board's coins (MinGameScriptScrollingPlay.cpp,
+    //      MinGameScriptScrollingInput.cpp, MinGameScriptClicksSearch.cpp,
+    //      MinGameScriptBoardHost.cpp) ---------------------------------------
+
+    // State 154's frame: the clock and its ticking, the voice lines, running
+    // out (state 155) and the timed copies of the layers.
+    void UpdateScrollingScene(int now);
+    // One appearance time of a timed layer: a copy of every first item
+    // still in play, then the whole row of copies moves one step.
+    void SpawnScrollingCopies(ScrollingLayerState& layer);
+    // A button press in state 154: the layers topmost first, one find per
+    // layer, scenery blocking.
+    void HandleScrollingPress(InputEvent& event);
+    void PressScrollingLayers(const ts::Point& point);
+    // The start dialog's close: every layer gets its speed and starts to
+    // move (the band pair R apart; the timed layer entering at x 810).
+    void StartScrollingLayers();
+    // Leaving the hidden-object scene: three coins become one hint.
+    void SettleSceneCoins();
+    // The freeze switch: freezes or thaws while freeze time is left.
+    void ToggleFreezeTime();
+    // One coin the board reports at (x, y) (host event 668).
+    void OnBoardCoinEvent(int x, int y);
+    // The board host as the game's own item; null before the first board.
+    KX3WrapperItem* GetBoardHost() const;
+
+    // The layers of the running scrolling screen, in drawing order (the
+    // location's record owns them).
+    std::vector<ScrollingLayerState*> scrollingLayers;
+    int scrollingSecondsLeft = 0;
+    int scrollingTickSecond = -1;
+    // The scrolling scene's start or result dialog is up.
+    bool scrollDialogOpen = false;
+    // The board's free-gold choice is pending (also known as boardHintBusy):
+    // set when the free-gold request is sent, cleared by host events 1000
+    // and 1001 and by state 185.  While set, a press on the board is a
+    // free-gold click.
+    bool freeGoldArmed = false;
+    // The pointer on the board (its sparkles are drawn there).
+    ts::Point sensePointer{0, 0};
+    // The scrolling scene's dialog (OK is dialogItem6).
+    ItemLink dialogItem1;
+    ItemLink dialogItem2;
+    ItemLink dialogItem3;
+    ItemLink dialogItem4;
+    // ---- end of scrolling play, search-scene buttons and board coins ------
 
     // ---- Effects: the last member, so it goes first and a jewel flight cut
     // short by the script's own destruction books nothing.
