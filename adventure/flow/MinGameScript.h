@@ -211,6 +211,73 @@ public:
 
     void RefreshPlayerList();
 
+    // ---- Clicks, search-scene presses, the search list and hints
+    //      (MinGameScriptClicks.cpp and its MinGameScriptClicks<Topic>.cpp
+    //      hooks, MinGameScriptHogInput.cpp, MinGameScriptSearchList.cpp,
+    //      MinGameScriptHints.cpp; the held-object hooks in
+    //      MinGameScriptPressAdventure.cpp) -----------------------------------
+
+    // A button's click (kind 24, and a double click after its own cases):
+    // the shared steps under their state gates, then the one block of the
+    // current state.  The caller offers the event to the base handling.
+    void HandleClick(InputEvent& event);
+    // The shared steps of the in-game screens (MinGameScriptClicksShared.cpp).
+    void ClickDismissToolTip(int clickId);
+    void ClickInventoryPanel(int clickId);
+    void ClickInventoryEntry(int clickId);
+    void ClickToolTipButtons(int clickId);
+    // The per-state blocks: search scenes 154 to 156
+    // (MinGameScriptClicksSearch.cpp); map, board, journal and pause
+    // (MinGameScriptClicksMapBoard.cpp); the menus
+    // (MinGameScriptClicksMenus.cpp); shop and tally
+    // (MinGameScriptClicksShop.cpp).
+    void ClickSearchSceneBlock(int state, int clickId);
+    void ClickMapBoardPauseBlock(int state, int clickId);
+    void ClickMenuBlock(int state, int clickId);
+    void ClickShopTallyBlock(int state, int clickId);
+
+    // A mouse button press: the open tooltip's dismissal, in every state;
+    // true when the press lay on the fading tooltip and goes no further.
+    bool DismissToolTipOnPress(InputEvent& event);
+    // A press in the hidden-object scene (state 156): the gate, the
+    // dragonfly, the logo and the item search, topmost first.
+    void HandleHogPress(InputEvent& event);
+    // The held object's use, wrong use or drop, and the press on the
+    // adventure target without an object (MinGameScriptPressAdventure.cpp).
+    void PressWithHeldObject(InputEvent& event);
+    void PressAdventureTarget(InputEvent& event);
+
+    // The search list of the hidden-object scene.
+    void BuildSearchList();
+    void CrossOffSearchListLine(int itemIndex);
+    // Only for the name "djb": crosses off the dragonfly's (last) line.
+    void CrossOffDragonflyLine(const std::wstring& name);
+    // Hides the HUD and removes the list; the strokes are kept.
+    void ClearSearchList();
+    void HideGuiButtons();
+    // One find of the scrolling scene; the last one wins it (state 155).
+    void CountScrollingFind(Item* item);
+    // Edges included.
+    static bool RectanglesOverlap(int x1, int y1, int w1, int h1, int x2, int y2, int w2, int h2);
+    void HideJournalTitle();
+
+    // Points the sparkles at one thing still to find.
+    void UseHint();
+    // The hint row: capacity, hints held, and whether a hint can help now
+    // (sceneCheck false: it cannot).
+    void RefreshHintButton(bool sceneCheck);
+
+    std::vector<std::unique_ptr<MyTextBlock>> searchListLines;
+    // The nine "paper_line" strokes; stroke i belongs to line i.
+    std::vector<std::unique_ptr<Actor>> crossOutStrokes;
+    // A hint was used during the level.
+    bool hintUsed = false;
+    // 8002 train, 8003 boat, 8004 airship.
+    int scrollingScreenId = 0;
+    // The last time penalty's effect.
+    ItemLink timeLossEffect;
+    // ---- end of clicks, presses, search list and hints ---------------------
+
     // ---- Effects (MinGameScriptEffects.cpp, MinGameScriptFreeze.cpp,
     //      MinGameScriptToolTips.cpp) --------------------------------------
     // What the game's cyclers, flights and faders book when they end, the
