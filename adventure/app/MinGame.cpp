@@ -81,6 +81,7 @@ void MinGame::Start() {
 
 void MinGame::Update() {
     if (IsLoading() && startedMarker_ == kStartedMarker) {
+        if (fadeOutRequested_.exchange(false, std::memory_order_acq_rel) && script_) script_->StartLoadingFadeOut();
         if (loadingRoot_) loadingRoot_->Update();
         return;
     }

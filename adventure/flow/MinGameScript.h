@@ -982,6 +982,95 @@ public:
     ItemLink dialogItem4;
     // ---- end of scrolling play, search-scene buttons and board coins ------
 
+    // ---- Start-up: the loading threads, the persistent screens, the pause,
+    //      options and help screens and the player list
+    //      (MinGameScriptLoading.cpp, MinGameScriptStartup.cpp,
+    //      MinGameScriptPause.cpp, MinGameScriptOptionsScreens.cpp,
+    //      MinGameScriptPlayerList.cpp) -------------------------------------
+    // Known elsewhere as: blackImage2 = blackOverlay2, playerSlot1 ..
+    // playerSlot5 = playerSlots[0 .. 4].
+
+    // State 100: only while mainLoadingThread is null, raises the loading
+    // flag, then creates, stores and starts the main loading thread.  True
+    // when it started one.  Main thread.
+    bool StartMainLoadingThread();
+    // State 216: joins and frees the previous (finished) level loading
+    // thread, raises the loading flag, then creates, stores and starts a new
+    // one.  Main thread.
+    void StartLevelLoadingThread();
+    // State 209: as StartLevelLoadingThread, for the level-to-level thread.
+    void StartLevelToLevelLoadingThread();
+    // The loading screen's fade-out after a level load (the bar's 500 ms
+    // LoadingToIntroFader, whose end clears the flag, and four Faders).  The
+    // level loading thread only asks for it; MinGame::Update starts it on
+    // the main thread.
+    void StartLoadingFadeOut();
+    // The main loading run's groups (loading step before each, in order)
+    // and the start-up build: what MainLoadingThread runs.
+    struct LoadingGroup {
+        int step;
+        const wchar_t* address;
+    };
+    static const std::vector<LoadingGroup>& MainLoadingGroups();
+    void LoadMainResourceGroups();
+    // Every persistent screen, once per run, on the main loading thread
+    // (steps 30 to 100).
+    void BuildStartupScreens();
+    // The main menu's host and distributor link buttons from "CFG/vendor.cfg"
+    // and "CFG/menu.cfg" (part of BuildStartupScreens).
+    void PlaceMenuLinkButtons();
+    // The pause menu: built once (hidden, disabled), faded in by state 212
+    // and out by its clicks.
+    void CreatePauseMenu();
+    void ShowPauseMenu();
+    void HidePauseMenu();
+    // The eleven faded items in the order both pause operations treat them
+    // (the last five are the pause items); null for one not made.
+    std::array<Actor*, 11> PauseFadedItems() const;
+    // The options screen (122 from the pause menu, 124 from the main menu;
+    // 123 and 125 close it) and the help screen (129, 131; 130, 132).
+    void ShowOptions();
+    void HideOptions();
+    void ShowHelp();
+    void HideHelp();
+    // Where a volume slider stands: the indicator's x, the bar's scale and
+    // the bar's x (the slider drag writes the same).
+    struct OptionsSliderPlace {
+        int indicatorX;
+        double barScale;
+        int barX;
+    };
+    static OptionsSliderPlace PlaceOptionsSlider(double volume);
+    // "%d,%d" of a point and "%f,%d" of (scale, 1), in the "C" locale.
+    static std::wstring FormatOptionsPoint(int x, int y);
+    static std::wstring FormatOptionsScale(double scale);
+    // The main menu's player list: two arrows, five lines, the highlight;
+    // built once, hidden and disabled.
+    void CreatePlayerList();
+
+    // Persistent items the start-up build makes (the rest are declared
+    // with their screens above).
+    std::unique_ptr<Actor> sunstoneGlow;
+    std::unique_ptr<Actor> sunstoneSfx;
+    std::unique_ptr<Actor> promoPopupLogo;
+    std::unique_ptr<Actor> promoPopupBack;
+    std::unique_ptr<TextBlock> promoPopupText;
+    std::unique_ptr<MyButton> promoPopupButton;
+    std::unique_ptr<Actor> mapReveal;
+    std::unique_ptr<Actor> deletePlayersItem;
+    std::unique_ptr<MyButton> exitYesButton2;
+    std::unique_ptr<MyButton> exitNoButton2;
+    std::unique_ptr<TextBlock> exitDialogBack;
+    // The owners of the start-up piece actors that pieceGlowActor,
+    // pieceSourceActor and pieceFlyActor first link to.
+    std::unique_ptr<Actor> startupPieceGlow;
+    std::unique_ptr<Actor> startupPieceSource;
+    std::unique_ptr<Actor> startupPieceFly;
+    // The display's full-screen state when the options last opened.
+    bool optionFullScreenAtOpen = false;
+    // The next name entry makes its player current.
+    bool nameEntryMakesCurrent = false;
+
     // ---- Effects: the last member, so it goes first and a jewel flight cut
     // short by the script's own destruction books nothing.
     ClosingMark closingMark{&effectsClosed};
