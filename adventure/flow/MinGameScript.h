@@ -58,6 +58,8 @@ class WebListener;
 namespace ts {
 class Thread;
 }
+class KX3WrapperItem;
+class InputEvent;
 
 class MinGameScript : public StateMachine {
 public:
@@ -235,6 +237,73 @@ public:
     // ---- Main menu player list (MinGameScriptPlayers.cpp) --------------
 
     void RefreshPlayerList();
+
+    // ---- Clicks, search-scene presses, the search list and hints
+    //      (MinGameScriptClicks.cpp and its MinGameScriptClicks<Topic>.cpp
+    //      hooks, MinGameScriptHogInput.cpp, MinGameScriptSearchList.cpp,
+    //      MinGameScriptHints.cpp; the held-object hooks in
+    //      MinGameScriptPressAdventure.cpp) -----------------------------------
+
+    // A button's click (kind 24, and a double click after its own cases):
+    // the shared steps under their state gates, then the one block of the
+    // current state.  The caller offers the event to the base handling.
+    void HandleClick(InputEvent& event);
+    // The shared steps of the in-game screens (MinGameScriptClicksShared.cpp).
+    void ClickDismissToolTip(int clickId);
+    void ClickInventoryPanel(int clickId);
+    void ClickInventoryEntry(int clickId);
+    void ClickToolTipButtons(int clickId);
+    // The per-state blocks: search scenes 154 to 156
+    // (MinGameScriptClicksSearch.cpp); map, board, journal and pause
+    // (MinGameScriptClicksMapBoard.cpp); the menus
+    // (MinGameScriptClicksMenus.cpp); shop and tally
+    // (MinGameScriptClicksShop.cpp).
+    void ClickSearchSceneBlock(int state, int clickId);
+    void ClickMapBoardPauseBlock(int state, int clickId);
+    void ClickMenuBlock(int state, int clickId);
+    void ClickShopTallyBlock(int state, int clickId);
+
+    // A mouse button press: the open tooltip's dismissal, in every state;
+    // true when the press lay on the fading tooltip and goes no further.
+    bool DismissToolTipOnPress(InputEvent& event);
+    // A press in the hidden-object scene (state 156): the gate, the
+    // dragonfly, the logo and the item search, topmost first.
+    void HandleHogPress(InputEvent& event);
+    // The held object's use, wrong use or drop, and the press on the
+    // adventure target without an object (MinGameScriptPressAdventure.cpp).
+    void PressWithHeldObject(InputEvent& event);
+    void PressAdventureTarget(InputEvent& event);
+
+    // The search list of the hidden-object scene.
+    void BuildSearchList();
+    void CrossOffSearchListLine(int itemIndex);
+    // Only for the name "djb": crosses off the dragonfly's (last) line.
+    void CrossOffDragonflyLine(const std::wstring& name);
+    // Hides the HUD and removes the list; the strokes are kept.
+    void ClearSearchList();
+    void HideGuiButtons();
+    // One find of the scrolling scene; the last one wins it (state 155).
+    void CountScrollingFind(Item* item);
+    // Edges included.
+    static bool RectanglesOverlap(int x1, int y1, int w1, int h1, int x2, int y2, int w2, int h2);
+    void HideJournalTitle();
+
+    // Points the sparkles at one thing still to find.
+    void UseHint();
+    // The hint row: capacity, hints held, and whether a hint can help now
+    // (sceneCheck false: it cannot).
+    void RefreshHintButton(bool sceneCheck);
+
+    std::vector<std::unique_ptr<MyTextBlock>> searchListLines;
+    // The nine "paper_line" strokes; stroke i belongs to line i.
+    std::vector<std::unique_ptr<Actor>> crossOutStrokes;
+    // A hint was used during the level.
+    bool hintUsed = false;
+    // 8002 train, 8003 boat, 8004 airship.
+    int scrollingScreenId = 0;
+    // The last time penalty's effect.
+    ItemLink timeLossEffect;
+    // ---- end of clicks, presses, search list and hints ---------------------
 
     // ---- Effects (MinGameScriptEffects.cpp, MinGameScriptFreeze.cpp,
     //      MinGameScriptToolTips.cpp) --------------------------------------
@@ -892,6 +961,54 @@ public:
     Actor* shard1 = nullptr;
     std::array<std::vector<Actor*>, 5> shardSegments;
 
+    // ---- The scrolling scene's play and presses, the search scenes'
+    //      buttons and the jewel board's coins (MinGameScriptScrollingPlay.cpp,
+    //      MinGameScriptScrollingInput.cpp, MinGameScriptClicksSearch.cpp,
+    //      MinGameScriptBoardHost.cpp) ---------------------------------------
+
+    // State 154's frame: the clock and its ticking, the voice lines, running
+    // out (state 155) and the timed copies of the layers.
+    void UpdateScrollingScene(int now);
+    // One appearance time of a timed layer: a copy of every first item
+    // still in play, then the whole row of copies moves one step.
+    void SpawnScrollingCopies(ScrollingLayerState& layer);
+    // A button press in state 154: the layers topmost first, one find per
+    // layer, scenery blocking.
+    void HandleScrollingPress(InputEvent& event);
+    void PressScrollingLayers(const ts::Point& point);
+    // The start dialog's close: every layer gets its speed and starts to
+    // move (the band pair R apart; the timed layer entering at x 810).
+    void StartScrollingLayers();
+    // Leaving the hidden-object scene: three coins become one hint.
+    void SettleSceneCoins();
+    // The freeze switch: freezes or thaws while freeze time is left.
+    void ToggleFreezeTime();
+    // One coin the board reports at (x, y) (host event 668).
+    void OnBoardCoinEvent(int x, int y);
+    // The board host as the game's own item; null before the first board.
+    KX3WrapperItem* GetBoardHost() const;
+
+    // The layers of the running scrolling screen, in drawing order (the
+    // location's record owns them).
+    std::vector<ScrollingLayerState*> scrollingLayers;
+    int scrollingSecondsLeft = 0;
+    int scrollingTickSecond = -1;
+    // The scrolling scene's start or result dialog is up.
+    bool scrollDialogOpen = false;
+    // The board's free-gold choice is pending (also known as boardHintBusy):
+    // set when the free-gold request is sent, cleared by host events 1000
+    // and 1001 and by state 185.  While set, a press on the board is a
+    // free-gold click.
+    bool freeGoldArmed = false;
+    // The pointer on the board (its sparkles are drawn there).
+    ts::Point sensePointer{0, 0};
+    // The scrolling scene's dialog (OK is dialogItem6).
+    ItemLink dialogItem1;
+    ItemLink dialogItem2;
+    ItemLink dialogItem3;
+    ItemLink dialogItem4;
+    // ---- end of scrolling play, search-scene buttons and board coins ------
+
     // ---- Start-up: the loading threads, the persistent screens, the pause,
     //      options and help screens and the player list
     //      (MinGameScriptLoading.cpp, MinGameScriptStartup.cpp,
@@ -976,8 +1093,6 @@ public:
     std::unique_ptr<Actor> startupPieceGlow;
     std::unique_ptr<Actor> startupPieceSource;
     std::unique_ptr<Actor> startupPieceFly;
-    // The search list's nine cross-out strokes (added by the scene).
-    std::vector<std::unique_ptr<Actor>> crossOutStrokes;
     // The display's full-screen state when the options last opened.
     bool optionFullScreenAtOpen = false;
     // The next name entry makes its player current.

@@ -19,6 +19,7 @@
 namespace {
 
 // The kinds the frame tells apart.
+constexpr int kInputKindButtonClick = 24;
 constexpr int kInputKindButtonDoubleClick = 25;
 constexpr int kInputKindScriptEvent = 1000;
 // The map reveal's states, and the map screen that follows a skip.
@@ -33,6 +34,8 @@ constexpr int kInputShadeFadeMs = 900;
 constexpr int kInputMapItemFadeMs = 750;
 constexpr int kInputFrameMs = 67;
 constexpr int kInputEndlessLoops = 999999;
+// The hidden-object scene, whose presses search the picture.
+constexpr int kInputStateHogScene = 156;
 // The exit message of the main menu and its quit event.
 constexpr int kInputStateExitMessage = 134;
 constexpr int kInputQuitEventId = 12321;
@@ -87,8 +90,16 @@ bool MinGameScript::HandleEvent(InputEvent& event) {
         return StateMachine::HandleEvent(event);
     }
     switch (kind) {
+        case kEventButtonDown:
+            if (DismissToolTipOnPress(event)) break;
+            if (GetState() == kInputStateHogScene) HandleHogPress(event);
+            break;
+        case kInputKindButtonClick:
+            HandleClick(event);
+            break;
         case kInputKindButtonDoubleClick:
             ChoosePlayerRow(event.GetInt(kInputClickIdField));
+            HandleClick(event);
             break;
         case kInputKindScriptEvent:
             if (GetState() == kInputStateExitMessage && event.GetInt(kInputClickIdField) == kInputQuitEventId) QuitApplication();

@@ -1,0 +1,6 @@
+// Presses in the hidden-object scene.
+#include "adventure/flow/MinGameScript.h"
+
+bool MinGameScript::DismissToolTipOnPress(InputEvent& /*event*/) { return false; }
+
+void MinGameScript::HandleHogPress(InputEvent& /*event*/) {}
