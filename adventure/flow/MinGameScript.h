@@ -179,6 +179,66 @@ public:
     // x1 - dx <= x2 <= x1 + dx and y1 - dy <= y2 <= y1 + dy.
     static bool IsNear(int x1, int y1, int x2, int y2, int dx, int dy);
 
+    // ---- Menus, players, name entry, options, help, exit; the map's,
+    //      journal's, board's and pause menu's buttons; keys, cheat keys,
+    //      sliders and screen presses (MinGameScriptClicksMenus.cpp,
+    //      MinGameScriptClicksMapBoard.cpp, MinGameScriptMenuPlayers.cpp,
+    //      MinGameScriptKeys.cpp, MinGameScriptSliders.cpp) ---------------
+
+    // The state becomes current and requested at once without its entry
+    // (the screen is built, or still built, by the caller).
+    void MakeStateCurrent(int state);
+    // The main menu's buttons: the player list (2058) and play (2001).
+    void OpenPlayerList();
+    void PlayCurrentOrFirstPlayer();
+    // The player list's lines, arrows and highlight hidden and disabled.
+    void HidePlayerListParts();
+    // The highlight beside visible line 1 .. 5.
+    void PlaceListHighlight(int line);
+    // The name entry's OK button (2068): the volumes now running go into
+    // the new profile.
+    void AcceptNameEntry();
+    // A new player named `name` (already checked): the menu shows it, the
+    // profile is appended with these volumes (percent) and saved, and the
+    // name entry leaves for 114 (first player) or 115.
+    void AddEnteredPlayer(const std::wstring& name, int music, int environments, int sfx);
+    // The delete question's yes (2078): profiles, saved game and, for the
+    // current player, the latest-user file.
+    void DeleteSelectedPlayer();
+    // The options' check boxes (2085 full screen, 2086 tips).
+    void ToggleOptionBox(int clickId);
+    // The help page back (-1) or forward (+1), kept to the pages whose
+    // script exists.
+    void TurnHelpPage(int step);
+    // The board's leave dialog opened and closed (2096 leaves).
+    void OpenBoardLeaveDialog();
+    void CloseBoardLeaveDialog(bool leave);
+    // The pause menu's main-menu button (2090) and resume (2093).
+    void LeavePauseForMainMenu();
+    void ResumeFromPause();
+
+    // Keys (kind 2), typed characters (kind 4) and the wheel (kind 8).
+    void HandleKeyPress(InputEvent& event);
+    void HandleTypedCharacter(InputEvent& event);
+    void HandlePlayerListWheel(InputEvent& event);
+    void HandleCheatKey(int character);
+    // The "c" cheat: the sparkles circle a coin still in the scene.
+    void ShowCoinLocation();
+
+    // The pointer on the screens that are not scenes: presses (kind 6) on
+    // the options' sliders, the movies, the tally, the journal and the
+    // board; moves (kind 5) and releases (kinds 7 and 32) of a slider.
+    void HandleScreenPress(InputEvent& event);
+    void HandleSliderMove(InputEvent& event);
+    void HandleSliderRelease();
+    // Slider 0 sound effects, 1 music, 2 environments at pointer x.
+    void ApplySliderPosition(int slider, int x);
+
+    // The player left the board through its leave dialog (cleared when the
+    // next board starts).
+    bool boardLeftByPlayer = false;
+    // ---- end of menus, keys and sliders -------------------------------
+
     // ---- Script-variable blocks (MinGameScriptVariables.cpp) ----------
     // Each reads its block of its settings script through gResourceManager.
 
@@ -273,9 +333,43 @@ public:
     // adventure target without an object (MinGameScriptPressAdventure.cpp).
     void PressWithHeldObject(InputEvent& event);
     void PressAdventureTarget(InputEvent& event);
+    // Lays the inventory panel out for the state and tab (with the panel;
+    // MinGameScriptPressAdventure.cpp holds its place until then).
+    void ShowInventory();
+    // The index in sceneItems of the item that takes a press at the point
+    // (topmost first), -1 for none; *decoy tells a decoy from a find.
+    int FindPressedSceneItem(const ts::Point& at, bool* decoy) const;
+    // A find of sceneItems[index]: its kind's effects, the common tail and
+    // the completion test.
+    void OnSceneItemFound(int index);
+    // Nothing of the search list, the dragonfly or the adventure task left.
+    bool IsSearchDone() const;
+    // A press on a decoy; every third in a row costs 30 seconds.
+    void OnIncorrectClick();
+    // The adventure-item sequence goes on once its tip has closed.
+    void RevealAdventureItemAfterTip();
+    // Where the coin or jewel tip's panel goes: the first acceptable point
+    // of the spiral from start (fits), or its last point once the steps ran
+    // out.
+    struct TipPlace {
+        ts::Point at;
+        bool fits;
+        int steps;
+    };
+    static TipPlace FindTipPlace(const ts::Point& start, int backWidth, int backHeight, const ts::Point& itemAt,
+                                 int itemWidth, int itemHeight);
+    // Lays the tip out beside the item and pops it in without its arrow.
+    void ShowFindTip(const ToolTipRecord& tip, const HOGItem& item);
 
     // The search list of the hidden-object scene.
     void BuildSearchList();
+    // The nine strokes (made by the first list when nothing made them).
+    void CreateCrossOutStrokes();
+    // Line `lineNumber` of the list (y step), appended to searchListLines.
+    MyTextBlock* AddSearchListLine(const std::wstring& text, int lineNumber);
+    // Strikes the line through with its own stroke, `drop` px below its top;
+    // lines past the strokes stay unmarked.
+    void PlaceCrossOutStroke(size_t lineIndex, int drop);
     void CrossOffSearchListLine(int itemIndex);
     // Only for the name "djb": crosses off the dragonfly's (last) line.
     void CrossOffDragonflyLine(const std::wstring& name);
@@ -290,6 +384,8 @@ public:
 
     // Points the sparkles at one thing still to find.
     void UseHint();
+    // Sparkle `number` (1 to 20) of the ring around the target.
+    static ts::Point HintSparklePoint(const ts::Point& target, int number);
     // The hint row: capacity, hints held, and whether a hint can help now
     // (sceneCheck false: it cannot).
     void RefreshHintButton(bool sceneCheck);

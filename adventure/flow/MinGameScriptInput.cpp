@@ -93,6 +93,23 @@ bool MinGameScript::HandleEvent(InputEvent& event) {
         case kEventButtonDown:
             if (DismissToolTipOnPress(event)) break;
             if (GetState() == kInputStateHogScene) HandleHogPress(event);
+            HandleScreenPress(event);
+            break;
+        case kEventKeyDown:
+            HandleKeyPress(event);
+            break;
+        case kEventChar:
+            HandleTypedCharacter(event);
+            break;
+        case kEventWheel:
+            HandlePlayerListWheel(event);
+            break;
+        case kEventMouseMotion:
+            HandleSliderMove(event);
+            break;
+        case kEventButtonUp:
+        case kEventDoubleClick:
+            HandleSliderRelease();
             break;
         case kInputKindButtonClick:
             HandleClick(event);
