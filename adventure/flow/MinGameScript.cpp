@@ -2,6 +2,7 @@
 
 #include "adventure/app/HtmlActor.h"
 #include "adventure/content/MyButton.h"
+#include "adventure/content/MyFlashPlayer.h"
 #include "adventure/content/WebListener.h"
 #include "platform/webview/WebView.h"
 #include "scene/FrameworkGameItem.h"

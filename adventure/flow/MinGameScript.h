@@ -54,6 +54,7 @@ class HtmlActor;
 class FrameworkGameItem;
 class MinGame;
 class MyButton;
+class MyFlashPlayer;
 class WebListener;
 namespace ts {
 class Thread;
@@ -135,6 +136,77 @@ public:
     // The movies, the credits and the response page: 106, 168, 169, 197,
     // 210, 211 (MinGameScriptStatesMovies.cpp).
     void EnterMovieState(int state);
+
+    // The screens of the menus are the script runners; known in the state
+    // entries as:
+    //   openingScreen = openingScriptItem, mainMenuScreen = mainMenuScriptItem,
+    //   changePlayerScreen = changePlayerScriptItem,
+    //   playerNameScreen = changePlayerNameScriptItem,
+    //   optionsScreen = optionsScriptItem, helpScreen = helpScriptItem,
+    //   highScoreScreen = dialogScriptItem, exitScreen = scriptItem2,
+    //   creditsScreen = scriptItem3, mapScreen = mapScriptItem,
+    //   scrollingScreen = scrollingScreenScriptItem,
+    //   hostLinkButton = hostUrlButton, blackCover = blackOverlay,
+    //   dialogBackdrop = blackOverlay2,
+    //   playerListUpArrow / DownArrow = playerListArrowUp / Down,
+    //   playerListLines = playerSlots, playerListScroll = playerListTop,
+    //   firstPlayerEntry = nameEntryMakesCurrent,
+    //   deleteConfirmBackground = deletePlayersItem,
+    //   deleteConfirmYes / No = exitYesButton2 / exitNoButton2,
+    //   deleteConfirmText = exitDialogBack,
+    //   deletePromptBefore / After = guiString3Pre / guiString3Post,
+    //   fullScreenChoice = optionFullScreen,
+    //   fullScreenAtOpen = optionFullScreenAtOpen,
+    //   thousandsSeparator = guiString20, completedLevelText = guiString4,
+    //   responsePage = htmlActor, responsePageListener = webListener,
+    //   responsePageShown = webPageShown, responsePageAddress = surveyUrl.
+    static constexpr int kMainMenuScreenPriority = 5000;
+    static constexpr const wchar_t* kBootMainMenuScript = L"xml/scripts/mainmenuScript.xml:bootMainMenuScript";
+    static constexpr const wchar_t* kEnableButtonsScript = L"xml/scripts/mainmenuScript.xml:enableButtonsScript";
+    // Attaches the screen to the scene node with the priority and runs its
+    // boot script (empty cue).
+    void ShowScreen(Item& screen, int priority, const wchar_t* bootScript);
+    // Detaches the screen from its parent and clears it, so that the next
+    // boot builds it afresh.
+    void RemoveScreen(Item& screen);
+    // The current and the requested state become `state`; it is not entered.
+    void MakeStateCurrentWithoutEntry(int state);
+    // The main menu's screen and its two link logos.
+    void BootMainMenu();
+    // The profile named playerName (the last of that name) gives the volumes,
+    // the tips and the display mode; nothing when none matches.
+    void ApplyPlayerProfile();
+    // Selection and scroll of the player list for playerName; after a
+    // deletion the selection stays within the first three lines.
+    void PlacePlayerList(bool afterDeletion);
+    // The highlight at the selected line, or hidden and disabled.
+    void PlacePlayerListHighlight();
+    // The delete question's background, yes, no and text.
+    std::array<Item*, 4> DeleteDialogItems() const;
+    // The ways back to the main menu (MinGameScriptStatesExits.cpp): 119,
+    // 213's board part, 214's and 215's scene parts.
+    void EnterMenuFromJournalOrInventory();
+    void LeaveBoardForMenu();
+    void LeaveSearchSceneForMenu();
+    void LeaveScrollingScreenForMenu();
+    // The high-score table's rows (MinGameScriptStatesOptions.cpp).
+    void ShowHighScoreRows();
+    void DeleteHighScoreRows();
+    // A movie actor of the full screen under the scene node, playing.
+    std::unique_ptr<MyFlashPlayer> MakeMovie(int movieNumber);
+    // The response page: its view, listener and address; hidden.
+    void MakeResponsePage();
+
+    std::vector<std::unique_ptr<TextBlock>> highScorePlaceTexts;
+    std::vector<std::unique_ptr<TextBlock>> highScoreNameTexts;
+    std::vector<std::unique_ptr<TextBlock>> highScoreScoreTexts;
+    std::vector<std::unique_ptr<TextBlock>> highScoreLevelTexts;
+    // The full-screen choice set aside while the credits run from the
+    // options.
+    bool fullScreenKept = false;
+    bool creditsFromOptions = false;
+    std::unique_ptr<MyFlashPlayer> openingMovie;
+    std::unique_ptr<MyFlashPlayer> closingMovie;
     // ---- end of state entry -------------------------------------------
 
     // ---- Web page (exit survey) --------------------------------------
