@@ -325,6 +325,23 @@ TEST_F(MenuStatesTest, TheExitConfirmationDetachesOnlyAShownExitScreen) {
     elsewhere.RemoveChild(&script->scriptItem2);
 }
 
+TEST_F(MenuStatesTest, TheMainMenuShowsAndFindsItsScriptFileWhateverItsCase) {
+    WriteScript("xml/scripts/mainmenuScript.xml", "<mainmenuScript><marker value='found'/></mainmenuScript>");
+    script->playerDialogItem1 = std::make_unique<TextBlock>();
+    script->playerDialogItem1->SetVisible(false);
+    adventuretest::SoundRecorder sounds;
+    Enter(105);
+    EXPECT_TRUE(script->playerDialogItem1->Item::IsVisible());
+    EXPECT_EQ(static_cast<Actor*>(script->playerDialogItem1.get())->GetAlpha(), 0) << "fading in";
+    ASSERT_EQ(sounds.events().size(), 1u);
+    EXPECT_EQ(sounds.events()[0].name, "Title_Music");
+    XmlData* xml = gResourceManager->GetXml(L"xml/scripts/mainMenuScript.xml:marker");
+    ASSERT_NE(xml, nullptr);
+    std::wstring value;
+    EXPECT_TRUE(xml->GetString(L"value", value, L""));
+    EXPECT_EQ(value, L"found");
+}
+
 TEST_F(MenuStatesTest, TheResponsePageIsMadeOnlyOnTheStartUpPath) {
     PumpWebCore();
     CreateWebCore(nullptr);
