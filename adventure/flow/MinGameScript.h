@@ -1189,7 +1189,10 @@ public:
     // mapSpokeButtons, mapIcons, mapShardLocations, mapLocationLabels,
     // mapLocationNames = mapSpokes, mapItems, mapShardsLeft, mapCluesLeft,
     // mapLocItems (a location's `open` is its `shown`, a spoke's `available`
-    // its `value`).
+    // its `value`); journalAtLastPage = journalRightPageBlank,
+    // journalRevealDelay = journalTurnTimer, revealedIllustrations =
+    // sceneResources; scoreScreen = scoreScriptItem, upgradeScreen =
+    // upgradeScriptItem, scoreExitButton = scoreExitButtonText.
 
     // "xml/scripts/journalScript.xml": the two fixed entries "E0_1" and
     // "E0_2", then every "entry" of "journalData" that has a text.

@@ -184,12 +184,12 @@ void FillTurningPage(MinGameScript& s, int page, int side) {
     }
 }
 
-}  // namespace
-
-void MinGameScript::TurnJournalPageBack() {
-    JournalScreen& j = journal;
+// The steps both turns begin with: the sound, the buttons away until the
+// turn ends, the resting page cleared and every picture blank.
+void BeginPageTurn(MinGameScript& s) {
+    MinGameScript::JournalScreen& j = s.journal;
     SendGameSound("Paper_Shuffle");
-    journalRightPageShown = true;
+    s.journalRightPageShown = true;
     for (MyButton* button : {j.prevButton, j.nextButton}) {
         ShowPageItem(button, false);
         SetPageAlpha(button, 0);
@@ -208,6 +208,23 @@ void MinGameScript::TurnJournalPageBack() {
         actor->StopModifiers();
         actor->SetAnimByName(kPageBlank, -1, -1);
     }
+}
+
+// The turn's animation; its end lays the spread out.  Without the
+// animation's item the spread is laid out at once, so the buttons come back.
+void StartPageTurnAnimation(MinGameScript& s) {
+    if (Actor* turn = s.journal.pageTurn)
+        turn->AddModifier(new myJournalPageCycler(kPageTurnMs, kPageTurnCycleType, &s),
+                          static_cast<TimeShift*>(nullptr));
+    else
+        s.FinishJournalPageTurn();
+}
+
+}  // namespace
+
+void MinGameScript::TurnJournalPageBack() {
+    JournalScreen& j = journal;
+    BeginPageTurn(*this);
 
     journalPage -= 2;
     if (journalPage <= 1) {
@@ -219,38 +236,21 @@ void MinGameScript::TurnJournalPageBack() {
     if (JournalEntryLevel(right) > currentLevel || !PageEntry(*this, right)) journalRightPageShown = false;
 
     FillTurningPage(*this, journalPage - 1, 0);
-    if (journalRightPageShown) FillTurningPage(*this, right, 1);
+    if (journalRightPageShown) {
+        FillTurningPage(*this, right, 1);
+    } else {
+        // Not drawn: nothing of an earlier turn stays on it.
+        SetPageText(j.lowerTexts[1], L" ");
+        SetPageText(j.lowerNumbers[1], L" ");
+    }
 
-    if (j.pageTurn)
-        j.pageTurn->AddModifier(new myJournalPageCycler(kPageTurnMs, kPageTurnCycleType, this),
-                                static_cast<TimeShift*>(nullptr));
-    else
-        FinishJournalPageTurn();  // no animation to wait for
+    StartPageTurnAnimation(*this);
 }
 
 void MinGameScript::TurnJournalPageForward() {
     JournalScreen& j = journal;
     journalTurnTimer = -100;
-    SendGameSound("Paper_Shuffle");
-    journalRightPageShown = true;
-    for (MyButton* button : {j.prevButton, j.nextButton}) {
-        ShowPageItem(button, false);
-        SetPageAlpha(button, 0);
-    }
-    ShowPageItem(j.pageTurn, true);
-    for (const auto* group : {&j.upperTexts, &j.upperNumbers})
-        for (TextBlock* block : *group) {
-            SetPageText(block, L" ");
-            SetPageAlpha(block, 0);
-        }
-    for (const auto* group : {&j.lowerTexts, &j.lowerNumbers})
-        for (TextBlock* block : *group) SetPageAlpha(block, 255);
-    for (Actor* actor : {j.illustration, j.lowerIllustrations[0], j.lowerIllustrations[1], j.overlay,
-                         j.lowerOverlays[0], j.lowerOverlays[1]}) {
-        if (!actor) continue;
-        actor->StopModifiers();
-        actor->SetAnimByName(kPageBlank, -1, -1);
-    }
+    BeginPageTurn(*this);
 
     journalPage += 2;
     // The new right page is not drawn during the turn when it is the last
@@ -265,11 +265,7 @@ void MinGameScript::TurnJournalPageForward() {
     if (journalRightPageShown) FillTurningPage(*this, journalPage, 1);
     if (journalPage - 3 >= 0) FillTurningPage(*this, journalPage - 3, 0);
 
-    if (j.pageTurn)
-        j.pageTurn->AddModifier(new myJournalPageCycler(kPageTurnMs, kPageTurnCycleType, this),
-                                static_cast<TimeShift*>(nullptr));
-    else
-        FinishJournalPageTurn();
+    StartPageTurnAnimation(*this);
 }
 
 void MinGameScript::FinishJournalPageTurn() {

@@ -51,8 +51,8 @@ const ts::Point kJewelCounterAim(110, 435);
 constexpr int kJewelFlightMs = 1200;
 constexpr int kJewelFlightPriority = 39000;
 constexpr int kLeaveFadeMs = 600;
-constexpr int kStateAfterTally = 171;
-constexpr int kStateAfterShop = 206;
+constexpr int kStateTallyDone = 171;
+constexpr int kStateShopLeft = 206;
 
 void SetTallyVariable(const wchar_t* name, const std::wstring& value) {
     if (gResourceManager) gResourceManager->SetString(name, value);
@@ -100,7 +100,7 @@ void MinGameScript::FinishScoreTally() {
         *pair.remaining = 0;
     }
     UpdateScoreTally();
-    SetState(kStateAfterTally, 0);
+    SetState(kStateTallyDone, 0);
 }
 
 // ---- The upgrade shop ------------------------------------------------------
@@ -262,5 +262,5 @@ void MinGameScript::LeaveUpgradeShop() {
         blackOverlay->AddModifier(new Fader(kLeaveFadeMs, std::wstring(), 255, 1, 1),
                                   static_cast<TimeShift*>(nullptr));
     }
-    SetState(kStateAfterShop, kLeaveFadeMs);
+    SetState(kStateShopLeft, kLeaveFadeMs);
 }
