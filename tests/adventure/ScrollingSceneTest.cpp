@@ -11,6 +11,7 @@
 #include "adventure/content/Flights.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/MoveTo.h"
+#include "shell/InputEvent.h"
 #include "tests/adventure/support/EffectsFixture.h"
 
 namespace {
@@ -225,6 +226,18 @@ TEST_F(ScrollingSceneTest, APressFindsAVisibleObjectAndMarksItsPair) {
     Press();
     EXPECT_TRUE(Found(layer.itemPairs[0].first.get()));
     EXPECT_TRUE(Found(layer.itemPairs[0].second.get()));
+}
+
+TEST_F(ScrollingSceneTest, AButtonPressReachesTheLayersThroughTheScriptsInput) {
+    ScrollingLayerState& layer = AddLayer();
+    AddPair(layer, L"item", 200, L"item", 200);
+    Enter(154);
+    InputEvent press;
+    press.SetType(kEventButtonDown);
+    press.SetInt(3, 1);
+    press.SetPoint(16, ts::Point(105, 105));
+    script->HandleEvent(press);
+    EXPECT_TRUE(Found(layer.itemPairs[0].first.get()));
 }
 
 TEST_F(ScrollingSceneTest, PressesFollowTheBlockingThresholds) {
