@@ -246,9 +246,43 @@ public:
     // adventure target without an object (MinGameScriptPressAdventure.cpp).
     void PressWithHeldObject(InputEvent& event);
     void PressAdventureTarget(InputEvent& event);
+    // Lays the inventory panel out for the state and tab (with the panel;
+    // MinGameScriptPressAdventure.cpp holds its place until then).
+    void ShowInventory();
+    // The index in sceneItems of the item that takes a press at the point
+    // (topmost first), -1 for none; *decoy tells a decoy from a find.
+    int FindPressedSceneItem(const ts::Point& at, bool* decoy) const;
+    // A find of sceneItems[index]: its kind's effects, the common tail and
+    // the completion test.
+    void OnSceneItemFound(int index);
+    // Nothing of the search list, the dragonfly or the adventure task left.
+    bool IsSearchDone() const;
+    // A press on a decoy; every third in a row costs 30 seconds.
+    void OnIncorrectClick();
+    // The adventure-item sequence goes on once its tip has closed.
+    void RevealAdventureItemAfterTip();
+    // Where the coin or jewel tip's panel goes: the first acceptable point
+    // of the spiral from start (fits), or its last point once the steps ran
+    // out.
+    struct TipPlace {
+        ts::Point at;
+        bool fits;
+        int steps;
+    };
+    static TipPlace FindTipPlace(const ts::Point& start, int backWidth, int backHeight, const ts::Point& itemAt,
+                                 int itemWidth, int itemHeight);
+    // Lays the tip out beside the item and pops it in without its arrow.
+    void ShowFindTip(const ToolTipRecord& tip, const HOGItem& item);
 
     // The search list of the hidden-object scene.
     void BuildSearchList();
+    // The nine strokes (made by the first list when nothing made them).
+    void CreateCrossOutStrokes();
+    // Line `lineNumber` of the list (y step), appended to searchListLines.
+    MyTextBlock* AddSearchListLine(const std::wstring& text, int lineNumber);
+    // Strikes the line through with its own stroke, `drop` px below its top;
+    // lines past the strokes stay unmarked.
+    void PlaceCrossOutStroke(size_t lineIndex, int drop);
     void CrossOffSearchListLine(int itemIndex);
     // Only for the name "djb": crosses off the dragonfly's (last) line.
     void CrossOffDragonflyLine(const std::wstring& name);
@@ -263,6 +297,8 @@ public:
 
     // Points the sparkles at one thing still to find.
     void UseHint();
+    // Sparkle `number` (1 to 20) of the ring around the target.
+    static ts::Point HintSparklePoint(const ts::Point& target, int number);
     // The hint row: capacity, hints held, and whether a hint can help now
     // (sceneCheck false: it cannot).
     void RefreshHintButton(bool sceneCheck);

@@ -6,3 +6,6 @@
 void MinGameScript::PressWithHeldObject(InputEvent& /*event*/) {}
 
 void MinGameScript::PressAdventureTarget(InputEvent& /*event*/) {}
+
+// Holds the panel's place until the inventory panel lays itself out.
+void MinGameScript::ShowInventory() {}
