@@ -296,6 +296,7 @@ TEST_F(ScrollingSceneTest, OneFindPerUntimedLayerAndOnePerLayerOfAPress) {
     EXPECT_TRUE(Found(upper.itemPairs[1].first.get()));  // topmost
     EXPECT_TRUE(Untouched(upper.itemPairs[0].first.get()));
     EXPECT_TRUE(Found(lower.itemPairs[0].first.get()));
+    EXPECT_EQ(script->scrollingFound, 2);
 }
 
 TEST_F(ScrollingSceneTest, ATimedPairFoundThroughACopyMarksEveryCopyAndTheSearchGoesOn) {
@@ -313,6 +314,7 @@ TEST_F(ScrollingSceneTest, ATimedPairFoundThroughACopyMarksEveryCopyAndTheSearch
     // Within a timed layer the next pair is still tried.
     EXPECT_TRUE(Found(other));
     EXPECT_TRUE(Found(layer.itemPairs[b].first.get()));
+    EXPECT_EQ(script->scrollingFound, 2);
 }
 
 TEST_F(ScrollingSceneTest, ASecondItemStillInPlayIsFoundAfterItsFirst) {
@@ -326,7 +328,7 @@ TEST_F(ScrollingSceneTest, ASecondItemStillInPlayIsFoundAfterItsFirst) {
     // Marked both: a second press finds nothing more.
     layer.itemPairs[0].second->SetVisible(true);
     Press();
-    EXPECT_TRUE(layer.itemPairs[0].second->flags[SSSItem::kFoundFlag]);
+    EXPECT_EQ(script->scrollingFound, 1);
 }
 
 TEST_F(ScrollingSceneTest, PressesDoNothingWhileTheDialogIsUpOrInAnotherState) {
