@@ -52,6 +52,17 @@ void SetShown(Item* item, bool shown) {
     if (item) item->SetVisible(shown);
 }
 
+// The scrolling scene's start or result dialog closes: its buttons off,
+// its parts faded out.
+void CloseScrollingDialog(MinGameScript& game) {
+    if (Item* ok = game.dialogItem6.Get()) ok->SetEnabled(false);
+    if (Item* retry = game.dialogRetryButton.Get()) retry->SetEnabled(false);
+    FadeOut(game.dialogItem3.Get(), kDialogTitleFadeMs);
+    for (Item* part : {game.dialogItem1.Get(), game.dialogItem2.Get(), game.dialogItem4.Get(), game.dialogItem6.Get(),
+                       game.dialogRetryButton.Get()})
+        FadeOut(part, kDialogPartFadeMs);
+}
+
 }  // namespace
 
 void MinGameScript::ClickSearchSceneBlock(int state, int clickId) {
@@ -112,13 +123,7 @@ void MinGameScript::ClickSearchSceneBlock(int state, int clickId) {
 
     if (state == kScrollingResultState) {
         if (clickId != kClickOk && clickId != kClickRetry) return;
-        // The dialog closes: its buttons off, its parts faded out.
-        if (Item* ok = dialogItem6.Get()) ok->SetEnabled(false);
-        if (Item* retry = dialogRetryButton.Get()) retry->SetEnabled(false);
-        FadeOut(dialogItem3.Get(), kDialogTitleFadeMs);
-        for (Item* part : {dialogItem1.Get(), dialogItem2.Get(), dialogItem4.Get(), dialogItem6.Get(),
-                           dialogRetryButton.Get()})
-            FadeOut(part, kDialogPartFadeMs);
+        CloseScrollingDialog(*this);
         if (clickId == kClickRetry) {
             if (Actor* black = blackOverlay.get()) {
                 black->SetVisible(true);
@@ -160,12 +165,7 @@ void MinGameScript::ClickSearchSceneBlock(int state, int clickId) {
                 SetState(kPauseState, 0);
                 break;
             case kClickStart:
-                if (Item* ok = dialogItem6.Get()) ok->SetEnabled(false);
-                if (Item* retry = dialogRetryButton.Get()) retry->SetEnabled(false);
-                FadeOut(dialogItem3.Get(), kDialogTitleFadeMs);
-                for (Item* part : {dialogItem1.Get(), dialogItem2.Get(), dialogItem4.Get(), dialogItem6.Get(),
-                                   dialogRetryButton.Get()})
-                    FadeOut(part, kDialogPartFadeMs);
+                CloseScrollingDialog(*this);
                 scrollDialogOpen = false;
                 StartScrollingLayers();
                 loseShown = false;

@@ -11,6 +11,7 @@
 #include "adventure/content/Flights.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/MoveTo.h"
+#include "shell/InputEvent.h"
 #include "tests/adventure/support/EffectsFixture.h"
 
 namespace {
@@ -227,6 +228,18 @@ TEST_F(ScrollingSceneTest, APressFindsAVisibleObjectAndMarksItsPair) {
     EXPECT_TRUE(Found(layer.itemPairs[0].second.get()));
 }
 
+TEST_F(ScrollingSceneTest, AButtonPressReachesTheLayersThroughTheScriptsInput) {
+    ScrollingLayerState& layer = AddLayer();
+    AddPair(layer, L"item", 200, L"item", 200);
+    Enter(154);
+    InputEvent press;
+    press.SetType(kEventButtonDown);
+    press.SetInt(3, 1);
+    press.SetPoint(16, ts::Point(105, 105));
+    script->HandleEvent(press);
+    EXPECT_TRUE(Found(layer.itemPairs[0].first.get()));
+}
+
 TEST_F(ScrollingSceneTest, PressesFollowTheBlockingThresholds) {
     // An object pair below, something on top in the same untimed layer.
     struct Case {
@@ -283,6 +296,7 @@ TEST_F(ScrollingSceneTest, OneFindPerUntimedLayerAndOnePerLayerOfAPress) {
     EXPECT_TRUE(Found(upper.itemPairs[1].first.get()));  // topmost
     EXPECT_TRUE(Untouched(upper.itemPairs[0].first.get()));
     EXPECT_TRUE(Found(lower.itemPairs[0].first.get()));
+    EXPECT_EQ(script->scrollingFound, 2);
 }
 
 TEST_F(ScrollingSceneTest, ATimedPairFoundThroughACopyMarksEveryCopyAndTheSearchGoesOn) {
@@ -300,6 +314,7 @@ TEST_F(ScrollingSceneTest, ATimedPairFoundThroughACopyMarksEveryCopyAndTheSearch
     // Within a timed layer the next pair is still tried.
     EXPECT_TRUE(Found(other));
     EXPECT_TRUE(Found(layer.itemPairs[b].first.get()));
+    EXPECT_EQ(script->scrollingFound, 2);
 }
 
 TEST_F(ScrollingSceneTest, ASecondItemStillInPlayIsFoundAfterItsFirst) {
@@ -313,7 +328,7 @@ TEST_F(ScrollingSceneTest, ASecondItemStillInPlayIsFoundAfterItsFirst) {
     // Marked both: a second press finds nothing more.
     layer.itemPairs[0].second->SetVisible(true);
     Press();
-    EXPECT_TRUE(layer.itemPairs[0].second->flags[SSSItem::kFoundFlag]);
+    EXPECT_EQ(script->scrollingFound, 1);
 }
 
 TEST_F(ScrollingSceneTest, PressesDoNothingWhileTheDialogIsUpOrInAnotherState) {
