@@ -34,7 +34,8 @@ export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$ROOT}
 ASAN_SUITES=(shell scene framework audio platform_dsound adventure match3)
 TSAN_SUITES=(shell audio platform_dsound
              "scene:(ResourceManagerTest|ResourceFiles|ButtonTest|Clocks|ItemLeaks)"
-             "framework:(ThreadTest|LoadingThreadTest|AssetManagerTest|WebUpdaterTest|TrackerFixture|FrameworkWiring|FontTest)")
+             "framework:(ThreadTest|LoadingThreadTest|AssetManagerTest|WebUpdaterTest|TrackerFixture|FrameworkWiring|FontTest)"
+             "adventure:(LoadingThreadsTest)")
 
 # ---- stage times ------------------------------------------------------------
 STAGE_NAMES=()

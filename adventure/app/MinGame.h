@@ -56,9 +56,10 @@ public:
     // Raised by the states that start a loading thread, cleared when its
     // work is done (release on set, acquire on read).
     bool IsLoading() const { return loading_.load(std::memory_order_acquire); }
-    void SetLoading(bool loading) { loading_.store(loading, std::memory_order_release); }
+    virtual void SetLoading(bool loading) { loading_.store(loading, std::memory_order_release); }
     int GetLoadingStep() const { return loadingStep_.load(std::memory_order_acquire); }
-    void SetLoadingStep(int step) { loadingStep_.store(step, std::memory_order_release); }
+    // Any thread (the loading threads advance it).
+    virtual void SetLoadingStep(int step) { loadingStep_.store(step, std::memory_order_release); }
     // Level loading thread: asks the main thread to start the loading
     // screen's fade-out; the next Update takes the request before it
     // updates the loading root, so only the main thread changes the

@@ -131,8 +131,6 @@ void MinGameScript::PlaceMenuLinkButtons() {
 }
 
 void MinGameScript::BuildStartupScreens() {
-    const StartupPlace hiddenDisabled{0, false, false, true};
-
     // 1. Profiles and the settings scripts' texts and values.
     LoadProfiles();
     SetLoadingProgress(30);
