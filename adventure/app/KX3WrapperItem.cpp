@@ -23,6 +23,8 @@ constexpr int kTimeCheatCharacter = 116;
 constexpr int kTimeCheatMs = 15000;
 // The press that lets the board release a pressed button lies off the board.
 constexpr int kOutsidePressAt = 1000;
+// The player-name string's room, in characters.
+constexpr size_t kPlayerNameRoom = 256;
 // The character field of a key event.
 constexpr int kKeyCharacterField = 5;
 
@@ -69,7 +71,12 @@ void KX3WrapperItem::SendComplete() { SendUserEvent(kCompleteEvent, 0, 0); }
 void KX3WrapperItem::SendPlayerName(const std::wstring& name) {
     // One string for the whole run: the board reads it through the address
     // while the event is pushed.
-    static std::wstring* const sPlayerName = new std::wstring;
+    // Room for any name the name entry takes, so the address stays the same.
+    static std::wstring* const sPlayerName = [] {
+        auto* text = new std::wstring;
+        text->reserve(kPlayerNameRoom);
+        return text;
+    }();
     *sPlayerName = name;
     SendUserEvent(kPlayerNameEvent, reinterpret_cast<intptr_t>(sPlayerName->c_str()), 0);
 }

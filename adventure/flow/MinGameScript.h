@@ -52,6 +52,7 @@
 
 class HtmlActor;
 class FrameworkGameItem;
+class GameServices;
 class MinGame;
 class MyButton;
 class MyFlashPlayer;
@@ -66,13 +67,21 @@ class MinGameScript : public StateMachine {
 public:
     // One upgrade of the shop: hints, jewel board, jewel sense, dragonfly,
     // freeze time.
+    // The level itself is hintsLevel .. freezeTimeLevel (UpgradeLevel).
     struct Upgrade {
-        int shopValueA = 0;
-        int shopValueB = 0;
-        std::unique_ptr<TextBlock> levelText;  // "%d/%d"
-        std::unique_ptr<TextBlock> priceText;
+        // Jewels for the next level: 0 past the end of the price list, -1
+        // once a purchase reached the top.
+        int price = 0;
+        // The number of levels: the price list's size.
+        int maxLevel = 0;
+        // The shop's two texts; shopItemA owns levelText ("%d/%d" on a
+        // fresh visit), shopItemB owns priceText.
+        TextBlock* levelText = nullptr;
+        TextBlock* priceText = nullptr;
         std::unique_ptr<Item> shopItemA;
         std::unique_ptr<Item> shopItemB;
+        // "level1", "level2", ... of "upgradeCosts": the price of each level.
+        std::vector<int> priceList;
     };
     enum UpgradeIndex { kHintsUpgrade, kJewelBoardUpgrade, kJewelSenseUpgrade, kDragonflyUpgrade, kFreezeTimeUpgrade };
     static constexpr int kUpgradeCount = 5;
@@ -380,6 +389,11 @@ public:
     // the shared steps under their state gates, then the one block of the
     // current state.  The caller offers the event to the base handling.
     void HandleClick(InputEvent& event);
+    // The block that answers clicks in a state (kNone: the shared steps
+    // only), and the shared steps a click runs (bit n - 1 for step n).
+    enum class ClickBlock { kNone, kMenus, kShopTally, kMapBoardPause, kSearchScene };
+    static ClickBlock ClickBlockFor(int state);
+    static unsigned ClickSharedSteps(int state, int clickId, bool sceneLocked, bool sceneOver, bool sceneInPlay);
     // The shared steps of the in-game screens (MinGameScriptClicksShared.cpp).
     void ClickDismissToolTip(int clickId);
     void ClickInventoryPanel(int clickId);
@@ -990,8 +1004,9 @@ public:
     // first "}" and before the next "{".
     static std::wstring StripNameMarkup(const std::wstring& text);
 
-    // The awards interface; no library is loaded, so it stays null.
-    void* GameAPI = nullptr;
+    // The awards interface; no library is loaded, so it stays null in the
+    // program (tests set their own).  Not owned.
+    GameServices* GameAPI = nullptr;
     // The display mode the latest user's file asked for (full screen when
     // it says nothing).
     bool latestUserFullScreen = true;
@@ -1269,6 +1284,108 @@ public:
     bool optionFullScreenAtOpen = false;
     // The next name entry makes its player current.
     bool nameEntryMakesCurrent = false;
+    // ---- Between scenes: the journal's pages, the frame rules of the map,
+    //      the journal and the score tally, the tally's and the shop's values
+    //      and buttons, and the awards (MinGameScriptJournalPages.cpp,
+    //      MinGameScriptBetweenFrames.cpp, MinGameScriptShop.cpp,
+    //      MinGameScriptClicksShop.cpp, MinGameScriptAwards.cpp) -------------
+    // Other names: hintsPrice, hintsMaxLevel, hintsPriceList, hintsLevelText,
+    // hintsPriceText (and the same of jewelBoard, jewelSense, dragonfly,
+    // freezeTime) = upgrades[k].price, .maxLevel, .priceList, .levelText,
+    // .priceText; journalItem1 .. journalItem19, journalPos1, journalPos2 =
+    // the fields of `journal` (the map is in MinGameScriptJournalPages.cpp);
+    // mapSpokeButtons, mapIcons, mapShardLocations, mapLocationLabels,
+    // mapLocationNames = mapSpokes, mapItems, mapShardsLeft, mapCluesLeft,
+    // mapLocItems (a location's `open` is its `shown`, a spoke's `available`
+    // its `value`); journalAtLastPage = journalRightPageBlank,
+    // journalRevealDelay = journalTurnTimer, revealedIllustrations =
+    // sceneResources; scoreScreen = scoreScriptItem, upgradeScreen =
+    // upgradeScriptItem, scoreExitButton = scoreExitButtonText.
+
+    // "xml/scripts/journalScript.xml": the two fixed entries "E0_1" and
+    // "E0_2", then every "entry" of "journalData" that has a text.
+    void LoadJournalData();
+    // The level an entry's id carries (its digits between "E" and "_"); -1
+    // for an index past the list or an id too short to carry one.
+    int JournalEntryLevel(int index) const;
+    // The first entry of a level above currentLevel; the list's size when
+    // every entry is reached.
+    int FirstUnreachedJournalEntry() const;
+    // One spread back or forward (the buttons and the journal's own turn).
+    void TurnJournalPageBack();
+    void TurnJournalPageForward();
+    // The end of the page-turn animation: lays the new spread out.
+    void FinishJournalPageTurn();
+    // guiString2 followed by the page index.
+    std::wstring JournalPageNumber(int page) const;
+    bool journalRightPageShown = false;
+    bool journalRightPageBlank = false;
+    // The journal's own turn (state 164): ms until it turns; negative idle.
+    int journalTurnTimer = -100;
+
+    // The frame rules of the map (states 136 to 144), the journal (164) and
+    // the score tally (170), each called by UpdateMapJournalTally for its
+    // states.
+    void UpdateMapJournalTally(int now);
+    void UpdateMapHover(int now);
+    void UpdateJournalTurnTimer(int now);
+    void UpdateTallyCount(int now);
+    // The promotion pop-up is on the map: the locations do not light up.
+    bool promoPopupOpen = false;
+    // A press on the map; the flag drops 200 ms later.
+    bool mapPressed = false;
+    int mapPressTimer = 0;
+
+    // The score tally: seven pairs of an amount still to count and the
+    // amount shown, counted in this order: searchScreenScore,
+    // boardScore, scrollingScreenScore, timeRemainingScore,
+    // freezeTimeRemainingScore, hintsRemainingScore (the bonuses) and
+    // totalScoreToCount (the level's total).
+    static constexpr int kTallyPairCount = 7;
+    struct TallyPair {
+        int* remaining;
+        int* shown;
+    };
+    std::array<TallyPair, kTallyPairCount> TallyPairs();
+    // The seven shown amounts and the exit button's text to the tally's
+    // script variables, then "xml/scripts/scoreScript.xml:updateScore".
+    void UpdateScoreTally();
+    // Click 2055: every amount counted at once; requests 171.
+    void FinishScoreTally();
+    int searchScreenTally = 0;
+    int jewelBoardTally = 0;
+    int scrollingScreenTally = 0;
+    int timeRemainingTally = 0;
+    int freezeTimeRemainingTally = 0;
+    int hintsRemainingTally = 0;
+    int totalTally = 0;
+    // "true" once the tally has finished (the scripts show the exit button).
+    std::wstring scoreExitButtonText;
+    int tallyStep = 0;   // amount moved per tick
+    int tallyKey = 0;    // the time key of the last tick
+    int tallyPause = 0;  // ticks to wait
+    int tallyTicks = 0;  // counting ticks until the next "Score_tally"
+
+    // The upgrade shop (state 205).
+    // hintsLevel .. freezeTimeLevel by UpgradeIndex.
+    int& UpgradeLevel(int upgrade);
+    // The price lists from "upgradeCosts", prices and maximum levels, and
+    // the ten text blocks (the previous visit's deleted).
+    void BuildUpgradeShop();
+    // The shop's texts, the five "_UPGRADE_..._PURCHASE_" variables, the
+    // buttons' script and the award report.
+    void UpdatePurchaseButtons();
+    // Clicks 2016 to 2020: one level of the upgrade, when it can be bought.
+    void BuyUpgrade(int upgrade);
+    // Click 2015: the black cover fades in and state 206 follows.
+    void LeaveUpgradeShop();
+
+    // Every earned award (state 1) once to GameAPI, in AwardIndex order,
+    // marked reported (2) first; nothing without GameAPI.
+    void ReportAwards();
+    // The ids the awards are reported by ("awardyourespecial", ...).
+    static const char* const kAwardIds[kAwardCount];
+    // ---- end of between scenes ------------------------------------------
 
     // ---- Effects: the last member, so it goes first and a jewel flight cut
     // short by the script's own destruction books nothing.

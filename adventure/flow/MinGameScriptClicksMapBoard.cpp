@@ -51,6 +51,17 @@ void MapBoardSendNamed(const std::wstring& name) {
 void MinGameScript::ClickMapBoardPauseBlock(int state, int clickId) {
     switch (state) {
         case 136:
+            if (promoPopupOpen) {
+                if (clickId != 2108) break;
+                if (sceneNode) sceneNode->RunScript(L"xml/scripts/guiScript.xml:refreshJournalMapButtonsMap", L"");
+                promoPopupOpen = false;
+                if (promoPopupButton) promoPopupButton->SetEnabled(false);
+                MapBoardFadeTo(promoPopupLogo.get(), kMapBoardPromoPartOutMs, 0);
+                MapBoardFadeTo(promoPopupBack.get(), kMapBoardPromoBackOutMs, 0);
+                MapBoardFadeTo(promoPopupText.get(), kMapBoardPromoPartOutMs, 0);
+                MapBoardFadeTo(promoPopupButton.get(), kMapBoardPromoPartOutMs, 0);
+                break;
+            }
             if (clickId == 2006) {
                 SetState(151, 0);
             } else if (clickId == 2009) {
@@ -67,6 +78,10 @@ void MinGameScript::ClickMapBoardPauseBlock(int state, int clickId) {
             } else if (clickId == 2010) {
                 stateBeforePause = 164;
                 SetState(kMapBoardStatePause, 0);
+            } else if (clickId == 2013) {
+                TurnJournalPageBack();
+            } else if (clickId == 2014) {
+                TurnJournalPageForward();
             }
             break;
         case 186:

@@ -69,11 +69,13 @@ void MenusBootOverlay(Item* node, Item& scriptItem, const wchar_t* script) {
 
 // Whether the help has a page script of this number.
 bool MenusHelpPageExists(int page) {
-    if (page < kMenusFirstHelpPage || !gResourceManager) return false;
+    if (page < kMenusFirstHelpPage) return false;
     wchar_t address[96];
     std::swprintf(address, sizeof address / sizeof address[0], kMenusHelpPageFormat, page);
-    XmlData* script = gResourceManager->GetXml(address);
-    return script && script->IsValid();
+    // A document without the element still loads (at its root): only the
+    // element itself counts.
+    XmlData probe;
+    return probe.LoadPath(address);
 }
 
 }  // namespace

@@ -93,6 +93,7 @@ bool MinGameScript::HandleEvent(InputEvent& event) {
         case kEventButtonDown:
             if (DismissToolTipOnPress(event)) break;
             if (GetState() == kInputStateHogScene) HandleHogPress(event);
+            if (GetState() == 154) HandleScrollingPress(event);
             HandleScreenPress(event);
             break;
         case kEventKeyDown:

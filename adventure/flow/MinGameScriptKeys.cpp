@@ -132,6 +132,7 @@ void MinGameScript::HandleCheatKey(int character) {
             if (state != 205) return;
             jewels += 100;
             UpdateJewelCounter();
+            UpdatePurchaseButtons();
             break;
         default:
             break;

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kScrollingResultState = 155;
+constexpr int kPlayOutOfTimeState = 155;
 // The whole seconds from which the scrolling clock ticks.
 constexpr int kScrollingTickFromSeconds = 15;
 
@@ -69,7 +69,7 @@ void MinGameScript::UpdateScrollingScene(int now) {
         SendGameSound("Stop Sfx");
         SendGameSound("Lose_Sting");
         scrollingTimeLeft = 0;
-        SetState(kScrollingResultState, 0);
+        SetState(kPlayOutOfTimeState, 0);
     } else {
         for (ScrollingLayerState* layer : scrollingLayers) {
             if (layer) SpawnScrollingCopies(*layer);

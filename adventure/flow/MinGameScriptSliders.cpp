@@ -4,7 +4,6 @@
 // free-gold press.  Buttons on these screens are clicks; nothing here
 // consumes the event.
 #include <algorithm>
-#include <utility>
 
 #include "adventure/app/KX3WrapperItem.h"
 #include "adventure/content/GameSound.h"
@@ -98,6 +97,15 @@ void MinGameScript::HandleScreenPress(InputEvent& event) {
                                           static_cast<TimeShift*>(nullptr));
             }
             SetState(state == 210 ? 211 : 107, kSlidersMovieFadeMs);
+            break;
+        case 170:
+            // The count ends at once: every amount still to count is shown.
+            for (const TallyPair& pair : TallyPairs()) {
+                *pair.shown += *pair.remaining;
+                *pair.remaining = 0;
+            }
+            scoreExitButtonText = L"true";
+            UpdateScoreTally();
             break;
         case 164:
             UpdateJournalCounters();
