@@ -275,18 +275,35 @@ TEST_F(MenusEndToEndTest, ANewPlayerTheOptionsAndTheExitOnTheRealLoop) {
     EXPECT_NE(latest.find("<_playerName data=\"Ann\""), std::string::npos) << latest;
     EXPECT_NE(latest.find("<_optionsMusicVolume data=\"100\""), std::string::npos) << latest;
 
-    // A second start: the main menu shows her, with her music volume.
-    auto* again = new MenusRunGame();
+}
+
+// A second start (its own process: the application holds its single-instance
+// lock for the process's life) on the files that the run above left: the
+// main menu shows her, with her music volume.
+class MenusSecondStartEndToEndTest : public MenusEndToEndTest {};
+
+TEST_F(MenusSecondStartEndToEndTest, TheLatestPlayerIsShownWithHerVolumes) {
+    kxtest::WriteFileBytes((saved_ / "LatestUser.xml").string(),
+                           "<KXN2><_playerName data=\"Ann\" /><_hintsLevel data=\"2\" /><FullScreen data=\"false\" />"
+                           "<_toolTipsEnabled data=\"true\" /><_optionsMusicVolume data=\"100\" />"
+                           "<_optionsEnvironmentVolume data=\"67\" /><_optionsSFXVolume data=\"67\" /></KXN2>");
+    kxtest::WriteFileBytes((saved_ / "Profiles.xml").string(),
+                           "<KXN2><_playerProfiles data=\"1\" /><_playerProfiles0__name data=\"Ann\" />"
+                           "<_playerProfiles0__fullscreen data=\"false\" /><_playerProfiles0__toolTipsOn data=\"true\" />"
+                           "<_playerProfiles0__optionsMusicVolume data=\"67\" />"
+                           "<_playerProfiles0__optionsEnvironmentVolume data=\"67\" />"
+                           "<_playerProfiles0__optionsSFXVolume data=\"67\" /></KXN2>");
+    auto* game = new MenusRunGame();
     std::wstring shownName;
     double music = -1;
-    again->afterFrame = [&]() {
-        MinGameScript* script = again->GetScript();
-        if (!script || again->IsLoading() || !MenusInState(*script, 105)) return;
+    game->afterFrame = [&]() {
+        MinGameScript* script = game->GetScript();
+        if (!script || game->IsLoading() || !MenusInState(*script, 105)) return;
         if (auto* text = dynamic_cast<TextBlock*>(script->playerDialogItem1.get())) shownName = text->GetText();
         music = script->musicVolume;
         ts::ApplicationWin32::GetInstance()->PostQuit();
     };
-    ts::ApplicationWin32::GetInstance()->Run(again, "");
+    ts::ApplicationWin32::GetInstance()->Run(game, "");
     EXPECT_EQ(shownName, L"Ann");
     EXPECT_DOUBLE_EQ(music, 1.0);
     EXPECT_EQ(ItemLeakDetector::GetLiveCount(), 0u);
