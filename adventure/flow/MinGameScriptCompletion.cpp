@@ -90,6 +90,7 @@ void MinGameScript::CompleteSearchScene() {
     levelCompleteShown = true;
     levelComplete = true;
     if (sceneNode) sceneNode->RunScript(L"xml/scripts/guiScript.xml:disableButtons", L"");
+    ShowInventory();
     StartClockMelt();
 
     levelCompleteText = std::make_unique<Actor>();
