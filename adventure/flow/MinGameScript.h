@@ -221,6 +221,11 @@ public:
     // the shared steps under their state gates, then the one block of the
     // current state.  The caller offers the event to the base handling.
     void HandleClick(InputEvent& event);
+    // The block that answers clicks in a state (kNone: the shared steps
+    // only), and the shared steps a click runs (bit n - 1 for step n).
+    enum class ClickBlock { kNone, kMenus, kShopTally, kMapBoardPause, kSearchScene };
+    static ClickBlock ClickBlockFor(int state);
+    static unsigned ClickSharedSteps(int state, int clickId, bool sceneLocked, bool sceneOver, bool sceneInPlay);
     // The shared steps of the in-game screens (MinGameScriptClicksShared.cpp).
     void ClickDismissToolTip(int clickId);
     void ClickInventoryPanel(int clickId);

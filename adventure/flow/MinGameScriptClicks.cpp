@@ -5,6 +5,7 @@
 // current.  The event goes on to the base handling afterwards, whatever
 // happened here (HandleEvent does that for every path).
 #include <array>
+#include <initializer_list>
 
 #include "adventure/flow/MinGameScript.h"
 #include "shell/InputEvent.h"
@@ -14,26 +15,21 @@ namespace {
 // The click id of a posted click.
 constexpr int kClickIdField = 17;
 
-// Which block answers a state.
-enum class ClickBlock { kMenus, kShopTally, kMapBoardPause, kSearchScene };
-
 struct ClickBlockOfState {
     int state;
-    ClickBlock block;
+    MinGameScript::ClickBlock block;
 };
 
+using Block = MinGameScript::ClickBlock;
 // Tested in this order; the first current state runs its block.
 constexpr std::array<ClickBlockOfState, 20> kClickBlockOrder = {{
-    {122, ClickBlock::kMenus},         {124, ClickBlock::kMenus},
-    {133, ClickBlock::kMenus},         {111, ClickBlock::kMenus},
-    {113, ClickBlock::kMenus},         {116, ClickBlock::kMenus},
-    {127, ClickBlock::kMenus},         {131, ClickBlock::kMenus},
-    {129, ClickBlock::kMenus},         {105, ClickBlock::kMenus},
-    {205, ClickBlock::kShopTally},     {186, ClickBlock::kMapBoardPause},
-    {136, ClickBlock::kMapBoardPause}, {164, ClickBlock::kMapBoardPause},
-    {212, ClickBlock::kMapBoardPause}, {156, ClickBlock::kSearchScene},
-    {155, ClickBlock::kSearchScene},   {154, ClickBlock::kSearchScene},
-    {168, ClickBlock::kMenus},         {170, ClickBlock::kShopTally},
+    {122, Block::kMenus},         {124, Block::kMenus},         {133, Block::kMenus},
+    {111, Block::kMenus},         {113, Block::kMenus},         {116, Block::kMenus},
+    {127, Block::kMenus},         {131, Block::kMenus},         {129, Block::kMenus},
+    {105, Block::kMenus},         {205, Block::kShopTally},     {186, Block::kMapBoardPause},
+    {136, Block::kMapBoardPause}, {164, Block::kMapBoardPause}, {212, Block::kMapBoardPause},
+    {156, Block::kSearchScene},   {155, Block::kSearchScene},   {154, Block::kSearchScene},
+    {168, Block::kMenus},         {170, Block::kShopTally},
 }};
 
 bool ClickStateIn(int state, std::initializer_list<int> states) {
@@ -42,47 +38,66 @@ bool ClickStateIn(int state, std::initializer_list<int> states) {
     return false;
 }
 
+constexpr unsigned kStepDismissToolTip = 1u << 0;
+constexpr unsigned kStepInventoryPanel = 1u << 1;
+constexpr unsigned kStepInventoryEntry = 1u << 2;
+constexpr unsigned kStepToolTipButtons = 1u << 3;
+
 }  // namespace
+
+MinGameScript::ClickBlock MinGameScript::ClickBlockFor(int state) {
+    for (const ClickBlockOfState& entry : kClickBlockOrder)
+        if (entry.state == state) return entry.block;
+    return ClickBlock::kNone;
+}
+
+unsigned MinGameScript::ClickSharedSteps(int state, int clickId, bool sceneLocked, bool sceneOver, bool sceneInPlay) {
+    unsigned steps = 0;
+    // 1. The open tooltip goes with any click of the in-game screens.
+    if (ClickStateIn(state, {136, 154, 156, 164, 170, 186})) steps |= kStepDismissToolTip;
+    // 2. The inventory's tabs and list; in the search scene not while an
+    //    animation holds the scene or the scene is over.
+    if (clickId >= 2098 && clickId <= 2102 &&
+        (ClickStateIn(state, {136, 154, 164}) || (state == 156 && !sceneLocked && !sceneOver)))
+        steps |= kStepInventoryPanel;
+    // 3. Picking up or dropping an inventory entry, while the scene is in
+    //    play.
+    if (clickId >= 2103 && clickId <= 2105 && state == 156 && sceneInPlay) steps |= kStepInventoryEntry;
+    // 4. The tooltip's done button and check box, in every state.
+    if (clickId == 2056 || clickId == 2057) steps |= kStepToolTipButtons;
+    return steps;
+}
 
 void MinGameScript::HandleClick(InputEvent& event) {
     const int clickId = event.GetInt(kClickIdField);
 
-    // 1. The open tooltip goes with any click of the in-game screens.
-    if (ClickStateIn(GetState(), {136, 154, 156, 164, 170, 186})) ClickDismissToolTip(clickId);
+    // Each step reads the state afresh: an earlier one may have changed it.
+    if (ClickSharedSteps(GetState(), clickId, false, false, false) & kStepDismissToolTip)
+        ClickDismissToolTip(clickId);
+    if (ClickSharedSteps(GetState(), clickId, sceneInputLocked, levelCompleteShown, false) & kStepInventoryPanel)
+        ClickInventoryPanel(clickId);
+    if (clickId >= 2103 && clickId <= 2105 &&
+        (ClickSharedSteps(GetState(), clickId, false, false, IsSceneInPlay()) & kStepInventoryEntry))
+        ClickInventoryEntry(clickId);
+    if (ClickSharedSteps(GetState(), clickId, false, false, false) & kStepToolTipButtons)
+        ClickToolTipButtons(clickId);
 
-    // 2. The inventory's tabs and list; in the search scene not while an
-    //    animation holds the scene or the scene is over.
-    if (clickId >= 2098 && clickId <= 2102) {
-        const int state = GetState();
-        if (ClickStateIn(state, {136, 154, 164}) || (state == 156 && !sceneInputLocked && !levelCompleteShown))
-            ClickInventoryPanel(clickId);
-    }
-
-    // 3. Picking up or dropping an inventory entry, while the scene is in
-    //    play.
-    if (clickId >= 2103 && clickId <= 2105 && GetState() == 156 && IsSceneInPlay()) ClickInventoryEntry(clickId);
-
-    // 4. The tooltip's done button and check box, in every state.
-    if (clickId == 2056 || clickId == 2057) ClickToolTipButtons(clickId);
-
-    // 5. The block of the current state; states not listed have none.
+    // The block of the current state; states not listed have none.
     const int state = GetState();
-    for (const ClickBlockOfState& entry : kClickBlockOrder) {
-        if (entry.state != state) continue;
-        switch (entry.block) {
-            case ClickBlock::kMenus:
-                ClickMenuBlock(state, clickId);
-                break;
-            case ClickBlock::kShopTally:
-                ClickShopTallyBlock(state, clickId);
-                break;
-            case ClickBlock::kMapBoardPause:
-                ClickMapBoardPauseBlock(state, clickId);
-                break;
-            case ClickBlock::kSearchScene:
-                ClickSearchSceneBlock(state, clickId);
-                break;
-        }
-        break;
+    switch (ClickBlockFor(state)) {
+        case ClickBlock::kMenus:
+            ClickMenuBlock(state, clickId);
+            break;
+        case ClickBlock::kShopTally:
+            ClickShopTallyBlock(state, clickId);
+            break;
+        case ClickBlock::kMapBoardPause:
+            ClickMapBoardPauseBlock(state, clickId);
+            break;
+        case ClickBlock::kSearchScene:
+            ClickSearchSceneBlock(state, clickId);
+            break;
+        case ClickBlock::kNone:
+            break;
     }
 }

@@ -1,0 +1,127 @@
+// The click handler: which block answers each state, which shared steps a
+// click passes, and the base handling that every click reaches.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "adventure/flow/MinGameScript.h"
+#include "scene/EvtHandler.h"
+#include "scene/SceneEvents.h"
+#include "shell/InputEvent.h"
+#include "tests/adventure/support/AdventureFixture.h"
+
+namespace {
+
+using Block = MinGameScript::ClickBlock;
+
+constexpr unsigned kStep1 = 1u, kStep2 = 2u, kStep3 = 4u, kStep4 = 8u;
+
+TEST(ClickDispatch, EachListedStateHasItsOneBlockAndOtherStatesNone) {
+    const struct {
+        int state;
+        Block block;
+    } cases[] = {
+        {122, Block::kMenus},         {124, Block::kMenus},         {133, Block::kMenus},
+        {111, Block::kMenus},         {113, Block::kMenus},         {116, Block::kMenus},
+        {127, Block::kMenus},         {131, Block::kMenus},         {129, Block::kMenus},
+        {105, Block::kMenus},         {168, Block::kMenus},         {205, Block::kShopTally},
+        {170, Block::kShopTally},     {186, Block::kMapBoardPause}, {136, Block::kMapBoardPause},
+        {164, Block::kMapBoardPause}, {212, Block::kMapBoardPause}, {156, Block::kSearchScene},
+        {155, Block::kSearchScene},   {154, Block::kSearchScene},   {0, Block::kNone},
+        {100, Block::kNone},          {112, Block::kNone},          {177, Block::kNone},
+        {187, Block::kNone},          {216, Block::kNone},          {-1, Block::kNone},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        EXPECT_EQ(MinGameScript::ClickBlockFor(c.state), c.block);
+    }
+}
+
+TEST(ClickDispatch, TheSharedStepsRunOnlyUnderTheirGates) {
+    const struct {
+        const char* what;
+        int state, clickId;
+        bool locked, over, inPlay;
+        unsigned steps;
+    } cases[] = {
+        {"a map button dismisses the tooltip", 136, 2006, false, false, false, kStep1},
+        {"a tally button dismisses it too", 170, 2055, false, false, false, kStep1},
+        {"menus have no tooltip step", 105, 2001, false, false, false, 0},
+        {"a tab on the map", 136, 2098, false, false, false, kStep1 | kStep2},
+        {"the list on the journal", 164, 2102, false, false, false, kStep1 | kStep2},
+        {"a tab in the scrolling scene", 154, 2100, false, false, false, kStep1 | kStep2},
+        {"a tab in the search scene", 156, 2099, false, false, false, kStep1 | kStep2},
+        {"a tab while an animation holds the scene", 156, 2099, true, false, false, kStep1},
+        {"a tab once the scene is over", 156, 2099, false, true, false, kStep1},
+        {"no panel on the board", 186, 2098, false, false, false, kStep1},
+        {"an entry while the scene is in play", 156, 2104, false, false, true, kStep1 | kStep3},
+        {"an entry once nothing is left to play", 156, 2104, false, false, false, kStep1},
+        {"an entry while locked: step 3 has no lock gate", 156, 2105, true, true, true, kStep1 | kStep3},
+        {"no entries on the map", 136, 2103, false, false, true, kStep1},
+        {"the done button anywhere", 105, 2056, false, false, false, kStep4},
+        {"the check box in a tooltip screen", 177, 2057, false, false, false, kStep4},
+        {"the check box in the scene", 156, 2057, true, true, false, kStep1 | kStep4},
+        {"an unknown id in a menu", 105, 2200, false, false, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(MinGameScript::ClickSharedSteps(c.state, c.clickId, c.locked, c.over, c.inPlay), c.steps);
+    }
+}
+
+// Records what reaches the script's own handlers and answers `answer`.
+struct ClickCatcher : EvtHandler {
+    std::vector<int>* seen = nullptr;
+    bool answer = true;
+    bool HandleEvent(InputEvent& e) override {
+        if (e.GetType() == kEventClick || e.GetType() == kEventButtonDoubleClick) seen->push_back(e.GetInt(17));
+        return answer;
+    }
+};
+
+class ClickBaseHandlingTest : public adventuretest::AdventureTest {
+protected:
+    void SetUp() override {
+        AdventureTest::SetUp();
+        auto* catcher = new ClickCatcher;
+        catcher->seen = &seen;
+        script->AddHandler(catcher);
+    }
+    bool Click(int state, int clickId, int kind = kEventClick) {
+        script->SetState(state, 0);
+        script->Update();
+        InputEvent e;
+        e.type = kind;
+        e.w1 = clickId;
+        return script->HandleEvent(e);
+    }
+    std::vector<int> seen;
+};
+
+TEST_F(ClickBaseHandlingTest, EveryClickReachesTheBaseHandlingWhateverTheStateKnows) {
+    const struct {
+        int state, clickId;
+    } clicks[] = {
+        {156, 2099}, {156, 2012}, {156, 2300}, {105, 2001}, {105, 2056}, {177, 2056}, {212, 2093}, {100, 2012},
+    };
+    std::vector<int> expected;
+    for (const auto& c : clicks) {
+        SCOPED_TRACE(c.clickId);
+        script->sceneInputLocked = true;  // step 2 is skipped for the tab
+        EXPECT_TRUE(Click(c.state, c.clickId));
+        expected.push_back(c.clickId);
+    }
+    EXPECT_EQ(seen, expected);
+}
+
+TEST_F(ClickBaseHandlingTest, ADoubleClickOnAPlayerRowChoosesItAndStillReachesTheBaseHandling) {
+    script->playerListTop = 1;
+    script->playerSlots[1] = std::make_unique<TextBlock>();
+    script->playerSlots[1]->SetText(L"{click=2073}Ann{/click}");
+    EXPECT_TRUE(Click(111, 2073, kEventButtonDoubleClick));
+    EXPECT_EQ(script->playerName, L"Ann");
+    EXPECT_EQ(script->GetNextState(), 112);
+    EXPECT_EQ(seen, std::vector<int>{2073});
+}
+
+}  // namespace

@@ -1,0 +1,199 @@
+// Hints: the target a hint points at, the ring of sparkle points around
+// it, and the hint row's images and states.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "adventure/content/MyButton.h"
+#include "adventure/flow/MinGameScript.h"
+#include "scene/ResourceManager.h"
+#include "shell/Log.h"
+#include "shell/Random.h"
+#include "tests/adventure/support/EffectsFixture.h"
+
+namespace {
+
+using effectstest::EffectsTest;
+
+constexpr int kLocation = 5002;
+
+class HintsTest : public EffectsTest {
+protected:
+    void SetUp() override {
+        EffectsTest::SetUp();
+        for (const char* id : {"gui_hint", "gui_hint_single_image", "gui_hint_empty_single_image"}) DefineImage(id);
+        ts::SeedRandom(99);
+        script->locationId = kLocation;
+        script->levelItems.push_back(std::make_unique<LevelItemsRecord>());
+        script->levelItems.back()->locationId = kLocation;
+        for (int j = 1; j <= 20; ++j) gResourceManager->SetString(Name(j), L"unset");
+    }
+    static std::wstring Name(int j) { return L"_SPARKLE_LOCATION_" + std::to_wstring(j) + L"_"; }
+    std::wstring Sparkle(int j) {
+        std::wstring value;
+        gResourceManager->GetString(value, Name(j), L"");
+        return value;
+    }
+    static std::wstring Text(const ts::Point& p) { return std::to_wstring(p.x) + L"," + std::to_wstring(p.y); }
+    HOGItem* AddItem(bool toFind, bool coin = false, bool jewel = false, bool found = false, bool collected = false,
+                  ts::Point position = {0, 0}, ts::Point centre = {0, 0}) {
+        script->sceneItems.push_back(std::make_unique<HOGItem>());
+        HOGItem* item = script->sceneItems.back().get();
+        item->toFind = toFind;
+        item->isCoin = coin;
+        item->isJewel = jewel;
+        item->found = found;
+        item->collected = collected;
+        item->position = position;
+        item->centre = centre;
+        return item;
+    }
+};
+
+TEST_F(HintsTest, TheRingLiesOnACircleOfFiftyAroundTheTargetTruncatedTowardZero) {
+    const ts::Point target(300, 300);
+    const struct {
+        int j;
+        ts::Point p;
+    } points[] = {
+        {1, {315, 347}},   // just right of straight below
+        {5, {350, 300}},   // 300 + 49.99998 rounds to 350 in single precision
+        {10, {300, 250}},  // straight above
+        {15, {250, 299}},  // to the left
+        {20, {299, 349}},  // back below, a little left
+    };
+    for (const auto& each : points) {
+        SCOPED_TRACE(each.j);
+        EXPECT_EQ(MinGameScript::HintSparklePoint(target, each.j), each.p);
+    }
+    // Truncation toward zero near the origin.
+    EXPECT_EQ(MinGameScript::HintSparklePoint(ts::Point(0, 0), 10), ts::Point(0, -49));
+}
+
+TEST_F(HintsTest, AHintPointsAtACandidateAndLeavesTheRingInTheVariables) {
+    AddItem(true, true);                                  // a coin
+    AddItem(true, false, true);                           // a jewel
+    AddItem(true, false, false, true);                    // found
+    AddItem(true, false, false, false, true);             // collected
+    AddItem(false);                                       // not asked for
+    AddItem(true, false, false, false, false, {400, 200}, {35, 40});  // the one candidate
+    script->UseHint();
+    EXPECT_EQ(sounds, std::vector<std::string>{"Hint_Used"});
+    const ts::Point target(400 + 35 - 15, 200 + 40 - 15);
+    for (int j = 1; j <= 20; ++j) EXPECT_EQ(Sparkle(j), Text(MinGameScript::HintSparklePoint(target, j))) << j;
+    EXPECT_TRUE(script->hintUsed);
+}
+
+TEST_F(HintsTest, WithOnlyCoinsAndJewelsLeftTheDragonflyIsCircled) {
+    AddItem(true, true);
+    AddItem(true, false, true, false, false, {500, 500}, {5, 5});
+    script->levelItems.back()->hasDragonFly = true;
+    Actor dragonfly;
+    dragonfly.SetPosition(ts::Point(200, 100));
+    script->pieceSourceActor.Set(&dragonfly);
+    script->UseHint();
+    EXPECT_EQ(Sparkle(1), Text(MinGameScript::HintSparklePoint(ts::Point(245, 195), 1)));
+    EXPECT_EQ(Sparkle(20), Text(MinGameScript::HintSparklePoint(ts::Point(245, 195), 20)));
+
+    // Caught already: the last drawn item is taken all the same.
+    script->levelItems.back()->dragonFlyFound = true;
+    script->sceneItems.erase(script->sceneItems.begin());  // only the jewel is left to draw
+    script->UseHint();
+    EXPECT_EQ(Sparkle(1), Text(MinGameScript::HintSparklePoint(ts::Point(490, 490), 1)));
+}
+
+TEST_F(HintsTest, AHintInAnEmptySceneShowsNoSparklesButSaysSo) {
+    const size_t before = ts::GetLogHistory().size();
+    script->UseHint();
+    EXPECT_EQ(sounds, std::vector<std::string>{"Hint_Used"});
+    EXPECT_EQ(Sparkle(1), L"unset");
+    EXPECT_FALSE(script->hintUsed);
+    const std::vector<std::wstring> log = ts::GetLogHistory();
+    ASSERT_GT(log.size(), before);
+    EXPECT_NE(log.back().find(L"nothing to point at"), std::wstring::npos);
+    // With the location's dragonfly free it is still circled.
+    script->levelItems.back()->hasDragonFly = true;
+    Actor dragonfly;
+    dragonfly.SetPosition(ts::Point(10, 20));
+    script->pieceSourceActor.Set(&dragonfly);
+    script->UseHint();
+    EXPECT_EQ(Sparkle(1), Text(MinGameScript::HintSparklePoint(ts::Point(55, 115), 1)));
+}
+
+class HintRowTest : public HintsTest {
+protected:
+    void SetUp() override {
+        HintsTest::SetUp();
+        script->CreateHintButtons();
+    }
+    void InState(int state) {
+        if (state == 0) return;
+        script->timeLeft = 600000;
+        Enter(state);
+    }
+    std::wstring AnimOf(size_t i) const {
+        ResAnim* anim = script->hintButtons[i]->GetAnim();
+        return anim ? anim->GetId() : L"";
+    }
+};
+
+TEST_F(HintRowTest, TheRowShowsCapacityHintsHeldAndWhetherAHintWouldHelp) {
+    const struct {
+        const char* what;
+        int state;
+        bool check, candidate, over;
+        const wchar_t* held;
+        const wchar_t* empty;
+    } cases[] = {
+        {"search scene with a candidate", 156, true, true, false, L"gui_hint", L"gui_hint"},
+        {"search scene without a candidate", 156, true, false, false, L"gui_hint_single_image",
+         L"gui_hint_empty_single_image"},
+        {"search scene over", 156, true, true, true, L"gui_hint_single_image", L"gui_hint_empty_single_image"},
+        {"search scene, no help asked", 156, false, true, false, L"gui_hint_single_image",
+         L"gui_hint_empty_single_image"},
+        {"board", 186, true, false, false, L"gui_hint", L"gui_hint"},
+        {"pause menu", 212, true, false, false, L"gui_hint", L"gui_hint"},
+        {"board, no help", 186, false, true, false, L"gui_hint_single_image", L"gui_hint_empty_single_image"},
+        {"map", 136, true, true, false, L"gui_hint_single_image", L"gui_hint_empty_single_image"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        if (c.candidate) AddItem(true);
+        script->levelCompleteShown = c.over;
+        script->hintCapacity = 4;
+        script->hints = 2;
+        InState(c.state);
+        script->RefreshHintButton(c.check);
+        for (size_t i = 0; i < script->hintButtons.size(); ++i) {
+            SCOPED_TRACE(i);
+            MyButton& button = *script->hintButtons[i];
+            if (i < 2) {
+                EXPECT_TRUE(button.Item::IsVisible());
+                EXPECT_TRUE(button.IsEnabled());
+                EXPECT_EQ(AnimOf(i), c.held);
+            } else if (i < 4) {
+                EXPECT_TRUE(button.Item::IsVisible());
+                EXPECT_FALSE(button.IsEnabled());
+                EXPECT_EQ(AnimOf(i), c.empty);
+            } else {
+                EXPECT_FALSE(button.Item::IsVisible());
+                EXPECT_FALSE(button.IsEnabled());
+            }
+        }
+    }
+}
+
+TEST_F(HintRowTest, HintsAboveTheCapacityAreNeverShown) {
+    script->hintCapacity = 3;
+    script->hints = 7;
+    script->RefreshHintButton(false);
+    for (size_t i = 0; i < script->hintButtons.size(); ++i) {
+        EXPECT_EQ(script->hintButtons[i]->Item::IsVisible(), i < 3) << i;
+        EXPECT_EQ(script->hintButtons[i]->IsEnabled(), i < 3) << i;
+    }
+}
+
+}  // namespace

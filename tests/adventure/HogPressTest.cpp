@@ -1,0 +1,619 @@
+// Presses in the hidden-object scene: which stacked object takes a press,
+// what a find of each kind books, the incorrect clicks and their time
+// penalty, the dragonfly and the logo, the tooltip's dismissal and the
+// coin and jewel tips' placement.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "adventure/content/Flights.h"
+#include "adventure/content/GameCyclers.h"
+#include "adventure/content/GameScalers.h"
+#include "adventure/content/MyButton.h"
+#include "adventure/flow/MinGameScript.h"
+#include "scene/Cycler.h"
+#include "scene/Fader.h"
+#include "shell/InputEvent.h"
+#include "tests/adventure/support/EffectsFixture.h"
+
+namespace {
+
+using effectstest::EffectsTest;
+
+constexpr int kLocation = 5001;
+
+enum class Kind { kPlain, kCoin, kJewel, kDecoy, kScenery };
+
+class HogPressTest : public EffectsTest {
+protected:
+    void SetUp() override {
+        EffectsTest::SetUp();
+        for (const char* id : {"coin_sparkle", "jewel_sparkle", "item_sparkle", "timer_sfx", "paper_line"})
+            DefineImage(id, 3);
+        DefineImage("djb_dragonfly", 4, 40, 40);
+        DefineImage("KX_text_complete", 1, 300, 80);
+        script->timeLeft = 600000;
+        script->locationId = kLocation;
+        script->levelItems.push_back(std::make_unique<LevelItemsRecord>());
+        script->levelItems.back()->locationId = kLocation;
+        script->pieceStep = -1;
+        script->toolTipsEnabled = false;
+        script->hogTips = std::make_unique<ToolTipSet>();
+        script->CreateCrossOutStrokes();
+        Enter(156);
+        sounds.clear();
+    }
+
+    // An object of w x h pixels of the given alpha at (x, y), on top of the
+    // earlier ones; plain objects are listed unless `listed` is false.
+    HOGItem* AddItem(const std::wstring& name, Kind kind, int x, int y, int w = 100, int h = 100,
+                     uint8_t alpha = 255, bool listed = true) {
+        script->sceneItems.push_back(std::make_unique<HOGItem>());
+        HOGItem* item = script->sceneItems.back().get();
+        item->SetSurface(MakeSurface(w, h, alpha));
+        item->name = name;
+        item->image = name;
+        item->position = ts::Point(x, y);
+        item->SetPosition(item->position);
+        item->centre = ts::Point(w / 2, h / 2);
+        item->toFind = kind == Kind::kPlain || kind == Kind::kCoin || kind == Kind::kJewel;
+        item->isCoin = kind == Kind::kCoin;
+        item->isJewel = kind == Kind::kJewel;
+        item->isBlocking = kind == Kind::kDecoy;
+        script->sceneNode->AddChild(item);
+        if (kind == Kind::kPlain && listed) {
+            script->AddSearchListLine(name, int(script->searchListLines.size()));
+            script->itemsLeft += 1;
+        }
+        return item;
+    }
+    void Press(int x, int y, int button = 1) {
+        InputEvent e;
+        e.type = kEventButtonDown;
+        e.w2 = button;
+        e.w4 = x;
+        e.w5 = y;
+        script->HandleEvent(e);
+    }
+    HOGItem* SceneItem(size_t index) { return script->sceneItems.at(index).get(); }
+    // Whether the press found the item (it is on its way out).
+    static bool Taken(const HOGItem* item) { return item->collected || item->found; }
+    int Digit(int n) const {
+        Actor* digits[] = {script->clockDigit1.get(), script->clockDigit2.get(), script->clockDigit3.get(),
+                           script->clockDigit4.get()};
+        return digits[n]->GetCel();
+    }
+    void MakeClock() { script->CreateFreezeClock(); }
+};
+
+// ---- which object takes the press -------------------------------------------
+
+TEST_F(HogPressTest, ADecoyAboveAListedItemCatchesThePressAsAnIncorrectClick) {
+    HOGItem* cup = AddItem(L"cup", Kind::kPlain, 300, 300);
+    AddItem(L"curtain", Kind::kDecoy, 320, 320, 40, 40);
+    Press(330, 330);
+    EXPECT_FALSE(Taken(cup));
+    EXPECT_EQ(script->wrongClicks, 1);
+    EXPECT_EQ(SoundCount("Incorrect_Click"), 1);
+    // Beside the decoy the cup takes the press.
+    Press(310, 310);
+    EXPECT_TRUE(Taken(cup));
+    EXPECT_EQ(script->wrongClicks, 0);
+}
+
+TEST_F(HogPressTest, APressThroughTransparentPixelsReachesTheItemBelow) {
+    const struct {
+        const char* what;
+        uint8_t topAlpha;
+        Kind top;
+        bool topVisible;
+        bool bottomTaken;
+    } cases[] = {
+        {"a listed top at alpha 60 lets it through", 60, Kind::kPlain, true, true},
+        {"a listed top at alpha 61 takes it", 61, Kind::kPlain, true, false},
+        {"a decoy at alpha 60 lets it through", 60, Kind::kDecoy, true, true},
+        {"a hidden decoy lets it through", 255, Kind::kDecoy, false, true},
+        {"scenery that does not block lets it through", 255, Kind::kScenery, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        HOGItem* bottom = AddItem(L"cup", Kind::kPlain, 300, 300);
+        HOGItem* top = AddItem(L"lid", c.top, 300, 300, 100, 100, c.topAlpha);
+        top->SetVisible(c.topVisible);
+        Press(350, 350);
+        EXPECT_EQ(Taken(bottom), c.bottomTaken);
+        EXPECT_EQ(SoundCount("Incorrect_Click"), 0);
+    }
+}
+
+TEST_F(HogPressTest, OnlyItemsOnAShownLineCanBeFoundButCoinsAndJewelsNeedNoLine) {
+    HOGItem* unlisted = AddItem(L"vase", Kind::kPlain, 200, 100, 100, 100, 255, false);
+    HOGItem* coin = AddItem(L"coin_1", Kind::kCoin, 400, 100, 30, 30);
+    HOGItem* jewel = AddItem(L"jewel_1", Kind::kJewel, 500, 100, 30, 30);
+    Press(250, 150);
+    EXPECT_FALSE(Taken(unlisted));
+    EXPECT_TRUE(sounds.empty());
+    Press(410, 110);
+    EXPECT_TRUE(coin->found && coin->collected);
+    Press(510, 110);
+    EXPECT_TRUE(jewel->found && jewel->collected);
+}
+
+TEST_F(HogPressTest, TheSearchCoversThePictureFrom153To794And6To594) {
+    const struct {
+        int x, y;
+        bool taken;
+    } presses[] = {
+        {152, 300, false}, {153, 300, true}, {794, 300, true}, {795, 300, false},
+        {400, 5, false},   {400, 6, true},   {400, 594, true}, {400, 595, false},
+    };
+    for (const auto& p : presses) {
+        SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
+        TearDown();
+        SetUp();
+        // The whole screen is the item.
+        HOGItem* sheet = AddItem(L"sheet", Kind::kPlain, 0, 0, 800, 600);
+        Press(p.x, p.y);
+        EXPECT_EQ(Taken(sheet), p.taken);
+    }
+}
+
+TEST_F(HogPressTest, FoundItemsTakeNoSecondPressAndTheBarePictureIsNoIncorrectClick) {
+    HOGItem* cup = AddItem(L"cup", Kind::kPlain, 300, 300);
+    HOGItem* bowl = AddItem(L"bowl", Kind::kPlain, 300, 300);
+    Press(350, 350);
+    EXPECT_TRUE(Taken(bowl));
+    EXPECT_FALSE(Taken(cup));
+    Press(350, 350);  // the bowl is collected: the cup below answers
+    EXPECT_TRUE(Taken(cup));
+    const size_t heard = sounds.size();
+    Press(600, 500);
+    EXPECT_EQ(sounds.size(), heard);
+    EXPECT_EQ(script->wrongClicks, 0);
+}
+
+TEST_F(HogPressTest, NoSearchWhileALockIsSetOrOutsideTheScene) {
+    const struct {
+        const char* what;
+        bool MinGameScript::*flag;
+    } locks[] = {
+        {"lose", &MinGameScript::loseShown},           {"locked", &MinGameScript::sceneInputLocked},
+        {"complete", &MinGameScript::levelComplete},   {"over", &MinGameScript::levelCompleteShown},
+        {"logo", &MinGameScript::logoAnimating},       {"holding", &MinGameScript::holdingObject},
+    };
+    for (const auto& lock : locks) {
+        SCOPED_TRACE(lock.what);
+        TearDown();
+        SetUp();
+        HOGItem* cup = AddItem(L"cup", Kind::kPlain, 300, 300);
+        script.get()->*lock.flag = true;
+        Press(350, 350);
+        EXPECT_FALSE(Taken(cup));
+    }
+    TearDown();
+    SetUp();
+    HOGItem* cup = AddItem(L"cup", Kind::kPlain, 300, 300);
+    Enter(154);
+    Press(350, 350);
+    EXPECT_FALSE(Taken(cup));
+}
+
+// ---- finds ------------------------------------------------------------------
+
+TEST_F(HogPressTest, APlainFindScoresPulsesAndCrossesItsLineOff) {
+    HOGItem* cup = AddItem(L"cup", Kind::kPlain, 300, 300);
+    script->wrongClicks = 2;
+    script->inventoryTab = 2;
+    Press(350, 350);
+    EXPECT_TRUE(cup->collected);
+    EXPECT_FALSE(cup->found);  // the pulse's end marks it found
+    EXPECT_EQ(cup->GetPriority(), 10000);
+    MyScaler* pulse = FindModifierOf<MyScaler>(cup);
+    ASSERT_NE(pulse, nullptr);
+    EXPECT_EQ(pulse->GetDuration(), 500);
+    EXPECT_EQ(pulse->StepsLeft(), 4u);
+    EXPECT_EQ(script->searchScreenScore, 500);
+    EXPECT_EQ(script->itemsLeft, 0);
+    EXPECT_EQ(script->wrongClicks, 0);
+    EXPECT_EQ(script->inventoryTab, 1);
+    EXPECT_EQ(sounds, (std::vector<std::string>{"Item_Discovered", "Item_crossed_off_list"}));
+    // The sparkle sits on the item's centre.
+    Actor* sparkle = static_cast<Actor*>(script->flights.back().get());
+    EXPECT_EQ(sparkle->GetPosition(), ts::Point(350 - 90, 350 - 108));
+    EXPECT_EQ(sparkle->GetPriority(), 3800);
+    EXPECT_NE(FindModifierOf<myCycler>(sparkle), nullptr);
+    // Its line is struck through.
+    ASSERT_FALSE(script->crossOutStrokes.empty());
+    EXPECT_EQ(script->crossOutStrokes[0]->GetParent(), script->sceneNode.get());
+    EXPECT_EQ(script->crossOutStrokes[0]->GetPosition(), ts::Point(15, 252 + 5));
+}
+
+TEST_F(HogPressTest, AJewelFliesToTheCounterAndFades) {
+    HOGItem* jewel = AddItem(L"jewel_1", Kind::kJewel, 300, 300, 40, 40);
+    Press(310, 310);
+    EXPECT_TRUE(jewel->found && jewel->collected);
+    Fader* fade = FindModifierOf<Fader>(jewel);
+    ASSERT_NE(fade, nullptr);
+    EXPECT_EQ(fade->GetDuration(), 200);
+    MyJewelMoveTo* flight = nullptr;
+    for (auto& item : script->flights)
+        if (!flight) flight = FindModifierOf<MyJewelMoveTo>(item.get());
+    ASSERT_NE(flight, nullptr);
+    EXPECT_EQ(flight->GetAim(), ts::Point(110, 435));
+    EXPECT_EQ(flight->GetTarget()->GetPosition(), ts::Point(300, 300));
+    EXPECT_EQ(sounds, (std::vector<std::string>{"Fly_to", "Jewel_Earned"}));
+    EXPECT_EQ(script->searchScreenScore, 0);  // its score comes with the flight's arrival
+}
+
+TEST_F(HogPressTest, CoinsOneToSixFlyToTheirSlotsAndTheSeventhOnlyCounts) {
+    const ts::Point slots[] = {{24, 159}, {65, 159}, {105, 159}};
+    for (int count = 1; count <= 7; ++count) {
+        SCOPED_TRACE(count);
+        TearDown();
+        SetUp();
+        script->coins = count - 1;
+        AddItem(L"coin_1", Kind::kCoin, 300, 300, 40, 40);
+        Press(310, 310);
+        EXPECT_EQ(script->coins, count);
+        EXPECT_EQ(script->searchScreenScore, 100);
+        EXPECT_FALSE(SceneItem(0)->IsVisible());
+        MyCoinMoveTo* flight = nullptr;
+        for (auto& item : script->flights)
+            if (!flight) flight = FindModifierOf<MyCoinMoveTo>(item.get());
+        if (count <= 6) {
+            ASSERT_NE(flight, nullptr);
+            EXPECT_EQ(flight->GetSlot(), (count - 1) % 3 + 1);
+            EXPECT_EQ(flight->GetAim(), slots[(count - 1) % 3]);
+            EXPECT_EQ(sounds, (std::vector<std::string>{"Fly_to", "Coin_earned"}));
+        } else {
+            EXPECT_EQ(flight, nullptr);
+            EXPECT_EQ(sounds, (std::vector<std::string>{"Coin_earned"}));
+        }
+    }
+    // A purse count below 0 starts again from one.
+    TearDown();
+    SetUp();
+    script->coins = -3;
+    AddItem(L"coin_1", Kind::kCoin, 300, 300, 40, 40);
+    Press(310, 310);
+    EXPECT_EQ(script->coins, 1);
+}
+
+TEST_F(HogPressTest, TheLastEntryCompletesTheSceneOnlyWhenTheDragonflyIsCaught) {
+    for (bool dragonflyFree : {true, false}) {
+        SCOPED_TRACE(dragonflyFree);
+        TearDown();
+        SetUp();
+        script->levelItems.back()->hasDragonFly = true;
+        script->levelItems.back()->dragonFlyFound = !dragonflyFree;
+        // The record of another location does not count.
+        script->levelItems.push_back(std::make_unique<LevelItemsRecord>());
+        script->levelItems.back()->locationId = kLocation + 1;
+        script->levelItems.back()->hasDragonFly = true;
+        script->hintCapacity = 2;
+        script->hints = 2;
+        script->CreateHintButtons();
+        AddItem(L"cup", Kind::kPlain, 300, 300);
+        AddItem(L"coin_1", Kind::kCoin, 500, 300, 30, 30);  // coins never count
+        Press(350, 350);
+        EXPECT_EQ(script->levelCompleteShown, !dragonflyFree);
+        if (!dragonflyFree) {
+            // The hint row shows the still images once the scene is over.
+            EXPECT_TRUE(script->hintButtons[0]->IsVisible());
+            EXPECT_EQ(script->hintButtons[0]->GetAnim(), gResourceManager->LoadAnim(L"gui_hint_single_image"));
+        }
+    }
+}
+
+TEST_F(HogPressTest, AnAdventureObjectLocksTheSceneWhenFound) {
+    script->advItemNames = {L"key"};
+    HOGItem* key = AddItem(L"key", Kind::kPlain, 300, 300);
+    AddItem(L"cup", Kind::kPlain, 500, 300);
+    Press(350, 350);
+    EXPECT_TRUE(key->collected);
+    EXPECT_TRUE(script->sceneInputLocked);
+}
+
+TEST_F(HogPressTest, TheFirstPlainFindWithTipsOnMovesTheTipsOn) {
+    script->toolTipsEnabled = true;
+    AddItem(L"coin_1", Kind::kCoin, 500, 300, 30, 30);
+    AddItem(L"cup", Kind::kPlain, 300, 300);
+    Press(510, 310);
+    EXPECT_EQ(script->hogTips->index, 0);
+    Press(350, 350);
+    EXPECT_EQ(script->hogTips->index, 1);
+}
+
+// ---- the dragonfly and the logo ---------------------------------------------
+
+TEST_F(HogPressTest, TheDragonflyStartsThePieceSequenceAndSkipsTheSearch) {
+    script->levelItems.back()->hasDragonFly = true;
+    HOGItem* cup = AddItem(L"cup", Kind::kPlain, 300, 300);
+    script->AddSearchListLine(L"Dragonfly", 1);
+    script->itemsLeft = 2;
+    Actor* dragonfly = SceneActor(L"djb_dragonfly", ts::Point(320, 320));
+    script->pieceSourceActor.Set(dragonfly);
+    Press(330, 330);
+    EXPECT_FALSE(Taken(cup));
+    EXPECT_EQ(script->pieceStep, 1);
+    EXPECT_EQ(script->pieceTimer, 536);
+    EXPECT_TRUE(script->sceneInputLocked);
+    EXPECT_EQ(script->itemsLeft, 1);
+    Cycler* flap = FindModifierOf<Cycler>(dragonfly);
+    ASSERT_NE(flap, nullptr);
+    EXPECT_EQ(flap->GetDuration(), 4 * 67);
+    EXPECT_EQ(sounds, (std::vector<std::string>{"Item_Discovered", "Dragonfly_Flying"}));
+    EXPECT_EQ(script->crossOutStrokes.at(1)->GetPosition(), ts::Point(15, 267 + 3));
+    // A running sequence takes no second press.
+    script->sceneInputLocked = false;
+    sounds.clear();
+    Press(330, 330);
+    EXPECT_TRUE(Taken(cup));
+    EXPECT_EQ(script->pieceStep, 1);
+}
+
+TEST_F(HogPressTest, TheLogoPulsesAndTheSearchComesBackWhenThePulseEnds) {
+    DefineImage("logo", 1, 60, 40);
+    HOGItem* cup = AddItem(L"cup", Kind::kPlain, 300, 300);
+    script->logoItem = std::make_unique<Actor>();
+    script->logoItem->SetAnimByName(L"logo", 0, 0);
+    script->logoItem->SetPosition(ts::Point(310, 310));
+    script->sceneNode->AddChild(script->logoItem.get());
+    Press(320, 320);
+    EXPECT_FALSE(Taken(cup));
+    EXPECT_TRUE(script->logoAnimating);
+    EXPECT_NE(FindModifierOf<MyMarketingLogoScaler>(script->logoItem.get()), nullptr);
+    Actor* sparkle = static_cast<Actor*>(script->flights.back().get());
+    EXPECT_EQ(sparkle->GetPosition(), ts::Point(310 + 30 - 90, 310 + 20 - 108));
+    EXPECT_NE(FindModifierOf<myMarketingCycler>(sparkle), nullptr);
+    EXPECT_EQ(sounds, std::vector<std::string>{"Item_Discovered"});
+    Press(350, 350);  // the pulse holds the search
+    EXPECT_FALSE(Taken(cup));
+    Run(3000);
+    EXPECT_FALSE(script->logoAnimating);
+    EXPECT_FALSE(script->logoItem->Item::IsVisible());
+    Press(350, 350);
+    EXPECT_TRUE(Taken(cup));
+}
+
+// ---- incorrect clicks ---------------------------------------------------------
+
+TEST_F(HogPressTest, EveryThirdIncorrectClickCostsThirtySeconds) {
+    MakeClock();
+    AddItem(L"curtain", Kind::kDecoy, 300, 300);
+    script->timeLeft = 754000;  // 12:34
+    for (int i = 0; i < 2; ++i) Press(350, 350);
+    EXPECT_EQ(script->wrongClicks, 2);
+    EXPECT_EQ(script->timeLeft, 754000);
+    Press(350, 350);
+    EXPECT_EQ(script->wrongClicks, 0);
+    EXPECT_EQ(script->timeLeft, 724000);  // 12:04
+    EXPECT_TRUE(script->timePenaltyTaken);
+    EXPECT_EQ(script->clockText1, L"1204");
+    EXPECT_EQ(script->clockText2, L"1204");
+    EXPECT_EQ(Digit(0), 45);
+    EXPECT_EQ(Digit(1), 40);
+    EXPECT_EQ(Digit(2), 50);
+    EXPECT_EQ(Digit(3), 30);
+    ASSERT_NE(script->timeLossEffect.Get(), nullptr);
+    auto* effect = static_cast<Actor*>(script->timeLossEffect.Get());
+    EXPECT_EQ(effect->GetPosition(), ts::Point(-80, -97));
+    EXPECT_EQ(effect->GetPriority(), 15000);
+    EXPECT_EQ(SoundCount("Incorrect_Click"), 3);
+    EXPECT_EQ(SoundCount("Time_Loss"), 1);
+    // A fourth needs three more.
+    Press(350, 350);
+    Press(350, 350);
+    EXPECT_EQ(script->timeLeft, 724000);
+    Press(350, 350);
+    EXPECT_EQ(script->timeLeft, 694000);
+    EXPECT_EQ(SoundCount("Time_Loss"), 2);
+}
+
+TEST_F(HogPressTest, ThePenaltyTable) {
+    const struct {
+        const char* what;
+        bool freeze;
+        int freezeLeft, timeLeft;
+        int freezeAfter, timeAfter;
+        bool melts;
+        const wchar_t* clock;
+    } cases[] = {
+        {"twenty seconds left end at zero", false, 0, 20000, 0, 0, false, L"0000"},
+        {"a frozen clock with more than 30 s of freeze", true, 45000, 100000, 15000, 100000, false, nullptr},
+        {"a frozen clock with exactly 30 s of freeze", true, 30000, 100000, 0, 100000, false, nullptr},
+        {"a frozen clock with less than 30 s thaws", true, 20000, 100000, 0, 100000, true, nullptr},
+        {"a frozen clock with no freeze left loses nothing", true, 0, 100000, 0, 100000, false, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        sounds.clear();
+        SetUp();
+        MakeClock();
+        AddItem(L"curtain", Kind::kDecoy, 300, 300);
+        script->freezeActive = c.freeze;
+        script->freezeTimeRemaining = c.freezeLeft;
+        script->timeLeft = c.timeLeft;
+        script->wrongClicks = 2;
+        Press(350, 350);
+        EXPECT_EQ(script->freezeTimeRemaining, c.freezeAfter);
+        EXPECT_EQ(script->timeLeft, c.timeAfter);
+        EXPECT_EQ(SoundCount("Reverse_Freezing"), c.melts ? 1 : 0);
+        EXPECT_EQ(script->freezeActive, c.freeze && !c.melts);
+        EXPECT_EQ(script->freezeButton->IsEnabled(), !c.melts);
+        if (c.clock) {
+            EXPECT_EQ(script->clockText1, c.clock);
+            for (int d = 0; d < 4; ++d) EXPECT_EQ(Digit(d), d % 2 == 0 ? 50 : 0);
+        }
+    }
+}
+
+TEST_F(HogPressTest, AnOpenTooltipSilencesDecoysAndASlidingOneStopsTheCount) {
+    AddItem(L"curtain", Kind::kDecoy, 300, 300);
+    script->tutorialTipBusy = true;
+    script->tipSuppressed = true;  // sliding in: the press does not close it
+    Press(350, 350);
+    EXPECT_TRUE(sounds.empty());
+    EXPECT_EQ(script->wrongClicks, 0);
+    script->tutorialTipBusy = false;
+    Press(350, 350);
+    EXPECT_EQ(SoundCount("Incorrect_Click"), 1);
+    EXPECT_EQ(script->wrongClicks, 0);
+}
+
+TEST_F(HogPressTest, TheFirstPenaltyOpensTheTimerTipOnce) {
+    MakeClock();
+    script->toolTipsEnabled = true;
+    script->CreateToolTip();
+    script->timerTip = std::make_unique<ToolTipRecord>();
+    script->timerTip->text = L"time";
+    script->timerTip->arrowPos = L"left_top";
+    AddItem(L"curtain", Kind::kDecoy, 300, 300);
+    script->wrongClicks = 2;
+    Press(350, 350);
+    EXPECT_TRUE(script->timerTip->shown);
+    EXPECT_TRUE(script->tutorialTipBusy);
+    EXPECT_TRUE(script->tipVisible);
+    EXPECT_TRUE(script->tipSuppressed);
+}
+
+// ---- the tooltip's dismissal ------------------------------------------------
+
+class HogToolTipTest : public HogPressTest {
+protected:
+    void SetUp() override {
+        HogPressTest::SetUp();
+        script->CreateToolTip();
+        ToolTipRecord tip;
+        tip.text = L"tip";
+        tip.arrowPos = L"left_top";
+        tip.position = ts::Point(500, 100);
+        script->LayoutToolTip(tip);  // the panel at (534, 62), 260 x 150
+        script->tipSuppressed = false;
+    }
+};
+
+TEST_F(HogToolTipTest, APressOutsideClosesTheTooltipAndSearchesInTheSamePress) {
+    HOGItem* cup = AddItem(L"cup", Kind::kPlain, 300, 300);
+    script->tutorialTipShown = true;
+    script->tipItem.Set(cup);
+    script->glitterTipShown = true;
+    Press(350, 350);
+    EXPECT_FALSE(script->tutorialTipBusy);
+    EXPECT_FALSE(script->tipVisible);
+    EXPECT_FALSE(script->glitterTipShown);
+    EXPECT_NE(FindModifierOf<Fader>(script->toolTipBack.get()), nullptr);
+    EXPECT_TRUE(Taken(cup));
+}
+
+TEST_F(HogToolTipTest, APressOnTheFadingPanelGoesNoFurtherAndTheCheckBoxKeepsItOpen) {
+    HOGItem* under = AddItem(L"under", Kind::kPlain, 534, 62, 260, 150);
+    script->toolTipBack->SetSurface(MakeSurface(260, 150, 241));
+    Press(600, 100);  // on the panel
+    EXPECT_FALSE(script->tutorialTipBusy);
+    EXPECT_FALSE(Taken(under));
+
+    script->tutorialTipBusy = true;
+    const ts::Point box = script->toolTipPart6->GetPosition();
+    Press(box.x + 2, box.y + 2);
+    EXPECT_TRUE(script->tutorialTipBusy);
+}
+
+TEST_F(HogToolTipTest, InATooltipScreenTheDismissalLeadsOnToState187) {
+    Enter(177);
+    Press(300, 300);
+    EXPECT_FALSE(script->tutorialTipBusy);
+    EXPECT_EQ(script->GetDelayedState(), 187);
+}
+
+TEST_F(HogToolTipTest, PendingCoinAnimationsAndTheAdventureRevealFollowTheDismissal) {
+    MakeCoinMeter();
+    script->coinAnimPendingB = true;
+    script->advTipShowing = true;
+    script->advFoundStep = 3;
+    Press(300, 580);
+    EXPECT_FALSE(script->coinAnimPendingB);
+    for (Actor* part : {script->coinAnim1.get(), script->coinAnim2.get(), script->coinAnim3.get()})
+        EXPECT_EQ(CountModifiers<myCoinAnimCycler>(part), 1);
+    EXPECT_TRUE(FindModifierOf<myCoinAnimCycler>(script->coinAnim3.get())->GivesHint());
+    EXPECT_FALSE(FindModifierOf<myCoinAnimCycler>(script->coinAnim1.get())->GivesHint());
+    EXPECT_FALSE(script->advTipShowing);
+    EXPECT_EQ(script->advFoundStep, 4);
+    EXPECT_EQ(script->advFoundTimer, 800);
+    EXPECT_EQ(script->inventoryTab, 1);
+}
+
+// ---- the coin and jewel tips ------------------------------------------------
+
+bool TipPlaceAcceptable(const ts::Point& p, int w, int h, const ts::Point& item, int iw, int ih) {
+    return 160 < p.x && p.x + w < 790 && 10 < p.y && p.y + h < 590 &&
+           !MinGameScript::RectanglesOverlap(p.x, p.y, w, h, item.x, item.y, iw, ih);
+}
+
+TEST(HogTipPlacement, TheSpiralEndsForATargetInEveryCornerAndForAHugeItem) {
+    const struct {
+        const char* what;
+        ts::Point item;
+        int iw, ih;
+    } cases[] = {
+        {"top left", {155, 8}, 30, 30},       {"top right", {760, 8}, 30, 30},
+        {"bottom left", {155, 560}, 30, 30},  {"bottom right", {760, 560}, 30, 30},
+        {"the middle", {400, 300}, 30, 30},   {"most of the picture", {153, 6}, 600, 560},
+    };
+    const int w = 260, h = 150;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ts::Point start(c.item.x - w / 2, c.item.y - h / 2);
+        const MinGameScript::TipPlace place = MinGameScript::FindTipPlace(start, w, h, c.item, c.iw, c.ih);
+        if (place.fits) {
+            EXPECT_TRUE(TipPlaceAcceptable(place.at, w, h, c.item, c.iw, c.ih));
+            EXPECT_LT(place.steps, 200);
+        } else {
+            // Out of steps: the last point is kept, still a sane position.
+            EXPECT_EQ(place.steps, 200);
+            EXPECT_LT(std::abs(place.at.x), 100000);
+            EXPECT_LT(std::abs(place.at.y), 100000);
+        }
+    }
+    // A target in the middle finds its place; nothing fits beside an item
+    // that fills the picture.
+    EXPECT_TRUE(MinGameScript::FindTipPlace({270, 225}, w, h, {400, 300}, 30, 30).fits);
+    EXPECT_FALSE(MinGameScript::FindTipPlace({23, -69}, w, h, {153, 6}, 600, 560).fits);
+    // An acceptable start needs no step.
+    const MinGameScript::TipPlace already = MinGameScript::FindTipPlace({200, 300}, w, h, {600, 50}, 30, 30);
+    EXPECT_TRUE(already.fits);
+    EXPECT_EQ(already.steps, 0);
+    EXPECT_EQ(already.at, ts::Point(200, 300));
+}
+
+TEST_F(HogToolTipTest, TheCoinTipIsPlacedBesideTheCoinWithoutItsArrow) {
+    script->tipSuppressed = false;
+    script->tutorialTipBusy = false;
+    script->toolTipsEnabled = true;
+    ToolTipRecord coinTip;
+    coinTip.text = L"coins";
+    for (int i = 0; i < 4; ++i) script->hogTips->tips.push_back(coinTip);
+    AddItem(L"coin_1", Kind::kCoin, 400, 300, 30, 30);
+    Press(410, 310);
+    EXPECT_TRUE(script->hogTips->flags[0]);
+    EXPECT_TRUE(script->tutorialTipBusy);
+    EXPECT_FALSE(script->toolTipPart2->Item::IsVisible());
+    // The pop-in moves the panel; its destination is the chosen place.
+    ToolTipMoveTo* slide = FindModifierOf<ToolTipMoveTo>(script->toolTipBack.get());
+    ASSERT_NE(slide, nullptr);
+    const ts::Point p = slide->GetDestination();
+    EXPECT_TRUE(TipPlaceAcceptable(p, 260, 150, {400, 300}, 30, 30));
+    EXPECT_EQ(p, MinGameScript::FindTipPlace({400 - 130, 300 - 75}, 260, 150, {400, 300}, 30, 30).at);
+    // A second coin opens no second tip.
+    script->tutorialTipBusy = false;
+    AddItem(L"coin_2", Kind::kCoin, 600, 300, 30, 30);
+    Press(610, 310);
+    EXPECT_FALSE(script->tutorialTipBusy);
+}
+
+}  // namespace
