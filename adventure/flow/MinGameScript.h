@@ -1191,6 +1191,10 @@ public:
     void StartLevelLoadingThread();
     // State 209: as StartLevelLoadingThread, for the level-to-level thread.
     void StartLevelToLevelLoadingThread();
+    // Waits for every loading thread still running (a run cannot be cut
+    // short).  The game object calls it before it deletes this object, so
+    // no run is still inside it when its destruction begins.  Main thread.
+    void StopLoadingThreads();
     // The loading screen's fade-out after a level load (the bar's 500 ms
     // LoadingToIntroFader, whose end clears the flag, and four Faders).  The
     // level loading thread only asks for it; MinGame::Update starts it on

@@ -101,6 +101,11 @@ void MinGameScript::StartLevelToLevelLoadingThread() {
     LoadingStart<LevelToLevelLoadingThread>(*this, levelToLevelLoadingThread);
 }
 
+void MinGameScript::StopLoadingThreads() {
+    for (ts::Thread* thread : {mainLoadingThread.get(), levelLoadingThread.get(), levelToLevelLoadingThread.get()})
+        if (thread) thread->Stop();
+}
+
 void MinGameScript::StartLoadingFadeOut() {
     if (!game) return;
     if (ProgressBar* bar = game->GetLoadingBar())
