@@ -35,6 +35,11 @@ class SSSItem : public Actor {
 public:
     SSSItem() = default;
 
+    // The slots of flags and texts: found, blocking, in play, collected;
+    // name, animation name, type ("item" for an object of the search).
+    enum FlagSlot { kFoundFlag = 0, kBlockingFlag = 1, kInPlayFlag = 2, kCollectedFlag = 3 };
+    enum TextSlot { kNameText = 0, kAnimNameText = 1, kTypeText = 2 };
+
     bool flags[4] = {false, false, false, false};
     std::wstring texts[3];
     ts::Point homePoint;

@@ -2,6 +2,7 @@
 
 #include "adventure/app/HtmlActor.h"
 #include "adventure/content/MyButton.h"
+#include "adventure/content/MyFlashPlayer.h"
 #include "adventure/content/WebListener.h"
 #include "platform/webview/WebView.h"
 #include "scene/FrameworkGameItem.h"
@@ -44,8 +45,6 @@ MinGameScript::~MinGameScript() {
         SetHtmlActor(nullptr);
     }
 }
-
-void MinGameScript::EnterState() {}
 
 void MinGameScript::SetWebListener(std::unique_ptr<WebListener> listener) {
     replacedWebListener_ = std::move(webListener_);

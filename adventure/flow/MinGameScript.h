@@ -55,10 +55,13 @@ class FrameworkGameItem;
 class GameServices;
 class MinGame;
 class MyButton;
+class MyFlashPlayer;
 class WebListener;
 namespace ts {
 class Thread;
 }
+class KX3WrapperItem;
+class InputEvent;
 
 class MinGameScript : public StateMachine {
 public:
@@ -111,11 +114,109 @@ public:
     // Detaches the listeners from the web view, then frees them.
     ~MinGameScript() override;
 
-    // The screens' states come with the game flow; none yet.
+    // The entry actions of the state just made current (100 to 216; any
+    // other number does nothing).  MinGameScriptStates.cpp.
     void EnterState() override;
     // Frees a listener replaced since the last update, then the machine's
     // update.
     void Update() override;
+
+    // ---- State entry (MinGameScriptStates.cpp and the
+    //      MinGameScriptStates<Topic>.cpp files) ----------------------------
+    // Each takes the state being entered; the dispatch calls the one that
+    // owns it.
+    // 164 to 167, 170 to 172, 205, 206 (MinGameScriptStatesJournal.cpp).
+    void EnterJournalTallyShopState(int state);
+    // 136 to 148, 208, 209 (MinGameScriptStatesMap.cpp).
+    void EnterMapState(int state);
+    // 184 to 186, 189 to 196 (MinGameScriptStatesBoard.cpp).
+    void EnterBoardState(int state);
+    // 149, 150, 152 to 156, 158 to 163, 173, 174, 198
+    // (MinGameScriptStatesScene.cpp).
+    void EnterSearchSceneState(int state);
+    // 151, 157, 175 to 183, 187, 199 to 204 (MinGameScriptStatesOutcome.cpp).
+    void EnterSceneOutcomeState(int state);
+    // The opening, the main menu, the players and the ways back to the main
+    // menu: 100 to 119 but 106, 213 to 216 (MinGameScriptStatesMenus.cpp).
+    void EnterMenuState(int state);
+    // Options, credits from the options, help, high scores, exit and pause:
+    // 120, 122 to 135, 212 (MinGameScriptStatesOptions.cpp).
+    void EnterOptionsState(int state);
+    // The movies, the credits and the response page: 106, 168, 169, 197,
+    // 210, 211 (MinGameScriptStatesMovies.cpp).
+    void EnterMovieState(int state);
+
+    // The screens of the menus are the script runners; known in the state
+    // entries as:
+    //   openingScreen = openingScriptItem, mainMenuScreen = mainMenuScriptItem,
+    //   changePlayerScreen = changePlayerScriptItem,
+    //   playerNameScreen = changePlayerNameScriptItem,
+    //   optionsScreen = optionsScriptItem, helpScreen = helpScriptItem,
+    //   highScoreScreen = dialogScriptItem, exitScreen = scriptItem2,
+    //   creditsScreen = scriptItem3, mapScreen = mapScriptItem,
+    //   scrollingScreen = scrollingScreenScriptItem,
+    //   hostLinkButton = hostUrlButton, blackCover = blackOverlay,
+    //   dialogBackdrop = blackOverlay2,
+    //   playerListUpArrow / DownArrow = playerListArrowUp / Down,
+    //   playerListLines = playerSlots, playerListScroll = playerListTop,
+    //   firstPlayerEntry = nameEntryMakesCurrent,
+    //   deleteConfirmBackground = deletePlayersItem,
+    //   deleteConfirmYes / No = exitYesButton2 / exitNoButton2,
+    //   deleteConfirmText = exitDialogBack,
+    //   deletePromptBefore / After = guiString3Pre / guiString3Post,
+    //   fullScreenChoice = optionFullScreen,
+    //   fullScreenAtOpen = optionFullScreenAtOpen,
+    //   thousandsSeparator = guiString20, completedLevelText = guiString4,
+    //   responsePage = htmlActor, responsePageListener = webListener,
+    //   responsePageShown = webPageShown, responsePageAddress = surveyUrl.
+    static constexpr int kMainMenuScreenPriority = 5000;
+    static constexpr const wchar_t* kBootMainMenuScript = L"xml/scripts/mainmenuScript.xml:bootMainMenuScript";
+    static constexpr const wchar_t* kEnableButtonsScript = L"xml/scripts/mainmenuScript.xml:enableButtonsScript";
+    // Attaches the screen to the scene node with the priority and runs its
+    // boot script (empty cue).
+    void ShowScreen(Item& screen, int priority, const wchar_t* bootScript);
+    // Detaches the screen from its parent and clears it, so that the next
+    // boot builds it afresh.
+    void RemoveScreen(Item& screen);
+    // The current and the requested state become `state`; it is not entered.
+    void MakeStateCurrentWithoutEntry(int state);
+    // The main menu's screen and its two link logos.
+    void BootMainMenu();
+    // The profile named playerName (the last of that name) gives the volumes,
+    // the tips and the display mode; nothing when none matches.
+    void ApplyPlayerProfile();
+    // Selection and scroll of the player list for playerName; after a
+    // deletion the selection stays within the first three lines.
+    void PlacePlayerList(bool afterDeletion);
+    // The highlight at the selected line, or hidden and disabled.
+    void PlacePlayerListHighlight();
+    // The delete question's background, yes, no and text.
+    std::array<Item*, 4> DeleteDialogItems() const;
+    // The ways back to the main menu (MinGameScriptStatesExits.cpp): 119,
+    // 213's board part, 214's and 215's scene parts.
+    void EnterMenuFromJournalOrInventory();
+    void LeaveBoardForMenu();
+    void LeaveSearchSceneForMenu();
+    void LeaveScrollingScreenForMenu();
+    // The high-score table's rows (MinGameScriptStatesOptions.cpp).
+    void ShowHighScoreRows();
+    void DeleteHighScoreRows();
+    // A movie actor of the full screen under the scene node, playing.
+    std::unique_ptr<MyFlashPlayer> MakeMovie(int movieNumber);
+    // The response page: its view, listener and address; hidden.
+    void MakeResponsePage();
+
+    std::vector<std::unique_ptr<TextBlock>> highScorePlaceTexts;
+    std::vector<std::unique_ptr<TextBlock>> highScoreNameTexts;
+    std::vector<std::unique_ptr<TextBlock>> highScoreScoreTexts;
+    std::vector<std::unique_ptr<TextBlock>> highScoreLevelTexts;
+    // The full-screen choice set aside while the credits run from the
+    // options.
+    bool fullScreenKept = false;
+    bool creditsFromOptions = false;
+    std::unique_ptr<MyFlashPlayer> openingMovie;
+    std::unique_ptr<MyFlashPlayer> closingMovie;
+    // ---- end of state entry -------------------------------------------
 
     // ---- Web page (exit survey) --------------------------------------
 
@@ -158,6 +259,66 @@ public:
 
     // x1 - dx <= x2 <= x1 + dx and y1 - dy <= y2 <= y1 + dy.
     static bool IsNear(int x1, int y1, int x2, int y2, int dx, int dy);
+
+    // ---- Menus, players, name entry, options, help, exit; the map's,
+    //      journal's, board's and pause menu's buttons; keys, cheat keys,
+    //      sliders and screen presses (MinGameScriptClicksMenus.cpp,
+    //      MinGameScriptClicksMapBoard.cpp, MinGameScriptMenuPlayers.cpp,
+    //      MinGameScriptKeys.cpp, MinGameScriptSliders.cpp) ---------------
+
+    // The state becomes current and requested at once without its entry
+    // (the screen is built, or still built, by the caller).
+    void MakeStateCurrent(int state);
+    // The main menu's buttons: the player list (2058) and play (2001).
+    void OpenPlayerList();
+    void PlayCurrentOrFirstPlayer();
+    // The player list's lines, arrows and highlight hidden and disabled.
+    void HidePlayerListParts();
+    // The highlight beside visible line 1 .. 5.
+    void PlaceListHighlight(int line);
+    // The name entry's OK button (2068): the volumes now running go into
+    // the new profile.
+    void AcceptNameEntry();
+    // A new player named `name` (already checked): the menu shows it, the
+    // profile is appended with these volumes (percent) and saved, and the
+    // name entry leaves for 114 (first player) or 115.
+    void AddEnteredPlayer(const std::wstring& name, int music, int environments, int sfx);
+    // The delete question's yes (2078): profiles, saved game and, for the
+    // current player, the latest-user file.
+    void DeleteSelectedPlayer();
+    // The options' check boxes (2085 full screen, 2086 tips).
+    void ToggleOptionBox(int clickId);
+    // The help page back (-1) or forward (+1), kept to the pages whose
+    // script exists.
+    void TurnHelpPage(int step);
+    // The board's leave dialog opened and closed (2096 leaves).
+    void OpenBoardLeaveDialog();
+    void CloseBoardLeaveDialog(bool leave);
+    // The pause menu's main-menu button (2090) and resume (2093).
+    void LeavePauseForMainMenu();
+    void ResumeFromPause();
+
+    // Keys (kind 2), typed characters (kind 4) and the wheel (kind 8).
+    void HandleKeyPress(InputEvent& event);
+    void HandleTypedCharacter(InputEvent& event);
+    void HandlePlayerListWheel(InputEvent& event);
+    void HandleCheatKey(int character);
+    // The "c" cheat: the sparkles circle a coin still in the scene.
+    void ShowCoinLocation();
+
+    // The pointer on the screens that are not scenes: presses (kind 6) on
+    // the options' sliders, the movies, the tally, the journal and the
+    // board; moves (kind 5) and releases (kinds 7 and 32) of a slider.
+    void HandleScreenPress(InputEvent& event);
+    void HandleSliderMove(InputEvent& event);
+    void HandleSliderRelease();
+    // Slider 0 sound effects, 1 music, 2 environments at pointer x.
+    void ApplySliderPosition(int slider, int x);
+
+    // The player left the board through its leave dialog (cleared when the
+    // next board starts).
+    bool boardLeftByPlayer = false;
+    // ---- end of menus, keys and sliders -------------------------------
 
     // ---- Script-variable blocks (MinGameScriptVariables.cpp) ----------
     // Each reads its block of its settings script through gResourceManager.
@@ -983,6 +1144,134 @@ public:
     Actor* shard1 = nullptr;
     std::array<std::vector<Actor*>, 5> shardSegments;
 
+    // ---- The scrolling scene's play and presses, the search scenes'
+    //      buttons and the jewel board's coins (MinGameScriptScrollingPlay.cpp,
+    //      MinGameScriptScrollingInput.cpp, MinGameScriptClicksSearch.cpp,
+    //      MinGameScriptBoardHost.cpp) ---------------------------------------
+
+    // State 154's frame: the clock and its ticking, the voice lines, running
+    // out (state 155) and the timed copies of the layers.
+    void UpdateScrollingScene(int now);
+    // One appearance time of a timed layer: a copy of every first item
+    // still in play, then the whole row of copies moves one step.
+    void SpawnScrollingCopies(ScrollingLayerState& layer);
+    // A button press in state 154: the layers topmost first, one find per
+    // layer, scenery blocking.
+    void HandleScrollingPress(InputEvent& event);
+    void PressScrollingLayers(const ts::Point& point);
+    // The start dialog's close: every layer gets its speed and starts to
+    // move (the band pair R apart; the timed layer entering at x 810).
+    void StartScrollingLayers();
+    // Leaving the hidden-object scene: three coins become one hint.
+    void SettleSceneCoins();
+    // The freeze switch: freezes or thaws while freeze time is left.
+    void ToggleFreezeTime();
+    // One coin the board reports at (x, y) (host event 668).
+    void OnBoardCoinEvent(int x, int y);
+    // The board host as the game's own item; null before the first board.
+    KX3WrapperItem* GetBoardHost() const;
+
+    // The layers of the running scrolling screen, in drawing order (the
+    // location's record owns them).
+    std::vector<ScrollingLayerState*> scrollingLayers;
+    int scrollingSecondsLeft = 0;
+    int scrollingTickSecond = -1;
+    // The scrolling scene's start or result dialog is up.
+    bool scrollDialogOpen = false;
+    // The board's free-gold choice is pending: another name of the one flag
+    // boardHintBusy (below), set when the free-gold request is sent,
+    // cleared by host events 1000 and 1001 and by state 185.  While set, a
+    // press on the board is a free-gold click and its sparkles run.  (The
+    // pointer on the board is kept in sensePointer, below.)
+    bool& freeGoldArmed = boardHintBusy;
+    // The scrolling scene's dialog (OK is dialogItem6).
+    ItemLink dialogItem1;
+    ItemLink dialogItem2;
+    ItemLink dialogItem3;
+    ItemLink dialogItem4;
+    // ---- end of scrolling play, search-scene buttons and board coins ------
+    // ---- The inventory panel, the adventure objects and the search scene's
+    //      living parts (MinGameScriptInventory.cpp, MinGameScriptAdvItems.cpp,
+    //      MinGameScriptSceneEffects.cpp, MinGameScriptClicksShared.cpp) ------
+    // The panel's tabs for the current state, the shards tab, the strip and
+    // its carousel; the object carried on the pointer and its use on the
+    // scene's target; the flashlight and fog; the per-frame cues, tips,
+    // glitter, dragonfly, jewel sense and board sparkles.
+
+    // ShowInventory (declared with the presses above) lays the panel out
+    // for the current state and inventoryTab.
+    // The outline and the collected pieces (or the whole board).
+    void ShowShardsTab();
+    // The outline, the whole board and the five piece lists, hidden, on the
+    // scene node (once, with the start-up screens).
+    void CreateShardActors();
+    // Hides the shards tab's outline, board and pieces.
+    void HideInventoryTabs();
+    // The three slots from inventoryTop and both arrows, without animation.
+    void LayoutInventorySlots();
+    void SetInventoryArrows();
+    // One 100 ms carousel step of the strip (down: inventoryTop + 1).
+    void ScrollInventoryStep(bool down);
+    // The pointer side of the adventure objects: mouse moves (the held
+    // object, flashlight and fog) and the wheel; every other kind is left
+    // alone.  Never consumes the event.
+    void HandleAdventureObjectInput(const InputEvent& event);
+    void MoveHeldObject(const ts::Point& pointer);
+    void MoveSceneEffect(const ts::Point& pointer);
+    void TurnInventoryWheel(int direction);
+    // A press in the search scene while an object is held: the drop (right
+    // button) or the use test on the adventure target.
+    void UseHeldObject(int button, const ts::Point& press);
+    // A press on the adventure target without an object.
+    void PressTargetWithoutObject(const ts::Point& press);
+    // The first opaque pixel of the object (column by column) at which the
+    // target's own hit test is opaque too.
+    static bool ObjectOverlapsTarget(const Actor& object, const Item& target);
+    // The object leaves the pointer: hidden, the cursor back, the panel.
+    void DropHeldObject(bool forgetId);
+    // The search scene's per-frame effects; called once per frame before
+    // the state's block.
+    void UpdateSearchSceneEffects(int now);
+    void UpdateAnimCues(int elapsed);
+    void UpdateTutorialTips(int elapsed);
+    void UpdateAdventureGlitter(int now, int elapsed);
+    void UpdateDragonfly(int elapsed);
+    void UpdateJewelSense(int now);
+    void UpdateBoardSparkles(int now);
+    // One "jsparticle" sparkle of 1350 ms at the point.
+    void EmitSenseSparkle(const ts::Point& at);
+
+    int previousInventoryTab = 0;
+    // The panel's shard actors (shardOutline, shard1 and shardSegments
+    // point into this list).
+    std::vector<std::unique_ptr<Actor>> shardActors;
+    // The adventure target's glitter.
+    ts::Point advGlitterPoint{0, 0};
+    int advGlitterCount = 0;
+    int advGlitterPauseLeft = 0;
+    int advGlitterTick = 0;
+    int advGlitterTipDelay = 0;
+    // The scene's pointer effect.
+    bool sceneEffectActive = false;
+    bool flashlightActive = false;
+    bool fogActive = false;
+    std::unique_ptr<Actor> flashlightOverlay;
+    std::vector<std::unique_ptr<Actor>> fogParticles;
+    // The jewel sense.
+    bool senseActive = false;
+    ts::Point sensePointer{0, 0};
+    ts::Point senseItemPos{0, 0};
+    int senseBest = 2000;
+    int senseDistance = 0;
+    bool senseCloser = false;
+    int senseRangeX = 0;
+    int senseRangeY = 0;
+    int senseEmitState = 1;  // 0 ready, 1 waiting
+    int senseNextTime = 0;
+    // The jewel board's free-gold power is armed (a press on the board is a
+    // free-gold click; its sparkles run).
+    bool boardHintBusy = false;
+
     // ---- Start-up: the loading threads, the persistent screens, the pause,
     //      options and help screens and the player list
     //      (MinGameScriptLoading.cpp, MinGameScriptStartup.cpp,
@@ -1177,87 +1466,6 @@ public:
     // The ids the awards are reported by ("awardyourespecial", ...).
     static const char* const kAwardIds[kAwardCount];
     // ---- end of between scenes ------------------------------------------
-    // ---- The inventory panel, the adventure objects and the search scene's
-    //      living parts (MinGameScriptInventory.cpp, MinGameScriptAdvItems.cpp,
-    //      MinGameScriptSceneEffects.cpp, MinGameScriptClicksShared.cpp) ------
-    // The panel's tabs for the current state, the shards tab, the strip and
-    // its carousel; the object carried on the pointer and its use on the
-    // scene's target; the flashlight and fog; the per-frame cues, tips,
-    // glitter, dragonfly, jewel sense and board sparkles.
-
-    // ShowInventory (declared with the presses above) lays the panel out
-    // for the current state and inventoryTab.
-    // The outline and the collected pieces (or the whole board).
-    void ShowShardsTab();
-    // The outline, the whole board and the five piece lists, hidden, on the
-    // scene node (once, with the start-up screens).
-    void CreateShardActors();
-    // Hides the shards tab's outline, board and pieces.
-    void HideInventoryTabs();
-    // The three slots from inventoryTop and both arrows, without animation.
-    void LayoutInventorySlots();
-    void SetInventoryArrows();
-    // One 100 ms carousel step of the strip (down: inventoryTop + 1).
-    void ScrollInventoryStep(bool down);
-    // The pointer side of the adventure objects: mouse moves (the held
-    // object, flashlight and fog) and the wheel; every other kind is left
-    // alone.  Never consumes the event.
-    void HandleAdventureObjectInput(const InputEvent& event);
-    void MoveHeldObject(const ts::Point& pointer);
-    void MoveSceneEffect(const ts::Point& pointer);
-    void TurnInventoryWheel(int direction);
-    // A press in the search scene while an object is held: the drop (right
-    // button) or the use test on the adventure target.
-    void UseHeldObject(int button, const ts::Point& press);
-    // A press on the adventure target without an object.
-    void PressTargetWithoutObject(const ts::Point& press);
-    // The first opaque pixel of the object (column by column) at which the
-    // target's own hit test is opaque too.
-    static bool ObjectOverlapsTarget(const Actor& object, const Item& target);
-    // The object leaves the pointer: hidden, the cursor back, the panel.
-    void DropHeldObject(bool forgetId);
-    // The search scene's per-frame effects; called once per frame before
-    // the state's block.
-    void UpdateSearchSceneEffects(int now);
-    void UpdateAnimCues(int elapsed);
-    void UpdateTutorialTips(int elapsed);
-    void UpdateAdventureGlitter(int now, int elapsed);
-    void UpdateDragonfly(int elapsed);
-    void UpdateJewelSense(int now);
-    void UpdateBoardSparkles(int now);
-    // One "jsparticle" sparkle of 1350 ms at the point.
-    void EmitSenseSparkle(const ts::Point& at);
-
-    int previousInventoryTab = 0;
-    // The panel's shard actors (shardOutline, shard1 and shardSegments
-    // point into this list).
-    std::vector<std::unique_ptr<Actor>> shardActors;
-    // The adventure target's glitter.
-    ts::Point advGlitterPoint{0, 0};
-    int advGlitterCount = 0;
-    int advGlitterPauseLeft = 0;
-    int advGlitterTick = 0;
-    int advGlitterTipDelay = 0;
-    // The scene's pointer effect.
-    bool sceneEffectActive = false;
-    bool flashlightActive = false;
-    bool fogActive = false;
-    std::unique_ptr<Actor> flashlightOverlay;
-    std::vector<std::unique_ptr<Actor>> fogParticles;
-    // The jewel sense.
-    bool senseActive = false;
-    ts::Point sensePointer{0, 0};
-    ts::Point senseItemPos{0, 0};
-    int senseBest = 2000;
-    int senseDistance = 0;
-    bool senseCloser = false;
-    int senseRangeX = 0;
-    int senseRangeY = 0;
-    int senseEmitState = 1;  // 0 ready, 1 waiting
-    int senseNextTime = 0;
-    // The jewel board's free-gold power is armed (a press on the board is a
-    // free-gold click; its sparkles run).
-    bool boardHintBusy = false;
 
     // ---- Effects: the last member, so it goes first and a jewel flight cut
     // short by the script's own destruction books nothing.

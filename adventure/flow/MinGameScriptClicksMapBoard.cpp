@@ -1,5 +1,246 @@
-// The clicks of the map, the journal, the jewel board and the pause menu
-// (states 136, 164, 186 and 212).
-#include "adventure/flow/MinGameScript.h"
+// The clicks of the world map (136), the journal (164), the jewel board in
+// play (186) with its leave dialog, and the pause menu (212) that every
+// in-game screen opens with its menu button and that returns to that screen
+// or leaves for the main menu.
+#include <cstdio>
+#include <cwchar>
+#include <string>
 
-void MinGameScript::ClickMapBoardPauseBlock(int /*state*/, int /*clickId*/) {}
+#include "adventure/app/KX3WrapperItem.h"
+#include "adventure/content/GameSound.h"
+#include "adventure/content/MyButton.h"
+#include "adventure/flow/MinGameScript.h"
+#include "scene/Fader.h"
+#include "shell/TextUtils.h"
+
+namespace {
+
+constexpr int kMapBoardStatePause = 212;
+// The leave dialog fades in fast and out slowly (the back in 200 ms and out
+// in 500 ms, the text and buttons the other way round).
+constexpr int kMapBoardDialogBackInMs = 200;
+constexpr int kMapBoardDialogPartsInMs = 500;
+constexpr int kMapBoardDialogBackOutMs = 500;
+constexpr int kMapBoardDialogPartsOutMs = 200;
+// The board's outcome after the player left it.
+constexpr int kMapBoardLeaveDelayMs = 1000;
+// The promotion pop-up's parts fade out.
+constexpr int kMapBoardPromoBackOutMs = 500;
+constexpr int kMapBoardPromoPartOutMs = 200;
+// The flip digits: the tens digits have 55 cels, the ones digits 50; digit
+// d shows cel 50 - 5d, a ones digit 0 cel 0.
+constexpr int kMapBoardDigitTopCel = 50;
+constexpr int kMapBoardDigitCelStep = 5;
+
+void MapBoardFadeTo(Item* item, int duration, int alpha) {
+    if (item) item->AddModifier(new Fader(duration, L"", alpha, 1, 1), static_cast<TimeShift*>(nullptr));
+}
+
+void MapBoardSetCel(Actor* digit, int cel) {
+    if (digit) digit->SetCel(cel);
+}
+
+// A location's music or environment event by its name; a location without
+// one sends nothing.
+void MapBoardSendNamed(const std::wstring& name) {
+    if (!name.empty()) SendGameSound(ts::ToNarrow(name).c_str());
+}
+
+}  // namespace
+
+void MinGameScript::ClickMapBoardPauseBlock(int state, int clickId) {
+    switch (state) {
+        case 136:
+            if (promoPopupOpen) {
+                if (clickId != 2108) break;
+                if (sceneNode) sceneNode->RunScript(L"xml/scripts/guiScript.xml:refreshJournalMapButtonsMap", L"");
+                promoPopupOpen = false;
+                if (promoPopupButton) promoPopupButton->SetEnabled(false);
+                MapBoardFadeTo(promoPopupLogo.get(), kMapBoardPromoPartOutMs, 0);
+                MapBoardFadeTo(promoPopupBack.get(), kMapBoardPromoBackOutMs, 0);
+                MapBoardFadeTo(promoPopupText.get(), kMapBoardPromoPartOutMs, 0);
+                MapBoardFadeTo(promoPopupButton.get(), kMapBoardPromoPartOutMs, 0);
+                break;
+            }
+            if (clickId == 2006) {
+                SetState(151, 0);
+            } else if (clickId == 2009) {
+                SetState(201, 0);
+            } else if (clickId == 2010) {
+                if (mapReveal) mapReveal->StopModifiers();
+                stateBeforePause = 136;
+                SetState(kMapBoardStatePause, 0);
+            }
+            break;
+        case 164:
+            if (clickId == 2008 || clickId == 2088) {
+                SetState(165, 0);
+            } else if (clickId == 2010) {
+                stateBeforePause = 164;
+                SetState(kMapBoardStatePause, 0);
+            } else if (clickId == 2013) {
+                TurnJournalPageBack();
+            } else if (clickId == 2014) {
+                TurnJournalPageForward();
+            }
+            break;
+        case 186:
+            if (exitDialogOpen) {
+                if (clickId == 2096 || clickId == 2097) CloseBoardLeaveDialog(clickId == 2096);
+                break;
+            }
+            if (clickId == 2009 || clickId == 2088 || clickId == 2095) {
+                OpenBoardLeaveDialog();
+            } else if (clickId == 2010) {
+                stateBeforePause = 186;
+                SetState(kMapBoardStatePause, 0);
+            } else if (clickId == 2012) {
+                // Free gold: the board waits for a press on a cell (the
+                // board's answer clears the flag, and a refusal gives the
+                // hint back).
+                freeGoldArmed = false;
+                if (hints >= 1) {
+                    if (KX3WrapperItem* host = GetBoardHost()) host->SendFreeGoldButton();
+                    freeGoldArmed = true;
+                    --hints;
+                    RefreshHintButton(true);
+                }
+            }
+            break;
+        case 212:
+            if (clickId == 2090) {
+                LeavePauseForMainMenu();
+            } else if (clickId == 2091) {
+                SetState(122, 0);
+            } else if (clickId == 2092) {
+                SetState(131, 0);
+            } else if (clickId == 2093) {
+                ResumeFromPause();
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void MinGameScript::OpenBoardLeaveDialog() {
+    clockDigitRolling.fill(false);
+    // The clock as it stands, in the dialog's digits.
+    const int t = timeLeft > 0 ? timeLeft : 0;
+    const int minutes = t / 60000;
+    const int seconds = t / 1000 - 60 * minutes;
+    const int d1 = t / 600000;
+    const int d2 = minutes % 10;
+    const int d3 = seconds / 10;
+    const int d4 = seconds % 10;
+    wchar_t digits[48];
+    std::swprintf(digits, sizeof digits / sizeof digits[0], L"%d%d%d%d", d1, d2, d3, d4);
+    clockText2 = digits;
+    clockText1 = clockText2;
+    MapBoardSetCel(clockDigit1.get(), kMapBoardDigitTopCel - kMapBoardDigitCelStep * d1);
+    MapBoardSetCel(clockDigit3.get(), kMapBoardDigitTopCel - kMapBoardDigitCelStep * d3);
+    MapBoardSetCel(clockDigit2.get(), d2 == 0 ? 0 : kMapBoardDigitTopCel - kMapBoardDigitCelStep * d2);
+    MapBoardSetCel(clockDigit4.get(), d4 == 0 ? 0 : kMapBoardDigitTopCel - kMapBoardDigitCelStep * d4);
+
+    if (boardSkipButton) boardSkipButton->SetEnabled(false);
+    exitDialogOpen = true;
+    Actor* parts[] = {exitDialog.get(), exitYesButton.get(), exitNoButton.get(), exitDialogText.get()};
+    for (Actor* part : parts) {
+        if (!part) continue;
+        part->SetVisible(true);
+        part->SetEnabled(true);
+        part->SetAlpha(0);
+    }
+    MapBoardFadeTo(exitDialog.get(), kMapBoardDialogBackInMs, 255);
+    MapBoardFadeTo(exitYesButton.get(), kMapBoardDialogPartsInMs, 255);
+    MapBoardFadeTo(exitNoButton.get(), kMapBoardDialogPartsInMs, 255);
+    MapBoardFadeTo(exitDialogText.get(), kMapBoardDialogPartsInMs, 255);
+}
+
+void MinGameScript::CloseBoardLeaveDialog(bool leave) {
+    if (boardSkipButton) {
+        if (leave)
+            boardSkipButton->SetVisible(false);
+        else
+            boardSkipButton->SetEnabled(true);
+    }
+    exitDialogOpen = false;
+    Actor* parts[] = {exitDialog.get(), exitYesButton.get(), exitNoButton.get(), exitDialogText.get()};
+    for (Actor* part : parts)
+        if (part) part->SetEnabled(false);
+    MapBoardFadeTo(exitDialog.get(), kMapBoardDialogBackOutMs, 0);
+    MapBoardFadeTo(exitYesButton.get(), kMapBoardDialogPartsOutMs, 0);
+    MapBoardFadeTo(exitNoButton.get(), kMapBoardDialogPartsOutMs, 0);
+    MapBoardFadeTo(exitDialogText.get(), kMapBoardDialogPartsOutMs, 0);
+    if (!leave) return;
+    boardLeftByPlayer = true;
+    if (KX3WrapperItem* host = GetBoardHost()) host->SendAbort();
+    SetState(189, kMapBoardLeaveDelayMs);
+}
+
+void MinGameScript::LeavePauseForMainMenu() {
+    HidePauseMenu();
+    HideJewelBoardShards();
+    HideGuiButtons();
+    if (sceneNode) sceneNode->RunScript(L"xml/scripts/guiScript.xml:hideAllMainControlsNowScript", L"");
+    if (auto* menuName = dynamic_cast<TextBlock*>(playerDialogItem1.get())) menuName->SetText(playerName);
+    switch (stateBeforePause) {
+        case 136:
+            SetState(151, 0);
+            break;
+        case 154:
+            scrollingScreenScriptItem.SetClockPaused(false);
+            SetState(215, 0);
+            break;
+        case 156:
+            SetState(214, 0);
+            break;
+        case 164:
+            SetState(119, 0);
+            break;
+        case 186:
+            SetState(213, 0);
+            break;
+        default:
+            // A pause opened from elsewhere leaves the menus hidden and asks
+            // for no screen.
+            break;
+    }
+}
+
+void MinGameScript::ResumeFromPause() {
+    HidePauseMenu();
+    // The time spent in the menu does not count.
+    if (Item* parent = GetParent()) lastFrameTime = parent->GetTime();
+    // The paused screen is still built and runs on.
+    MakeStateCurrent(stateBeforePause);
+    switch (stateBeforePause) {
+        case 164:
+            SendGameSound("Journal_Music");
+            break;
+        case 136:
+            SendGameSound("Map_Music");
+            SendGameSound("Mechanical_gears_for_the_map");
+            break;
+        case 186:
+            if (KX3WrapperItem* host = GetBoardHost()) host->SendVolumes(int(sfxVolume * 100), int(musicVolume * 100));
+            break;
+        case 156:
+            for (const auto& record : levelItems) {
+                if (!record || record->locationId != locationId) continue;
+                MapBoardSendNamed(record->music);
+                MapBoardSendNamed(record->environment);
+            }
+            break;
+        default:
+            break;
+    }
+    if (stateBeforePause == 154) {
+        for (const auto& record : levelItems) {
+            if (!record || record->locationId != locationId) continue;
+            MapBoardSendNamed(record->scrollingMusic);
+            MapBoardSendNamed(record->scrollingEnvironment);
+        }
+        scrollingScreenScriptItem.SetClockPaused(false);
+    }
+}

@@ -94,6 +94,24 @@ bool MinGameScript::HandleEvent(InputEvent& event) {
         case kEventButtonDown:
             if (DismissToolTipOnPress(event)) break;
             if (GetState() == kInputStateHogScene) HandleHogPress(event);
+            if (GetState() == 154) HandleScrollingPress(event);
+            HandleScreenPress(event);
+            break;
+        case kEventKeyDown:
+            HandleKeyPress(event);
+            break;
+        case kEventChar:
+            HandleTypedCharacter(event);
+            break;
+        case kEventWheel:
+            HandlePlayerListWheel(event);
+            break;
+        case kEventMouseMotion:
+            HandleSliderMove(event);
+            break;
+        case kEventButtonUp:
+        case kEventDoubleClick:
+            HandleSliderRelease();
             break;
         case kInputKindButtonClick:
             HandleClick(event);

@@ -28,14 +28,14 @@ private:
 };
 
 TEST_F(EffectsTest, ADelayedRequestFiresAtItsTimeAndIsEnteredTheFrameAfter) {
-    Enter(120);
+    Enter(121);
     const int t = gFakeNow;
     script->SetState(130, 4000);
     Frame(3999 - (gFakeNow - t));
-    EXPECT_EQ(script->GetState(), 120);
+    EXPECT_EQ(script->GetState(), 121);
     EXPECT_EQ(script->GetDelayDeadline(), t + 4000);
     Frame(1);  // t + 4000: the request fires, the state is not yet entered
-    EXPECT_EQ(script->GetState(), 120);
+    EXPECT_EQ(script->GetState(), 121);
     EXPECT_EQ(script->GetDelayDeadline(), 0);
     EXPECT_TRUE(script->IsChangePending());
     Frame(20);
@@ -43,7 +43,7 @@ TEST_F(EffectsTest, ADelayedRequestFiresAtItsTimeAndIsEnteredTheFrameAfter) {
 }
 
 TEST_F(EffectsTest, AChildsRequestIsEnteredInTheSameFrame) {
-    Enter(120);
+    Enter(121);
     RequestingChild child(script.get(), 140);
     script->AddChild(&child);
     Frame(20);

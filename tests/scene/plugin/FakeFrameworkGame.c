@@ -2,17 +2,34 @@
  * exports the seven hosting entry points (less the one named by
  * FAKE_OMIT_<name>), tells every call to the recorder the test installs,
  * answers as the test sets, blits a pattern and raises a host event inside
- * DoIt.  Written in C so that dlclose really unloads it. */
+ * DoIt.  Written in C so that dlclose really unloads it.
+ *
+ * Built again as the jewel board of the adventure's tests, it also plays a
+ * script of host events: each entry waits for a user event of its code to
+ * be pushed (code 0: none, it is due at once) and is then raised in a later
+ * DoIt, one entry per DoIt in script order, its two values pointing to ints
+ * that live during the call.  The wide player name of user event 8 is
+ * copied during the push, as the real board does. */
 #include <stdint.h>
 #include <stdio.h>
 #include <string.h>
+#include <wchar.h>
 
 #define EXPORT __attribute__((visibility("default")))
 
 typedef void (*Recorder)(const char* line);
 typedef void (*HostEventFn)(void* context, int event, intptr_t value1, intptr_t value2);
 
-enum { kMaxEvents = 64, kEventBytes = 24 };
+enum { kMaxEvents = 64, kEventBytes = 24, kMaxScript = 64, kMaxName = 64 };
+enum { kUserEventType = 24, kPlayerNameCode = 8 };
+
+/* One scripted host event: waiting for its trigger, then due. */
+typedef struct {
+    int trigger;
+    int event;
+    int value1, value2;
+    int due;
+} ScriptEntry;
 
 static Recorder gRecorder;
 static int gStartupAnswer = 1;
@@ -23,6 +40,9 @@ static void* gContext;
 static HostEventFn gCallback;
 static unsigned char gEvents[kMaxEvents][kEventBytes];
 static int gEventCount;
+static ScriptEntry gScript[kMaxScript];
+static int gScriptCount;
+static wchar_t gPlayerName[kMaxName];
 
 static void Note(const char* line) {
     if (gRecorder) gRecorder(line);
@@ -41,6 +61,25 @@ EXPORT int FakeGame_GetEvents(unsigned char* out, int max) {
     for (int i = 0; i < gEventCount && i < max; ++i) memcpy(out + i * kEventBytes, gEvents[i], kEventBytes);
     return gEventCount;
 }
+/* Appends one scripted host event; false when the script is full. */
+EXPORT int FakeGame_AddScript(int trigger, int event, int value1, int value2) {
+    if (gScriptCount >= kMaxScript) return 0;
+    ScriptEntry* entry = &gScript[gScriptCount++];
+    entry->trigger = trigger;
+    entry->event = event;
+    entry->value1 = value1;
+    entry->value2 = value2;
+    entry->due = trigger == 0;
+    return 1;
+}
+/* The scripted events not raised yet. */
+EXPORT int FakeGame_ScriptLeft(void) { return gScriptCount; }
+/* The last player name pushed, copied into `out` (at most max - 1 characters). */
+EXPORT void FakeGame_GetPlayerName(wchar_t* out, int max) {
+    if (max <= 0) return;
+    wcsncpy(out, gPlayerName, (size_t)max - 1);
+    out[max - 1] = 0;
+}
 EXPORT void FakeGame_Reset(void) {
     gRecorder = 0;
     gStartupAnswer = 1;
@@ -49,6 +88,32 @@ EXPORT void FakeGame_Reset(void) {
     gContext = 0;
     gCallback = 0;
     gEventCount = 0;
+    gScriptCount = 0;
+    gPlayerName[0] = 0;
+}
+
+/* A pushed user event makes due the first waiting entry of its code, and
+ * every entry after it of the same code that follows with no other
+ * waiting entry between. */
+static void TriggerScript(int code) {
+    int i = 0;
+    while (i < gScriptCount && (gScript[i].due || gScript[i].trigger != code)) ++i;
+    for (; i < gScriptCount && (gScript[i].due || gScript[i].trigger == code); ++i) gScript[i].due = 1;
+}
+
+/* Raises the first due entry and takes it out of the script. */
+static void RaiseScripted(void) {
+    for (int i = 0; i < gScriptCount; ++i) {
+        if (!gScript[i].due) continue;
+        ScriptEntry entry = gScript[i];
+        memmove(&gScript[i], &gScript[i + 1], (size_t)(gScriptCount - i - 1) * sizeof gScript[0]);
+        --gScriptCount;
+        if (gCallback) {
+            int value1 = entry.value1, value2 = entry.value2;
+            gCallback(gContext, entry.event, (intptr_t)&value1, (intptr_t)&value2);
+        }
+        return;
+    }
 }
 
 #ifndef FAKE_OMIT_Startup
@@ -64,6 +129,7 @@ EXPORT _Bool FrameworkGame_DoIt(int32_t now) {
     snprintf(line, sizeof line, "DoIt %d", (int)now);
     Note(line);
     if (gHostEvent && gCallback) gCallback(gContext, gHostEvent, gHostValue1, gHostValue2);
+    RaiseScripted();
     return 1;
 }
 #endif
@@ -107,6 +173,18 @@ EXPORT _Bool FrameworkGame_SDL_PushEvent(const void* event) {
     snprintf(line, sizeof line, "Push %d", (int)*(const unsigned char*)event);
     Note(line);
     if (gEventCount < kMaxEvents) memcpy(gEvents[gEventCount++], event, kEventBytes);
+    const unsigned char* bytes = (const unsigned char*)event;
+    if (bytes[0] == kUserEventType) {
+        int32_t code;
+        intptr_t data1;
+        memcpy(&code, bytes + 4, sizeof code);
+        memcpy(&data1, bytes + 8, sizeof data1);
+        if (code == kPlayerNameCode && data1) {
+            wcsncpy(gPlayerName, (const wchar_t*)data1, kMaxName - 1);
+            gPlayerName[kMaxName - 1] = 0;
+        }
+        TriggerScript(code);
+    }
     return 1;
 }
 #endif

@@ -1,0 +1,169 @@
+// Keys, typed characters and the wheel outside the search scenes: typing a
+// new player's name (state 113), the wheel in the player list (111) and the
+// cheat keys that the interface script can switch on.  Nothing here consumes
+// the event; the caller offers it to the base handling afterwards.
+#include <cstdio>
+#include <cwchar>
+#include <string>
+
+#include "adventure/content/GameSound.h"
+#include "adventure/content/MyButton.h"
+#include "adventure/flow/MinGameScript.h"
+#include "scene/ResourceManager.h"
+#include "shell/InputEvent.h"
+#include "shell/Random.h"
+
+namespace {
+
+// Event fields: the key's code, the typed character (the key code when the
+// press typed none) and the wheel's direction.
+constexpr int kKeysKeyCodeField = 3;
+constexpr int kKeysCharacterField = 5;
+constexpr int kKeysWheelField = 0;
+constexpr int kKeysBackspace = 8;
+constexpr int kKeysReturn = 13;
+constexpr int kKeysStateNameEntry = 113;
+constexpr int kKeysStatePlayerList = 111;
+// The edit line holds at most 13 characters and the caret.
+constexpr size_t kKeysMaxLineLength = 14;
+// A player named with Return gets these volumes (percent).
+constexpr int kKeysNewPlayerVolume = 67;
+// The coin finder gives up testing after this many rejected draws.
+constexpr int kKeysMaxCoinDraws = 10000;
+constexpr int kKeysSparkleCount = 20;
+
+TextBlock* KeysText(const std::unique_ptr<Item>& item) { return dynamic_cast<TextBlock*>(item.get()); }
+
+void KeysShowText(const std::unique_ptr<Item>& item, const std::wstring& text) {
+    if (TextBlock* block = KeysText(item)) block->SetText(text);
+    if (item) item->SetVisible(true);
+}
+
+bool KeysIsNameCharacter(wchar_t c) {
+    return (c >= L'0' && c <= L'9') || (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z');
+}
+
+void KeysSetSparkle(int index, int x, int y) {
+    wchar_t name[48];
+    wchar_t value[48];
+    std::swprintf(name, sizeof name / sizeof name[0], L"_SPARKLE_LOCATION_%d_", index);
+    std::swprintf(value, sizeof value / sizeof value[0], L"%d,%d", x, y);
+    gResourceManager->SetString(name, value);
+}
+
+}  // namespace
+
+void MinGameScript::HandleKeyPress(InputEvent& event) {
+    if (GetState() == kKeysStateNameEntry) {
+        TextBlock* edit = KeysText(playerDialogItem2);
+        const std::wstring line = edit ? edit->GetText() : std::wstring();
+        const int key = event.GetInt(kKeysKeyCodeField);
+        if (key == kKeysBackspace) {
+            if (edit && line.size() > 1) edit->SetText(line.substr(0, line.size() - 2) + L"|");
+        } else if (key == kKeysReturn) {
+            SendGameSound("Click_1");
+            if (line.size() > 1) {
+                const std::wstring name = line.substr(0, line.size() - 1);
+                bool taken = false;
+                for (const auto& profile : profiles) taken = taken || (profile && profile->name == name);
+                if (taken) {
+                    if (edit) edit->SetText(L"|");
+                    KeysShowText(playerDialogItem3, guiString9);
+                } else {
+                    AddEnteredPlayer(name, kKeysNewPlayerVolume, kKeysNewPlayerVolume, kKeysNewPlayerVolume);
+                }
+            } else {
+                KeysShowText(playerDialogItem3, guiString10);
+            }
+        }
+    }
+    HandleCheatKey(event.GetInt(kKeysCharacterField));
+}
+
+void MinGameScript::HandleTypedCharacter(InputEvent& event) {
+    if (GetState() != kKeysStateNameEntry) return;
+    const wchar_t c = wchar_t(event.GetInt(kKeysCharacterField) & 0xffff);
+    TextBlock* edit = KeysText(playerDialogItem2);
+    if (!edit || !KeysIsNameCharacter(c)) return;
+    std::wstring line = edit->GetText();
+    if (line.size() >= kKeysMaxLineLength) return;
+    line.insert(line.empty() ? 0 : line.size() - 1, 1, c);
+    edit->SetText(line);
+}
+
+void MinGameScript::HandlePlayerListWheel(InputEvent& event) {
+    if (GetState() != kKeysStatePlayerList) return;
+    const int direction = event.GetInt(kKeysWheelField);
+    if (direction == 1) {
+        if (playerListArrowDown && playerListArrowDown->IsVisible()) ++playerListTop;
+    } else if (direction == -1) {
+        if (playerListArrowUp && playerListArrowUp->IsVisible()) --playerListTop;
+    } else {
+        return;
+    }
+    RefreshPlayerList();
+}
+
+void MinGameScript::HandleCheatKey(int character) {
+    if (!cheatsEnabled || logoAnimating) return;
+    const int state = GetState();
+    switch (character) {
+        case 'f':
+            if (state != 156) return;
+            itemsLeft = 0;
+            advItemFound = true;
+            advItemFinished = true;
+            for (const auto& record : levelItems)
+                if (record && record->hasDragonFly) record->dragonFlyFound = true;
+            SetState(176, 0);
+            break;
+        case 'l':
+            if (state == 154) SetState(163, 0);
+            break;
+        case 'c':
+            if (state == 156) ShowCoinLocation();
+            break;
+        case 'h':
+            if (state == 156) UseHint();
+            break;
+        case 'j':
+            if (state != 205) return;
+            jewels += 100;
+            UpdateJewelCounter();
+            UpdatePurchaseButtons();
+            break;
+        default:
+            break;
+    }
+}
+
+void MinGameScript::ShowCoinLocation() {
+    SendGameSound("Hint_Used");
+    // With nothing in the scene there is no coin to point at.
+    if (sceneItems.empty() || !gResourceManager) return;
+    const int last = int(sceneItems.size()) - 1;
+    // Draws until a coin still to find comes up; the draw after the last
+    // rejected one is taken as it is.
+    const HOGItem* coin = nullptr;
+    for (int rejected = 0;; ++rejected) {
+        const HOGItem* item = sceneItems[size_t(ts::RandomRange(0, last))].get();
+        if (rejected >= kKeysMaxCoinDraws || (item && item->toFind && item->isCoin && !item->isJewel && !item->found)) {
+            coin = item;
+            break;
+        }
+    }
+    if (!coin) return;
+    const int tx = coin->position.x + coin->centre.x;
+    const int ty = coin->position.y + coin->centre.y;
+    for (int d = 1; d <= kKeysSparkleCount; ++d) KeysSetSparkle(d, tx, ty);
+    if (sceneNode) sceneNode->RunScript(L"xml/scripts/guiScript.xml:setHintSparklePosition", L"");
+    // The same ring of 50 around the coin as a hint's.
+    for (int d = 1; d <= kKeysSparkleCount; ++d) {
+        const ts::Point point = HintSparklePoint(ts::Point(tx, ty), d);
+        KeysSetSparkle(d, point.x, point.y);
+    }
+    if (sceneNode) {
+        sceneNode->RunScript(L"xml/scripts/guiScript.xml:moveHintSparkle", L"");
+        sceneNode->RunScript(L"xml/scripts/guiScript.xml:fadeHintSparkle", L"");
+    }
+}

@@ -1,0 +1,187 @@
+// The players of the main menu: opening the player list, its highlight, a
+// new player from the name entry (its OK button and the Return key share
+// the creation), and deleting a player with the saved game that belongs to
+// the name.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "adventure/SaveFiles.h"
+#include "adventure/content/GameSound.h"
+#include "adventure/content/MyButton.h"
+#include "adventure/flow/MinGameScript.h"
+#include "scene/Fader.h"
+#include "shell/ApplicationWin32.h"
+#include "shell/FileSystem.h"
+
+namespace {
+
+constexpr const wchar_t* kPlayersLatestUserPath = L"Saved Games\\LatestUser.xml";
+// The highlight stands this far right of and above its line's position.
+constexpr int kPlayersHighlightDx = 253;
+constexpr int kPlayersHighlightDy = -2;
+constexpr int kPlayersListFadeMs = 300;
+// The name entry's states: a first player starts the game, otherwise the
+// list comes back.
+constexpr int kPlayersStateFirstPlayerNamed = 114;
+constexpr int kPlayersStateBackToList = 115;
+constexpr int kPlayersStateList = 111;
+
+void PlayersHide(Item* item) {
+    if (!item) return;
+    item->SetVisible(false);
+    item->SetEnabled(false);
+}
+
+void PlayersShowEnabled(Item* item, bool shown) {
+    if (!item) return;
+    item->SetVisible(shown);
+    item->SetEnabled(shown);
+}
+
+// Stopped, transparent, fading in, shown and enabled.
+void PlayersFadeInLine(Actor* actor) {
+    if (!actor) return;
+    actor->StopModifiers();
+    actor->SetAlpha(0);
+    actor->AddModifier(new Fader(kPlayersListFadeMs, L"", 255, 1, 1), static_cast<TimeShift*>(nullptr));
+    actor->SetVisible(true);
+    actor->SetEnabled(true);
+}
+
+TextBlock* PlayersText(const std::unique_ptr<Item>& item) { return dynamic_cast<TextBlock*>(item.get()); }
+
+std::wstring PlayersTextOf(const std::unique_ptr<Item>& item) {
+    TextBlock* block = PlayersText(item);
+    return block ? block->GetText() : std::wstring();
+}
+
+void PlayersShowText(const std::unique_ptr<Item>& item, const std::wstring& text) {
+    if (TextBlock* block = PlayersText(item)) block->SetText(text);
+    if (item) item->SetVisible(true);
+}
+
+// The display mode now: the open display's, else the one the latest user
+// asked for (no display yet).
+bool PlayersFullScreenNow(bool fallback) {
+    ts::ApplicationWin32* app = ts::ApplicationWin32::GetExisting();
+    return app && app->GetWindowHandle() ? app->IsFullScreen() : fallback;
+}
+
+}  // namespace
+
+void MinGameScript::HidePlayerListParts() {
+    PlayersHide(playerListHighlight.get());
+    for (const auto& line : playerSlots) PlayersHide(line.get());
+    PlayersHide(playerListArrowUp.get());
+    PlayersHide(playerListArrowDown.get());
+}
+
+void MinGameScript::PlaceListHighlight(int line) {
+    if (!playerListHighlight || line < 1 || line > kPlayerRowCount) return;
+    const TextBlock* text = playerSlots[size_t(line - 1)].get();
+    if (!text) return;
+    const ts::Point at = text->GetPosition();
+    playerListHighlight->SetPosition(ts::Point(at.x + kPlayersHighlightDx, at.y + kPlayersHighlightDy));
+}
+
+void MinGameScript::OpenPlayerList() {
+    SendGameSound("Pop-up_dialog");
+    mainMenuScriptItem.RunScript(L"xml/scripts/mainmenuScript.xml:disableButtonsScript", L"");
+    playerListTop = 0;
+    const int n = int(profiles.size());
+    PlayersShowEnabled(playerListArrowDown.get(), n > kPlayerRowCount);
+    PlayersShowEnabled(playerListArrowUp.get(), false);
+    PlayersFadeInLine(playerListHighlight.get());
+    for (const auto& line : playerSlots) PlayersFadeInLine(line.get());
+
+    // The current player's line: the last profile of that name.
+    playerListSelection = -1;
+    if (!playerName.empty()) {
+        for (int i = n - 1; i >= 0; --i) {
+            if (profiles[size_t(i)] && profiles[size_t(i)]->name == playerName) {
+                playerListSelection = 1 + i;
+                break;
+            }
+        }
+    }
+    PlayersShowEnabled(playerListHighlight.get(), playerListSelection >= 0);
+    // Scroll until the current player stands on line 4 or above, or the
+    // list's end is in view.
+    if (n != kPlayerRowCount) {
+        while (playerListSelection >= 4) {
+            ++playerListTop;
+            --playerListSelection;
+            if (n > kPlayerRowCount && playerListTop >= n - kPlayerRowCount) break;
+        }
+    }
+    PlaceListHighlight(playerListSelection);
+    RefreshPlayerList();
+    SetState(kPlayersStateList, 0);
+}
+
+void MinGameScript::AcceptNameEntry() {
+    // The edit line ends with the caret.
+    const std::wstring line = PlayersTextOf(playerDialogItem2);
+    if (line.size() <= 1) {
+        PlayersShowText(playerDialogItem3, guiString15);
+        return;
+    }
+    const std::wstring name = line.substr(0, line.size() - 1);
+    for (const auto& profile : profiles) {
+        if (profile && profile->name == name) {
+            if (TextBlock* edit = PlayersText(playerDialogItem2)) edit->SetText(L"|");
+            PlayersShowText(playerDialogItem3, guiString14);
+            return;
+        }
+    }
+    AddEnteredPlayer(name, int(musicVolume * 100), int(environmentsVolume * 100), int(sfxVolume * 100));
+}
+
+void MinGameScript::AddEnteredPlayer(const std::wstring& name, int music, int environments, int sfx) {
+    PlayersShowText(playerDialogItem1, name);
+    if (playerDialogItem2) playerDialogItem2->SetVisible(false);
+    if (playerDialogItem3) playerDialogItem3->SetVisible(false);
+    playerName = name;
+    auto profile = std::make_unique<PlayerProfile>();
+    profile->name = name;
+    profile->fullScreen = PlayersFullScreenNow(latestUserFullScreen);
+    profile->toolTipsOn = true;
+    profile->musicVolume = music;
+    profile->environmentVolume = environments;
+    profile->sfxVolume = sfx;
+    profiles.push_back(std::move(profile));
+    SaveProfiles();
+    if (nameEntryMakesCurrent) {
+        SaveLatestUser();
+        SetState(kPlayersStateFirstPlayerNamed, 0);
+    } else {
+        SetState(kPlayersStateBackToList, 0);
+    }
+}
+
+void MinGameScript::DeleteSelectedPlayer() {
+    std::wstring name;
+    if (playerListSelection >= 1 && playerListSelection <= kPlayerRowCount) {
+        if (const TextBlock* line = playerSlots[size_t(playerListSelection - 1)].get()) name = line->GetText();
+    }
+    name = StripNameMarkup(name);
+    std::erase_if(profiles, [&name](const std::unique_ptr<PlayerProfile>& p) { return p && p->name == name; });
+    // The name comes from "Profiles.xml": only a name that can name a file
+    // of "Saved Games" deletes one (a refused name is logged).
+    ts::FileSystem* fs = ts::ActiveFileSystem();
+    if (fs && !name.empty()) SaveFiles::RemovePlayerSave(*fs, name);
+    if (name == playerName) {
+        playerName.clear();
+        if (TextBlock* menuName = PlayersText(playerDialogItem1)) menuName->SetText(L"");
+        if (fs) fs->RemoveFile(kPlayersLatestUserPath);
+    }
+    const int n = int(profiles.size());
+    if (n >= kPlayerRowCount && playerListTop > n - kPlayerRowCount) {
+        --playerListTop;
+        if (playerListTop < 0) playerListTop = 0;
+    }
+    RefreshPlayerList();
+    if (TextBlock* menuName = PlayersText(playerDialogItem1); menuName && menuName->GetText() == name)
+        menuName->SetText(L"");
+}

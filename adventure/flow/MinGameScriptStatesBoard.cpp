@@ -1,0 +1,4 @@
+// Entering the jewel board and the sunstone reveal.
+#include "adventure/flow/MinGameScript.h"
+
+void MinGameScript::EnterBoardState(int /*state*/) {}
