@@ -1,6 +1,7 @@
 // The built sample set (build/game): the archive holds every input byte for
 // byte under the shell's password, the shipped bitmap fonts are the ones the
 // shell would build itself, and every sound event the code names plays.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <tinyxml.h>
@@ -147,7 +148,9 @@ std::vector<std::string> NamedEvents()
     std::string kind, value, line;
     while (std::getline(in, line)) {
         std::istringstream words(line);
-        if (words >> kind >> value && kind == "sound")
+        // Several parts of the game may name one event: it is checked once.
+        if (words >> kind >> value && kind == "sound" &&
+            std::find(events.begin(), events.end(), value) == events.end())
             events.push_back(value);
     }
     return events;
