@@ -31,7 +31,10 @@ constexpr int kGameFocusActivation = 6;
 
 MinGame::MinGame() = default;
 
-MinGame::~MinGame() = default;
+MinGame::~MinGame() {
+    // A loading run calls into this object and its script: it ends first.
+    if (script_) script_->StopLoadingThreads();
+}
 
 const wchar_t* MinGame::Title() { return L"Kestrel Cross Nocturnes: The Sunstone Road"; }
 
@@ -81,6 +84,7 @@ void MinGame::Start() {
 
 void MinGame::Update() {
     if (IsLoading() && startedMarker_ == kStartedMarker) {
+        if (fadeOutRequested_.exchange(false, std::memory_order_acq_rel) && script_) script_->StartLoadingFadeOut();
         if (loadingRoot_) loadingRoot_->Update();
         return;
     }
@@ -121,6 +125,8 @@ int MinGame::OnEvent(InputEvent* event) {
 }
 
 void MinGame::Shutdown() {
+    // A loading run still building into the script ends before the script goes.
+    if (script_) script_->StopLoadingThreads();
     script_.reset();
     delete gItemFactory;
     gItemFactory = nullptr;

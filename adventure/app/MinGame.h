@@ -56,9 +56,16 @@ public:
     // Raised by the states that start a loading thread, cleared when its
     // work is done (release on set, acquire on read).
     bool IsLoading() const { return loading_.load(std::memory_order_acquire); }
-    void SetLoading(bool loading) { loading_.store(loading, std::memory_order_release); }
+    virtual void SetLoading(bool loading) { loading_.store(loading, std::memory_order_release); }
     int GetLoadingStep() const { return loadingStep_.load(std::memory_order_acquire); }
-    void SetLoadingStep(int step) { loadingStep_.store(step, std::memory_order_release); }
+    // Any thread (the loading threads advance it).
+    virtual void SetLoadingStep(int step) { loadingStep_.store(step, std::memory_order_release); }
+    // Level loading thread: asks the main thread to start the loading
+    // screen's fade-out; the next Update takes the request before it
+    // updates the loading root, so only the main thread changes the
+    // loading screen's modifiers.
+    void RequestLoadingFadeOut() { fadeOutRequested_.store(true, std::memory_order_release); }
+    bool IsLoadingFadeOutRequested() const { return fadeOutRequested_.load(std::memory_order_acquire); }
     int GetStartedMarker() const { return startedMarker_; }
     RootItem* GetLoadingRoot() const { return loadingRoot_.get(); }
     MinGameScript* GetScript() const { return script_.get(); }
@@ -85,6 +92,7 @@ private:
     std::atomic<bool> loading_{false};
     std::unique_ptr<RootItem> loadingRoot_;
     std::atomic<int> loadingStep_{0};
+    std::atomic<bool> fadeOutRequested_{false};
     std::unique_ptr<ProgressBar> loadingBar_;
     std::unique_ptr<MyCursorActor> loadingCursor_;
     std::unique_ptr<Actor> loadingCoin_;

@@ -100,7 +100,10 @@ void myCoinDelayCycler::Done() {
 myJournalPageCycler::myJournalPageCycler(int duration, int cycleType, MinGameScript* owner)
     : Cycler(duration, std::wstring(), cycleType, 1, std::wstring()), owner_(owner) {}
 
-void myJournalPageCycler::Done() { Cycler::Done(); }
+void myJournalPageCycler::Done() {
+    if (owner_) owner_->FinishJournalPageTurn();
+    Cycler::Done();
+}
 
 // ---- mapRevealCycler -----------------------------------------------------
 

@@ -91,8 +91,8 @@ private:
     bool last_;
 };
 
-// The journal's page-turn animation, one loop; its end completes the turn
-// on the game-flow object's journal, which comes with the journal pages.
+// The journal's page-turn animation, one loop; its end lays the new spread
+// out on the game-flow object's journal.
 class myJournalPageCycler : public Cycler {
 public:
     myJournalPageCycler(int duration, int cycleType, MinGameScript* owner);

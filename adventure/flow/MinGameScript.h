@@ -52,6 +52,7 @@
 
 class HtmlActor;
 class FrameworkGameItem;
+class GameServices;
 class MinGame;
 class MyButton;
 class WebListener;
@@ -65,13 +66,21 @@ class MinGameScript : public StateMachine {
 public:
     // One upgrade of the shop: hints, jewel board, jewel sense, dragonfly,
     // freeze time.
+    // The level itself is hintsLevel .. freezeTimeLevel (UpgradeLevel).
     struct Upgrade {
-        int shopValueA = 0;
-        int shopValueB = 0;
-        std::unique_ptr<TextBlock> levelText;  // "%d/%d"
-        std::unique_ptr<TextBlock> priceText;
+        // Jewels for the next level: 0 past the end of the price list, -1
+        // once a purchase reached the top.
+        int price = 0;
+        // The number of levels: the price list's size.
+        int maxLevel = 0;
+        // The shop's two texts; shopItemA owns levelText ("%d/%d" on a
+        // fresh visit), shopItemB owns priceText.
+        TextBlock* levelText = nullptr;
+        TextBlock* priceText = nullptr;
         std::unique_ptr<Item> shopItemA;
         std::unique_ptr<Item> shopItemB;
+        // "level1", "level2", ... of "upgradeCosts": the price of each level.
+        std::vector<int> priceList;
     };
     enum UpgradeIndex { kHintsUpgrade, kJewelBoardUpgrade, kJewelSenseUpgrade, kDragonflyUpgrade, kFreezeTimeUpgrade };
     static constexpr int kUpgradeCount = 5;
@@ -836,8 +845,9 @@ public:
     // first "}" and before the next "{".
     static std::wstring StripNameMarkup(const std::wstring& text);
 
-    // The awards interface; no library is loaded, so it stays null.
-    void* GameAPI = nullptr;
+    // The awards interface; no library is loaded, so it stays null in the
+    // program (tests set their own).  Not owned.
+    GameServices* GameAPI = nullptr;
     // The display mode the latest user's file asked for (full screen when
     // it says nothing).
     bool latestUserFullScreen = true;
@@ -1021,6 +1031,200 @@ public:
     ItemLink dialogItem3;
     ItemLink dialogItem4;
     // ---- end of scrolling play, search-scene buttons and board coins ------
+    // ---- Start-up: the loading threads, the persistent screens, the pause,
+    //      options and help screens and the player list
+    //      (MinGameScriptLoading.cpp, MinGameScriptStartup.cpp,
+    //      MinGameScriptPause.cpp, MinGameScriptOptionsScreens.cpp,
+    //      MinGameScriptPlayerList.cpp) -------------------------------------
+    // Known elsewhere as: blackImage2 = blackOverlay2, playerSlot1 ..
+    // playerSlot5 = playerSlots[0 .. 4].
+
+    // State 100: only while mainLoadingThread is null, raises the loading
+    // flag, then creates, stores and starts the main loading thread.  True
+    // when it started one.  Main thread.
+    bool StartMainLoadingThread();
+    // State 216: joins and frees the previous (finished) level loading
+    // thread, raises the loading flag, then creates, stores and starts a new
+    // one.  Main thread.
+    void StartLevelLoadingThread();
+    // State 209: as StartLevelLoadingThread, for the level-to-level thread.
+    void StartLevelToLevelLoadingThread();
+    // Waits for every loading thread still running (a run cannot be cut
+    // short).  The game object calls it before it deletes this object, so
+    // no run is still inside it when its destruction begins.  Main thread.
+    void StopLoadingThreads();
+    // The loading screen's fade-out after a level load (the bar's 500 ms
+    // LoadingToIntroFader, whose end clears the flag, and four Faders).  The
+    // level loading thread only asks for it; MinGame::Update starts it on
+    // the main thread.
+    void StartLoadingFadeOut();
+    // The main loading run's groups (loading step before each, in order)
+    // and the start-up build: what MainLoadingThread runs.
+    struct LoadingGroup {
+        int step;
+        const wchar_t* address;
+    };
+    static const std::vector<LoadingGroup>& MainLoadingGroups();
+    void LoadMainResourceGroups();
+    // Every persistent screen, once per run, on the main loading thread
+    // (steps 30 to 100).
+    void BuildStartupScreens();
+    // The main menu's host and distributor link buttons from "CFG/vendor.cfg"
+    // and "CFG/menu.cfg" (part of BuildStartupScreens).
+    void PlaceMenuLinkButtons();
+    // The pause menu: built once (hidden, disabled), faded in by state 212
+    // and out by its clicks.
+    void CreatePauseMenu();
+    void ShowPauseMenu();
+    void HidePauseMenu();
+    // The eleven faded items in the order both pause operations treat them
+    // (the last five are the pause items); null for one not made.
+    std::array<Actor*, 11> PauseFadedItems() const;
+    // The options screen (122 from the pause menu, 124 from the main menu;
+    // 123 and 125 close it) and the help screen (129, 131; 130, 132).
+    void ShowOptions();
+    void HideOptions();
+    void ShowHelp();
+    void HideHelp();
+    // Where a volume slider stands: the indicator's x, the bar's scale and
+    // the bar's x (the slider drag writes the same).
+    struct OptionsSliderPlace {
+        int indicatorX;
+        double barScale;
+        int barX;
+    };
+    static OptionsSliderPlace PlaceOptionsSlider(double volume);
+    // "%d,%d" of a point and "%f,%d" of (scale, 1), in the "C" locale.
+    static std::wstring FormatOptionsPoint(int x, int y);
+    static std::wstring FormatOptionsScale(double scale);
+    // The main menu's player list: two arrows, five lines, the highlight;
+    // built once, hidden and disabled.
+    void CreatePlayerList();
+
+    // Persistent items the start-up build makes (the rest are declared
+    // with their screens above).
+    std::unique_ptr<Actor> sunstoneGlow;
+    std::unique_ptr<Actor> sunstoneSfx;
+    std::unique_ptr<Actor> promoPopupLogo;
+    std::unique_ptr<Actor> promoPopupBack;
+    std::unique_ptr<TextBlock> promoPopupText;
+    std::unique_ptr<MyButton> promoPopupButton;
+    std::unique_ptr<Actor> mapReveal;
+    std::unique_ptr<Actor> deletePlayersItem;
+    std::unique_ptr<MyButton> exitYesButton2;
+    std::unique_ptr<MyButton> exitNoButton2;
+    std::unique_ptr<TextBlock> exitDialogBack;
+    // The owners of the start-up piece actors that pieceGlowActor,
+    // pieceSourceActor and pieceFlyActor first link to.
+    std::unique_ptr<Actor> startupPieceGlow;
+    std::unique_ptr<Actor> startupPieceSource;
+    std::unique_ptr<Actor> startupPieceFly;
+    // The display's full-screen state when the options last opened.
+    bool optionFullScreenAtOpen = false;
+    // The next name entry makes its player current.
+    bool nameEntryMakesCurrent = false;
+    // ---- Between scenes: the journal's pages, the frame rules of the map,
+    //      the journal and the score tally, the tally's and the shop's values
+    //      and buttons, and the awards (MinGameScriptJournalPages.cpp,
+    //      MinGameScriptBetweenFrames.cpp, MinGameScriptShop.cpp,
+    //      MinGameScriptClicksShop.cpp, MinGameScriptAwards.cpp) -------------
+    // Other names: hintsPrice, hintsMaxLevel, hintsPriceList, hintsLevelText,
+    // hintsPriceText (and the same of jewelBoard, jewelSense, dragonfly,
+    // freezeTime) = upgrades[k].price, .maxLevel, .priceList, .levelText,
+    // .priceText; journalItem1 .. journalItem19, journalPos1, journalPos2 =
+    // the fields of `journal` (the map is in MinGameScriptJournalPages.cpp);
+    // mapSpokeButtons, mapIcons, mapShardLocations, mapLocationLabels,
+    // mapLocationNames = mapSpokes, mapItems, mapShardsLeft, mapCluesLeft,
+    // mapLocItems (a location's `open` is its `shown`, a spoke's `available`
+    // its `value`); journalAtLastPage = journalRightPageBlank,
+    // journalRevealDelay = journalTurnTimer, revealedIllustrations =
+    // sceneResources; scoreScreen = scoreScriptItem, upgradeScreen =
+    // upgradeScriptItem, scoreExitButton = scoreExitButtonText.
+
+    // "xml/scripts/journalScript.xml": the two fixed entries "E0_1" and
+    // "E0_2", then every "entry" of "journalData" that has a text.
+    void LoadJournalData();
+    // The level an entry's id carries (its digits between "E" and "_"); -1
+    // for an index past the list or an id too short to carry one.
+    int JournalEntryLevel(int index) const;
+    // The first entry of a level above currentLevel; the list's size when
+    // every entry is reached.
+    int FirstUnreachedJournalEntry() const;
+    // One spread back or forward (the buttons and the journal's own turn).
+    void TurnJournalPageBack();
+    void TurnJournalPageForward();
+    // The end of the page-turn animation: lays the new spread out.
+    void FinishJournalPageTurn();
+    // guiString2 followed by the page index.
+    std::wstring JournalPageNumber(int page) const;
+    bool journalRightPageShown = false;
+    bool journalRightPageBlank = false;
+    // The journal's own turn (state 164): ms until it turns; negative idle.
+    int journalTurnTimer = -100;
+
+    // The frame rules of the map (states 136 to 144), the journal (164) and
+    // the score tally (170), each called by UpdateMapJournalTally for its
+    // states.
+    void UpdateMapJournalTally(int now);
+    void UpdateMapHover(int now);
+    void UpdateJournalTurnTimer(int now);
+    void UpdateTallyCount(int now);
+    // The promotion pop-up is on the map: the locations do not light up.
+    bool promoPopupOpen = false;
+    // A press on the map; the flag drops 200 ms later.
+    bool mapPressed = false;
+    int mapPressTimer = 0;
+
+    // The score tally: seven pairs of an amount still to count and the
+    // amount shown, counted in this order: searchScreenScore,
+    // boardScore, scrollingScreenScore, timeRemainingScore,
+    // freezeTimeRemainingScore, hintsRemainingScore (the bonuses) and
+    // totalScoreToCount (the level's total).
+    static constexpr int kTallyPairCount = 7;
+    struct TallyPair {
+        int* remaining;
+        int* shown;
+    };
+    std::array<TallyPair, kTallyPairCount> TallyPairs();
+    // The seven shown amounts and the exit button's text to the tally's
+    // script variables, then "xml/scripts/scoreScript.xml:updateScore".
+    void UpdateScoreTally();
+    // Click 2055: every amount counted at once; requests 171.
+    void FinishScoreTally();
+    int searchScreenTally = 0;
+    int jewelBoardTally = 0;
+    int scrollingScreenTally = 0;
+    int timeRemainingTally = 0;
+    int freezeTimeRemainingTally = 0;
+    int hintsRemainingTally = 0;
+    int totalTally = 0;
+    // "true" once the tally has finished (the scripts show the exit button).
+    std::wstring scoreExitButtonText;
+    int tallyStep = 0;   // amount moved per tick
+    int tallyKey = 0;    // the time key of the last tick
+    int tallyPause = 0;  // ticks to wait
+    int tallyTicks = 0;  // counting ticks until the next "Score_tally"
+
+    // The upgrade shop (state 205).
+    // hintsLevel .. freezeTimeLevel by UpgradeIndex.
+    int& UpgradeLevel(int upgrade);
+    // The price lists from "upgradeCosts", prices and maximum levels, and
+    // the ten text blocks (the previous visit's deleted).
+    void BuildUpgradeShop();
+    // The shop's texts, the five "_UPGRADE_..._PURCHASE_" variables, the
+    // buttons' script and the award report.
+    void UpdatePurchaseButtons();
+    // Clicks 2016 to 2020: one level of the upgrade, when it can be bought.
+    void BuyUpgrade(int upgrade);
+    // Click 2015: the black cover fades in and state 206 follows.
+    void LeaveUpgradeShop();
+
+    // Every earned award (state 1) once to GameAPI, in AwardIndex order,
+    // marked reported (2) first; nothing without GameAPI.
+    void ReportAwards();
+    // The ids the awards are reported by ("awardyourespecial", ...).
+    static const char* const kAwardIds[kAwardCount];
+    // ---- end of between scenes ------------------------------------------
     // ---- The inventory panel, the adventure objects and the search scene's
     //      living parts (MinGameScriptInventory.cpp, MinGameScriptAdvItems.cpp,
     //      MinGameScriptSceneEffects.cpp, MinGameScriptClicksShared.cpp) ------

@@ -91,8 +91,8 @@ void MinGameScript::CompleteSearchScene() {
     levelCompleteShown = true;
     levelComplete = true;
     if (sceneNode) sceneNode->RunScript(L"xml/scripts/guiScript.xml:disableButtons", L"");
-    ShowInventory();
     RefreshHintButton(true);
+    ShowInventory();
     StartClockMelt();
 
     levelCompleteText = std::make_unique<Actor>();

@@ -156,6 +156,7 @@ void MinGameScript::ClearAwards() {
     std::fill(std::begin(awards), std::end(awards), 0);
     timePenaltyTaken = false;
     awardBookkeeping = false;
+    hintUsed = false;
 }
 
 void MinGameScript::OnCue(Item* source, int type, int data) {

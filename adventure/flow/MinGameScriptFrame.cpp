@@ -88,6 +88,7 @@ void MinGameScript::Update() {
     }
 
     const int state = currentState_;
+    UpdateMapJournalTally(now);
     UpdateSearchSceneEffects(now);
     if (state == 154) UpdateScrollingScene(now);
     if (state == 156 || state == 186) {

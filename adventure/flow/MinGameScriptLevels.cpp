@@ -209,7 +209,7 @@ void MinGameScript::LoadLevels() {
             LoadScrollingScreen(file.path, file.name);
             SetLoadingProgress(9);
         }
-        // The journal's entries are read here once the journal lands.
+        LoadJournalData();
         SetLoadingProgress(10);
         LoadAdventureItemVariables();
         SetLoadingProgress(10);

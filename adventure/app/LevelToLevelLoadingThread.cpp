@@ -1,0 +1,26 @@
+#include "adventure/app/LevelToLevelLoadingThread.h"
+
+#include <ctime>
+
+#include "adventure/app/MinGame.h"
+#include "adventure/flow/MinGameScript.h"
+#include "shell/Random.h"
+
+namespace {
+
+// The map reveal follows the next location's build.
+constexpr int kLevelToLevelNextState = 208;
+constexpr int kLevelToLevelNextDelayMs = 200;
+
+}  // namespace
+
+LevelToLevelLoadingThread::~LevelToLevelLoadingThread() { Stop(); }
+
+int LevelToLevelLoadingThread::Run() {
+    ts::SeedRandom(static_cast<uint32_t>(std::time(nullptr)));
+    if (!owner_) return 0;
+    owner_->RebuildLocation();
+    owner_->SetState(kLevelToLevelNextState, kLevelToLevelNextDelayMs);
+    if (owner_->game) owner_->game->SetLoading(false);
+    return 0;
+}

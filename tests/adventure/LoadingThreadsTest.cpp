@@ -1,0 +1,167 @@
+// The loading threads on the real game object: the main run hands back with
+// state 197 already requested, a second entry of state 100 starts nothing,
+// the level run leaves the flag to the loading bar's fade on the main
+// thread, and the level-to-level run requests 208 before it clears the flag.
+// These run real threads: the suite also runs under ThreadSanitizer.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "adventure/app/MinGame.h"
+#include "adventure/flow/MinGameScript.h"
+#include "scene/ProgressBar.h"
+#include "scene/RootItem.h"
+#include "shell/Thread.h"
+#include "tests/adventure/support/AdventureFixture.h"
+
+namespace {
+
+// A loading run on this small data set ends in well under a second; the
+// limit only keeps a broken hand-over from hanging the suite.
+constexpr auto kLoadingRunLimit = std::chrono::seconds(30);
+
+// Notes the state its script has requested at the moment the flag goes down.
+class HandOverGame : public MinGame {
+public:
+    void SetLoading(bool loading) override {
+        if (!loading && GetScript()) requestedWhenCleared.store(GetScript()->GetDelayedState());
+        MinGame::SetLoading(loading);
+    }
+    std::atomic<int> requestedWhenCleared{-1};
+};
+
+class LoadingThreadsTest : public adventuretest::AdventureTest {
+protected:
+    void SetUp() override {
+        AdventureTest::SetUp();
+        DefineImage("pointer");
+        DefineImage("tovo_logo_fs", 1, 80, 60);
+        DefineImage("loaderBarEmpty", 1, 300, 20);
+        DefineImage("loaderBarFull", 1, 300, 20);
+        DefineImage("coinAnim", 8, 30, 30);
+        DefineImage("loading_back", 1, 401, 60);
+        DefineImage("loading_frameOverlay", 1, 320, 40);
+        game = std::make_unique<HandOverGame>();
+        game->Start();
+        owner = game->GetScript();
+    }
+    void TearDown() override {
+        game.reset();
+        AdventureTest::TearDown();
+    }
+    // Runs the game's frames (the clock stands still) until `done`, as the
+    // main loop would while a loading thread works; false at the limit.
+    template <typename Done>
+    bool FramesUntil(Done done) {
+        const auto limit = std::chrono::steady_clock::now() + kLoadingRunLimit;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > limit) return false;
+            game->Update();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+    void Frames(int ms) {
+        for (int t = 0; t < ms; t += 50) {
+            gFakeNow += 50;
+            game->Update();
+        }
+    }
+
+    std::unique_ptr<HandOverGame> game;
+    MinGameScript* owner = nullptr;
+};
+
+TEST_F(LoadingThreadsTest, TheMainRunRequests197BeforeItClearsTheFlagAndStartsOnlyOnce) {
+    ASSERT_TRUE(owner->StartMainLoadingThread());
+    ts::Thread* first = owner->mainLoadingThread.get();
+    ASSERT_NE(first, nullptr);
+    // State 100 entered again: the same thread, nothing new started.
+    EXPECT_FALSE(owner->StartMainLoadingThread());
+    EXPECT_EQ(owner->mainLoadingThread.get(), first);
+
+    int requestedAtHandOver = -1;
+    ASSERT_TRUE(FramesUntil([&] {
+        if (game->IsLoading()) return false;
+        requestedAtHandOver = owner->GetDelayedState();
+        return true;
+    }));
+    EXPECT_EQ(requestedAtHandOver, 197);
+    EXPECT_EQ(game->requestedWhenCleared.load(), 197);
+    EXPECT_EQ(game->GetLoadingStep(), 100);
+    // The persistent screens are there and the name fades in.
+    ASSERT_NE(owner->playerDialogItem1, nullptr);
+    EXPECT_NE(owner->playerDialogItem1->FindModifier(kTypeFader), nullptr);
+    EXPECT_NE(owner->pauseMenu, nullptr);
+    EXPECT_EQ(owner->currentLevel, -13);
+    Frames(300);
+    EXPECT_EQ(owner->GetState(), 197);
+    EXPECT_FALSE(owner->StartMainLoadingThread());
+}
+
+TEST_F(LoadingThreadsTest, TheLevelRunLeavesTheFlagToTheBarsFadeOnTheMainThread) {
+    // The loading screen shows, as after the start-up's fade-in.
+    for (Actor* item : {static_cast<Actor*>(game->GetLoadingBar()), game->GetLoadingCoin(), owner->loadingLogo.get(),
+                        game->GetLoadingBack(), game->GetLoadingFrame()})
+        item->SetAlpha(255);
+    owner->StartLevelLoadingThread();
+    EXPECT_TRUE(game->IsLoading());
+    ts::Thread* thread = owner->levelLoadingThread.get();
+    ASSERT_NE(thread, nullptr);
+    // Until the main thread takes the request, the run changes no modifier
+    // of the loading screen.
+    ASSERT_TRUE(FramesUntil([&] { return !thread->IsRunning() && !game->IsLoadingFadeOutRequested(); }));
+    EXPECT_TRUE(game->IsLoading());
+    EXPECT_EQ(owner->GetDelayedState(), 210);  // LoadLevels' request, before the flag goes
+    ProgressBar* bar = game->GetLoadingBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_NE(bar->FindModifier(kTypeFader), nullptr);
+    for (Actor* item : {game->GetLoadingCoin(), owner->loadingLogo.get(), game->GetLoadingBack(), game->GetLoadingFrame()})
+        EXPECT_NE(item->FindModifier(kTypeFader), nullptr);
+    Frames(450);
+    EXPECT_TRUE(game->IsLoading());
+    Frames(100);
+    EXPECT_FALSE(game->IsLoading());
+    EXPECT_EQ(game->requestedWhenCleared.load(), 210);
+    EXPECT_EQ(owner->GetDelayedState(), 210);
+}
+
+TEST_F(LoadingThreadsTest, ASecondLevelRunReplacesTheFinishedThread) {
+    game->GetLoadingBar()->SetAlpha(255);
+    owner->StartLevelLoadingThread();
+    ASSERT_TRUE(FramesUntil([&] { return !owner->levelLoadingThread->IsRunning(); }));
+    owner->StartLevelLoadingThread();
+    ASSERT_NE(owner->levelLoadingThread, nullptr);
+    ASSERT_TRUE(FramesUntil([&] { return !owner->levelLoadingThread->IsRunning(); }));
+    EXPECT_TRUE(game->IsLoading());
+}
+
+TEST_F(LoadingThreadsTest, TheLevelToLevelRunRequests208BeforeItClearsTheFlag) {
+    owner->StartLevelToLevelLoadingThread();
+    int requestedAtHandOver = -1;
+    ASSERT_TRUE(FramesUntil([&] {
+        if (game->IsLoading()) return false;
+        requestedAtHandOver = owner->GetDelayedState();
+        return true;
+    }));
+    EXPECT_EQ(requestedAtHandOver, 208);
+    EXPECT_EQ(game->requestedWhenCleared.load(), 208);
+}
+
+// Kept out of the thread sanitizer's suites: a game object deleted while a
+// run is inside one of its virtual calls shows there as a race on the
+// object's own virtual table, which the destructor's wait then ends.  The
+// address sanitizer checks that nothing the run touches is gone.
+using LoadingThreadsEndTest = LoadingThreadsTest;
+
+TEST_F(LoadingThreadsEndTest, DeletingTheGameWaitsForARunningThread) {
+    owner->StartMainLoadingThread();
+    ASSERT_NE(owner->mainLoadingThread, nullptr);
+    // No frame at all: the run builds on while the game goes.
+    game.reset();
+    SUCCEED();
+}
+
+}  // namespace
