@@ -180,7 +180,7 @@ void MinGameScript::CloseBoardLeaveDialog(bool leave) {
 
 void MinGameScript::LeavePauseForMainMenu() {
     HidePauseMenu();
-    HideJewelBoardShards();
+    HideInventoryTabs();
     HideGuiButtons();
     if (sceneNode) sceneNode->RunScript(L"xml/scripts/guiScript.xml:hideAllMainControlsNowScript", L"");
     if (auto* menuName = dynamic_cast<TextBlock*>(playerDialogItem1.get())) menuName->SetText(playerName);
