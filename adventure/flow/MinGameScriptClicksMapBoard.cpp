@@ -98,10 +98,10 @@ void MinGameScript::ClickMapBoardPauseBlock(int state, int clickId) {
                 // Free gold: the board waits for a press on a cell (the
                 // board's answer clears the flag, and a refusal gives the
                 // hint back).
-                freeGoldArmed = false;
+                boardHintBusy = false;
                 if (hints >= 1) {
                     if (KX3WrapperItem* host = GetBoardHost()) host->SendFreeGoldButton();
-                    freeGoldArmed = true;
+                    boardHintBusy = true;
                     --hints;
                     RefreshHintButton(true);
                 }
@@ -180,7 +180,7 @@ void MinGameScript::CloseBoardLeaveDialog(bool leave) {
 
 void MinGameScript::LeavePauseForMainMenu() {
     HidePauseMenu();
-    HideJewelBoardShards();
+    HideInventoryTabs();
     HideGuiButtons();
     if (sceneNode) sceneNode->RunScript(L"xml/scripts/guiScript.xml:hideAllMainControlsNowScript", L"");
     if (auto* menuName = dynamic_cast<TextBlock*>(playerDialogItem1.get())) menuName->SetText(playerName);

@@ -111,7 +111,7 @@ void MinGameScript::HandleScreenPress(InputEvent& event) {
             UpdateJournalCounters();
             break;
         case 186:
-            if (KX3WrapperItem* host = GetBoardHost(); host && freeGoldArmed) host->SendFreeGoldClick(p.x, p.y);
+            if (KX3WrapperItem* host = GetBoardHost(); host && boardHintBusy) host->SendFreeGoldClick(p.x, p.y);
             break;
         default:
             break;

@@ -258,9 +258,9 @@ TEST_F(MapBoardClicks, ResumeRunsThePausedScreenOnAndRestartsItsSounds) {
 TEST_F(MapBoardClicks, FreeGoldWithoutHintsSendsNothing) {
     UseRecordingHost();
     script->hints = 0;
-    script->freeGoldArmed = true;
+    script->boardHintBusy = true;
     Click(186, 2012);
-    EXPECT_FALSE(script->freeGoldArmed);
+    EXPECT_FALSE(script->boardHintBusy);
     EXPECT_TRUE(recorder->sent.empty());
     EXPECT_EQ(script->hints, 0);
 }
@@ -307,7 +307,7 @@ TEST_F(FreeGoldOnTheBoard, AHintBuysOnePressOnACellUntilTheBoardAnswers) {
     Enter(186);
     script->hints = 1;
     Click(186, 2012);
-    EXPECT_TRUE(script->freeGoldArmed);
+    EXPECT_TRUE(script->boardHintBusy);
     EXPECT_EQ(script->hints, 0);
     EXPECT_EQ(UserEvents(), (std::vector<std::vector<intptr_t>>{{4, 0, 0}}));
     Press(240, 310);
@@ -315,7 +315,7 @@ TEST_F(FreeGoldOnTheBoard, AHintBuysOnePressOnACellUntilTheBoardAnswers) {
     // The board turned the cell to gold: the mode ends, presses play again.
     board.Script(0, 1000);
     Frame(11);
-    EXPECT_FALSE(script->freeGoldArmed);
+    EXPECT_FALSE(script->boardHintBusy);
     Press(250, 320);
     EXPECT_EQ(UserEvents().size(), 2u);
     EXPECT_EQ(script->hints, 0);
