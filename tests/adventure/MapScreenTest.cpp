@@ -106,14 +106,25 @@ TEST_F(MapTest, OnlyLocationsWithSomethingLeftStayOnTheMap) {
         const MapItem& marker = *script->mapItems[0];
         EXPECT_EQ(script->mapCluesLeft[0]->GetText(), c.counter);
         EXPECT_EQ(script->mapShardsLeft[0]->IsVisible(), c.wrench);
-        EXPECT_EQ(marker.IsVisible(), c.shown);
-        EXPECT_EQ(script->mapSpokes[0]->IsVisible(), c.shown);
         // The location just left fades out and takes no presses any more.
         if (c.lastLeft) {
             EXPECT_FALSE(script->mapLocItems[0]->shown);
             EXPECT_NE(ModifierOf<MapLocFader>(&marker), nullptr);
             EXPECT_EQ(script->selectedMapLocation, -1);
+            // Until then the activity keeps it on the map.
+            script->selectedMapLocation = 0;
+            script->DeleteMapLocations();
+            script->BuildMapLayout();
+            script->ApplyMapLocationActivity();
+            ASSERT_EQ(script->mapLocItems.size(), 3u);
+            EXPECT_TRUE(script->mapLocItems[0]->shown);
+            EXPECT_TRUE(script->mapItems[0]->IsVisible());
+            EXPECT_TRUE(script->mapSpokes[0]->IsVisible());
+            EXPECT_FALSE(script->mapShardsLeft[0]->IsVisible());
+            EXPECT_EQ(script->nextLocation, 2) << "the location just left is not the next one";
         } else {
+            EXPECT_EQ(marker.IsVisible(), c.shown);
+            EXPECT_EQ(script->mapSpokes[0]->IsVisible(), c.shown);
             EXPECT_EQ(script->mapLocItems[0]->shown, c.shown);
         }
         // The location without records stays hidden.

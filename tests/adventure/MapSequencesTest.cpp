@@ -66,7 +66,7 @@ TEST_F(MapSequencesTest, SlotsLightOneAfterAnotherWithNoStateBetween) {
         for (;;) {
             Enter(140);
             ++lit;
-            EXPECT_TRUE(script->mapSlotGlitters[size_t(lit - 1)]->IsVisible());
+            EXPECT_TRUE(script->mapSlotGlitters[size_t(lit - 1)]->Item::IsVisible());  // shown at alpha 0
             EXPECT_EQ(Requested(), 141);
             Enter(141);
             if (Delayed(&delay) == 142) break;
@@ -116,12 +116,14 @@ TEST_F(MapSequencesTest, TheWaitForTheScrollGrowsWithItsDistance) {
 
 TEST_F(MapSequencesTest, TheSequenceEndsWithTheMapCurrentAndItsSpokesReady) {
     EnterAfterLevel(2);
+    Enter(142);
     Enter(143);
     int delay = 0;
     EXPECT_EQ(Delayed(&delay), 144);
     EXPECT_EQ(delay, 1900);
-    EXPECT_TRUE(script->mapItems[0]->IsVisible());
+    EXPECT_TRUE(script->mapItems[0]->Item::IsVisible());
     EXPECT_EQ(script->mapItems[0]->GetAlpha(), 0);
+    EXPECT_FALSE(script->mapItems[1]->Item::IsVisible()) << "an inactive location stays hidden";
     Enter(144);
     EXPECT_EQ(script->GetState(), 136);
     EXPECT_EQ(script->GetNextState(), 136);
@@ -194,7 +196,7 @@ TEST_F(MapIntroTest, ThePopUpShowsOnceAfterThePageLoadedInThePromotion) {
         EXPECT_EQ(script->GetState(), 136);
         EXPECT_FALSE(script->skipRunningSequence);
         EXPECT_EQ(script->promoPopupOpen, c.opens);
-        EXPECT_EQ(script->promoPopupLogo->IsVisible(), c.opens);
+        EXPECT_EQ(script->promoPopupLogo->Item::IsVisible(), c.opens);  // shown at alpha 0, fading in
         if (c.opens) {
             EXPECT_TRUE(script->marketingHasBeenFound);
             EXPECT_EQ(script->promoPopupText->GetText(), L"Visit us");
