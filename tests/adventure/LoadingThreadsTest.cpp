@@ -97,11 +97,15 @@ TEST_F(LoadingThreadsTest, TheMainRunRequests197BeforeItClearsTheFlagAndStartsOn
     EXPECT_NE(owner->pauseMenu, nullptr);
     EXPECT_EQ(owner->currentLevel, -13);
     Frames(300);
-    EXPECT_EQ(owner->GetState(), 197);
+    // 197 was entered: it made the response page and went on to the menu.
+    EXPECT_EQ(owner->GetState(), 105);
+    EXPECT_NE(owner->GetHtmlActor(), nullptr);
     EXPECT_FALSE(owner->StartMainLoadingThread());
 }
 
 TEST_F(LoadingThreadsTest, TheLevelRunLeavesTheFlagToTheBarsFadeOnTheMainThread) {
+    // The start-up's own state 100 is not entered: its loading stays out.
+    owner->MakeStateCurrentWithoutEntry(121);
     // The loading screen shows, as after the start-up's fade-in.
     for (Actor* item : {static_cast<Actor*>(game->GetLoadingBar()), game->GetLoadingCoin(), owner->loadingLogo.get(),
                         game->GetLoadingBack(), game->GetLoadingFrame()})
@@ -129,6 +133,7 @@ TEST_F(LoadingThreadsTest, TheLevelRunLeavesTheFlagToTheBarsFadeOnTheMainThread)
 }
 
 TEST_F(LoadingThreadsTest, ASecondLevelRunReplacesTheFinishedThread) {
+    owner->MakeStateCurrentWithoutEntry(121);
     game->GetLoadingBar()->SetAlpha(255);
     owner->StartLevelLoadingThread();
     ASSERT_TRUE(FramesUntil([&] { return !owner->levelLoadingThread->IsRunning(); }));
