@@ -71,7 +71,7 @@ constexpr int kHogPenaltyEffectMs = 1200;
 // that remember them.
 constexpr size_t kHogJewelTip = 1;
 constexpr size_t kHogCoinTip = 3;
-constexpr int kHogCoinsTipFlag = 0;
+constexpr int kPressCoinsTipFlag = 0;
 constexpr int kHogJewelTipFlag = 1;
 
 // The coin and jewel tips' panel lies strictly inside this area.
@@ -228,10 +228,10 @@ void MinGameScript::OnSceneItemFound(int index) {
 
     const ts::Point sparkleAt(item.position.x + item.centre.x - 90, item.position.y + item.centre.y - 108);
     if (item.isCoin) {
-        if (!tutorialTipBusy && toolTipsEnabled && hogTips && !hogTips->flags[kHogCoinsTipFlag] && !tipSuppressed &&
+        if (!tutorialTipBusy && toolTipsEnabled && hogTips && !hogTips->flags[kPressCoinsTipFlag] && !tipSuppressed &&
             hogTips->tips.size() > kHogCoinTip) {
             ShowFindTip(hogTips->tips[kHogCoinTip], item);
-            hogTips->flags[kHogCoinsTipFlag] = true;
+            hogTips->flags[kPressCoinsTipFlag] = true;
         }
         HogPlayEffect<myCycler>(*this, AddEffectActor(L"coin_sparkle", kHogSparklePriority, sparkleAt), kHogSparkleMs);
         searchScreenScore += kHogCoinScore;

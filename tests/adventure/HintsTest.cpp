@@ -16,7 +16,7 @@ namespace {
 
 using effectstest::EffectsTest;
 
-constexpr int kLocation = 5002;
+constexpr int kHintLocation = 5002;
 
 class HintsTest : public EffectsTest {
 protected:
@@ -24,9 +24,9 @@ protected:
         EffectsTest::SetUp();
         for (const char* id : {"gui_hint", "gui_hint_single_image", "gui_hint_empty_single_image"}) DefineImage(id);
         ts::SeedRandom(99);
-        script->locationId = kLocation;
+        script->locationId = kHintLocation;
         script->levelItems.push_back(std::make_unique<LevelItemsRecord>());
-        script->levelItems.back()->locationId = kLocation;
+        script->levelItems.back()->locationId = kHintLocation;
         for (int j = 1; j <= 20; ++j) gResourceManager->SetString(Name(j), L"unset");
     }
     static std::wstring Name(int j) { return L"_SPARKLE_LOCATION_" + std::to_wstring(j) + L"_"; }

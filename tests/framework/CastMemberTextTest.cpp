@@ -17,8 +17,8 @@
 namespace texttest {
 
 const Color kBlue(0, 0, 255, 255);
-const Color kRed(255, 0, 0, 255);
-const Color kWhite(255, 255, 255, 255);
+const Color kTextRed(255, 0, 0, 255);
+const Color kTextWhite(255, 255, 255, 255);
 
 class TextMemberTest : public membertest::MemberClockFixture {
  protected:
@@ -34,7 +34,7 @@ class TextMemberTest : public membertest::MemberClockFixture {
     MemberClockFixture::TearDown();
   }
   CastMemberText* Text(const std::wstring& text, Color c, Color c2, int width) {
-    return new CastMemberText(cast.get(), text, font.get(), c, c2, kRed, width, 10, 10, 1);
+    return new CastMemberText(cast.get(), text, font.get(), c, c2, kTextRed, width, 10, 10, 1);
   }
   // Pixels of the colour on a white 200 x 60 canvas after painting `m`.
   static int Count(CastMemberText* m, Uint32 rgb) {
@@ -129,7 +129,7 @@ TEST_F(TextMemberTest, DropShadowsNeedTheEngineSwitch) {
 }
 
 TEST_F(TextMemberTest, FadingRewritesTheAlphaOfEachFace) {
-  CastMemberText* m = Text(L"Fade", kBlue, kRed, 150);
+  CastMemberText* m = Text(L"Fade", kBlue, kTextRed, 150);
   m->SetAlpha(100);
   m->OnAlpha(0);
   EXPECT_EQ(m->GetSurface1()->GetAlpha(), 100);
@@ -138,7 +138,7 @@ TEST_F(TextMemberTest, FadingRewritesTheAlphaOfEachFace) {
 }
 
 TEST_F(TextMemberTest, WithoutAFontNothingIsMeasuredOrDrawn) {
-  auto* m = new CastMemberText(cast.get(), L"No font", nullptr, kBlue, kBlue, kRed, 50, 0, 0, 1);
+  auto* m = new CastMemberText(cast.get(), L"No font", nullptr, kBlue, kBlue, kTextRed, 50, 0, 0, 1);
   EXPECT_EQ(m->GetTextW(), 0);
   EXPECT_EQ(m->GetSurface1(), nullptr);
   EXPECT_EQ(m->GetActualWidth(), 0);
