@@ -94,15 +94,16 @@ EXPORT void FakeGame_Reset(void) {
 
 /* A pushed user event makes due the first waiting entry of its code, and
  * every entry after it of the same code that follows with no other
- * waiting entry between. */
-static void TriggerScript(int code) {
+ * waiting entry between.  (The variants built without one of the entry
+ * points may leave this and RaiseScripted unused.) */
+__attribute__((unused)) static void TriggerScript(int code) {
     int i = 0;
     while (i < gScriptCount && (gScript[i].due || gScript[i].trigger != code)) ++i;
     for (; i < gScriptCount && (gScript[i].due || gScript[i].trigger == code); ++i) gScript[i].due = 1;
 }
 
 /* Raises the first due entry and takes it out of the script. */
-static void RaiseScripted(void) {
+__attribute__((unused)) static void RaiseScripted(void) {
     for (int i = 0; i < gScriptCount; ++i) {
         if (!gScript[i].due) continue;
         ScriptEntry entry = gScript[i];
