@@ -28,7 +28,7 @@
 #include "shell/MemorySurface.h"
 #include "shell/PixelFormat.h"
 #include "shell/TextUtils.h"
-#include "bench/adventure/BenchMemoryDisplay.h"
+#include "bench/adventure/BenchScriptScene.h"
 
 namespace {
 
@@ -41,51 +41,21 @@ constexpr double kFrameSeconds = 0.0167;
 
 int gBenchNow = 1000;
 int BenchNow() { return gBenchNow; }
-void IgnoreCursor(bool) {}
 
 // The three particle images loaded, a game-flow object under a main root
 // item and 30 flying actors: coins, jewels and score tokens.
-struct Scene {
-    Scene() {
-        char pattern[] = "/tmp/kx-burstbench-XXXXXX";
-        folder = ::mkdtemp(pattern) ? pattern : "/tmp";
+struct Scene : benchsupport::ScriptScene {
+    Scene() : ScriptScene("kx-burstbench", &BenchNow) {
         std::string list = "<res>";
         for (const char* id : {"coin_particle", "coin_particle2", "jewel_particle", "pointer"}) {
             benchsupport::WritePng(folder + "/" + id + ".png", 16);
             list += std::string("<image id='") + id + "' file='" + id + ".png'/>";
         }
         list += "</res>";
-        fileSystem.SetDataRoot(ts::ToWide(folder));
-        ts::SetActiveFileSystem(&fileSystem);
-        manager = std::make_unique<ResourceManager>(&loader, &display, &fileSystem);
-        gResourceManager = manager.get();
-        XmlData xml;
-        xml.Parse(list, L"");
-        manager->LoadDefinitions(xml, nullptr);
+        Define(list);
         for (const wchar_t* id : {L"coin_particle", L"coin_particle2", L"jewel_particle"}) manager->LoadAnim(id);
-
-        gScreenWidth = 800;
-        gScreenHeight = 600;
-        SetSceneTimeSource(&BenchNow);
-        ts::ApplicationWin32::GetInstance();
-        CursorActor::SetCursorVisibility(&IgnoreCursor);
-        root = std::make_unique<RootItem>();
-        gRootItem = root.get();
-        root->SetPaused(false);
-        script = std::make_unique<MinGameScript>();
-        root->AddChild(script.get());
     }
-    ~Scene() {
-        flying.clear();
-        script.reset();
-        root.reset();
-        gRootItem = nullptr;
-        SetSceneTimeSource(nullptr);
-        gResourceManager = nullptr;
-        manager.reset();
-        std::error_code ec;
-        fs::remove_all(folder, ec);
-    }
+    ~Scene() { flying.clear(); }
     // The 30 flights; plain: MoveTo without bursts.
     void Launch(bool plain) {
         for (int i = 0; i < kFlights; ++i) {
@@ -105,13 +75,6 @@ struct Scene {
         script->flights.clear();
     }
 
-    std::string folder;
-    ts::FileSystemWin32 fileSystem;
-    benchsupport::MemoryDisplay display;
-    ts::ImageLoaderDX loader;
-    std::unique_ptr<ResourceManager> manager;
-    std::unique_ptr<RootItem> root;
-    std::unique_ptr<MinGameScript> script;
     std::vector<std::unique_ptr<Actor>> flying;
 };
 

@@ -22,7 +22,7 @@
 #include "shell/ImageLoaderDX.h"
 #include "shell/MemorySurface.h"
 #include "shell/TextUtils.h"
-#include "bench/adventure/BenchMemoryDisplay.h"
+#include "bench/adventure/BenchScriptScene.h"
 
 namespace {
 
@@ -35,7 +35,6 @@ const ts::Point kPress(400, 300);
 
 int gPressNow = 1000;
 int PressNow() { return gPressNow; }
-void PressIgnoreCursor(bool) {}
 
 RefPtr<ts::Surface> SquareOfAlpha(uint8_t alpha) {
     auto* surface = new ts::MemorySurface(kSide, kSide);
@@ -49,24 +48,8 @@ RefPtr<ts::Surface> SquareOfAlpha(uint8_t alpha) {
     return RefPtr<ts::Surface>(surface);
 }
 
-struct PressScene {
-    PressScene() {
-        char pattern[] = "/tmp/kx-pressbench-XXXXXX";
-        folder = ::mkdtemp(pattern) ? pattern : "/tmp";
-        fileSystem.SetDataRoot(ts::ToWide(folder));
-        ts::SetActiveFileSystem(&fileSystem);
-        manager = std::make_unique<ResourceManager>(&loader, &display, &fileSystem);
-        gResourceManager = manager.get();
-        gScreenWidth = 800;
-        gScreenHeight = 600;
-        SetSceneTimeSource(&PressNow);
-        ts::ApplicationWin32::GetInstance();
-        CursorActor::SetCursorVisibility(&PressIgnoreCursor);
-        root = std::make_unique<RootItem>();
-        gRootItem = root.get();
-        root->SetPaused(false);
-        script = std::make_unique<MinGameScript>();
-        root->AddChild(script.get());
+struct PressScene : benchsupport::ScriptScene {
+    PressScene() : ScriptScene("kx-pressbench", &PressNow) {
         // Bottom first: the bottom one opaque, the 59 above it clear.
         for (int i = 0; i < kStacked; ++i) {
             script->sceneItems.push_back(std::make_unique<HOGItem>());
@@ -80,24 +63,6 @@ struct PressScene {
             script->AddSearchListLine(item->name, i);
         }
     }
-    ~PressScene() {
-        script.reset();
-        root.reset();
-        gRootItem = nullptr;
-        SetSceneTimeSource(nullptr);
-        gResourceManager = nullptr;
-        manager.reset();
-        std::error_code ec;
-        fs::remove_all(folder, ec);
-    }
-
-    std::string folder;
-    ts::FileSystemWin32 fileSystem;
-    benchsupport::MemoryDisplay display;
-    ts::ImageLoaderDX loader;
-    std::unique_ptr<ResourceManager> manager;
-    std::unique_ptr<RootItem> root;
-    std::unique_ptr<MinGameScript> script;
 };
 
 void BM_PressThroughSixtyStackedObjects(benchmark::State& state) {

@@ -26,7 +26,7 @@
 #include "shell/PixelFormat.h"
 #include "shell/Random.h"
 #include "shell/TextUtils.h"
-#include "bench/adventure/BenchMemoryDisplay.h"
+#include "bench/adventure/BenchScriptScene.h"
 
 namespace {
 
@@ -41,7 +41,6 @@ const wchar_t* const kBuildLocationNames[kBuildLocations] = {L"tajMahalGardens",
 
 int gBuildNow = 1000;
 int BuildNow() { return gBuildNow; }
-void BuildIgnoreCursor(bool) {}
 
 std::wstring ImageId(int location, int object) {
     const wchar_t* kinds[] = {L"item_", L"item_", L"item_", L"prop_", L"jewel_", L"coin_"};
@@ -49,45 +48,17 @@ std::wstring ImageId(int location, int object) {
     return std::wstring(kinds[picture % 6]) + std::to_wstring(location) + L"_" + std::to_wstring(picture);
 }
 
-struct BuildScene {
-    BuildScene() {
-        char pattern[] = "/tmp/kx-scenebench-XXXXXX";
-        folder = ::mkdtemp(pattern) ? pattern : "/tmp";
+struct BuildScene : benchsupport::ScriptScene {
+    BuildScene() : ScriptScene("kx-scenebench", &BuildNow) {
         benchsupport::WritePng(folder + "/pic.png", 32);
         std::string list = "<res>";
         for (int l = 0; l < kBuildLocations; ++l)
             for (int p = 0; p < kImagesPerLocation; ++p)
                 list += "<image id='" + ts::ToNarrow(ImageId(l, p)) + "' file='pic.png'/>";
         list += "</res>";
-        fileSystem.SetDataRoot(ts::ToWide(folder));
-        ts::SetActiveFileSystem(&fileSystem);
-        manager = std::make_unique<ResourceManager>(&loader, &display, &fileSystem);
-        gResourceManager = manager.get();
-        XmlData xml;
-        xml.Parse(list, L"");
-        manager->LoadDefinitions(xml, nullptr);
-
-        gScreenWidth = 800;
-        gScreenHeight = 600;
-        SetSceneTimeSource(&BuildNow);
-        ts::ApplicationWin32::GetInstance();
-        CursorActor::SetCursorVisibility(&BuildIgnoreCursor);
-        root = std::make_unique<RootItem>();
-        gRootItem = root.get();
-        script = std::make_unique<MinGameScript>();
-        root->AddChild(script.get());
+        Define(list);
         MakeLevel();
         ts::SeedRandom(42);
-    }
-    ~BuildScene() {
-        script.reset();
-        root.reset();
-        gRootItem = nullptr;
-        SetSceneTimeSource(nullptr);
-        gResourceManager = nullptr;
-        manager.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
     }
     // One level of six locations, each screen with 120 objects and a set
     // asking for 10 objects, 2 jewels and 2 coins.
@@ -126,14 +97,6 @@ struct BuildScene {
         }
         script->currentLevel = 1;
     }
-
-    std::string folder;
-    ts::FileSystemWin32 fileSystem;
-    benchsupport::MemoryDisplay display;
-    ts::ImageLoaderDX loader;
-    std::unique_ptr<ResourceManager> manager;
-    std::unique_ptr<RootItem> root;
-    std::unique_ptr<MinGameScript> script;
 };
 
 // One build: the teardown of the last one, 720 objects and the draws.
