@@ -1178,13 +1178,12 @@ public:
     int scrollingTickSecond = -1;
     // The scrolling scene's start or result dialog is up.
     bool scrollDialogOpen = false;
-    // The board's free-gold choice is pending (also known as boardHintBusy):
-    // set when the free-gold request is sent, cleared by host events 1000
-    // and 1001 and by state 185.  While set, a press on the board is a
-    // free-gold click.
-    bool freeGoldArmed = false;
-    // The pointer on the board (its sparkles are drawn there).
-    ts::Point sensePointer{0, 0};
+    // The board's free-gold choice is pending: another name of the one flag
+    // boardHintBusy (below), set when the free-gold request is sent,
+    // cleared by host events 1000 and 1001 and by state 185.  While set, a
+    // press on the board is a free-gold click and its sparkles run.  (The
+    // pointer on the board is kept in sensePointer, below.)
+    bool& freeGoldArmed = boardHintBusy;
     // The scrolling scene's dialog (OK is dialogItem6).
     ItemLink dialogItem1;
     ItemLink dialogItem2;
