@@ -1543,6 +1543,11 @@ public:
     // the object is dropped (the target plus advTargetPos).
     int advRevealCountdown = 0;
     ts::Point advDropPoint{0, 0};
+    // The scrolling screen's words from its location record: what to find
+    // (plural and singular) and the dialog's picture.
+    std::wstring scrollingFindWord;
+    std::wstring scrollingFindWordSingular;
+    std::wstring scrollingPictureName;
     // The scrolling dialog's second picture.
     ItemLink dialogItem5;
     // Owners of the scrolling dialog's seven parts, in the order above.
