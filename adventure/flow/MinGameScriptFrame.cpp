@@ -88,9 +88,9 @@ void MinGameScript::Update() {
     }
 
     const int state = currentState_;
-    UpdateMapJournalTally(now);
     UpdateSearchSceneEffects(now);
     if (state == 154) UpdateScrollingScene(now);
+    UpdateMapJournalTally(now);
     if (state == 156 || state == 186) {
         UpdateSceneFrame(now);
     } else if (state == 154 || (state >= 136 && state <= 144)) {
