@@ -1567,9 +1567,10 @@ public:
     // blackOverlay2, mapScreen = mapScriptItem, scrollingScreen =
     // scrollingScreenScriptItem, mapRevealActor = mapReveal,
     // savedMapActorPosition = storedPosition, revealPending =
-    // arrivedFromScrolling, sceneLogo = logoItem, dragonflyActor /
-    // dragonflyFx / shardActor = pieceSourceActor / pieceGlowActor /
-    // pieceFlyActor, effectActors = flights, currentLocation = locationId,
+    // mapRevealPending (arrivedFromScrolling follows it), sceneLogo =
+    // logoItem, dragonflyActor / dragonflyFx / shardActor = pieceSourceActor
+    // / pieceGlowActor / pieceFlyActor, effectActors = flights,
+    // currentLocation = locationId,
     // inputLocked = sceneInputLocked, sceneCompleted / sceneEnding =
     // levelCompleteShown / levelComplete, effectOn / mistOn / flashlightOn
     // = sceneEffectActive / fogActive / flashlightActive, mistParticles =

@@ -163,6 +163,7 @@ void MinGameScript::TearDownScrollingScreen(bool hideGuiButtons) {
     }
     scrollingLayers.clear();
     RemoveScreen(scrollingScreenScriptItem);
+    mapRevealPending = false;
     arrivedFromScrolling = false;
 }
 
@@ -198,6 +199,7 @@ void MinGameScript::ReleaseScrollingScreen() {
     RemoveScreen(scrollingScreenScriptItem);
 
     FadeCoverOut();
+    mapRevealPending = true;
     arrivedFromScrolling = true;
     SetState(kScrollResultMapState, 50);
 }

@@ -29,9 +29,8 @@ void SceneDetachAndStop(Item* item) {
     item->StopModifiers();
 }
 
-template <typename T>
-void SceneReleaseList(std::vector<std::unique_ptr<T>>& list) {
-    for (std::unique_ptr<T>& entry : list) SceneDetachAndStop(entry.get());
+void SceneReleaseList(std::vector<std::unique_ptr<Actor>>& list) {
+    for (std::unique_ptr<Actor>& entry : list) SceneDetachAndStop(entry.get());
     list.clear();
 }
 
@@ -56,18 +55,20 @@ void MinGameScript::StopAmbientSounds() {
 }
 
 void MinGameScript::ReleaseMapItems() {
-    // The map actor and its overlay go last of the fixed parts; the lists
-    // of the locations run in parallel and go together.
-    for (std::unique_ptr<Actor>* part : {&mapOverlay, &mapActor}) {
+    // The three lights, then the frame, the gears, the overlay and the map
+    // itself, then the sunstone glows and the locations' six lists.
+    for (std::unique_ptr<Actor>* part : {&mapItem5, &mapItem6, &mapItem7}) {
+        if (Item* light = part->get()) {
+            if (Item* parent = light->GetParent()) parent->RemoveChild(light);
+        }
+        part->reset();
+    }
+    for (std::unique_ptr<Actor>* part : {&mapFrame, &mapGears, &mapOverlay, &mapActor}) {
         SceneDetachAndStop(part->get());
         part->reset();
     }
-    SceneReleaseList(mapItems);
-    SceneReleaseList(mapSpokes);
-    SceneReleaseList(mapArrows);
-    SceneReleaseList(mapShardsLeft);
-    SceneReleaseList(mapCluesLeft);
-    mapLocItems.clear();
+    SceneReleaseList(mapRevealItems);
+    DeleteMapLocations();
 }
 
 void MinGameScript::TearDownMap(bool revealAndAmbient) {
