@@ -1598,6 +1598,9 @@ public:
     // The map's own items: its lights, frame, gears, overlay and actor, the
     // sunstone glows and the six per-location lists, detached and deleted.
     void ReleaseMapItems();
+    // The panel, its tabs, the freeze switch, the score, the jewels and the
+    // clock shown (both scene starts).
+    void ShowSearchSceneHud();
     // State 156: the hidden-object scene of locationId on screen.
     void StartHogScene();
     // State 154: the scrolling screen of locationId with its start dialog.
