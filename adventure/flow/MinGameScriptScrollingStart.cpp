@@ -205,9 +205,9 @@ void MinGameScript::StartScrollingScreen() {
                        static_cast<Item*>(pictureB.get()), static_cast<Item*>(ok.get()),
                        static_cast<Item*>(retry.get())})
         if (sceneNode) sceneNode->AddChild(part);
-    dialogItem1.Set(title.get());
+    dialogItem3.Set(title.get());
     dialogItem2.Set(body.get());
-    dialogItem3.Set(dialog.get());
+    dialogItem1.Set(dialog.get());
     dialogItem4.Set(pictureA.get());
     dialogItem5.Set(pictureB.get());
     dialogItem6.Set(ok.get());
