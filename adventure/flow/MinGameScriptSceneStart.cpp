@@ -216,6 +216,9 @@ void MinGameScript::StartHogScene() {
             else
                 item->StopModifiers();  // deleted with `waiting`
         }
+        // A parked item is not part of this scene, wherever it was left.
+        for (std::unique_ptr<HOGItem>& item : parked)
+            if (sceneNode && item->GetParent() == sceneNode.get()) sceneNode->RemoveChild(item.get());
         sceneItems.swap(kept);
         offSceneItems.swap(parked);
     }

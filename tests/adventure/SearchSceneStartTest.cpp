@@ -194,11 +194,12 @@ TEST_F(SearchSceneTest, TheSceneShowsOnlyItsLocationsItemsAndKeepsTheOthersForLa
     EXPECT_EQ(there.GetParent(), nullptr);
     ASSERT_EQ(script->offSceneItems.size(), 1u);
 
-    // The other location next: the first one's item waits in turn.
+    // The other location next: the first one's item waits in turn, off
+    // the scene even when nothing took it off.
     script->MakeStateCurrentWithoutEntry(0);
-    script->sceneNode->RemoveChild(&here);
     script->locationId = kMonkey;
     EnterScene(156);
+    EXPECT_EQ(here.GetParent(), nullptr);
     ASSERT_EQ(script->sceneItems.size(), 1u);
     EXPECT_EQ(script->sceneItems[0].get(), &there);
     ASSERT_EQ(script->offSceneItems.size(), 1u);
