@@ -178,8 +178,6 @@ public:
     // Detaches the screen from its parent and clears it, so that the next
     // boot builds it afresh.
     void RemoveScreen(Item& screen);
-    // The current and the requested state become `state`; it is not entered.
-    void MakeStateCurrentWithoutEntry(int state);
     // The main menu's screen and its two link logos.
     void BootMainMenu();
     // The profile named playerName (the last of that name) gives the volumes,

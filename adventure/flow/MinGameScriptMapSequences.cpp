@@ -172,7 +172,7 @@ void MinGameScript::EnterMapSequenceState(int state) {
         const int slots = int(std::max({mapRevealItems.size(), mapSlotGlows.size(), mapSlotGlitters.size()}));
         const int last = std::min(k, slots - 1);
         if (mapRevealIndex < last) {
-            MakeStateCurrentWithoutEntry(0);
+            MakeStateCurrent(0);
             ++mapRevealIndex;
             SetState(140, std::max(0, (kSeqSlotBase - level) * kSeqSlotStepMs));
         } else {
@@ -217,7 +217,7 @@ void MinGameScript::EnterMapSequenceState(int state) {
         SetMapPosition();
         PlaceMapLocations();
         skipRunningSequence = false;
-        MakeStateCurrentWithoutEntry(kSeqMapState);
+        MakeStateCurrent(kSeqMapState);
         if (node) node->RunScript(kSeqRefreshButtonsScript, L"");
         ShowInventory();
         break;
@@ -246,7 +246,7 @@ void MinGameScript::EnterMapSequenceState(int state) {
         for (size_t i = 0; i < mapLocItems.size() && i < mapCluesLeft.size(); ++i)
             if (mapLocItems[i] && mapLocItems[i]->shown && mapCluesLeft[i]) mapCluesLeft[i]->SetVisible(true);
         skipRunningSequence = false;
-        MakeStateCurrentWithoutEntry(kSeqMapState);
+        MakeStateCurrent(kSeqMapState);
         if (node) node->RunScript(kSeqRefreshButtonsScript, L"");
         ShowInventory();
         // The promotion pop-up: once a game, after the page has loaded, in

@@ -82,12 +82,6 @@ void MinGameScript::RemoveScreen(Item& screen) {
     screen.Remove(true);
 }
 
-void MinGameScript::MakeStateCurrentWithoutEntry(int state) {
-    currentState_ = state;
-    nextState_ = state;
-    changePending_ = false;
-}
-
 void MinGameScript::BootMainMenu() {
     ShowScreen(mainMenuScriptItem, kMainMenuScreenPriority, kBootMainMenuScript);
     PlaceMenuLinkButtons();

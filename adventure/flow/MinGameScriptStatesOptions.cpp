@@ -96,7 +96,7 @@ void MinGameScript::EnterOptionsState(int state) {
         break;
     case 123:
         HideOptions();
-        MakeStateCurrentWithoutEntry(212);
+        MakeStateCurrent(212);
         break;
     case 124:
         ShowOptions();
@@ -148,7 +148,7 @@ void MinGameScript::EnterOptionsState(int state) {
         break;
     case 132:
         HideHelp();
-        MakeStateCurrentWithoutEntry(212);
+        MakeStateCurrent(212);
         break;
     case 133:
         SendGameSound("Pop-up_dialog");

@@ -105,7 +105,7 @@ TEST_F(LoadingThreadsTest, TheMainRunRequests197BeforeItClearsTheFlagAndStartsOn
 
 TEST_F(LoadingThreadsTest, TheLevelRunLeavesTheFlagToTheBarsFadeOnTheMainThread) {
     // The start-up's own state 100 is not entered: its loading stays out.
-    owner->MakeStateCurrentWithoutEntry(121);
+    owner->MakeStateCurrent(121);
     // The loading screen shows, as after the start-up's fade-in.
     for (Actor* item : {static_cast<Actor*>(game->GetLoadingBar()), game->GetLoadingCoin(), owner->loadingLogo.get(),
                         game->GetLoadingBack(), game->GetLoadingFrame()})
@@ -133,7 +133,7 @@ TEST_F(LoadingThreadsTest, TheLevelRunLeavesTheFlagToTheBarsFadeOnTheMainThread)
 }
 
 TEST_F(LoadingThreadsTest, ASecondLevelRunReplacesTheFinishedThread) {
-    owner->MakeStateCurrentWithoutEntry(121);
+    owner->MakeStateCurrent(121);
     game->GetLoadingBar()->SetAlpha(255);
     owner->StartLevelLoadingThread();
     ASSERT_TRUE(FramesUntil([&] { return !owner->levelLoadingThread->IsRunning(); }));

@@ -80,7 +80,7 @@ TEST_F(MapInputTest, ChoosingALocationGoesToItsSceneOrItsScrollingScreen) {
     };
     for (const Case c : {Case{0, 149}, Case{1, 152}}) {
         SCOPED_TRACE(c.location);
-        script->MakeStateCurrentWithoutEntry(136);
+        script->MakeStateCurrent(136);
         script->mapItems[size_t(c.location)]->SetPosition(ts::Point(300, 300));
         script->mapItems[size_t(1 - c.location)]->SetPosition(ts::Point(-400, -400));
         const size_t before = sounds.events().size();
@@ -98,7 +98,7 @@ TEST_F(MapInputTest, ChoosingALocationGoesToItsSceneOrItsScrollingScreen) {
         }
 
         // The release while the screen fades gives the look back.
-        script->MakeStateCurrentWithoutEntry(c.state);
+        script->MakeStateCurrent(c.state);
         script->mapSpokes[size_t(c.location)]->SetVisible(true);
         Send(7, ts::Point(300, 300));
         EXPECT_EQ(script->mapItems[size_t(c.location)]->GetCel(), 0);

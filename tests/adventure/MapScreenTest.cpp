@@ -22,7 +22,7 @@ TEST_F(MapTest, ALevelWithNothingLeftGoesToItsBoardAndBuildsNoMap) {
 
     // A dragonfly still to catch, or an adventure target still to use,
     // keeps the level going.
-    script->MakeStateCurrentWithoutEntry(0);
+    script->MakeStateCurrent(0);
     script->levelItems.back()->hasDragonFly = true;
     Enter(136);
     EXPECT_NE(Requested(), 184);

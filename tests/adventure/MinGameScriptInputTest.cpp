@@ -101,7 +101,7 @@ TEST_F(RevealSkipTest, ASecondPressOrALightShadeDoesNothing) {
 
     // Once the shade is lighter than 150 a press does nothing either.
     // 141 made current without its entry (which would light the next slot).
-    script->MakeStateCurrentWithoutEntry(141);
+    script->MakeStateCurrent(141);
     script->CancelDelayedState();
     script->mapRevealShade->StopModifiers();
     script->mapRevealShade->SetAlpha(149);

@@ -52,7 +52,7 @@ TEST_F(ScrollingStartTest, TheScreenIsClippedToTheVehiclesWindow) {
     };
     for (const ClipCase& c : cases) {
         SCOPED_TRACE(std::string(c.vehicle, c.vehicle + std::wcslen(c.vehicle)));
-        script->MakeStateCurrentWithoutEntry(0);
+        script->MakeStateCurrent(0);
         script->scrollingScreenScriptItem.SetClipChildren(false);
         Record().isScrollingLocked = c.vehicle;
         EnterScene(161);  // the screen released, as between two rides
@@ -176,7 +176,7 @@ TEST_F(ScrollingStartTest, ANumberIsWrittenIntoASettingsTextByHandAndNothingElse
     script->guiString8Pre = L"Spot %s%n %d ";
     EnterScene(154);
     EXPECT_EQ(Text(script->dialogItem3)->GetText(), L"Spot %s%n 12 Curios!");
-    script->MakeStateCurrentWithoutEntry(0);
+    script->MakeStateCurrent(0);
     script->guiString5Pre = L"%n%s ";
     script->guiString6Pre = L"%s %d ";
     script->scrollingFound = 3;
@@ -202,7 +202,7 @@ TEST_F(ScrollingStartTest, TheResultIsPassedAtTwentyFindsWhateverTheNumberToFind
     Layer({10}, 20, false);
     for (const ResultCase& c : cases) {
         SCOPED_TRACE(c.found);
-        script->MakeStateCurrentWithoutEntry(0);
+        script->MakeStateCurrent(0);
         EnterScene(161);
         EnterScene(154);
         script->ClickSearchSceneBlock(154, 2022);
@@ -273,7 +273,7 @@ TEST_F(ScrollingStartTest, ARetryPutsEveryItemBackAndBuildsTheScreenAgain) {
     EXPECT_EQ(Delayed(&delay), 161);
     EXPECT_EQ(delay, 600);
 
-    script->MakeStateCurrentWithoutEntry(0);
+    script->MakeStateCurrent(0);
     EnterScene(161);
     EXPECT_EQ(Delayed(&delay), 154);
     EXPECT_EQ(delay, 50);
@@ -308,7 +308,7 @@ TEST_F(ScrollingStartTest, TheMapButtonLeavesNoRevealAndTheResultsWayOutAsksForI
     EXPECT_EQ(Delayed(), 136);
 
     // OK after the result: 163, then the short release asks for the reveal.
-    script->MakeStateCurrentWithoutEntry(0);
+    script->MakeStateCurrent(0);
     ScrollingLayerState& band = Layer({10}, 20, false);
     EnterScene(154);
     script->ClickSearchSceneBlock(154, 2022);

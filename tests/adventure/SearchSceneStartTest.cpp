@@ -31,7 +31,7 @@ TEST_F(SearchSceneTest, EveryStateOfBothChainsAndTheWaysOutRequestsItsSuccessorO
     };
     for (const Transition& row : table) {
         SCOPED_TRACE(row.state);
-        script->MakeStateCurrentWithoutEntry(0);
+        script->MakeStateCurrent(0);
         script->blackOverlay->StopModifiers();
         script->blackOverlay->SetVisible(false);
         script->blackOverlay->SetAlpha(77);
@@ -70,7 +70,7 @@ TEST_F(SearchSceneTest, LeavingTheMapReleasesEveryMapItemAndKeepsWhereTheMapStoo
     ItemLeakDetector::Initialize();
     AddRecord(kMonkey, 1);
     script->itemsLeft = 1;
-    script->MakeStateCurrentWithoutEntry(136);
+    script->MakeStateCurrent(136);
     script->EnterMapState(136);
     ASSERT_NE(script->mapActor, nullptr);
     ASSERT_FALSE(script->mapItems.empty());
@@ -118,7 +118,7 @@ TEST_F(SearchSceneTest, LeavingTheMapReleasesEveryMapItemAndKeepsWhereTheMapStoo
 TEST_F(SearchSceneTest, TheScrollingChainReleasesTheMapButLeavesTheAwardGuardsAlone) {
     AddRecord(kMonkey, 1);
     script->itemsLeft = 1;
-    script->MakeStateCurrentWithoutEntry(136);
+    script->MakeStateCurrent(136);
     script->EnterMapState(136);
     script->eagleEyeBlocked = true;
     script->onTargetBlocked = false;
@@ -196,7 +196,7 @@ TEST_F(SearchSceneTest, TheSceneShowsOnlyItsLocationsItemsAndKeepsTheOthersForLa
 
     // The other location next: the first one's item waits in turn, off
     // the scene even when nothing took it off.
-    script->MakeStateCurrentWithoutEntry(0);
+    script->MakeStateCurrent(0);
     script->locationId = kMonkey;
     EnterScene(156);
     EXPECT_EQ(here.GetParent(), nullptr);
@@ -252,7 +252,7 @@ TEST_F(SearchSceneTest, AShardNamedNAKeepsTheDragonflysOwnLookAndACollectedShard
     EXPECT_TRUE(dragonfly.IsVisible());
 
     // Collected already: the dragonfly stays where it was, hidden.
-    script->MakeStateCurrentWithoutEntry(0);
+    script->MakeStateCurrent(0);
     dragonfly.StopModifiers();
     dragonfly.SetVisible(false);
     dragonfly.SetPosition(ts::Point(1, 2));
@@ -275,7 +275,7 @@ TEST_F(SearchSceneTest, TheAwardGuardsClearedOnLeavingTheMapAreSetAgainOnlyByAnE
     EXPECT_FALSE(script->onTargetBlocked);
 
     // Coins and jewels are not finds.
-    script->MakeStateCurrentWithoutEntry(0);
+    script->MakeStateCurrent(0);
     script->sceneItems[0]->isCoin = true;
     script->advTargetName = L"target";
     EnterScene(156);
@@ -304,7 +304,7 @@ TEST_F(SearchSceneTest, TheTargetIsPreparedOnceItsObjectIsInHand) {
     EXPECT_EQ(script->inventoryTab, 2);
 
     // Another object in hand: the target waits.
-    script->MakeStateCurrentWithoutEntry(0);
+    script->MakeStateCurrent(0);
     held.id = 5;
     EnterScene(156);
     EXPECT_FALSE(script->advItemFound);
@@ -364,7 +364,7 @@ TEST_F(SearchSceneTest, MistFillsTheSceneWithSeventyToEightyDriftingParticles) {
     script->itemsLeft = 1;
     Record().isObscured = L"mist";
     for (int run = 0; run < 5; ++run) {
-        script->MakeStateCurrentWithoutEntry(0);
+        script->MakeStateCurrent(0);
         EnterScene(156);
         EXPECT_TRUE(script->sceneEffectActive);
         EXPECT_TRUE(script->fogActive);
@@ -420,7 +420,7 @@ TEST_F(SearchSceneTest, TheFlashlightStandsOverThePointerAndOtherWordsBringNoEff
     EXPECT_EQ(script->flashlightOverlay->GetPriority(), 2500);
     EXPECT_EQ(script->flashlightOverlay->GetParent(), script->sceneNode.get());
 
-    script->MakeStateCurrentWithoutEntry(0);
+    script->MakeStateCurrent(0);
     Record().isObscured = L"true";
     EnterScene(156);
     EXPECT_FALSE(script->sceneEffectActive);

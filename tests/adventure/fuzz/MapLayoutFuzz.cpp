@@ -64,20 +64,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         script.selectedMapLocation = 2;
         script.mapRevealPending = true;
         script.chosenScrollingLocation = 5;
-        script.MakeStateCurrentWithoutEntry(136);
+        script.MakeStateCurrent(136);
         script.EnterMapState(136);
         for (int state = 137; state <= 144; ++state) {
-            script.MakeStateCurrentWithoutEntry(state);
+            script.MakeStateCurrent(state);
             script.EnterMapState(state);
         }
         script.isNewGame = true;
-        script.MakeStateCurrentWithoutEntry(136);
+        script.MakeStateCurrent(136);
         script.EnterMapState(136);
         for (int state = 145; state <= 148; ++state) {
-            script.MakeStateCurrentWithoutEntry(state);
+            script.MakeStateCurrent(state);
             script.EnterMapState(state);
         }
-        script.MakeStateCurrentWithoutEntry(136);
+        script.MakeStateCurrent(136);
         script.mapMinX = -1562;
         script.mapMaxX = 180;
         script.mapMinY = -1452;

@@ -69,14 +69,14 @@ protected:
         return n;
     }
 
-    // The state is entered at once.
+    // The state becomes current at once without its entry: the tests set
+    // up by hand what the entry would build.
     void Enter(int state) {
         // The scene and the board run their level clock from their entry:
         // ten minutes unless the test set one, counted from now.
         if (script->timeLeft == 0) script->timeLeft = 600000;
         script->lastFrameTime = gFakeNow;
-        script->SetState(state, 0);
-        script->Update();
+        script->MakeStateCurrent(state);
         ASSERT_EQ(script->GetState(), state);
     }
     // One frame `ms` later on the hand clock.

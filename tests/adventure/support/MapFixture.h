@@ -84,7 +84,7 @@ protected:
 
     // Makes the state current and runs its entry.
     void Enter(int state) {
-        script->MakeStateCurrentWithoutEntry(state);
+        script->MakeStateCurrent(state);
         script->EnterMapState(state);
     }
     int Requested() const { return script->IsChangePending() ? script->GetNextState() : -1; }

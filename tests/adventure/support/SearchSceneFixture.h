@@ -68,7 +68,7 @@ protected:
 
     // Makes the state current and runs its entry through the dispatch.
     void EnterScene(int state) {
-        script->MakeStateCurrentWithoutEntry(state);
+        script->MakeStateCurrent(state);
         script->EnterState();
     }
 
