@@ -199,14 +199,13 @@ int MinGameScript::FindPressedSceneItem(const ts::Point& at, bool* decoy) const 
             if (decoy) *decoy = true;
             return int(i);
         }
-        if (!item->isCoin && !item->isJewel) {
-            bool listed = false;
-            for (const std::unique_ptr<MyTextBlock>& line : searchListLines)
-                if (line && line->GetText() == item->name) listed = true;
-            if (!listed) continue;
-        }
+        // The tests are independent; the cheap ones go first.
         if (item->found || item->collected) continue;
-        if (item->GetAlphaAt(at) > kHogItemHitAlpha) return int(i);
+        if (item->GetAlphaAt(at) <= kHogItemHitAlpha) continue;
+        // Only what the list shows can be found; coins and jewels need no line.
+        if (item->isCoin || item->isJewel) return int(i);
+        for (const std::unique_ptr<MyTextBlock>& line : searchListLines)
+            if (line && line->GetText() == item->name) return int(i);
     }
     return -1;
 }

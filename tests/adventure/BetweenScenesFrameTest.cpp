@@ -30,6 +30,8 @@ protected:
         DefineImage("map_icon", 3);
         DefineImage("map_wrench");
         DefineImage("map_wrench_mo");
+        // The tally's script, run on every counting frame.
+        WriteScript("xml/scripts/scoreScript.xml", "<scoreScript><updateScore><init><Done/></init></updateScore></scoreScript>");
     }
     // A location whose spoke lies at (x, 100) and icon at (x, 200), both 8 x 8.
     void AddLocation(int x, bool open = true, bool available = true) {

@@ -219,6 +219,7 @@ TEST_F(JournalPagesTest, APictureOfAnEarlierLevelShowsItsLastFrameAtItsLastCel) 
     script->TurnJournalPageForward();
     FinishTurn();
     EXPECT_EQ(script->journalPage, 3);
+    EXPECT_FALSE(j().titleBackground->Item::IsVisible());
     EXPECT_TRUE(j().background->Item::IsVisible());
     EXPECT_EQ(PageAnimOf(j().illustration), L"journal_entry_1_lastframe");
     EXPECT_TRUE(script->sceneResources.empty());

@@ -168,10 +168,14 @@ TEST_F(SearchListTest, ATenthStruckLineGetsNoStroke) {
     ASSERT_EQ(script->searchListLines.size(), 11u);
     for (size_t i = 0; i < 9; ++i) EXPECT_TRUE(Struck(i));
     // Lines 9 and 10 (the dragonfly's) stay as they are; no stroke moved.
-    EXPECT_EQ(Stroke(8).GetPosition(), ts::Point(15, 252 + 120 + 3));
+    std::vector<ts::Point> before;
+    for (size_t i = 0; i < 9; ++i) {
+        EXPECT_EQ(Stroke(i).GetPosition(), ts::Point(15, 252 + 15 * int(i) + 3));
+        before.push_back(Stroke(i).GetPosition());
+    }
     script->CrossOffDragonflyLine(L"djb");
     script->CrossOffSearchListLine(9);
-    EXPECT_EQ(Stroke(8).GetPosition(), ts::Point(15, 252 + 120 + 3));
+    for (size_t i = 0; i < 9; ++i) EXPECT_EQ(Stroke(i).GetPosition(), before[i]) << i;
 }
 
 TEST_F(SearchListTest, ClearingTheListHidesTheDisplayAndKeepsTheStrokesForTheNextScene) {

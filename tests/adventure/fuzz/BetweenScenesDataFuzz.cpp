@@ -63,8 +63,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         script.jewels = 1000000;
         script.BuildUpgradeShop();
         script.UpdatePurchaseButtons();
+        // Every level of each upgrade, then one click more at its top.
         for (int k = 0; k < MinGameScript::kUpgradeCount; ++k)
-            for (int n = 0; n <= 101; ++n) script.BuyUpgrade(k);
+            for (int n = 0; n <= script.upgrades[size_t(k)].maxLevel && n <= 101; ++n) script.BuyUpgrade(k);
         script.BuildUpgradeShop();
         script.DetachUpgradeItems();
     }
