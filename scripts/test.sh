@@ -113,9 +113,11 @@ configure() {
 }
 
 # The checking builds compile quickly, several files at a time, and keep
-# line tables for stack traces.
+# line tables for stack traces.  The test executables' own files compile at
+# -O0 there too: instrumented, they cost two and a half times as much at -O1
+# and run no faster (the code under test keeps -O1).
 CHECK_FLAGS=(-DCMAKE_BUILD_TYPE=None "-DCMAKE_C_FLAGS=-O1 -g1" "-DCMAKE_CXX_FLAGS=-O1 -g1"
-             -DCMAKE_UNITY_BUILD=ON -DKX_BUILD_BENCH=OFF)
+             -DCMAKE_UNITY_BUILD=ON -DKX_BUILD_BENCH=OFF -DKX_TEST_COMPILE_OPTIONS=-O0)
 
 has_target() {
   # Read the whole list first: grep -q would stop the pipe early, and

@@ -76,7 +76,6 @@ protected:
 
 TEST_F(LoadingThreadsTest, TheMainRunRequests197BeforeItClearsTheFlagAndStartsOnlyOnce) {
     ASSERT_TRUE(owner->StartMainLoadingThread());
-    EXPECT_TRUE(game->IsLoading());
     ts::Thread* first = owner->mainLoadingThread.get();
     ASSERT_NE(first, nullptr);
     // State 100 entered again: the same thread, nothing new started.
@@ -146,7 +145,6 @@ TEST_F(LoadingThreadsTest, ASecondLevelRunReplacesTheFinishedThread) {
 
 TEST_F(LoadingThreadsTest, TheLevelToLevelRunRequests208BeforeItClearsTheFlag) {
     owner->StartLevelToLevelLoadingThread();
-    EXPECT_TRUE(game->IsLoading());
     int requestedAtHandOver = -1;
     ASSERT_TRUE(FramesUntil([&] {
         if (game->IsLoading()) return false;

@@ -14,6 +14,7 @@
 #include "adventure/flow/MinGameScript.h"
 #include "scene/Cycler.h"
 #include "scene/Fader.h"
+#include "scene/FrameworkGameItem.h"
 #include "scene/ResourceManager.h"
 #include "shell/ApplicationWin32.h"
 #include "tests/adventure/support/AdventureFixture.h"
@@ -292,6 +293,20 @@ TEST_F(StartupScreensTest, TheLinkButtonsFollowTheVendorAndMenuSettings) {
     }
 }
 
+std::wstring gStartupOpened;
+void StartupRecordOpened(const wchar_t* url) { gStartupOpened = url ? url : L""; }
+
+TEST_F(StartupScreensTest, TheHostLinkOpensThroughTheUrlOpener) {
+    Write("CFG/vendor.cfg", "[hostlink]\nurl=https://example.org/host\n");
+    script->mainMenuScriptItem.RunScript(L"xml/scripts/mainmenuScript.xml:bootMainMenuScript", L"");
+    script->PlaceMenuLinkButtons();
+    UrlButton::SetUrlOpener(&StartupRecordOpened);
+    gStartupOpened.clear();
+    script->hostUrlButton.OnClick(1);
+    UrlButton::SetUrlOpener(nullptr);
+    EXPECT_EQ(gStartupOpened, L"https://example.org/host");
+}
+
 TEST_F(StartupScreensTest, ThePlayerListStartsHiddenWithItsHighlightBesideTheFirstLine) {
     script->CreatePlayerList();
     EXPECT_EQ(script->playerListHighlight->GetPosition(), ts::Point(251, 224));
@@ -360,6 +375,29 @@ TEST_F(PauseMenuTest, OpeningFadesTheElevenItemsInAndLoopsThreeOfThem) {
     EXPECT_EQ(names, (std::vector<std::string>{"Stop Music", "Stop Environments", "Stop Sfx"}));
     Run(350);
     for (Actor* item : items) EXPECT_EQ(item->GetAlpha(), 255);
+}
+
+// A board host that keeps the user events it is sent.
+class PauseRecordingBoard : public FrameworkGameItem {
+public:
+    std::wstring GetLibraryName() override { return L"none.dll"; }
+    void SendUserEvent(int code, intptr_t data1, intptr_t data2) override { sent.push_back({code, data1, data2}); }
+    std::vector<std::array<intptr_t, 3>> sent;
+};
+
+TEST_F(PauseMenuTest, OnlyAPauseFromTheBoardMutesTheBoard) {
+    auto board = std::make_unique<PauseRecordingBoard>();
+    PauseRecordingBoard* recording = board.get();
+    script->boardHost = std::move(board);
+    for (int state : {156, 164, 136, 185}) {
+        script->stateBeforePause = state;
+        script->ShowPauseMenu();
+        EXPECT_TRUE(recording->sent.empty()) << state;
+    }
+    script->stateBeforePause = 186;
+    script->ShowPauseMenu();
+    ASSERT_EQ(recording->sent.size(), 1u);
+    EXPECT_EQ(recording->sent[0], (std::array<intptr_t, 3>{5, 0, 0}));
 }
 
 TEST_F(PauseMenuTest, ClosingDuringTheFadeInFadesOutFromTheAlphaReached) {

@@ -168,6 +168,10 @@ class SampleSound : public ::testing::TestWithParam<std::string> {};
 
 // The engine renders to the manual clock: the output is played by hand,
 // 20 ms a block, while the library's own timer thread fills its buffer.
+// Each tick of that thread (every 20 ms) refills the whole ring, which runs
+// about 190 ms ahead of what is heard, so four blocks can be played per
+// tick: the render runs faster than real time and still never reads past
+// what was mixed.
 TEST_P(SampleSound, EventRendersAudiblePcm)
 {
     SKIP_WITHOUT_SAMPLE_SET();
@@ -176,11 +180,13 @@ TEST_P(SampleSound, EventRendersAudiblePcm)
     ASSERT_TRUE(Whorl::VelaIsInitialised());
     auto play = [](int blocks) {
         std::vector<uint8_t> heard;
+        constexpr int kBlocksPerTick = 4;
         for (int i = 0; i < blocks; ++i) {
             std::vector<uint8_t> block(3528);
             dsound::AdvanceManualClock(block.data(), block.size());
             heard.insert(heard.end(), block.begin(), block.end());
-            std::this_thread::sleep_for(std::chrono::milliseconds(22));
+            if (i % kBlocksPerTick == kBlocksPerTick - 1 || i == blocks - 1)
+                std::this_thread::sleep_for(std::chrono::milliseconds(25));
         }
         return heard;
     };
