@@ -78,6 +78,7 @@ void MinGameScript::OnFoundItemShrunk(int itemIndex) {
     item.SetVisible(false);
     if (IsPieceOpen() || IsAnythingLeftToFind() || levelComplete) return;
     if (advTargetActive && !advItemFinished) {
+        RefreshHintButton(false);
         inventoryTab = 2;
         return;
     }
@@ -90,6 +91,7 @@ void MinGameScript::CompleteSearchScene() {
     levelCompleteShown = true;
     levelComplete = true;
     if (sceneNode) sceneNode->RunScript(L"xml/scripts/guiScript.xml:disableButtons", L"");
+    RefreshHintButton(true);
     StartClockMelt();
 
     levelCompleteText = std::make_unique<Actor>();

@@ -258,7 +258,7 @@ void MinGameScript::PayCoinHint() {
             SendGameSound("Fly_to");
         }
     }
-    // The hint buttons show the new count once they exist (RefreshHintButton).
+    RefreshHintButton(true);
 }
 
 void MinGameScript::OnSceneCoinArrived(int slot, Item* coin) {

@@ -104,14 +104,17 @@ TEST_F(HintsTest, WithOnlyCoinsAndJewelsLeftTheDragonflyIsCircled) {
 }
 
 TEST_F(HintsTest, AHintInAnEmptySceneShowsNoSparklesButSaysSo) {
-    const size_t before = ts::GetLogHistory().size();
+    // The history keeps its last lines only: look after a mark of this test.
+    ts::WriteLog(L"-- empty scene hint --\n");
     script->UseHint();
     EXPECT_EQ(sounds, std::vector<std::string>{"Hint_Used"});
     EXPECT_EQ(Sparkle(1), L"unset");
     EXPECT_FALSE(script->hintUsed);
     const std::vector<std::wstring> log = ts::GetLogHistory();
-    ASSERT_GT(log.size(), before);
-    EXPECT_NE(log.back().find(L"nothing to point at"), std::wstring::npos);
+    bool said = false;
+    for (size_t i = log.size(); i-- > 0 && log[i].find(L"-- empty scene hint --") == std::wstring::npos;)
+        said = said || log[i].find(L"nothing to point at") != std::wstring::npos;
+    EXPECT_TRUE(said);
     // With the location's dragonfly free it is still circled.
     script->levelItems.back()->hasDragonFly = true;
     Actor dragonfly;
