@@ -117,7 +117,7 @@ bool KX3WrapperItem::HandleEvent(InputEvent& event) {
             owner->sensePointer = event.GetPoint(16);
             return FrameworkGameItem::HandleEvent(event);
         case kEventButtonDown:
-            if (owner->freeGoldArmed) {
+            if (owner->boardHintBusy) {
                 const ts::Point at = event.GetPoint(16);
                 SendFreeGoldClick(at.x, at.y);
                 return true;
@@ -184,10 +184,10 @@ void KX3WrapperItem::ReceiveHostedEvent(int event, intptr_t value1, intptr_t val
             HideAndDisable(game.exitNoButton.get());
             break;
         case kFreeGoldApplied:
-            game.freeGoldArmed = false;
+            game.boardHintBusy = false;
             break;
         case kFreeGoldNotApplied:
-            game.freeGoldArmed = false;
+            game.boardHintBusy = false;
             game.hints += 1;
             game.RefreshHintButton(true);
             break;

@@ -1178,19 +1178,99 @@ public:
     int scrollingTickSecond = -1;
     // The scrolling scene's start or result dialog is up.
     bool scrollDialogOpen = false;
-    // The board's free-gold choice is pending (also known as boardHintBusy):
-    // set when the free-gold request is sent, cleared by host events 1000
-    // and 1001 and by state 185.  While set, a press on the board is a
-    // free-gold click.
-    bool freeGoldArmed = false;
-    // The pointer on the board (its sparkles are drawn there).
-    ts::Point sensePointer{0, 0};
+    // The board's free-gold choice is pending: another name of the one flag
+    // boardHintBusy (below), set when the free-gold request is sent,
+    // cleared by host events 1000 and 1001 and by state 185.  While set, a
+    // press on the board is a free-gold click and its sparkles run.  (The
+    // pointer on the board is kept in sensePointer, below.)
+    bool& freeGoldArmed = boardHintBusy;
     // The scrolling scene's dialog (OK is dialogItem6).
     ItemLink dialogItem1;
     ItemLink dialogItem2;
     ItemLink dialogItem3;
     ItemLink dialogItem4;
     // ---- end of scrolling play, search-scene buttons and board coins ------
+    // ---- The inventory panel, the adventure objects and the search scene's
+    //      living parts (MinGameScriptInventory.cpp, MinGameScriptAdvItems.cpp,
+    //      MinGameScriptSceneEffects.cpp, MinGameScriptClicksShared.cpp) ------
+    // The panel's tabs for the current state, the shards tab, the strip and
+    // its carousel; the object carried on the pointer and its use on the
+    // scene's target; the flashlight and fog; the per-frame cues, tips,
+    // glitter, dragonfly, jewel sense and board sparkles.
+
+    // ShowInventory (declared with the presses above) lays the panel out
+    // for the current state and inventoryTab.
+    // The outline and the collected pieces (or the whole board).
+    void ShowShardsTab();
+    // The outline, the whole board and the five piece lists, hidden, on the
+    // scene node (once, with the start-up screens).
+    void CreateShardActors();
+    // Hides the shards tab's outline, board and pieces.
+    void HideInventoryTabs();
+    // The three slots from inventoryTop and both arrows, without animation.
+    void LayoutInventorySlots();
+    void SetInventoryArrows();
+    // One 100 ms carousel step of the strip (down: inventoryTop + 1).
+    void ScrollInventoryStep(bool down);
+    // The pointer side of the adventure objects: mouse moves (the held
+    // object, flashlight and fog) and the wheel; every other kind is left
+    // alone.  Never consumes the event.
+    void HandleAdventureObjectInput(const InputEvent& event);
+    void MoveHeldObject(const ts::Point& pointer);
+    void MoveSceneEffect(const ts::Point& pointer);
+    void TurnInventoryWheel(int direction);
+    // A press in the search scene while an object is held: the drop (right
+    // button) or the use test on the adventure target.
+    void UseHeldObject(int button, const ts::Point& press);
+    // A press on the adventure target without an object.
+    void PressTargetWithoutObject(const ts::Point& press);
+    // The first opaque pixel of the object (column by column) at which the
+    // target's own hit test is opaque too.
+    static bool ObjectOverlapsTarget(const Actor& object, const Item& target);
+    // The object leaves the pointer: hidden, the cursor back, the panel.
+    void DropHeldObject(bool forgetId);
+    // The search scene's per-frame effects; called once per frame before
+    // the state's block.
+    void UpdateSearchSceneEffects(int now);
+    void UpdateAnimCues(int elapsed);
+    void UpdateTutorialTips(int elapsed);
+    void UpdateAdventureGlitter(int now, int elapsed);
+    void UpdateDragonfly(int elapsed);
+    void UpdateJewelSense(int now);
+    void UpdateBoardSparkles(int now);
+    // One "jsparticle" sparkle of 1350 ms at the point.
+    void EmitSenseSparkle(const ts::Point& at);
+
+    int previousInventoryTab = 0;
+    // The panel's shard actors (shardOutline, shard1 and shardSegments
+    // point into this list).
+    std::vector<std::unique_ptr<Actor>> shardActors;
+    // The adventure target's glitter.
+    ts::Point advGlitterPoint{0, 0};
+    int advGlitterCount = 0;
+    int advGlitterPauseLeft = 0;
+    int advGlitterTick = 0;
+    int advGlitterTipDelay = 0;
+    // The scene's pointer effect.
+    bool sceneEffectActive = false;
+    bool flashlightActive = false;
+    bool fogActive = false;
+    std::unique_ptr<Actor> flashlightOverlay;
+    std::vector<std::unique_ptr<Actor>> fogParticles;
+    // The jewel sense.
+    bool senseActive = false;
+    ts::Point sensePointer{0, 0};
+    ts::Point senseItemPos{0, 0};
+    int senseBest = 2000;
+    int senseDistance = 0;
+    bool senseCloser = false;
+    int senseRangeX = 0;
+    int senseRangeY = 0;
+    int senseEmitState = 1;  // 0 ready, 1 waiting
+    int senseNextTime = 0;
+    // The jewel board's free-gold power is armed (a press on the board is a
+    // free-gold click; its sparkles run).
+    bool boardHintBusy = false;
 
     // ---- Start-up: the loading threads, the persistent screens, the pause,
     //      options and help screens and the player list

@@ -1,12 +1,127 @@
 // The shared click steps of the in-game screens: the tooltip's dismissal,
 // the inventory panel's tabs and list, picking up an inventory entry and
-// the tooltip's two buttons.  The click handler gates them by state.
+// the tooltip's two buttons.  The click handler gates them by state; none
+// of them stops the click.  Main thread only.
+#include "adventure/content/GameCyclers.h"
+#include "adventure/content/MyButton.h"
 #include "adventure/flow/MinGameScript.h"
+#include "shell/ApplicationWin32.h"
 
-void MinGameScript::ClickDismissToolTip(int /*clickId*/) {}
+namespace {
 
-void MinGameScript::ClickInventoryPanel(int /*clickId*/) {}
+constexpr int kSharedDoneId = 2056;
+constexpr int kSharedCheckBoxId = 2057;
+constexpr int kSharedFirstTabId = 2098;
+constexpr int kSharedLastTabId = 2100;
+constexpr int kSharedScrollDownId = 2101;
+constexpr int kSharedScrollUpId = 2102;
+constexpr int kSharedFirstEntryId = 2103;
+constexpr int kSharedLastEntryId = 2105;
+// The tooltip screen on the way out of a search scene, and where it goes.
+constexpr int kSharedExitTipState = 177;
+constexpr int kSharedAfterExitTipState = 187;
+constexpr int kSharedAfterExitTipDelayMs = 250;
+// The inventory reveal goes on this long after its tip closes.
+constexpr int kSharedRevealResumeMs = 800;
 
-void MinGameScript::ClickInventoryEntry(int /*clickId*/) {}
+}  // namespace
 
-void MinGameScript::ClickToolTipButtons(int /*clickId*/) {}
+void MinGameScript::ClickDismissToolTip(int /*clickId*/) {
+    if (!tutorialTipBusy || tipSuppressed) return;
+    // A click on the check box keeps the tip open; the box's own click
+    // toggles the option.
+    if (toolTipPart6 && toolTipPart6->IsOpaqueAt(ts::GetMousePos())) return;
+    tipVisible = false;
+    tutorialTipBusy = false;
+    glitterTipShown = false;
+    HideToolTip();
+    if (!advTipShowing) return;
+    advFoundTimer = kSharedRevealResumeMs;
+    advFoundStep += 1;
+    if (IsAnythingLeftToFind())
+        inventoryTab = 1;
+    else if (advTargetActive && !advItemFinished)
+        inventoryTab = 2;
+    else
+        inventoryTab = 0;
+    ShowInventory();
+    advTipShowing = false;
+}
+
+void MinGameScript::ClickInventoryPanel(int clickId) {
+    if (clickId >= kSharedFirstTabId && clickId <= kSharedLastTabId) {
+        inventoryTab = clickId - kSharedFirstTabId;
+        ShowInventory();
+    } else if (clickId == kSharedScrollDownId) {
+        // Signed: with fewer than three entries there is nothing below.
+        if (!holdingObject && long(inventoryTop) + 3 < long(inventory.size())) ScrollInventoryStep(true);
+    } else if (clickId == kSharedScrollUpId) {
+        if (!holdingObject && inventoryTop >= 1) ScrollInventoryStep(false);
+    }
+}
+
+void MinGameScript::ClickInventoryEntry(int clickId) {
+    if (clickId < kSharedFirstEntryId || clickId > kSharedLastEntryId) return;
+    const int k = clickId - kSharedFirstEntryId;
+    const long i = long(inventoryTop) + k;
+    if (i >= 0 && size_t(i) < inventory.size() && inventory[size_t(i)]) {
+        const AdvItemRecord& entry = *inventory[size_t(i)];
+        if (holdingObject && heldObjectId == entry.id) {
+            holdingObject = false;
+            if (heldObjectActor) heldObjectActor->SetVisible(false);
+            heldObjectId = -1;
+        } else {
+            // Picked up, or swapped for the object already held.
+            if (heldObjectActor) {
+                heldObjectActor->SetAnimByName(entry.cursorImage, -1, -1);
+                heldObjectActor->SetVisible(true);
+            }
+            holdingObject = true;
+            heldObjectId = entry.id;
+        }
+    }
+    cursor.SetVisible(!holdingObject);
+    if (holdingObject) {
+        Actor* slots[3] = {inventorySlot1.get(), inventorySlot2.get(), inventorySlot3.get()};
+        if (slots[k]) slots[k]->SetVisible(false);
+        cursor.SetAlpha(0);
+    } else {
+        cursor.SetAlpha(255);
+    }
+}
+
+void MinGameScript::ClickToolTipButtons(int clickId) {
+    if (clickId == kSharedDoneId) {
+        tipVisible = false;
+        tutorialTipBusy = false;
+        HideToolTip();
+        if (GetState() == kSharedExitTipState) {
+            SetState(kSharedAfterExitTipState, kSharedAfterExitTipDelayMs);
+            return;
+        }
+        for (bool* pending : {&coinAnimPendingA, &coinAnimPendingB}) {
+            if (!*pending) continue;
+            *pending = false;
+            Actor* coins[3] = {coinAnim1.get(), coinAnim2.get(), coinAnim3.get()};
+            for (int c = 0; c < 3; ++c)
+                if (coins[c])
+                    coins[c]->AddModifier(
+                        new myCoinAnimCycler(PlayOnceDuration(coins[c]), std::wstring(), 1, this, c == 2 ? 1 : 0),
+                        static_cast<TimeShift*>(nullptr));
+        }
+        if (advTipShowing) {
+            advFoundTimer = kSharedRevealResumeMs;
+            advFoundStep += 1;
+            inventoryTab = 1;
+            ShowInventory();
+            advTipShowing = false;
+        }
+    } else if (clickId == kSharedCheckBoxId) {
+        toolTipsEnabled = !toolTipsEnabled;
+        const auto* current = dynamic_cast<const TextBlock*>(playerDialogItem1.get());
+        if (current && !current->GetText().empty())
+            for (const std::unique_ptr<PlayerProfile>& profile : profiles)
+                if (profile && profile->name == playerName) profile->toolTipsOn = toolTipsEnabled;
+        if (toolTipPart6) toolTipPart6->SetAnimByName(toolTipsEnabled ? L"checkBoxEmpty" : L"checkBox", -1, -1);
+    }
+}

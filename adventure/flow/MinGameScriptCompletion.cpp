@@ -92,6 +92,7 @@ void MinGameScript::CompleteSearchScene() {
     levelComplete = true;
     if (sceneNode) sceneNode->RunScript(L"xml/scripts/guiScript.xml:disableButtons", L"");
     RefreshHintButton(true);
+    ShowInventory();
     StartClockMelt();
 
     levelCompleteText = std::make_unique<Actor>();

@@ -88,6 +88,7 @@ void MinGameScript::Update() {
     }
 
     const int state = currentState_;
+    UpdateSearchSceneEffects(now);
     if (state == 154) UpdateScrollingScene(now);
     UpdateMapJournalTally(now);
     if (state == 156 || state == 186) {
@@ -286,6 +287,7 @@ void MinGameScript::UpdatePieceSequence(int elapsed) {
     case 8:
         if (fromScene) MoveActor(source, 938, ts::Point(500, -200));
         inventoryTab = 0;
+        ShowInventory();
         pieceTimer = 1072;
         break;
     case 10:
@@ -317,6 +319,7 @@ void MinGameScript::UpdatePieceSequence(int elapsed) {
     case 16:
         FadeActor(glow, 150, 0);
         numShards = numShards + 1 > shardsTotal ? shardsTotal : numShards + 1;
+        ShowShardsTab();
         pieceTimer = 550;
         break;
     case 18:
@@ -332,6 +335,7 @@ void MinGameScript::UpdatePieceSequence(int elapsed) {
         }
         sceneInputLocked = false;
         TestSceneEnd(true);
+        ShowInventory();
         return;
     default:
         break;
@@ -355,6 +359,7 @@ void MinGameScript::UpdateInventoryReveal(int elapsed) {
             advFoundTimer = 1;
         } else {
             inventoryTab = IsAnythingLeftToFind() ? 1 : 2;
+            ShowInventory();
             advFoundTimer = 200;
         }
         advFoundStep += 1;

@@ -89,6 +89,7 @@ bool MinGameScript::HandleEvent(InputEvent& event) {
         }
         return StateMachine::HandleEvent(event);
     }
+    HandleAdventureObjectInput(event);
     switch (kind) {
         case kEventButtonDown:
             if (DismissToolTipOnPress(event)) break;

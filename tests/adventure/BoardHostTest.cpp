@@ -261,7 +261,7 @@ TEST_F(BoardHostTest, CoinsOnTheBoardAddToTheScore) {
 
 TEST_F(BoardHostTest, APressWithFreeGoldPendingSendsOnlyTheFreeGoldClick) {
     Enter(186);
-    script->freeGoldArmed = true;
+    script->boardHintBusy = true;
     InputEvent press = Pointer(kEventButtonDown, 123, 456);
     EXPECT_TRUE(host->HandleEvent(press));
     std::vector<HostSdlEvent> pushed = board.Pushed();
@@ -271,7 +271,7 @@ TEST_F(BoardHostTest, APressWithFreeGoldPendingSendsOnlyTheFreeGoldClick) {
     EXPECT_EQ(pushed[0].data1, 123);
     EXPECT_EQ(pushed[0].data2, 456);
     // Without it the press itself reaches the board.
-    script->freeGoldArmed = false;
+    script->boardHintBusy = false;
     EXPECT_TRUE(host->HandleEvent(press));
     pushed = board.Pushed();
     ASSERT_EQ(pushed.size(), 2u);
@@ -281,15 +281,15 @@ TEST_F(BoardHostTest, APressWithFreeGoldPendingSendsOnlyTheFreeGoldClick) {
 TEST_F(BoardHostTest, FreeGoldAnswersClearThePendingChoice) {
     Enter(186);
     script->hints = 1;
-    script->freeGoldArmed = true;
+    script->boardHintBusy = true;
     board.Script(0, 1000);
     BoardFrames(1);
-    EXPECT_FALSE(script->freeGoldArmed);
+    EXPECT_FALSE(script->boardHintBusy);
     EXPECT_EQ(script->hints, 1);
-    script->freeGoldArmed = true;
+    script->boardHintBusy = true;
     board.Script(0, 1001);
     BoardFrames(1);
-    EXPECT_FALSE(script->freeGoldArmed);
+    EXPECT_FALSE(script->boardHintBusy);
     EXPECT_EQ(script->hints, 2);  // the hint is refunded
 }
 

@@ -278,7 +278,9 @@ TEST_F(AnimatedObjectTest, TheNextCommandChoosesTheCyclerOrHandsOverToTheDelays)
     EXPECT_EQ(bird->animIndex, 1);
     EXPECT_EQ(CountModifiers<FrzAnimCycler>(bird), 0);
     ASSERT_EQ(script->animCueDelays.size(), 1u);
-    EXPECT_EQ(script->animCueDelays[0].delay, 700);
+    // The frame's cues count the delay down from the frame that added it.
+    EXPECT_LE(script->animCueDelays[0].delay, 700);
+    EXPECT_GT(script->animCueDelays[0].delay, 700 - 360);
     EXPECT_EQ(script->animCueDelays[0].itemIndex, 0);
 
     Play(bird, 1, 1);  // the delay ran out: the next command
