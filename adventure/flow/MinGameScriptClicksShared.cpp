@@ -109,13 +109,7 @@ void MinGameScript::ClickToolTipButtons(int clickId) {
                         new myCoinAnimCycler(PlayOnceDuration(coins[c]), std::wstring(), 1, this, c == 2 ? 1 : 0),
                         static_cast<TimeShift*>(nullptr));
         }
-        if (advTipShowing) {
-            advFoundTimer = kSharedRevealResumeMs;
-            advFoundStep += 1;
-            inventoryTab = 1;
-            ShowInventory();
-            advTipShowing = false;
-        }
+        if (advTipShowing) RevealAdventureItemAfterTip();
     } else if (clickId == kSharedCheckBoxId) {
         toolTipsEnabled = !toolTipsEnabled;
         const auto* current = dynamic_cast<const TextBlock*>(playerDialogItem1.get());

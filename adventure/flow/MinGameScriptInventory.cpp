@@ -4,6 +4,7 @@
 // three slots with its arrows and its 100 ms carousel, and the shards tab.
 // Items that fade in here stop their modifiers, start at alpha 0 and fade
 // to 255 over 200 ms.  Main thread only.
+#include <array>
 #include <memory>
 #include <string>
 
@@ -94,6 +95,24 @@ void InvAnimate(Actor* actor, int alpha, double scale, const ts::Point& to, bool
                            static_cast<TimeShift*>(nullptr));
     }
     actor->AddModifier(new MoveTo(kInvCarouselMs, std::wstring(), to), static_cast<TimeShift*>(nullptr));
+}
+
+// Slot k shows entry top + k (centred on its row, shown, faded in when
+// asked) when there is one, and is hidden otherwise.
+void InvFillSlots(const std::array<Actor*, 3>& slots, const std::vector<AdvItemRecord*>& inventory, int top,
+                  bool fade) {
+    for (int k = 0; k < kInvStripLength; ++k) {
+        if (!slots[size_t(k)]) continue;
+        Actor* slot = slots[size_t(k)];
+        const long index = long(top) + k;
+        if (index >= 0 && size_t(index) < inventory.size() && inventory[size_t(index)]) {
+            slot->SetAnimByName(inventory[size_t(index)]->guiImage, -1, -1);
+            slot->SetPosition(InvCentred(slot, kInvSlotRows[k]));
+            InvShow(slot, true, fade);
+        } else {
+            slot->SetVisible(false);
+        }
+    }
 }
 
 // `to` takes the animation and position of `from`.
@@ -202,18 +221,8 @@ void MinGameScript::ShowInventory() {
     }
 
     if (tab == 2) {
-        Actor* slots[3] = {inventorySlot1.get(), inventorySlot2.get(), inventorySlot3.get()};
-        for (int k = 0; k < kInvStripLength; ++k) {
-            if (!slots[k]) continue;
-            const long index = long(inventoryTop) + k;
-            if (index >= 0 && size_t(index) < inventory.size() && inventory[size_t(index)]) {
-                slots[k]->SetAnimByName(inventory[size_t(index)]->guiImage, -1, -1);
-                slots[k]->SetPosition(InvCentred(slots[k], kInvSlotRows[k]));
-                InvShow(slots[k], true, changed);
-            } else {
-                slots[k]->SetVisible(false);
-            }
-        }
+        InvFillSlots({inventorySlot1.get(), inventorySlot2.get(), inventorySlot3.get()}, inventory, inventoryTop,
+                     changed);
         InvShow(inventorySlotSpare.get(), false, false);
         InvShow(inventoryArrowUp.get(), inventoryTop > 0, changed);
         InvShow(inventoryArrowDown.get(), long(inventory.size()) > long(inventoryTop) + kInvStripLength, changed);
@@ -278,18 +287,7 @@ void MinGameScript::SetInventoryArrows() {
 }
 
 void MinGameScript::LayoutInventorySlots() {
-    Actor* slots[3] = {inventorySlot1.get(), inventorySlot2.get(), inventorySlot3.get()};
-    for (int k = 0; k < kInvStripLength; ++k) {
-        if (!slots[k]) continue;
-        const long index = long(inventoryTop) + k;
-        if (index >= 0 && size_t(index) < inventory.size() && inventory[size_t(index)]) {
-            slots[k]->SetAnimByName(inventory[size_t(index)]->guiImage, -1, -1);
-            slots[k]->SetPosition(InvCentred(slots[k], kInvSlotRows[k]));
-            slots[k]->SetVisible(true);
-        } else {
-            slots[k]->SetVisible(false);
-        }
-    }
+    InvFillSlots({inventorySlot1.get(), inventorySlot2.get(), inventorySlot3.get()}, inventory, inventoryTop, false);
     SetInventoryArrows();
 }
 

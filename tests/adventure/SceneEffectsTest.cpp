@@ -193,10 +193,13 @@ TEST_F(SceneEffectsTest, WithoutHiddenCoinsTheDragonflyOnlyLogsAtMostEveryThirty
     AddItem(ts::Point(300, 300), true);
     Enter(156);
     std::vector<int> logged;
+    std::vector<std::wstring> seen = ts::GetLogHistory();
     for (int t = 0; t < 300000; t += 100) {
-        ts::WriteLog(L"frame\n");
         Frame(100);
-        if (LastLogHas(L"No Coins for Dragon Fly :(")) logged.push_back(gFakeNow);
+        // A new line at the end of the history (it keeps the last 100).
+        std::vector<std::wstring> now = ts::GetLogHistory();
+        if (now != seen && LastLogHas(L"No Coins for Dragon Fly :(")) logged.push_back(gFakeNow);
+        seen.swap(now);
     }
     ASSERT_FALSE(logged.empty());
     EXPECT_LE(logged.size(), 10u);
