@@ -179,6 +179,9 @@ void MinGameScript::FlySceneCoins() {
 }
 
 void MinGameScript::RebuildFoundAdvItemsForLevelStart() {
+    // What the current level gave goes too: the rebuilt scenes offer those
+    // items again.
+    inventory.clear();
     const size_t before = currentLevel > 1 ? size_t(currentLevel - 1) : 0;
     const size_t levelCount = std::min(before, levels.size());
     auto listed = [this](int id) {
