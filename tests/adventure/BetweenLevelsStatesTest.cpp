@@ -379,12 +379,17 @@ TEST_F(EndOfGameTest, AReportedLastAwardStaysReportedAndAMissingSaveIsNoError) {
 
 TEST_F(EndOfGameTest, ANameThatCannotNameASaveDeletesNothing) {
     SetLevelCount(1);
-    script->currentLevel = 1;
-    std::ofstream(dataFolder() / "user" / "x.xml") << "<save/>";
-    script->playerName = L"..\\x";
-    Enter(172);
-    EXPECT_EQ(Delayed(), 106);
-    EXPECT_TRUE(std::filesystem::exists(dataFolder() / "user" / "x.xml"));
+    // A name with a separator would reach into a folder of "Saved Games".
+    std::filesystem::create_directories(SavedGames() / "sub");
+    std::ofstream(SavedGames() / "sub" / "x.xml") << "<save/>";
+    for (const wchar_t* name : {L"sub/x", L"sub\\x"}) {
+        script->currentLevel = 1;
+        script->playerName = name;
+        Enter(172);
+        EXPECT_EQ(Delayed(), 106);
+        EXPECT_TRUE(std::filesystem::exists(SavedGames() / "sub" / "x.xml"));
+        script->MakeStateCurrentWithoutEntry(0);
+    }
 }
 
 TEST_F(EndOfGameTest, TheShopLeadsToTheLevelChangeOrTheEnd) {
