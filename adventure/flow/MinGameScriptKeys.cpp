@@ -2,7 +2,6 @@
 // new player's name (state 113), the wheel in the player list (111) and the
 // cheat keys that the interface script can switch on.  Nothing here consumes
 // the event; the caller offers it to the base handling afterwards.
-#include <cmath>
 #include <cstdio>
 #include <cwchar>
 #include <string>
@@ -32,7 +31,6 @@ constexpr int kKeysNewPlayerVolume = 67;
 // The coin finder gives up testing after this many rejected draws.
 constexpr int kKeysMaxCoinDraws = 10000;
 constexpr int kKeysSparkleCount = 20;
-constexpr float kKeysSparkleRadius = 50.0f;
 
 TextBlock* KeysText(const std::unique_ptr<Item>& item) { return dynamic_cast<TextBlock*>(item.get()); }
 
@@ -159,11 +157,10 @@ void MinGameScript::ShowCoinLocation() {
     const int ty = coin->position.y + coin->centre.y;
     for (int d = 1; d <= kKeysSparkleCount; ++d) KeysSetSparkle(d, tx, ty);
     if (sceneNode) sceneNode->RunScript(L"xml/scripts/guiScript.xml:setHintSparklePosition", L"");
+    // The same ring of 50 around the coin as a hint's.
     for (int d = 1; d <= kKeysSparkleCount; ++d) {
-        const float a = float(d * 9.0 / 90.0 * 3.14);
-        const int x = int(kKeysSparkleRadius * std::sin(a) + float(tx));
-        const int y = int(kKeysSparkleRadius * std::cos(a) + float(ty));
-        KeysSetSparkle(d, x, y);
+        const ts::Point point = HintSparklePoint(ts::Point(tx, ty), d);
+        KeysSetSparkle(d, point.x, point.y);
     }
     if (sceneNode) {
         sceneNode->RunScript(L"xml/scripts/guiScript.xml:moveHintSparkle", L"");

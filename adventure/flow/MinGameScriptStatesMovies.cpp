@@ -83,6 +83,7 @@ void MinGameScript::EnterMovieState(int state) {
         if (tabAdventureButton) tabAdventureButton->SetVisible(false);
         if (tabShardsButton) tabShardsButton->SetVisible(false);
         UpdateJewelCounter();
+        ReportAwards();
         SendGameSound("Stop Music");
         SendGameSound("Stop Environments");
         SendGameSound("Stop Sfx");

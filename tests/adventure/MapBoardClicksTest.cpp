@@ -17,6 +17,7 @@
 #include "shell/InputEvent.h"
 #include "tests/adventure/support/EffectsFixture.h"
 #include "tests/adventure/support/FakeBoard.h"
+#include "tests/adventure/support/MenuFixture.h"
 #include "tests/scene/HostingTestSupport.h"
 
 namespace {
@@ -59,19 +60,9 @@ protected:
         recorder = host.get();
         script->boardHost = std::move(host);
     }
-    void Click(int state, int clickId) {
-        script->MakeStateCurrent(state);
-        InputEvent event;
-        event.SetType(24);
-        event.w1 = clickId;
-        script->HandleEvent(event);
-    }
-    int Requested() const { return script->IsChangePending() ? script->GetNextState() : -1; }
-    static bool Ran(const Item& item, const std::wstring& address) {
-        for (Item* child : item.GetChildren())
-            if (child->IsA(kTypeStateMachineXml) && child->GetName() == address) return true;
-        return false;
-    }
+    void Click(int state, int clickId) { adventuretest::ClickInState(*script, state, clickId); }
+    int Requested() const { return adventuretest::RequestedNow(*script); }
+    static bool Ran(const Item& item, const std::wstring& address) { return adventuretest::RanOn(item, address); }
     // The duration and end alpha of the item's last fader; -1, -1 for none.
     static std::pair<int, int> FadeOf(const Item* item) {
         const Fader* last = nullptr;

@@ -16,7 +16,7 @@ namespace {
 using adventuretest::MenuTest;
 using adventuretest::SoundRecorder;
 
-std::wstring Line(int line, const wchar_t* name) {
+std::wstring MenuListLine(int line, const wchar_t* name) {
     return L"{click=" + std::to_wstring(2071 + line) + L"}" + name + L"{/click}";
 }
 
@@ -178,7 +178,7 @@ TEST_F(MenuClicks, OpeningTheListShowsTheCurrentPlayer) {
         EXPECT_TRUE(Ran(script->mainMenuScriptItem, L"xml/scripts/mainmenuScript.xml:disableButtonsScript"));
     }
     // The last case's lines: four profiles, the fifth line empty.
-    EXPECT_EQ(Lines(), (std::vector<std::wstring>{Line(1, L"P1"), Line(2, L"P2"), Line(3, L"P3"), Line(4, L"P4"), L""}));
+    EXPECT_EQ(Lines(), (std::vector<std::wstring>{MenuListLine(1, L"P1"), MenuListLine(2, L"P2"), MenuListLine(3, L"P3"), MenuListLine(4, L"P4"), L""}));
 }
 
 TEST_F(MenuClicks, EightProfilesWithTheLastCurrentShowFourToEight) {
@@ -190,8 +190,8 @@ TEST_F(MenuClicks, EightProfilesWithTheLastCurrentShowFourToEight) {
     }
     script->playerName = L"P8";
     Click(105, 2058);
-    EXPECT_EQ(Lines(), (std::vector<std::wstring>{Line(1, L"P4"), Line(2, L"P5"), Line(3, L"P6"), Line(4, L"P7"),
-                                                  Line(5, L"P8")}));
+    EXPECT_EQ(Lines(), (std::vector<std::wstring>{MenuListLine(1, L"P4"), MenuListLine(2, L"P5"), MenuListLine(3, L"P6"), MenuListLine(4, L"P7"),
+                                                  MenuListLine(5, L"P8")}));
     EXPECT_TRUE(script->playerListArrowUp->IsVisible());
     EXPECT_FALSE(script->playerListArrowDown->IsVisible());
     // Taking the highlighted line keeps the player.
@@ -209,7 +209,7 @@ TEST_F(MenuClicks, TheListScrollsChoosesAndTakes) {
     Click(111, 2070);
     Click(111, 2070);  // 7 - 2 = 5: no further
     EXPECT_EQ(script->playerListTop, 2);
-    EXPECT_EQ(script->playerSlots[0]->GetText(), Line(1, L"C"));
+    EXPECT_EQ(script->playerSlots[0]->GetText(), MenuListLine(1, L"C"));
     Click(111, 2075);
     EXPECT_EQ(script->playerListSelection, 4);
     EXPECT_EQ(HighlightAt(), HighlightOfLine(4));
@@ -271,7 +271,7 @@ TEST_F(MenuClicks, DeletingTheCurrentPlayerDeletesItsSaveAndTheLatestUser) {
     EXPECT_FALSE(std::filesystem::exists(SavedGames() / "LatestUser.xml"));
     EXPECT_EQ(script->playerName, L"");
     EXPECT_EQ(TextOf(script->playerDialogItem1), L"");
-    EXPECT_EQ(script->playerSlots[0]->GetText(), Line(1, L"Bo"));
+    EXPECT_EQ(script->playerSlots[0]->GetText(), MenuListLine(1, L"Bo"));
     EXPECT_EQ(Requested(), 117);
 
     // Another player leaves the current one and the latest user alone.
@@ -297,7 +297,7 @@ TEST_F(MenuClicks, DeletingScrollsBackWhenTheListEndMovesUp) {
     script->playerListSelection = 5;  // G
     Click(116, 2078);
     EXPECT_EQ(script->playerListTop, 1);
-    EXPECT_EQ(script->playerSlots[4]->GetText(), Line(5, L"F"));
+    EXPECT_EQ(script->playerSlots[4]->GetText(), MenuListLine(5, L"F"));
 }
 
 TEST_F(MenuClicks, PlantedNamesInTheProfilesDeleteNoFileOutsideSavedGames) {

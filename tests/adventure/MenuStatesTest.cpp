@@ -11,6 +11,8 @@
 #include "adventure/app/HtmlActor.h"
 #include "adventure/app/WebCore.h"
 #include "adventure/content/HighScoreTable.h"
+#include "adventure/content/HogScreen.h"
+#include "adventure/content/MyButton.h"
 #include "adventure/content/MyFlashPlayer.h"
 #include "adventure/content/WebListener.h"
 #include "adventure/flow/MinGameScript.h"
@@ -29,6 +31,17 @@ namespace {
 class IdleThread : public ts::Thread {
 public:
     int Run() override { return 0; }
+};
+
+// A finished thread that notes its deletion.
+class FinishedThread : public ts::Thread {
+public:
+    explicit FinishedThread(bool& deleted) : deleted_(deleted) {}
+    ~FinishedThread() override { deleted_ = true; }
+    int Run() override { return 0; }
+
+private:
+    bool& deleted_;
 };
 
 class MenuStatesTest : public adventuretest::AdventureTest {
@@ -142,6 +155,8 @@ TEST_F(MenuStatesTest, ThePlayerListKeepsTheCurrentPlayerInView) {
         {115, 8, 7, 0, 2, 5},
         {117, 8, 7, 0, 3, 4},
         {117, 6, 6, 0, 1, 5},  // scrolling stops at the list's end
+        {117, 10, 7, 0, 4, 3},  // the deleted name's neighbour on line 3
+        {115, 10, 7, 0, 2, 5},
         {117, 4, 0, 5, 0, 4},  // the last profile went: one line up
         {117, 4, 0, 3, 0, 3},
         {115, 0, 0, 0, 0, 0},
@@ -413,6 +428,73 @@ TEST_F(MenuStatesTest, TheOpeningMovieGoesOnceItHasEnded) {
 
     Enter(211);  // entered again: nothing left to delete
     EXPECT_EQ(script->openingMovie, nullptr);
+}
+
+TEST_F(MenuStatesTest, ANewLevelLoadReplacesTheFinishedThreadAndFreesIt) {
+    script->loadingLogo = std::make_unique<Actor>();
+    script->loadingLogo->SetVisible(false);
+    script->loadingLogo->SetAlpha(0);
+    bool oldDeleted = false;
+    script->levelLoadingThread = std::make_unique<FinishedThread>(oldDeleted);
+    Enter(216);
+    EXPECT_TRUE(oldDeleted) << "joined and freed before the next one";
+    ASSERT_NE(script->levelLoadingThread, nullptr);
+    EXPECT_TRUE(script->loadingLogo->Item::IsVisible());
+    EXPECT_EQ(script->loadingLogo->GetAlpha(), 255);
+    // The run works on the script: wait for its end before the test goes on.
+    script->levelLoadingThread->Stop();
+}
+
+TEST_F(MenuStatesTest, TheClosingMovieStopsTheGameAndItsEndBootsTheMenu) {
+    MovieFolder folder;
+    std::filesystem::create_directories(std::filesystem::path(folder.dir.path()) / "images/outro");
+    kxtest::WriteFileBytes((std::filesystem::path(folder.dir.path()) / "images/outro/outro.swf").string(), "");
+    script->blackOverlay = std::make_unique<Actor>();
+    script->tabItemsButton = std::make_unique<MyButton>();
+    adventuretest::SoundRecorder sounds;
+    Enter(106);
+    ASSERT_NE(script->closingMovie, nullptr);
+    EXPECT_EQ(script->closingMovie->GetName(), L"FlashPlayerOutro");
+    EXPECT_EQ(script->closingMovie->GetParent(), script->sceneNode.get());
+    EXPECT_FALSE(script->tabItemsButton->Item::IsVisible());
+    std::vector<std::string> names;
+    for (const auto& e : sounds.events()) names.push_back(e.name);
+    const std::vector<std::string> expected = {"Stop Music", "Stop Environments", "Stop Sfx", "Outro_1",
+                                               "Search_Screen4"};
+    ASSERT_GE(names.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(names.end() - long(expected.size()), names.end()), expected);
+
+    Enter(107);
+    EXPECT_EQ(script->closingMovie, nullptr);
+    int delay = 0;
+    EXPECT_EQ(Delayed(&delay), 108);
+    EXPECT_EQ(delay, 600);
+}
+
+TEST_F(MenuStatesTest, LeavingASearchSceneResetsItsObjectsAndKeepsThemForTheLevel) {
+    auto found = std::make_unique<HOGItem>();
+    auto missed = std::make_unique<HOGItem>();
+    found->found = true;
+    found->SetAlpha(80);
+    missed->SetAlpha(80);
+    missed->SetScale(2.0);
+    script->sceneNode->AddChild(found.get());
+    script->sceneNode->AddChild(missed.get());
+    HOGItem* missedItem = missed.get();
+    script->sceneItems.push_back(std::move(found));
+    script->sceneItems.push_back(std::move(missed));
+    script->levelCompleteText = std::make_unique<Actor>();
+    script->sceneNode->AddChild(script->levelCompleteText.get());
+    script->animCueDelays.push_back({100, 0, 0});
+    Enter(214);
+    EXPECT_EQ(missedItem->GetAlpha(), 255);
+    EXPECT_EQ(script->sceneItems[0]->GetAlpha(), 80) << "a found object keeps its look";
+    for (auto& item : script->sceneItems) EXPECT_EQ(item->GetParent(), nullptr);
+    EXPECT_EQ(script->levelCompleteText, nullptr);
+    EXPECT_TRUE(script->animCueDelays.empty());
+    EXPECT_EQ(script->mainMenuScriptItem.GetParent(), script->sceneNode.get());
+    EXPECT_EQ(script->mainMenuScriptItem.GetPriority(), 5000);
+    EXPECT_EQ(Delayed(), 105);
 }
 
 }  // namespace

@@ -19,6 +19,25 @@
 
 namespace adventuretest {
 
+// A click (kind 24) with the id, handled by the script in the state (made
+// current without its entry).
+inline void ClickInState(MinGameScript& script, int state, int clickId) {
+    script.MakeStateCurrent(state);
+    InputEvent event;
+    event.SetType(24);
+    event.w1 = clickId;
+    script.HandleEvent(event);
+}
+// The state asked for at once, else -1.
+inline int RequestedNow(const MinGameScript& script) { return script.IsChangePending() ? script.GetNextState() : -1; }
+// Whether a script of this address was started under the item and has not
+// run yet.
+inline bool RanOn(const Item& item, const std::wstring& address) {
+    for (Item* child : item.GetChildren())
+        if (child->IsA(kTypeStateMachineXml) && child->GetName() == address) return true;
+    return false;
+}
+
 class MenuTest : public AdventureTest {
 protected:
     void SetUp() override {
@@ -37,13 +56,7 @@ protected:
     }
 
     // A click (kind 24) with the id, handled in the state.
-    void Click(int state, int clickId) {
-        script->MakeStateCurrent(state);
-        InputEvent event;
-        event.SetType(24);
-        event.w1 = clickId;
-        script->HandleEvent(event);
-    }
+    void Click(int state, int clickId) { ClickInState(*script, state, clickId); }
     // Any input event handled in the state.
     void Send(int state, InputEvent event) {
         script->MakeStateCurrent(state);
@@ -83,13 +96,8 @@ protected:
             if (child->IsA(kTypeStateMachineXml)) names.push_back(child->GetName());
         return names;
     }
-    static bool Ran(const Item& item, const std::wstring& address) {
-        for (const std::wstring& name : ScriptsOn(item))
-            if (name == address) return true;
-        return false;
-    }
-    // The state asked for at once, else -1.
-    int Requested() const { return script->IsChangePending() ? script->GetNextState() : -1; }
+    static bool Ran(const Item& item, const std::wstring& address) { return RanOn(item, address); }
+    int Requested() const { return RequestedNow(*script); }
 
     std::filesystem::path SavedGames() const { return dataFolder() / "user" / "Saved Games"; }
 };
