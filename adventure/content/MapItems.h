@@ -18,6 +18,8 @@ public:
     std::wstring locationName;        // "locationName"
     std::wstring scrollingSceneName;  // empty for a hidden-object location
     bool shown = false;
+    // Clues still to find there, plus one for a dragonfly still to catch.
+    int clueCount = 0;
 };
 
 // Whether a screen point (main root coordinates) lies inside the item's own
@@ -47,10 +49,11 @@ public:
     using Actor::HitTest;
     bool HitTest(ts::Point screenPoint) { return IsScreenPointInside(this, screenPoint); }
 
-    std::wstring textA;
+    std::wstring textA;                 // "HOGIconImage"
+    int hogClickId = 0;                 // "HOGClickID"
     ts::Point hiddenObjectMapPoint;     // "HOGMapLocation"
-    std::wstring textB;
-    int value = 0;
+    std::wstring textB;                 // "SSSIconImage"
+    int value = 0;                      // "SSSClickID"
     ts::Point scrollingSceneMapPoint;   // "SSSMapLocation"
     int priority = 700;
     ts::Point spokeOffset;              // "HOGSpokeLocation"

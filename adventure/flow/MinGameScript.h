@@ -1467,6 +1467,105 @@ public:
     static const char* const kAwardIds[kAwardCount];
     // ---- end of between scenes ------------------------------------------
 
+    // ---- The world map's screen (state 136), its sunstone and first-visit
+    //      sequences (137 to 148), the level change (208, 209) and the map's
+    //      pointer input (MinGameScriptStatesMap.cpp,
+    //      MinGameScriptMapScreen.cpp, MinGameScriptMapSequences.cpp,
+    //      MinGameScriptMapInput.cpp) ----------------------------------------
+    // Other names of the fields these use: mapOffset = (mapPositionX,
+    // mapPositionY); mapScreen = mapScriptItem; the six per-location lists
+    // mapLocations, mapMarkers, mapArrows, mapSpokes, mapShards,
+    // mapClueCounters (also mapLocationNames, mapIcons, mapSpokeButtons,
+    // mapShardLocations, mapLocationLabels) = mapLocItems, mapItems,
+    // mapArrows, mapSpokes, mapShardsLeft, mapCluesLeft; a location's
+    // `shown` (`active`) is MapLocItem::shown, its `scrollingVehicle`
+    // MapLocItem::scrollingSceneName, its `clueCount` MapLocItem::clueCount;
+    // a marker's hogIcon, sssIcon, sssClickId, hogMapLocation,
+    // sssMapLocation are MapItem::textA, textB, value, hiddenObjectMapPoint,
+    // scrollingSceneMapPoint;
+    // a spoke's `ready` (`available`) is SpokeNode::value; mapBuilt =
+    // mapReady; mapOverlay = mapItem2; mapLights = mapItem5, mapItem6,
+    // mapItem7; lastLocation = selectedMapLocation; revealLocation =
+    // chosenScrollingLocation; revealPending = mapRevealPending; mapCentred
+    // = mapFirstPassDone; savedMapActorPosition = storedPosition;
+    // firstMapVisit = isNewGame; sequenceSkippable = skipRunningSequence;
+    // marketingOpen = promoPopupOpen; marketingShown =
+    // marketingHasBeenFound; the pop-up's parts marketingLogo,
+    // marketingDialog, marketingText, marketingOkButton = promoPopupLogo,
+    // promoPopupBack, promoPopupText, promoPopupButton; marketingMessage =
+    // the string marketingText; responsePageLoaded = IsPageLoaded();
+    // mapRevealActor = mapReveal; bigSunstone = sunstoneGlow;
+    // sunstoneGlowFx = sunstoneSfx; dimCover = mapRevealShade;
+    // sunstoneGlows = mapRevealItems; slotIndex = mapRevealIndex;
+    // slotFrames, slotFills, slotGlows = mapSlotBrackets, mapSlotGlows,
+    // mapSlotGlitters; level = currentLevel; cluesLeft = itemsLeft;
+    // advItemId = requiredObjectId; foundAdvItems = inventory;
+    // inventoryPanel = inventoryBack; inventoryTabButtons = tabShardsButton,
+    // tabItemsButton, tabAdventureButton; scoreText = scoreDisplay;
+    // freezeClockParts = clockBack, clockFront; clockDigits = clockDigit1 ..
+    // clockDigit4; freezeClockText, freezeClockShownText = clockText1,
+    // clockText2; toolTipShowing = tipVisible, the tooltip-due flag =
+    // tutorialTipBusy; timeTakenMultiplier = mapScrollTimeTakenMultiplier;
+    // timeRemainingMs = timeLeft; freezeTimeRemainingMs =
+    // freezeTimeRemaining; freezeLevel = freezeTimeLevel; upgradeScreen =
+    // upgradeScriptItem; levelToLevelThread = levelToLevelLoadingThread.
+
+    // State 136: builds the map (or goes to the board when the level is
+    // done) and starts what follows (MinGameScriptMapScreen.cpp).
+    void EnterMapScreen();
+    // The layout of "xml/scripts/mapScript.xml" "mapLocationInfo": the map,
+    // its decorations and the six per-location lists.
+    void BuildMapLayout();
+    // Which locations still matter, their counters, icons and centring.
+    void ApplyMapLocationActivity();
+    // One glow per completed level in the row near the top of the screen.
+    void CreateSunstoneGlows();
+    // A location's objects: deleted with their modifiers stopped; the lists
+    // emptied.
+    void DeleteMapLocations();
+    // Turns every spoke into its button animation keeping its centre, marks
+    // it ready and stores the marker's spoke offset.
+    void ReanchorMapSpoke(size_t index);
+    // The sunstone sequence and the first-visit intro, 137 to 148, and the
+    // level change, 208 and 209 (MinGameScriptMapSequences.cpp).
+    void EnterMapSequenceState(int state);
+    // State 143 and 147: the shown locations' markers and spokes appear.
+    void RevealShownMapLocations(bool withSound);
+    // The four freeze-clock digits and texts for a level time in ms.
+    void SetClockFromTime(int timeMs);
+
+    // The map's pointer input in states 136, 149 and 152
+    // (MinGameScriptMapInput.cpp): the press (kind 6), the move (kind 5)
+    // and the release (kinds 7 and 32).
+    void HandleMapPress(InputEvent& event);
+    void HandleMapMove(InputEvent& event);
+    void HandleMapRelease();
+    // The window of the map in which presses count.
+    static bool IsInMapWindow(const ts::Point& point);
+
+    // State 136 has finished building the map (the map takes input).
+    bool mapReady = false;
+    // The map's frame and gear wheel; the overlay is mapOverlay and the
+    // three lights mapItem5 .. mapItem7.
+    std::unique_ptr<Actor> mapFrame;
+    std::unique_ptr<Actor> mapGears;
+    // The first other active location that state 136 found.
+    int nextLocation = -1;
+    bool nextLocationFound = false;
+    // A level was just completed: the next map plays the sunstone sequence
+    // (set by state 208, consumed by state 136).
+    bool sunstonePending = false;
+    // The map point the sunstone sequence scrolls to.
+    ts::Point sunstoneTarget{0, 0};
+    // ---- end of the world map's screen, sequences and input ---------------
+    // ---- The inventory panel, the adventure objects and the search scene's
+    //      living parts (MinGameScriptInventory.cpp, MinGameScriptAdvItems.cpp,
+    //      MinGameScriptSceneEffects.cpp, MinGameScriptClicksShared.cpp) ------
+    // The panel's tabs for the current state, the shards tab, the strip and
+    // its carousel; the object carried on the pointer and its use on the
+    // scene's target; the flashlight and fog; the per-frame cues, tips,
+    // glitter, dragonfly, jewel sense and board sparkles.
+
     // ---- The road through a level: a hidden-object scene's outcomes and
     //      ways out, the jewel board and its sunstone reveal, the journal's
     //      opening, the score tally, the shop and the end of the game
@@ -1549,6 +1648,36 @@ public:
     // skipped board.
     bool boardUnavailable = false;
     // ---- end of the road through a level --------------------------------
+    int previousInventoryTab = 0;
+    // The panel's shard actors (shardOutline, shard1 and shardSegments
+    // point into this list).
+    std::vector<std::unique_ptr<Actor>> shardActors;
+    // The adventure target's glitter.
+    ts::Point advGlitterPoint{0, 0};
+    int advGlitterCount = 0;
+    int advGlitterPauseLeft = 0;
+    int advGlitterTick = 0;
+    int advGlitterTipDelay = 0;
+    // The scene's pointer effect.
+    bool sceneEffectActive = false;
+    bool flashlightActive = false;
+    bool fogActive = false;
+    std::unique_ptr<Actor> flashlightOverlay;
+    std::vector<std::unique_ptr<Actor>> fogParticles;
+    // The jewel sense.
+    bool senseActive = false;
+    ts::Point sensePointer{0, 0};
+    ts::Point senseItemPos{0, 0};
+    int senseBest = 2000;
+    int senseDistance = 0;
+    bool senseCloser = false;
+    int senseRangeX = 0;
+    int senseRangeY = 0;
+    int senseEmitState = 1;  // 0 ready, 1 waiting
+    int senseNextTime = 0;
+    // The jewel board's free-gold power is armed (a press on the board is a
+    // free-gold click; its sparkles run).
+    bool boardHintBusy = false;
 
     // ---- Effects: the last member, so it goes first and a jewel flight cut
     // short by the script's own destruction books nothing.

@@ -95,6 +95,7 @@ bool MinGameScript::HandleEvent(InputEvent& event) {
             if (DismissToolTipOnPress(event)) break;
             if (GetState() == kInputStateHogScene) HandleHogPress(event);
             if (GetState() == 154) HandleScrollingPress(event);
+            if (GetState() == 136) HandleMapPress(event);
             HandleScreenPress(event);
             break;
         case kEventKeyDown:
@@ -108,10 +109,12 @@ bool MinGameScript::HandleEvent(InputEvent& event) {
             break;
         case kEventMouseMotion:
             HandleSliderMove(event);
+            if (GetState() == 136) HandleMapMove(event);
             break;
         case kEventButtonUp:
         case kEventDoubleClick:
             HandleSliderRelease();
+            HandleMapRelease();
             break;
         case kInputKindButtonClick:
             HandleClick(event);

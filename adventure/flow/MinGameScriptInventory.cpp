@@ -273,9 +273,9 @@ void MinGameScript::CreateShardActors() {
     shard1->SetClickID(kInvShardBoardClickId);
     for (size_t list = 0; list < shardSegments.size(); ++list) {
         shardSegments[list].clear();
-        const InvShardList& spec = kInvShardLists[list];
-        for (int i = 0; i < spec.count; ++i)
-            shardSegments[list].push_back(make(spec.pieces[i].anim, spec.pieces[i].x, spec.pieces[i].y,
+        const InvShardList& shards = kInvShardLists[list];
+        for (int i = 0; i < shards.count; ++i)
+            shardSegments[list].push_back(make(shards.pieces[i].anim, shards.pieces[i].x, shards.pieces[i].y,
                                                kInvShardPriority));
     }
 }

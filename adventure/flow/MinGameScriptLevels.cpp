@@ -349,6 +349,7 @@ void MinGameScript::LoadLevels() {
     SetLoadingProgress(100);
     if (sceneNode) sceneNode->RunScript(kHideMainControlsScript, L"");
     mapRevealPending = false;
+    sunstonePending = false;
     freezeActive = false;
     hudReady = 15;
 }

@@ -388,6 +388,8 @@ void MinGameScript::BuildStartupScreens() {
     playerListArrowDown->SetEnabled(false);
     playerListArrowUp->SetVisible(false);
     playerListArrowUp->SetEnabled(false);
+    // The inventory's shard actors, hidden on the scene node.
+    CreateShardActors();
     SetLoadingProgress(99);
 
     // 20. Table F: the search list's texts.

@@ -1,4 +1,9 @@
-// Entering the world map, its sequences and the level change.
+// Entering the world map, its sequences and the level change: state 136
+// builds the map (MinGameScriptMapScreen.cpp); 137 to 148, 208 and 209 are
+// the timed sequences and the level change (MinGameScriptMapSequences.cpp).
 #include "adventure/flow/MinGameScript.h"
 
-void MinGameScript::EnterMapState(int /*state*/) {}
+void MinGameScript::EnterMapState(int state) {
+    if (state == 136) EnterMapScreen();
+    else EnterMapSequenceState(state);
+}

@@ -22,7 +22,7 @@ namespace {
 
 using effectstest::EffectsTest;
 
-constexpr int kLocation = 5001;
+constexpr int kPressLocation = 5001;
 
 enum class Kind { kPlain, kCoin, kJewel, kDecoy, kScenery };
 
@@ -35,9 +35,9 @@ protected:
         DefineImage("djb_dragonfly", 4, 40, 40);
         DefineImage("KX_text_complete", 1, 300, 80);
         script->timeLeft = 600000;
-        script->locationId = kLocation;
+        script->locationId = kPressLocation;
         script->levelItems.push_back(std::make_unique<LevelItemsRecord>());
-        script->levelItems.back()->locationId = kLocation;
+        script->levelItems.back()->locationId = kPressLocation;
         script->pieceStep = -1;
         script->toolTipsEnabled = false;
         script->hogTips = std::make_unique<ToolTipSet>();
@@ -292,7 +292,7 @@ TEST_F(HogPressTest, TheLastEntryCompletesTheSceneOnlyWhenTheDragonflyIsCaught) 
         script->levelItems.back()->dragonFlyFound = !dragonflyFree;
         // The record of another location does not count.
         script->levelItems.push_back(std::make_unique<LevelItemsRecord>());
-        script->levelItems.back()->locationId = kLocation + 1;
+        script->levelItems.back()->locationId = kPressLocation + 1;
         script->levelItems.back()->hasDragonFly = true;
         script->hintCapacity = 2;
         script->hints = 2;

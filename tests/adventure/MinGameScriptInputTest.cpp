@@ -100,8 +100,8 @@ TEST_F(RevealSkipTest, ASecondPressOrALightShadeDoesNothing) {
     EXPECT_EQ(script->mapItem5->FindModifier(kTypeFader), nullptr);
 
     // Once the shade is lighter than 150 a press does nothing either.
-    script->SetState(141, 0);
-    script->Update();
+    // 141 made current without its entry (which would light the next slot).
+    script->MakeStateCurrentWithoutEntry(141);
     script->CancelDelayedState();
     script->mapRevealShade->StopModifiers();
     script->mapRevealShade->SetAlpha(149);

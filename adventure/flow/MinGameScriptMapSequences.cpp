@@ -1,0 +1,344 @@
+// The map's two timed sequences and the level change.  Each state only sets
+// up animations and requests its successor after a fixed delay:
+//   the sunstone sequence 137 .. 144 after a won board: the sunstone flies
+//   to its glow in the row at the top, the slot bar lights slot by slot,
+//   the lights come on, the map scrolls on and the active locations appear;
+//   the first-visit intro 145 .. 148: the map zooms in from an overview, the
+//   locations appear and the promotion pop-up may follow;
+//   the level change 209 (the shop goes, the loading thread starts) and 208
+//   (the level's counters and clock, the sunstone due on the next map).
+// Every index of the slot bar and the glow row is checked against its list:
+// a level past the bar's slots (a long level list, or a saved game) lights
+// what exists and skips the rest.
+#include <algorithm>
+#include <cwchar>
+
+#include "adventure/app/MinGame.h"
+#include "adventure/content/GameCyclers.h"
+#include "adventure/content/GameSound.h"
+#include "adventure/content/MyButton.h"
+#include "adventure/flow/MinGameScript.h"
+#include "scene/Cycler.h"
+#include "scene/Fader.h"
+#include "scene/MoveTo.h"
+#include "scene/ProgressBar.h"
+#include "scene/ResAnim.h"
+#include "scene/Scaler.h"
+
+namespace {
+
+constexpr const wchar_t* kSeqRefreshButtonsScript = L"xml/scripts/guiScript.xml:refreshJournalMapButtonsMap";
+constexpr const wchar_t* kSeqDisableButtonsScript = L"xml/scripts/guiScript.xml:disableButtons";
+
+constexpr int kSeqMapState = 136;
+// The sunstone's flight to its glow and the glow's light.
+constexpr int kSeqFlightMs = 1400;
+constexpr int kSeqFlightNextMs = 1300;
+constexpr double kSeqSunstoneEndScale = 0.22;
+constexpr double kSeqFxEndScale = 0.33;
+const ts::Point kSeqSunstoneToGlow(-107, -141);
+const ts::Point kSeqFxToGlow(-217, -215);
+constexpr int kSeqGlowFadeMs = 300;
+constexpr int kSeqGlowAlpha = 128;
+constexpr int kSeqGlowNextMs = 600;
+constexpr int kSeqFrameNextMs = 600;
+constexpr int kSeqSlotFadeMs = 400;
+// Slots light (32 - level) x 20 ms apart.
+constexpr int kSeqSlotBase = 32;
+constexpr int kSeqSlotStepMs = 20;
+constexpr int kSeqDimFadeMs = 900;
+constexpr int kSeqLightsFadeMs = 750;
+constexpr int kSeqScrollNextMs = 1500;
+// The scroll's wait: d x timeTakenMultiplier x 1.5 + 1400 ms.
+constexpr double kSeqScrollWaitFactor = 1.5;
+constexpr int kSeqScrollWaitMs = 1400;
+constexpr int kSeqMarkerFadeMs = 800;
+constexpr int kSeqSpokeFadeMs = 200;
+constexpr int kSeqRevealNextMs = 1900;
+constexpr int kSeqIntroWaitMs = 1200;
+constexpr int kSeqIntroZoomMs = 5000;
+constexpr int kSeqIntroRevealNextMs = 1800;
+// The promotion pop-up's fades: logo, dialog, text, button.
+constexpr int kSeqPopupLogoFadeMs = 500;
+constexpr int kSeqPopupDialogFadeMs = 200;
+constexpr int kSeqPopupTextFadeMs = 500;
+constexpr int kSeqPopupButtonFadeMs = 500;
+// The level change.
+constexpr int kSeqLoadingFadeMs = 400;
+constexpr int kSeqNextLevelState = 164;
+constexpr int kSeqNextLevelDelayMs = 50;
+constexpr int kSeqFreezeMsPerLevel = 60000;
+constexpr int kSeqCelMs = 67;
+constexpr int kSeqEndlessLoops = 999999;
+
+template <class T>
+T* SeqAt(const std::vector<std::unique_ptr<T>>& list, int index) {
+    return index >= 0 && size_t(index) < list.size() ? list[size_t(index)].get() : nullptr;
+}
+
+void SeqFade(Actor* actor, int duration, int alpha, bool fromZero, bool eased) {
+    if (!actor) return;
+    if (fromZero) actor->SetAlpha(0);
+    auto* fader = new Fader(duration, L"", alpha, 1, 1);
+    if (eased) actor->AddModifier(fader, L"accelerate");
+    else actor->AddModifier(fader, static_cast<TimeShift*>(nullptr));
+}
+
+void SeqShowFrom0(Actor* actor) {
+    if (!actor) return;
+    actor->SetVisible(true);
+    actor->SetAlpha(0);
+}
+
+void SeqPlayOnce(Actor* actor) {
+    if (actor) actor->AddModifier(new Cycler(PlayOnceDuration(actor), L""), static_cast<TimeShift*>(nullptr));
+}
+
+void SeqLoop(Actor* actor) {
+    if (!actor) return;
+    const int cels = actor->GetAnim() ? actor->GetAnim()->GetCels() : 0;
+    actor->AddModifier(new Cycler(cels * kSeqCelMs, L"", 1, kSeqEndlessLoops, L""), static_cast<TimeShift*>(nullptr));
+}
+
+void SeqFlyTo(Actor* actor, const ts::Point& to, double scale) {
+    if (!actor) return;
+    actor->AddModifier(new MoveTo(kSeqFlightMs, L"", to), static_cast<TimeShift*>(nullptr));
+    actor->AddModifier(new Scaler(kSeqFlightMs, L"", 1, scale, scale, 1), static_cast<TimeShift*>(nullptr));
+}
+
+}  // namespace
+
+void MinGameScript::RevealShownMapLocations(bool withSound) {
+    for (auto& arrow : mapArrows)
+        if (arrow) arrow->SetVisible(false);
+    for (int i = 0; i < int(mapLocItems.size()); ++i) {
+        if (!mapLocItems[size_t(i)] || !mapLocItems[size_t(i)]->shown) continue;
+        if (MapItem* marker = SeqAt(mapItems, i)) {
+            SeqShowFrom0(marker);
+            SeqFade(marker, kSeqMarkerFadeMs, 255, false, true);
+        }
+        if (SpokeNode* spoke = SeqAt(mapSpokes, i)) {
+            SeqShowFrom0(spoke);
+            SeqFade(spoke, kSeqSpokeFadeMs, 255, false, false);
+            if (withSound) SendGameSound("Map_Reveal");
+            SeqPlayOnce(spoke);
+        }
+    }
+}
+
+void MinGameScript::SetClockFromTime(int timeMs) {
+    int s = timeMs / 1000;
+    const int m = s / 60;
+    s -= 60 * m;
+    const int digits[4] = {m / 10, m % 10, s / 10, s % 10};
+    wchar_t text[32];
+    std::swprintf(text, 32, L"%d%d%d%d", digits[0], digits[1], digits[2], digits[3]);
+    clockText1 = text;
+    clockText2 = clockText1;
+    Actor* actors[4] = {clockDigit1.get(), clockDigit2.get(), clockDigit3.get(), clockDigit4.get()};
+    for (int i = 0; i < 4; ++i) {
+        if (!actors[i]) continue;
+        int cel = (10 - digits[i]) * 5;
+        // The units wheels show a 0 on their first cel.
+        if ((i == 1 || i == 3) && cel == 50) cel = 0;
+        actors[i]->SetCel(cel);
+    }
+}
+
+void MinGameScript::EnterMapSequenceState(int state) {
+    Item* node = sceneNode.get();
+    const int level = currentLevel;
+    const int k = level - 2;  // the slot of the level just completed
+    switch (state) {
+    case 137: {
+        // The glow's place in the row; its own formula when the row lacks it.
+        Actor* glow = SeqAt(mapRevealItems, k);
+        const ts::Point g = glow ? glow->GetPosition() : ts::Point(31 * (k + 1) + 138, 23);
+        SeqFlyTo(sunstoneGlow.get(), g + kSeqSunstoneToGlow, kSeqSunstoneEndScale);
+        SeqFlyTo(sunstoneSfx.get(), g + kSeqFxToGlow, kSeqFxEndScale);
+        SetState(138, kSeqFlightNextMs);
+        break;
+    }
+    case 138:
+        SeqFade(sunstoneSfx.get(), kSeqGlowFadeMs, 0, false, false);
+        SeqFade(sunstoneGlow.get(), kSeqGlowFadeMs, 0, false, false);
+        if (Actor* glow = SeqAt(mapRevealItems, k)) {
+            SeqShowFrom0(glow);
+            SeqFade(glow, kSeqGlowFadeMs, kSeqGlowAlpha, false, false);
+        }
+        SetState(139, kSeqGlowNextMs);
+        break;
+    case 139:
+        SeqPlayOnce(SeqAt(mapSlotBrackets, k));
+        mapRevealIndex = 0;
+        SetState(140, kSeqFrameNextMs);
+        break;
+    case 140: {
+        const int i = mapRevealIndex;
+        Actor* fill = SeqAt(mapSlotGlows, i);
+        Actor* slotGlow = SeqAt(mapSlotGlitters, i);
+        SeqShowFrom0(fill);
+        SeqShowFrom0(slotGlow);
+        SendGameSound("Hint_earned");
+        SeqFade(SeqAt(mapRevealItems, i), kSeqSlotFadeMs, 255, false, false);
+        SeqFade(fill, kSeqSlotFadeMs, 255, false, false);
+        SeqFade(slotGlow, kSeqSlotFadeMs, 255, false, false);
+        SeqLoop(slotGlow);
+        SetState(141, 0);
+        break;
+    }
+    case 141: {
+        // The last slot that exists in any of the bar's lists.
+        const int slots = int(std::max({mapRevealItems.size(), mapSlotGlows.size(), mapSlotGlitters.size()}));
+        const int last = std::min(k, slots - 1);
+        if (mapRevealIndex < last) {
+            MakeStateCurrentWithoutEntry(0);
+            ++mapRevealIndex;
+            SetState(140, std::max(0, (kSeqSlotBase - level) * kSeqSlotStepMs));
+        } else {
+            SeqFade(mapRevealShade.get(), kSeqDimFadeMs, 0, false, false);
+            for (Actor* light : {mapItem5.get(), mapItem6.get(), mapItem7.get()}) {
+                SeqShowFrom0(light);
+                SeqFade(light, kSeqLightsFadeMs, 255, false, false);
+            }
+            SetState(142, kSeqScrollNextMs);
+        }
+        break;
+    }
+    case 142: {
+        SetMapPosition();
+        PlaceMapLocations();
+        for (auto& spoke : mapSpokes)
+            if (spoke) spoke->SetVisible(false);
+        for (auto& marker : mapItems)
+            if (marker) marker->SetVisible(false);
+        for (auto& arrow : mapArrows)
+            if (arrow) arrow->SetVisible(false);
+        for (auto& counter : mapCluesLeft)
+            if (counter) counter->SetVisible(false);
+        if (mapActor) mapActor->SetPosition(ts::Point(0, 0));
+        const int d = ScrollMapTo(sunstoneTarget.x, sunstoneTarget.y);
+        SetState(143, int(d * mapScrollTimeTakenMultiplier * kSeqScrollWaitFactor + kSeqScrollWaitMs));
+        break;
+    }
+    case 143:
+        RevealShownMapLocations(true);
+        SetState(144, kSeqRevealNextMs);
+        break;
+    case 144:
+        SetMapPosition();
+        PlaceMapLocations();
+        for (size_t i = 0; i < mapSpokes.size(); ++i) {
+            ReanchorMapSpoke(i);
+            const MapLocItem* location = i < mapLocItems.size() ? mapLocItems[i].get() : nullptr;
+            if (location && location->shown)
+                if (MapCluesLeftText* counter = SeqAt(mapCluesLeft, int(i))) counter->SetVisible(true);
+        }
+        SetMapPosition();
+        PlaceMapLocations();
+        skipRunningSequence = false;
+        MakeStateCurrentWithoutEntry(kSeqMapState);
+        if (node) node->RunScript(kSeqRefreshButtonsScript, L"");
+        ShowInventory();
+        break;
+    case 145:
+        SetState(146, kSeqIntroWaitMs);
+        break;
+    case 146:
+        if (mapActor) {
+            mapActor->AddModifier(new Scaler(kSeqIntroZoomMs, L"", 1, 1.0, 1.0, 1), L"accelerate");
+            mapActor->AddModifier(new MoveTo(kSeqIntroZoomMs, L"", ts::Point(mapPositionX, mapPositionY)),
+                                  L"accelerate");
+        }
+        SetState(147, kSeqIntroZoomMs);
+        break;
+    case 147:
+        RevealShownMapLocations(false);
+        SetState(148, kSeqIntroRevealNextMs);
+        break;
+    case 148: {
+        for (size_t i = 0; i < mapSpokes.size(); ++i) {
+            if (mapSpokes[i]) mapSpokes[i]->StopModifiers();
+            ReanchorMapSpoke(i);
+        }
+        SetMapPosition();
+        PlaceMapLocations();
+        for (size_t i = 0; i < mapLocItems.size() && i < mapCluesLeft.size(); ++i)
+            if (mapLocItems[i] && mapLocItems[i]->shown && mapCluesLeft[i]) mapCluesLeft[i]->SetVisible(true);
+        skipRunningSequence = false;
+        MakeStateCurrentWithoutEntry(kSeqMapState);
+        if (node) node->RunScript(kSeqRefreshButtonsScript, L"");
+        ShowInventory();
+        // The promotion pop-up: once a game, after the page has loaded, in
+        // the promotion period.
+        if (!marketingHasBeenFound && IsPageLoaded() && IsMarketingActive()) {
+            if (node) node->RunScript(kSeqDisableButtonsScript, L"");
+            marketingHasBeenFound = true;
+            promoPopupOpen = true;
+            if (promoPopupText) promoPopupText->SetText(marketingText);
+            const struct {
+                Actor* part;
+                int fadeMs;
+            } parts[] = {{promoPopupLogo.get(), kSeqPopupLogoFadeMs},
+                         {promoPopupBack.get(), kSeqPopupDialogFadeMs},
+                         {promoPopupText.get(), kSeqPopupTextFadeMs},
+                         {promoPopupButton.get(), kSeqPopupButtonFadeMs}};
+            for (const auto& p : parts) {
+                if (!p.part) continue;
+                p.part->SetAlpha(0);
+                p.part->SetVisible(true);
+                p.part->SetEnabled(true);
+                SeqFade(p.part, p.fadeMs, 255, false, false);
+            }
+        }
+        break;
+    }
+    case 209: {
+        UpdateJewelCounter();
+        SendGameSound("Stop Environments");
+        SendGameSound("Stop Sfx");
+        for (auto& icon : upgradeIcons)
+            if (icon && node && icon->GetParent() == node) node->RemoveChild(icon.get());
+        RemoveScreen(upgradeScriptItem);
+        for (auto& icon : upgradeIcons) {
+            if (icon) icon->StopModifiers();
+            icon.reset();
+        }
+        for (Upgrade& upgrade : upgrades) {
+            for (std::unique_ptr<Item>* item : {&upgrade.shopItemA, &upgrade.shopItemB}) {
+                if (*item) (*item)->StopModifiers();
+                item->reset();
+            }
+            // The texts lived in the two items.
+            upgrade.levelText = nullptr;
+            upgrade.priceText = nullptr;
+        }
+        if (loadingLogo) {
+            loadingLogo->SetAnimByName(L"mapScreenie", -1, -1);
+            SeqFade(loadingLogo.get(), kSeqLoadingFadeMs, 255, true, false);
+        }
+        if (game) {
+            SeqFade(game->GetLoadingBar(), kSeqLoadingFadeMs, 255, true, false);
+            SeqFade(game->GetLoadingCoin(), kSeqLoadingFadeMs, 255, true, false);
+            SeqFade(game->GetLoadingBack(), kSeqLoadingFadeMs, 255, true, false);
+            SeqFade(game->GetLoadingFrame(), kSeqLoadingFadeMs, 255, true, false);
+        }
+        // Raises the loading flag, joins and frees the finished thread of
+        // the last level change, then starts the new one.
+        StartLevelToLevelLoadingThread();
+        break;
+    }
+    case 208:
+        levelJewels = 0;
+        levelScore = 0;
+        hints = hintCapacity - 1;
+        wrongClicks = 0;
+        SetState(kSeqNextLevelState, kSeqNextLevelDelayMs);
+        freezeTimeRemaining = freezeTimeLevel * kSeqFreezeMsPerLevel;
+        SetClockFromTime(timeLeft);
+        sunstonePending = true;
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,288 @@
+// The map's sunstone sequence, the first-visit intro with the promotion
+// pop-up, and the level change's counters and clock.
+#include <gtest/gtest.h>
+
+#include "adventure/content/MyButton.h"
+#include "scene/Scaler.h"
+#include "shell/Thread.h"
+#include "tests/adventure/support/MapFixture.h"
+
+namespace {
+
+using adventuretest::MapTest;
+
+class MapSequencesTest : public MapTest {
+protected:
+    void SetUp() override {
+        MapTest::SetUp();
+        DefineImage("map_slot_brackets", 6);
+        DefineImage("map_behind_jewel_glow", 1);
+        DefineImage("map_sunstone_topglitter", 4);
+        script->CreateMapSlots();
+        script->sunstoneGlow = std::make_unique<Actor>();
+        script->sunstoneSfx = std::make_unique<Actor>();
+        script->mapRevealShade = std::make_unique<Actor>();
+        AddRecord(kTaj, 1);
+    }
+    // The map of a level just completed, entered with the sunstone due.
+    void EnterAfterLevel(int level) {
+        script->currentLevel = level;
+        script->sunstonePending = true;
+        Enter(136);
+    }
+};
+
+TEST_F(MapSequencesTest, TheSunstoneSequenceStartsAfterACompletedLevel) {
+    EnterAfterLevel(2);
+    EXPECT_FALSE(script->sunstonePending);
+    EXPECT_TRUE(script->skipRunningSequence);
+    int delay = 0;
+    EXPECT_EQ(Delayed(&delay), 137);
+    EXPECT_EQ(delay, 2500);
+    EXPECT_EQ(script->mapItems[0]->GetPosition(), ts::Point(-300, -300));
+    EXPECT_TRUE(script->sunstoneGlow->IsVisible());
+    EXPECT_EQ(script->mapRevealShade->GetAlpha(), 150);
+    EXPECT_FALSE(script->mapRevealItems[0]->IsVisible()) << "the won glow waits for the sunstone";
+
+    // Level 1 never plays it.
+    script->CancelDelayedState();
+    EnterAfterLevel(1);
+    EXPECT_EQ(Delayed(), -1);
+}
+
+TEST_F(MapSequencesTest, SlotsLightOneAfterAnotherWithNoStateBetween) {
+    struct Case {
+        int level;
+        int slots;
+    };
+    for (const Case c : {Case{2, 1}, Case{6, 5}}) {
+        SCOPED_TRACE(c.level);
+        EnterAfterLevel(c.level);
+        Enter(139);
+        EXPECT_EQ(script->mapRevealIndex, 0);
+        int delay = 0;
+        EXPECT_EQ(Delayed(&delay), 140);
+        int lit = 0;
+        for (;;) {
+            Enter(140);
+            ++lit;
+            EXPECT_TRUE(script->mapSlotGlitters[size_t(lit - 1)]->Item::IsVisible());  // shown at alpha 0
+            EXPECT_EQ(Requested(), 141);
+            Enter(141);
+            if (Delayed(&delay) == 142) break;
+            EXPECT_EQ(script->GetState(), 0);
+            EXPECT_EQ(script->GetNextState(), 0);
+            EXPECT_EQ(Delayed(&delay), 140);
+            EXPECT_EQ(delay, (32 - c.level) * 20);
+            ASSERT_LT(lit, 25);
+        }
+        EXPECT_EQ(lit, c.slots);
+        EXPECT_EQ(delay, 1500);
+        script->CancelDelayedState();
+    }
+}
+
+TEST_F(MapSequencesTest, ALevelPastTheSlotBarLightsOnlyTheSlotsThatExist) {
+    EnterAfterLevel(30);
+    for (int state : {137, 138, 139}) Enter(state);
+    int lit = 0;
+    int delay = 0;
+    do {
+        Enter(140);
+        Enter(141);
+        ++lit;
+        ASSERT_LT(lit, 40);
+    } while (Delayed(&delay) != 142);
+    EXPECT_EQ(lit, MinGameScript::kMapSlotCount);
+}
+
+TEST_F(MapSequencesTest, TheWaitForTheScrollGrowsWithItsDistance) {
+    struct Case {
+        ts::Point target;
+        int delay;
+    };
+    Enter(136);
+    // d is at least 100; 1.8 is the default timeTakenMultiplier.
+    for (const Case c : {Case{{400, 300}, int(100 * 1.8 * 1.5 + 1400)}, Case{{430, 250}, int(100 * 1.8 * 1.5 + 1400)},
+                         Case{{1000, 300}, int(600 * 1.8 * 1.5 + 1400)}}) {
+        script->sunstoneTarget = c.target;
+        Enter(142);
+        int delay = 0;
+        EXPECT_EQ(Delayed(&delay), 143);
+        EXPECT_EQ(delay, c.delay) << c.target.x;
+        EXPECT_EQ(script->mapPositionX, 400 - c.target.x);
+    }
+}
+
+TEST_F(MapSequencesTest, TheSequenceEndsWithTheMapCurrentAndItsSpokesReady) {
+    EnterAfterLevel(2);
+    Enter(142);
+    Enter(143);
+    int delay = 0;
+    EXPECT_EQ(Delayed(&delay), 144);
+    EXPECT_EQ(delay, 1900);
+    EXPECT_TRUE(script->mapItems[0]->Item::IsVisible());
+    EXPECT_EQ(script->mapItems[0]->GetAlpha(), 0);
+    EXPECT_FALSE(script->mapItems[1]->Item::IsVisible()) << "an inactive location stays hidden";
+    Enter(144);
+    EXPECT_EQ(script->GetState(), 136);
+    EXPECT_EQ(script->GetNextState(), 136);
+    EXPECT_FALSE(script->IsChangePending());
+    EXPECT_FALSE(script->skipRunningSequence);
+    EXPECT_EQ(script->mapSpokes[0]->value, 1);
+    EXPECT_TRUE(script->mapCluesLeft[0]->IsVisible());
+    EXPECT_FALSE(script->mapCluesLeft[1]->IsVisible()) << "an inactive location's counter";
+}
+
+class MapIntroTest : public MapSequencesTest {
+protected:
+    void SetUp() override {
+        MapSequencesTest::SetUp();
+        script->promoPopupLogo = std::make_unique<Actor>();
+        script->promoPopupBack = std::make_unique<Actor>();
+        script->promoPopupText = std::make_unique<TextBlock>();
+        script->promoPopupButton = std::make_unique<MyButton>();
+        script->marketingText = L"Visit us";
+        script->isNewGame = true;
+        Enter(136);
+    }
+    void SetPromotion(bool active) {
+        // Day, month, year, hour, minute, second.
+        script->marketingStart = {1, 1, 2000, 0, 0, 0};
+        script->marketingEnd = active ? std::array<int, 6>{1, 1, 2200, 0, 0, 0} : std::array<int, 6>{1, 1, 2001, 0, 0, 0};
+    }
+};
+
+TEST_F(MapIntroTest, TheIntroZoomsFromTheOverviewOntoTheMap) {
+    script->mapPositionX = -120;
+    script->mapPositionY = -80;
+    Enter(145);
+    int delay = 0;
+    EXPECT_EQ(Delayed(&delay), 146);
+    EXPECT_EQ(delay, 1200);
+    Enter(146);
+    EXPECT_EQ(Delayed(&delay), 147);
+    EXPECT_EQ(delay, 5000);
+    auto* zoom = ModifierOf<Scaler>(script->mapActor.get());
+    ASSERT_NE(zoom, nullptr);
+    EXPECT_DOUBLE_EQ(zoom->GetEndScaleX(), 1.0);
+    Enter(147);
+    EXPECT_EQ(Delayed(&delay), 148);
+    EXPECT_EQ(delay, 1800);
+}
+
+TEST_F(MapIntroTest, ThePopUpShowsOnceAfterThePageLoadedInThePromotion) {
+    struct Case {
+        const char* what;
+        bool shownBefore;
+        bool pageLoaded;
+        bool active;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"all set", false, true, true, true},
+        {"shown already", true, true, true, false},
+        {"page not loaded", false, false, true, false},
+        {"out of the period", false, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        script->marketingHasBeenFound = c.shownBefore;
+        script->SetPageLoaded(c.pageLoaded);
+        SetPromotion(c.active);
+        script->promoPopupOpen = false;
+        script->promoPopupLogo->SetVisible(false);
+        Enter(148);
+        EXPECT_EQ(script->GetState(), 136);
+        EXPECT_FALSE(script->skipRunningSequence);
+        EXPECT_EQ(script->promoPopupOpen, c.opens);
+        EXPECT_EQ(script->promoPopupLogo->Item::IsVisible(), c.opens);  // shown at alpha 0, fading in
+        if (c.opens) {
+            EXPECT_TRUE(script->marketingHasBeenFound);
+            EXPECT_EQ(script->promoPopupText->GetText(), L"Visit us");
+            EXPECT_TRUE(script->promoPopupButton->IsEnabled());
+        }
+    }
+    // Once shown, a second intro shows nothing.
+    script->promoPopupOpen = false;
+    script->marketingHasBeenFound = false;
+    script->SetPageLoaded(true);
+    SetPromotion(true);
+    Enter(148);
+    EXPECT_TRUE(script->promoPopupOpen);
+    script->promoPopupOpen = false;
+    Enter(148);
+    EXPECT_FALSE(script->promoPopupOpen);
+}
+
+TEST_F(MapSequencesTest, TheNextLevelStartsWithItsCountersAndClock) {
+    DefineImage("clock_digits", 60, 2, 2);
+    for (auto* digit : {&script->clockDigit1, &script->clockDigit2, &script->clockDigit3, &script->clockDigit4}) {
+        *digit = std::make_unique<Actor>();
+        (*digit)->SetAnimByName(L"clock_digits", -1, -1);
+    }
+    script->levelJewels = 9;
+    script->levelScore = 900;
+    script->hintCapacity = 4;
+    script->wrongClicks = 2;
+    script->freezeTimeLevel = 2;
+    script->timeLeft = 480000;
+    Enter(208);
+    EXPECT_EQ(script->levelJewels, 0);
+    EXPECT_EQ(script->levelScore, 0);
+    EXPECT_EQ(script->hints, 3);
+    EXPECT_EQ(script->wrongClicks, 0);
+    EXPECT_EQ(script->freezeTimeRemaining, 120000);
+    EXPECT_TRUE(script->sunstonePending);
+    int delay = 0;
+    EXPECT_EQ(Delayed(&delay), 164);
+    EXPECT_EQ(delay, 50);
+    EXPECT_EQ(script->clockText1, L"0800");
+    EXPECT_EQ(script->clockText2, L"0800");
+    EXPECT_EQ(script->clockDigit1->GetCel(), 50);
+    EXPECT_EQ(script->clockDigit2->GetCel(), 10);
+    EXPECT_EQ(script->clockDigit3->GetCel(), 50);
+    EXPECT_EQ(script->clockDigit4->GetCel(), 0);
+
+    // 9:47: 4, 9 ... and a units 0 of the seconds.
+    script->timeLeft = (9 * 60 + 40) * 1000 + 999;
+    Enter(208);
+    EXPECT_EQ(script->clockText1, L"0940");
+    EXPECT_EQ(script->clockDigit2->GetCel(), 5);
+    EXPECT_EQ(script->clockDigit3->GetCel(), 30);
+    EXPECT_EQ(script->clockDigit4->GetCel(), 0);
+}
+
+TEST_F(MapSequencesTest, TheLevelChangeDeletesTheShopAndReplacesAFinishedThread) {
+    for (auto& icon : script->upgradeIcons) {
+        icon = std::make_unique<Actor>();
+        script->sceneNode->AddChild(icon.get());
+    }
+    for (auto& upgrade : script->upgrades) {
+        upgrade.shopItemA = std::make_unique<Item>();
+        upgrade.shopItemB = std::make_unique<Item>();
+        static TextBlock levelText;
+        upgrade.levelText = &levelText;
+    }
+    script->sceneNode->AddChild(&script->upgradeScriptItem);
+    script->loadingLogo = std::make_unique<Actor>();
+    Enter(209);
+    script->StopLoadingThreads();
+    for (auto& icon : script->upgradeIcons) EXPECT_EQ(icon, nullptr);
+    for (auto& upgrade : script->upgrades) {
+        EXPECT_EQ(upgrade.shopItemA, nullptr);
+        EXPECT_EQ(upgrade.shopItemB, nullptr);
+        EXPECT_EQ(upgrade.levelText, nullptr);
+    }
+    EXPECT_EQ(script->upgradeScriptItem.GetParent(), nullptr);
+    EXPECT_EQ(script->loadingLogo->GetAlpha(), 0);
+    ts::Thread* first = script->levelToLevelLoadingThread.get();
+    ASSERT_NE(first, nullptr);
+
+    // The next level change joins the finished thread before replacing it.
+    Enter(209);
+    script->StopLoadingThreads();
+    EXPECT_NE(script->levelToLevelLoadingThread.get(), nullptr);
+}
+
+}  // namespace
