@@ -1679,6 +1679,97 @@ public:
     // free-gold click; its sparkles run).
     bool boardHintBusy = false;
 
+    // ---- Search scenes on screen: leaving the map, the hidden-object scene's
+    //      and the scrolling screen's start, the scrolling result and the ways
+    //      out of it (MinGameScriptStatesScene.cpp, MinGameScriptSceneStart.cpp,
+    //      MinGameScriptScrollingStart.cpp, MinGameScriptScrollingResult.cpp)
+    // Known elsewhere as: blackCover = blackOverlay, dialogBackdrop =
+    // blackOverlay2, mapScreen = mapScriptItem, scrollingScreen =
+    // scrollingScreenScriptItem, mapRevealActor = mapReveal,
+    // savedMapActorPosition = storedPosition, revealPending =
+    // mapRevealPending (arrivedFromScrolling follows it), sceneLogo =
+    // logoItem, dragonflyActor / dragonflyFx / shardActor = pieceSourceActor
+    // / pieceGlowActor / pieceFlyActor, effectActors = flights,
+    // currentLocation = locationId,
+    // inputLocked = sceneInputLocked, sceneCompleted / sceneEnding =
+    // levelCompleteShown / levelComplete, effectOn / mistOn / flashlightOn
+    // = sceneEffectActive / fogActive / flashlightActive, mistParticles =
+    // fogParticles, scrollingTimeLimit = scrollingTimeLeft, voiceLines =
+    // voiceLinePool, advTargetPresent = advTargetActive, advTargetPoint =
+    // advGlitterPoint, advTargetOffset = advTargetPos, foundAdvItems =
+    // inventory, advItemId = requiredObjectId, cluesLeft = itemsLeft.
+    // The scrolling dialog's seven parts: scrollingTitleText = dialogItem1,
+    // scrollingBodyText = dialogItem2, scrollingDialog = dialogItem3, the
+    // two scrollingPictures = dialogItem4 and dialogItem5, scrollingOkButton
+    // = dialogItem6, scrollingRetryButton = dialogRetryButton.
+
+    // The steps every change of screen shares (the scene outcomes use them
+    // too): the black cover shown at alpha 0 and faded to 255 in 600 ms, or
+    // faded back to 0 (its visibility kept); "Stop Environments" then "Stop
+    // Sfx".
+    void FadeCoverIn();
+    void FadeCoverOut();
+    void StopAmbientSounds();
+    // The map's release when a scene or the journal replaces it: the slot
+    // bar hidden, storedPosition taken from mapActor, (with
+    // revealAndAmbient) mapReveal detached and the ambient stopped, then
+    // ReleaseMapItems and mapScriptItem detached and cleared.
+    void TearDownMap(bool revealAndAmbient);
+    // The map's own items: its lights, frame, gears, overlay and actor, the
+    // sunstone glows and the six per-location lists, detached and deleted.
+    void ReleaseMapItems();
+    // State 156: the hidden-object scene of locationId on screen.
+    void StartHogScene();
+    // State 154: the scrolling screen of locationId with its start dialog.
+    void StartScrollingScreen();
+    // The first step of every item's animation (the hidden-object start).
+    void StartSceneItemAnimations();
+    // "mist" (70 to 80 fog particles) or "flashlight" (the overlay at the
+    // pointer); any other word, none.
+    void StartSceneEffect(const std::wstring& word);
+    // State 155: the result dialog (passed at 20 found).
+    void ShowScrollingResult();
+    // States 159, 160, 161: the dialog, the copies and the layers released,
+    // every item back at its start, the screen detached; revealPending
+    // cleared.
+    void TearDownScrollingScreen(bool hideGuiButtons);
+    // State 198: the same released in short, items left where they stopped;
+    // the map follows with revealPending set.
+    void ReleaseScrollingScreen();
+    // The seven dialog parts off the scene node, stopped and deleted.
+    void DeleteScrollingDialog();
+    // The text with the number written in at its first "%d"; every other
+    // "%" stays text (the texts come from a settings file).
+    static std::wstring FormatFirstNumber(const std::wstring& text, int value);
+    // A location's music or environment event: logged ("Music: ",
+    // "Environmental: ") and sent as 8-bit text of any length.
+    static void SendLocationSound(const wchar_t* logLabel, const std::wstring& name);
+
+    // Cleared on leaving the map for a hidden-object scene; both set when
+    // the scene starts with nothing to find (the scene's win then earns
+    // neither "awardeagleeye" nor "awardontarget").
+    bool eagleEyeBlocked = false;
+    bool onTargetBlocked = false;
+    // The parent clock's time when the scene or the screen started.
+    int sceneStartTime = 0;
+    // The adventure target of the scene: ms until it is revealed, and where
+    // the object is dropped (the target plus advTargetPos).
+    int advRevealCountdown = 0;
+    ts::Point advDropPoint{0, 0};
+    // The scrolling screen's words from its location record: what to find
+    // (plural and singular) and the dialog's picture.
+    std::wstring scrollingFindWord;
+    std::wstring scrollingFindWordSingular;
+    std::wstring scrollingPictureName;
+    // The scrolling dialog's second picture.
+    ItemLink dialogItem5;
+    // Owners of the scrolling dialog's seven parts, in the order above.
+    std::array<std::unique_ptr<Item>, 7> scrollingDialogParts;
+    // The level's items of the other locations while a hidden-object scene
+    // runs: sceneItems then holds the current location's items only.
+    std::vector<std::unique_ptr<HOGItem>> offSceneItems;
+    // ---- end of search scenes on screen ----------------------------------
+
     // ---- Effects: the last member, so it goes first and a jewel flight cut
     // short by the script's own destruction books nothing.
     ClosingMark closingMark{&effectsClosed};
