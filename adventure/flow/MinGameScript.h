@@ -1190,87 +1190,6 @@ public:
     ItemLink dialogItem3;
     ItemLink dialogItem4;
     // ---- end of scrolling play, search-scene buttons and board coins ------
-    // ---- The inventory panel, the adventure objects and the search scene's
-    //      living parts (MinGameScriptInventory.cpp, MinGameScriptAdvItems.cpp,
-    //      MinGameScriptSceneEffects.cpp, MinGameScriptClicksShared.cpp) ------
-    // The panel's tabs for the current state, the shards tab, the strip and
-    // its carousel; the object carried on the pointer and its use on the
-    // scene's target; the flashlight and fog; the per-frame cues, tips,
-    // glitter, dragonfly, jewel sense and board sparkles.
-
-    // ShowInventory (declared with the presses above) lays the panel out
-    // for the current state and inventoryTab.
-    // The outline and the collected pieces (or the whole board).
-    void ShowShardsTab();
-    // The outline, the whole board and the five piece lists, hidden, on the
-    // scene node (once, with the start-up screens).
-    void CreateShardActors();
-    // Hides the shards tab's outline, board and pieces.
-    void HideInventoryTabs();
-    // The three slots from inventoryTop and both arrows, without animation.
-    void LayoutInventorySlots();
-    void SetInventoryArrows();
-    // One 100 ms carousel step of the strip (down: inventoryTop + 1).
-    void ScrollInventoryStep(bool down);
-    // The pointer side of the adventure objects: mouse moves (the held
-    // object, flashlight and fog) and the wheel; every other kind is left
-    // alone.  Never consumes the event.
-    void HandleAdventureObjectInput(const InputEvent& event);
-    void MoveHeldObject(const ts::Point& pointer);
-    void MoveSceneEffect(const ts::Point& pointer);
-    void TurnInventoryWheel(int direction);
-    // A press in the search scene while an object is held: the drop (right
-    // button) or the use test on the adventure target.
-    void UseHeldObject(int button, const ts::Point& press);
-    // A press on the adventure target without an object.
-    void PressTargetWithoutObject(const ts::Point& press);
-    // The first opaque pixel of the object (column by column) at which the
-    // target's own hit test is opaque too.
-    static bool ObjectOverlapsTarget(const Actor& object, const Item& target);
-    // The object leaves the pointer: hidden, the cursor back, the panel.
-    void DropHeldObject(bool forgetId);
-    // The search scene's per-frame effects; called once per frame before
-    // the state's block.
-    void UpdateSearchSceneEffects(int now);
-    void UpdateAnimCues(int elapsed);
-    void UpdateTutorialTips(int elapsed);
-    void UpdateAdventureGlitter(int now, int elapsed);
-    void UpdateDragonfly(int elapsed);
-    void UpdateJewelSense(int now);
-    void UpdateBoardSparkles(int now);
-    // One "jsparticle" sparkle of 1350 ms at the point.
-    void EmitSenseSparkle(const ts::Point& at);
-
-    int previousInventoryTab = 0;
-    // The panel's shard actors (shardOutline, shard1 and shardSegments
-    // point into this list).
-    std::vector<std::unique_ptr<Actor>> shardActors;
-    // The adventure target's glitter.
-    ts::Point advGlitterPoint{0, 0};
-    int advGlitterCount = 0;
-    int advGlitterPauseLeft = 0;
-    int advGlitterTick = 0;
-    int advGlitterTipDelay = 0;
-    // The scene's pointer effect.
-    bool sceneEffectActive = false;
-    bool flashlightActive = false;
-    bool fogActive = false;
-    std::unique_ptr<Actor> flashlightOverlay;
-    std::vector<std::unique_ptr<Actor>> fogParticles;
-    // The jewel sense.
-    bool senseActive = false;
-    ts::Point sensePointer{0, 0};
-    ts::Point senseItemPos{0, 0};
-    int senseBest = 2000;
-    int senseDistance = 0;
-    bool senseCloser = false;
-    int senseRangeX = 0;
-    int senseRangeY = 0;
-    int senseEmitState = 1;  // 0 ready, 1 waiting
-    int senseNextTime = 0;
-    // The jewel board's free-gold power is armed (a press on the board is a
-    // free-gold click; its sparkles run).
-    bool boardHintBusy = false;
 
     // ---- Start-up: the loading threads, the persistent screens, the pause,
     //      options and help screens and the player list
@@ -1566,88 +1485,49 @@ public:
     // scene's target; the flashlight and fog; the per-frame cues, tips,
     // glitter, dragonfly, jewel sense and board sparkles.
 
-    // ---- The road through a level: a hidden-object scene's outcomes and
-    //      ways out, the jewel board and its sunstone reveal, the journal's
-    //      opening, the score tally, the shop and the end of the game
-    //      (MinGameScriptStatesOutcome.cpp, MinGameScriptSceneOutcome.cpp,
-    //      MinGameScriptStatesBoard.cpp, MinGameScriptStatesJournal.cpp,
-    //      MinGameScriptJournalSpread.cpp, MinGameScriptEndOfGame.cpp) -------
-    // Other names: cluesLeft = itemsLeft, completeBanner = levelCompleteText,
-    // coinAnimActors = coinAnim1 .. 3, advCounters = advFoundStep and
-    // advFoundTimer, dragonflyActor / dragonflyFx / shardActor =
-    // pieceSourceActor / pieceGlowActor / pieceFlyActor, sceneLogo =
-    // logoItem, effectOn / mistOn / flashlightOn / mistParticles =
-    // sceneEffectActive / fogActive / flashlightActive / fogParticles,
-    // sceneCompleted = levelComplete, eagleEyeBlocked = hintUsed,
-    // onTargetBlocked = timePenaltyTaken, foundAdvItems = inventory,
-    // inputLocked = sceneInputLocked, freezeLevel = freezeTimeLevel,
-    // boardItem = boardHost, bigSunstone = sunstoneGlow, sunstoneGlowFx =
-    // sunstoneSfx, volumesPaused = boardMuted, the board-skipped flag =
-    // boardLeftByPlayer, freezeClockText / freezeClockShownText = clockText1
-    // / clockText2, timeRemainingMs = timeLeft, freezeTimeRemainingMs =
-    // freezeTimeRemaining, searchScore = searchScreenScore, scrollingScore =
-    // scrollingScreenScore, tallyTimeBonus / tallyFreezeBonus /
-    // tallyHintBonus / tallyLevelTotal = timeRemainingScore /
-    // freezeTimeRemainingScore / hintsRemainingScore / totalScoreToCount,
-    // tallyStartTime / tallyInterval / tallyPhase = tallyKey / tallyPause /
-    // tallyTicks, the coin tooltip = tip 2 of guiTips (its shown mark:
-    // flag 2).
+    // ShowInventory (declared with the presses above) lays the panel out
+    // for the current state and inventoryTab.
+    // The outline and the collected pieces (or the whole board).
+    void ShowShardsTab();
+    // The outline, the whole board and the five piece lists, hidden, on the
+    // scene node (once, with the start-up screens).
+    void CreateShardActors();
+    // Hides the shards tab's outline, board and pieces.
+    void HideInventoryTabs();
+    // The three slots from inventoryTop and both arrows, without animation.
+    void LayoutInventorySlots();
+    void SetInventoryArrows();
+    // One 100 ms carousel step of the strip (down: inventoryTop + 1).
+    void ScrollInventoryStep(bool down);
+    // The pointer side of the adventure objects: mouse moves (the held
+    // object, flashlight and fog) and the wheel; every other kind is left
+    // alone.  Never consumes the event.
+    void HandleAdventureObjectInput(const InputEvent& event);
+    void MoveHeldObject(const ts::Point& pointer);
+    void MoveSceneEffect(const ts::Point& pointer);
+    void TurnInventoryWheel(int direction);
+    // A press in the search scene while an object is held: the drop (right
+    // button) or the use test on the adventure target.
+    void UseHeldObject(int button, const ts::Point& press);
+    // A press on the adventure target without an object.
+    void PressTargetWithoutObject(const ts::Point& press);
+    // The first opaque pixel of the object (column by column) at which the
+    // target's own hit test is opaque too.
+    static bool ObjectOverlapsTarget(const Actor& object, const Item& target);
+    // The object leaves the pointer: hidden, the cursor back, the panel.
+    void DropHeldObject(bool forgetId);
+    // The search scene's per-frame effects; called once per frame before
+    // the state's block.
+    void UpdateSearchSceneEffects(int now);
+    void UpdateAnimCues(int elapsed);
+    void UpdateTutorialTips(int elapsed);
+    void UpdateAdventureGlitter(int now, int elapsed);
+    void UpdateDragonfly(int elapsed);
+    void UpdateJewelSense(int now);
+    void UpdateBoardSparkles(int now);
+    // One "jsparticle" sparkle of 1350 ms at the point.
+    void EmitSenseSparkle(const ts::Point& at);
 
-    // Nothing of the level's search lists, adventure task or dragonflies is
-    // left: the level goes on to its board.
-    bool IsLevelComplete() const;
-    // The scene's release on leaving it: effects, banners (the completion
-    // banner too, by every way out), the scene's transient actors and its
-    // items off the screen.
-    void TearDownSearchScene();
-    // 176: the per-scene awards and the way on.
-    void JudgeSearchScene();
-    // 177: the coin tooltip once, else 187 after 50 ms.
-    void OfferCoinToolTip();
-    // 187: at most three coins fly to the score, 25 points each.
-    void FlySceneCoins();
-    // 183: the level as it stood when it began, and the journal.
-    void RestartLevel();
-    // The adventure items obtained before the current level (183).
-    void RebuildFoundAdvItemsForLevelStart();
-    // The map's screen released (steps 5 to 8 of the map teardown, and 9
-    // when withScreen is set).
-    void ReleaseMapScreen(bool withScreen);
-    // 184 to 186 and 189 to 196.
-    void EnterJewelBoard();
-    void StartBoardAttempt();
-    void StartBoardPlay();
-    void RestartBoardAfterTimeOut();
-    // The board's interface: counters, panel, clock and hint row.
-    void ShowBoardInterface();
-    // The clock's text and digits from timeLeft.
-    void SetLevelClockFromTimeLeft() { ShowClockTime(); }
-    // 164: the journal at the level's spread.
-    void OpenJournalAtLevel();
-    // The right-hand page the journal opens at: 1 for the front spread.
-    int JournalOpeningPage() const;
-    // The first entry of level + 1, or -1 when there is none.
-    int FirstJournalEntryOfNextLevel() const;
-    // Lays out the spread of journalPage (2 or more) on opening.
-    void FillOpeningJournalSpread();
-    // 170: the tally's bonuses, totals, first step and score awards.
-    void StartScoreTally();
-    // The first tally step: the search score, else the board score, else the
-    // time bonus, over 50 ticks; 20 when none is positive.
-    static int FirstTallyStep(int searchScore, int boardScoreNow, int timeBonus);
-    // 205: the upgrade shop with its five looping icons.
-    void OpenUpgradeShop();
-    // 172 and 206: the next level (the shop, or the level change) or the
-    // end of the game.
-    void GoOnAfterTally();
-    void GoOnAfterShop();
-    // The game is complete: the high score, the save deleted, the award and
-    // the closing movie.
-    void FinishGame();
-    // The board host could not run a board: the level goes on as after a
-    // skipped board.
-    bool boardUnavailable = false;
-    // ---- end of the road through a level --------------------------------
     int previousInventoryTab = 0;
     // The panel's shard actors (shardOutline, shard1 and shardSegments
     // point into this list).
@@ -1769,6 +1649,86 @@ public:
     // runs: sceneItems then holds the current location's items only.
     std::vector<std::unique_ptr<HOGItem>> offSceneItems;
     // ---- end of search scenes on screen ----------------------------------
+
+    // ---- The road through a level: a hidden-object scene's outcomes and
+    //      ways out, the jewel board and its sunstone reveal, the journal's
+    //      opening, the score tally, the shop and the end of the game
+    //      (MinGameScriptStatesOutcome.cpp, MinGameScriptSceneOutcome.cpp,
+    //      MinGameScriptStatesBoard.cpp, MinGameScriptStatesJournal.cpp,
+    //      MinGameScriptJournalSpread.cpp, MinGameScriptEndOfGame.cpp) -------
+    // Other names: cluesLeft = itemsLeft, completeBanner = levelCompleteText,
+    // coinAnimActors = coinAnim1 .. 3, advCounters = advFoundStep and
+    // advFoundTimer, dragonflyActor / dragonflyFx / shardActor =
+    // pieceSourceActor / pieceGlowActor / pieceFlyActor, sceneLogo =
+    // logoItem, effectOn / mistOn / flashlightOn / mistParticles =
+    // sceneEffectActive / fogActive / flashlightActive / fogParticles,
+    // sceneCompleted = levelCompleteShown (the scene's awards are also
+    // blocked by hintUsed and timePenaltyTaken), foundAdvItems = inventory,
+    // inputLocked = sceneInputLocked, freezeLevel = freezeTimeLevel,
+    // boardItem = boardHost, bigSunstone = sunstoneGlow, sunstoneGlowFx =
+    // sunstoneSfx, volumesPaused = boardMuted, the board-skipped flag =
+    // boardLeftByPlayer, freezeClockText / freezeClockShownText = clockText1
+    // / clockText2, timeRemainingMs = timeLeft, freezeTimeRemainingMs =
+    // freezeTimeRemaining, searchScore = searchScreenScore, scrollingScore =
+    // scrollingScreenScore, tallyTimeBonus / tallyFreezeBonus /
+    // tallyHintBonus / tallyLevelTotal = timeRemainingScore /
+    // freezeTimeRemainingScore / hintsRemainingScore / totalScoreToCount,
+    // tallyStartTime / tallyInterval / tallyPhase = tallyKey / tallyPause /
+    // tallyTicks, the coin tooltip = tip 2 of guiTips (its shown mark:
+    // flag 2).
+
+    // Nothing of the level's search lists, adventure task or dragonflies is
+    // left: the level goes on to its board.
+    bool IsLevelComplete() const;
+    // The scene's release on leaving it: effects, banners (the completion
+    // banner too, by every way out), the scene's transient actors and its
+    // items off the screen.
+    void TearDownSearchScene();
+    // 176: the per-scene awards and the way on.
+    void JudgeSearchScene();
+    // 177: the coin tooltip once, else 187 after 50 ms.
+    void OfferCoinToolTip();
+    // 187: at most three coins fly to the score, 25 points each.
+    void FlySceneCoins();
+    // 183: the level as it stood when it began, and the journal.
+    void RestartLevel();
+    // The adventure items obtained before the current level (183).
+    void RebuildFoundAdvItemsForLevelStart();
+    // 184 to 186 and 189 to 196.
+    void EnterJewelBoard();
+    void StartBoardAttempt();
+    void StartBoardPlay();
+    void RestartBoardAfterTimeOut();
+    // The board's interface: counters, panel, clock and hint row.
+    void ShowBoardInterface();
+    // The clock's text and digits from timeLeft.
+    void SetLevelClockFromTimeLeft() { ShowClockTime(); }
+    // 164: the journal at the level's spread.
+    void OpenJournalAtLevel();
+    // The right-hand page the journal opens at: 1 for the front spread.
+    int JournalOpeningPage() const;
+    // The first entry of level + 1, or -1 when there is none.
+    int FirstJournalEntryOfNextLevel() const;
+    // Lays out the spread of journalPage (2 or more) on opening.
+    void FillOpeningJournalSpread();
+    // 170: the tally's bonuses, totals, first step and score awards.
+    void StartScoreTally();
+    // The first tally step: the search score, else the board score, else the
+    // time bonus, over 50 ticks; 20 when none is positive.
+    static int FirstTallyStep(int searchScore, int boardScoreNow, int timeBonus);
+    // 205: the upgrade shop with its five looping icons.
+    void OpenUpgradeShop();
+    // 172 and 206: the next level (the shop, or the level change) or the
+    // end of the game.
+    void GoOnAfterTally();
+    void GoOnAfterShop();
+    // The game is complete: the high score, the save deleted, the award and
+    // the closing movie.
+    void FinishGame();
+    // The board host could not run a board: the level goes on as after a
+    // skipped board.
+    bool boardUnavailable = false;
+    // ---- end of the road through a level --------------------------------
 
     // ---- Effects: the last member, so it goes first and a jewel flight cut
     // short by the script's own destruction books nothing.

@@ -20,7 +20,6 @@ constexpr const wchar_t* kSpreadBlank = L"journalIllustrationBlank";
 constexpr const wchar_t* kSpreadFrameLeft = L"journalIllustrationOverlay";
 constexpr const wchar_t* kSpreadFrameRight = L"journalIllustrationOverlayRight";
 constexpr int kSpreadButtonFadeMs = 100;
-constexpr int kSpreadCoverFadeMs = 600;
 constexpr int kSpreadCelMs = 67;
 // The first visit turns from the front spread on its own after this long.
 constexpr int kSpreadFirstTurnMs = 3500;
@@ -247,9 +246,7 @@ void MinGameScript::OpenJournalAtLevel() {
     }
 
     // 6. to 8.
-    if (blackOverlay)
-        blackOverlay->AddModifier(new Fader(kSpreadCoverFadeMs, std::wstring(), 0, 1, 1),
-                                  static_cast<TimeShift*>(nullptr));
+    FadeCoverOut();
     ShowClockTime();
     if (sceneNode) sceneNode->RunScript(L"xml/scripts/guiScript.xml:refreshJournalMapButtonsJournal", L"");
 }

@@ -10,7 +10,6 @@
 #include "adventure/content/GameSound.h"
 #include "adventure/content/MyButton.h"
 #include "adventure/flow/MinGameScript.h"
-#include "scene/Fader.h"
 
 namespace {
 
@@ -62,8 +61,7 @@ void MinGameScript::TearDownSearchScene() {
     OutcomeHideDisable(logoItem.get());
     OutcomeHideDisable(GetHtmlActor());
     // 4. Ambient stop.
-    SendGameSound("Stop Environments");
-    SendGameSound("Stop Sfx");
+    StopAmbientSounds();
     // 5. The pointer effect.
     if (sceneEffectActive) {
         if (fogActive) {
@@ -113,21 +111,18 @@ void MinGameScript::TearDownSearchScene() {
 }
 
 void MinGameScript::JudgeSearchScene() {
-    if (levelComplete) {
+    // A hint used or a time penalty taken in the level blocks its award as
+    // a scene that started with nothing to find does.
+    if (levelCompleteShown) {
         if (awards[kAwardTheJourneyBegins] == 0) awards[kAwardTheJourneyBegins] = 1;
-        if (awards[kAwardEagleEye] == 0 && !hintUsed) awards[kAwardEagleEye] = 1;
-        if (awards[kAwardOnTarget] == 0 && !timePenaltyTaken) awards[kAwardOnTarget] = 1;
+        if (awards[kAwardEagleEye] == 0 && !eagleEyeBlocked && !hintUsed) awards[kAwardEagleEye] = 1;
+        if (awards[kAwardOnTarget] == 0 && !onTargetBlocked && !timePenaltyTaken) awards[kAwardOnTarget] = 1;
     }
     if (IsLevelComplete()) {
         SetState(177, 0);
         return;
     }
-    if (blackOverlay) {
-        blackOverlay->SetVisible(true);
-        blackOverlay->SetAlpha(0);
-        blackOverlay->AddModifier(new Fader(kOutcomeCoverFadeMs, std::wstring(), 255, 1, 1),
-                                  static_cast<TimeShift*>(nullptr));
-    }
+    FadeCoverIn();
     SetState(178, kOutcomeCoverFadeMs);
 }
 
@@ -148,12 +143,7 @@ void MinGameScript::OfferCoinToolTip() {
 void MinGameScript::FlySceneCoins() {
     const int c = coins;
     if (c < 1) {
-        if (blackOverlay) {
-            blackOverlay->SetVisible(true);
-            blackOverlay->SetAlpha(0);
-            blackOverlay->AddModifier(new Fader(kOutcomeCoverFadeMs, std::wstring(), 255, 1, 1),
-                                      static_cast<TimeShift*>(nullptr));
-        }
+        FadeCoverIn();
         SetState(178, kOutcomeCoverFadeMs);
         return;
     }
@@ -211,8 +201,7 @@ void MinGameScript::RestartLevel() {
     // 1. The adventure items as they stood when the level began.
     RebuildFoundAdvItemsForLevelStart();
     // 2. The current location's items built afresh.
-    SendGameSound("Stop Environments");
-    SendGameSound("Stop Sfx");
+    StopAmbientSounds();
     BuildLocationScene(false);
     // 3. What the level gave is taken back.
     jewels -= levelJewels;
@@ -238,33 +227,4 @@ void MinGameScript::RestartLevel() {
     // 6. and 7.
     hints = hintCapacity - 1;
     SetState(164, 50);
-}
-
-void MinGameScript::ReleaseMapScreen(bool withScreen) {
-    Item* node = sceneNode.get();
-    for (std::unique_ptr<Actor>* part : {&mapOverlay, &mapActor}) {
-        if (!*part) continue;
-        OutcomeDetachFrom(node, part->get());
-        (*part)->StopModifiers();
-        part->reset();
-    }
-    const size_t n = mapItems.size();
-    for (size_t i = 0; i < n; ++i) {
-        Item* parts[] = {mapItems[i].get(), i < mapSpokes.size() ? mapSpokes[i].get() : nullptr,
-                         i < mapArrows.size() ? mapArrows[i].get() : nullptr,
-                         i < mapShardsLeft.size() ? mapShardsLeft[i].get() : nullptr,
-                         i < mapCluesLeft.size() ? mapCluesLeft[i].get() : nullptr};
-        for (Item* part : parts) {
-            if (!part) continue;
-            OutcomeDetachFrom(node, part);
-            part->StopModifiers();
-        }
-    }
-    mapLocItems.clear();
-    mapSpokes.clear();
-    mapItems.clear();
-    mapArrows.clear();
-    mapShardsLeft.clear();
-    mapCluesLeft.clear();
-    if (withScreen) RemoveScreen(mapScriptItem);
 }

@@ -25,7 +25,6 @@ namespace {
 
 // The level clock of a board: at least eight minutes.
 constexpr int kBoardMinimumClockMs = 480000;
-constexpr int kBoardFadeMs = 600;
 constexpr int kBoardShowMs = 500;
 constexpr int kBoardStartDelayMs = 50;
 constexpr int kBoardWidth = 800;
@@ -110,8 +109,7 @@ void MinGameScript::EnterJewelBoard() {
     BoardRunScript(*this, kBoardShowControlsScript);
     BoardRunScript(*this, kBoardDisableButtonsScript);
     RefreshHintButton(true);
-    if (blackOverlay)
-        blackOverlay->AddModifier(new Fader(kBoardFadeMs, std::wstring(), 0, 1, 1), static_cast<TimeShift*>(nullptr));
+    FadeCoverOut();
     SendGameSound("Stop Music");
     SendGameSound("Stop Environments");
     SendGameSound("Stop Sfx");
@@ -247,10 +245,7 @@ void MinGameScript::EnterBoardState(int state) {
         SetState(194, kRevealShineMs);
         break;
     case 194:
-        if (blackOverlay) {
-            blackOverlay->SetVisible(true);
-            BoardFadeIn(blackOverlay.get(), kRevealCoverMs);
-        }
+        FadeCoverIn();
         SetState(195, kRevealCoverMs);
         break;
     case 195:
@@ -261,8 +256,7 @@ void MinGameScript::EnterBoardState(int state) {
             BoardShowEnable(glow, false);
         }
         if (boardHost) boardHost->SetVisible(false);
-        SendGameSound("Stop Environments");
-        SendGameSound("Stop Sfx");
+        StopAmbientSounds();
         SetState(170, kRevealTallyMs);
         break;
     case 196:

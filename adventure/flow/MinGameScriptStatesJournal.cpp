@@ -89,20 +89,6 @@ void RunControlScripts(MinGameScript& s) {
     s.sceneNode->RunScript(kDisableButtonsScript, L"");
 }
 
-void BetweenCoverFadeOut(MinGameScript& s) {
-    if (s.blackOverlay)
-        s.blackOverlay->AddModifier(new Fader(kBetweenFadeMs, std::wstring(), 0, 1, 1),
-                                    static_cast<TimeShift*>(nullptr));
-}
-
-void BetweenCoverFadeIn(MinGameScript& s) {
-    if (!s.blackOverlay) return;
-    s.blackOverlay->SetVisible(true);
-    s.blackOverlay->SetAlpha(0);
-    s.blackOverlay->AddModifier(new Fader(kBetweenFadeMs, std::wstring(), 255, 1, 1),
-                                static_cast<TimeShift*>(nullptr));
-}
-
 void EarnScoreAward(int& award) {
     if (award == 0) award = 1;
 }
@@ -118,7 +104,7 @@ void MinGameScript::StartScoreTally() {
     BetweenHideDisable(boardSkipButton.get());
 
     // 2. The tally's screen.
-    BetweenCoverFadeOut(*this);
+    FadeCoverOut();
     ShowScreen(scoreScriptItem, kTallyScreenPriority, L"xml/scripts/scoreScript.xml:bootScoreScript");
     scoreScriptItem.RunScript(L"xml/scripts/scoreScript.xml:showAllMainControlsScript", L"");
 
@@ -158,7 +144,7 @@ void MinGameScript::StartScoreTally() {
 void MinGameScript::OpenUpgradeShop() {
     ShowBetweenLevelsControls(*this);
     RunControlScripts(*this);
-    BetweenCoverFadeOut(*this);
+    FadeCoverOut();
 
     ShowScreen(upgradeScriptItem, kShopScreenPriority, L"xml/scripts/upgradeScript.xml:bootupgradeScript");
     BuildUpgradeShop();
@@ -195,8 +181,7 @@ void MinGameScript::OpenUpgradeShop() {
 void MinGameScript::EnterJournalTallyShopState(int state) {
     // The journal's items and the side controls that leave with it.
     auto leaveJournal = [this](bool withTabs) {
-        SendGameSound("Stop Environments");
-        SendGameSound("Stop Sfx");
+        StopAmbientSounds();
         std::vector<Item*> parts;
         for (const std::unique_ptr<Item>& item : journalOwned) parts.push_back(item.get());
         for (Item* item : {static_cast<Item*>(inventoryBack.get()), static_cast<Item*>(freezeButton.get()),
@@ -217,7 +202,7 @@ void MinGameScript::EnterJournalTallyShopState(int state) {
         OpenJournalAtLevel();
         break;
     case 165:
-        BetweenCoverFadeIn(*this);
+        FadeCoverIn();
         SetState(166, kBetweenFadeMs);
         break;
     case 166:
@@ -232,7 +217,7 @@ void MinGameScript::EnterJournalTallyShopState(int state) {
         StartScoreTally();
         break;
     case 171:
-        BetweenCoverFadeIn(*this);
+        FadeCoverIn();
         SetState(172, kBetweenFadeMs);
         break;
     case 172:

@@ -2,7 +2,6 @@
 // judgement, the coin tooltip and flights, the release of the scene, the
 // time-out and the level restart, the road to the jewel board, and the
 // screen changes between the map, the journal and the main menu.
-#include "adventure/content/GameSound.h"
 #include "adventure/content/MyButton.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/Fader.h"
@@ -28,20 +27,9 @@ void OutcomeStateDisable(Item* item) {
 }  // namespace
 
 void MinGameScript::EnterSceneOutcomeState(int state) {
-    auto coverFadeIn = [this] {
-        if (!blackOverlay) return;
-        blackOverlay->SetVisible(true);
-        blackOverlay->SetAlpha(0);
-        blackOverlay->AddModifier(new Fader(kSceneOutcomeFadeMs, std::wstring(), 255, 1, 1),
-                                  static_cast<TimeShift*>(nullptr));
-    };
-    auto ambientStop = [] {
-        SendGameSound("Stop Environments");
-        SendGameSound("Stop Sfx");
-    };
     switch (state) {
     case 157:
-        ambientStop();
+        StopAmbientSounds();
         HideGuiButtons();
         selectedMapLocation = -1;
         SetState(176, kSceneOutcomeFadeMs);
@@ -60,7 +48,7 @@ void MinGameScript::EnterSceneOutcomeState(int state) {
         SetState(IsLevelComplete() ? 184 : 136, 0);
         break;
     case 179:
-        coverFadeIn();
+        FadeCoverIn();
         SetState(180, kSceneOutcomeFadeMs);
         break;
     case 180:
@@ -76,7 +64,7 @@ void MinGameScript::EnterSceneOutcomeState(int state) {
             coin->StopModifiers();
             coin->SetVisible(false);
         }
-        coverFadeIn();
+        FadeCoverIn();
         SetState(182, kSceneOutcomeFadeMs);
         break;
     case 182:
@@ -90,7 +78,7 @@ void MinGameScript::EnterSceneOutcomeState(int state) {
         OutcomeStateDisable(freezeButton.get());
         if (sceneNode) sceneNode->RunScript(L"xml/scripts/guiScript.xml:refreshJournalMapButtonsBothActive", L"");
         selectedMapLocation = -1;
-        coverFadeIn();
+        FadeCoverIn();
         TearDownSearchScene();
         // A second fader joins the first.
         if (blackOverlay)
@@ -99,16 +87,17 @@ void MinGameScript::EnterSceneOutcomeState(int state) {
         SetState(184, kSceneOutcomeFadeMs);
         break;
     case 151:
-        ambientStop();
+        StopAmbientSounds();
         HideGuiButtons();
         HideMapSlots();
         HideInventoryTabs();
-        ReleaseMapScreen(false);
+        // The map's items only: its reveal actor and screen stay.
+        ReleaseMapItems();
         SetState(118, 100);
         break;
     case 199: {
         HideGuiButtons();
-        ambientStop();
+        StopAmbientSounds();
         Item* hudParts[] = {inventoryBack.get(), freezeButton.get(), clockBack.get(), clockFront.get(),
                             clockDigit1.get(), clockDigit2.get(), clockDigit3.get(), clockDigit4.get(),
                             coinIcon1.get(), coinIcon2.get()};
@@ -124,19 +113,17 @@ void MinGameScript::EnterSceneOutcomeState(int state) {
         break;
     }
     case 201:
-        coverFadeIn();
+        FadeCoverIn();
         SetState(202, kSceneOutcomeFadeMs);
         break;
     case 202:
-        ambientStop();
+        StopAmbientSounds();
         HideGuiButtons();
         SetState(200, 0);
         break;
     case 200:
         // The map's teardown without the reveal actor and the ambient stop.
-        HideMapSlots();
-        if (mapActor) storedPosition = mapActor->GetPosition();
-        ReleaseMapScreen(true);
+        TearDownMap(false);
         SetState(164, kSceneOutcomeFadeMs);
         break;
     case 203:

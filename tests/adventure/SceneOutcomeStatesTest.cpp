@@ -65,18 +65,22 @@ protected:
 
 TEST_F(SceneOutcomeStatesTest, JudgementEarnsTheSceneAwardsUnlessBlockedOrAlreadyEarned) {
     struct Case {
-        bool hintUsed, penaltyTaken;
+        bool eagleBlocked, targetBlocked, hintUsed, penaltyTaken;
         int journeyBefore, eagleBefore, targetBefore;
         int journey, eagle, target;
     } const cases[] = {
-        {false, false, 0, 0, 0, 1, 1, 1},
-        {true, false, 0, 0, 0, 1, 0, 1},   // eagle eye blocked
-        {false, true, 0, 0, 0, 1, 1, 0},   // on target blocked
-        {true, true, 0, 0, 0, 1, 0, 0},
-        {false, false, 2, 1, 2, 2, 1, 2},  // earned or reported stay as they are
+        {false, false, false, false, 0, 0, 0, 1, 1, 1},
+        {true, false, false, false, 0, 0, 0, 1, 0, 1},   // eagle eye blocked
+        {false, true, false, false, 0, 0, 0, 1, 1, 0},   // on target blocked
+        {true, true, false, false, 0, 0, 0, 1, 0, 0},    // nothing to find at the start
+        {false, false, true, false, 0, 0, 0, 1, 0, 1},   // a hint used in the level
+        {false, false, false, true, 0, 0, 0, 1, 1, 0},   // a time penalty taken
+        {false, false, false, false, 2, 1, 2, 2, 1, 2},  // earned or reported stay as they are
     };
     for (const Case& c : cases) {
-        script->levelComplete = true;
+        script->levelCompleteShown = true;
+        script->eagleEyeBlocked = c.eagleBlocked;
+        script->onTargetBlocked = c.targetBlocked;
         script->hintUsed = c.hintUsed;
         script->timePenaltyTaken = c.penaltyTaken;
         script->awards[MinGameScript::kAwardTheJourneyBegins] = c.journeyBefore;
@@ -91,7 +95,7 @@ TEST_F(SceneOutcomeStatesTest, JudgementEarnsTheSceneAwardsUnlessBlockedOrAlread
 }
 
 TEST_F(SceneOutcomeStatesTest, JudgementOfALostOrUnfinishedSceneEarnsNothing) {
-    script->levelComplete = false;
+    script->levelCompleteShown = false;
     Enter(176);
     EXPECT_EQ(script->awards[MinGameScript::kAwardTheJourneyBegins], 0);
     EXPECT_EQ(script->awards[MinGameScript::kAwardEagleEye], 0);
