@@ -16,6 +16,7 @@
 #include "scene/Cycler.h"
 #include "scene/Modifier.h"
 #include "scene/ResAnim.h"
+#include "tests/adventure/support/StateEntrySupport.h"
 #include "tests/adventure/support/AdventureFixture.h"
 
 namespace {
@@ -26,16 +27,8 @@ protected:
         AdventureTest::SetUp();
         std::filesystem::create_directories(SavedGames());
     }
-    void Enter(int state) {
-        script->lastFrameTime = gFakeNow;
-        script->SetState(state, 0);
-        script->Update();
-        ASSERT_EQ(script->GetState(), state);
-    }
-    int Delayed(int* delay = nullptr) const {
-        if (delay) *delay = script->GetDelayDeadline() - gFakeNow;
-        return script->GetDelayDeadline() > 0 ? script->GetDelayedState() : -1;
-    }
+    void Enter(int state) { adventuretest::EnterStateNow(*script, state); }
+    int Delayed(int* delay = nullptr) const { return adventuretest::DelayedState(*script, delay); }
     // Journal entries by id (after the two fixed ones), each with a text.
     void SetEntries(std::initializer_list<const wchar_t*> ids) {
         script->journalEntries.clear();

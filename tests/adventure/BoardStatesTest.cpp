@@ -20,6 +20,7 @@
 #include "scene/ResAnim.h"
 #include "scene/Scaler.h"
 #include "shell/InputEvent.h"
+#include "tests/adventure/support/StateEntrySupport.h"
 #include "tests/adventure/support/EffectsFixture.h"
 #include "tests/adventure/support/FakeBoard.h"
 #include "tests/scene/HostingTestSupport.h"
@@ -74,18 +75,9 @@ protected:
         script->boardHost.reset();
         EffectsTest::TearDown();
     }
-    // The state is entered at once, with the clock as the test set it.
-    void Enter(int state) {
-        script->lastFrameTime = gFakeNow;
-        script->SetState(state, 0);
-        script->Update();
-        ASSERT_EQ(script->GetState(), state);
-    }
-    int Requested() const { return script->IsChangePending() ? script->GetNextState() : -1; }
-    int Delayed(int* delay = nullptr) const {
-        if (delay) *delay = script->GetDelayDeadline() - gFakeNow;
-        return script->GetDelayDeadline() > 0 ? script->GetDelayedState() : -1;
-    }
+    void Enter(int state) { adventuretest::EnterStateNow(*script, state); }
+    int Requested() const { return adventuretest::RequestedState(*script); }
+    int Delayed(int* delay = nullptr) const { return adventuretest::DelayedState(*script, delay); }
     // Frames of 10 ms until the state is current; false after `limit` ms.
     bool RunUntil(int state, int limit = 3000) {
         for (int t = 0; t < limit; t += 10) {

@@ -14,6 +14,7 @@
 #include "adventure/flow/MinGameScript.h"
 #include "scene/Fader.h"
 #include "shell/InputEvent.h"
+#include "tests/adventure/support/StateEntrySupport.h"
 #include "tests/adventure/support/EffectsFixture.h"
 
 namespace {
@@ -32,19 +33,9 @@ protected:
         // A level that is not complete unless a test says so.
         script->itemsLeft = 1;
     }
-    // The state is entered at once, with the clock as the test set it.
-    void Enter(int state) {
-        script->lastFrameTime = gFakeNow;
-        script->SetState(state, 0);
-        script->Update();
-        ASSERT_EQ(script->GetState(), state);
-    }
-    // The state requested at once, else -1; the delayed one and its delay.
-    int Requested() const { return script->IsChangePending() ? script->GetNextState() : -1; }
-    int Delayed(int* delay = nullptr) const {
-        if (delay) *delay = script->GetDelayDeadline() - gFakeNow;
-        return script->GetDelayDeadline() > 0 ? script->GetDelayedState() : -1;
-    }
+    void Enter(int state) { adventuretest::EnterStateNow(*script, state); }
+    int Requested() const { return adventuretest::RequestedState(*script); }
+    int Delayed(int* delay = nullptr) const { return adventuretest::DelayedState(*script, delay); }
     // The cover shown and fading in from alpha 0.
     void ExpectCoverFadingIn() const {
         // Shown (the actor counts as hidden at alpha 0).
