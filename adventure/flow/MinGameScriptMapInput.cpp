@@ -6,6 +6,7 @@
 // back.  Presses arrive after the tooltip's dismissal; nothing here consumes
 // an event.
 #include "adventure/content/GameSound.h"
+#include "adventure/flow/MapScreenHelpers.h"
 #include "adventure/flow/MinGameScript.h"
 #include "shell/InputEvent.h"
 
@@ -25,11 +26,6 @@ constexpr int kMapChosenCel = 1;
 constexpr int kMapNormalCel = 0;
 const ts::Color kMapLabelColour(88, 79, 38, 255);
 
-template <class T>
-T* MapInputAt(const std::vector<std::unique_ptr<T>>& list, size_t index) {
-    return index < list.size() ? list[index].get() : nullptr;
-}
-
 }  // namespace
 
 bool MinGameScript::IsInMapWindow(const ts::Point& point) {
@@ -45,11 +41,11 @@ void MinGameScript::HandleMapPress(InputEvent& event) {
     for (size_t i = 0; i < mapLocItems.size(); ++i) {
         const MapLocItem* location = mapLocItems[i].get();
         if (!location || !location->shown) continue;
-        MapItem* marker = MapInputAt(mapItems, i);
-        SpokeNode* spoke = MapInputAt(mapSpokes, i);
+        MapItem* marker = mapscreen::EntryAt(mapItems, int(i));
+        SpokeNode* spoke = mapscreen::EntryAt(mapSpokes, int(i));
         const bool vehicle = !location->scrollingSceneName.empty();
 
-        MapArrowItem* arrow = MapInputAt(mapArrows, i);
+        MapArrowItem* arrow = mapscreen::EntryAt(mapArrows, int(i));
         if (arrow && arrow->HitTest(at)) {
             SendGameSound("Click_1");
             if (marker) {
@@ -63,8 +59,8 @@ void MinGameScript::HandleMapPress(InputEvent& event) {
             locationId = GetLocationId(location->locationName);
             if (marker) marker->SetCel(kMapChosenCel);
             if (spoke) spoke->SetCel(kMapChosenCel);
-            if (MapShardLeft* shard = MapInputAt(mapShardsLeft, i)) shard->SetAnimByName(L"map_wrench", -1, -1);
-            if (MapCluesLeftText* label = MapInputAt(mapCluesLeft, i)) label->SetColor(kMapLabelColour);
+            if (MapShardLeft* shard = mapscreen::EntryAt(mapShardsLeft, int(i))) shard->SetAnimByName(L"map_wrench", -1, -1);
+            if (MapCluesLeftText* label = mapscreen::EntryAt(mapCluesLeft, int(i))) label->SetColor(kMapLabelColour);
             if (vehicle) {
                 scrollingFound = 0;
                 scrollingVehicle = location->scrollingSceneName;
@@ -117,8 +113,8 @@ void MinGameScript::HandleMapRelease() {
         SpokeNode* spoke = mapSpokes[i].get();
         if (!spoke || !spoke->IsVisible()) continue;
         spoke->SetCel(kMapNormalCel);
-        if (MapItem* marker = MapInputAt(mapItems, i)) marker->SetCel(kMapNormalCel);
-        if (MapShardLeft* shard = MapInputAt(mapShardsLeft, i)) shard->SetAnimByName(L"map_wrench", -1, -1);
-        if (MapCluesLeftText* label = MapInputAt(mapCluesLeft, i)) label->SetColor(kMapLabelColour);
+        if (MapItem* marker = mapscreen::EntryAt(mapItems, int(i))) marker->SetCel(kMapNormalCel);
+        if (MapShardLeft* shard = mapscreen::EntryAt(mapShardsLeft, int(i))) shard->SetAnimByName(L"map_wrench", -1, -1);
+        if (MapCluesLeftText* label = mapscreen::EntryAt(mapCluesLeft, int(i))) label->SetColor(kMapLabelColour);
     }
 }

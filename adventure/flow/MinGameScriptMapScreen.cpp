@@ -16,6 +16,7 @@
 #include "adventure/content/GameFaders.h"
 #include "adventure/content/GameSound.h"
 #include "adventure/content/MyButton.h"
+#include "adventure/flow/MapScreenHelpers.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/Cycler.h"
 #include "scene/Fader.h"
@@ -70,38 +71,9 @@ constexpr int kMapSunstoneGlowAlpha = 128;
 // The first visit's overview.
 constexpr double kMapOverviewScale = 0.27;
 const ts::Point kMapOverviewAt(-690, -730);
-// One cel of an animation, and a loop without end.
-constexpr int kMapCelMs = 67;
-constexpr int kMapEndlessLoops = 999999;
-
-template <class T>
-T* MapScreenAt(const std::vector<std::unique_ptr<T>>& list, int index) {
-    return index >= 0 && size_t(index) < list.size() ? list[size_t(index)].get() : nullptr;
-}
 
 void MapScreenShow(Item* item, bool shown) {
     if (item) item->SetVisible(shown);
-}
-
-// A Fader from alpha 0 (`fromZero`) or the current alpha to `alpha`.
-void MapScreenFade(Actor* actor, int duration, int alpha, bool fromZero, bool eased) {
-    if (!actor) return;
-    if (fromZero) actor->SetAlpha(0);
-    auto* fader = new Fader(duration, L"", alpha, 1, 1);
-    if (eased) actor->AddModifier(fader, L"accelerate");
-    else actor->AddModifier(fader, static_cast<TimeShift*>(nullptr));
-}
-
-void MapScreenLoop(Actor* actor) {
-    if (!actor) return;
-    const int cels = actor->GetAnim() ? actor->GetAnim()->GetCels() : 0;
-    actor->AddModifier(new Cycler(cels * kMapCelMs, L"", 1, kMapEndlessLoops, L""), static_cast<TimeShift*>(nullptr));
-}
-
-void MapScreenLastCel(Actor* actor) {
-    if (!actor) return;
-    const int cels = actor->GetAnim() ? actor->GetAnim()->GetCels() : 0;
-    actor->SetCel(cels - 1);
 }
 
 // "map_sunstone_glow_0%d" for n up to 9, "map_sunstone_glow_%d" above.
@@ -170,7 +142,7 @@ void MinGameScript::ReanchorMapSpoke(size_t index) {
     const int w2 = spoke->GetWidth(), h2 = spoke->GetHeight();
     spoke->SetPosition(ts::Point(at.x + w / 2 - w2 / 2 - 2, at.y + h / 2 - h2 / 2 + 1));
     spoke->value = 1;
-    if (MapItem* marker = MapScreenAt(mapItems, int(index)))
+    if (MapItem* marker = mapscreen::EntryAt(mapItems, int(index)))
         marker->spokeOffset = spoke->GetPosition() - marker->GetPosition();
 }
 
@@ -213,7 +185,7 @@ void MinGameScript::BuildMapLayout() {
                 mapGears->SetPosition(kMapGearsAt);
                 mapGears->SetPriority(kMapGearsPriority);
                 mapGears->SetRotation(kMapGearsRotation);
-                MapScreenLoop(mapGears.get());
+                mapscreen::Loop(mapGears.get());
                 if (node) node->AddChild(mapGears.get());
             } else if (name == L"location") {
                 if (int(mapLocItems.size()) >= kMapMaxLocations) {
@@ -296,10 +268,10 @@ void MinGameScript::ApplyMapLocationActivity() {
         for (int i = 0; i < int(mapLocItems.size()); ++i) {
             MapLocItem* location = mapLocItems[size_t(i)].get();
             if (!location || !IsLocationName(location->locationName, record.locationId)) continue;
-            MapItem* marker = MapScreenAt(mapItems, i);
-            SpokeNode* spoke = MapScreenAt(mapSpokes, i);
-            MapShardLeft* shard = MapScreenAt(mapShardsLeft, i);
-            MapCluesLeftText* counter = MapScreenAt(mapCluesLeft, i);
+            MapItem* marker = mapscreen::EntryAt(mapItems, i);
+            SpokeNode* spoke = mapscreen::EntryAt(mapSpokes, i);
+            MapShardLeft* shard = mapscreen::EntryAt(mapShardsLeft, i);
+            MapCluesLeftText* counter = mapscreen::EntryAt(mapCluesLeft, i);
 
             bool active = false;
             location->clueCount = 0;
@@ -355,7 +327,7 @@ void MinGameScript::ApplyMapLocationActivity() {
                 location->scrollingSceneName = record.isScrollingLocked;
                 if (spoke) {
                     spoke->SetAnimByName(L"map_reveal", -1, -1);
-                    MapScreenLastCel(spoke);
+                    mapscreen::ShowLastCel(spoke);
                 }
                 const wchar_t* icon = MapVehicleIcon(record.isScrollingLocked);
                 if (icon && marker) marker->SetAnimByName(icon, -1, -1);
@@ -366,7 +338,7 @@ void MinGameScript::ApplyMapLocationActivity() {
                 if (marker) marker->SetAnimByName(marker->textA, -1, -1);
                 if (spoke) {
                     spoke->SetAnimByName(L"map_reveal", -1, -1);
-                    MapScreenLastCel(spoke);
+                    mapscreen::ShowLastCel(spoke);
                 }
             }
         }
@@ -467,21 +439,21 @@ void MinGameScript::EnterMapScreen() {
     if (mapRevealPending) {
         mapRevealPending = false;
         const int i = chosenScrollingLocation;
-        MapLocItem* location = MapScreenAt(mapLocItems, i);
-        MapItem* marker = MapScreenAt(mapItems, i);
-        SpokeNode* spoke = MapScreenAt(mapSpokes, i);
+        MapLocItem* location = mapscreen::EntryAt(mapLocItems, i);
+        MapItem* marker = mapscreen::EntryAt(mapItems, i);
+        SpokeNode* spoke = mapscreen::EntryAt(mapSpokes, i);
         if (location && marker && spoke) {
             for (const auto& record : levelItems)
                 if (record && IsLocationName(location->locationName, record->locationId)) record->scrollingVisited = true;
             location->scrollingSceneName.clear();
             marker->SetAnimByName(marker->textA, -1, -1);
             spoke->SetAnimByName(L"spoke_button", -1, -1);
-            MapScreenLastCel(spoke);
+            mapscreen::ShowLastCel(spoke);
             marker->SetPosition(ts::Point(mapPositionX, mapPositionY) + marker->hiddenObjectMapPoint);
             marker->SetVisible(true);
-            MapScreenFade(marker, kMapRevealFadeMs, 255, true, true);
+            mapscreen::Fade(marker, kMapRevealFadeMs, 255, true, true);
             spoke->SetVisible(true);
-            MapScreenFade(spoke, kMapRevealFadeMs, 255, true, true);
+            mapscreen::Fade(spoke, kMapRevealFadeMs, 255, true, true);
             if (Actor* reveal = mapReveal.get()) {
                 reveal->SetPosition(marker->GetPosition());
                 reveal->SetVisible(true);
@@ -491,7 +463,7 @@ void MinGameScript::EnterMapScreen() {
                                              r.y + reveal->GetHeight() / 2 - spoke->GetHeight() / 2 + 1));
             }
             marker->spokeOffset = spoke->GetPosition() - marker->GetPosition();
-            MapScreenFade(MapScreenAt(mapCluesLeft, i), kMapRevealFadeMs, 255, true, true);
+            mapscreen::Fade(mapscreen::EntryAt(mapCluesLeft, i), kMapRevealFadeMs, 255, true, true);
             SetMapPosition();
             PlaceMapLocations();
         } else {
@@ -503,23 +475,23 @@ void MinGameScript::EnterMapScreen() {
     // next active location (or back to this one).
     if (selectedMapLocation >= 0) {
         const int j = selectedMapLocation;
-        MapItem* marker = MapScreenAt(mapItems, j);
-        if (MapLocItem* location = MapScreenAt(mapLocItems, j)) location->shown = false;
+        MapItem* marker = mapscreen::EntryAt(mapItems, j);
+        if (MapLocItem* location = mapscreen::EntryAt(mapLocItems, j)) location->shown = false;
         if (marker) {
-            MapItem* next = nextLocationFound ? MapScreenAt(mapItems, nextLocation) : nullptr;
+            MapItem* next = nextLocationFound ? mapscreen::EntryAt(mapItems, nextLocation) : nullptr;
             const ts::Point target = next ? next->hiddenObjectMapPoint : marker->hiddenObjectMapPoint;
             marker->SetVisible(true);
             marker->SetAlpha(255);
             marker->AddModifier(new MapLocFader(kMapLeaveFadeMs, target, this), L"accelerate");
         }
-        if (SpokeNode* spoke = MapScreenAt(mapSpokes, j)) {
+        if (SpokeNode* spoke = mapscreen::EntryAt(mapSpokes, j)) {
             spoke->SetVisible(true);
             spoke->SetAlpha(255);
-            MapScreenFade(spoke, kMapLeaveFadeMs, 0, false, true);
+            mapscreen::Fade(spoke, kMapLeaveFadeMs, 0, false, true);
         }
         selectedMapLocation = -1;
     }
-    MapScreenFade(blackOverlay.get(), kMapCoverFadeMs, 0, false, false);
+    mapscreen::Fade(blackOverlay.get(), kMapCoverFadeMs, 0, false, false);
     ReportAwards();
     SaveGame();
     if (node) node->RunScript(kMapRefreshButtonsScript, L"");
@@ -543,18 +515,18 @@ void MinGameScript::EnterMapScreen() {
 
         const int k = currentLevel - 2;
         for (int i = 0; i < int(mapSlotGlows.size()); ++i) {
-            Actor* glow = MapScreenAt(mapRevealItems, i);
+            Actor* glow = mapscreen::EntryAt(mapRevealItems, i);
             if (i < currentLevel - 1 && glow && glow->IsVisible()) glow->SetAlpha(kMapSunstoneGlowAlpha);
-            MapScreenShow(MapScreenAt(mapSlotGlows, i), false);
-            if (Actor* slotGlow = MapScreenAt(mapSlotGlitters, i)) {
+            MapScreenShow(mapscreen::EntryAt(mapSlotGlows, i), false);
+            if (Actor* slotGlow = mapscreen::EntryAt(mapSlotGlitters, i)) {
                 slotGlow->StopModifiers();
                 slotGlow->SetVisible(false);
             }
         }
-        MapScreenShow(MapScreenAt(mapRevealItems, k), false);
-        if (Actor* frame = MapScreenAt(mapSlotBrackets, k)) frame->SetCel(0);
-        MapScreenShow(MapScreenAt(mapSlotGlows, k), false);
-        MapScreenShow(MapScreenAt(mapSlotGlitters, k), false);
+        MapScreenShow(mapscreen::EntryAt(mapRevealItems, k), false);
+        if (Actor* frame = mapscreen::EntryAt(mapSlotBrackets, k)) frame->SetCel(0);
+        MapScreenShow(mapscreen::EntryAt(mapSlotGlows, k), false);
+        MapScreenShow(mapscreen::EntryAt(mapSlotGlitters, k), false);
 
         if (Actor* fx = sunstoneSfx.get()) {
             fx->SetScale(kMapSunstoneFxScale);
@@ -562,7 +534,7 @@ void MinGameScript::EnterMapScreen() {
                 ts::Point(kMapSunstoneCentreX - fx->GetWidth() / 2, kMapSunstoneCentreY - fx->GetHeight() / 2));
             fx->SetAlpha(255);
             fx->SetVisible(true);
-            MapScreenLoop(fx);
+            mapscreen::Loop(fx);
         }
         SendGameSound("Glowing light jewel sound");
         if (Actor* sunstone = sunstoneGlow.get()) {

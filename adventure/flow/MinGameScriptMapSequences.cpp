@@ -17,6 +17,7 @@
 #include "adventure/content/GameCyclers.h"
 #include "adventure/content/GameSound.h"
 #include "adventure/content/MyButton.h"
+#include "adventure/flow/MapScreenHelpers.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/Cycler.h"
 #include "scene/Fader.h"
@@ -68,21 +69,6 @@ constexpr int kSeqLoadingFadeMs = 400;
 constexpr int kSeqNextLevelState = 164;
 constexpr int kSeqNextLevelDelayMs = 50;
 constexpr int kSeqFreezeMsPerLevel = 60000;
-constexpr int kSeqCelMs = 67;
-constexpr int kSeqEndlessLoops = 999999;
-
-template <class T>
-T* SeqAt(const std::vector<std::unique_ptr<T>>& list, int index) {
-    return index >= 0 && size_t(index) < list.size() ? list[size_t(index)].get() : nullptr;
-}
-
-void SeqFade(Actor* actor, int duration, int alpha, bool fromZero, bool eased) {
-    if (!actor) return;
-    if (fromZero) actor->SetAlpha(0);
-    auto* fader = new Fader(duration, L"", alpha, 1, 1);
-    if (eased) actor->AddModifier(fader, L"accelerate");
-    else actor->AddModifier(fader, static_cast<TimeShift*>(nullptr));
-}
 
 void SeqShowFrom0(Actor* actor) {
     if (!actor) return;
@@ -92,12 +78,6 @@ void SeqShowFrom0(Actor* actor) {
 
 void SeqPlayOnce(Actor* actor) {
     if (actor) actor->AddModifier(new Cycler(PlayOnceDuration(actor), L""), static_cast<TimeShift*>(nullptr));
-}
-
-void SeqLoop(Actor* actor) {
-    if (!actor) return;
-    const int cels = actor->GetAnim() ? actor->GetAnim()->GetCels() : 0;
-    actor->AddModifier(new Cycler(cels * kSeqCelMs, L"", 1, kSeqEndlessLoops, L""), static_cast<TimeShift*>(nullptr));
 }
 
 void SeqFlyTo(Actor* actor, const ts::Point& to, double scale) {
@@ -113,13 +93,13 @@ void MinGameScript::RevealShownMapLocations(bool withSound) {
         if (arrow) arrow->SetVisible(false);
     for (int i = 0; i < int(mapLocItems.size()); ++i) {
         if (!mapLocItems[size_t(i)] || !mapLocItems[size_t(i)]->shown) continue;
-        if (MapItem* marker = SeqAt(mapItems, i)) {
+        if (MapItem* marker = mapscreen::EntryAt(mapItems, i)) {
             SeqShowFrom0(marker);
-            SeqFade(marker, kSeqMarkerFadeMs, 255, false, true);
+            mapscreen::Fade(marker, kSeqMarkerFadeMs, 255, false, true);
         }
-        if (SpokeNode* spoke = SeqAt(mapSpokes, i)) {
+        if (SpokeNode* spoke = mapscreen::EntryAt(mapSpokes, i)) {
             SeqShowFrom0(spoke);
-            SeqFade(spoke, kSeqSpokeFadeMs, 255, false, false);
+            mapscreen::Fade(spoke, kSeqSpokeFadeMs, 255, false, false);
             if (withSound) SendGameSound("Map_Reveal");
             SeqPlayOnce(spoke);
         }
@@ -152,7 +132,7 @@ void MinGameScript::EnterMapSequenceState(int state) {
     switch (state) {
     case 137: {
         // The glow's place in the row; its own formula when the row lacks it.
-        Actor* glow = SeqAt(mapRevealItems, k);
+        Actor* glow = mapscreen::EntryAt(mapRevealItems, k);
         const ts::Point g = glow ? glow->GetPosition() : ts::Point(31 * (k + 1) + 138, 23);
         SeqFlyTo(sunstoneGlow.get(), g + kSeqSunstoneToGlow, kSeqSunstoneEndScale);
         SeqFlyTo(sunstoneSfx.get(), g + kSeqFxToGlow, kSeqFxEndScale);
@@ -160,30 +140,30 @@ void MinGameScript::EnterMapSequenceState(int state) {
         break;
     }
     case 138:
-        SeqFade(sunstoneSfx.get(), kSeqGlowFadeMs, 0, false, false);
-        SeqFade(sunstoneGlow.get(), kSeqGlowFadeMs, 0, false, false);
-        if (Actor* glow = SeqAt(mapRevealItems, k)) {
+        mapscreen::Fade(sunstoneSfx.get(), kSeqGlowFadeMs, 0, false, false);
+        mapscreen::Fade(sunstoneGlow.get(), kSeqGlowFadeMs, 0, false, false);
+        if (Actor* glow = mapscreen::EntryAt(mapRevealItems, k)) {
             SeqShowFrom0(glow);
-            SeqFade(glow, kSeqGlowFadeMs, kSeqGlowAlpha, false, false);
+            mapscreen::Fade(glow, kSeqGlowFadeMs, kSeqGlowAlpha, false, false);
         }
         SetState(139, kSeqGlowNextMs);
         break;
     case 139:
-        SeqPlayOnce(SeqAt(mapSlotBrackets, k));
+        SeqPlayOnce(mapscreen::EntryAt(mapSlotBrackets, k));
         mapRevealIndex = 0;
         SetState(140, kSeqFrameNextMs);
         break;
     case 140: {
         const int i = mapRevealIndex;
-        Actor* fill = SeqAt(mapSlotGlows, i);
-        Actor* slotGlow = SeqAt(mapSlotGlitters, i);
+        Actor* fill = mapscreen::EntryAt(mapSlotGlows, i);
+        Actor* slotGlow = mapscreen::EntryAt(mapSlotGlitters, i);
         SeqShowFrom0(fill);
         SeqShowFrom0(slotGlow);
         SendGameSound("Hint_earned");
-        SeqFade(SeqAt(mapRevealItems, i), kSeqSlotFadeMs, 255, false, false);
-        SeqFade(fill, kSeqSlotFadeMs, 255, false, false);
-        SeqFade(slotGlow, kSeqSlotFadeMs, 255, false, false);
-        SeqLoop(slotGlow);
+        mapscreen::Fade(mapscreen::EntryAt(mapRevealItems, i), kSeqSlotFadeMs, 255, false, false);
+        mapscreen::Fade(fill, kSeqSlotFadeMs, 255, false, false);
+        mapscreen::Fade(slotGlow, kSeqSlotFadeMs, 255, false, false);
+        mapscreen::Loop(slotGlow);
         SetState(141, 0);
         break;
     }
@@ -196,10 +176,10 @@ void MinGameScript::EnterMapSequenceState(int state) {
             ++mapRevealIndex;
             SetState(140, std::max(0, (kSeqSlotBase - level) * kSeqSlotStepMs));
         } else {
-            SeqFade(mapRevealShade.get(), kSeqDimFadeMs, 0, false, false);
+            mapscreen::Fade(mapRevealShade.get(), kSeqDimFadeMs, 0, false, false);
             for (Actor* light : {mapItem5.get(), mapItem6.get(), mapItem7.get()}) {
                 SeqShowFrom0(light);
-                SeqFade(light, kSeqLightsFadeMs, 255, false, false);
+                mapscreen::Fade(light, kSeqLightsFadeMs, 255, false, false);
             }
             SetState(142, kSeqScrollNextMs);
         }
@@ -232,7 +212,7 @@ void MinGameScript::EnterMapSequenceState(int state) {
             ReanchorMapSpoke(i);
             const MapLocItem* location = i < mapLocItems.size() ? mapLocItems[i].get() : nullptr;
             if (location && location->shown)
-                if (MapCluesLeftText* counter = SeqAt(mapCluesLeft, int(i))) counter->SetVisible(true);
+                if (MapCluesLeftText* counter = mapscreen::EntryAt(mapCluesLeft, int(i))) counter->SetVisible(true);
         }
         SetMapPosition();
         PlaceMapLocations();
@@ -288,7 +268,7 @@ void MinGameScript::EnterMapSequenceState(int state) {
                 p.part->SetAlpha(0);
                 p.part->SetVisible(true);
                 p.part->SetEnabled(true);
-                SeqFade(p.part, p.fadeMs, 255, false, false);
+                mapscreen::Fade(p.part, p.fadeMs, 255, false, false);
             }
         }
         break;
@@ -315,13 +295,13 @@ void MinGameScript::EnterMapSequenceState(int state) {
         }
         if (loadingLogo) {
             loadingLogo->SetAnimByName(L"mapScreenie", -1, -1);
-            SeqFade(loadingLogo.get(), kSeqLoadingFadeMs, 255, true, false);
+            mapscreen::Fade(loadingLogo.get(), kSeqLoadingFadeMs, 255, true, false);
         }
         if (game) {
-            SeqFade(game->GetLoadingBar(), kSeqLoadingFadeMs, 255, true, false);
-            SeqFade(game->GetLoadingCoin(), kSeqLoadingFadeMs, 255, true, false);
-            SeqFade(game->GetLoadingBack(), kSeqLoadingFadeMs, 255, true, false);
-            SeqFade(game->GetLoadingFrame(), kSeqLoadingFadeMs, 255, true, false);
+            mapscreen::Fade(game->GetLoadingBar(), kSeqLoadingFadeMs, 255, true, false);
+            mapscreen::Fade(game->GetLoadingCoin(), kSeqLoadingFadeMs, 255, true, false);
+            mapscreen::Fade(game->GetLoadingBack(), kSeqLoadingFadeMs, 255, true, false);
+            mapscreen::Fade(game->GetLoadingFrame(), kSeqLoadingFadeMs, 255, true, false);
         }
         // Raises the loading flag, joins and frees the finished thread of
         // the last level change, then starts the new one.
