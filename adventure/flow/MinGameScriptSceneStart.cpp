@@ -173,38 +173,47 @@ void MinGameScript::StartHogScene() {
     if (freezeButton) freezeButton->SetEnabled(freezeTimeLevel >= 1 && freezeTimeRemaining > 0);
     ShowCoinIcons();
 
-    // sceneItems becomes the location's items, in the record's order; the
-    // level's other items wait in offSceneItems, and items no record lists
-    // any more (left from an earlier build) are deleted.
+    // sceneItems becomes the items of this location: the level's items of
+    // the other locations wait in offSceneItems and come back when their
+    // location is played; parked items no record lists any more (left from
+    // an earlier build) are deleted.
     {
-        std::vector<std::unique_ptr<HOGItem>> owned;
-        owned.reserve(sceneItems.size() + offSceneItems.size());
-        for (auto* list : {&sceneItems, &offSceneItems})
-            for (std::unique_ptr<HOGItem>& item : *list)
-                if (item) owned.push_back(std::move(item));
-        sceneItems.clear();
-        offSceneItems.clear();
-        std::vector<HOGItem*> here;
-        std::unordered_set<const HOGItem*> listed;
+        std::unordered_set<const HOGItem*> here, elsewhere;
+        std::vector<HOGItem*> hereInOrder;
         for (const std::unique_ptr<LevelItemsRecord>& record : levelItems) {
             if (!record) continue;
             for (HOGItem* item : record->items) {
-                listed.insert(item);
-                if (record->locationId == locationId) here.push_back(item);
+                if (record->locationId == locationId) {
+                    if (here.insert(item).second) hereInOrder.push_back(item);
+                } else {
+                    elsewhere.insert(item);
+                }
             }
         }
-        for (HOGItem* wanted : here) {
-            auto it = std::find_if(owned.begin(), owned.end(),
-                                   [wanted](const std::unique_ptr<HOGItem>& item) { return item.get() == wanted; });
-            if (it != owned.end()) sceneItems.push_back(std::move(*it));
-        }
-        for (std::unique_ptr<HOGItem>& item : owned) {
+        std::vector<std::unique_ptr<HOGItem>> kept, parked;
+        for (std::unique_ptr<HOGItem>& item : sceneItems) {
             if (!item) continue;
-            if (listed.count(item.get()))
-                offSceneItems.push_back(std::move(item));
+            if (elsewhere.count(item.get()) && !here.count(item.get()))
+                parked.push_back(std::move(item));
             else
-                item->StopModifiers();  // deleted with `owned`
+                kept.push_back(std::move(item));
         }
+        std::vector<std::unique_ptr<HOGItem>> waiting;
+        waiting.swap(offSceneItems);
+        for (HOGItem* wanted : hereInOrder) {
+            auto it = std::find_if(waiting.begin(), waiting.end(),
+                                   [wanted](const std::unique_ptr<HOGItem>& item) { return item.get() == wanted; });
+            if (it != waiting.end()) kept.push_back(std::move(*it));
+        }
+        for (std::unique_ptr<HOGItem>& item : waiting) {
+            if (!item) continue;
+            if (elsewhere.count(item.get()))
+                parked.push_back(std::move(item));
+            else
+                item->StopModifiers();  // deleted with `waiting`
+        }
+        sceneItems.swap(kept);
+        offSceneItems.swap(parked);
     }
 
     // 11. The location's records.
