@@ -14,16 +14,14 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "adventure/app/MinGame.h"
 #include "adventure/flow/MinGameScript.h"
-#include "platform/win32/Win32Window.h"
 #include "shell/ApplicationWin32.h"
+#include "tests/adventure/endtoend/EndToEndInput.h"
 #include "tests/shell/ApplicationTestGame.h"
 #include "tests/support/FrontBuffer.h"
 #include "tests/support/TempDir.h"
@@ -55,78 +53,9 @@ private:
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
 };
 
-std::string RoadReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-Uint32 RoadWindowId() {
-    SDL_Window* window = Win32GetSdlWindow(ts::ApplicationWin32::GetInstance()->GetWindowHandle());
-    return window ? SDL_GetWindowID(window) : 0;
-}
-
-void RoadPush(SDL_Event event) { EXPECT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
-
-void RoadMouse(Uint32 type, int x, int y) {
-    SDL_Event event{};
-    event.type = type;
-    if (type == SDL_MOUSEMOTION) {
-        event.motion.windowID = RoadWindowId();
-        event.motion.x = x;
-        event.motion.y = y;
-    } else {
-        event.button.windowID = RoadWindowId();
-        event.button.button = SDL_BUTTON_LEFT;
-        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        event.button.clicks = 1;
-        event.button.x = x;
-        event.button.y = y;
-    }
-    RoadPush(event);
-}
-
-void RoadType(const char* text) {
-    SDL_Event event{};
-    event.type = SDL_TEXTINPUT;
-    event.text.windowID = RoadWindowId();
-    SDL_strlcpy(event.text.text, text, sizeof event.text.text);
-    RoadPush(event);
-}
-
-void RoadReturnKey() {
-    for (Uint32 type : {Uint32(SDL_KEYDOWN), Uint32(SDL_KEYUP)}) {
-        SDL_Event event{};
-        event.type = type;
-        event.key.windowID = RoadWindowId();
-        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-        event.key.keysym.sym = SDLK_RETURN;
-        event.key.keysym.scancode = SDL_SCANCODE_RETURN;
-        RoadPush(event);
-    }
-}
-
-// The shown, enabled item of that click id under `item`; null when none.
-Item* RoadFindButton(Item* item, int clickId) {
-    if (!item || !item->Item::IsVisible()) return nullptr;
-    if (item->GetClickID() == clickId && item->IsEnabled()) return item;
-    for (Item* child : item->GetChildren())
-        if (Item* found = RoadFindButton(child, clickId)) return found;
-    return nullptr;
-}
-
-void RoadClick(MinGameScript& s, int clickId) {
-    Item* button = RoadFindButton(&s, clickId);
-    ASSERT_NE(button, nullptr) << "no button " << clickId;
-    const ts::Rect r = button->GetScreenRect();
-    const ts::Point at(r.x + r.width / 2, r.y + r.height / 2);
-    RoadMouse(SDL_MOUSEMOTION, at.x, at.y);
-    RoadMouse(SDL_MOUSEBUTTONDOWN, at.x, at.y);
-    RoadMouse(SDL_MOUSEBUTTONUP, at.x, at.y);
-}
-
-bool RoadInState(MinGameScript& s, int state) { return s.GetState() == state && !s.IsChangePending(); }
+using e2etest::ClickButton;
+using e2etest::FindButton;
+using e2etest::InState;
 
 struct RoadStep {
     const char* name;
@@ -161,24 +90,24 @@ TEST_F(RoadEndToEndTest, AWonSceneTheSkippedBoardTheTallyTheShopAndTheNextLevel)
     bool boardUnavailable = false;
     int levelAfterShop = -1;
     std::vector<RoadStep> steps = {
-        {"main menu", [](MinGameScript& s) { return RoadInState(s, 105) && RoadFindButton(&s, 2058); },
-         [](MinGameScript& s) { RoadClick(s, 2058); }},
-        {"player list", [](MinGameScript& s) { return RoadInState(s, 111) && RoadFindButton(&s, 2066); },
-         [](MinGameScript& s) { RoadClick(s, 2066); }},
-        {"name entry", [](MinGameScript& s) { return RoadInState(s, 113); },
+        {"main menu", [](MinGameScript& s) { return InState(s, 105) && FindButton(&s, 2058); },
+         [](MinGameScript& s) { ClickButton(s, 2058); }},
+        {"player list", [](MinGameScript& s) { return InState(s, 111) && FindButton(&s, 2066); },
+         [](MinGameScript& s) { ClickButton(s, 2066); }},
+        {"name entry", [](MinGameScript& s) { return InState(s, 113); },
          [](MinGameScript&) {
-             RoadType("A");
-             RoadType("n");
-             RoadType("n");
-             RoadReturnKey();
+             e2etest::PushText("A");
+             e2etest::PushText("n");
+             e2etest::PushText("n");
+             e2etest::PushReturnKey();
          }},
-        {"back in the list", [](MinGameScript& s) { return RoadInState(s, 111) && RoadFindButton(&s, 2077); },
-         [](MinGameScript& s) { RoadClick(s, 2077); }},
-        {"play", [](MinGameScript& s) { return RoadInState(s, 105) && s.playerName == L"Ann" && RoadFindButton(&s, 2001); },
-         [](MinGameScript& s) { RoadClick(s, 2001); }},
+        {"back in the list", [](MinGameScript& s) { return InState(s, 111) && FindButton(&s, 2077); },
+         [](MinGameScript& s) { ClickButton(s, 2077); }},
+        {"play", [](MinGameScript& s) { return InState(s, 105) && s.playerName == L"Ann" && FindButton(&s, 2001); },
+         [](MinGameScript& s) { ClickButton(s, 2001); }},
         // Level 1's journal: the scene is taken as won from here, with two
         // coins in the purse and the tips off.
-        {"level 1's journal", [](MinGameScript& s) { return RoadInState(s, 164) && s.currentLevel == 1; },
+        {"level 1's journal", [](MinGameScript& s) { return InState(s, 164) && s.currentLevel == 1; },
          [&](MinGameScript& s) {
              s.levelCompleteShown = true;
              s.itemsLeft = 0;
@@ -190,24 +119,24 @@ TEST_F(RoadEndToEndTest, AWonSceneTheSkippedBoardTheTallyTheShopAndTheNextLevel)
              scoreBeforeScene = s.totalScore;
              s.SetState(176, 0);
          }},
-        {"the reveal", [](MinGameScript& s) { return RoadInState(s, 189); },
+        {"the reveal", [](MinGameScript& s) { return InState(s, 189); },
          [&](MinGameScript& s) {
              boardUnavailable = s.boardUnavailable;
              expectedScore = scoreBeforeScene + 2 * 25 + 500 * s.hints + s.timeLeft / 1000 +
                              3 * s.freezeTimeRemaining / 1000;
          }},
         {"the tally counted", [](MinGameScript& s) {
-             return RoadInState(s, 170) && s.scoreExitButtonText == L"true" && RoadFindButton(&s, 2055);
+             return InState(s, 170) && s.scoreExitButtonText == L"true" && FindButton(&s, 2055);
          },
-         [](MinGameScript& s) { RoadClick(s, 2055); }},
-        {"the shop", [](MinGameScript& s) { return RoadInState(s, 205) && RoadFindButton(&s, 2015); },
-         [](MinGameScript& s) { RoadClick(s, 2015); }},
-        {"level 2's journal", [](MinGameScript& s) { return RoadInState(s, 164) && s.currentLevel == 2; },
+         [](MinGameScript& s) { ClickButton(s, 2055); }},
+        {"the shop", [](MinGameScript& s) { return InState(s, 205) && FindButton(&s, 2015); },
+         [](MinGameScript& s) { ClickButton(s, 2015); }},
+        {"level 2's journal", [](MinGameScript& s) { return InState(s, 164) && s.currentLevel == 2; },
          [&](MinGameScript& s) {
              levelAfterShop = s.currentLevel;
              s.SetState(165, 0);
          }},
-        {"the map", [](MinGameScript& s) { return RoadInState(s, 136); },
+        {"the map", [](MinGameScript& s) { return InState(s, 136); },
          [](MinGameScript&) { ts::ApplicationWin32::GetInstance()->PostQuit(); }},
     };
     game->afterFrame = [&]() {
@@ -232,7 +161,7 @@ TEST_F(RoadEndToEndTest, AWonSceneTheSkippedBoardTheTallyTheShopAndTheNextLevel)
     EXPECT_EQ(levelAfterShop, 2);
     for (int state : {176, 177, 187, 178, 184, 189, 195, 170, 171, 172, 205, 206, 209})
         EXPECT_NE(std::find(statesSeen.begin(), statesSeen.end(), state), statesSeen.end()) << state;
-    const std::string save = RoadReadFile(saved_ / "Ann.xml");
+    const std::string save = e2etest::ReadWholeFile(saved_ / "Ann.xml");
     EXPECT_NE(save.find("<_currentLevel data=\"2\""), std::string::npos) << save.substr(0, 400);
     EXPECT_NE(save.find("<_totalScore data=\"" + std::to_string(expectedScore) + "\""), std::string::npos)
         << expectedScore << " " << save.substr(0, 800);
