@@ -19,7 +19,7 @@
 #include "scene/Fader.h"
 #include "scene/ResAnim.h"
 #include "scene/Scaler.h"
-#include "shell/Log.h"
+#include "shell/DebugStream.h"
 
 namespace {
 
@@ -133,7 +133,7 @@ void MinGameScript::EnterJewelBoard() {
     }
     if (!BoardHostRuns(boardHost.get())) {
         // Nothing would ever report from this board.
-        ts::WriteLog(L"Jewel board: the board library is missing or did not start; the board is skipped");
+        ts::DebugStream() << L"Jewel board: the board library is missing or did not start; the board is skipped";
         boardUnavailable = true;
         boardLeftByPlayer = true;
         SetState(189, kBoardSkippedDelayMs);

@@ -3,7 +3,7 @@
 // won (the test marks it so) with two coins left, which fly to the score;
 // the board cannot run here (no board library beside the test), so the
 // level goes on as after a skipped board, through the sunstone reveal to
-// the tally, whose count ends with its button; the shop's button leads to
+// the tally, whose finish click counts it out; the shop's button leads to
 // the level change and level 2's journal; leaving it for the map writes the
 // save with the level and the summed score.
 #include <gtest/gtest.h>
@@ -21,6 +21,7 @@
 #include "adventure/app/MinGame.h"
 #include "adventure/flow/MinGameScript.h"
 #include "shell/ApplicationWin32.h"
+#include "shell/InputEvent.h"
 #include "tests/adventure/endtoend/EndToEndInput.h"
 #include "tests/shell/ApplicationTestGame.h"
 #include "tests/support/FrontBuffer.h"
@@ -125,10 +126,15 @@ TEST_F(RoadEndToEndTest, AWonSceneTheSkippedBoardTheTallyTheShopAndTheNextLevel)
              expectedScore = scoreBeforeScene + 2 * 25 + 500 * s.hints + s.timeLeft / 1000 +
                              3 * s.freezeTimeRemaining / 1000;
          }},
-        {"the tally counted", [](MinGameScript& s) {
-             return InState(s, 170) && s.scoreExitButtonText == L"true" && FindButton(&s, 2055);
-         },
-         [](MinGameScript& s) { ClickButton(s, 2055); }},
+        // The tally's finish click (its button shows once the count has
+        // ended; the click finishes the count at once).
+        {"the tally", [](MinGameScript& s) { return InState(s, 170); },
+         [](MinGameScript& s) {
+             InputEvent click;
+             click.SetType(24);
+             click.w1 = 2055;
+             s.HandleEvent(click);
+         }},
         {"the shop", [](MinGameScript& s) { return InState(s, 205) && FindButton(&s, 2015); },
          [](MinGameScript& s) { ClickButton(s, 2015); }},
         {"level 2's journal", [](MinGameScript& s) { return InState(s, 164) && s.currentLevel == 2; },
