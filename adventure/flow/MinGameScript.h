@@ -1578,8 +1578,8 @@ public:
     // voiceLinePool, advTargetPresent = advTargetActive, advTargetPoint =
     // advGlitterPoint, advTargetOffset = advTargetPos, foundAdvItems =
     // inventory, advItemId = requiredObjectId, cluesLeft = itemsLeft.
-    // The scrolling dialog's seven parts: scrollingTitleText = dialogItem1,
-    // scrollingBodyText = dialogItem2, scrollingDialog = dialogItem3, the
+    // The scrolling dialog's seven parts: scrollingTitleText = dialogItem3,
+    // scrollingBodyText = dialogItem2, scrollingDialog = dialogItem1, the
     // two scrollingPictures = dialogItem4 and dialogItem5, scrollingOkButton
     // = dialogItem6, scrollingRetryButton = dialogRetryButton.
 
@@ -1598,6 +1598,9 @@ public:
     // The map's own items: its lights, frame, gears, overlay and actor, the
     // sunstone glows and the six per-location lists, detached and deleted.
     void ReleaseMapItems();
+    // The panel, its tabs, the freeze switch, the score, the jewels and the
+    // clock shown (both scene starts).
+    void ShowSearchSceneHud();
     // State 156: the hidden-object scene of locationId on screen.
     void StartHogScene();
     // State 154: the scrolling screen of locationId with its start dialog.
@@ -1643,7 +1646,8 @@ public:
     std::wstring scrollingPictureName;
     // The scrolling dialog's second picture.
     ItemLink dialogItem5;
-    // Owners of the scrolling dialog's seven parts, in the order above.
+    // Owners of the scrolling dialog's seven parts: title, body, panel, the
+    // two pictures, OK, retry.
     std::array<std::unique_ptr<Item>, 7> scrollingDialogParts;
     // The level's items of the other locations while a hidden-object scene
     // runs: sceneItems then holds the current location's items only.

@@ -123,6 +123,17 @@ void MinGameScript::StartSceneEffect(const std::wstring& word) {
     }
 }
 
+void MinGameScript::ShowSearchSceneHud() {
+    for (Item* part : {static_cast<Item*>(inventoryBack.get()), static_cast<Item*>(tabItemsButton.get()),
+                       static_cast<Item*>(tabAdventureButton.get()), static_cast<Item*>(tabShardsButton.get()),
+                       static_cast<Item*>(freezeButton.get()), static_cast<Item*>(scoreDisplay.get()),
+                       static_cast<Item*>(jewelCounter.get()), static_cast<Item*>(clockBack.get()),
+                       static_cast<Item*>(clockFront.get()), static_cast<Item*>(clockDigit1.get()),
+                       static_cast<Item*>(clockDigit2.get()), static_cast<Item*>(clockDigit3.get()),
+                       static_cast<Item*>(clockDigit4.get())})
+        HogStartShow(part, true);
+}
+
 void MinGameScript::StartHogScene() {
     // 1. to 4. The scene's locks, the adventure item's glitter and cues.
     levelCompleteShown = false;
@@ -162,14 +173,7 @@ void MinGameScript::StartHogScene() {
     // 9., 10. The interface.
     if (sceneNode) sceneNode->RunScript(L"xml/scripts/guiScript.xml:mapScreenGUI", L"");
     CreateSceneLabels();
-    for (Item* part : {static_cast<Item*>(inventoryBack.get()), static_cast<Item*>(tabItemsButton.get()),
-                       static_cast<Item*>(tabAdventureButton.get()), static_cast<Item*>(tabShardsButton.get()),
-                       static_cast<Item*>(freezeButton.get()), static_cast<Item*>(scoreDisplay.get()),
-                       static_cast<Item*>(jewelCounter.get()), static_cast<Item*>(clockBack.get()),
-                       static_cast<Item*>(clockFront.get()), static_cast<Item*>(clockDigit1.get()),
-                       static_cast<Item*>(clockDigit2.get()), static_cast<Item*>(clockDigit3.get()),
-                       static_cast<Item*>(clockDigit4.get())})
-        HogStartShow(part, true);
+    ShowSearchSceneHud();
     if (freezeButton) freezeButton->SetEnabled(freezeTimeLevel >= 1 && freezeTimeRemaining > 0);
     ShowCoinIcons();
 

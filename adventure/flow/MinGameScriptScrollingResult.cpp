@@ -42,7 +42,7 @@ void MinGameScript::DeleteScrollingDialog() {
         part->StopModifiers();
         part.reset();
     }
-    for (ItemLink* link : {&dialogItem1, &dialogItem2, &dialogItem3, &dialogItem4, &dialogItem5, &dialogItem6,
+    for (ItemLink* link : {&dialogItem3, &dialogItem2, &dialogItem1, &dialogItem4, &dialogItem5, &dialogItem6,
                            &dialogRetryButton})
         link->Set(nullptr);
 }
@@ -71,9 +71,9 @@ void MinGameScript::ShowScrollingResult() {
     }
 
     // 3., 4. The dialog comes back as the result.
-    auto* title = dynamic_cast<TextBlock*>(dialogItem1.Get());
+    auto* title = dynamic_cast<TextBlock*>(dialogItem3.Get());
     auto* body = dynamic_cast<TextBlock*>(dialogItem2.Get());
-    auto* panel = dynamic_cast<Actor*>(dialogItem3.Get());
+    auto* panel = dynamic_cast<Actor*>(dialogItem1.Get());
     auto* picture = dynamic_cast<Actor*>(dialogItem4.Get());
     auto* ok = dynamic_cast<Actor*>(dialogItem6.Get());
     auto* retry = dynamic_cast<Actor*>(dialogRetryButton.Get());

@@ -64,14 +64,7 @@ void MinGameScript::StartScrollingScreen() {
     FadeCoverOut();
     if (sceneNode) sceneNode->AddChild(&scrollingScreenScriptItem);
     scrollingScreenScriptItem.SetPriority(1);
-    for (Item* part : {static_cast<Item*>(inventoryBack.get()), static_cast<Item*>(tabItemsButton.get()),
-                       static_cast<Item*>(tabAdventureButton.get()), static_cast<Item*>(tabShardsButton.get()),
-                       static_cast<Item*>(freezeButton.get()), static_cast<Item*>(scoreDisplay.get()),
-                       static_cast<Item*>(jewelCounter.get()), static_cast<Item*>(clockBack.get()),
-                       static_cast<Item*>(clockFront.get()), static_cast<Item*>(clockDigit1.get()),
-                       static_cast<Item*>(clockDigit2.get()), static_cast<Item*>(clockDigit3.get()),
-                       static_cast<Item*>(clockDigit4.get())})
-        if (part) part->SetVisible(true);
+    ShowSearchSceneHud();
     RefreshHintButton(true);
     ShowCoinIcons();
 
@@ -212,9 +205,9 @@ void MinGameScript::StartScrollingScreen() {
                        static_cast<Item*>(pictureB.get()), static_cast<Item*>(ok.get()),
                        static_cast<Item*>(retry.get())})
         if (sceneNode) sceneNode->AddChild(part);
-    dialogItem1.Set(title.get());
+    dialogItem3.Set(title.get());
     dialogItem2.Set(body.get());
-    dialogItem3.Set(dialog.get());
+    dialogItem1.Set(dialog.get());
     dialogItem4.Set(pictureA.get());
     dialogItem5.Set(pictureB.get());
     dialogItem6.Set(ok.get());

@@ -116,11 +116,11 @@ TEST_F(ScrollingStartTest, TheStartSetsTheClockTheDialogAndTheSounds) {
     EXPECT_EQ(script->scrollingScreenScriptItem.GetParent(), script->sceneNode.get());
     EXPECT_EQ(script->scrollingScreenScriptItem.GetPriority(), 1);
 
-    ASSERT_NE(Text(script->dialogItem1), nullptr);
-    EXPECT_EQ(Text(script->dialogItem1)->GetText(), L"Find 12 Curios!");
-    EXPECT_EQ(Text(script->dialogItem1)->GetPosition(), ts::Point(75, 190));
+    ASSERT_NE(Text(script->dialogItem3), nullptr);
+    EXPECT_EQ(Text(script->dialogItem3)->GetText(), L"Find 12 Curios!");
+    EXPECT_EQ(Text(script->dialogItem3)->GetPosition(), ts::Point(75, 190));
     EXPECT_EQ(Text(script->dialogItem2)->GetPosition(), ts::Point(255, 350));
-    Actor* panel = Part(script->dialogItem3);
+    Actor* panel = Part(script->dialogItem1);
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->GetAnim()->GetId(), L"SSSDialog");
     EXPECT_EQ(panel->GetPosition(), ts::Point(277, 167));
@@ -137,7 +137,7 @@ TEST_F(ScrollingStartTest, TheStartSetsTheClockTheDialogAndTheSounds) {
     EXPECT_EQ(retry->GetClickID(), 2107);
     EXPECT_EQ(retry->GetPosition(), ts::Point(555 - 20, 417));
     EXPECT_FALSE(retry->IsVisible());
-    for (Item* part : {script->dialogItem1.Get(), script->dialogItem3.Get(), ok, retry})
+    for (Item* part : {script->dialogItem3.Get(), script->dialogItem1.Get(), ok, retry})
         EXPECT_EQ(part->GetParent(), script->sceneNode.get());
     EXPECT_EQ(Requested(), -1);
 }
@@ -175,13 +175,13 @@ TEST_F(ScrollingStartTest, ANumberIsWrittenIntoASettingsTextByHandAndNothingElse
     Layer({10}, 20, false);
     script->guiString8Pre = L"Spot %s%n %d ";
     EnterScene(154);
-    EXPECT_EQ(Text(script->dialogItem1)->GetText(), L"Spot %s%n 12 Curios!");
+    EXPECT_EQ(Text(script->dialogItem3)->GetText(), L"Spot %s%n 12 Curios!");
     script->MakeStateCurrentWithoutEntry(0);
     script->guiString5Pre = L"%n%s ";
     script->guiString6Pre = L"%s %d ";
     script->scrollingFound = 3;
     EnterScene(155);
-    EXPECT_EQ(Text(script->dialogItem1)->GetText(), L"%n%s 3 Curios.");
+    EXPECT_EQ(Text(script->dialogItem3)->GetText(), L"%n%s 3 Curios.");
     EXPECT_EQ(Text(script->dialogItem2)->GetText(), L"%s 20 Curio counts.");
 }
 
@@ -209,7 +209,7 @@ TEST_F(ScrollingStartTest, TheResultIsPassedAtTwentyFindsWhateverTheNumberToFind
         script->scrollingFound = c.found;
         adventuretest::SoundRecorder recorder;
         EnterScene(155);
-        EXPECT_EQ(Text(script->dialogItem1)->GetText(), c.title);
+        EXPECT_EQ(Text(script->dialogItem3)->GetText(), c.title);
         EXPECT_EQ(Text(script->dialogItem2)->GetText(), c.body);
         Actor* ok = Part(script->dialogItem6);
         Actor* retry = Part(script->dialogRetryButton);
@@ -225,14 +225,14 @@ TEST_F(ScrollingStartTest, TheResultIsPassedAtTwentyFindsWhateverTheNumberToFind
             ASSERT_NE(Last<Fader>(retry), nullptr);
             EXPECT_EQ(Last<Fader>(retry)->GetEndAlpha(), 255);
         }
-        Actor* panel = Part(script->dialogItem3);
+        Actor* panel = Part(script->dialogItem1);
         EXPECT_EQ(panel->GetAnim()->GetId(), L"SSSDialog2");
         EXPECT_EQ(panel->GetPosition(), ts::Point(219, 147));
         EXPECT_EQ(panel->GetAlpha(), 0);
         ASSERT_NE(Last<Fader>(panel), nullptr);
         EXPECT_EQ(Last<Fader>(panel)->GetDuration(), 200);
         EXPECT_EQ(Last<Fader>(panel)->GetEndAlpha(), 255);
-        EXPECT_EQ(Last<Fader>(script->dialogItem1.Get())->GetDuration(), 500);
+        EXPECT_EQ(Last<Fader>(script->dialogItem3.Get())->GetDuration(), 500);
         EXPECT_FALSE(script->scrollDialogOpen);
         bool music = false;
         for (const auto& event : recorder.events()) music = music || event.name == "Map_Music";
@@ -285,7 +285,7 @@ TEST_F(ScrollingStartTest, ARetryPutsEveryItemBackAndBuildsTheScreenAgain) {
     EXPECT_FALSE(band.itemPairs[0].first->flags[SSSItem::kFoundFlag]);
     EXPECT_FALSE(band.itemPairs[0].second->flags[SSSItem::kCollectedFlag]);
     EXPECT_TRUE(script->scrollingLayers.empty());
-    EXPECT_EQ(script->dialogItem1.Get(), nullptr);
+    EXPECT_EQ(script->dialogItem3.Get(), nullptr);
     for (const auto& part : script->scrollingDialogParts) EXPECT_EQ(part, nullptr);
     EXPECT_EQ(script->scrollingScreenScriptItem.GetParent(), nullptr);
 
