@@ -1652,6 +1652,86 @@ public:
     std::vector<std::unique_ptr<HOGItem>> offSceneItems;
     // ---- end of search scenes on screen ----------------------------------
 
+    // ---- The road through a level: a hidden-object scene's outcomes and
+    //      ways out, the jewel board and its sunstone reveal, the journal's
+    //      opening, the score tally, the shop and the end of the game
+    //      (MinGameScriptStatesOutcome.cpp, MinGameScriptSceneOutcome.cpp,
+    //      MinGameScriptStatesBoard.cpp, MinGameScriptStatesJournal.cpp,
+    //      MinGameScriptJournalSpread.cpp, MinGameScriptEndOfGame.cpp) -------
+    // Other names: cluesLeft = itemsLeft, completeBanner = levelCompleteText,
+    // coinAnimActors = coinAnim1 .. 3, advCounters = advFoundStep and
+    // advFoundTimer, dragonflyActor / dragonflyFx / shardActor =
+    // pieceSourceActor / pieceGlowActor / pieceFlyActor, sceneLogo =
+    // logoItem, effectOn / mistOn / flashlightOn / mistParticles =
+    // sceneEffectActive / fogActive / flashlightActive / fogParticles,
+    // sceneCompleted = levelCompleteShown (the scene's awards are also
+    // blocked by hintUsed and timePenaltyTaken), foundAdvItems = inventory,
+    // inputLocked = sceneInputLocked, freezeLevel = freezeTimeLevel,
+    // boardItem = boardHost, bigSunstone = sunstoneGlow, sunstoneGlowFx =
+    // sunstoneSfx, volumesPaused = boardMuted, the board-skipped flag =
+    // boardLeftByPlayer, freezeClockText / freezeClockShownText = clockText1
+    // / clockText2, timeRemainingMs = timeLeft, freezeTimeRemainingMs =
+    // freezeTimeRemaining, searchScore = searchScreenScore, scrollingScore =
+    // scrollingScreenScore, tallyTimeBonus / tallyFreezeBonus /
+    // tallyHintBonus / tallyLevelTotal = timeRemainingScore /
+    // freezeTimeRemainingScore / hintsRemainingScore / totalScoreToCount,
+    // tallyStartTime / tallyInterval / tallyPhase = tallyKey / tallyPause /
+    // tallyTicks, the coin tooltip = tip 2 of guiTips (its shown mark:
+    // flag 2).
+
+    // Nothing of the level's search lists, adventure task or dragonflies is
+    // left: the level goes on to its board.
+    bool IsLevelComplete() const;
+    // The scene's release on leaving it: effects, banners (the completion
+    // banner too, by every way out), the scene's transient actors and its
+    // items off the screen.
+    void TearDownSearchScene();
+    // 176: the per-scene awards and the way on.
+    void JudgeSearchScene();
+    // 177: the coin tooltip once, else 187 after 50 ms.
+    void OfferCoinToolTip();
+    // 187: at most three coins fly to the score, 25 points each.
+    void FlySceneCoins();
+    // 183: the level as it stood when it began, and the journal.
+    void RestartLevel();
+    // The adventure items obtained before the current level (183).
+    void RebuildFoundAdvItemsForLevelStart();
+    // 184 to 186 and 189 to 196.
+    void EnterJewelBoard();
+    void StartBoardAttempt();
+    void StartBoardPlay();
+    void RestartBoardAfterTimeOut();
+    // The board's interface: counters, panel, clock and hint row.
+    void ShowBoardInterface();
+    // The clock's text and digits from timeLeft.
+    void SetLevelClockFromTimeLeft() { ShowClockTime(); }
+    // 164: the journal at the level's spread.
+    void OpenJournalAtLevel();
+    // The right-hand page the journal opens at: 1 for the front spread.
+    int JournalOpeningPage() const;
+    // The first entry of level + 1, or -1 when there is none.
+    int FirstJournalEntryOfNextLevel() const;
+    // Lays out the spread of journalPage (2 or more) on opening.
+    void FillOpeningJournalSpread();
+    // 170: the tally's bonuses, totals, first step and score awards.
+    void StartScoreTally();
+    // The first tally step: the search score, else the board score, else the
+    // time bonus, over 50 ticks; 20 when none is positive.
+    static int FirstTallyStep(int searchScore, int boardScoreNow, int timeBonus);
+    // 205: the upgrade shop with its five looping icons.
+    void OpenUpgradeShop();
+    // 172 and 206: the next level (the shop, or the level change) or the
+    // end of the game.
+    void GoOnAfterTally();
+    void GoOnAfterShop();
+    // The game is complete: the high score, the save deleted, the award and
+    // the closing movie.
+    void FinishGame();
+    // The board host could not run a board: the level goes on as after a
+    // skipped board.
+    bool boardUnavailable = false;
+    // ---- end of the road through a level --------------------------------
+
     // ---- Effects: the last member, so it goes first and a jewel flight cut
     // short by the script's own destruction books nothing.
     ClosingMark closingMark{&effectsClosed};

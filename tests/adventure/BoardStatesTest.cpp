@@ -1,0 +1,345 @@
+// Entering the jewel board against the scripted stand-in board: the road
+// from the first board's host through an attempt, play, coins and the win
+// to the sunstone reveal and the tally, with the reveal's delays; a later
+// board reusing the host; the time-out's restart; the skip road; and a
+// board library that refuses to start (the level goes on as after a skip).
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <typeinfo>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "adventure/app/KX3WrapperItem.h"
+#include "adventure/content/GameFaders.h"
+#include "adventure/content/MyButton.h"
+#include "adventure/flow/MinGameScript.h"
+#include "scene/Fader.h"
+#include "scene/ResAnim.h"
+#include "scene/Scaler.h"
+#include "shell/InputEvent.h"
+#include "tests/adventure/support/StateEntrySupport.h"
+#include "tests/adventure/support/EffectsFixture.h"
+#include "tests/adventure/support/FakeBoard.h"
+#include "tests/scene/HostingTestSupport.h"
+
+namespace {
+
+using adventuretest::FakeBoard;
+using effectstest::EffectsTest;
+
+class BoardStatesTest : public EffectsTest {
+protected:
+    void SetUp() override {
+        EffectsTest::SetUp();
+        DefineImage("blackImage", 1, 800, 600);
+        DefineImage("btn_skip");
+        DefineImage("sunstone_reveal", 4, 60, 40);
+        DefineImage("djb_sfx", 3, 40, 40);
+        DefineImage("map_sunstone_glow_12_big", 1, 20, 20);
+        DefineImage("map_sunstone_glow_03_big", 1, 20, 20);
+        DefineImage("KX_text_out_of_time", 1, 100, 20);
+        MakeCoinMeter();
+        script->CreateFreezeClock();
+        auto blank = [this](std::unique_ptr<Actor>& actor, const wchar_t* anim, ts::Point at, int priority) {
+            actor = std::make_unique<Actor>();
+            if (anim) actor->SetAnimByName(anim, -1, -1);
+            actor->SetPosition(at);
+            actor->SetPriority(priority);
+            actor->SetVisible(false);
+            script->sceneNode->AddChild(actor.get());
+        };
+        blank(script->blackOverlay, L"blackImage", ts::Point(0, 0), 34000);
+        blank(script->sunstoneGlow, nullptr, ts::Point(0, 0), 4410);
+        blank(script->sunstoneSfx, L"djb_sfx", ts::Point(0, 0), 4405);
+        blank(script->sunstoneReveal, L"sunstone_reveal", ts::Point(170, 500), 400);
+        script->boardSkipButton = std::make_unique<MyButton>();
+        script->boardSkipButton->SetAnimByName(L"btn_skip", -1, -1);
+        script->boardSkipButton->SetVisible(false);
+        script->sceneNode->AddChild(script->boardSkipButton.get());
+        script->exitDialog = std::make_unique<Actor>();
+        script->exitDialogText = std::make_unique<TextBlock>();
+        script->exitYesButton = std::make_unique<MyButton>();
+        script->exitNoButton = std::make_unique<MyButton>();
+        script->playerName = L"Ada";
+        script->sfxVolume = 0.8;
+        script->musicVolume = 0.35;
+        script->jewelBoardLevel = 2;
+        script->currentLevel = 12;
+        script->timeLeft = 600000;
+    }
+    void TearDown() override {
+        board.Detach();
+        script->boardHost.reset();
+        EffectsTest::TearDown();
+    }
+    void Enter(int state) { adventuretest::EnterStateNow(*script, state); }
+    int Requested() const { return adventuretest::RequestedState(*script); }
+    int Delayed(int* delay = nullptr) const { return adventuretest::DelayedState(*script, delay); }
+    // Frames of 10 ms until the state is current; false after `limit` ms.
+    bool RunUntil(int state, int limit = 3000) {
+        for (int t = 0; t < limit; t += 10) {
+            if (script->GetState() == state) return true;
+            Frame(10);
+        }
+        return script->GetState() == state;
+    }
+    struct UserEvent {
+        int code;
+        intptr_t data1, data2;
+        bool operator==(const UserEvent&) const = default;
+    };
+    std::vector<UserEvent> UserEvents() const {
+        std::vector<UserEvent> out;
+        for (const HostSdlEvent& e : board.Pushed())
+            if (e.type == kHostSdlUserEvent) out.push_back({e.code, e.data1, e.data2});
+        return out;
+    }
+    // The first board: the host made by 184, its board attached.
+    KX3WrapperItem* EnterFirstBoard() {
+        Enter(184);
+        KX3WrapperItem* host = script->GetBoardHost();
+        EXPECT_NE(host, nullptr);
+        EXPECT_TRUE(board.Attach()) << FakeBoard::Path();
+        return host;
+    }
+    void Click(int clickId) {
+        InputEvent event;
+        event.SetType(24);
+        event.w1 = clickId;
+        script->HandleEvent(event);
+    }
+
+    // Modifiers of exactly class M (a Scaler is a Cycler too).
+    template <class M>
+    static int CountExactly(const Item* item) {
+        int n = 0;
+        for (Modifier* m : item->GetModifiers()) n += typeid(*m) == typeid(M);
+        return n;
+    }
+
+    InstalledMemoryDisplay installedDisplay;
+    FakeBoard board;
+};
+
+TEST_F(BoardStatesTest, TheFirstBoardMakesTheHostAndWaitsForItsFirstReport) {
+    KX3WrapperItem* host = EnterFirstBoard();
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(host->GetParent(), script->sceneNode.get());
+    EXPECT_EQ(host->GetPriority(), 200);
+    EXPECT_EQ(host->GetPosition(), ts::Point(0, 0));
+    ASSERT_NE(host->GetInstanceData(), nullptr);
+    EXPECT_TRUE(host->GetInstanceData()->started);
+    EXPECT_EQ(Requested(), -1);
+    EXPECT_EQ(Delayed(), -1);
+    EXPECT_EQ(SoundCount("Stop Music"), 1);
+    EXPECT_FALSE(script->boardUnavailable);
+}
+
+TEST_F(BoardStatesTest, TheRoadFromTheBoardToTheTally) {
+    KX3WrapperItem* host = EnterFirstBoard();
+    ASSERT_NE(host, nullptr);
+    board.Script(0, KX3WrapperItem::kLeaveBoard);
+    board.Script(KX3WrapperItem::kPlayBoardEvent, KX3WrapperItem::kPlayStarts);
+    ASSERT_TRUE(RunUntil(185));
+    // The attempt's parameters, in order.
+    const std::vector<UserEvent> sent = UserEvents();
+    ASSERT_EQ(sent.size(), 4u);
+    EXPECT_EQ(sent[0].code, 8);
+    EXPECT_EQ(board.PlayerName(), L"Ada");
+    EXPECT_EQ(sent[1], (UserEvent{1, 1, 12}));
+    EXPECT_EQ(sent[2], (UserEvent{5, 80, 35}));
+    EXPECT_EQ(sent[3], (UserEvent{3, 10, 0}));
+    EXPECT_TRUE(host->Item::IsVisible());
+
+    ASSERT_TRUE(RunUntil(186));
+    EXPECT_TRUE(script->boardSkipButton->Item::IsVisible());
+    EXPECT_FALSE(script->boardOutcomeA);
+
+    // Coins on the board, the win, the board left.
+    script->totalScore = 0;
+    board.Script(0, KX3WrapperItem::kBoardCoins, 400);
+    board.Script(0, KX3WrapperItem::kFirstOutcome);
+    board.Script(0, KX3WrapperItem::kLeaveBoard);
+    ASSERT_TRUE(RunUntil(189));
+    EXPECT_EQ(script->boardScore, 400);
+    EXPECT_EQ(script->totalScore, 400);
+    ASSERT_NE(script->sunstoneGlow->GetAnim(), nullptr);
+    EXPECT_EQ(script->sunstoneGlow->GetAnim()->GetId(), L"map_sunstone_glow_12_big");
+    EXPECT_FALSE(script->boardSkipButton->Item::IsVisible());
+
+    // The reveal's waits: each state asks for the next with its delay.
+    const int order[] = {189, 190, 191, 192, 193, 194, 195, 170};
+    const int waits[] = {2500, 1700, 700, 600, 4000, 600, 600};
+    std::map<int, int> waitAsked;
+    Delayed(&waitAsked[189]);
+    for (int t = 0; t < 12000 && script->GetState() != 170; t += 10) {
+        const int before = script->GetState();
+        Frame(10);
+        if (script->GetState() != before) Delayed(&waitAsked[script->GetState()]);
+    }
+    ASSERT_EQ(script->GetState(), 170);
+    for (int i = 0; i < 7; ++i) {
+        ASSERT_TRUE(waitAsked.count(order[i])) << order[i];
+        EXPECT_EQ(waitAsked[order[i]], waits[i]) << order[i];
+    }
+    EXPECT_EQ(SoundCount("stone_smashed"), 1);
+    EXPECT_EQ(SoundCount("jewel_emerge"), 1);
+    EXPECT_FALSE(host->Item::IsVisible());
+    EXPECT_FALSE(script->sunstoneGlow->Item::IsVisible());
+    EXPECT_FALSE(script->sunstoneSfx->Item::IsVisible());
+    EXPECT_FALSE(script->sunstoneReveal->Item::IsVisible());
+}
+
+TEST_F(BoardStatesTest, TheRevealPlacesTheSunstoneOnTheStoneAndTheGlowOnTheSunstone) {
+    Enter(189);
+    Enter(190);
+    EXPECT_TRUE(script->sunstoneReveal->Item::IsVisible());
+    EXPECT_EQ(CountExactly<Cycler>(script->sunstoneReveal.get()), 1);
+    EXPECT_EQ(script->sunstoneGlow->GetPosition(), ts::Point(163, 470));
+    EXPECT_DOUBLE_EQ(script->sunstoneGlow->GetScaleX(), 0.3);
+    // Sunstone 20 x 20 at (163, 470), glow 40 x 40: centred at (153, 460).
+    EXPECT_EQ(script->sunstoneSfx->GetPosition(), ts::Point(153, 460));
+    EXPECT_DOUBLE_EQ(script->sunstoneSfx->GetScaleX(), 0.45);
+    Enter(192);
+    EXPECT_TRUE(script->sunstoneGlow->Item::IsVisible());
+    EXPECT_EQ(script->sunstoneGlow->GetAlpha(), 0);
+    EXPECT_EQ(CountModifiers<Fader>(script->sunstoneGlow.get()), 1);
+    EXPECT_EQ(CountModifiers<Fader>(script->sunstoneSfx.get()), 1);
+    Enter(193);
+    EXPECT_EQ(CountModifiers<Scaler>(script->sunstoneGlow.get()), 1);
+    EXPECT_EQ(CountModifiers<Scaler>(script->sunstoneSfx.get()), 1);
+    EXPECT_EQ(CountExactly<Cycler>(script->sunstoneSfx.get()), 1);
+}
+
+TEST_F(BoardStatesTest, TheSunstoneIsNamedByTheLevelsTwoDigits) {
+    script->currentLevel = 3;
+    Enter(189);
+    ASSERT_NE(script->sunstoneGlow->GetAnim(), nullptr);
+    EXPECT_EQ(script->sunstoneGlow->GetAnim()->GetId(), L"map_sunstone_glow_03_big");
+}
+
+TEST_F(BoardStatesTest, ALaterBoardReusesTheHostAndStartsAfter50Ms) {
+    KX3WrapperItem* host = EnterFirstBoard();
+    ASSERT_NE(host, nullptr);
+    script->sceneNode->RemoveChild(host);
+    script->MakeStateCurrentWithoutEntry(0);
+    Enter(184);
+    EXPECT_EQ(script->GetBoardHost(), host);
+    EXPECT_EQ(host->GetParent(), script->sceneNode.get());
+    int delay = 0;
+    EXPECT_EQ(Delayed(&delay), 185);
+    EXPECT_EQ(delay, 50);
+}
+
+TEST_F(BoardStatesTest, TheClockIsRaisedToEightMinutes) {
+    struct Case {
+        int before, after;
+        const wchar_t* text;
+    } const cases[] = {{300000, 480000, L"0800"}, {479999, 480000, L"0800"}, {600000, 600000, nullptr}};
+    for (const Case& c : cases) {
+        script->timeLeft = c.before;
+        script->clockText1 = L"????";
+        Enter(184);
+        EXPECT_EQ(script->timeLeft, c.after);
+        if (c.text) {
+            EXPECT_EQ(script->clockText1, c.text);
+            EXPECT_EQ(script->clockText2, c.text);
+            EXPECT_EQ((std::vector<int>{script->clockDigit1->GetCel(), script->clockDigit2->GetCel(),
+                                        script->clockDigit3->GetCel(), script->clockDigit4->GetCel()}),
+                      (std::vector<int>{50, 10, 50, 0}));
+        } else {
+            EXPECT_EQ(script->clockText1, L"????");
+        }
+        script->MakeStateCurrentWithoutEntry(0);
+    }
+    board.Attach();
+}
+
+TEST_F(BoardStatesTest, AnInactiveApplicationGivesTheBoardNoVolume) {
+    EnterFirstBoard();
+    script->boardMuted = true;
+    Enter(185);
+    const std::vector<UserEvent> sent = UserEvents();
+    ASSERT_EQ(sent.size(), 4u);
+    EXPECT_EQ(sent[2], (UserEvent{5, 0, 0}));
+}
+
+TEST_F(BoardStatesTest, ATimeOutTakesTheBoardsPointsBackAndStartsAgainAtOnce) {
+    EnterFirstBoard();
+    script->outOfTimeText = std::make_unique<Actor>();
+    script->sceneNode->AddChild(script->outOfTimeText.get());
+    script->timeLeft = 0;
+    script->loseShown = true;
+    script->outOfTime = true;
+    script->totalScore = 1000;
+    script->levelScore = 500;
+    script->boardScore = 300;
+    Enter(196);
+    EXPECT_EQ(script->timeLeft, 480000);
+    EXPECT_EQ(script->clockText1, L"0800");
+    EXPECT_FALSE(script->loseShown);
+    EXPECT_FALSE(script->outOfTime);
+    EXPECT_EQ(script->totalScore, 700);
+    EXPECT_EQ(script->levelScore, 200);
+    EXPECT_EQ(script->boardScore, 0);
+    EXPECT_EQ(CountModifiers<MyFader>(script->outOfTimeText.get()), 1);
+    EXPECT_EQ(Requested(), 185);
+}
+
+TEST_F(BoardStatesTest, ASkippedBoardEndsWithTheReveal) {
+    EnterFirstBoard();
+    board.Script(0, KX3WrapperItem::kLeaveBoard);
+    board.Script(KX3WrapperItem::kPlayBoardEvent, KX3WrapperItem::kPlayStarts);
+    ASSERT_TRUE(RunUntil(186));
+    Click(2095);
+    ASSERT_TRUE(script->exitDialogOpen);
+    Click(2096);
+    EXPECT_TRUE(script->boardLeftByPlayer);
+    int delay = 0;
+    EXPECT_EQ(Delayed(&delay), 189);
+    EXPECT_EQ(delay, 1000);
+    ASSERT_TRUE(RunUntil(190, 4000));
+}
+
+TEST_F(BoardStatesTest, ABoardThatCannotStartIsSkippedToTheReveal) {
+    // The stand-in is opened first and told to refuse the start.
+    void* handle = ::dlopen(FakeBoard::Path().c_str(), FrameworkGameItem::kLibraryOpenFlags);
+    ASSERT_NE(handle, nullptr) << FakeBoard::Path();
+    auto refuse = reinterpret_cast<void (*)(int)>(::dlsym(handle, "FakeGame_SetStartupAnswer"));
+    ASSERT_NE(refuse, nullptr);
+    refuse(0);
+    Enter(184);
+    KX3WrapperItem* host = script->GetBoardHost();
+    ASSERT_NE(host, nullptr);
+    ASSERT_NE(host->GetInstanceData(), nullptr);
+    EXPECT_FALSE(host->GetInstanceData()->started);
+    EXPECT_TRUE(script->boardUnavailable);
+    EXPECT_TRUE(script->boardLeftByPlayer);
+    int delay = 0;
+    EXPECT_EQ(Delayed(&delay), 189);
+    EXPECT_EQ(delay, 1000);
+    ASSERT_TRUE(RunUntil(189, 2000));
+
+    // The next board with the same host takes the same road.
+    script->MakeStateCurrentWithoutEntry(0);
+    Enter(184);
+    EXPECT_EQ(script->GetBoardHost(), host);
+    EXPECT_EQ(Delayed(&delay), 189);
+    EXPECT_EQ(delay, 1000);
+    refuse(1);
+    script->boardHost.reset();
+    ::dlclose(handle);
+}
+
+TEST_F(BoardStatesTest, PlayClearsTheBoardFlags) {
+    script->boardOutcomeA = true;
+    script->boardOutcomeB = true;
+    Enter(186);
+    EXPECT_FALSE(script->boardOutcomeA);
+    EXPECT_FALSE(script->boardOutcomeB);
+}
+
+}  // namespace

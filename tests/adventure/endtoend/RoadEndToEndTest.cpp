@@ -1,0 +1,178 @@
+// The road through a level on the real loop and the sample game folder: a
+// new player starts a game and reaches level 1's journal; her scene is then
+// won (the test marks it so) with two coins left, which fly to the score;
+// the board cannot run here (no board library beside the test), so the
+// level goes on as after a skipped board, through the sunstone reveal to
+// the tally, whose finish click counts it out; the shop's button leads to
+// the level change and level 2's journal; leaving it for the map writes the
+// save with the level and the summed score.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "adventure/app/MinGame.h"
+#include "adventure/flow/MinGameScript.h"
+#include "shell/ApplicationWin32.h"
+#include "shell/InputEvent.h"
+#include "tests/adventure/endtoend/EndToEndInput.h"
+#include "tests/shell/ApplicationTestGame.h"
+#include "tests/support/FrontBuffer.h"
+#include "tests/support/TempDir.h"
+
+#ifdef KX_HAS_SAMPLE_SET
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class RoadRunGame : public MinGame {
+public:
+    static constexpr int kRoadFrameGuard = 12000;
+    static constexpr auto kRoadTimeLimit = std::chrono::seconds(150);
+
+    int Render(ts::Display* display) override {
+        const int result = MinGame::Render(display);
+        ++frames;
+        if (afterFrame) afterFrame();
+        if (frames >= kRoadFrameGuard || std::chrono::steady_clock::now() - started_ > kRoadTimeLimit)
+            ts::ApplicationWin32::GetInstance()->PostQuit();
+        return result;
+    }
+
+    int frames = 0;
+    std::function<void()> afterFrame;
+
+private:
+    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+};
+
+using e2etest::ClickButton;
+using e2etest::FindButton;
+using e2etest::InState;
+
+struct RoadStep {
+    const char* name;
+    std::function<bool(MinGameScript&)> ready;
+    std::function<void(MinGameScript&)> act;
+};
+
+class RoadEndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char buffer[4096];
+        ASSERT_NE(::getcwd(buffer, sizeof buffer), nullptr);
+        previousFolder_ = buffer;
+        ASSERT_EQ(::chdir(KX_GAME_DIR), 0);
+        saved_ = fs::path(home_.path()) / "data/Tovo/KXN2/Saved Games";
+        fs::create_directories(saved_);
+        kxtest::WriteFileBytes((saved_ / "LatestUser.xml").string(), "<KXN2><FullScreen data=\"false\" /></KXN2>");
+    }
+    void TearDown() override { ASSERT_EQ(::chdir(previousFolder_.c_str()), 0); }
+
+    AppTestHome home_;
+    std::string previousFolder_;
+    fs::path saved_;
+};
+
+TEST_F(RoadEndToEndTest, AWonSceneTheSkippedBoardTheTallyTheShopAndTheNextLevel) {
+    auto* game = new RoadRunGame();
+    size_t step = 0;
+    int settle = 0;
+    std::vector<int> statesSeen;
+    int scoreBeforeScene = -1, expectedScore = -1;
+    bool boardUnavailable = false;
+    int levelAfterShop = -1;
+    std::vector<RoadStep> steps = {
+        {"main menu", [](MinGameScript& s) { return InState(s, 105) && FindButton(&s, 2058); },
+         [](MinGameScript& s) { ClickButton(s, 2058); }},
+        {"player list", [](MinGameScript& s) { return InState(s, 111) && FindButton(&s, 2066); },
+         [](MinGameScript& s) { ClickButton(s, 2066); }},
+        {"name entry", [](MinGameScript& s) { return InState(s, 113); },
+         [](MinGameScript&) {
+             e2etest::PushText("A");
+             e2etest::PushText("n");
+             e2etest::PushText("n");
+             e2etest::PushReturnKey();
+         }},
+        {"back in the list", [](MinGameScript& s) { return InState(s, 111) && FindButton(&s, 2077); },
+         [](MinGameScript& s) { ClickButton(s, 2077); }},
+        {"play", [](MinGameScript& s) { return InState(s, 105) && s.playerName == L"Ann" && FindButton(&s, 2001); },
+         [](MinGameScript& s) { ClickButton(s, 2001); }},
+        // Level 1's journal: the scene is taken as won from here, with two
+        // coins in the purse and the tips off.
+        {"level 1's journal", [](MinGameScript& s) { return InState(s, 164) && s.currentLevel == 1; },
+         [&](MinGameScript& s) {
+             s.levelCompleteShown = true;
+             s.itemsLeft = 0;
+             s.advItemFinished = true;
+             for (auto& record : s.levelItems)
+                 if (record) record->dragonFlyFound = true;
+             s.coins = 2;
+             s.toolTipsEnabled = false;
+             scoreBeforeScene = s.totalScore;
+             s.SetState(176, 0);
+         }},
+        {"the reveal", [](MinGameScript& s) { return InState(s, 189); },
+         [&](MinGameScript& s) {
+             boardUnavailable = s.boardUnavailable;
+             expectedScore = scoreBeforeScene + 2 * 25 + 500 * s.hints + s.timeLeft / 1000 +
+                             3 * s.freezeTimeRemaining / 1000;
+         }},
+        // The tally's finish click (its button shows once the count has
+        // ended; the click finishes the count at once).
+        {"the tally", [](MinGameScript& s) { return InState(s, 170); },
+         [](MinGameScript& s) {
+             InputEvent click;
+             click.SetType(24);
+             click.w1 = 2055;
+             s.HandleEvent(click);
+         }},
+        {"the shop", [](MinGameScript& s) { return InState(s, 205) && FindButton(&s, 2015); },
+         [](MinGameScript& s) { ClickButton(s, 2015); }},
+        {"level 2's journal", [](MinGameScript& s) { return InState(s, 164) && s.currentLevel == 2; },
+         [&](MinGameScript& s) {
+             levelAfterShop = s.currentLevel;
+             s.SetState(165, 0);
+         }},
+        {"the map", [](MinGameScript& s) { return InState(s, 136); },
+         [](MinGameScript&) { ts::ApplicationWin32::GetInstance()->PostQuit(); }},
+    };
+    game->afterFrame = [&]() {
+        MinGameScript* script = game->GetScript();
+        if (!script || game->IsLoading()) return;
+        if (statesSeen.empty() || statesSeen.back() != script->GetState()) statesSeen.push_back(script->GetState());
+        if (step >= steps.size()) return;
+        if (!steps[step].ready(*script)) {
+            settle = 0;
+            return;
+        }
+        if (++settle < 20) return;
+        settle = 0;
+        steps[step].act(*script);
+        ++step;
+    };
+    ts::ApplicationWin32::GetInstance()->Run(game, "");
+
+    EXPECT_EQ(step, steps.size()) << "stopped before: " << (step < steps.size() ? steps[step].name : "")
+                                  << "; states " << ::testing::PrintToString(statesSeen);
+    EXPECT_TRUE(boardUnavailable);
+    EXPECT_EQ(levelAfterShop, 2);
+    for (int state : {176, 177, 187, 178, 184, 189, 195, 170, 171, 172, 205, 206, 209})
+        EXPECT_NE(std::find(statesSeen.begin(), statesSeen.end(), state), statesSeen.end()) << state;
+    const std::string save = e2etest::ReadWholeFile(saved_ / "Ann.xml");
+    EXPECT_NE(save.find("<_currentLevel data=\"2\""), std::string::npos) << save.substr(0, 400);
+    EXPECT_NE(save.find("<_totalScore data=\"" + std::to_string(expectedScore) + "\""), std::string::npos)
+        << expectedScore << " " << save.substr(0, 800);
+}
+
+}  // namespace
+
+#endif  // KX_HAS_SAMPLE_SET
