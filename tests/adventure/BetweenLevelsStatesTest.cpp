@@ -238,7 +238,7 @@ TEST_F(ScoreTallyTest, TheBonusesAndTotals) {
         EXPECT_EQ(script->scoreExitButtonText, L"false");
         EXPECT_EQ(script->scoreScriptItem.GetParent(), script->sceneNode.get());
         EXPECT_EQ(script->scoreScriptItem.GetPriority(), 1000);
-        script->MakeStateCurrentWithoutEntry(0);
+        script->MakeStateCurrent(0);
     }
 }
 
@@ -259,7 +259,7 @@ TEST_F(ScoreTallyTest, TheScoreAwardsAreEarnedAboveTheirTotals) {
         EXPECT_EQ(script->awards[MinGameScript::kAwardEarn250000], c.a250k) << c.total;
         EXPECT_EQ(script->awards[MinGameScript::kAwardEarn700000], c.a700k) << c.total;
         EXPECT_EQ(script->awards[MinGameScript::kAwardEarn100000000], c.a10m) << c.total;
-        script->MakeStateCurrentWithoutEntry(0);
+        script->MakeStateCurrent(0);
     }
     // A reported award stays reported.
     script->awards[MinGameScript::kAwardEarn250000] = 2;
@@ -381,7 +381,7 @@ TEST_F(EndOfGameTest, ANameThatCannotNameASaveDeletesNothing) {
         Enter(172);
         EXPECT_EQ(Delayed(), 106);
         EXPECT_TRUE(std::filesystem::exists(SavedGames() / "sub" / "x.xml"));
-        script->MakeStateCurrentWithoutEntry(0);
+        script->MakeStateCurrent(0);
     }
 }
 
@@ -401,7 +401,7 @@ TEST_F(EndOfGameTest, TheShopLeadsToTheLevelChangeOrTheEnd) {
         EXPECT_EQ(delay, 50);
         EXPECT_EQ(script->currentLevel, c.levelAfter);
         EXPECT_EQ(SaveExists("Ada"), c.saveKept);
-        script->MakeStateCurrentWithoutEntry(0);
+        script->MakeStateCurrent(0);
     }
 }
 

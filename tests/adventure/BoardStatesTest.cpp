@@ -225,7 +225,7 @@ TEST_F(BoardStatesTest, ALaterBoardReusesTheHostAndStartsAfter50Ms) {
     KX3WrapperItem* host = EnterFirstBoard();
     ASSERT_NE(host, nullptr);
     script->sceneNode->RemoveChild(host);
-    script->MakeStateCurrentWithoutEntry(0);
+    script->MakeStateCurrent(0);
     Enter(184);
     EXPECT_EQ(script->GetBoardHost(), host);
     EXPECT_EQ(host->GetParent(), script->sceneNode.get());
@@ -253,7 +253,7 @@ TEST_F(BoardStatesTest, TheClockIsRaisedToEightMinutes) {
         } else {
             EXPECT_EQ(script->clockText1, L"????");
         }
-        script->MakeStateCurrentWithoutEntry(0);
+        script->MakeStateCurrent(0);
     }
     board.Attach();
 }
@@ -324,7 +324,7 @@ TEST_F(BoardStatesTest, ABoardThatCannotStartIsSkippedToTheReveal) {
     ASSERT_TRUE(RunUntil(189, 2000));
 
     // The next board with the same host takes the same road.
-    script->MakeStateCurrentWithoutEntry(0);
+    script->MakeStateCurrent(0);
     Enter(184);
     EXPECT_EQ(script->GetBoardHost(), host);
     EXPECT_EQ(Delayed(&delay), 189);

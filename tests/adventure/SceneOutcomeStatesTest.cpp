@@ -81,7 +81,7 @@ TEST_F(SceneOutcomeStatesTest, JudgementEarnsTheSceneAwardsUnlessBlockedOrAlread
         EXPECT_EQ(script->awards[MinGameScript::kAwardTheJourneyBegins], c.journey);
         EXPECT_EQ(script->awards[MinGameScript::kAwardEagleEye], c.eagle);
         EXPECT_EQ(script->awards[MinGameScript::kAwardOnTarget], c.target);
-        script->MakeStateCurrentWithoutEntry(0);
+        script->MakeStateCurrent(0);
     }
 }
 
@@ -99,7 +99,7 @@ TEST_F(SceneOutcomeStatesTest, AnUnfinishedLevelFadesToTheMapAndAFinishedOneOffe
     EXPECT_EQ(delay, 600);
     ExpectCoverFadingIn();
 
-    script->MakeStateCurrentWithoutEntry(0);
+    script->MakeStateCurrent(0);
     script->itemsLeft = 0;
     Enter(176);
     EXPECT_EQ(Requested(), 177);
@@ -168,7 +168,7 @@ TEST_F(SceneOutcomeStatesTest, WithoutTheCoinTooltipTheCoinsFlyAfter50Ms) {
         EXPECT_EQ(Delayed(&delay), 187) << c.why;
         EXPECT_EQ(delay, 50) << c.why;
         EXPECT_FALSE(script->tipVisible) << c.why;
-        script->MakeStateCurrentWithoutEntry(0);
+        script->MakeStateCurrent(0);
     }
 }
 
@@ -253,7 +253,7 @@ TEST_F(SceneOutcomeStatesTest, EveryTeardownReleasesTheCompletionBannerAndTheSce
         EXPECT_FALSE(leftItem->collected) << state;
         EXPECT_EQ(script->sceneItems.size(), 2u) << state;
         EXPECT_EQ(SoundCount("Stop Environments"), 1) << state;
-        script->MakeStateCurrentWithoutEntry(0);
+        script->MakeStateCurrent(0);
     }
 }
 
@@ -281,7 +281,7 @@ TEST_F(SceneOutcomeStatesTest, TheWaysOutOfTheSceneGoOn) {
         if (c.state == 157 || c.state == 180 || c.state == 175) {
             EXPECT_EQ(script->selectedMapLocation, -1) << c.state;
         }
-        script->MakeStateCurrentWithoutEntry(0);
+        script->MakeStateCurrent(0);
     }
 }
 
@@ -327,7 +327,7 @@ TEST_F(LevelRestartTest, TheClockShowsTheTimeLeft) {
         EXPECT_EQ(script->clockText1, c.text);
         EXPECT_EQ(script->clockText2, c.text);
         EXPECT_EQ(DigitCels(), c.cels) << c.timeLeft;
-        script->MakeStateCurrentWithoutEntry(0);
+        script->MakeStateCurrent(0);
     }
 }
 
