@@ -226,12 +226,19 @@ bool ZipArchive::Unpack(std::vector<std::uint8_t>& raw, std::vector<std::uint8_t
                        raw.size() - ts::ZipCrypto::kHeaderSize);
         start = ts::ZipCrypto::kHeaderSize;
     }
+    // The password check byte passes one wrong password in 256; what the
+    // wrong key then decodes fails below, so an encrypted entry's failure
+    // names the password as its likely cause.
+    const bool encrypted = (located_.flags & kFlagEncrypted) != 0;
+    const auto fail = [&](const char* what, const std::string& name) {
+        LogEntry(encrypted ? (std::string(what) + " (or a wrong password for zip entry)").c_str() : what, name);
+    };
     const std::size_t payload = raw.size() - start;
     const std::size_t size = static_cast<std::size_t>(located_.uncompressedSize);
 
     if (located_.method == kMethodStored) {
         if (payload != size) {
-            LogEntry("zip entry size does not match its data", located_.name);
+            fail("zip entry size does not match its data", located_.name);
             return false;
         }
         out.assign(raw.begin() + static_cast<std::ptrdiff_t>(start), raw.end());
@@ -240,7 +247,7 @@ bool ZipArchive::Unpack(std::vector<std::uint8_t>& raw, std::vector<std::uint8_t
         out.resize(size + 1);
         z_stream zs{};
         if (inflateInit2(&zs, -MAX_WBITS) != Z_OK) {
-            LogEntry("can't start inflating zip entry", located_.name);
+            fail("can't start inflating zip entry", located_.name);
             return false;
         }
         const std::uint8_t* in = raw.data() + start;
@@ -268,13 +275,13 @@ bool ZipArchive::Unpack(std::vector<std::uint8_t>& raw, std::vector<std::uint8_t
         const std::size_t made = out.size() - outLeft;
         inflateEnd(&zs);
         if (rc != Z_STREAM_END) {
-            LogEntry(made > size ? "zip entry size does not match its data"
+            fail(made > size ? "zip entry size does not match its data"
                                  : "zip entry is truncated or damaged",
                      located_.name);
             return false;
         }
         if (made != size) {
-            LogEntry("zip entry size does not match its data", located_.name);
+            fail("zip entry size does not match its data", located_.name);
             return false;
         }
         out.resize(size);
@@ -285,7 +292,7 @@ bool ZipArchive::Unpack(std::vector<std::uint8_t>& raw, std::vector<std::uint8_t
         crc = static_cast<std::uint32_t>(crc32(crc, out.data() + off, n));
     }
     if (crc != located_.crc) {
-        LogEntry("zip entry fails its CRC check", located_.name);
+        fail("zip entry fails its CRC check", located_.name);
         return false;
     }
     return true;

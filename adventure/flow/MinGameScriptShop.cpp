@@ -247,9 +247,12 @@ void MinGameScript::BuyUpgrade(int upgradeIndex) {
                        static_cast<TimeShift*>(nullptr));
     SendGameSound("Fly_to");
 
+    // Every upgrade at its top level, whichever visit topped it: a fresh shop
+    // gives a topped upgrade the price 0, not -1, so the levels are compared.
     if (reachedTop && awards[kAwardMasterPurchaser] == 0) {
-        const bool allAtTop =
-            std::all_of(upgrades.begin(), upgrades.end(), [](const Upgrade& u) { return u.price == -1; });
+        bool allAtTop = true;
+        for (int k = 0; k < kUpgradeCount; ++k)
+            allAtTop = allAtTop && UpgradeLevel(k) >= upgrades[size_t(k)].maxLevel;
         if (allAtTop) awards[kAwardMasterPurchaser] = 1;
     }
     UpdatePurchaseButtons();

@@ -296,6 +296,20 @@ TEST_F(UpgradeShopTest, MasterAwardsAndThePurchaserAwardInAnyOrder) {
     }
 }
 
+// Upgrades topped on earlier visits come back at the price 0; the last one
+// bought on a later visit still completes the set.
+TEST_F(UpgradeShopTest, ThePurchaserAwardCountsUpgradesToppedOnEarlierVisits) {
+    script->jewels = 100;
+    OneLevelEach(1);
+    for (int k = 0; k < 4; ++k) script->ClickShopTallyBlock(205, 2016 + k);
+    EXPECT_EQ(script->awards[MinGameScript::kAwardMasterPurchaser], 0);
+    script->BuildUpgradeShop();  // the next level's visit
+    EXPECT_EQ(U(MinGameScript::kHintsUpgrade).price, 0);
+    script->ClickShopTallyBlock(205, 2020);
+    EXPECT_EQ(U(MinGameScript::kFreezeTimeUpgrade).price, -1);
+    EXPECT_EQ(script->awards[MinGameScript::kAwardMasterPurchaser], 1);
+}
+
 TEST_F(UpgradeShopTest, EveryPurchaseKeepsTheWindowShopperAwardEarnedFromTheFirst) {
     OneLevelEach(1);
     script->jewels = 10;
