@@ -328,7 +328,9 @@ TEST(JewelSetupItems, NextItemRejectionRules) {
     rig.logic->SetSpawnHolds(k.holdSpecials, false, k.holdMonkey, false);
     const int got = rig.logic->NextItemForColumn(0, k.filling);
     EXPECT_EQ(got == k.kind, k.accepted) << k.name << " got " << got;
-    if (!k.accepted) EXPECT_EQ(got, 0) << k.name << ": every draw of the column is rejected";
+    if (!k.accepted) {
+        EXPECT_EQ(got, 0) << k.name << ": every draw of the column is rejected";
+    }
   }
 }
 
