@@ -30,12 +30,13 @@ export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$ROOT}
 # is too dear for every suite, and a suite that starts no second thread has
 # nothing to show it: the scene framework and the plug-in engine run only
 # their suites that start threads (loading threads, the main-thread checks,
-# the clocks, web requests, fonts rendered from two threads).
+# the clocks, web requests, fonts rendered from two threads).  The game's
+# start-up on the sample set runs there on the normal build's game folder.
 ASAN_SUITES=(shell scene framework audio platform_dsound adventure match3)
 TSAN_SUITES=(shell audio platform_dsound
              "scene:(ResourceManagerTest|ResourceFiles|ButtonTest|Clocks|ItemLeaks)"
              "framework:(ThreadTest|LoadingThreadTest|AssetManagerTest|WebUpdaterTest|TrackerFixture|FrameworkWiring|FontTest)"
-             "adventure:(LoadingThreadsTest)")
+             "adventure:(LoadingThreadsTest)" "adventure_e2e:(StartupEndToEndTest)")
 
 # ---- stage times ------------------------------------------------------------
 STAGE_NAMES=()
@@ -235,7 +236,8 @@ export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:supp
 stage "configure build-tsan"
 # One process per test case here: in a long-lived process the GL library's
 # compiler takes more locks than ThreadSanitizer's deadlock detector can hold.
-configure build-tsan "${CHECK_FLAGS[@]}" -DKX_SANITIZER=thread -DKX_TEST_EACH_CASE=ON
+configure build-tsan "${CHECK_FLAGS[@]}" -DKX_SANITIZER=thread -DKX_TEST_EACH_CASE=ON \
+  -DKX_SAMPLE_GAME_DIR="$ROOT/build/game"
 chosen_suites build-tsan "${TSAN_SUITES[@]}"
 
 stage "build-tsan"

@@ -149,6 +149,9 @@ void MinGameScript::StartScrollingScreen() {
     scrollingTimeLeft = level ? level->scrollingTime * 1000 : 0;
     scrollingElapsed = 0;
     scrollingFound = 0;
+    // The clock, the voice lines and the timed copies wait for the start
+    // dialog's OK, which clears the flag again.
+    loseShown = true;
 
     // 10., 11. The start dialog; parts left from an earlier start go first.
     SendGameSound("Pop-up_dialog");

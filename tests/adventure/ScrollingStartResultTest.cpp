@@ -142,6 +142,19 @@ TEST_F(ScrollingStartTest, TheStartSetsTheClockTheDialogAndTheSounds) {
     EXPECT_EQ(Requested(), -1);
 }
 
+TEST_F(ScrollingStartTest, TheClockWaitsForTheStartDialogsOk) {
+    Layer({10}, 20, true);
+    EnterScene(154);
+    script->UpdateScrollingScene(1000);
+    script->UpdateScrollingScene(6000);
+    EXPECT_EQ(script->scrollingTimeLeft, 90000);
+    EXPECT_EQ(script->scrollingElapsed, 0) << "no copy may appear behind the dialog";
+    script->ClickSearchSceneBlock(154, 2022);
+    script->UpdateScrollingScene(7000);
+    EXPECT_EQ(script->scrollingTimeLeft, 89000);
+    EXPECT_EQ(script->scrollingElapsed, 1000);
+}
+
 TEST_F(ScrollingStartTest, AScreenWithoutLayersGoesStraightToTheShortRelease) {
     restest::LogWatch log;
     EnterScene(154);
