@@ -31,8 +31,10 @@ export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$ROOT}
 # nothing to show it: the scene framework and the plug-in engine run only
 # their suites that start threads (loading threads, the main-thread checks,
 # the clocks, web requests, fonts rendered from two threads).  The game's
-# start-up on the sample set runs there on the normal build's game folder.
-ASAN_SUITES=(shell scene framework audio platform_dsound adventure match3)
+# start-up on the sample set runs there on the normal build's game folder, and
+# under AddressSanitizer the short end-to-end runs (start-up and menus) do.
+ASAN_SUITES=(shell scene framework audio platform_dsound adventure match3
+             "adventure_e2e:(EndToEndTest|StartupEndToEndTest|MenusEndToEndTest|MenusSecondStartEndToEndTest)")
 TSAN_SUITES=(shell audio platform_dsound
              "scene:(ResourceManagerTest|ResourceFiles|ButtonTest|Clocks|ItemLeaks)"
              "framework:(ThreadTest|LoadingThreadTest|AssetManagerTest|WebUpdaterTest|TrackerFixture|FrameworkWiring|FontTest)"
@@ -118,7 +120,8 @@ configure() {
 # -O0 there too: instrumented, they cost two and a half times as much at -O1
 # and run no faster (the code under test keeps -O1).
 CHECK_FLAGS=(-DCMAKE_BUILD_TYPE=None "-DCMAKE_C_FLAGS=-O1 -g1" "-DCMAKE_CXX_FLAGS=-O1 -g1"
-             -DCMAKE_UNITY_BUILD=ON -DKX_BUILD_BENCH=OFF -DKX_TEST_COMPILE_OPTIONS=-O0)
+             -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=24 -DKX_BUILD_BENCH=OFF
+             -DKX_TEST_COMPILE_OPTIONS=-O0)
 
 has_target() {
   # Read the whole list first: grep -q would stop the pipe early, and
@@ -154,8 +157,9 @@ stage "dependencies"
 
 stage "configure build"
 # The normal build is a unity build too (it halves the compile work of the
-# growing folders); developers' own builds compile file by file.
-configure build -DCMAKE_UNITY_BUILD=ON
+# growing folders); developers' own builds compile file by file.  Units of 24
+# files cost a fifth less than CMake's 8: the headers are parsed less often.
+configure build -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=24
 
 stage "build"
 cmake --build build -j "$JOBS"
@@ -168,7 +172,8 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 stage "configure build-asan"
-CC=clang CXX=clang++ configure build-asan "${CHECK_FLAGS[@]}" -DKX_SANITIZER=address -DKX_FUZZ=ON
+CC=clang CXX=clang++ configure build-asan "${CHECK_FLAGS[@]}" -DKX_SANITIZER=address -DKX_FUZZ=ON \
+  -DKX_SAMPLE_GAME_DIR="$ROOT/build/game"
 chosen_suites build-asan "${ASAN_SUITES[@]}"
 # Lines "<target>\t<executable>\t<seed corpus folder>".
 mapfile -t FUZZ_LINES < <(grep -v '^$' build-asan/fuzz-targets.txt || true)
