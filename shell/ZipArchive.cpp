@@ -227,8 +227,8 @@ bool ZipArchive::Unpack(std::vector<std::uint8_t>& raw, std::vector<std::uint8_t
         start = ts::ZipCrypto::kHeaderSize;
     }
     // The password check byte passes one wrong password in 256; what the
-    // wrong key then decodes fails below, so an encrypted entry's failure
-    // names the password as its likely cause.
+    // wrong key then decodes fails to inflate or its CRC check, so those
+    // failures of an encrypted entry name the password as a likely cause.
     const bool encrypted = (located_.flags & kFlagEncrypted) != 0;
     const auto fail = [&](const char* what, const std::string& name) {
         LogEntry(encrypted ? (std::string(what) + " (or a wrong password for zip entry)").c_str() : what, name);
@@ -238,7 +238,7 @@ bool ZipArchive::Unpack(std::vector<std::uint8_t>& raw, std::vector<std::uint8_t
 
     if (located_.method == kMethodStored) {
         if (payload != size) {
-            fail("zip entry size does not match its data", located_.name);
+            LogEntry("zip entry size does not match its data", located_.name);
             return false;
         }
         out.assign(raw.begin() + static_cast<std::ptrdiff_t>(start), raw.end());
@@ -247,7 +247,7 @@ bool ZipArchive::Unpack(std::vector<std::uint8_t>& raw, std::vector<std::uint8_t
         out.resize(size + 1);
         z_stream zs{};
         if (inflateInit2(&zs, -MAX_WBITS) != Z_OK) {
-            fail("can't start inflating zip entry", located_.name);
+            LogEntry("can't start inflating zip entry", located_.name);
             return false;
         }
         const std::uint8_t* in = raw.data() + start;

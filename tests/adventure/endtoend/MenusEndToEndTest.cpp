@@ -296,11 +296,15 @@ TEST_F(MenusSecondStartEndToEndTest, TheLatestPlayerIsShownWithHerVolumes) {
     auto* game = new MenusRunGame();
     std::wstring shownName;
     double music = -1;
+    bool quitPosted = false;
     game->afterFrame = [&]() {
         MinGameScript* script = game->GetScript();
-        if (!script || game->IsLoading() || !MenusInState(*script, 105)) return;
+        if (quitPosted || !script || game->IsLoading() || !MenusInState(*script, 105)) return;
         if (auto* text = dynamic_cast<TextBlock*>(script->playerDialogItem1.get())) shownName = text->GetText();
         music = script->musicVolume;
+        // Once: a quit posted after the loop has ended would still be pending
+        // for the next run in this process.
+        quitPosted = true;
         ts::ApplicationWin32::GetInstance()->PostQuit();
     };
     ts::ApplicationWin32::GetInstance()->Run(game, "");
