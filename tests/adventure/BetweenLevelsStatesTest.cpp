@@ -5,6 +5,7 @@
 // the end of the game (high score, the save deleted, the closing movie).
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -215,6 +216,10 @@ TEST_F(ScoreTallyTest, TheBonusesAndTotals) {
         // A negative clock gives no bonus but its raw term is still added.
         {-2500, -1000, 0, 0, 0, 100, 0, 0, 0, 0, 95, -5, 20},
         {90000, 0, 0, 0, 0, 0, 0, 90, 0, 0, 90, 90, 1},
+        // Sums beyond an int stop at its ends (the hint bonus alone is
+        // 2 500 000 000).
+        {65000, 0, 5000000, 0, 0, INT_MAX - 100, 0, 65, 0, INT_MAX, INT_MAX, INT_MAX, 1},
+        {-5000, -1000, 0, 0, 0, INT_MIN + 4, INT_MIN + 4, 0, 0, 0, INT_MIN, INT_MIN, 20},
     };
     for (const Case& c : cases) {
         script->timeLeft = c.timeLeft;

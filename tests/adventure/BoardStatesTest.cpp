@@ -1,8 +1,9 @@
 // Entering the jewel board against the scripted stand-in board: the road
 // from the first board's host through an attempt, play, coins and the win
 // to the sunstone reveal and the tally, with the reveal's delays; a later
-// board reusing the host; the time-out's restart; the skip road; and a
-// board library that refuses to start (the level goes on as after a skip).
+// board reusing the host; a free-gold request dropped by a new attempt;
+// the time-out's restart; the skip road; and a board library that refuses
+// to start (the level goes on as after a skip).
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
@@ -265,6 +266,27 @@ TEST_F(BoardStatesTest, AnInactiveApplicationGivesTheBoardNoVolume) {
     const std::vector<UserEvent> sent = UserEvents();
     ASSERT_EQ(sent.size(), 4u);
     EXPECT_EQ(sent[2], (UserEvent{5, 0, 0}));
+}
+
+TEST_F(BoardStatesTest, AnAttemptDropsAFreeGoldRequestLeftOverAndPressesReachTheBoard) {
+    KX3WrapperItem* host = EnterFirstBoard();
+    ASSERT_NE(host, nullptr);
+    // A request of the last attempt that the board never answered.
+    script->boardHintBusy = true;
+    board.Script(0, KX3WrapperItem::kLeaveBoard);
+    board.Script(KX3WrapperItem::kPlayBoardEvent, KX3WrapperItem::kPlayStarts);
+    ASSERT_TRUE(RunUntil(185));
+    EXPECT_FALSE(script->boardHintBusy);
+    ASSERT_TRUE(RunUntil(186));
+    const size_t before = board.Pushed().size();
+    InputEvent press;
+    press.SetType(kEventButtonDown);
+    press.SetInt(3, 1);
+    press.SetPoint(16, ts::Point(123, 456));
+    EXPECT_TRUE(host->HandleEvent(press));
+    const std::vector<HostSdlEvent> pushed = board.Pushed();
+    ASSERT_EQ(pushed.size(), before + 1);
+    EXPECT_EQ(pushed.back().type, kHostSdlButtonDown);
 }
 
 TEST_F(BoardStatesTest, ATimeOutTakesTheBoardsPointsBackAndStartsAgainAtOnce) {

@@ -1,11 +1,13 @@
 // The road through a level on the real loop and the sample game folder: a
 // new player starts a game and reaches level 1's journal; her scene is then
 // won (the test marks it so) with two coins left, which fly to the score;
-// the board cannot run here (no board library beside the test), so the
-// level goes on as after a skipped board, through the sunstone reveal to
-// the tally, whose finish click counts it out; the shop's button leads to
-// the level change and level 2's journal; leaving it for the map writes the
-// save with the level and the summed score.
+// the jewel board follows, played by the scripted stand-in board built
+// beside the test: it reports its empty board, takes the attempt's
+// parameters, starts play, pays coins, is won and left; the sunstone reveal
+// leads to the tally, whose finish click counts it out; the shop's button
+// leads to the level change and level 2's journal; leaving it for the map
+// writes the save with the level and the summed score, the board's points
+// included.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -18,11 +20,13 @@
 #include <string>
 #include <vector>
 
+#include "adventure/app/KX3WrapperItem.h"
 #include "adventure/app/MinGame.h"
 #include "adventure/flow/MinGameScript.h"
 #include "shell/ApplicationWin32.h"
 #include "shell/InputEvent.h"
 #include "tests/adventure/endtoend/EndToEndInput.h"
+#include "tests/adventure/support/FakeBoard.h"
 #include "tests/shell/ApplicationTestGame.h"
 #include "tests/support/FrontBuffer.h"
 #include "tests/support/TempDir.h"
@@ -57,6 +61,7 @@ private:
 using e2etest::ClickButton;
 using e2etest::FindButton;
 using e2etest::InState;
+using adventuretest::FakeBoard;
 
 struct RoadStep {
     const char* name;
@@ -74,21 +79,43 @@ protected:
         saved_ = fs::path(home_.path()) / "data/Tovo/KXN2/Saved Games";
         fs::create_directories(saved_);
         kxtest::WriteFileBytes((saved_ / "LatestUser.xml").string(), "<KXN2><FullScreen data=\"false\" /></KXN2>");
+        ASSERT_TRUE(fs::exists(FakeBoard::Path())) << "no board beside the test: " << FakeBoard::Path();
     }
-    void TearDown() override { ASSERT_EQ(::chdir(previousFolder_.c_str()), 0); }
+    void TearDown() override {
+        board_.Detach();
+        ASSERT_EQ(::chdir(previousFolder_.c_str()), 0);
+    }
+
+    // The codes and values of the user events pushed into the board.
+    struct UserEvent {
+        int code;
+        intptr_t data1, data2;
+        bool operator==(const UserEvent&) const = default;
+    };
+    std::vector<UserEvent> UserEvents() const {
+        std::vector<UserEvent> out;
+        for (const HostSdlEvent& e : board_.Pushed())
+            if (e.type == kHostSdlUserEvent) out.push_back({e.code, e.data1, e.data2});
+        return out;
+    }
 
     AppTestHome home_;
     std::string previousFolder_;
     fs::path saved_;
+    FakeBoard board_;
 };
 
-TEST_F(RoadEndToEndTest, AWonSceneTheSkippedBoardTheTallyTheShopAndTheNextLevel) {
+TEST_F(RoadEndToEndTest, AWonSceneTheBoardTheTallyTheShopAndTheNextLevel) {
     auto* game = new RoadRunGame();
     size_t step = 0;
     int settle = 0;
     std::vector<int> statesSeen;
     int scoreBeforeScene = -1, expectedScore = -1;
-    bool boardUnavailable = false;
+    constexpr int kBoardCoins = 400;
+    bool boardUnavailable = true;
+    std::vector<UserEvent> attemptSent;
+    std::wstring nameOnBoard;
+    int boardScoreAtReveal = -1, scriptLeftAtReveal = -1;
     int levelAfterShop = -1;
     std::vector<RoadStep> steps = {
         {"main menu", [](MinGameScript& s) { return InState(s, 105) && FindButton(&s, 2058); },
@@ -120,10 +147,29 @@ TEST_F(RoadEndToEndTest, AWonSceneTheSkippedBoardTheTallyTheShopAndTheNextLevel)
              scoreBeforeScene = s.totalScore;
              s.SetState(176, 0);
          }},
+        // The first board: the host has opened the board library and waits
+        // for its first report, the empty board left, which starts the
+        // attempt; the attempt's request to play starts play.
+        {"the board", [&](MinGameScript& s) { return InState(s, 184) && s.GetBoardHost() && board_.Attach(); },
+         [&](MinGameScript&) {
+             board_.Script(0, KX3WrapperItem::kLeaveBoard);
+             board_.Script(KX3WrapperItem::kPlayBoardEvent, KX3WrapperItem::kPlayStarts);
+         }},
+        // Play: coins on the board, the win, the board left.
+        {"the board's play", [](MinGameScript& s) { return InState(s, 186); },
+         [&](MinGameScript&) {
+             attemptSent = UserEvents();
+             nameOnBoard = board_.PlayerName();
+             board_.Script(0, KX3WrapperItem::kBoardCoins, kBoardCoins);
+             board_.Script(0, KX3WrapperItem::kFirstOutcome);
+             board_.Script(0, KX3WrapperItem::kLeaveBoard);
+         }},
         {"the reveal", [](MinGameScript& s) { return InState(s, 189); },
          [&](MinGameScript& s) {
              boardUnavailable = s.boardUnavailable;
-             expectedScore = scoreBeforeScene + 2 * 25 + 500 * s.hints + s.timeLeft / 1000 +
+             boardScoreAtReveal = s.boardScore;
+             scriptLeftAtReveal = board_.ScriptLeft();
+             expectedScore = scoreBeforeScene + 2 * 25 + kBoardCoins + 500 * s.hints + s.timeLeft / 1000 +
                              3 * s.freezeTimeRemaining / 1000;
          }},
         // The tally's finish click (its button shows once the count has
@@ -163,9 +209,20 @@ TEST_F(RoadEndToEndTest, AWonSceneTheSkippedBoardTheTallyTheShopAndTheNextLevel)
 
     EXPECT_EQ(step, steps.size()) << "stopped before: " << (step < steps.size() ? steps[step].name : "")
                                   << "; states " << ::testing::PrintToString(statesSeen);
-    EXPECT_TRUE(boardUnavailable);
+    EXPECT_FALSE(boardUnavailable);
+    EXPECT_EQ(boardScoreAtReveal, kBoardCoins);
+    // The attempt: the player's name, level 1's board, the volumes, the
+    // upgrade level, in that order.
+    std::vector<int> codes;
+    for (const UserEvent& e : attemptSent) codes.push_back(e.code);
+    EXPECT_EQ(codes, (std::vector<int>{8, 1, 5, 3}));
+    if (attemptSent.size() > 1) {
+        EXPECT_EQ(attemptSent[1], (UserEvent{1, 1, 1}));
+    }
+    EXPECT_EQ(nameOnBoard, L"Ann");
+    EXPECT_EQ(scriptLeftAtReveal, 0);
     EXPECT_EQ(levelAfterShop, 2);
-    for (int state : {176, 177, 187, 178, 184, 189, 195, 170, 171, 172, 205, 206, 209})
+    for (int state : {176, 177, 187, 178, 184, 185, 186, 189, 195, 170, 171, 172, 205, 206, 209})
         EXPECT_NE(std::find(statesSeen.begin(), statesSeen.end(), state), statesSeen.end()) << state;
     const std::string save = e2etest::ReadWholeFile(saved_ / "Ann.xml");
     EXPECT_NE(save.find("<_currentLevel data=\"2\""), std::string::npos) << save.substr(0, 400);
