@@ -25,8 +25,16 @@ class FrameworkFrame : public FrameworkFixture {
     log.clear();
   }
   void TearDown() override {
-    subs.clear();
+    // Innermost first: the sub-scenes shown in an extra cast leave it, then
+    // the extra casts go (a cast asks its manager about a running transition
+    // as it goes), then the sub-scenes whose managers they were made over.
+    for (auto& sub : subs) {
+      for (const auto& cast : extraCasts) {
+        if (sub && sub->member && sub->member->GetCast() == cast.get()) sub.reset();
+      }
+    }
     extraCasts.clear();
+    subs.clear();
     fw.reset();
     FrameworkFixture::TearDown();
   }
