@@ -1,5 +1,6 @@
 #include "adventure/app/MinGame.h"
 
+#include <algorithm>
 #include <tinyxml.h>
 
 #include "adventure/app/WebCore.h"
@@ -17,6 +18,7 @@
 #include "shell/Display.h"
 #include "shell/FileSystem.h"
 #include "shell/InputEvent.h"
+#include "shell/Thread.h"
 #include "shell/ShellSettings.h"
 #include "shell/TextUtils.h"
 
@@ -88,8 +90,29 @@ void MinGame::Update() {
         if (loadingRoot_) loadingRoot_->Update();
         return;
     }
-    if (gRootItem) gRootItem->Update();
+    if (gRootItem) {
+        updatingMainRoot_ = true;
+        gRootItem->Update();
+        updatingMainRoot_ = false;
+    }
     PumpWebCore();
+    // Threads asked for during the update start now, with the main tree at rest.
+    std::vector<ts::Thread*> starts;
+    starts.swap(pendingThreadStarts_);
+    for (ts::Thread* thread : starts) thread->Start();
+}
+
+void MinGame::StartLoadingThread(ts::Thread* thread) {
+    if (!thread) return;
+    if (updatingMainRoot_)
+        pendingThreadStarts_.push_back(thread);
+    else
+        thread->Start();
+}
+
+void MinGame::CancelLoadingThreadStart(ts::Thread* thread) {
+    pendingThreadStarts_.erase(std::remove(pendingThreadStarts_.begin(), pendingThreadStarts_.end(), thread),
+                               pendingThreadStarts_.end());
 }
 
 int MinGame::Render(ts::Display* display) {
@@ -126,6 +149,7 @@ int MinGame::OnEvent(InputEvent* event) {
 
 void MinGame::Shutdown() {
     // A loading run still building into the script ends before the script goes.
+    pendingThreadStarts_.clear();
     if (script_) script_->StopLoadingThreads();
     script_.reset();
     delete gItemFactory;

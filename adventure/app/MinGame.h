@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "shell/Game.h"
 #include "shell/GameProfile.h"
@@ -23,6 +24,9 @@ class MyCursorActor;
 class ProgressBar;
 class RootItem;
 class TiXmlElement;
+namespace ts {
+class Thread;
+}
 
 class MinGame : public ts::Game {
 public:
@@ -67,6 +71,13 @@ public:
     void RequestLoadingFadeOut() { fadeOutRequested_.store(true, std::memory_order_release); }
     bool IsLoadingFadeOutRequested() const { return fadeOutRequested_.load(std::memory_order_acquire); }
     int GetStartedMarker() const { return startedMarker_; }
+    // Starts a loading thread.  Inside the main root's update the start
+    // waits for the end of this frame's Update: the run builds into the main
+    // tree, which the rest of that update still walks and whose deletion and
+    // event queues it still empties.  Outside it the thread starts at once.
+    void StartLoadingThread(ts::Thread* thread);
+    // Forgets a thread whose start still waits (it is about to be freed).
+    void CancelLoadingThreadStart(ts::Thread* thread);
     RootItem* GetLoadingRoot() const { return loadingRoot_.get(); }
     MinGameScript* GetScript() const { return script_.get(); }
 
@@ -99,6 +110,8 @@ private:
     std::unique_ptr<Actor> loadingBack_;
     std::unique_ptr<Actor> loadingFrame_;
     int startedMarker_ = 0;
+    bool updatingMainRoot_ = false;
+    std::vector<ts::Thread*> pendingThreadStarts_;
     GameProfile settings_;
     std::unique_ptr<MinGameScript> script_;
     ts::Application2* application_ = nullptr;

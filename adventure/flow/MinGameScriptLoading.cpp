@@ -24,15 +24,22 @@ void LoadingFadeOut(Item* item, int duration) {
 }
 
 // Starts `thread` as the owner's loading thread: the flag goes up first,
-// so the main thread never sees the thread's work before the flag.
+// so the main thread never sees the thread's work before the flag.  The game
+// holds the start back to the end of a frame's update (MinGame).
 template <typename ThreadT>
 void LoadingStart(MinGameScript& owner, std::unique_ptr<ts::Thread>& field) {
     // A finished run leaves its object; it is joined and freed here.
-    if (field) field->Stop();
+    if (field) {
+        if (owner.game) owner.game->CancelLoadingThreadStart(field.get());
+        field->Stop();
+    }
     field.reset();
     if (owner.game) owner.game->SetLoading(true);
     field = std::make_unique<ThreadT>(&owner);
-    field->Start();
+    if (owner.game)
+        owner.game->StartLoadingThread(field.get());
+    else
+        field->Start();
 }
 
 }  // namespace
@@ -102,8 +109,11 @@ void MinGameScript::StartLevelToLevelLoadingThread() {
 }
 
 void MinGameScript::StopLoadingThreads() {
-    for (ts::Thread* thread : {mainLoadingThread.get(), levelLoadingThread.get(), levelToLevelLoadingThread.get()})
-        if (thread) thread->Stop();
+    for (ts::Thread* thread : {mainLoadingThread.get(), levelLoadingThread.get(), levelToLevelLoadingThread.get()}) {
+        if (!thread) continue;
+        if (game) game->CancelLoadingThreadStart(thread);
+        thread->Stop();
+    }
 }
 
 void MinGameScript::StartLoadingFadeOut() {

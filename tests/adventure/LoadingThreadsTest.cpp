@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "adventure/app/MinGame.h"
@@ -153,6 +154,52 @@ TEST_F(LoadingThreadsTest, TheLevelToLevelRunRequests208BeforeItClearsTheFlag) {
     }));
     EXPECT_EQ(requestedAtHandOver, 208);
     EXPECT_EQ(game->requestedWhenCleared.load(), 208);
+}
+
+// Counts its starts and runs nothing.
+class StartRecorder : public ts::Thread {
+public:
+    bool Start() override {
+        ++starts;
+        return true;
+    }
+    int starts = 0;
+};
+
+// An item of the main tree that acts during the main root's update.
+class UpdateProbe : public Item {
+public:
+    void Update() override {
+        Item::Update();
+        if (onUpdate) onUpdate();
+    }
+    std::function<void()> onUpdate;
+};
+
+// A loading run builds into the main tree: asked for during the main root's
+// update (state entries run there), it starts once that update is over, so
+// the rest of the update never walks a tree the run is changing.
+TEST_F(LoadingThreadsTest, AThreadAskedForDuringTheMainUpdateStartsWhenTheUpdateIsOver) {
+    owner->MakeStateCurrent(121);
+    StartRecorder during, cancelled, outside;
+    int startsSeenInUpdate = -1;
+    UpdateProbe probe;
+    probe.onUpdate = [&] {
+        game->StartLoadingThread(&during);
+        game->StartLoadingThread(&cancelled);
+        game->CancelLoadingThreadStart(&cancelled);
+        startsSeenInUpdate = during.starts;
+    };
+    gRootItem->AddChild(&probe);
+    game->Update();
+    gRootItem->RemoveChild(&probe);
+    EXPECT_EQ(startsSeenInUpdate, 0);
+    EXPECT_EQ(during.starts, 1);
+    EXPECT_EQ(cancelled.starts, 0);
+    game->Update();
+    EXPECT_EQ(during.starts, 1) << "a start is taken once";
+    game->StartLoadingThread(&outside);
+    EXPECT_EQ(outside.starts, 1) << "outside the update a thread starts at once";
 }
 
 // Kept out of the thread sanitizer's suites: a game object deleted while a

@@ -173,7 +173,9 @@ TEST_F(MenuClicks, OpeningTheListShowsTheCurrentPlayer) {
         EXPECT_FALSE(script->playerListArrowUp->IsVisible() && c.top == 0) << label;
         // Shown (fading in from alpha 0) exactly when a line is the player's.
         EXPECT_EQ(script->playerListHighlight->Item::IsVisible(), c.selection >= 0) << label;
-        if (c.selection >= 1) EXPECT_EQ(HighlightAt(), HighlightOfLine(c.selection)) << label;
+        if (c.selection >= 1) {
+            EXPECT_EQ(HighlightAt(), HighlightOfLine(c.selection)) << label;
+        }
         EXPECT_EQ(Requested(), 111) << label;
         EXPECT_TRUE(Ran(script->mainMenuScriptItem, L"xml/scripts/mainmenuScript.xml:disableButtonsScript"));
     }

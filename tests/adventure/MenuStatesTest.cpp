@@ -178,7 +178,9 @@ TEST_F(MenuStatesTest, ThePlayerListKeepsTheCurrentPlayerInView) {
         } else {
             EXPECT_FALSE(highlight->IsVisible()) << where;
         }
-        if (c.profiles > 0) EXPECT_EQ(Line(0), L"P" + std::to_wstring(c.top + 1)) << where;
+        if (c.profiles > 0) {
+            EXPECT_EQ(Line(0), L"P" + std::to_wstring(c.top + 1)) << where;
+        }
         EXPECT_EQ(Delayed(), 111) << where;
         script->CancelDelayedState();
     }

@@ -127,7 +127,9 @@ TEST_F(UsersTest, TheStoredCountOfProfilesIsReadAsFarAsTheFileHoldsKeys) {
             EXPECT_EQ(script->profiles[2]->environmentVolume, 20);
             EXPECT_EQ(script->profiles[2]->sfxVolume, 30);
         }
-        if (c.profiles > 3) EXPECT_EQ(script->profiles[3]->name, L"");
+        if (c.profiles > 3) {
+            EXPECT_EQ(script->profiles[3]->name, L"");
+        }
     }
 }
 

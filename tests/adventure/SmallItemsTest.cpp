@@ -99,7 +99,9 @@ TEST_P(MovieEnds, TheGuiFadesInAndTheGameFlowMovesOn) {
     EXPECT_EQ(gui->GetAlpha(), 0);
     EXPECT_NE(gui->FindModifier(kTypeFader), nullptr);
     EXPECT_EQ(script->GetDelayedState(), c.state);
-    if (c.state >= 0) EXPECT_EQ(script->GetDelayDeadline(), gItemsNow + 600);
+    if (c.state >= 0) {
+        EXPECT_EQ(script->GetDelayDeadline(), gItemsNow + 600);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Movies, MovieEnds,

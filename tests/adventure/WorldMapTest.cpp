@@ -291,7 +291,9 @@ TEST_F(SlotBar, ShowsTheFinishedLevels) {
             ASSERT_EQ(mods.size(), 1u) << c.level;
             EXPECT_EQ(mods[0]->GetDuration(), 6 * 67);
         }
-        if (c.finished < 20) EXPECT_TRUE(script->mapSlotGlitters[size_t(c.finished)]->GetModifiers().empty());
+        if (c.finished < 20) {
+            EXPECT_TRUE(script->mapSlotGlitters[size_t(c.finished)]->GetModifiers().empty());
+        }
     }
 }
 

@@ -80,8 +80,12 @@ protected:
             EXPECT_TRUE(ok(s->Child())) << n;
             EXPECT_TRUE(ok(s->Parent())) << n;
             for (const cSound* m : s->Members()) EXPECT_TRUE(ok(m)) << n;
-            if (auto* mixer = dynamic_cast<cMixer*>(s)) EXPECT_TRUE(ok(mixer->LastStartedChannel())) << n;
-            if (auto* selector = dynamic_cast<cRandomSelector*>(s)) EXPECT_TRUE(ok(selector->LastPick())) << n;
+            if (auto* mixer = dynamic_cast<cMixer*>(s)) {
+                EXPECT_TRUE(ok(mixer->LastStartedChannel())) << n;
+            }
+            if (auto* selector = dynamic_cast<cRandomSelector*>(s)) {
+                EXPECT_TRUE(ok(selector->LastPick())) << n;
+            }
         }
     }
     cWhorlSoundSystem* engine = nullptr;

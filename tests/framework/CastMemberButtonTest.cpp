@@ -123,7 +123,9 @@ TEST_F(ButtonTest, BlinkThreeTimesAlternatesPressedAndNormal) {
   ASSERT_EQ(changes.size(), 6u);
   for (size_t i = 0; i < changes.size(); ++i) {
     EXPECT_EQ(changes[i].frame, i % 2 == 0 ? 1 : 0) << i;
-    if (i > 0) EXPECT_NEAR(static_cast<int>(changes[i].at - changes[i - 1].at), 100, 2) << i;
+    if (i > 0) {
+      EXPECT_NEAR(static_cast<int>(changes[i].at - changes[i - 1].at), 100, 2) << i;
+    }
   }
   EXPECT_EQ(b->GetFrame(), 0);
   EXPECT_TRUE(b->IsVisible());

@@ -207,8 +207,12 @@ TEST_F(FlashMemberTest, KeyTable) {
   EXPECT_EQ(fake.player.Count(FlashMessages::kKeyUp), 1);
   std::vector<int> chars;
   for (const auto& s : fake.player.sent) {
-    if (s.message == FlashMessages::kKeyDown) EXPECT_EQ(s.text, std::to_string((65 << 16) | 1));
-    if (s.message == FlashMessages::kKeyUp) EXPECT_EQ(s.text, std::to_string(0x80000000u | (65u << 16) | 1u));
+    if (s.message == FlashMessages::kKeyDown) {
+      EXPECT_EQ(s.text, std::to_string((65 << 16) | 1));
+    }
+    if (s.message == FlashMessages::kKeyUp) {
+      EXPECT_EQ(s.text, std::to_string(0x80000000u | (65u << 16) | 1u));
+    }
     if (s.message == FlashMessages::kChar) chars.push_back(s.value);
   }
   EXPECT_EQ(chars, (std::vector<int>{'a', 127}));

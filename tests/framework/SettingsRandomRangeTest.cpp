@@ -72,7 +72,9 @@ TEST_P(RandomRangeCases, DrawsIntegersOrDecimalsAsTheRestOfTheValueSays) {
     EXPECT_GE(x, c.low);
     EXPECT_LE(x, c.high);
     if (x != std::floor(x)) sawFraction = true;
-    if (!c.decimal) EXPECT_EQ(number.find(L'.'), std::wstring::npos) << NativePath::Narrow(v);
+    if (!c.decimal) {
+      EXPECT_EQ(number.find(L'.'), std::wstring::npos) << NativePath::Narrow(v);
+    }
   }
   EXPECT_EQ(sawFraction, c.decimal) << c.value;
 }

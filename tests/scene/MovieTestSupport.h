@@ -52,7 +52,9 @@ public:
         flash::SetClock(nullptr);
         flash::SetAbsent(false);
         MovieActor::ResetLibraryBinding();
-        if (!previous_.empty()) EXPECT_EQ(::chdir(previous_.c_str()), 0);
+        if (!previous_.empty()) {
+            EXPECT_EQ(::chdir(previous_.c_str()), 0);
+        }
     }
 
     kxtest::TempDir dir;
