@@ -58,17 +58,8 @@ protected:
         for (int i = 0; i < n; ++i) Frame(kBoardFrameMs);
     }
     // The user events pushed, as (code, data 1, data 2).
-    struct UserEvent {
-        int code;
-        intptr_t data1, data2;
-        bool operator==(const UserEvent&) const = default;
-    };
-    std::vector<UserEvent> UserEvents() const {
-        std::vector<UserEvent> out;
-        for (const HostSdlEvent& e : board.Pushed())
-            if (e.type == kHostSdlUserEvent) out.push_back({e.code, e.data1, e.data2});
-        return out;
-    }
+    using UserEvent = FakeBoard::UserEvent;
+    std::vector<UserEvent> UserEvents() const { return board.UserEvents(); }
     // The coins' own actors among the flights (the particles they leave
     // behind are flights too).
     std::vector<const Item*> CoinFlights() const {

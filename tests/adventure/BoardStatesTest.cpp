@@ -87,17 +87,8 @@ protected:
         }
         return script->GetState() == state;
     }
-    struct UserEvent {
-        int code;
-        intptr_t data1, data2;
-        bool operator==(const UserEvent&) const = default;
-    };
-    std::vector<UserEvent> UserEvents() const {
-        std::vector<UserEvent> out;
-        for (const HostSdlEvent& e : board.Pushed())
-            if (e.type == kHostSdlUserEvent) out.push_back({e.code, e.data1, e.data2});
-        return out;
-    }
+    using UserEvent = FakeBoard::UserEvent;
+    std::vector<UserEvent> UserEvents() const { return board.UserEvents(); }
     // The first board: the host made by 184, its board attached.
     KX3WrapperItem* EnterFirstBoard() {
         Enter(184);

@@ -1,5 +1,5 @@
-// Input for the end-to-end tests on the real loop: SDL events pushed to the
-// game's window (pointer moves and clicks, typed text, the return key), the
+// Input for the end-to-end tests on the real loop: a run in the game folder,
+// the game object with a hook after every frame, a runner of scripted steps, SDL events pushed to the game's window (pointer moves and clicks, typed text, the return key), the
 // shown and enabled button of a click id and a click at its centre, and a
 // file read whole.  Needs the application's window (after Run has opened it).
 #pragma once
@@ -7,17 +7,114 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "adventure/app/MinGame.h"
 #include "adventure/flow/MinGameScript.h"
 #include "platform/win32/Win32Window.h"
 #include "shell/ApplicationWin32.h"
+#include "tests/shell/ApplicationTestGame.h"
+#include "tests/support/TempDir.h"
 
 namespace e2etest {
+
+#ifdef KX_GAME_DIR
+// A run in the game folder with a fresh player home, whose only file keeps
+// the window at 800 x 600; the working folder comes back afterwards.
+class GameFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char buffer[4096];
+        ASSERT_NE(::getcwd(buffer, sizeof buffer), nullptr);
+        previousFolder_ = buffer;
+        ASSERT_EQ(::chdir(KX_GAME_DIR), 0);
+        saved_ = std::filesystem::path(home_.path()) / "data/Tovo/KXN2/Saved Games";
+        std::filesystem::create_directories(saved_);
+        kxtest::WriteFileBytes((saved_ / "LatestUser.xml").string(), "<KXN2><FullScreen data=\"false\" /></KXN2>");
+    }
+    void TearDown() override { ASSERT_EQ(::chdir(previousFolder_.c_str()), 0); }
+
+    AppTestHome home_;
+    std::string previousFolder_;
+    std::filesystem::path saved_;
+};
+#endif
+
+// The game object with a hook after every drawn frame; a run that goes on
+// for more than `frameGuard` frames or `timeLimit` is ended.
+class GuardedGame : public MinGame {
+public:
+    GuardedGame(int frameGuard, std::chrono::seconds timeLimit) : frameGuard_(frameGuard), timeLimit_(timeLimit) {}
+
+    int Render(ts::Display* display) override {
+        const int result = MinGame::Render(display);
+        ++frames;
+        if (afterFrame) afterFrame();
+        if (frames >= frameGuard_ || std::chrono::steady_clock::now() - started_ > timeLimit_)
+            ts::ApplicationWin32::GetInstance()->PostQuit();
+        return result;
+    }
+
+    int frames = 0;
+    std::function<void()> afterFrame;
+
+private:
+    int frameGuard_;
+    std::chrono::seconds timeLimit_;
+    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+};
+
+// One step of a scripted run: once `ready` has held for kSettleFrames frames
+// in a row (the screen's fades and scripts settle), `act` runs once.
+struct Step {
+    const char* name;
+    std::function<bool(MinGameScript&)> ready;
+    std::function<void(MinGameScript&)> act;
+};
+
+// Plays its steps in order, a frame at a time, and notes every state seen.
+class StepRunner {
+public:
+    static constexpr int kSettleFrames = 20;
+
+    explicit StepRunner(std::vector<Step> steps) : steps_(std::move(steps)) {}
+
+    void Frame(MinGameScript& s) {
+        if (statesSeen.empty() || statesSeen.back() != s.GetState()) statesSeen.push_back(s.GetState());
+        if (Done()) return;
+        if (!steps_[step_].ready(s)) {
+            settle_ = 0;
+            return;
+        }
+        if (++settle_ < kSettleFrames) return;
+        settle_ = 0;
+        steps_[step_].act(s);
+        ++step_;
+    }
+    bool Done() const { return step_ >= steps_.size(); }
+    bool AtLastStep() const { return step_ + 1 == steps_.size(); }
+    // Where a run that did not finish stopped, and the states it went through.
+    std::string Where() const {
+        return std::string("stopped before: ") + (Done() ? "" : steps_[step_].name) + "; states " +
+               ::testing::PrintToString(statesSeen);
+    }
+
+    std::vector<int> statesSeen;
+
+private:
+    std::vector<Step> steps_;
+    size_t step_ = 0;
+    int settle_ = 0;
+};
 
 inline Uint32 GameWindowId() {
     SDL_Window* window = Win32GetSdlWindow(ts::ApplicationWin32::GetInstance()->GetWindowHandle());
@@ -74,15 +171,24 @@ inline Item* FindButton(Item* item, int clickId) {
     return nullptr;
 }
 
-// A move to the button's centre, a press and a release there.
-inline void ClickButton(MinGameScript& s, int clickId) {
-    Item* button = FindButton(&s, clickId);
-    ASSERT_NE(button, nullptr) << "no button " << clickId;
-    const ts::Rect r = button->GetScreenRect();
-    const ts::Point at(r.x + r.width / 2, r.y + r.height / 2);
+// The middle of the item's rectangle on the screen.
+inline ts::Point Centre(const Item& item) {
+    const ts::Rect r = item.GetScreenRect();
+    return ts::Point(r.x + r.width / 2, r.y + r.height / 2);
+}
+
+// A move to the point, a press and a release there.
+inline void ClickAt(const ts::Point& at) {
     PushMouse(SDL_MOUSEMOTION, at.x, at.y);
     PushMouse(SDL_MOUSEBUTTONDOWN, at.x, at.y);
     PushMouse(SDL_MOUSEBUTTONUP, at.x, at.y);
+}
+
+// A click at the centre of the shown, enabled button of that click id.
+inline void ClickButton(MinGameScript& s, int clickId) {
+    Item* button = FindButton(&s, clickId);
+    ASSERT_NE(button, nullptr) << "no button " << clickId;
+    ClickAt(Centre(*button));
 }
 
 // The state is current and nothing is asked for after it.

@@ -19,6 +19,7 @@
 #include "scene/RootItem.h"
 #include "shell/ApplicationWin32.h"
 #include "shell/SingleInstance.h"
+#include "tests/adventure/endtoend/EndToEndInput.h"
 #include "tests/shell/ApplicationTestGame.h"
 #include "tests/support/FrontBuffer.h"
 #include "tests/support/TempDir.h"
@@ -76,24 +77,13 @@ int LitPixels(const std::vector<uint32_t>& picture, int x0, int y0, int size) {
     return lit;
 }
 
-class EndToEndTest : public ::testing::Test {
+class EndToEndTest : public e2etest::GameFolderTest {
 protected:
     void SetUp() override {
-        char buffer[4096];
-        ASSERT_NE(::getcwd(buffer, sizeof buffer), nullptr);
-        previousFolder_ = buffer;
-        ASSERT_EQ(::chdir(KX_GAME_DIR), 0);
-        // The window opens at 800 x 600: the player's own file says so.
-        const fs::path saved = fs::path(home_.path()) / "data/Tovo/KXN2/Saved Games";
-        fs::create_directories(saved);
-        kxtest::WriteFileBytes((saved / "LatestUser.xml").string(),
-                               "<KXN2><FullScreen data=\"false\" /></KXN2>");
+        GameFolderTest::SetUp();
         before_ = Snapshot(KX_GAME_DIR);
     }
-    void TearDown() override { ASSERT_EQ(::chdir(previousFolder_.c_str()), 0); }
 
-    AppTestHome home_;
-    std::string previousFolder_;
     std::map<std::string, std::pair<uintmax_t, fs::file_time_type>> before_;
 };
 

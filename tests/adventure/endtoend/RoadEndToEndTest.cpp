@@ -37,25 +37,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class RoadRunGame : public MinGame {
+class RoadRunGame : public e2etest::GuardedGame {
 public:
-    static constexpr int kRoadFrameGuard = 12000;
-    static constexpr auto kRoadTimeLimit = std::chrono::seconds(150);
-
-    int Render(ts::Display* display) override {
-        const int result = MinGame::Render(display);
-        ++frames;
-        if (afterFrame) afterFrame();
-        if (frames >= kRoadFrameGuard || std::chrono::steady_clock::now() - started_ > kRoadTimeLimit)
-            ts::ApplicationWin32::GetInstance()->PostQuit();
-        return result;
-    }
-
-    int frames = 0;
-    std::function<void()> afterFrame;
-
-private:
-    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+    RoadRunGame() : GuardedGame(12000, std::chrono::seconds(150)) {}
 };
 
 using e2etest::ClickButton;
@@ -63,53 +47,26 @@ using e2etest::FindButton;
 using e2etest::InState;
 using adventuretest::FakeBoard;
 
-struct RoadStep {
-    const char* name;
-    std::function<bool(MinGameScript&)> ready;
-    std::function<void(MinGameScript&)> act;
-};
-
-class RoadEndToEndTest : public ::testing::Test {
+class RoadEndToEndTest : public e2etest::GameFolderTest {
 protected:
     void SetUp() override {
-        char buffer[4096];
-        ASSERT_NE(::getcwd(buffer, sizeof buffer), nullptr);
-        previousFolder_ = buffer;
-        ASSERT_EQ(::chdir(KX_GAME_DIR), 0);
-        saved_ = fs::path(home_.path()) / "data/Tovo/KXN2/Saved Games";
-        fs::create_directories(saved_);
-        kxtest::WriteFileBytes((saved_ / "LatestUser.xml").string(), "<KXN2><FullScreen data=\"false\" /></KXN2>");
+        GameFolderTest::SetUp();
         ASSERT_TRUE(fs::exists(FakeBoard::Path())) << "no board beside the test: " << FakeBoard::Path();
     }
     void TearDown() override {
         board_.Detach();
-        ASSERT_EQ(::chdir(previousFolder_.c_str()), 0);
+        GameFolderTest::TearDown();
     }
 
     // The codes and values of the user events pushed into the board.
-    struct UserEvent {
-        int code;
-        intptr_t data1, data2;
-        bool operator==(const UserEvent&) const = default;
-    };
-    std::vector<UserEvent> UserEvents() const {
-        std::vector<UserEvent> out;
-        for (const HostSdlEvent& e : board_.Pushed())
-            if (e.type == kHostSdlUserEvent) out.push_back({e.code, e.data1, e.data2});
-        return out;
-    }
+    using UserEvent = FakeBoard::UserEvent;
+    std::vector<UserEvent> UserEvents() const { return board_.UserEvents(); }
 
-    AppTestHome home_;
-    std::string previousFolder_;
-    fs::path saved_;
     FakeBoard board_;
 };
 
 TEST_F(RoadEndToEndTest, AWonSceneTheBoardTheTallyTheShopAndTheNextLevel) {
     auto* game = new RoadRunGame();
-    size_t step = 0;
-    int settle = 0;
-    std::vector<int> statesSeen;
     int scoreBeforeScene = -1, expectedScore = -1;
     constexpr int kBoardCoins = 400;
     bool boardUnavailable = true;
@@ -117,7 +74,7 @@ TEST_F(RoadEndToEndTest, AWonSceneTheBoardTheTallyTheShopAndTheNextLevel) {
     std::wstring nameOnBoard;
     int boardScoreAtReveal = -1, scriptLeftAtReveal = -1;
     int levelAfterShop = -1;
-    std::vector<RoadStep> steps = {
+    e2etest::StepRunner run({
         {"main menu", [](MinGameScript& s) { return InState(s, 105) && FindButton(&s, 2058); },
          [](MinGameScript& s) { ClickButton(s, 2058); }},
         {"player list", [](MinGameScript& s) { return InState(s, 111) && FindButton(&s, 2066); },
@@ -190,25 +147,15 @@ TEST_F(RoadEndToEndTest, AWonSceneTheBoardTheTallyTheShopAndTheNextLevel) {
          }},
         {"the map", [](MinGameScript& s) { return InState(s, 136); },
          [](MinGameScript&) { ts::ApplicationWin32::GetInstance()->PostQuit(); }},
-    };
+    });
     game->afterFrame = [&]() {
         MinGameScript* script = game->GetScript();
         if (!script || game->IsLoading()) return;
-        if (statesSeen.empty() || statesSeen.back() != script->GetState()) statesSeen.push_back(script->GetState());
-        if (step >= steps.size()) return;
-        if (!steps[step].ready(*script)) {
-            settle = 0;
-            return;
-        }
-        if (++settle < 20) return;
-        settle = 0;
-        steps[step].act(*script);
-        ++step;
+        run.Frame(*script);
     };
     ts::ApplicationWin32::GetInstance()->Run(game, "");
 
-    EXPECT_EQ(step, steps.size()) << "stopped before: " << (step < steps.size() ? steps[step].name : "")
-                                  << "; states " << ::testing::PrintToString(statesSeen);
+    EXPECT_TRUE(run.Done()) << run.Where();
     EXPECT_FALSE(boardUnavailable);
     EXPECT_EQ(boardScoreAtReveal, kBoardCoins);
     // The attempt: the player's name, level 1's board, the volumes, the
@@ -223,7 +170,7 @@ TEST_F(RoadEndToEndTest, AWonSceneTheBoardTheTallyTheShopAndTheNextLevel) {
     EXPECT_EQ(scriptLeftAtReveal, 0);
     EXPECT_EQ(levelAfterShop, 2);
     for (int state : {176, 177, 187, 178, 184, 185, 186, 189, 195, 170, 171, 172, 205, 206, 209})
-        EXPECT_NE(std::find(statesSeen.begin(), statesSeen.end(), state), statesSeen.end()) << state;
+        EXPECT_NE(std::find(run.statesSeen.begin(), run.statesSeen.end(), state), run.statesSeen.end()) << state;
     const std::string save = e2etest::ReadWholeFile(saved_ / "Ann.xml");
     EXPECT_NE(save.find("<_currentLevel data=\"2\""), std::string::npos) << save.substr(0, 400);
     EXPECT_NE(save.find("<_totalScore data=\"" + std::to_string(expectedScore) + "\""), std::string::npos)

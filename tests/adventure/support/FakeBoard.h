@@ -61,6 +61,18 @@ public:
         }
         return out;
     }
+    // The user events pushed, as (code, data 1, data 2).
+    struct UserEvent {
+        int code;
+        intptr_t data1, data2;
+        bool operator==(const UserEvent&) const = default;
+    };
+    std::vector<UserEvent> UserEvents() const {
+        std::vector<UserEvent> out;
+        for (const HostSdlEvent& e : Pushed())
+            if (e.type == kHostSdlUserEvent) out.push_back({e.code, e.data1, e.data2});
+        return out;
+    }
     // The name the last user event 8 carried, as the board copied it.
     std::wstring PlayerName() const {
         wchar_t name[64] = {};
