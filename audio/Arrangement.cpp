@@ -2,6 +2,7 @@
 
 #include "audio/Hash.h"
 #include "audio/MixTime.h"
+#include "audio/PatchPropertyKeys.h"
 #include "audio/SyncSystem.h"
 #include "audio/TrackPlayer.h"
 #include "audio/WhorlSoundSystem.h"
@@ -9,17 +10,7 @@
 namespace Whorl {
 
 namespace {
-const uint32_t kNameKey = HashSymbolName("Name");
-const uint32_t kVolumeKey = HashSymbolName("Volume");
-const uint32_t kCurrentClipKey = HashSymbolName("CurrentClip");
-const uint32_t kMasterFadeKey = HashSymbolName("MasterModeFadeTime");
-const uint32_t kTimeLineStartKey = HashSymbolName("TimeLineStartPosition");
-const uint32_t kTimeLineEndKey = HashSymbolName("TimeLineEndPosition");
-const uint32_t kLoopStartKey = HashSymbolName("TimeLineLoopStartPosition");
-const uint32_t kLoopEndKey = HashSymbolName("TimeLineLoopEndPosition");
-const uint32_t kLoopEnabledKey = HashSymbolName("TimeLineLoopEnabled");
 
-constexpr double kFramesPerMs = 44.1;
 
 
 

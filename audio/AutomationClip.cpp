@@ -5,15 +5,13 @@
 
 #include "audio/Hash.h"
 #include "audio/MixTime.h"
+#include "audio/PatchPropertyKeys.h"
 #include "audio/WhorlSoundSystem.h"
 
 namespace Whorl {
 
 namespace {
-const uint32_t kParameterListKey = HashSymbolName("ParameterList");
 const uint32_t kPointsKey = HashSymbolName("AutomationPoints");
-const uint32_t kControllerKey = HashSymbolName("AutomationController");
-const uint32_t kIndexKey = HashSymbolName("Index");
 
 
 bool IsSquaredController(uint32_t controller) {

@@ -4,6 +4,7 @@
 #include "audio/EngineMessage.h"
 #include "audio/Hash.h"
 #include "audio/MixSoundSystem.h"
+#include "audio/PatchPropertyKeys.h"
 #include "audio/VstProgram.h"
 #include "audio/WhorlSoundSystem.h"
 
@@ -11,13 +12,6 @@ namespace Whorl {
 
 namespace {
 const uint32_t kEffectsReturnKey = HashSymbolName("EffectsReturnNumber");
-const uint32_t kSoundListKey = HashSymbolName("SoundList");
-const uint32_t kChildNameKey = HashSymbolName("ChildName");
-const uint32_t kNameKey = HashSymbolName("Name");
-const uint32_t kPanKey = HashSymbolName("Pan");
-const uint32_t kVolumeKey = HashSymbolName("Volume");
-const uint32_t kMuteKey = HashSymbolName("Mute");
-const uint32_t kInsertEffectsKey = HashSymbolName("InsertEffects");
 }  // namespace
 
 cBus::cBus() : m_mixer(std::make_unique<WhorlMix::cBusMixer>(WhorlMix::kBusFormat, false)) {}

@@ -1,25 +1,14 @@
 #include "audio/ClipPlayer.h"
 
 #include "audio/Hash.h"
+#include "audio/PatchPropertyKeys.h"
 #include "audio/SyncSystem.h"
 #include "audio/WhorlSoundSystem.h"
 
 namespace Whorl {
 
 namespace {
-const uint32_t kNameKey = HashSymbolName("Name");
-const uint32_t kResourceNameKey = HashSymbolName("ResourceName");
 const uint32_t kSyncEnabledKey = HashSymbolName("SourceModeSyncEnabled");
-const uint32_t kCurrentClipKey = HashSymbolName("CurrentClip");
-const uint32_t kTimeLineStartKey = HashSymbolName("TimeLineStartPosition");
-const uint32_t kTimeLineEndKey = HashSymbolName("TimeLineEndPosition");
-const uint32_t kLoopStartKey = HashSymbolName("TimeLineLoopStartPosition");
-const uint32_t kLoopEndKey = HashSymbolName("TimeLineLoopEndPosition");
-const uint32_t kLoopEnabledKey = HashSymbolName("TimeLineLoopEnabled");
-const uint32_t kResourceStartKey = HashSymbolName("ResourceStartPosition");
-const uint32_t kResourceEndKey = HashSymbolName("ResourceEndPosition");
-const uint32_t kResourceLoopStartKey = HashSymbolName("ResourceLoopStartPosition");
-const uint32_t kResourceLoopEndKey = HashSymbolName("ResourceLoopEndPosition");
 
 }  // namespace
 

@@ -5,19 +5,17 @@
 #include "audio/Hash.h"
 #include "audio/MixTime.h"
 #include "audio/MixerSound.h"
+#include "audio/PatchPropertyKeys.h"
 #include "audio/WhorlSoundSystem.h"
 
 namespace Whorl {
 
 namespace {
-const uint32_t kVolumeKey = HashSymbolName("Volume");
 const uint32_t kAttackKey = HashSymbolName("Attack");
 const uint32_t kReleaseKey = HashSymbolName("Release");
-const uint32_t kEnabledKey = HashSymbolName("Enabled");
 
 // A release shorter than this stops the child at once.
 constexpr double kShortestReleaseMs = 20.0;
-constexpr double kFramesPerMs = 44.1;
 }  // namespace
 
 cEnvelope::cEnvelope() : m_controlledKey(kVolumeKey) {}

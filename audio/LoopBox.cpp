@@ -5,6 +5,7 @@
 #include "audio/EngineMessage.h"
 #include "audio/Hash.h"
 #include "audio/MixTime.h"
+#include "audio/PatchPropertyKeys.h"
 #include "audio/WhorlSoundSystem.h"
 
 namespace Whorl {
@@ -12,20 +13,11 @@ namespace Whorl {
 namespace {
 const uint32_t kStreamKey = HashSymbolName("Stream");
 const uint32_t kPreloadKey = HashSymbolName("Preload");
-const uint32_t kResourceNameKey = HashSymbolName("ResourceName");
 const uint32_t kStartKey = HashSymbolName("ResourceStartPosition");
 const uint32_t kEndKey = HashSymbolName("ResourceEndPosition");
-const uint32_t kLoopStartKey = HashSymbolName("ResourceLoopStartPosition");
-const uint32_t kLoopEndKey = HashSymbolName("ResourceLoopEndPosition");
-const uint32_t kLoopEnabledKey = HashSymbolName("ResourceLoopEnabled");
+const uint32_t kResourceLoopEnabledKey = HashSymbolName("ResourceLoopEnabled");
 const uint32_t kOffsetKey = HashSymbolName("Offset");
-const uint32_t kSoundListKey = HashSymbolName("SoundList");
-const uint32_t kUrlKey = HashSymbolName("Url");
 const uint32_t kMixerHash = HashSymbolName("Mixer");
-const uint32_t kPanKey = HashSymbolName("Pan");
-const uint32_t kVolumeKey = HashSymbolName("Volume");
-const uint32_t kMuteKey = HashSymbolName("Mute");
-const uint32_t kOutputBusKey = HashSymbolName("OutputBusMixerChannel");
 
 // The send index of "SendLevel0".."SendLevel9", or -1.
 int SendIndex(uint32_t key) {
@@ -89,9 +81,9 @@ cLoopBox::tKeyHandler cLoopBox::HandlerOf(uint32_t key) {
     static const tEntry kHandlers[] = {
         {kStartKey, &cLoopBox::ApplyStart},
         {kEndKey, &cLoopBox::ApplyEnd},
-        {kLoopStartKey, &cLoopBox::ApplyLoopStart},
-        {kLoopEndKey, &cLoopBox::ApplyLoopEnd},
-        {kLoopEnabledKey, &cLoopBox::ApplyLoopEnabled},
+        {kResourceLoopStartKey, &cLoopBox::ApplyLoopStart},
+        {kResourceLoopEndKey, &cLoopBox::ApplyLoopEnd},
+        {kResourceLoopEnabledKey, &cLoopBox::ApplyLoopEnabled},
         {kOffsetKey, &cLoopBox::ApplyOffset},
         {kStreamKey, &cLoopBox::ApplyStream},
         {kPreloadKey, &cLoopBox::ApplyPreload},

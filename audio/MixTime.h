@@ -6,6 +6,9 @@
 
 namespace Whorl {
 
+// Frames of the mix time in a millisecond.
+inline constexpr double kFramesPerMs = 44.1;
+
 uint64_t GetGlobalMixTime();
 // The global mix time as a signed frame count (the type of play times).
 inline int64_t MixTimeNow() { return static_cast<int64_t>(GetGlobalMixTime()); }

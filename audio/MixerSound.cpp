@@ -5,14 +5,12 @@
 #include <vector>
 
 #include "audio/Hash.h"
+#include "audio/PatchPropertyKeys.h"
 
 namespace Whorl {
 
 namespace {
 const uint32_t kMutualExclusionKey = HashSymbolName("MutualExclusionEnabled");
-const uint32_t kVolumeKey = HashSymbolName("Volume");
-const uint32_t kPanKey = HashSymbolName("Pan");
-const uint32_t kMuteKey = HashSymbolName("Mute");
 const uint32_t kSoloKey = HashSymbolName("Solo");
 
 bool IsGainKey(uint32_t key) {

@@ -3,13 +3,12 @@
 #include <vector>
 
 #include "audio/Hash.h"
+#include "audio/PatchPropertyKeys.h"
 
 namespace Whorl {
 
 namespace {
 const uint32_t kTagListKey = HashSymbolName("TagList");
-const uint32_t kNameKey = HashSymbolName("Name");
-const uint32_t kPlayerTypeKey = HashSymbolName("PlayerType");
 }  // namespace
 
 cPatchHolder::~cPatchHolder() { UnlinkAll(); }

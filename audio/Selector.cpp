@@ -4,6 +4,7 @@
 #include "audio/EngineMessage.h"
 #include "audio/Hash.h"
 #include "audio/MixerSound.h"
+#include "audio/PatchPropertyKeys.h"
 #include "audio/Random.h"
 #include "audio/WhorlSoundSystem.h"
 
@@ -15,9 +16,6 @@ namespace {
 // few members that differ, and the draws must end.
 constexpr int kMaxDraws = 64;
 
-const uint32_t kNameKey = HashSymbolName("Name");
-const uint32_t kVolumeKey = HashSymbolName("Volume");
-const uint32_t kPanKey = HashSymbolName("Pan");
 }  // namespace
 
 int32_t cRandomSelector::Play(int64_t time) {

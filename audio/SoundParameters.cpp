@@ -1,19 +1,12 @@
 // cSound: properties of the patch, mixing values and their propagation.
 #include "audio/Hash.h"
+#include "audio/PatchPropertyKeys.h"
 #include "audio/Sound.h"
 #include "audio/WhorlSoundSystem.h"
 
 namespace Whorl {
 
 namespace {
-const uint32_t kChildNameKey = HashSymbolName("ChildName");
-const uint32_t kParameterListKey = HashSymbolName("ParameterList");
-const uint32_t kEnabledKey = HashSymbolName("Enabled");
-const uint32_t kOutputBusKey = HashSymbolName("OutputBusMixerChannel");
-const uint32_t kSoundListKey = HashSymbolName("SoundList");
-const uint32_t kAutomationKey = HashSymbolName("Automation");
-const uint32_t kInsertEffectsKey = HashSymbolName("InsertEffects");
-const uint32_t kNameKey = HashSymbolName("Name");
 
 bool IsMixKey(uint32_t key) { return cWhorlSoundSystem::IsMixParameter(key); }
 }  // namespace

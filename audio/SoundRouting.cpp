@@ -1,6 +1,7 @@
 // cSound: the output bus, insert effects, event arguments and automation.
 #include "audio/EventParameter.h"
 #include "audio/Hash.h"
+#include "audio/PatchPropertyKeys.h"
 #include "audio/Sound.h"
 #include "audio/WaveMixer.h"
 #include "audio/WhorlSoundSystem.h"
@@ -8,15 +9,7 @@
 namespace Whorl {
 
 namespace {
-const uint32_t kInsertBusKey = HashSymbolName("InsertBus");
-const uint32_t kChildNameKey = HashSymbolName("ChildName");
-const uint32_t kInsertEffectsKey = HashSymbolName("InsertEffects");
-const uint32_t kParameterListKey = HashSymbolName("ParameterList");
-const uint32_t kAutomationKey = HashSymbolName("Automation");
-const uint32_t kIndexKey = HashSymbolName("Index");
 const uint32_t kTargetKey = HashSymbolName("AutomationTarget");
-const uint32_t kControllerKey = HashSymbolName("AutomationController");
-const uint32_t kPlayerTypeKey = HashSymbolName("PlayerType");
 const uint32_t kMixerChannelHash = HashSymbolName("MixerChannel");
 
 // The names of a list property of the patch (none when it is not a list).

@@ -6,6 +6,7 @@
 #include "audio/ClipPlayer.h"
 #include "audio/Hash.h"
 #include "audio/MixTime.h"
+#include "audio/PatchPropertyKeys.h"
 #include "audio/Sound.h"
 #include "audio/WhorlSoundSystem.h"
 
@@ -18,15 +19,9 @@ constexpr double kFramesPerSecond = 44100.0;
 // the start-time arithmetic can hold).
 constexpr double kLargestStep = 1e15;
 
-const uint32_t kNameKey = HashSymbolName("Name");
-const uint32_t kResourceNameKey = HashSymbolName("ResourceName");
 const uint32_t kSourceModeKey = HashSymbolName("SourceModeSyncSourceMode");
 const uint32_t kMasterModeKey = HashSymbolName("MasterModeSyncSourceMode");
 const uint32_t kSourceFadeKey = HashSymbolName("SourceModeFadeTime");
-const uint32_t kMasterFadeKey = HashSymbolName("MasterModeFadeTime");
-const uint32_t kLoopEnabledKey = HashSymbolName("TimeLineLoopEnabled");
-const uint32_t kResourceStartKey = HashSymbolName("ResourceStartPosition");
-const uint32_t kResourceEndKey = HashSymbolName("ResourceEndPosition");
 const uint32_t kTempoKey = HashSymbolName("Tempo");
 const uint32_t kBeatsPerBarKey = HashSymbolName("BeatsPerBar");
 const uint32_t kMasterNumeratorKey = HashSymbolName("MasterModeSyncNumerator");
@@ -35,10 +30,6 @@ const uint32_t kMasterOverrideKey = HashSymbolName("MasterModeSyncOverride");
 const uint32_t kSourceNumeratorKey = HashSymbolName("SourceModeSyncNumerator");
 const uint32_t kSourceDenominatorKey = HashSymbolName("SourceModeSyncDenominator");
 const uint32_t kSourceOverrideKey = HashSymbolName("SourceModeSyncOverride");
-const uint32_t kTimeLineStartKey = HashSymbolName("TimeLineStartPosition");
-const uint32_t kTimeLineEndKey = HashSymbolName("TimeLineEndPosition");
-const uint32_t kLoopStartKey = HashSymbolName("TimeLineLoopStartPosition");
-const uint32_t kLoopEndKey = HashSymbolName("TimeLineLoopEndPosition");
 
 const uint32_t kFollow = HashSymbolName("Follow");
 const uint32_t kRoundTrip = HashSymbolName("RoundTrip");

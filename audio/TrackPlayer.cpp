@@ -7,25 +7,15 @@
 #include "audio/EngineMessage.h"
 #include "audio/Hash.h"
 #include "audio/MixTime.h"
+#include "audio/PatchPropertyKeys.h"
 #include "audio/SoundFactory.h"
 #include "audio/WhorlSoundSystem.h"
 
 namespace Whorl {
 
 namespace {
-const uint32_t kNameKey = HashSymbolName("Name");
-const uint32_t kSoundListKey = HashSymbolName("SoundList");
-const uint32_t kChildNameKey = HashSymbolName("ChildName");
-const uint32_t kPlayerTypeKey = HashSymbolName("PlayerType");
-const uint32_t kResourceNameKey = HashSymbolName("ResourceName");
 const uint32_t kPriorityKey = HashSymbolName("Priority");
-const uint32_t kInsertBusKey = HashSymbolName("InsertBus");
 const uint32_t kDontKillChildrenKey = HashSymbolName("DontKillChildren");
-const uint32_t kTimeLineStartKey = HashSymbolName("TimeLineStartPosition");
-const uint32_t kTimeLineEndKey = HashSymbolName("TimeLineEndPosition");
-const uint32_t kLoopStartKey = HashSymbolName("TimeLineLoopStartPosition");
-const uint32_t kLoopEndKey = HashSymbolName("TimeLineLoopEndPosition");
-const uint32_t kLoopEnabledKey = HashSymbolName("TimeLineLoopEnabled");
 const uint32_t kLoopBoxHash = HashSymbolName("LoopBox");
 
 

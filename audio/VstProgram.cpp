@@ -1,12 +1,12 @@
 #include "audio/VstProgram.h"
 
 #include "audio/Hash.h"
+#include "audio/PatchPropertyKeys.h"
 
 namespace Whorl {
 
 namespace {
-const uint32_t kUrlKey = HashSymbolName("Url");
-const uint32_t kParameterListKey = HashSymbolName("VstParameterList");
+const uint32_t kVstParameterListKey = HashSymbolName("VstParameterList");
 const uint32_t kProgramNumberKey = HashSymbolName("ProgramNumber");
 }  // namespace
 
@@ -18,7 +18,7 @@ int32_t cVstProgram::HandleParameterChange(uint32_t key, const tVariant& value, 
         m_pluginPath = value.ToString();
         m_plugin->Load(m_pluginPath);
         if (m_programNumber != -1) m_plugin->SetProgram(m_programNumber);
-    } else if (key == kParameterListKey) {
+    } else if (key == kVstParameterListKey) {
         if (const tFloatMap* map = value.ObjectAs<tFloatMap>(); map && *map != m_parameterList) m_parameterList = *map;
     } else if (key == kProgramNumberKey) {
         m_programNumber = value.AsInt();

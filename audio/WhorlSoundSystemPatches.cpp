@@ -5,6 +5,7 @@
 #include "audio/EngineMessage.h"
 #include "audio/Hash.h"
 #include "audio/Lock.h"
+#include "audio/PatchPropertyKeys.h"
 #include "audio/Persist.h"
 #include "audio/SoundFactory.h"
 #include "audio/VelFile.h"
@@ -15,10 +16,6 @@
 
 namespace Whorl {
 
-namespace {
-const uint32_t kPlayerTypeKey = HashSymbolName("PlayerType");
-const uint32_t kNameKey = HashSymbolName("Name");
-}  // namespace
 
 int32_t cWhorlSoundSystem::LoadProject(const cString& entryName, cIReader* reader) {
     cAutoCriticalSection lock(&EngineLock());
