@@ -33,12 +33,12 @@ export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$ROOT}
 # the clocks, web requests, fonts rendered from two threads).  The game's
 # start-up on the sample set runs there on the normal build's game folder, and
 # under AddressSanitizer the short end-to-end runs (start-up and menus) do.
-ASAN_SUITES=(shell scene framework audio platform_dsound adventure match3
+ASAN_SUITES=(shell scene framework audio platform_dsound adventure adventure_threads match3
              "adventure_e2e:(EndToEndTest|StartupEndToEndTest|MenusEndToEndTest|MenusSecondStartEndToEndTest)")
 TSAN_SUITES=(shell audio platform_dsound
              "scene:(ResourceManagerTest|ResourceFiles|ButtonTest|Clocks|ItemLeaks)"
              "framework:(ThreadTest|LoadingThreadTest|AssetManagerTest|WebUpdaterTest|TrackerFixture|FrameworkWiring|FontTest)"
-             "adventure:(LoadingThreadsTest)" "adventure_e2e:(StartupEndToEndTest)")
+             "adventure_threads:(LoadingThreadsTest)" "adventure_e2e:(StartupEndToEndTest)")
 
 # ---- stage times ------------------------------------------------------------
 STAGE_NAMES=()
