@@ -30,14 +30,16 @@ export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$ROOT}
 # is too dear for every suite, and a suite that starts no second thread has
 # nothing to show it: the scene framework and the plug-in engine run only
 # their suites that start threads (loading threads, the main-thread checks,
-# the clocks, web requests, fonts rendered from two threads).  The game's
+# the clocks, web requests, fonts rendered from two threads).  The engine's
+# and the adventure's thread cases have executables of their own (the
+# *_threads folders), so that this build compiles only them.  The game's
 # start-up on the sample set runs there on the normal build's game folder, and
 # under AddressSanitizer the short end-to-end runs (start-up and menus) do.
-ASAN_SUITES=(shell scene framework audio platform_dsound adventure adventure_threads match3
+ASAN_SUITES=(shell scene framework framework_threads audio platform_dsound adventure adventure_threads match3
              "adventure_e2e:(EndToEndTest|StartupEndToEndTest|MenusEndToEndTest|MenusSecondStartEndToEndTest)")
 TSAN_SUITES=(shell audio platform_dsound
              "scene:(ResourceManagerTest|ResourceFiles|ButtonTest|Clocks|ItemLeaks)"
-             "framework:(ThreadTest|LoadingThreadTest|AssetManagerTest|WebUpdaterTest|TrackerFixture|FrameworkWiring|FontTest)"
+             "framework_threads:(ThreadTest|LoadingThreadTest|AssetManagerTest|WebUpdaterTest|TrackerFixture|FrameworkWiring|FontTest)"
              "adventure_threads:(LoadingThreadsTest)" "adventure_e2e:(StartupEndToEndTest)")
 
 # ---- stage times ------------------------------------------------------------

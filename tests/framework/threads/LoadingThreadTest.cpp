@@ -5,8 +5,8 @@
 
 #include <chrono>
 
-#include "AssetTestSupport.h"
 #include "framework/LoadingThread.h"
+#include "tests/framework/AssetTestSupport.h"
 #include "tests/support/ConfigFolder.h"
 
 using assettest::TestImageRegistry;
