@@ -1,5 +1,6 @@
-// Helpers shared by the audio engine tests: an in-memory reader, a capture
-// of the engine's messages, and temporary folders.
+// Helpers shared by the audio engine tests: name hashes, the global mix time
+// and its output block, an in-memory reader, a capture of the engine's
+// messages, and temporary folders.
 #pragma once
 
 #include <cstdint>
@@ -7,9 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "audio/Hash.h"
+#include "audio/MixTime.h"
 #include "audio/Reader.h"
 
 namespace audiotest {
+
+inline constexpr uint32_t kBlock = 882;  // frames of one 20 ms output block
+
+inline uint32_t H(const char* name) { return Whorl::HashSymbolName(name); }
+inline int64_t Now() { return static_cast<int64_t>(Whorl::GetGlobalMixTime()); }
 
 class MemoryReader : public Whorl::cIReader {
 public:

@@ -29,15 +29,14 @@ using namespace Whorl;
 
 namespace {
 
-constexpr uint32_t kBlock = 882;  // frames of one 20 ms output block
-
-using audiotest::Tag;
+using audiotest::H;
+using audiotest::kBlock;
+using audiotest::Now;
 using audiotest::Patch;
+using audiotest::Tag;
 std::string Resource(const std::string& name, const std::string& url, const std::string& extra = "") {
     return Patch(name, "SampleResource", Tag("Url", url) + extra);
 }
-uint32_t H(const char* name) { return HashSymbolName(name); }
-int64_t Now() { return static_cast<int64_t>(GetGlobalMixTime()); }
 
 class ContainerLoopBoxTest : public audiotest::EngineTest {
 protected:

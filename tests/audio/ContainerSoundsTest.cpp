@@ -23,14 +23,10 @@ using namespace Whorl;
 
 namespace {
 
-using audiotest::Tag;
+using audiotest::H;
+using audiotest::List;
 using audiotest::Patch;
-std::string List(const std::vector<std::string>& names) {
-    std::string s = "<SoundList><StringList>";
-    for (const auto& n : names) s += "<String>" + n + "</String>";
-    return s + "</StringList></SoundList>";
-}
-uint32_t H(const char* name) { return HashSymbolName(name); }
+using audiotest::Tag;
 
 // A leaf that records what reaches it and plays while told to.
 class Probe : public cSound {
@@ -145,7 +141,8 @@ TEST_F(ContainerSoundsTest, MixerChannelCombinesPatchAndGivenValues) {
 TEST_F(ContainerSoundsTest, MutualExclusionStopsTheOtherChannels) {
     for (bool exclusive : {true, false}) {
         SCOPED_TRACE(exclusive);
-        Load(Patch("Mix", "Mixer", List({"A", "B"}) + Tag("MutualExclusionEnabled", exclusive ? "true" : "false")) +
+        Load(Patch("Mix", "Mixer",
+                   List("SoundList", {"A", "B"}) + Tag("MutualExclusionEnabled", exclusive ? "true" : "false")) +
              Patch("A", "MixerChannel", Tag("ChildName", "LeafA")) +
              Patch("B", "MixerChannel", Tag("ChildName", "LeafB")) + Patch("LeafA", "MutualExclusion") +
              Patch("LeafB", "MutualExclusion"));
@@ -172,7 +169,8 @@ TEST_F(ContainerSoundsTest, MutualExclusionStopsTheOtherChannels) {
 }
 
 TEST_F(ContainerSoundsTest, MixerPassesValuesToEveryMember) {
-    Load(Patch("Mix", "Mixer", List({"A", "B"})) + Patch("A", "MutualExclusion") + Patch("B", "MutualExclusion"));
+    Load(Patch("Mix", "Mixer", List("SoundList", {"A", "B"})) + Patch("A", "MutualExclusion") +
+         Patch("B", "MutualExclusion"));
     Probe* a = MakeProbe("A");
     Probe* b = MakeProbe("B");
     auto* mix = Find<cMixer>("Mix");
@@ -205,8 +203,8 @@ TEST_F(ContainerSoundsTest, RandomSelectorNeverRepeatsAPick) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.names.size());
         Load(Patch("Pick", "RandomSelector", Tag("ChildName", "Mix") + Tag("Enabled", "true")) +
-             Patch("Mix", "Mixer", List(c.names)) + Patch("A", "MutualExclusion") + Patch("B", "MutualExclusion") +
-             Patch("C", "MutualExclusion"));
+             Patch("Mix", "Mixer", List("SoundList", c.names)) + Patch("A", "MutualExclusion") +
+             Patch("B", "MutualExclusion") + Patch("C", "MutualExclusion"));
         std::map<cSound*, char> probes = {{MakeProbe("A"), 'A'}, {MakeProbe("B"), 'B'}, {MakeProbe("C"), 'C'}};
         auto* pick = Find<cRandomSelector>("Pick");
         ASSERT_NE(pick, nullptr);
@@ -237,7 +235,7 @@ TEST_F(ContainerSoundsTest, RandomSelectorEdgeCases) {
         std::vector<std::string> names = {"A"};
         if (!alias.empty()) names.push_back(alias);
         Load(Patch("Pick", "RandomSelector", Tag("ChildName", "Mix") + Tag("Enabled", "true")) +
-             Patch("Mix", "Mixer", List(names)) + Patch("A", "MutualExclusion"));
+             Patch("Mix", "Mixer", List("SoundList", names)) + Patch("A", "MutualExclusion"));
         Probe* a = MakeProbe("A");
         auto* pick = Find<cRandomSelector>("Pick");
         ASSERT_NE(pick, nullptr);

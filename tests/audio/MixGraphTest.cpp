@@ -28,10 +28,8 @@ using tPlayer = WhorlMix::cSound;
 
 namespace {
 
-constexpr uint32_t kBlock = 882;  // frames of one 20 ms output block
-
-// Decodes a resource of the data folder completely.
-int64_t Now() { return static_cast<int64_t>(GetGlobalMixTime()); }
+using audiotest::kBlock;
+using audiotest::Now;
 
 class MixGraphTest : public ::testing::Test {
 protected:

@@ -253,8 +253,6 @@ std::string WithRate(std::string ogg, uint32_t rate) {
     return ogg;
 }
 
-}  // namespace
-
 TEST_F(OggDecodeTest, StreamsTheMixerCannotTakeAreRefused) {
     std::vector<int16_t> three(3 * 4410);
     for (size_t i = 0; i < three.size(); ++i) three[i] = static_cast<int16_t>((i * 37) % 2000);
@@ -343,3 +341,5 @@ TEST(ReaderBufferFill, StopsAtTheLimitOrTheStreamEnd) {
         EXPECT_TRUE(buffer.IsPreloaded());
     }
 }
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AudioTestSupport.h"
+#include "ProjectXmlSupport.h"
 #include "audio/Hash.h"
 #include "audio/Persist.h"
 #include "audio/SoundFactory.h"
@@ -19,10 +20,7 @@ using namespace Whorl;
 
 namespace {
 
-std::string Patch(const std::string& name, const std::string& type, const std::string& extra = "") {
-    return "<Patch><PropertySet><Name>" + name + "</Name><PlayerType>" + type + "</PlayerType>" + extra +
-           "</PropertySet></Patch>";
-}
+using audiotest::Patch;
 std::string ProjectXml(int priority, const std::string& patches) {
     return "<Project><Name>ignored</Name>" +
            Patch("Project Settings", "ProjectSettings", "<LoadPriority>" + std::to_string(priority) + "</LoadPriority>") +

@@ -19,12 +19,11 @@ using namespace Whorl;
 
 namespace {
 
-using audiotest::Tag;
+using audiotest::H;
 using audiotest::List;
 using audiotest::Patch;
+using audiotest::Tag;
 std::string Project(const std::string& patches) { return "<Project>" + patches + "</Project>"; }
-
-uint32_t H(const char* name) { return HashSymbolName(name); }
 
 // A sound that records the requests that reach it, then behaves as a cSound.
 class Recorder : public cSound {

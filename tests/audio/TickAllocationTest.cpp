@@ -26,12 +26,11 @@ using namespace Whorl;
 
 namespace {
 
-constexpr uint32_t kBlock = 882;  // frames of one 20 ms output block
-
-using audiotest::Tag;
+using audiotest::H;
+using audiotest::kBlock;
+using audiotest::Now;
 using audiotest::Patch;
-uint32_t H(const std::string& name) { return HashSymbolName(name.c_str()); }
-int64_t Now() { return static_cast<int64_t>(GetGlobalMixTime()); }
+using audiotest::Tag;
 
 class TickAllocationTest : public audiotest::EngineTest {
 protected:
@@ -45,7 +44,7 @@ protected:
     template <class T>
     T* Find(const std::string& name) {
         cIPatchHolder* holder = nullptr;
-        engine->FindPatch(H(name), &holder);
+        engine->FindPatch(H(name.c_str()), &holder);
         return dynamic_cast<T*>(holder);
     }
     // Renders blocks; returns the allocations made by them.

@@ -27,7 +27,6 @@ using namespace timelinetest;
 
 namespace {
 
-constexpr uint32_t kBlock = 882;
 constexpr uint32_t kToneBlocks = 40;
 
 class TimelineFadeTest : public ::testing::Test {

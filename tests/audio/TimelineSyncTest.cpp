@@ -20,8 +20,6 @@ using namespace timelinetest;
 
 namespace {
 
-constexpr uint32_t kBlock = 882;
-
 class TimelineSyncTest : public ::testing::Test {
 protected:
     void SetUp() override {

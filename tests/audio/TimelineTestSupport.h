@@ -7,15 +7,17 @@
 #include <utility>
 #include <vector>
 
+#include "AudioTestSupport.h"
 #include "ProjectXmlSupport.h"
-#include "audio/Hash.h"
-#include "audio/MixTime.h"
 #include "audio/Sound.h"
 #include "audio/WhorlSoundSystem.h"
 
 namespace timelinetest {
 
+using audiotest::H;
+using audiotest::kBlock;
 using audiotest::List;
+using audiotest::Now;
 using audiotest::Patch;
 using audiotest::Tag;
 
@@ -27,9 +29,6 @@ inline std::string Points(const std::vector<std::pair<uint32_t, float>>& points)
     return s + "</FloatMap></AutomationPoints>";
 }
 inline std::string Frames(uint64_t n) { return std::to_string(n); }
-
-inline uint32_t H(const char* name) { return Whorl::HashSymbolName(name); }
-inline int64_t Now() { return static_cast<int64_t>(Whorl::GetGlobalMixTime()); }
 
 // Plays from Play until its latest stop time; records every request.
 class StubSound : public Whorl::cSound {

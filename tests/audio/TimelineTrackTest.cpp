@@ -24,7 +24,6 @@ using namespace timelinetest;
 
 namespace {
 
-constexpr uint32_t kBlock = 882;
 constexpr int64_t kTenSeconds = 10 * 44100;
 
 class TimelineTrackTest : public ::testing::Test {
