@@ -41,11 +41,16 @@ function(kx_unity_skip)
   endforeach()
 endfunction()
 
-# kx_folder_library(<name> [PUBLIC_LIBS ...] [PRIVATE_LIBS ...] [COMPILE_OPTIONS ...])
+# kx_folder_library(<name> [TOPICS ...] [PUBLIC_LIBS ...] [PRIVATE_LIBS ...] [COMPILE_OPTIONS ...])
+# TOPICS names the folder's subfolders by topic (framework/core, adventure/flow):
+# their files belong to the same library.
 function(kx_folder_library name)
-  cmake_parse_arguments(A "" "" "PUBLIC_LIBS;PRIVATE_LIBS;COMPILE_OPTIONS" ${ARGN})
-  file(GLOB srcs CONFIGURE_DEPENDS
-       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  cmake_parse_arguments(A "" "" "TOPICS;PUBLIC_LIBS;PRIVATE_LIBS;COMPILE_OPTIONS" ${ARGN})
+  set(patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  foreach(topic ${A_TOPICS})
+    list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${topic}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${topic}/*.c)
+  endforeach()
+  file(GLOB srcs CONFIGURE_DEPENDS ${patterns})
   if(srcs)
     add_library(${name} STATIC ${srcs})
     kx_unity_skip(${srcs})
@@ -86,10 +91,16 @@ endfunction()
 # the same holds when a test executable is run by hand.
 set(KX_TEST_HOME ${CMAKE_BINARY_DIR}/test-home)
 
-# kx_folder_tests(<name> LIBS ...): called from tests/<folder>/CMakeLists.txt.
+# kx_folder_tests(<name> [TOPICS ...] LIBS ...): called from
+# tests/<folder>/CMakeLists.txt; TOPICS names subfolders whose tests join the
+# same executable (tests/framework/scene for framework/scene).
 function(kx_folder_tests name)
-  cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
-  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(A "" "" "TOPICS;LIBS" ${ARGN})
+  set(patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(topic ${A_TOPICS})
+    list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${topic}/*.cpp)
+  endforeach()
+  file(GLOB srcs CONFIGURE_DEPENDS ${patterns})
   if(srcs)
     add_executable(test_${name} ${srcs} ${PROJECT_SOURCE_DIR}/tests/support/TestEnvironment.cpp)
     kx_unity_skip(${srcs})

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "framework/Audio.h"
-#include "framework/ConfigImageLoader.h"
+#include "framework/core/Audio.h"
+#include "framework/core/ConfigImageLoader.h"
 #include "match3/JewelKeys.h"
 
 using jewelkeys::Key;

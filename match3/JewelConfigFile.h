@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "framework/Color.h"
-#include "framework/ConfigFile.h"
-#include "framework/Dimension.h"
-#include "framework/FrPoint.h"
+#include "framework/core/Color.h"
+#include "framework/core/ConfigFile.h"
+#include "framework/core/Dimension.h"
+#include "framework/core/FrPoint.h"
 #include "match3/JewelLevelRecord.h"
 
 class Font;

@@ -1,7 +1,7 @@
 // The "spacesitems" section: the space and marker images and the item strips.
 #include <algorithm>
 
-#include "framework/ConfigImageLoader.h"
+#include "framework/core/ConfigImageLoader.h"
 #include "match3/JewelConfigFile.h"
 #include "match3/JewelKeys.h"
 

@@ -3,9 +3,9 @@
 // comes with the dialog; until then those hooks do nothing.
 #pragma once
 
-#include "framework/CueListener.h"
-#include "framework/Listeners.h"
-#include "framework/Script.h"
+#include "framework/scene/CueListener.h"
+#include "framework/scene/Listeners.h"
+#include "framework/core/Script.h"
 
 class ConfigFile;
 class GameTime;

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <string>
 
-#include "framework/Application.h"
-#include "framework/Framework.h"
-#include "framework/Sound.h"
+#include "framework/core/Application.h"
+#include "framework/core/Framework.h"
+#include "framework/core/Sound.h"
 #include "match3/JewelConfigFile.h"
 #include "match3/JewelLogicHost.h"
 #include "match3/JewelLogicListener.h"

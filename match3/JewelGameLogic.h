@@ -22,8 +22,8 @@
 
 #include <vector>
 
-#include "framework/Debug.h"
-#include "framework/FrPoint.h"
+#include "framework/core/Debug.h"
+#include "framework/core/FrPoint.h"
 #include "match3/ItemSlot.h"
 
 class Application;

@@ -2,8 +2,8 @@
 // earned), the per-column item streams and the next item of a column.
 #include <algorithm>
 
-#include "framework/Framework.h"
-#include "framework/MultiType.h"
+#include "framework/core/Framework.h"
+#include "framework/core/MultiType.h"
 #include "match3/JewelConfigFile.h"
 #include "match3/JewelGameLogic.h"
 #include "match3/JewelKeys.h"

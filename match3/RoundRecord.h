@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/FrPoint.h"
+#include "framework/core/FrPoint.h"
 #include "match3/ItemSlot.h"
 
 struct RoundRecord {

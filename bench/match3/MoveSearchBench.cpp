@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "framework/Framework.h"
+#include "framework/core/Framework.h"
 #include "match3/JewelConfigFile.h"
 #include "match3/JewelGameLogic.h"
 #include "tests/match3/JewelTestRound.h"

@@ -8,10 +8,10 @@
 #include <map>
 #include <sstream>
 
-#include "framework/ConfigImageLoader.h"
-#include "framework/Debug.h"
-#include "framework/File.h"
-#include "framework/NativePath.h"
+#include "framework/core/ConfigImageLoader.h"
+#include "framework/core/Debug.h"
+#include "framework/core/File.h"
+#include "framework/core/NativePath.h"
 #include "tests/support/ConfigFolder.h"
 
 namespace {

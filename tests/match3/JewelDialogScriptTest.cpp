@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "framework/GameTime.h"
+#include "framework/core/GameTime.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <tuple>
 
-#include "framework/Framework.h"
+#include "framework/core/Framework.h"
 #include "match3/JewelGameLogic.h"
 #include "tests/match3/JewelBoardText.h"
 

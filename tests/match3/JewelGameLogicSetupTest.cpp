@@ -3,7 +3,7 @@
 
 #include <set>
 
-#include "framework/Framework.h"
+#include "framework/core/Framework.h"
 #include "match3/JewelGameLogic.h"
 #include "tests/match3/JewelBoardText.h"
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "framework/ConfigFile.h"
+#include "framework/core/ConfigFile.h"
 
 namespace kxtest {
 

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "framework/ConfigFile.h"
-#include "framework/Debug.h"
-#include "framework/File.h"
+#include "framework/core/ConfigFile.h"
+#include "framework/core/Debug.h"
+#include "framework/core/File.h"
 
 namespace {
 

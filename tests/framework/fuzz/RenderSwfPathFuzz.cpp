@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "framework/SWFHelper.h"
-#include "tests/framework/FakeFlashPlayer.h"
+#include "framework/scene/SWFHelper.h"
+#include "tests/framework/support/FakeFlashPlayer.h"
 
 namespace {
 flashtest::FakeFlashPlayer* gPlayer = nullptr;

@@ -10,10 +10,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "framework/CastMemberImage.h"
-#include "framework/ConfigFile.h"
-#include "framework/Debug.h"
-#include "framework/File.h"
+#include "framework/scene/CastMemberImage.h"
+#include "framework/core/ConfigFile.h"
+#include "framework/core/Debug.h"
+#include "framework/core/File.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "framework/Application.h"
-#include "framework/Debug.h"
-#include "framework/Font.h"
-#include "framework/TextSurface.h"
+#include "framework/core/Application.h"
+#include "framework/core/Debug.h"
+#include "framework/scene/Font.h"
+#include "framework/scene/TextSurface.h"
 #include "tests/support/TestFonts.h"
 
 namespace {

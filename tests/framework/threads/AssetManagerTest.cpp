@@ -5,7 +5,7 @@
 
 #include <thread>
 
-#include "tests/framework/AssetTestSupport.h"
+#include "tests/framework/support/AssetTestSupport.h"
 #include "tests/support/ConfigFolder.h"
 
 using assettest::Releases;

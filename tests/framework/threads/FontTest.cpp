@@ -8,11 +8,11 @@
 #include <thread>
 #include <vector>
 
-#include "framework/Application.h"
-#include "framework/Canvas.h"
-#include "framework/Font.h"
-#include "framework/TextSurface.h"
-#include "tests/framework/ImageTestSupport.h"
+#include "framework/core/Application.h"
+#include "framework/scene/Canvas.h"
+#include "framework/scene/Font.h"
+#include "framework/scene/TextSurface.h"
+#include "tests/framework/support/ImageTestSupport.h"
 #include "tests/support/TestFonts.h"
 
 namespace {

@@ -4,12 +4,12 @@
 // replaced request nor the shut-down waits on a silent server.
 #include <chrono>
 
-#include "framework/Canvas.h"
-#include "framework/ImageResources.h"
-#include "framework/LoadingThread.h"
-#include "framework/WebUpdater.h"
-#include "tests/framework/FrameworkTestSupport.h"
-#include "tests/framework/LocalServer.h"
+#include "framework/scene/Canvas.h"
+#include "framework/core/ImageResources.h"
+#include "framework/core/LoadingThread.h"
+#include "framework/core/WebUpdater.h"
+#include "tests/framework/support/FrameworkTestSupport.h"
+#include "tests/framework/support/LocalServer.h"
 
 namespace {
 

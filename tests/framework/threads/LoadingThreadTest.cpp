@@ -5,8 +5,8 @@
 
 #include <chrono>
 
-#include "framework/LoadingThread.h"
-#include "tests/framework/AssetTestSupport.h"
+#include "framework/core/LoadingThread.h"
+#include "tests/framework/support/AssetTestSupport.h"
 #include "tests/support/ConfigFolder.h"
 
 using assettest::TestImageRegistry;

@@ -16,11 +16,11 @@
 #include <thread>
 #include <vector>
 
-#include "framework/ConfigFile.h"
-#include "framework/Debug.h"
-#include "framework/Tracker.h"
-#include "framework/WebUpdater.h"
-#include "tests/framework/LocalServer.h"
+#include "framework/core/ConfigFile.h"
+#include "framework/core/Debug.h"
+#include "framework/core/Tracker.h"
+#include "framework/core/WebUpdater.h"
+#include "tests/framework/support/LocalServer.h"
 
 namespace {
 

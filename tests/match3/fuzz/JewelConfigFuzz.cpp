@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "framework/ConfigFile.h"
-#include "framework/File.h"
+#include "framework/core/ConfigFile.h"
+#include "framework/core/File.h"
 #include "match3/JewelConfigFile.h"
 
 namespace {

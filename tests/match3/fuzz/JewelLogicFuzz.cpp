@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "framework/Framework.h"
+#include "framework/core/Framework.h"
 #include "match3/JewelConfigFile.h"
 #include "match3/JewelGameLogic.h"
 #include "tests/match3/JewelTestRound.h"

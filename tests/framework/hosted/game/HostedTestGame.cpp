@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <string>
 
-#include "framework/FrameworkGame.h"
-#include "framework/FrameworkHosted.h"
-#include "framework/SDL_VideoWrapper.h"
+#include "match3/flow/FrameworkGame.h"
+#include "framework/core/FrameworkHosted.h"
+#include "framework/scene/SDL_VideoWrapper.h"
 
 namespace {
 

@@ -1,5 +1,0 @@
-#include "framework/AutoUpdater.h"
-
-bool AutoUpdater::HandleUpdate(const std::wstring&) { return false; }
-
-bool AutoUpdater::HandleUpdateNew(const std::wstring&) { return false; }

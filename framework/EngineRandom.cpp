@@ -1,6 +1,0 @@
-#include "framework/EngineRandom.h"
-
-RandomGenerator& EngineRandom() {
-  static RandomGenerator generator;
-  return generator;
-}

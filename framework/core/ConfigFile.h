@@ -1,0 +1,205 @@
+// ConfigFile: the engine's settings file (".cfg", ".plr"), read whole into a
+// map from section + "/" + key to the value text.
+//
+//   ConfigFileRead.cpp    the format, reading, the scrambled and backup copies
+//   ConfigFileLookup.cpp  look-ups with fall-backs and value expansion
+//   ConfigFileWrite.cpp   changes in memory and writing back (Flush)
+//
+// Format: "[section]" lines, "key=value" lines, "#" or ";" at the start of a
+// line makes it a comment and every line ends at its first "#".  Values may
+// refer to the string table ("=(ID)"), to defines ("<NAME>", or ">>NAME"
+// before the global settings file is loaded) and hold random ranges
+// ("[1,6]", or "[[1/6]]" before the global settings file is loaded).
+// Files are written to the user's application data folder only.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "framework/core/Color.h"
+#include "framework/core/Debug.h"
+#include "framework/core/Dimension.h"
+#include "framework/core/FileTypes.h"
+#include "framework/core/FrPoint.h"
+#include "framework/core/MultiType.h"
+
+class ConfigFile;
+class ConfigImageLoader;
+class Font;
+class Image;
+class ImageResource;
+class InputFile;
+
+// The shared fonts by name, ordered by name (ConfigFileImages.cpp).
+using FontMap = std::map<std::wstring, Font*>;
+
+// One entry of a file's "sounds" section, resolved to the sound to load.
+struct ConfigSound {
+  std::wstring name;  // the name it is registered under
+  std::wstring file;  // the sound file
+  int volume = 128;
+};
+
+// The sound layer's side of the "sounds" section: it loads and registers the
+// sounds a file lists and releases them when the file goes.
+class ConfigSoundHandler {
+ public:
+  virtual ~ConfigSoundHandler() = default;
+  virtual void LoadSounds(ConfigFile& file, const std::vector<ConfigSound>& sounds, bool pause) = 0;
+  virtual void ReleaseSounds(ConfigFile& file) = 0;
+};
+
+class ConfigFile : public Debug {
+ public:
+  ConfigFile(const std::wstring& name, ConfigFile* parent, bool pauseBetweenLoads = false, bool plain = false,
+             bool scrambledRequired = false, bool quiet = false, bool bareLines = false);
+  explicit ConfigFile(const std::wstring& name, bool pauseBetweenLoads = false, bool plain = false,
+                      bool scrambledRequired = false, bool quiet = false, bool bareLines = false);
+  // The settings held in memory: `bytes` as the file `name` would hold them
+  // (its scrambled copy when `scrambled`).
+  ConfigFile(const std::wstring& name, const std::string& bytes, ConfigFile* parent, bool scrambled, bool bareLines);
+  ~ConfigFile() override;
+  ConfigFile(const ConfigFile&) = delete;
+  ConfigFile& operator=(const ConfigFile&) = delete;
+
+  // ---- reading ----------------------------------------------------------
+  virtual void HandleSounds(bool pause);
+  virtual bool HasContent() const { return !_keys.empty(); }
+  int NumErrors() const { return _errors; }
+  std::wstring GetFileName() const { return _fileName; }
+  Encoding GetReadEncoding() const { return _readEncoding; }
+  // The sounds of the "sounds" section, resolved (groups expanded).
+  const std::vector<ConfigSound>& GetSounds() const { return _sounds; }
+  // Makes the scrambled copy of a plain file; false when it does not open.
+  static bool Encrypt(const std::wstring& plainName, const std::wstring& scrambledName);
+  // The scrambled form of one line and its reverse.
+  static std::wstring EncryptLine(const std::wstring& line, int lineNumber);
+  static std::wstring DecryptLine(const std::wstring& line, int lineNumber);
+
+  // ---- look-ups ---------------------------------------------------------
+  // The value after fall-backs and expansion; "DoesNotExist" when none.
+  MultiType Find(const std::wstring& section, const std::wstring& key);
+  // Find, or the default; "NoDefault" asks for a reported miss and gives 0.
+  MultiType Value(const std::wstring& section, const std::wstring& key, const std::wstring& def);
+  MultiType Value(const std::wstring& section, const std::wstring& key, const wchar_t* def);
+  MultiType Value(const std::wstring& section, const std::wstring& key, double def);
+  FrPoint ValueAsPoint(const std::wstring& section, const std::wstring& key, const FrPoint& def);
+  Dimension ValueAsDimension(const std::wstring& section, const std::wstring& key, const Dimension& def);
+  Color ValueAsColor(const std::wstring& section, const std::wstring& key, const Color& def);
+  // Only this file's own map, no fall-back.
+  virtual bool ValueExists(const std::wstring& section, const std::wstring& key) const;
+  std::vector<std::wstring> GetKeysInSection(const std::wstring& section) const;
+  std::vector<std::wstring> GetSectionsThatStartWith(const std::wstring& prefix) const;
+
+  // ---- writing ----------------------------------------------------------
+  void Write(const std::wstring& section, const std::wstring& key, const std::wstring& value);
+  void Write(const std::wstring& section, const std::wstring& key, const wchar_t* value);
+  void Write(const std::wstring& section, const std::wstring& key, int value);
+  void Write(const std::wstring& section, const std::wstring& key, float value);
+  void Write(const std::wstring& section, const std::wstring& key, const FrPoint& value);
+  void Write(const std::wstring& section, const std::wstring& key, const Dimension& value);
+  void Write(const std::wstring& section, const std::wstring& key, const Color& value);
+  void DeleteKey(const std::wstring& section, const std::wstring& key);
+  void DeleteSection(const std::wstring& section);
+  virtual void AllowFlushes(bool allow) { _flushesAllowed = allow; }
+  bool IsChanged() const { return _changed; }
+  // Writes the whole file when it changed and flushes are allowed.  True
+  // when there was nothing to write or it was written; on failure the file
+  // stays marked changed and the previous file is untouched.
+  bool Flush();
+
+  // ---- process-wide -----------------------------------------------------
+  static void LoadGlobals();
+  static ConfigFile* GetGlobalConfig(const std::wstring& name);
+  static std::wstring GetString(const std::wstring& id);
+  static void DeleteGlobalConfigs();
+  static void SetFastFailure(bool on);
+  static void TurnEncryption(bool on);
+  static bool EncryptionOn();
+  static ConfigFile* GlobalConfig() { return _globalCfg; }
+  static ConfigFile* StringsConfig() { return _stringsCfg; }
+  static void SetSoundHandler(ConfigSoundHandler* handler);
+
+  // ---- images and fonts from values (ConfigFileImages.cpp) --------------
+  // The caller owns what these return; a missing or empty value gives null.
+  // A new Image from the file the value names: one frame for columns below
+  // 2, else a framed Image over a new sheet that the Image deletes.
+  virtual Image* NewImage(const std::wstring& section, const std::wstring& key, bool perPixelAlpha, int columns,
+                          int rows);
+  // The file key's image when it gives one, else an Image over the
+  // registry's sheet that the resource key's value names (the sheet stays
+  // the registry's).
+  virtual Image* SmartNewImage(const std::wstring& section, const std::wstring& resourceKey,
+                               const std::wstring& fileKey, bool perPixelAlpha, int columns, int rows);
+  // "file[,columns[,rows]]" with any of "perpixel", "opaque", "rle" after
+  // the file name.
+  virtual ImageResource* NewImageResource(const std::wstring& section, const std::wstring& key);
+  // The registered font the section names ("RegisteredFont"), else NewFont
+  // of "font", "fontsize", "fontstyle".  Release with SafeFontDelete.
+  virtual Font* GetFont(const std::wstring& section);
+  virtual Font* NewFont(const std::wstring& section, const std::wstring& fontKey, const std::wstring& sizeKey,
+                        const std::wstring& styleKey);
+  virtual Font* RegisteredFont(const std::wstring& section);
+
+  // The registered-font map, made on first use.  A font registered again
+  // under a name it already holds replaces the entry; the replaced font
+  // stays the map's (still counted as registered) until
+  // DestroyRegisteredFonts deletes it with the others.
+  static void RegisterFont(Font* font, const std::wstring& name);
+  static Font* GetRegisteredFont(const std::wstring& name);
+  // Removes the entry; the font is not deleted and is no longer the map's.
+  static void RemoveRegisteredFont(const std::wstring& name);
+  // Deletes the font unless registered: false when registered, else true.
+  static bool SafeFontDelete(Font* font);
+  static bool IsRegisteredFont(Font* font);
+  static void DestroyRegisteredFonts();
+  static FontMap* _GetRegisteredFontsMap();
+  // The image loader that builds through these operations (for
+  // ConfigImageLoader::Set).
+  static ConfigImageLoader* SettingsImageLoader();
+
+  static bool _fastFailure;
+  static bool _disableCfgBackupGeneration;
+  static int _cfgRestoreFromBackupIfSmallerThan;
+
+  // Limits that keep expansion finite.
+  static constexpr int kMaxExpansions = 64;   // replacements in one value
+  static constexpr int kMaxLookupDepth = 16;  // nested look-ups (defines, parents)
+
+ protected:
+  // The encoding the file is written back in.
+  void SetReadEncoding(Encoding encoding) { _readEncoding = encoding; }
+
+  std::wstring _kind = L"Config File";
+
+ private:
+  void Read(bool scrambledRequired, bool quiet, bool bareLines);
+  void ReadLines(InputFile& in, bool scrambled, bool bareLines);
+  void RestoreFromBackup(const std::wstring& chosen);
+  void ParseLine(const std::wstring& line, std::wstring& section, bool bareLines);
+  std::wstring Expand(const std::wstring& value);
+  std::wstring DefinedValue(const std::wstring& name);
+  std::wstring RandomNumber(const std::wstring& text);
+  bool ParsePair(const std::wstring& section, const std::wstring& key, const wchar_t* what, int& a, int& b);
+  void MarkChanged() { _changed = true; }
+
+  int _errors = 0;
+  std::wstring _fileName;
+  std::map<std::wstring, std::wstring> _keys;
+  bool _changed = false;
+  bool _pauseBetweenLoads;
+  bool _ownFastFailure;
+  Encoding _readEncoding = ENCODING_UNKNOWN;
+  std::vector<ConfigSound> _sounds;
+  bool _soundsLoaded = false;
+  bool _plain;
+  ConfigFile* _parent;
+  bool _flushesAllowed = true;
+
+  static ConfigFile* _globalCfg;
+  static ConfigFile* _stringsCfg;
+  static ConfigFile* _oldStringsCfg;
+  static bool _encryption;
+  static ConfigSoundHandler* _soundHandler;
+};

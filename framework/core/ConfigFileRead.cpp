@@ -1,0 +1,255 @@
+// ConfigFile: the file format, reading, the scrambled and backup copies, the
+// line scrambler and the "sounds" section.
+#include <SDL.h>
+
+#include <cwchar>
+
+#include "framework/core/ConfigFile.h"
+#include "framework/core/EngineSecrets.h"
+#include "framework/core/File.h"
+#include "framework/core/InputFile.h"
+#include "framework/core/OutputFile.h"
+
+bool ConfigFile::_fastFailure = false;
+bool ConfigFile::_disableCfgBackupGeneration = true;
+int ConfigFile::_cfgRestoreFromBackupIfSmallerThan = 8;
+ConfigFile* ConfigFile::_globalCfg = nullptr;
+ConfigFile* ConfigFile::_stringsCfg = nullptr;
+ConfigFile* ConfigFile::_oldStringsCfg = nullptr;
+bool ConfigFile::_encryption = true;
+ConfigSoundHandler* ConfigFile::_soundHandler = nullptr;
+
+ConfigFile::ConfigFile(const std::wstring& name, ConfigFile* parent, bool pauseBetweenLoads, bool plain,
+                       bool scrambledRequired, bool quiet, bool bareLines)
+    : Debug(name),
+      _fileName(name),
+      _pauseBetweenLoads(pauseBetweenLoads),
+      _ownFastFailure(_fastFailure),
+      _plain(plain),
+      _parent(parent) {
+  Read(scrambledRequired, quiet, bareLines);
+}
+
+ConfigFile::ConfigFile(const std::wstring& name, bool pauseBetweenLoads, bool plain, bool scrambledRequired,
+                       bool quiet, bool bareLines)
+    : ConfigFile(name, nullptr, pauseBetweenLoads, plain, scrambledRequired, quiet, bareLines) {}
+
+ConfigFile::~ConfigFile() {
+  if (_soundsLoaded && _soundHandler) _soundHandler->ReleaseSounds(*this);
+  if (_changed) Flush();
+  // A process-wide file deleted directly must not stay reachable.
+  if (_globalCfg == this) _globalCfg = nullptr;
+  if (_stringsCfg == this) _stringsCfg = nullptr;
+  if (_oldStringsCfg == this) _oldStringsCfg = nullptr;
+}
+
+void ConfigFile::Read(bool scrambledRequired, bool quiet, bool bareLines) {
+  std::wstring chosen = _fileName;
+  bool scrambled = false;
+  if (_encryption && !_plain) {
+    const std::wstring copy = _fileName + L"e";
+    bool present = File::Exists(File::GetWriteFolder() + copy) || File::Exists(copy);
+    if (!present && scrambledRequired) {
+      ++_errors;
+      if (!quiet) {
+        DebugSet(__FILE__, __LINE__);
+        DebugVar2(-1, L"FILE NOT FOUND 1!(required encrypt)! - %ls", _fileName.c_str());
+      }
+      return;
+    }
+    if (!present) {
+      if (UsesDebugVar()) DebugVar2(1, L"ENCRYPTED FILE NOT FOUND 2! ENCRYPTING...%ls", _fileName.c_str());
+      if (!Encrypt(_fileName, copy)) {
+        ++_errors;
+        if (!quiet) {
+          DebugSet(__FILE__, __LINE__);
+          DebugVar2(-1, L"FILE NOT FOUND 3! - %ls", _fileName.c_str());
+        }
+        return;
+      }
+    }
+    if (UsesDebugVar()) DebugVar2(1, L"READING FROM ENCRYPTED FILE %ls", copy.c_str());
+    chosen = copy;
+    scrambled = true;
+  }
+  if (!_disableCfgBackupGeneration) RestoreFromBackup(chosen);
+
+  InputFile in(chosen, ENCRYPTION_NONE, OPENMODE_TEXT);
+  if (!in.Open()) {
+    ++_errors;
+    if (!quiet) {
+      DebugSet(__FILE__, __LINE__);
+      DebugVar2(-1, L"FILE NOT FOUND 4! - %ls", _fileName.c_str());
+    }
+    return;
+  }
+  ReadLines(in, scrambled, bareLines);
+}
+
+ConfigFile::ConfigFile(const std::wstring& name, const std::string& bytes, ConfigFile* parent, bool scrambled,
+                       bool bareLines)
+    : Debug(name), _fileName(name), _pauseBetweenLoads(false), _ownFastFailure(_fastFailure), _plain(!scrambled),
+      _parent(parent) {
+  InputFile in(name, ENCRYPTION_NONE, OPENMODE_TEXT);
+  if (!in.OpenBytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size())) {
+    ++_errors;
+    return;
+  }
+  ReadLines(in, scrambled, bareLines);
+}
+
+void ConfigFile::ReadLines(InputFile& in, bool scrambled, bool bareLines) {
+  _readEncoding = in.GetEncoding();
+  std::wstring line;
+  std::wstring section;
+  for (int number = 0; in.ReadLine(line); ++number) {
+    if (scrambled) line = DecryptLine(line, number);
+    ParseLine(line, section, bareLines);
+  }
+  HandleSounds(_pauseBetweenLoads);
+}
+
+void ConfigFile::RestoreFromBackup(const std::wstring& chosen) {
+  // The copy that will be read: the user's written one, else the shipped one.
+  const std::wstring userCopy = File::GetWriteFolder() + chosen;
+  const std::wstring current = File::Exists(userCopy) ? userCopy : chosen;
+  if (File::Exists(current)) {
+    long size = File::FileSize(current);
+    if (size >= _cfgRestoreFromBackupIfSmallerThan) return;
+    DebugVar2(0, L"EMPTY, TRUNCATED OR CORRUPT FILE? %ls size %d", chosen.c_str(), static_cast<int>(size));
+  } else {
+    DebugVar2(0, L"MISSING FILE %ls", chosen.c_str());
+  }
+  const std::wstring backup = File::Exists(userCopy + L"b") ? userCopy + L"b" : chosen + L"b";
+  if (!File::Exists(backup)) return;
+  DebugVar2(0, L"BACKUP FOUND %ls RESTORING %ls", backup.c_str(), chosen.c_str());
+  // Restored into the user's folder, where the reader looks first.
+  if (!File::Copy(backup, userCopy)) DebugVar2(0, L"RESTORE FAILED!");
+}
+
+void ConfigFile::ParseLine(const std::wstring& raw, std::wstring& section, bool bareLines) {
+  if (raw.empty() || raw[0] == L'#' || raw[0] == L';') return;
+  std::wstring line = raw.substr(0, raw.find(L'#'));
+  if (line.empty()) return;
+  if (line[0] == L'[') {
+    size_t close = line.find(L']');
+    section = line.substr(1, close == std::wstring::npos ? std::wstring::npos : close - 1);
+    return;
+  }
+  size_t eq = line.find(L'=');
+  if (eq == std::wstring::npos) {
+    if (bareLines) {
+      _keys[section + L"/" + line] = line;
+    } else if (UsesDebugVar()) {
+      std::wstring text = L"Bad line: " + line + L" in " + _fileName;
+      DebugVar2(-1, L"%ls", text.c_str());
+    }
+    return;
+  }
+  std::wstring key = line.substr(0, eq);
+  std::wstring value = line.substr(eq + 1);
+  if (_globalCfg) {
+    size_t end = key.find_last_not_of(L' ');
+    key.erase(end == std::wstring::npos ? 0 : end + 1);
+  }
+  if (_stringsCfg) {
+    size_t start = value.find_first_not_of(L" \t");
+    size_t end = value.find_last_not_of(L" \t");
+    value = start == std::wstring::npos ? std::wstring() : value.substr(start, end - start + 1);
+  }
+  _keys[section + L"/" + key] = value;
+}
+
+// ---- the line scrambler ---------------------------------------------------
+
+static long ScrambleTerms(size_t index, int lineNumber) {
+  const EngineSecrets::LineScrambler s = EngineSecrets::LineScramblerSettings();
+  const long line = lineNumber < 0 ? -static_cast<long>(lineNumber) : lineNumber;
+  return static_cast<long>(index % static_cast<size_t>(s.positionPeriod)) + line % s.linePeriod + s.offset;
+}
+
+// Codes a scrambled character may not take: control codes that text files
+// and line reading treat specially, and the blank that marks an unchanged
+// character.
+static bool Reserved(long code) {
+  return code > 255 || code == 0 || (code >= 8 && code <= 13) || code == 26 || code == 32;
+}
+
+std::wstring ConfigFile::EncryptLine(const std::wstring& line, int lineNumber) {
+  std::wstring out;
+  for (wchar_t c : line) {
+    long raised = static_cast<long>(static_cast<unsigned long>(c)) + ScrambleTerms(out.size(), lineNumber);
+    if (Reserved(raised)) {
+      out += L"  ";
+      out += c;
+    } else {
+      out += static_cast<wchar_t>(raised);
+    }
+  }
+  return out;
+}
+
+std::wstring ConfigFile::DecryptLine(const std::wstring& line, int lineNumber) {
+  std::wstring out;
+  size_t i = 0;
+  while (i < line.size()) {
+    if (line[i] == L' ' && i + 2 < line.size() && line[i + 1] == L' ') {
+      out += line[i + 2];
+      i += 3;
+      continue;
+    }
+    long code = static_cast<long>(static_cast<unsigned long>(line[i])) - ScrambleTerms(i, lineNumber);
+    out += code < 0 ? L'\xFFFD' : static_cast<wchar_t>(code);
+    ++i;
+  }
+  return out;
+}
+
+bool ConfigFile::Encrypt(const std::wstring& plainName, const std::wstring& scrambledName) {
+  InputFile in(plainName, ENCRYPTION_NONE, OPENMODE_TEXT);
+  if (!in.Open()) return false;
+  OutputFile out(scrambledName, ENCRYPTION_NONE, in.GetEncoding(), OPENMODE_TEXT);
+  if (!out.OpenW()) return false;
+  bool ok = true;
+  std::wstring line;
+  for (int number = 0; in.ReadLine(line); ++number) {
+    if (!line.empty()) ok = out.WriteLine(EncryptLine(line, number), false) && ok;
+    ok = out.WriteLine(std::wstring(L"\r\n"), false) && ok;
+  }
+  return out.Close() && ok;
+}
+
+// ---- sounds ---------------------------------------------------------------
+
+void ConfigFile::HandleSounds(bool pause) {
+  _sounds.clear();
+  const int base = static_cast<int>(static_cast<double>(Value(L"soundvolume", L"base", 128.0)));
+  const std::wstring prefix = L"sounds/";
+  for (auto it = _keys.lower_bound(prefix); it != _keys.end() && it->first.compare(0, prefix.size(), prefix) == 0;
+       ++it) {
+    std::wstring name = it->first.substr(prefix.size());
+    std::wstring file = it->second;
+    int volume = base;
+    size_t comma = file.find(L',');
+    if (comma != std::wstring::npos) {
+      volume = static_cast<int>(std::wcstol(file.c_str() + comma + 1, nullptr, 10));
+      file.erase(comma);
+    }
+    if (name.rfind(L"GROUP_", 0) == 0) {
+      const std::wstring group = name.substr(6);
+      for (int i = 1; i <= 20; ++i) {
+        _sounds.push_back({group + std::to_wstring(i), file + std::to_wstring(i) + L".ogg", volume});
+      }
+    } else if (name.rfind(L"DELAY_", 0) == 0) {
+      _sounds.push_back({name.substr(6), file, volume});
+    } else {
+      _sounds.push_back({name, file, volume});
+    }
+  }
+  if (_soundHandler && !_sounds.empty()) {
+    _soundHandler->LoadSounds(*this, _sounds, pause);
+    _soundsLoaded = true;
+  }
+}
+
+void ConfigFile::SetSoundHandler(ConfigSoundHandler* handler) { _soundHandler = handler; }

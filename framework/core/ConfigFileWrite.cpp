@@ -1,0 +1,146 @@
+// ConfigFile: changes in memory, writing back with a backup copy, and the
+// process-wide settings files.
+#include <cwchar>
+
+#include "framework/core/ConfigFile.h"
+#include "framework/core/File.h"
+#include "framework/core/OutputFile.h"
+
+void ConfigFile::Write(const std::wstring& section, const std::wstring& key, const std::wstring& value) {
+  _keys[section + L"/" + key] = value;
+  MarkChanged();
+}
+
+void ConfigFile::Write(const std::wstring& section, const std::wstring& key, const wchar_t* value) {
+  Write(section, key, std::wstring(value ? value : L""));
+}
+
+void ConfigFile::Write(const std::wstring& section, const std::wstring& key, int value) {
+  Write(section, key, std::to_wstring(value));
+}
+
+void ConfigFile::Write(const std::wstring& section, const std::wstring& key, float value) {
+  wchar_t text[512];
+  int n = std::swprintf(text, 512, L"%f", static_cast<double>(value));
+  Write(section, key, n > 0 ? std::wstring(text, static_cast<size_t>(n)) : std::wstring(L"0"));
+}
+
+void ConfigFile::Write(const std::wstring& section, const std::wstring& key, const FrPoint& value) {
+  Write(section, key, std::to_wstring(value.x) + L"," + std::to_wstring(value.y));
+}
+
+void ConfigFile::Write(const std::wstring& section, const std::wstring& key, const Dimension& value) {
+  Write(section, key, std::to_wstring(value.w) + L"," + std::to_wstring(value.h));
+}
+
+void ConfigFile::Write(const std::wstring& section, const std::wstring& key, const Color& value) {
+  Write(section, key, std::to_wstring(value.r) + L"," + std::to_wstring(value.g) + L"," + std::to_wstring(value.b));
+}
+
+void ConfigFile::DeleteKey(const std::wstring& section, const std::wstring& key) {
+  _keys.erase(section + L"/" + key);
+  MarkChanged();
+}
+
+void ConfigFile::DeleteSection(const std::wstring& section) {
+  const std::wstring prefix = section + L"/";
+  auto it = _keys.lower_bound(prefix);
+  while (it != _keys.end() && it->first.compare(0, prefix.size(), prefix) == 0) it = _keys.erase(it);
+  MarkChanged();
+}
+
+bool ConfigFile::Flush() {
+  if (!_changed || !_flushesAllowed) return true;
+  const bool scrambled = _encryption && !_plain;
+  const std::wstring target = scrambled ? _fileName + L"e" : _fileName;
+  const std::wstring userTarget = File::GetWriteFolder() + target;
+  if (!_disableCfgBackupGeneration) {
+    // The previous file becomes the backup copy; it is copied, not moved,
+    // so that it stays in place should the new one fail to be written.
+    const std::wstring previous = File::Exists(userTarget) ? userTarget : target;
+    if (File::Exists(previous) && !File::Copy(previous, userTarget + L"b")) {
+      DebugVar2(0, L"BACKUP FAILED %ls", (userTarget + L"b").c_str());
+    }
+  }
+  OutputFile out(target, ENCRYPTION_NONE, _readEncoding == ENCODING_UNKNOWN ? ENCODING_8BIT : _readEncoding,
+                 OPENMODE_TEXT);
+  bool ok = out.OpenW();
+  int lineNumber = 0;
+  std::wstring previousSection;
+  for (auto it = _keys.begin(); ok && it != _keys.end(); ++it) {
+    size_t slash = it->first.find(L'/');
+    std::wstring section = it->first.substr(0, slash);
+    std::wstring entry = (slash == std::wstring::npos ? std::wstring() : it->first.substr(slash + 1)) + L"=" + it->second;
+    if (section != previousSection) {
+      if (scrambled) {
+        ok = out.WriteLine(std::wstring(), true);
+        ok = ok && out.WriteLine(EncryptLine(L"[" + section + L"]", lineNumber + 1), true);
+        lineNumber += 2;
+      } else {
+        ok = out.WriteLine(L"\n[" + section + L"]", true);
+      }
+      previousSection = section;
+    }
+    if (scrambled) {
+      std::wstring line = EncryptLine(entry, lineNumber);
+      ok = ok && (line.empty() ? out.WriteLine(std::wstring(), true) : out.WriteLine(line, true));
+      ++lineNumber;
+    } else {
+      ok = ok && out.WriteLine(entry, true);
+    }
+  }
+  ok = out.Close() && ok;
+  if (!ok) {
+    DebugSet(__FILE__, __LINE__);
+    DebugVar2(-1, L"Could not write the settings file %ls - the changes are kept", _fileName.c_str());
+    return false;
+  }
+  _changed = false;
+  return true;
+}
+
+// ---- process-wide files ---------------------------------------------------
+
+ConfigFile* ConfigFile::GetGlobalConfig(const std::wstring& name) {
+  bool present = _encryption ? File::Exists(name + L"e") || File::Exists(File::GetWriteFolder() + name + L"e") ||
+                                   File::Exists(name)
+                             : File::Exists(name);
+  return present ? new ConfigFile(name, false, false, false, false, false) : nullptr;
+}
+
+void ConfigFile::LoadGlobals() {
+  if (!_globalCfg) {
+    _globalCfg = GetGlobalConfig(L"cfg/globals.cfg");
+    if (_globalCfg) {
+      _fastFailure = true;
+      _globalCfg->_ownFastFailure = true;
+      Debug::ShowFastFailure(true);
+    }
+  }
+  if (!_stringsCfg) _stringsCfg = GetGlobalConfig(L"cfg/strings.cfg");
+  if (!_stringsCfg && !_oldStringsCfg) _oldStringsCfg = GetGlobalConfig(L"cfg/oldstrings.cfg");
+}
+
+std::wstring ConfigFile::GetString(const std::wstring& id) {
+  if (_stringsCfg) return _stringsCfg->Value(L"text", id, L"");
+  if (_oldStringsCfg) return _oldStringsCfg->Value(L"text", id, L"");
+  return std::wstring();
+}
+
+void ConfigFile::DeleteGlobalConfigs() {
+  delete _oldStringsCfg;
+  _oldStringsCfg = nullptr;
+  delete _stringsCfg;
+  _stringsCfg = nullptr;
+  delete _globalCfg;
+  _globalCfg = nullptr;
+}
+
+void ConfigFile::SetFastFailure(bool on) {
+  _fastFailure = on;
+  Debug::ShowFastFailure(false);
+}
+
+void ConfigFile::TurnEncryption(bool on) { _encryption = on; }
+
+bool ConfigFile::EncryptionOn() { return _encryption; }

@@ -1,0 +1,6 @@
+#include "framework/core/EngineRandom.h"
+
+RandomGenerator& EngineRandom() {
+  static RandomGenerator generator;
+  return generator;
+}

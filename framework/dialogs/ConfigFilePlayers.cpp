@@ -1,0 +1,110 @@
+#include "framework/dialogs/ConfigFilePlayers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cwctype>
+#include <list>
+#include <utility>
+
+#include "framework/core/EngineRandom.h"
+#include "framework/core/File.h"
+#include "framework/core/StringUtils.h"
+
+namespace {
+const wchar_t* const kInfo = L"info";
+const wchar_t* const kPlayers = L"players";
+const wchar_t* const kIds = L"playerid";
+const int kLargestPlayerId = 2147483647;
+}  // namespace
+
+ConfigFilePlayers::ConfigFilePlayers(const std::wstring& name)
+    : ConfigFile(name, nullptr, false, false, false, true, false) {
+  _nextOrder = IntValue(kInfo, L"n", 1);
+  _curName = Value(kInfo, L"curplayer", L"").Text();
+  _curId = IntValue(kInfo, L"curplayerid", 0);
+  _curLocation = Value(kInfo, L"curplayerloc", L"").Text();
+  _curRating = Value(kInfo, L"curplayerrating", L"").Text();
+}
+
+int ConfigFilePlayers::IntValue(const std::wstring& section, const std::wstring& key, double def) {
+  const double v = Value(section, key, def);
+  if (!(v == v)) return 0;
+  return static_cast<int>(std::clamp(std::trunc(v), -2147483648.0, 2147483647.0));
+}
+
+std::vector<std::wstring>& ConfigFilePlayers::GetSortedPlayers() {
+  // A working list in descending order of value: each name goes before the
+  // first entry with a strictly smaller value, so the earlier of two equal
+  // keys stays first; the member list is that list reversed.
+  std::list<std::pair<int, std::wstring>> working;
+  for (const std::wstring& name : GetKeysInSection(kPlayers)) {
+    const int value = IntValue(kPlayers, name, 0);
+    auto at = std::find_if(working.begin(), working.end(), [&](const auto& e) { return e.first < value; });
+    working.insert(at, {value, name});
+  }
+  _sorted.clear();
+  for (const auto& entry : working) _sorted.insert(_sorted.begin(), entry.second);
+  return _sorted;
+}
+
+void ConfigFilePlayers::AddPlayer(const std::wstring& name) {
+  Write(kPlayers, name, _nextOrder);
+  const int id = static_cast<int>(EngineRandom().RandInt(0, kLargestPlayerId));
+  Write(kIds, name, id);
+  ++_nextOrder;
+  Write(kInfo, L"n", _nextOrder);
+  Flush();
+}
+
+void ConfigFilePlayers::AddLocation(const std::wstring& name, const std::wstring& location) {
+  Write(L"playerloc", name, location);
+  Write(kInfo, L"curplayerloc", location);
+  Flush();
+}
+
+void ConfigFilePlayers::AddRating(const std::wstring& name, int rating) {
+  Write(L"playerrating", name, rating);
+  Write(kInfo, L"curplayerrating", rating);
+  Flush();
+}
+
+bool ConfigFilePlayers::IsSafeFileName(const std::wstring& name) {
+  if (name.empty() || name.find(L"..") != std::wstring::npos) return false;
+  for (wchar_t c : name) {
+    if (c == L'/' || c == L'\\' || c == L':' || c < 0x20 || c == 0x7f) return false;
+  }
+  return true;
+}
+
+bool ConfigFilePlayers::DeletePlayer(const std::wstring& name) {
+  if (!ValueExists(kPlayers, name)) return false;
+  DeleteKey(kPlayers, name);
+  Flush();
+  // The name comes from an editable file: one that could reach outside the
+  // profile folder loses its key but deletes no file.
+  if (!IsSafeFileName(name)) {
+    DebugVar2(0, L"Player name \"%ls\" cannot name a profile file: no profile file deleted", name.c_str());
+    return true;
+  }
+  for (const wchar_t* extension : {L".plr", L".plre", L".plrb"}) File::Delete(name + extension);
+  return true;
+}
+
+void ConfigFilePlayers::SetCurrentPlayer(const std::wstring& name) {
+  _curName = name;
+  Write(kInfo, L"curplayer", name);
+  _curId = IntValue(kIds, name, 0);
+  Write(kInfo, L"curplayerid", _curId);
+  Flush();
+}
+
+std::wstring ConfigFilePlayers::ContainsPlayer(const std::wstring& name) {
+  std::wstring wanted = name;
+  StringUtils::ToUpper(wanted);
+  for (const std::wstring& stored : GetSortedPlayers()) {
+    std::wstring upper = stored;
+    StringUtils::ToUpper(upper);
+    if (upper == wanted) return stored;
+  }
+  return L"";
+}

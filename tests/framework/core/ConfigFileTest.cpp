@@ -1,0 +1,398 @@
+#include "framework/core/ConfigFile.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <set>
+#include <tuple>
+
+#include "framework/core/EngineSecrets.h"
+#include "framework/core/File.h"
+#include "framework/core/InputFile.h"
+#include "tests/framework/support/TestSupport.h"
+#include "tests/support/ConfigFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Each test works in a game folder of its own (the working folder) and with
+// a distributor folder of its own, so tests may run side by side.
+class ConfigTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    File::SetVendor(L"KxCfg-" + NativePath::FromUtf8(name));
+    fs::remove_all(testsupport::AppDataPath(L""));
+    File::GetAppDataFolder();
+    root = kxtest::EnterConfigFolder("cfgtest", name, saved);
+    ConfigFile::_disableCfgBackupGeneration = true;
+    ConfigFile::_fastFailure = false;
+  }
+  void TearDown() override {
+    ConfigFile::DeleteGlobalConfigs();
+    ConfigFile::TurnEncryption(true);
+    ConfigFile::_disableCfgBackupGeneration = true;
+    ConfigFile::_fastFailure = false;
+    EngineSecrets::RestoreDefaults();
+    fs::current_path(saved);
+  }
+  static void Put(const std::string& path, const std::string& bytes) { testsupport::WriteAll(path, bytes); }
+  static std::string User(const std::string& path) { return testsupport::AppDataPath(NativePath::FromUtf8(path)); }
+  static void LoadGlobals(const std::string& globals, const std::string& strings) {
+    Put("cfg/globals.cfg", globals);
+    Put("cfg/strings.cfg", strings);
+    ConfigFile::LoadGlobals();
+  }
+
+  fs::path root, saved;
+};
+
+using Entry = std::tuple<std::wstring, std::wstring, std::wstring>;  // section, key, value
+
+std::vector<Entry> Entries(ConfigFile& cfg) {
+  std::vector<Entry> out;
+  std::vector<std::wstring> sections = cfg.GetSectionsThatStartWith(L"");
+  std::wstring last = L"\x1";
+  for (const std::wstring& s : sections) {
+    if (s == last) continue;
+    last = s;
+    for (const std::wstring& k : cfg.GetKeysInSection(s)) out.emplace_back(s, k, cfg.Value(s, k, L"?").Text());
+  }
+  return out;
+}
+
+struct GrammarCase {
+  const char* what;
+  std::string content;
+  std::vector<Entry> expected;
+};
+
+const std::vector<GrammarCase>& GrammarCases() {
+  static const std::vector<GrammarCase> cases = {
+      {"inline comment keeps blanks before globals", "[menu]\ntitle = Main  # shown on top\n",
+       {{L"menu", L"title ", L" Main  "}}},
+      {"value keeps further equals", "x=a=b\n", {{L"", L"x", L"a=b"}}},
+      {"empty key", "=5\n", {{L"", L"", L"5"}}},
+      {"section without bracket", "[open\nk=v\n", {{L"open", L"k", L"v"}}},
+      {"text after bracket ignored", "[a]tail\nk=1\n", {{L"a", L"k", L"1"}}},
+      {"comments blank lines and CR LF", "# c\r\n; c=1\r\n\r\n[s]\r\nk=v\r\n", {{L"s", L"k", L"v"}}},
+      {"odd lines skipped", "no equals here\n   \nk=1\n", {{L"", L"k", L"1"}}},
+      {"later line replaces", "k=1\nk=2\n", {{L"", L"k", L"2"}}},
+      {"whole-line comment after section", "[s]\n#k=1\nj=2#x=3\n", {{L"s", L"j", L"2"}}},
+      {"last line without line feed", "[s]\nk=end", {{L"s", L"k", L"end"}}},
+      {"8-bit bytes", "k=caf\xe9\n", {{L"", L"k", L"caf\u00e9"}}},
+      {"UTF-8 with mark", "\xEF\xBB\xBFk=\xC4\x8D\xE2\x82\xAC\n", {{L"", L"k", L"\u010d\u20ac"}}},
+      {"UTF-16 with mark", std::string("\xFF\xFEk\0=\0\x0d\x01\r\0\n\0", 12), {{L"", L"k", L"\u010d"}}},
+      {"cut UTF-8 sequence ends the reading", "\xEF\xBB\xBF" "a=1\nb=\xE2\x82", {{L"", L"a", L"1"}}},
+  };
+  return cases;
+}
+
+TEST_F(ConfigTest, GrammarBeforeGlobals) {
+  for (const GrammarCase& c : GrammarCases()) {
+    Put("g.cfg", c.content);
+    ConfigFile cfg(L"g.cfg");
+    EXPECT_EQ(Entries(cfg), c.expected) << c.what;
+    EXPECT_EQ(cfg.NumErrors(), 0) << c.what;
+  }
+}
+
+TEST_F(ConfigTest, GrammarAfterGlobalsTrimsKeysAndValues) {
+  LoadGlobals("[x]\ny=1\n", "[text]\nHELLO= Hello there \n");
+  ASSERT_NE(ConfigFile::GlobalConfig(), nullptr);
+  ASSERT_NE(ConfigFile::StringsConfig(), nullptr);
+  Put("g.cfg", "[menu]\ntitle = Main  # shown on top\n tabbed\t=\t v \t\n");
+  ConfigFile cfg(L"g.cfg");
+  EXPECT_EQ(Entries(cfg), (std::vector<Entry>{{L"menu", L" tabbed\t", L"v"}, {L"menu", L"title", L"Main"}}));
+  // The string table, read before it was loaded, keeps the blanks of its values.
+  EXPECT_EQ(ConfigFile::GetString(L"HELLO"), L" Hello there ");
+}
+
+TEST_F(ConfigTest, BareLinesAreKeptWhenAsked) {
+  Put("b.cfg", "[list]\nalpha\nbeta=2\n");
+  ConfigFile cfg(L"b.cfg", false, false, false, false, true);
+  EXPECT_EQ(cfg.Value(L"list", L"alpha", L"").Text(), L"alpha");
+  cfg.Write(L"list", L"beta", 3);
+  ASSERT_TRUE(cfg.Flush());
+  EXPECT_EQ(testsupport::ReadAll(User("b.cfg")), "\n[list]\r\nalpha=alpha\r\nbeta=3\r\n");
+}
+
+TEST_F(ConfigTest, MissingFile) {
+  ConfigFile cfg(L"nothere.cfg", false, false, false, true);
+  EXPECT_FALSE(cfg.HasContent());
+  EXPECT_EQ(cfg.NumErrors(), 1);
+  EXPECT_EQ(cfg.Value(L"a", L"b", L"dflt").Text(), L"dflt");
+}
+
+TEST_F(ConfigTest, LineScramblerRoundTrips) {
+  std::wstring edges;
+  for (wchar_t c = 1; c < 0x21; ++c) edges += c;
+  for (wchar_t c = 0xF0; c <= 0xFF; ++c) edges += c;
+  const std::wstring lines[] = {L"", L"key=value", L"   ", L"  x  ", edges, L"\u0100\u20ac\U0001F600", L"[sec]"};
+  for (const std::wstring& line : lines) {
+    for (int n = 0; n < 12; ++n) {
+      std::wstring scrambled = ConfigFile::EncryptLine(line, n);
+      EXPECT_EQ(ConfigFile::DecryptLine(scrambled, n), line) << "line number " << n;
+      // Raised characters never land on a control code (those of the
+      // original line stay as they are).
+      for (wchar_t c : line == edges ? std::wstring() : scrambled) {
+        EXPECT_FALSE(c == 0 || (c >= 8 && c <= 13) || c == 26) << "control code " << int(c) << " in line " << n;
+      }
+    }
+  }
+  EXPECT_EQ(ConfigFile::EncryptLine(L"", 3), L"");
+  // A character that would rise above 255 stays as it is behind two blanks.
+  EXPECT_EQ(ConfigFile::EncryptLine(L"\xFF", 0), L"  \xFF");
+  EXPECT_NE(ConfigFile::EncryptLine(L"abc", 0), L"abc");
+}
+
+TEST_F(ConfigTest, ScrambledCopyIsMadeOnceThenRead) {
+  ConfigFile::TurnEncryption(true);
+  Put("cfg/jewel.cfg", "[a]\nk=first\n\nz=3\n");
+  {
+    ConfigFile cfg(L"cfg/jewel.cfg");
+    EXPECT_EQ(cfg.Value(L"a", L"k", L"").Text(), L"first");
+    EXPECT_EQ(cfg.Value(L"a", L"z", L"").Text(), L"3");
+  }
+  std::string copy = testsupport::ReadAll(User("cfg/jewel.cfge"));
+  ASSERT_FALSE(copy.empty());
+  EXPECT_EQ(copy.find("first"), std::string::npos);
+  EXPECT_FALSE(fs::exists("cfg/jewel.cfge"));  // nothing is written into the game folder
+  Put("cfg/jewel.cfg", "[a]\nk=second\n");
+  ConfigFile again(L"cfg/jewel.cfg");
+  EXPECT_EQ(again.Value(L"a", L"k", L"").Text(), L"first");
+}
+
+TEST_F(ConfigTest, RequiredScrambledCopyMissing) {
+  ConfigFile::TurnEncryption(true);
+  Put("cfg/r.cfg", "k=1\n");
+  ConfigFile cfg(L"cfg/r.cfg", false, false, true, true);
+  EXPECT_FALSE(cfg.HasContent());
+  EXPECT_EQ(cfg.NumErrors(), 1);
+  ConfigFile plain(L"cfg/r.cfg", false, true, true, true);  // a plain file has no scrambled copy
+  EXPECT_EQ(plain.Value(L"", L"k", L"").Text(), L"1");
+}
+
+TEST_F(ConfigTest, ChoosesBetweenFileAndBackup) {
+  ConfigFile::_disableCfgBackupGeneration = false;
+  struct {
+    const char* what;
+    std::string file;  // empty: no file
+    std::string backup;
+    std::wstring expected;
+  } cases[] = {
+      {"good file wins", "k=file\n# long enough\n", "k=backup\n", L"file"},
+      {"truncated file restored", "k=1\n", "k=backup\n", L"backup"},
+      {"missing file restored", "", "k=backup\n", L"backup"},
+      {"short file without backup", "k=1\n", "", L"1"},
+      {"file exactly at the threshold kept", "k=eight\n", "k=backup\n", L"eight"},
+      {"file one byte short of it restored", "k=seven", "k=backup\n", L"backup"},
+  };
+  ASSERT_EQ(std::string("k=eight\n").size(), static_cast<size_t>(ConfigFile::_cfgRestoreFromBackupIfSmallerThan));
+  int i = 0;
+  for (auto& c : cases) {
+    std::string name = "c" + std::to_string(i++) + ".cfg";
+    if (!c.file.empty()) Put(name, c.file);
+    if (!c.backup.empty()) Put(name + "b", c.backup);
+    ConfigFile cfg(NativePath::FromUtf8(name));
+    EXPECT_EQ(cfg.Value(L"", L"k", L"none").Text(), c.expected) << c.what;
+    if (!c.file.empty()) {
+      EXPECT_EQ(testsupport::ReadAll(name), c.file) << "the shipped file stays: " << c.what;
+    }
+  }
+}
+
+TEST_F(ConfigTest, FallBacksWithGlobals) {
+  LoadGlobals("[Defines]\nSPEED=12\n[globals]\nshared=fromglobal\n", "[text]\nHELLO=Hello\n");
+  Put("p.cfg", "[s]\npk=parent\n[Defines]\nLOCAL=7\n");
+  Put("c.cfg",
+      "[globals]\nfilewide=mine\n[s]\nspeed=<SPEED>\nlocal=<LOCAL>\nundef=<NOPE>\ndice=[2,4]\nreal=[0.5,1.5]\n"
+      "str=(HELLO)\nstr2==(HELLO)\nunclosed=<SPEED\npoint=10,20\nbadpoint=10,20,30\none=10\n"
+      "color=255,128,0\nbright=300,0,0\nshort=1,2\n");
+  ConfigFile parent(L"p.cfg");
+  ConfigFile cfg(L"c.cfg", &parent);
+  EXPECT_EQ(cfg.Value(L"s", L"filewide", L"").Text(), L"mine");
+  EXPECT_EQ(cfg.Value(L"s", L"pk", L"").Text(), L"parent");
+  EXPECT_EQ(cfg.Value(L"s", L"local", L"").Text(), L"7");  // define found through the parent
+  EXPECT_EQ(cfg.Value(L"s", L"speed", L"").Text(), L"12");
+  EXPECT_EQ(cfg.Value(L"s", L"undef", L"").Text(), L"-92573.000000");
+  EXPECT_EQ(cfg.Value(L"s", L"str", L"").Text(), L"Hello");
+  EXPECT_EQ(cfg.Value(L"s", L"str2", L"").Text(), L"Hello");
+  EXPECT_EQ(cfg.Value(L"s", L"unclosed", L"").Text(), L"<SPEED");
+  EXPECT_EQ(cfg.Value(L"s", L"missing", L"NoDefault").Text(), L"0");
+  EXPECT_EQ(cfg.Value(L"s", L"missing", 3.5).Text(), L"3.500000");
+  EXPECT_EQ(cfg.Find(L"s", L"missing").Text(), L"DoesNotExist");
+  EXPECT_TRUE(cfg.ValueExists(L"s", L"point"));
+  EXPECT_FALSE(cfg.ValueExists(L"s", L"pk"));
+  // The parent answers; the global file is not asked when there is a parent.
+  EXPECT_EQ(cfg.Value(L"s", L"shared", L"no").Text(), L"fromglobal");  // via the parent's fall-back
+  std::set<std::wstring> dice;
+  for (int i = 0; i < 200; ++i) {
+    dice.insert(cfg.Value(L"s", L"dice", L"").Text());
+    double r = cfg.Value(L"s", L"real", L"");
+    ASSERT_GE(r, 0.5);
+    ASSERT_LE(r, 1.5001);
+  }
+  EXPECT_EQ(dice, (std::set<std::wstring>{L"2", L"3", L"4"}));
+
+  EXPECT_EQ(cfg.ValueAsPoint(L"s", L"point", FrPoint(-1, -1)), FrPoint(10, 20));
+  int errors = cfg.NumErrors();
+  EXPECT_EQ(cfg.ValueAsPoint(L"s", L"badpoint", FrPoint(-1, -1)), FrPoint(-1, -1));
+  EXPECT_EQ(cfg.ValueAsPoint(L"s", L"one", FrPoint(-1, -1)), FrPoint(-1, -1));
+  EXPECT_EQ(cfg.NumErrors(), errors + 2);
+  EXPECT_EQ(cfg.ValueAsDimension(L"s", L"point", Dimension()), Dimension(10, 20));
+  EXPECT_EQ(cfg.ValueAsColor(L"s", L"color", Color()), Color(255, 128, 0, 255));
+  EXPECT_EQ(cfg.ValueAsColor(L"s", L"bright", Color()), Color(44, 0, 0, 0));
+  EXPECT_EQ(cfg.ValueAsColor(L"s", L"short", Color(1, 1, 1, 1)), Color(1, 1, 1, 1));
+  EXPECT_EQ(cfg.ValueAsColor(L"s", L"nope", Color(2, 2, 2, 2)), Color(2, 2, 2, 2));
+}
+
+TEST_F(ConfigTest, ExpansionWithoutGlobals) {
+  Put("d.cfg", "[Defines]\nSPEED=9\n[s]\na=>>SPEED!\nb=[[2/4]]\nc=<SPEED>\nd=[1,2]\ne=(X)\n");
+  ConfigFile cfg(L"d.cfg");
+  EXPECT_EQ(cfg.Value(L"s", L"a", L"").Text(), L"9!");
+  std::wstring b = cfg.Value(L"s", L"b", L"");
+  EXPECT_TRUE(b == L"2" || b == L"3" || b == L"4") << std::string(b.begin(), b.end());
+  EXPECT_EQ(cfg.Value(L"s", L"c", L"").Text(), L"<SPEED>");
+  EXPECT_EQ(cfg.Value(L"s", L"d", L"").Text(), L"[1,2]");
+  EXPECT_EQ(cfg.Value(L"s", L"e", L"").Text(), L"(X)");  // no string table
+}
+
+TEST_F(ConfigTest, DefineCyclesEnd) {
+  LoadGlobals("[x]\ny=1\n", "[text]\n");
+  Put("loop.cfg", "[Defines]\nA=<B>\nB=<A>\nSELF=<SELF><SELF>\n[s]\nk=<A>\nd=<SELF>\n");
+  ConfigFile cfg(L"loop.cfg");
+  auto start = std::chrono::steady_clock::now();
+  std::wstring k = cfg.Value(L"s", L"k", L"");
+  std::wstring d = cfg.Value(L"s", L"d", L"");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_EQ(k.find(L'<'), std::wstring::npos);
+  EXPECT_LT(d.size(), 200000u);
+}
+
+TEST_F(ConfigTest, FlushWritesSortedSectionsAndBackup) {
+  ConfigFile::_disableCfgBackupGeneration = false;
+  Put("w.cfg", "# comment\n[b]\nk=old\n");
+  ConfigFile cfg(L"w.cfg");
+  cfg.Write(L"a", L"n", 5);
+  cfg.Write(L"b", L"k", std::wstring(L"new"));
+  cfg.Write(L"a", L"p", FrPoint(1, 2));
+  cfg.Write(L"a", L"c", Color(1, 2, 3, 4));
+  cfg.Write(L"a", L"f", 0.5f);
+  EXPECT_TRUE(cfg.IsChanged());
+  ASSERT_TRUE(cfg.Flush());
+  EXPECT_FALSE(cfg.IsChanged());
+  EXPECT_EQ(testsupport::ReadAll(User("w.cfg")),
+            "\n[a]\r\nc=1,2,3\r\nf=0.500000\r\nn=5\r\np=1,2\r\n\n[b]\r\nk=new\r\n");
+  EXPECT_EQ(testsupport::ReadAll(User("w.cfgb")), "# comment\n[b]\nk=old\n");
+  EXPECT_EQ(testsupport::ReadAll("w.cfg"), "# comment\n[b]\nk=old\n");  // the shipped file is untouched
+  cfg.DeleteSection(L"a");
+  ASSERT_TRUE(cfg.Flush());
+  ConfigFile reread(L"w.cfg");
+  EXPECT_EQ(Entries(reread), (std::vector<Entry>{{L"b", L"k", L"new"}}));
+  EXPECT_EQ(testsupport::ReadAll(User("w.cfgb")), "\n[a]\r\nc=1,2,3\r\nf=0.500000\r\nn=5\r\np=1,2\r\n\n[b]\r\nk=new\r\n");
+}
+
+TEST_F(ConfigTest, ScrambledFlushReadsBack) {
+  ConfigFile::TurnEncryption(true);
+  Put("cfg/s.cfg", "[z]\nq=1\n");
+  {
+    ConfigFile cfg(L"cfg/s.cfg");
+    cfg.Write(L"a", L"key", std::wstring(L"value with \u00ff and blanks  "));
+    cfg.Write(L"z", L"q", 2);
+  }  // the destructor flushes
+  std::string copy = testsupport::ReadAll(User("cfg/s.cfge"));
+  EXPECT_EQ(copy.find("value"), std::string::npos);
+  ConfigFile reread(L"cfg/s.cfg");
+  EXPECT_EQ(reread.Value(L"a", L"key", L"").Text(), L"value with \u00ff and blanks  ");
+  EXPECT_EQ(reread.Value(L"z", L"q", L"").Text(), L"2");
+}
+
+TEST_F(ConfigTest, FailedFlushKeepsTheChanges) {
+  Put("blocked.cfg", "k=1\n");
+  fs::create_directories(testsupport::AppDataPath(L""));
+  Put(User("sub"), "a regular file where a folder should be");
+  Put("sub.cfg", "k=1\n");
+  fs::create_directories("sub");
+  Put("sub/x.cfg", "k=1\n");
+  ConfigFile cfg(L"sub/x.cfg");
+  cfg.Write(L"", L"k", 2);
+  EXPECT_FALSE(cfg.Flush());
+  EXPECT_TRUE(cfg.IsChanged());
+  EXPECT_EQ(cfg.Value(L"", L"k", L"").Text(), L"2");
+  fs::remove(User("sub"));
+  EXPECT_TRUE(cfg.Flush());
+  EXPECT_FALSE(cfg.IsChanged());
+  EXPECT_EQ(testsupport::ReadAll(User("sub/x.cfg")), "k=2\r\n");  // no line for the unnamed section
+}
+
+TEST_F(ConfigTest, FlushesCanBeForbidden) {
+  Put("f.cfg", "k=1\n");
+  ConfigFile cfg(L"f.cfg");
+  cfg.AllowFlushes(false);
+  cfg.Write(L"", L"k", 2);
+  EXPECT_TRUE(cfg.Flush());
+  EXPECT_FALSE(fs::exists(User("f.cfg")));
+  EXPECT_TRUE(cfg.IsChanged());
+  cfg.AllowFlushes(true);
+  cfg.DeleteKey(L"", L"k");
+  EXPECT_FALSE(cfg.ValueExists(L"", L"k"));
+}
+
+struct RecordingHandler : ConfigSoundHandler {
+  void LoadSounds(ConfigFile&, const std::vector<ConfigSound>& s, bool pause) override {
+    loaded = s;
+    paused = pause;
+  }
+  void ReleaseSounds(ConfigFile&) override { ++released; }
+  std::vector<ConfigSound> loaded;
+  bool paused = false;
+  int released = 0;
+};
+
+TEST_F(ConfigTest, SoundsSection) {
+  Put("snd.cfg", "[soundvolume]\nbase=100\n[sounds]\nGROUP_HIT=sfx/hit,40\nclick=sfx/click.ogg\nDELAY_BOOM=sfx/b.ogg,7\n");
+  RecordingHandler handler;
+  ConfigFile::SetSoundHandler(&handler);
+  {
+    ConfigFile cfg(L"snd.cfg", true);
+    ASSERT_EQ(cfg.GetSounds().size(), 22u);
+    EXPECT_TRUE(handler.paused);
+  }
+  ConfigFile::SetSoundHandler(nullptr);
+  EXPECT_EQ(handler.released, 1);
+  ASSERT_EQ(handler.loaded.size(), 22u);
+  // Key order: DELAY_BOOM, GROUP_HIT, click.
+  EXPECT_EQ(handler.loaded[0].name, L"BOOM");
+  EXPECT_EQ(handler.loaded[0].volume, 7);
+  EXPECT_EQ(handler.loaded[1].name, L"HIT1");
+  EXPECT_EQ(handler.loaded[1].file, L"sfx/hit1.ogg");
+  EXPECT_EQ(handler.loaded[20].name, L"HIT20");
+  EXPECT_EQ(handler.loaded[20].file, L"sfx/hit20.ogg");
+  EXPECT_EQ(handler.loaded[20].volume, 40);
+  EXPECT_EQ(handler.loaded[21].name, L"click");
+  EXPECT_EQ(handler.loaded[21].volume, 100);
+}
+
+TEST_F(ConfigTest, InputFilePrefersTheUserCopyAndDetectsMarks) {
+  Put("i.txt", "beside");
+  fs::create_directories(testsupport::AppDataPath(L""));
+  Put(User("i.txt"), "user");
+  InputFile in(L"i.txt");
+  ASSERT_TRUE(in.Open());
+  std::string line;
+  ASSERT_TRUE(in.ReadLine(line));
+  EXPECT_EQ(line, "user");
+  Put("mark.txt", "\xFF\xFE");
+  InputFile mark(L"mark.txt");
+  ASSERT_TRUE(mark.Open());
+  EXPECT_EQ(mark.GetEncoding(), ENCODING_UTF16);
+  EXPECT_EQ(mark.GetData(), nullptr);
+  InputFile none(L"absent.txt");
+  EXPECT_FALSE(none.Open());
+}
+
+}  // namespace

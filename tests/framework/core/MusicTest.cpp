@@ -1,0 +1,153 @@
+// The audio device and music on SDL 1.2's dummy audio driver.
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "framework/core/Audio.h"
+#include "framework/core/Music.h"
+#include "framework/core/Sound.h"
+#include "tests/framework/support/EngineTestSupport.h"
+#include "tests/framework/support/TestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A mono 16-bit PCM WAV of `ms` milliseconds of silence.
+std::string SilentWav(int ms) {
+  const uint32_t frames = 22050u * static_cast<uint32_t>(ms) / 1000u;
+  const uint32_t bytes = frames * 2;
+  std::string out = "RIFF";
+  auto u32 = [&out](uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+  };
+  auto u16 = [&out](uint16_t v) {
+    out.push_back(static_cast<char>(v & 0xFF));
+    out.push_back(static_cast<char>(v >> 8));
+  };
+  u32(36 + bytes);
+  out += "WAVEfmt ";
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(22050);
+  u32(44100);
+  u16(2);
+  u16(16);
+  out += "data";
+  u32(bytes);
+  out.append(bytes, '\0');
+  return out;
+}
+
+class MusicTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    enginetest::UseSdl12DummyDrivers();
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    root = fs::path(KX_TEST_BINARY_DIR) / "musictest" / name;
+    fs::remove_all(root);
+    fs::create_directories(root);
+    saved = fs::current_path();
+    fs::current_path(root);
+    testsupport::WriteAll("Theme.wav", SilentWav(3000));
+    ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0);
+    ASSERT_TRUE(Audio::Open(256, 22050, AUDIO_S16SYS, 2));
+  }
+  void TearDown() override {
+    Music::Stop();
+    Sound::UsePreventNewSoundsFromPlaying(false);
+    Sound::Resume();
+    Audio::Close();
+    SDL_Quit();
+    fs::current_path(saved);
+  }
+  fs::path root, saved;
+};
+
+TEST(MusicLoops, CountHandedToTheMixer) {
+  const struct {
+    int asked;
+    int mixer;
+  } cases[] = {{1, 0}, {3, 2}, {0, 0}, {-1, -1}, {2, 1}};
+  for (const auto& c : cases) EXPECT_EQ(Music::MixerLoops(c.asked), c.mixer) << c.asked;
+}
+
+TEST_F(MusicTest, DeviceFormat) {
+  EXPECT_EQ(Audio::GetFrequency(), 22050);
+  EXPECT_EQ(Audio::GetFormat(), AUDIO_S16SYS);
+  EXPECT_EQ(Audio::GetChannels(), 2);
+}
+
+TEST_F(MusicTest, CloseAfterTwoOpensClosesBoth) {
+  ASSERT_EQ(Mix_OpenAudio(22050, AUDIO_S16SYS, 2, 256), 0);  // a second, nested open
+  int frequency = 0, channels = 0;
+  Uint16 format = 0;
+  EXPECT_EQ(Mix_QuerySpec(&frequency, &format, &channels), 2);
+  Audio::Close();
+  EXPECT_EQ(Audio::GetFrequency(), 0);
+  EXPECT_EQ(Audio::GetChannels(), 0);
+  // Open closes what is open first, so it never nests.
+  ASSERT_TRUE(Audio::Open(256, 22050, AUDIO_S16SYS, 2));
+  ASSERT_TRUE(Audio::Open(256, 22050, AUDIO_S16SYS, 1));
+  EXPECT_EQ(Mix_QuerySpec(&frequency, &format, &channels), 1);
+  EXPECT_EQ(Audio::GetChannels(), 1);
+}
+
+TEST_F(MusicTest, PlayPauseAndFade) {
+  std::unique_ptr<Music> music(Music::LoadMusic(L"theme.wav"));  // case matched
+  ASSERT_TRUE(music->IsValid());
+  EXPECT_EQ(music->GetType(), MUS_WAV);
+  Music::Play(music.get(), 1);
+  EXPECT_TRUE(Music::IsPlaying());
+  EXPECT_FALSE(Music::IsPaused());
+  Music::Pause();
+  EXPECT_TRUE(Music::IsPaused());
+  Music::Resume();
+  Music::SetVolume(50);
+  EXPECT_EQ(Music::GetVolume(), 50);
+  Music::FadeIn(music.get(), 500, 2, 0.0);
+  EXPECT_TRUE(Music::IsFadingIn());
+  EXPECT_TRUE(Music::IsFading());
+  EXPECT_FALSE(Music::IsFadingOut());
+  Music::Stop();
+  EXPECT_FALSE(Music::IsPlaying());
+  std::unique_ptr<Music> missing(Music::LoadMusic(L"none.wav"));
+  EXPECT_FALSE(missing->IsValid());
+  EXPECT_EQ(missing->GetType(), 0);
+}
+
+TEST_F(MusicTest, MusicStartedWhileBlockedIsPaused) {
+  std::unique_ptr<Music> music(Music::LoadMusic(L"Theme.wav"));
+  Sound::UsePreventNewSoundsFromPlaying(true);
+  Sound::Pause();
+  Music::Play(music.get(), -1);
+  EXPECT_TRUE(Music::IsPlaying());
+  EXPECT_TRUE(Music::IsPaused());
+}
+
+// Music off lasts for the rest of the process, so it runs in a child.
+TEST_F(MusicTest, MusicOffSilencesEveryControl) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        std::unique_ptr<Music> before(Music::LoadMusic(L"Theme.wav"));
+        Music::Play(before.get(), -1);
+        Music::SetVolume(90);
+        if (!Music::IsPlaying()) std::exit(2);
+        Music::MusicOff();
+        std::unique_ptr<Music> after(Music::LoadMusic(L"Theme.wav"));
+        const bool quiet = !Music::IsPlaying() && Music::GetVolume() == 0 && !Music::IsPaused() &&
+                           !Music::IsMusicOn() && before->IsValid() && !after->IsValid();
+        Music::SetVolume(10);  // not handed to the mixer
+        const bool mixerUntouched = Mix_VolumeMusic(-1) == 90 && Mix_PlayingMusic() == 1;
+        std::exit(quiet && mixerUntouched ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace

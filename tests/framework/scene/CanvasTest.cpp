@@ -1,0 +1,421 @@
+// Canvas pixel tests on SDL 1.2 software surfaces (dummy video driver): the
+// dirty list, screen updates, colour keys, drop shadows and their alpha,
+// frame copies, raw blits, loading of scrambled twins and the counting of
+// updates of the hosted surface.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "framework/core/Application.h"
+#include "framework/scene/Canvas.h"
+#include "framework/core/File.h"
+#include "framework/core/NativePath.h"
+#include "framework/scene/SDL_VideoWrapper.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+constexpr Uint32 kR = 0x00FF0000, kG = 0x0000FF00, kB = 0x000000FF, kA = 0xFF000000;
+
+SDL_Surface* Make32(int w, int h, bool alpha) {
+  return SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, kR, kG, kB, alpha ? kA : 0);
+}
+
+Uint32& Px32(SDL_Surface* s, int x, int y) {
+  return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch)[x];
+}
+
+Uint16& Px16(SDL_Surface* s, int x, int y) {
+  return reinterpret_cast<Uint16*>(static_cast<Uint8*>(s->pixels) + y * s->pitch)[x];
+}
+
+class CanvasTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  }
+  static void TearDownTestSuite() { SDL_Quit(); }
+  void SetUp() override {
+    Fr::Rectangle::SetScreenWH(800, 600);
+    Application::AllowDropShadows(true);
+  }
+};
+
+// ---- dirty list -------------------------------------------------------------
+
+TEST_F(CanvasTest, DirtyRectangleMergeAndRefusal) {
+  struct R {
+    short x, y, w, h;
+  };
+  struct Case {
+    const char* what;
+    int canvasW, canvasH;
+    std::vector<R> before;
+    R add;
+    bool force, offscreen;
+    bool stored;
+    R last;
+    int count;
+  } cases[] = {
+      {"touching the last merges", 100, 100, {{10, 10, 10, 10}}, {20, 10, 5, 5}, false, false, false, {10, 10, 15, 10}, 1},
+      {"overlapping only an earlier entry is appended", 100, 100, {{10, 10, 10, 10}, {50, 50, 5, 5}}, {12, 12, 2, 2},
+       false, false, true, {12, 12, 2, 2}, 3},
+      {"apart from the last is appended", 100, 100, {{10, 10, 10, 10}}, {30, 30, 5, 5}, false, false, true, {30, 30, 5, 5}, 2},
+      {"negative x clipped to nothing", 100, 100, {}, {-10, 5, 10, 5}, false, false, false, {0, 0, 0, 0}, 0},
+      {"negative x clipped", 100, 100, {}, {-10, 5, 15, 5}, false, false, true, {0, 5, 5, 5}, 1},
+      {"clipped to the canvas", 100, 100, {}, {90, 95, 20, 20}, false, false, true, {90, 95, 10, 5}, 1},
+      {"off screen refused", 1000, 700, {}, {850, 10, 300, 5}, false, false, false, {0, 0, 0, 0}, 0},
+      {"off screen forced, clipped", 1000, 700, {}, {850, 10, 300, 5}, true, false, true, {850, 10, 150, 5}, 1},
+      {"off screen allowed", 1000, 700, {}, {850, 10, 300, 5}, false, true, true, {850, 10, 150, 5}, 1},
+      {"empty refused", 100, 100, {}, {5, 5, 0, 5}, true, false, false, {0, 0, 0, 0}, 0},
+  };
+  for (const Case& c : cases) {
+    Canvas canvas(Make32(c.canvasW, c.canvasH, false));
+    canvas.EnableOffscreenDirtyRects(c.offscreen);
+    for (const R& r : c.before) ASSERT_TRUE(canvas.AddDirtyRect(r.x, r.y, r.w, r.h, false)) << c.what;
+    auto* r = new Fr::Rectangle(c.add.x, c.add.y, c.add.w, c.add.h);
+    bool stored = canvas.AddDirtyRect(r, c.force);
+    EXPECT_EQ(stored, c.stored) << c.what;
+    EXPECT_EQ(canvas.DirtyRectCount(), c.count) << c.what;
+    if (c.count > 0) {
+      const Fr::Rectangle* last = canvas.GetDirtyRects().back();
+      EXPECT_EQ(*last, Fr::Rectangle(c.last.x, c.last.y, c.last.w, c.last.h)) << c.what;
+    }
+    if (!stored) delete r;
+  }
+}
+
+TEST_F(CanvasTest, ANullEntryUpdatesTheWholeSurfaceOnceAndStops) {
+  Canvas canvas(Make32(40, 30, false));
+  SDL_VideoWrapper::_stored_LastVideoSurface = canvas.GetSurface();
+  canvas.AddDirtyRect(1, 1, 2, 2, false);
+  canvas.GetDirtyRects().push_back(nullptr);
+  canvas.GetDirtyRects().push_back(new Fr::Rectangle(20, 20, 2, 2));
+  auto before = SDL_VideoWrapper::_updateRectCount;
+  canvas.UpdateRects();
+  EXPECT_EQ(static_cast<long>(SDL_VideoWrapper::_updateRectCount - before), 2);
+  EXPECT_EQ(canvas.DirtyRectCount(), 0);
+  SDL_VideoWrapper::_stored_LastVideoSurface = nullptr;
+}
+
+TEST_F(CanvasTest, UpdatesAndFlipsOfTheHostedSurfaceAreCountedAndItsFreeingForgetsIt) {
+  auto* canvas = new Canvas(Make32(40, 30, false));
+  Canvas other(Make32(40, 30, false));
+  SDL_VideoWrapper::_stored_LastVideoSurface = canvas->GetSurface();
+  auto before = SDL_VideoWrapper::_updateRectCount;
+  canvas->AddDirtyRect(0, 0, 5, 5, false);
+  canvas->AddDirtyRect(20, 20, 5, 5, false);
+  canvas->UpdateRects();
+  canvas->Flip();
+  other.AddDirtyRect(0, 0, 5, 5, false);
+  other.UpdateRects();
+  other.Flip();
+  EXPECT_EQ(static_cast<long>(SDL_VideoWrapper::_updateRectCount - before), 3);
+  delete canvas;
+  EXPECT_EQ(SDL_VideoWrapper::_stored_LastVideoSurface, nullptr);
+}
+
+// ---- pixels and colour keys -------------------------------------------------
+
+TEST_F(CanvasTest, GetColorKeyAnswersTheStoredMappedValue) {
+  struct Case {
+    int bpp;
+    Uint32 r, g, b;
+    Color key;
+    Color expected;
+  } cases[] = {
+      {32, kR, kG, kB, Color(10, 20, 30), Color(10, 20, 30, 255)},
+      // 5-6-5: magenta maps to 0xF81F, whose "bytes" are 0x00, 0xF8, 0x1F.
+      {16, 0xF800, 0x07E0, 0x001F, Color(255, 0, 255), Color(0, 0xF8, 0x1F, 255)},
+  };
+  for (const Case& c : cases) {
+    Canvas canvas(SDL_CreateRGBSurface(SDL_SWSURFACE, 4, 4, c.bpp, c.r, c.g, c.b, 0));
+    Color key = c.key;
+    EXPECT_TRUE(canvas.SetColorKey(key, false));
+    EXPECT_TRUE(canvas.HasColorKey());
+    EXPECT_EQ(canvas.GetColorKey(), c.expected) << c.bpp;
+    EXPECT_TRUE(canvas.ClearColorKey());
+    EXPECT_FALSE(canvas.HasColorKey());
+    EXPECT_EQ(canvas.GetColorKey(), Color(0, 0, 0, 255));
+  }
+}
+
+TEST_F(CanvasTest, PixelAccessStaysInsideTheSurface) {
+  Canvas canvas(Make32(3, 3, true));
+  Color c(1, 2, 3, 4);
+  canvas.SetPixel(2, 2, c);
+  EXPECT_EQ(canvas.GetPixel(2, 2), c);
+  Color far(9, 9, 9, 9);
+  for (auto [x, y] : {std::pair{3, 0}, {0, 3}, {-1, 0}, {0, -1}, {100000, 100000}}) {
+    canvas.SetPixel(x, y, far);
+    EXPECT_EQ(canvas.GetPixel(x, y), Color(0, 0, 0, 0)) << x << "," << y;
+  }
+  EXPECT_EQ(canvas.GetPixel(0, 0), Color(0, 0, 0, 0));
+  EXPECT_FALSE(canvas.Lock()) << "software surfaces need no lock";
+}
+
+TEST_F(CanvasTest, DrawRectOutlinesAndSkipsWhatLiesOutside) {
+  Canvas canvas(Make32(5, 5, false));
+  canvas.Clear(Color(0, 0, 0));
+  canvas.DrawRect(Fr::Rectangle(1, 1, 6, 3), Color(255, 0, 0));
+  const char* expected[] = {".....", ".RRRR", ".R...", ".RRRR", "....."};
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 5; ++x)
+      EXPECT_EQ(Px32(canvas.GetSurface(), x, y) == 0x00FF0000u, expected[y][x] == 'R') << x << "," << y;
+}
+
+// ---- drop shadows -----------------------------------------------------------
+
+TEST_F(CanvasTest, ShadowOf32BitsWithAlphaScalesEachPixelsAlpha) {
+  Canvas canvas(Make32(3, 2, true));
+  const Uint32 alphas[] = {255, 128, 0, 51, 255, 10};
+  for (int i = 0; i < 6; ++i) Px32(canvas.GetSurface(), i % 3, i / 3) = (alphas[i] << 24) | 0x123456;
+  Color c(10, 20, 30, 0);
+  SDL_Surface* shadow = canvas.CreateDropShadow(c, 200);
+  ASSERT_NE(shadow, nullptr);
+  EXPECT_EQ(c.a, 200);
+  EXPECT_EQ(canvas.GetDropShadowAlpha(), 200);
+  for (int i = 0; i < 6; ++i)
+    EXPECT_EQ(Px32(shadow, i % 3, i / 3), ((200 * alphas[i] / 255) << 24) | 0x0A141E) << i;
+
+  // SetAlpha rewrites the shadow's alpha from the shadow alpha.
+  canvas.SetAlpha(128);
+  EXPECT_EQ(canvas.GetAlpha(), 128);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(Px32(shadow, i % 3, i / 3), (Uint32{128 * 200 / 255} << 24) | 0x0A141E) << i;
+}
+
+TEST_F(CanvasTest, ShadowOf32BitsWithoutAlphaClearsTheTopLeftColour) {
+  Canvas canvas(Make32(3, 2, false));
+  const Uint32 px[] = {0xFF00FF, 0x000001, 0xFF00FF, 0x123456, 0xFF00FF, 0xFFFFFF};
+  for (int i = 0; i < 6; ++i) Px32(canvas.GetSurface(), i % 3, i / 3) = px[i];
+  Color c(10, 20, 30);
+  SDL_Surface* shadow = canvas.CreateDropShadow(c, 90);
+  ASSERT_NE(shadow, nullptr);
+  EXPECT_EQ(shadow->format->Amask, kA);
+  for (int i = 0; i < 6; ++i)
+    EXPECT_EQ(Px32(shadow, i % 3, i / 3), px[i] == 0xFF00FF ? 0u : ((90u << 24) | 0x0A141E)) << i;
+  canvas.SetAlpha(255);
+  for (int i = 0; i < 6; ++i)
+    EXPECT_EQ(Px32(shadow, i % 3, i / 3), px[i] == 0xFF00FF ? 0u : ((90u << 24) | 0x0A141E)) << "after SetAlpha " << i;
+}
+
+TEST_F(CanvasTest, ShadowOf16BitsOfOddWidthFollowsThePitch) {
+  Canvas canvas(SDL_CreateRGBSurface(SDL_SWSURFACE, 3, 3, 16, 0xF800, 0x07E0, 0x001F, 0));
+  SDL_Surface* s = canvas.GetSurface();
+  ASSERT_GT(s->pitch, 3 * 2) << "rows are padded";
+  const Uint16 key = 0xF81F;
+  const char* pattern[] = {"K.K", ".K.", "..K"};
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 3; ++x) Px16(s, x, y) = pattern[y][x] == 'K' ? key : static_cast<Uint16>(0x1234 + x + y);
+  Color c(200, 10, 10);
+  SDL_Surface* shadow = canvas.CreateDropShadow(c, 120);
+  ASSERT_NE(shadow, nullptr);
+  EXPECT_EQ(shadow->format->BitsPerPixel, 16);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 3; ++x) EXPECT_EQ(Px16(shadow, x, y), pattern[y][x] == 'K' ? key : 0) << x << "," << y;
+  EXPECT_TRUE(shadow->flags & SDL_SRCCOLORKEY);
+  EXPECT_EQ(shadow->format->colorkey, key);
+  EXPECT_EQ(shadow->format->alpha, 120);
+  canvas.SetAlpha(128);
+  EXPECT_EQ(shadow->format->alpha, 128 * 120 / 255);
+}
+
+TEST_F(CanvasTest, NoShadowWhenShadowsAreOff) {
+  Application::AllowDropShadows(false);
+  Canvas canvas(Make32(2, 2, true));
+  Color c(1, 1, 1);
+  EXPECT_EQ(canvas.CreateDropShadow(c, 100), nullptr);
+  EXPECT_EQ(canvas.GetDropShadow(), nullptr);
+}
+
+// ---- frame copies and raw blits ---------------------------------------------
+
+TEST_F(CanvasTest, MirroredFrameCopies) {
+  // A sheet of two 2x2 frames side by side; the second frame is copied.
+  Canvas sheet(Make32(4, 2, true));
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 4; ++x) Px32(sheet.GetSurface(), x, y) = 0xFF000000u | (y * 10 + x);
+  struct Case {
+    bool mx, my;
+    Uint32 expected[4];  // (0,0) (1,0) (0,1) (1,1), low bytes
+  } cases[] = {
+      {false, false, {2, 3, 12, 13}},
+      {true, false, {3, 2, 13, 12}},
+      {false, true, {12, 13, 2, 3}},
+      {true, true, {13, 12, 3, 2}},
+  };
+  for (const Case& c : cases) {
+    Canvas frame(Make32(2, 2, true));
+    SDL_Rect rect{2, 0, 2, 2};
+    sheet.CopyFrame(&rect, &frame, c.mx, c.my);
+    SDL_Surface* f = frame.GetSurface();
+    const Uint32 got[] = {Px32(f, 0, 0), Px32(f, 1, 0), Px32(f, 0, 1), Px32(f, 1, 1)};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(got[i], 0xFF000000u | c.expected[i]) << c.mx << c.my << " " << i;
+  }
+}
+
+TEST_F(CanvasTest, FrameCopiesStayInsideBothSurfaces) {
+  Canvas sheet(Make32(4, 2, true));
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 4; ++x) Px32(sheet.GetSurface(), x, y) = 0xFF000000u | (y * 10 + x);
+  Canvas frame(Make32(2, 2, true));
+  for (int i = 0; i < 4; ++i) Px32(frame.GetSurface(), i % 2, i / 2) = 0xDEADBEEF;
+  SDL_Rect rect{3, 1, 2, 2};  // reaches one column and one row past the sheet
+  sheet.CopyFrame(&rect, &frame, false, false);
+  SDL_Surface* f = frame.GetSurface();
+  EXPECT_EQ(Px32(f, 0, 0), 0xFF00000Du);
+  EXPECT_EQ(Px32(f, 1, 0), 0xDEADBEEFu);
+  EXPECT_EQ(Px32(f, 0, 1), 0xDEADBEEFu);
+
+  // A line wider than its destination is cut at the destination's edge.
+  Canvas line(Make32(4, 1, true));
+  for (int x = 0; x < 4; ++x) Px32(line.GetSurface(), x, 0) = 0xFF000000u | (0x40 + x);
+  Canvas into(Make32(3, 2, true));
+  SDL_Rect whole{0, 0, 4, 1};
+  line.CopyFrameInto(&whole, &into, 1, 1);
+  EXPECT_EQ(Px32(into.GetSurface(), 1, 1), 0xFF000040u);
+  EXPECT_EQ(Px32(into.GetSurface(), 2, 1), 0xFF000041u);
+  EXPECT_EQ(Px32(into.GetSurface(), 0, 1), 0u);
+}
+
+TEST_F(CanvasTest, FrameCopyAppliesTheDestinationsPerPixelAlpha) {
+  Canvas sheet(Make32(2, 1, true));
+  Px32(sheet.GetSurface(), 0, 0) = 0xFF112233;
+  Px32(sheet.GetSurface(), 1, 0) = 0x00445566;
+  Canvas frame(Make32(2, 1, true));
+  frame.SetPerPixelAlpha(128);
+  SDL_Rect rect{0, 0, 2, 1};
+  sheet.CopyFrame(&rect, &frame, false, false);
+  EXPECT_EQ(Px32(frame.GetSurface(), 0, 0), (Uint32{128} << 24) | 0x112233);
+  EXPECT_EQ(Px32(frame.GetSurface(), 1, 0), 0x00445566u);
+}
+
+TEST_F(CanvasTest, RawBlitCopiesAndSwapsRedAndBlue) {
+  SDL_Surface* src = Make32(2, 2, true);
+  for (int i = 0; i < 4; ++i) Px32(src, i % 2, i / 2) = 0x11223344u + i;
+  struct Case {
+    Uint32 r, b;
+    Uint32 expected;  // of the source's first pixel
+  } cases[] = {{kR, kB, 0x11223344u}, {kB, kR, 0x11443322u}};
+  for (const Case& c : cases) {
+    Canvas dst(SDL_CreateRGBSurface(SDL_SWSURFACE, 4, 4, 32, c.r, kG, c.b, kA));
+    EXPECT_TRUE(dst.RawBlit(src, dst.GetSurface(), 1, 1));
+    EXPECT_EQ(Px32(dst.GetSurface(), 1, 1), c.expected);
+    EXPECT_EQ(Px32(dst.GetSurface(), 0, 0), 0u);
+    // Cut at the destination's edge; wholly outside nothing is copied.
+    EXPECT_TRUE(dst.RawBlit(src, dst.GetSurface(), 3, 3));
+    EXPECT_EQ(Px32(dst.GetSurface(), 3, 3), c.expected);
+    EXPECT_FALSE(dst.RawBlit(src, dst.GetSurface(), 4, 0));
+    EXPECT_FALSE(dst.RawBlit(src, dst.GetSurface(), -2, 0));
+  }
+  SDL_FreeSurface(src);
+}
+
+TEST_F(CanvasTest, RawBlitIsClippedByTheDestinationsClipRectangle) {
+  Canvas src(Make32(3, 3, false));
+  for (int i = 0; i < 9; ++i) Px32(src.GetSurface(), i % 3, i / 3) = 0x100 + i;
+  Canvas dst(Make32(4, 4, false));
+  dst.SetClipRect(Fr::Rectangle(2, 2, 2, 2));
+  Fr::Rectangle to(1, 1, 3, 3), from(0, 0, 3, 3);
+  EXPECT_TRUE(dst.RawBlit(to, src, from));
+  EXPECT_EQ(Px32(dst.GetSurface(), 1, 1), 0u);
+  EXPECT_EQ(Px32(dst.GetSurface(), 2, 2), 0x104u);  // source (1, 1)
+  EXPECT_EQ(Px32(dst.GetSurface(), 3, 3), 0x108u);
+}
+
+TEST_F(CanvasTest, Get32SurfaceOfA16BitCanvasIsAKeyedCopy) {
+  SDL_PixelFormat* screen = SDL_GetVideoSurface() ? SDL_GetVideoSurface()->format : nullptr;
+  SDL_Surface* mode = screen ? nullptr : SDL_SetVideoMode(16, 16, 32, SDL_SWSURFACE);
+  Canvas::SetDefaultPixelFormat(SDL_GetVideoSurface()->format);
+  ASSERT_EQ(Canvas::Get32PixelFormat()->BitsPerPixel, 32);
+  Canvas canvas(SDL_CreateRGBSurface(SDL_SWSURFACE, 3, 1, 16, 0xF800, 0x07E0, 0x001F, 0));
+  Px16(canvas.GetSurface(), 0, 0) = 0xF81F;
+  Px16(canvas.GetSurface(), 1, 0) = 0x07E0;
+  SDL_Surface* copy = canvas.Get32Surface();
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->format->BitsPerPixel, 32);
+  EXPECT_TRUE(copy->flags & SDL_SRCCOLORKEY);
+  EXPECT_EQ(copy->format->colorkey, Px32(copy, 0, 0));
+  Canvas plain(Make32(2, 2, false));
+  EXPECT_EQ(plain.Get32Surface(), plain.GetSurface());
+  (void)mode;
+  Canvas::SetDefaultPixelFormat(nullptr);
+}
+
+TEST_F(CanvasTest, ZoomMakesANewSurfaceOfTheZoomedSize) {
+  Canvas canvas(Make32(10, 4, true));
+  struct Case {
+    float angle, zx, zy;
+    int w, h;
+  } cases[] = {{0, 2, 2, 20, 8}, {0, 2, 0.5f, 20, 2}};
+  for (const Case& c : cases) {
+    SDL_Surface* z = canvas.SuperZoomSurface(c.angle, c.zx, c.zy, false);
+    ASSERT_NE(z, nullptr);
+    EXPECT_EQ(z->w, c.w);
+    EXPECT_EQ(z->h, c.h);
+    SDL_FreeSurface(z);
+  }
+  SDL_Surface* turned = canvas.SuperZoomSurface(90, 1, 2, false);
+  ASSERT_NE(turned, nullptr);
+  EXPECT_NEAR(turned->w, 8, 1);
+  EXPECT_NEAR(turned->h, 10, 1);
+  SDL_FreeSurface(turned);
+}
+
+// ---- loading ----------------------------------------------------------------
+
+void SaveBmp(const std::string& path, Uint32 colour) {
+  SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, 2, 2, 24, kR, kG, kB, 0);
+  SDL_FillRect(s, nullptr, colour);
+  SDL_SaveBMP(s, path.c_str());
+  SDL_FreeSurface(s);
+}
+
+TEST_F(CanvasTest, TheScrambledTwinIsPreferred) {
+  kxtest::TempDir dir;
+  const std::string plain = dir / "pic.bmp";
+  SaveBmp(plain, 0xFF0000);
+  std::wstring path = NativePath::FromUtf8(plain);
+
+  SDL_Surface* red = Canvas::LoadImgToSurface(L"  " + path + L" ");
+  ASSERT_NE(red, nullptr) << "names are trimmed";
+  EXPECT_EQ(Canvas::GetPixel(red, 0, 0), Color(255, 0, 0, 255));
+  SDL_FreeSurface(red);
+
+  SaveBmp(dir / "blue.bmp", 0x0000FF);
+  std::ifstream in(dir / "blue.bmp", std::ios::binary);
+  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  File::DecryptData(bytes.data(), static_cast<unsigned>(bytes.size()));
+  std::ofstream(dir / "pic.bmpe", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+
+  SDL_Surface* blue = Canvas::LoadImgToSurface(path);
+  ASSERT_NE(blue, nullptr);
+  EXPECT_EQ(Canvas::GetPixel(blue, 1, 1), Color(0, 0, 255, 255));
+  SDL_FreeSurface(blue);
+
+  // Converted on load into the given format.
+  SDL_Surface* format = Make32(1, 1, false);
+  Canvas* converted = Canvas::LoadImgCompatible(path, format->format);
+  SDL_FreeSurface(format);
+  ASSERT_NE(converted, nullptr);
+  EXPECT_EQ(converted->GetSurface()->format->BitsPerPixel, 32);
+  EXPECT_EQ(converted->GetPixel(0, 0), Color(0, 0, 255, 255));
+  delete converted;
+}
+
+TEST_F(CanvasTest, MissingImagesGiveNoSurface) {
+  EXPECT_EQ(Canvas::LoadImgToSurface(L"/nonexistent/x.png"), nullptr);
+  EXPECT_EQ(Canvas::LoadImgToSurface(L"pre renderswf://movie.swf?x=1"), nullptr);
+  Canvas empty(std::wstring(L""), nullptr);
+  EXPECT_FALSE(empty.HasSurface());
+  Canvas missing(std::wstring(L"/nonexistent/x.png"), Canvas::kPerPixelAlphaFormat);
+  EXPECT_FALSE(missing.HasSurface());
+  EXPECT_EQ(missing.GetW(), 0);
+}
+
+}  // namespace
