@@ -9,6 +9,7 @@
 #include "platform/d3d8/Direct3D8.h"
 #include "platform/d3d8/Direct3DSurface8.h"
 #include "platform/d3d8/Direct3DTexture8.h"
+#include "platform/d3d8/PresentFit.h"
 
 HRESULT Direct3DDevice8::CheckParams(D3DPRESENT_PARAMETERS* params) {
   if (!params) return D3DERR_INVALIDCALL;
@@ -320,10 +321,27 @@ HRESULT Direct3DDevice8::Present(const RECT*, const RECT*, void*, const void*) {
   frontInBackBuffer_ = true;
   int dw = 0, dh = 0;
   SDL_GL_GetDrawableSize(window_, &dw, &dh);
+  const PresentRect to = D3D8PresentRect(w, h, dw, dh, presentKeepsAspect_);
   AttachForRead(backBuffer_);
   gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  gl_.BlitFramebuffer(0, 0, w, h, 0, dh, dw, 0, GL_COLOR_BUFFER_BIT,
-                      (dw == w && dh == h) ? GL_NEAREST : GL_LINEAR);
+  if (to.width != dw || to.height != dh) {
+    // The bars beside a picture kept in its shape are black.
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  // GL's rows run upward: the top of the rectangle is dh - y.
+  gl_.BlitFramebuffer(0, 0, w, h, to.x, dh - to.y, to.x + to.width, dh - to.y - to.height, GL_COLOR_BUFFER_BIT,
+                      (to.width == w && to.height == h) ? GL_NEAREST : GL_LINEAR);
+  if (captureWindow_) {
+    captureWindow_ = false;
+    windowPicture_.assign(static_cast<size_t>(std::max(dw, 0)) * static_cast<size_t>(std::max(dh, 0)), 0u);
+    windowPictureWidth_ = dw;
+    windowPictureHeight_ = dh;
+    gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadPixels(0, 0, dw, dh, GL_BGRA, GL_UNSIGNED_BYTE, windowPicture_.data());
+  }
   SDL_GL_SwapWindow(window_);
   targetsDirty_ = true;
   return D3D_OK;
