@@ -15,6 +15,7 @@
 #include "shell/DisplayDX.h"
 #include "shell/Exception.h"
 #include "shell/FileSystemWin32.h"
+#include "shell/FrameCap.h"
 #include "shell/ImageLoaderDX.h"
 #include "shell/InputQueue.h"
 #include "shell/Point.h"
@@ -130,6 +131,7 @@ private:
     Game* game_ = nullptr;
     int targetFps_ = 0;
     int exitStatus_ = 0;
+    FrameCap frameCap_;
     bool linkFailureShown_ = false;
     uint32_t mainThreadId_ = 0;
     ts::SingleInstance instanceLock_;

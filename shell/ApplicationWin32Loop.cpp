@@ -100,6 +100,10 @@ void ApplicationWin32::RunLoop()
             if (due > now)
                 SleepMs(int(due - now));
             lastFrame = uint32_t(GetTimeMs());
+        } else if (Win32ShowsWindows()) {
+            // No frame rate of the game's own: no more frames than the
+            // display shows.  Off-screen, nobody sees frames: no pace.
+            frameCap_.Pace();
         }
 
         if (quitSeen)

@@ -47,7 +47,10 @@ void Direct3DDevice8::ApplyPresentParams(const D3DPRESENT_PARAMETERS& params) {
   } else if (flags & SDL_WINDOW_FULLSCREEN) {
     SDL_SetWindowFullscreen(window_, 0);
   }
-  bool vsync = !params.Windowed && params.FullScreen_PresentationInterval != D3DPRESENT_INTERVAL_IMMEDIATE;
+  // Every interval but "immediate" waits for the display (windowed, the
+  // default interval is one); where the driver offers no swap interval, the
+  // game's loop paces itself.
+  bool vsync = params.FullScreen_PresentationInterval != D3DPRESENT_INTERVAL_IMMEDIATE;
   SDL_GL_SetSwapInterval(vsync ? 1 : 0);
 }
 
