@@ -32,20 +32,24 @@ HRESULT Direct3DDevice8::CheckParams(D3DPRESENT_PARAMETERS* params) {
   return D3D_OK;
 }
 
-// Full screen asks SDL for the back buffer's mode; windowed leaves it.
+// Full screen covers the monitor in its own mode: the back buffer, of the
+// size asked for, is scaled into it by Present (kept in its shape or
+// stretched, as the display asks).  Switching the monitor's mode instead
+// would cost seconds on a real screen at every start and every switch, and
+// leave the desktop in the game's mode if the program died.
 void Direct3DDevice8::ApplyPresentParams(const D3DPRESENT_PARAMETERS& params) {
-  Uint32 flags = SDL_GetWindowFlags(window_);
+  const Uint32 flags = SDL_GetWindowFlags(window_);
   if (!params.Windowed) {
-    SDL_DisplayMode mode{};
-    mode.w = static_cast<int>(params.BackBufferWidth);
-    mode.h = static_cast<int>(params.BackBufferHeight);
-    mode.refresh_rate = static_cast<int>(params.FullScreen_RefreshRateInHz);
-    if (SDL_SetWindowDisplayMode(window_, &mode) != 0 ||
-        (!(flags & SDL_WINDOW_FULLSCREEN) && SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) != 0))
+    if ((flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != SDL_WINDOW_FULLSCREEN_DESKTOP &&
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
       SDL_Log("Direct3DDevice8: full screen %ux%u failed: %s", params.BackBufferWidth, params.BackBufferHeight,
               SDL_GetError());
   } else if (flags & SDL_WINDOW_FULLSCREEN) {
+    // Back in a window, the window takes the back buffer's size again (left
+    // alone, it would keep the size it had before full screen, or the
+    // screen's).
     SDL_SetWindowFullscreen(window_, 0);
+    SDL_SetWindowSize(window_, static_cast<int>(params.BackBufferWidth), static_cast<int>(params.BackBufferHeight));
   }
   // Every interval but "immediate" waits for the display (windowed, the
   // default interval is one); where the driver offers no swap interval, the
