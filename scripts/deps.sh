@@ -8,8 +8,10 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache clang libclang-rt-14-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
-  # main program: window, drawing, images, fonts, archive, XML
-  libsdl2-dev libsdl2-ttf-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0
+  # the frame-cap benchmark's X server (a real window without a screen)
+  xvfb
+  # main program: window, drawing, images, fonts, archive, XML; opening web links
+  libsdl2-dev libsdl2-ttf-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 xdg-utils
   libpng-dev libjpeg-dev libopenjp2-7-dev libfreetype-dev
   zlib1g-dev libminizip-dev libtinyxml-dev
   # plug-in library: SDL 1.2 family

@@ -6,6 +6,7 @@
 
 #include "shell/DebugStream.h"
 #include "shell/DisplayDXPlatform.h"
+#include "shell/DisplayPresence.h"
 #include "shell/Game.h"
 #include "shell/TextUtils.h"
 #include "shell/UserFolder.h"
@@ -71,6 +72,9 @@ void ApplicationWin32::SingleInstance(const char* name)
 
 void ApplicationWin32::InitDisplay(int width, int height, bool fullScreen, bool fitToMonitor)
 {
+    // Without a display the window would open nowhere: the game says so and ends.
+    if (!SessionHasDisplay())
+        throw Exception(kNoDisplayMessage, kExceptionError, kBoxByKind);
     if (!display_.Init(width, height, fullScreen, fitToMonitor, false))
         throw Exception("display initialization failed", kExceptionError, kBoxByKind);
     display_.SetDebugOverlay(debugOverlay_);
@@ -148,7 +152,20 @@ void ApplicationWin32::OpenUrl(const wchar_t* url)
         DebugStream() << "OpenUrl: not an http or https address, not opened: '" << address << "'";
         return;
     }
-    ShellExecuteW(nullptr, L"open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    const intptr_t result =
+        reinterpret_cast<intptr_t>(ShellExecuteW(nullptr, L"open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+    if (result > kShellExecuteFailureLimit)
+        return;
+    // Without an opener nothing would happen on the click: the person is told
+    // once a run (a box over the game), later failures only go to the log.
+    DebugStream() << "the link " << address << " could not be opened (no program to open web pages: xdg-open "
+                  << "could not be started)" << (linkFailureShown_ ? "" : "; the player is told");
+    if (linkFailureShown_)
+        return;
+    linkFailureShown_ = true;
+    const std::wstring text = L"This link cannot be opened here: no program to open web pages was found "
+                              L"(install xdg-utils).\n\nThe address is " + address;
+    MessageBoxW(GetWindowHandle(), text.c_str(), L"Link", MB_OK | MB_ICONINFORMATION);
 }
 
 void ApplicationWin32::Quit()

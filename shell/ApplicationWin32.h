@@ -15,6 +15,7 @@
 #include "shell/DisplayDX.h"
 #include "shell/Exception.h"
 #include "shell/FileSystemWin32.h"
+#include "shell/FrameCap.h"
 #include "shell/ImageLoaderDX.h"
 #include "shell/InputQueue.h"
 #include "shell/Point.h"
@@ -45,6 +46,10 @@ public:
     // DeleteSelf on every path.  A ts::Exception ends the first part and is
     // reported.  Returns 1.
     int Run(Game* game, const char* commandLine);
+    // The process's exit status after Run: 0 when the game ended normally
+    // (the player's quit, the window's end), 1 when an error ended it (a
+    // second start, no display).
+    int GetExitStatus() const { return exitStatus_; }
 
     // ---- Application2 ----
     void SingleInstance(const char* name) override;
@@ -71,6 +76,9 @@ public:
     void SetCursorMode(int mode) override { cursorMode_ = mode; }
     [[noreturn]] void Quit() override;
     void PostQuit() override;
+
+    // ShellExecuteW's results up to this one are failures.
+    static constexpr intptr_t kShellExecuteFailureLimit = 32;
 
     // ---- the window and the cursor ----
     HWND GetWindowHandle() const { return display_.GetWindowHandle(); }
@@ -122,6 +130,9 @@ private:
     const char* commandLine_ = nullptr;
     Game* game_ = nullptr;
     int targetFps_ = 0;
+    int exitStatus_ = 0;
+    FrameCap frameCap_;
+    bool linkFailureShown_ = false;
     uint32_t mainThreadId_ = 0;
     ts::SingleInstance instanceLock_;
     void* arrowCursor_ = nullptr;

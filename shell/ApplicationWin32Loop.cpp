@@ -27,6 +27,7 @@ int ApplicationWin32::Run(Game* game, const char* commandLine)
     mainThreadId_ = GetCurrentThreadId();
     commandLine_ = commandLine;
     game_ = game;
+    exitStatus_ = 0;
     if (!game)
         return 1;
     try {
@@ -44,10 +45,15 @@ int ApplicationWin32::Run(Game* game, const char* commandLine)
 
 void ApplicationWin32::Report(const Exception& exception)
 {
+    // The player's quit is the normal end: nothing to report.
+    if (exception.kind == kExceptionQuit)
+        return;
+    if (exception.kind != kExceptionUser)
+        exitStatus_ = 1;
     const std::string text = exception.Describe();
     if (exception.WantsMessageBox())
         MessageBoxA(nullptr, text.c_str(), "error", MB_ICONERROR);
-    DebugStream() << "exception: " << text;
+    DebugStream() << "exception: " << text << (exitStatus_ ? "; the game ends" : "");
 }
 
 void ApplicationWin32::RunLoop()
@@ -94,6 +100,10 @@ void ApplicationWin32::RunLoop()
             if (due > now)
                 SleepMs(int(due - now));
             lastFrame = uint32_t(GetTimeMs());
+        } else if (Win32ShowsWindows()) {
+            // No frame rate of the game's own: no more frames than the
+            // display shows.  Off-screen, nobody sees frames: no pace.
+            frameCap_.Pace();
         }
 
         if (quitSeen)

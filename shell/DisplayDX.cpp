@@ -9,6 +9,7 @@
 #include "shell/Log.h"
 #include "shell/PixelFormat.h"
 #include "shell/Random.h"
+#include "platform/d3d8/PresentFit.h"
 
 namespace ts {
 
@@ -318,9 +319,6 @@ void DisplayDX::FillPresentParams(PresentParams& out, bool thirtyTwoBits)
     p.EnableAutoDepthStencil = depthFormat_ ? TRUE : FALSE;
     p.AutoDepthStencilFormat = depthFormat_ ? D3DFMT_D16 : D3DFMT_UNKNOWN;
     p.hDeviceWindow = window_;
-    WriteLog(L"InitPresentParams\n width = " + std::to_wstring(p.BackBufferWidth) + L"\n height = " +
-             std::to_wstring(p.BackBufferHeight) + L"\nwindowed=" + std::to_wstring(p.Windowed) + L"\nformat=" +
-             Widen(PresentFormatName(p.BackBufferFormat)) + L"\n");
 }
 
 bool DisplayDX::CreateDevice(PresentParams& params)
@@ -335,13 +333,18 @@ bool DisplayDX::CreateDevice(PresentParams& params)
     Direct3DDevice8* device = nullptr;
     HRESULT hr = d3d_->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window_, flags, &params.p, &device);
     if (FAILED(hr) || !device) {
-        WriteLog(L"CreateDevice failed\n");
+        const D3DPRESENT_PARAMETERS& p = params.p;
+        WriteLog(L"the display could not set up drawing for " + std::to_wstring(p.BackBufferWidth) + L" x " +
+                 std::to_wstring(p.BackBufferHeight) + (p.Windowed ? L" in a window" : L" in full screen") +
+                 L" with " + Widen(PresentFormatName(p.BackBufferFormat)) + L"; it tries the next set-up\n");
         return false;
     }
-    WriteLog(L"CreateDevice succes\n");
     if (device_)
         device_->Release();
     device_ = device;
+    // Fitted to the monitor, the picture keeps its shape in a window of
+    // another size; otherwise it is stretched over it.
+    device_->SetPresentKeepsAspect(fitToMonitor_);
     return true;
 }
 
@@ -412,21 +415,30 @@ int DisplayDX::GetBackBufferFormat()
     return FromD3DFormat(int(backBufferFormat_));
 }
 
+WindowFit DisplayDX::CurrentWindowFit() const
+{
+    WindowFit fit;
+    D3D8WindowSizes(window_, &fit.windowWidth, &fit.windowHeight, &fit.drawableWidth, &fit.drawableHeight);
+    const bool scaled = fullScreen_ && scaling_;
+    fit.backWidth = scaled ? modeWidth_ : logicalWidth_;
+    fit.backHeight = scaled ? modeHeight_ : logicalHeight_;
+    fit.keepAspect = fitToMonitor_;
+    fit.scaling = scaled;
+    fit.fitTransform = fitTransform_;
+    return fit;
+}
+
 void DisplayDX::WindowToLogical(Point* out, const Point& point)
 {
     if (!out)
         return;
-    if (!(fullScreen_ && scaling_)) {
-        *out = point;
-        return;
-    }
-    Matrix4 inverse;
-    Matrix4::Inverse(inverse, fitTransform_);
-    Vector3 logical;
-    Matrix4::TransformPoint(logical, Vector3(float(point.x), float(point.y), 0.0f), inverse);
+    // Through the rectangles the frame is drawn with, whatever size the
+    // window has now (a mode switch, the window manager's resize, a maximise).
+    float x = 0.0f, y = 0.0f;
+    WindowToLogicalPoint(CurrentWindowFit(), float(point.x), float(point.y), &x, &y);
     // Truncated toward zero, so a point just outside the picture (in a
     // letterbox bar) within one logical pixel of its edge maps onto the edge.
-    *out = Point(int(logical.x), int(logical.y));
+    *out = Point(int(x), int(y));
 }
 
 void DisplayDX::SetDebugOverlay(bool on)

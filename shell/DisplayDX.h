@@ -112,6 +112,8 @@ public:
     uint32_t GetAddColor() const { return addColor_; }
     int GetTriangleCount() const { return triangles_; }
     const Matrix4& GetFitTransform() const { return fitTransform_; }
+    // How the window shows the frame now: sizes, fit and scaling.
+    WindowFit CurrentWindowFit() const;
     bool IsDebugOverlayOn() const { return overlay_; }
     const float* GetOverlayColor() const { return overlayColor_; }
     const std::wstring& GetDebugText() const { return debugText_; }

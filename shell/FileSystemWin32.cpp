@@ -358,11 +358,21 @@ bool FileSystemWin32::CreateDir(const std::wstring& path, int flags)
     const std::string rel = Native(path);
     const std::string full = Native((flags & kDataRoot) ? dataRoot_ : userRoot_) + rel;
     // Nothing is ever written into the game's own folder.
-    if ((flags & kDataRoot) || !StaysInside(rel) || ::mkdir(full.c_str(), 0700) != 0) {
-        DebugStream() << "can't Create Dir: '" << full << "'";
+    if ((flags & kDataRoot) || !StaysInside(rel)) {
+        DebugStream() << "the folder '" << full << "' was not created: it lies outside the user folder";
         return false;
     }
-    return true;
+    if (::mkdir(full.c_str(), 0700) == 0)
+        return true;
+    const int error = errno;
+    struct stat st {};
+    // A folder that is there already is not created (the answer is false, as
+    // the callers expect) but is nothing to report.
+    if (error == EEXIST && ::stat(full.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        return false;
+    DebugStream() << "the folder '" << full << "' could not be created (" << std::strerror(error)
+                  << "); what would be saved there is not saved";
+    return false;
 }
 
 bool FileSystemWin32::RemoveFile(const std::wstring& path)

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/d3d8/PresentFit.h"
+
 namespace ts {
 
 namespace {
@@ -75,6 +77,33 @@ Matrix4 ComputeFitTransform(int logicalWidth, int logicalHeight, int modeWidth, 
                                               std::floor((mh - scale * lh) / 2.0f), 0.0f));
     scaling.Multiply(out, translation);
     return out;
+}
+
+void WindowToLogicalPoint(const WindowFit& fit, float x, float y, float* logicalX, float* logicalY)
+{
+    float bx = x, by = y;
+    if (fit.windowWidth > 0 && fit.windowHeight > 0 && fit.backWidth > 0 && fit.backHeight > 0) {
+        const int dw = fit.drawableWidth > 0 ? fit.drawableWidth : fit.windowWidth;
+        const int dh = fit.drawableHeight > 0 ? fit.drawableHeight : fit.windowHeight;
+        // Window coordinates to drawable pixels (they differ on dense screens).
+        const float px = x * float(dw) / float(fit.windowWidth);
+        const float py = y * float(dh) / float(fit.windowHeight);
+        const PresentRect to = D3D8PresentRect(fit.backWidth, fit.backHeight, dw, dh, fit.keepAspect);
+        if (to.width > 0 && to.height > 0) {
+            bx = (px - float(to.x)) * float(fit.backWidth) / float(to.width);
+            by = (py - float(to.y)) * float(fit.backHeight) / float(to.height);
+        }
+    }
+    if (fit.scaling) {
+        Matrix4 inverse;
+        Matrix4::Inverse(inverse, fit.fitTransform);
+        Vector3 logical;
+        Matrix4::TransformPoint(logical, Vector3(bx, by, 0.0f), inverse);
+        bx = logical.x;
+        by = logical.y;
+    }
+    *logicalX = bx;
+    *logicalY = by;
 }
 
 }  // namespace ts

@@ -27,4 +27,26 @@ bool FindFitMode(int monitorWidth, int monitorHeight, const std::vector<DisplayM
 // picture in a mode of another size.
 Matrix4 ComputeFitTransform(int logicalWidth, int logicalHeight, int modeWidth, int modeHeight);
 
+// How the window shows the picture: the window's size in pointer
+// coordinates and in drawable pixels, the back buffer's size, whether the
+// back buffer keeps its shape in the window (else it is stretched), and the
+// scaling of the logical picture into the back buffer (fitted full screen).
+struct WindowFit {
+    int windowWidth = 0;
+    int windowHeight = 0;
+    int drawableWidth = 0;
+    int drawableHeight = 0;
+    int backWidth = 0;
+    int backHeight = 0;
+    bool keepAspect = true;
+    bool scaling = false;
+    Matrix4 fitTransform;  // used only when scaling
+};
+
+// A window position turned into the logical picture's coordinates through
+// the same rectangles the display draws with; positions in a bar map outside
+// 0 .. the logical size.  Without a known window size the point is only
+// taken through the scaling.
+void WindowToLogicalPoint(const WindowFit& fit, float x, float y, float* logicalX, float* logicalY);
+
 }  // namespace ts

@@ -1,7 +1,8 @@
 // The single-instance check: an exclusive flock on "<name>.lock" in
 // $XDG_RUNTIME_DIR (the user data folder when that is not set).  The lock
 // lasts as long as the object (the application keeps it until the process
-// ends); a second holder, in this process or another, is refused.
+// ends); a second holder, in this process or another, is refused.  Released,
+// the lock file is removed.
 #pragma once
 
 #include <string>
@@ -27,6 +28,7 @@ public:
 
 private:
     int fd_ = -1;
+    std::string path_;
 };
 
 }  // namespace ts

@@ -111,7 +111,6 @@ HOGItem* FxDrawItem(const std::vector<std::unique_ptr<HOGItem>>& items, Test tes
             ++redraws;
         }
     }
-    ts::DebugStream() << L"stopsInfiniteLoopsInt: " << redraws;
     return chosen;
 }
 

@@ -133,7 +133,11 @@ void MinGameScript::EnterJewelBoard() {
     }
     if (!BoardHostRuns(boardHost.get())) {
         // Nothing would ever report from this board.
-        ts::DebugStream() << L"Jewel board: the board library is missing or did not start; the board is skipped";
+        const FrameworkGameInstanceData* data = boardHost ? boardHost->GetInstanceData() : nullptr;
+        if (data && data->module && data->startup)
+            ts::DebugStream() << L"Jewel board: no hosted game registered with the board library; the board is skipped";
+        else
+            ts::DebugStream() << L"Jewel board: the board library could not be opened; the board is skipped";
         boardUnavailable = true;
         boardLeftByPlayer = true;
         SetState(189, kBoardSkippedDelayMs);

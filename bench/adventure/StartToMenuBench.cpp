@@ -1,13 +1,19 @@
 // The real program from the application's start to the first frame drawn in
 // the main menu (state 105), on the built sample game folder with the
-// offscreen video and dummy audio drivers, split into: mount and display
-// (until the game object sets its first loading step), the loading run's
-// groups and its build of the persistent screens, and the first frames
-// after the loading screen hands back.  Each part is reported in seconds and
-// as a share of the one-second goal.  The application takes its
-// single-instance lock for the whole process, so the run happens once.
+// offscreen video (unless SDL_VIDEODRIVER names another, e.g. x11 under
+// xvfb-run) and dummy audio drivers, for three user folders: a fresh one (a
+// first start: no folder at all, so the game starts full screen), the one
+// such a start left (a second start), and one whose latest-user file keeps
+// the window (a player who unticked "Full screen").  Each start is split
+// into: mount and display (until the game object sets its first loading
+// step), the loading run's groups and its build of the persistent screens,
+// and the first frames after the loading screen hands back; each part in
+// seconds and as a share of the one-second goal.  The application takes its
+// single-instance lock for the whole process, so every start runs in a
+// process of its own.
 #include <benchmark/benchmark.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -32,6 +38,8 @@ constexpr int kMenuBenchAfterGroupsStep = 29;
 // A start that takes longer than this is given up.
 constexpr auto kMenuBenchLimit = std::chrono::seconds(60);
 
+enum MenuBenchFolder { kFreshFolder = 0, kSecondStart = 1, kWindowedPlayer = 2 };
+
 fs::path MenuBenchGameFolder() {
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
@@ -48,6 +56,11 @@ struct MenuBenchTimes {
     Nanos groupsEnd{0};
     Nanos handedBack{0};
     long long menuDrawn = 0;
+};
+
+// The figures a start's process hands back through its pipe.
+struct MenuBenchResult {
+    long long groupsStart = 0, groupsEnd = 0, handedBack = 0, menuDrawn = 0;
 };
 
 class MenuBenchGame : public MinGame {
@@ -91,6 +104,38 @@ public:
     MenuBenchClock::time_point begin = MenuBenchClock::now();
 };
 
+// One start in a process of its own, on the user home `home`; false when the
+// process failed or reached no menu.
+bool MenuBenchStart(const fs::path& gameFolder, const std::string& home, MenuBenchResult* out) {
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0) return false;
+    const pid_t pid = ::fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+        ::close(pipeEnds[0]);
+        ::setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
+        ::setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
+        MenuBenchResult r;
+        if (::chdir(gameFolder.c_str()) == 0) {
+            MenuBenchTimes times;
+            ts::ApplicationWin32::GetInstance()->Run(new MenuBenchGame(times), "");  // deletes the game
+            r = MenuBenchResult{times.groupsStart.load(), times.groupsEnd.load(), times.handedBack.load(),
+                                times.menuDrawn};
+        }
+        const bool written = ::write(pipeEnds[1], &r, sizeof r) == ssize_t(sizeof r);
+        std::_Exit(written ? 0 : 1);  // the start is over: nothing of it is torn down here
+    }
+    ::close(pipeEnds[1]);
+    MenuBenchResult r;
+    const bool read = ::read(pipeEnds[0], &r, sizeof r) == ssize_t(sizeof r);
+    ::close(pipeEnds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!read || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || r.menuDrawn == 0) return false;
+    *out = r;
+    return true;
+}
+
 void BM_StartToMainMenu(benchmark::State& state) {
     const fs::path folder = MenuBenchGameFolder();
     if (!fs::exists(folder / "data.zip")) {
@@ -99,55 +144,59 @@ void BM_StartToMainMenu(benchmark::State& state) {
     }
     ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
-    char pattern[] = "/tmp/kx-menubench-XXXXXX";
-    const char* home = ::mkdtemp(pattern);
-    if (!home) {
-        state.SkipWithError("no temporary folder");
-        return;
-    }
-    ::setenv("XDG_DATA_HOME", (std::string(home) + "/data").c_str(), 1);
-    ::setenv("XDG_RUNTIME_DIR", home, 1);
-    const fs::path saved = fs::path(home) / "data/Tovo/KXN2/Saved Games";
-    fs::create_directories(saved);
-    std::ofstream(saved / "LatestUser.xml") << "<KXN2><FullScreen data=\"false\" /></KXN2>";
-    char here[4096];
-    const std::string previous = ::getcwd(here, sizeof here) ? here : "";
-    if (::chdir(folder.c_str()) != 0) {
-        state.SkipWithError("cannot enter the game folder");
-        return;
-    }
-
-    MenuBenchTimes times;
+    const auto kind = MenuBenchFolder(state.range(0));
+    state.SetLabel(kind == kFreshFolder ? "fresh folder" : kind == kSecondStart ? "second start" : "windowed player");
+    MenuBenchResult r;
+    bool reached = true;
     for (auto _ : state) {
-        const auto began = MenuBenchClock::now();
-        ts::ApplicationWin32::GetInstance()->Run(new MenuBenchGame(times), "");  // deletes the game
-        const double seconds = std::chrono::duration<double>(MenuBenchClock::now() - began).count();
-        state.SetIterationTime(times.menuDrawn ? times.menuDrawn * 1e-9 : seconds);
+        state.PauseTiming();
+        char pattern[] = "/tmp/kx-menubench-XXXXXX";
+        const char* home = ::mkdtemp(pattern);
+        if (!home) {
+            state.SkipWithError("no temporary folder");
+            return;
+        }
+        if (kind == kWindowedPlayer) {
+            const fs::path saved = fs::path(home) / "data/Tovo/KXN2/Saved Games";
+            fs::create_directories(saved);
+            std::ofstream(saved / "LatestUser.xml") << "<KXN2><FullScreen data=\"false\" /></KXN2>";
+        }
+        MenuBenchResult first;
+        if (kind == kSecondStart && !MenuBenchStart(folder, home, &first)) reached = false;
+        state.ResumeTiming();
+        if (!MenuBenchStart(folder, home, &r)) reached = false;
+        state.SetIterationTime(r.menuDrawn * 1e-9);
+        std::error_code ec;
+        fs::remove_all(home, ec);
     }
-    if (times.menuDrawn == 0 || times.groupsStart == 0 || times.handedBack == 0) {
+    if (!reached || r.groupsStart == 0 || r.handedBack == 0) {
         state.SkipWithError("the main menu was not drawn");
-    } else {
-        const double mount = times.groupsStart * 1e-9;
-        const double groups = (times.groupsEnd - times.groupsStart) * 1e-9;
-        const double build = (times.handedBack - times.groupsEnd) * 1e-9;
-        const double frames = (times.menuDrawn - times.handedBack) * 1e-9;
-        const double total = times.menuDrawn * 1e-9;
-        state.counters["mount_display_s"] = mount;
-        state.counters["groups_s"] = groups;
-        state.counters["build_s"] = build;
-        state.counters["first_frames_s"] = frames;
-        state.counters["total_s"] = total;
-        state.counters["total_share_of_goal"] = total / kMenuBenchGoalSeconds;
-        state.counters["mount_share"] = mount / kMenuBenchGoalSeconds;
-        state.counters["groups_share"] = groups / kMenuBenchGoalSeconds;
-        state.counters["build_share"] = build / kMenuBenchGoalSeconds;
-        state.counters["frames_share"] = frames / kMenuBenchGoalSeconds;
+        return;
     }
-    if (!previous.empty() && ::chdir(previous.c_str()) != 0) state.SkipWithError("cannot go back");
-    std::error_code ec;
-    fs::remove_all(home, ec);
+    const double mount = r.groupsStart * 1e-9;
+    const double groups = (r.groupsEnd - r.groupsStart) * 1e-9;
+    const double build = (r.handedBack - r.groupsEnd) * 1e-9;
+    const double frames = (r.menuDrawn - r.handedBack) * 1e-9;
+    const double total = r.menuDrawn * 1e-9;
+    state.counters["mount_display_s"] = mount;
+    state.counters["groups_s"] = groups;
+    state.counters["build_s"] = build;
+    state.counters["first_frames_s"] = frames;
+    state.counters["total_s"] = total;
+    state.counters["total_share_of_goal"] = total / kMenuBenchGoalSeconds;
+    state.counters["mount_share"] = mount / kMenuBenchGoalSeconds;
+    state.counters["groups_share"] = groups / kMenuBenchGoalSeconds;
+    state.counters["build_share"] = build / kMenuBenchGoalSeconds;
+    state.counters["frames_share"] = frames / kMenuBenchGoalSeconds;
 }
 
 }  // namespace
 
-BENCHMARK(BM_StartToMainMenu)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartToMainMenu)
+    ->ArgName("folder")
+    ->Arg(kFreshFolder)
+    ->Arg(kSecondStart)
+    ->Arg(kWindowedPlayer)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -55,6 +56,20 @@ struct InstanceLock {
 InstanceLock& Lock() {
   static InstanceLock lock;
   return lock;
+}
+
+// Whether the descriptor still names the file at the path (an ending holder
+// removes its file, so a lock on a removed file guards nothing).
+bool NamesFile(int fd, const std::string& path) {
+  struct stat opened {}, named {};
+  return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+         opened.st_ino == named.st_ino;
+}
+
+// At exit the holder removes its lock file while it still holds the lock.
+void RemoveLockFile() {
+  InstanceLock& lock = Lock();
+  if (lock.fd >= 0 && lock.owner == ::getpid() && NamesFile(lock.fd, lock.path)) ::unlink(lock.path.c_str());
 }
 
 std::string RuntimeFolder() {
@@ -200,8 +215,14 @@ bool Framework::OkToRun(int requireVista, const std::wstring& gameDefinitionFile
         ::close(fd);
         return false;  // another process runs the game
       }
+      if (!NamesFile(fd, lock.path)) {
+        ::close(fd);
+        return false;  // removed by a holder that was just ending: this start is refused
+      }
       lock.fd = fd;
       lock.owner = ::getpid();
+      static const bool removalRegistered = (std::atexit(RemoveLockFile), true);
+      (void)removalRegistered;
     }
   }
   _OSVersionNum = DetermineOSVersion();

@@ -9,6 +9,7 @@
 #include "platform/d3d8/Direct3D8.h"
 #include "platform/d3d8/Direct3DSurface8.h"
 #include "platform/d3d8/Direct3DTexture8.h"
+#include "platform/d3d8/PresentFit.h"
 
 HRESULT Direct3DDevice8::CheckParams(D3DPRESENT_PARAMETERS* params) {
   if (!params) return D3DERR_INVALIDCALL;
@@ -31,22 +32,29 @@ HRESULT Direct3DDevice8::CheckParams(D3DPRESENT_PARAMETERS* params) {
   return D3D_OK;
 }
 
-// Full screen asks SDL for the back buffer's mode; windowed leaves it.
+// Full screen covers the monitor in its own mode: the back buffer, of the
+// size asked for, is scaled into it by Present (kept in its shape or
+// stretched, as the display asks).  Switching the monitor's mode instead
+// would cost seconds on a real screen at every start and every switch, and
+// leave the desktop in the game's mode if the program died.
 void Direct3DDevice8::ApplyPresentParams(const D3DPRESENT_PARAMETERS& params) {
-  Uint32 flags = SDL_GetWindowFlags(window_);
+  const Uint32 flags = SDL_GetWindowFlags(window_);
   if (!params.Windowed) {
-    SDL_DisplayMode mode{};
-    mode.w = static_cast<int>(params.BackBufferWidth);
-    mode.h = static_cast<int>(params.BackBufferHeight);
-    mode.refresh_rate = static_cast<int>(params.FullScreen_RefreshRateInHz);
-    if (SDL_SetWindowDisplayMode(window_, &mode) != 0 ||
-        (!(flags & SDL_WINDOW_FULLSCREEN) && SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) != 0))
+    if ((flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != SDL_WINDOW_FULLSCREEN_DESKTOP &&
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
       SDL_Log("Direct3DDevice8: full screen %ux%u failed: %s", params.BackBufferWidth, params.BackBufferHeight,
               SDL_GetError());
   } else if (flags & SDL_WINDOW_FULLSCREEN) {
+    // Back in a window, the window takes the back buffer's size again (left
+    // alone, it would keep the size it had before full screen, or the
+    // screen's).
     SDL_SetWindowFullscreen(window_, 0);
+    SDL_SetWindowSize(window_, static_cast<int>(params.BackBufferWidth), static_cast<int>(params.BackBufferHeight));
   }
-  bool vsync = !params.Windowed && params.FullScreen_PresentationInterval != D3DPRESENT_INTERVAL_IMMEDIATE;
+  // Every interval but "immediate" waits for the display (windowed, the
+  // default interval is one); where the driver offers no swap interval, the
+  // game's loop paces itself.
+  bool vsync = params.FullScreen_PresentationInterval != D3DPRESENT_INTERVAL_IMMEDIATE;
   SDL_GL_SetSwapInterval(vsync ? 1 : 0);
 }
 
@@ -320,10 +328,27 @@ HRESULT Direct3DDevice8::Present(const RECT*, const RECT*, void*, const void*) {
   frontInBackBuffer_ = true;
   int dw = 0, dh = 0;
   SDL_GL_GetDrawableSize(window_, &dw, &dh);
+  const PresentRect to = D3D8PresentRect(w, h, dw, dh, presentKeepsAspect_);
   AttachForRead(backBuffer_);
   gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  gl_.BlitFramebuffer(0, 0, w, h, 0, dh, dw, 0, GL_COLOR_BUFFER_BIT,
-                      (dw == w && dh == h) ? GL_NEAREST : GL_LINEAR);
+  if (to.width != dw || to.height != dh) {
+    // The bars beside a picture kept in its shape are black.
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  // GL's rows run upward: the top of the rectangle is dh - y.
+  gl_.BlitFramebuffer(0, 0, w, h, to.x, dh - to.y, to.x + to.width, dh - to.y - to.height, GL_COLOR_BUFFER_BIT,
+                      (to.width == w && to.height == h) ? GL_NEAREST : GL_LINEAR);
+  if (captureWindow_) {
+    captureWindow_ = false;
+    windowPicture_.assign(static_cast<size_t>(std::max(dw, 0)) * static_cast<size_t>(std::max(dh, 0)), 0u);
+    windowPictureWidth_ = dw;
+    windowPictureHeight_ = dh;
+    gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadPixels(0, 0, dw, dh, GL_BGRA, GL_UNSIGNED_BYTE, windowPicture_.data());
+  }
   SDL_GL_SwapWindow(window_);
   targetsDirty_ = true;
   return D3D_OK;

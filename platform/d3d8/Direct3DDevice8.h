@@ -98,6 +98,20 @@ class Direct3DDevice8 : public Unknown8 {
   // number of times, then D3DERR_DEVICENOTRESET until Reset succeeds.
   void TestForceDeviceLost(int lostAnswers = 1);
 
+  // How Present fits the back buffer into a window of another size: kept in
+  // its shape (centred, black bars) or stretched over the whole window.
+  void SetPresentKeepsAspect(bool keep) { presentKeepsAspect_ = keep; }
+  bool PresentKeepsAspect() const { return presentKeepsAspect_; }
+
+  // Test hook: the next Present also reads back the window's picture (rows
+  // from the bottom, BGRA words) just before it is shown.
+  void TestCaptureNextPresent() { captureWindow_ = true; }
+  const std::vector<uint32_t>& TestWindowPicture(int* width, int* height) const {
+    if (width) *width = windowPictureWidth_;
+    if (height) *height = windowPictureHeight_;
+    return windowPicture_;
+  }
+
   // ---- used by the stand-in ----
   static HRESULT Create(Direct3D8* d3d, UINT adapter, SDL_Window* window, DWORD behaviorFlags,
                         D3DPRESENT_PARAMETERS* params, Direct3DDevice8** device);
@@ -173,6 +187,11 @@ class Direct3DDevice8 : public Unknown8 {
   bool targetsDirty_ = true;
 
   bool inScene_ = false;
+  bool presentKeepsAspect_ = false;
+  bool captureWindow_ = false;
+  std::vector<uint32_t> windowPicture_;
+  int windowPictureWidth_ = 0;
+  int windowPictureHeight_ = 0;
   bool frontInBackBuffer_ = false;  // the presented picture has not moved to frontBuffer_ yet
   Cooperative cooperative_ = Cooperative::Ok;
   int lostAnswers_ = 0;

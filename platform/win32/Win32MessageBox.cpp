@@ -29,7 +29,11 @@ bool CanShowBox()
     }
     const char* x = std::getenv("DISPLAY");
     const char* wl = std::getenv("WAYLAND_DISPLAY");
-    return (x != nullptr && *x) || (wl != nullptr && *wl);
+    if (!((x != nullptr && *x) || (wl != nullptr && *wl))) {
+        return false;
+    }
+    // A box before the first window (a refused second start) needs video up.
+    return St().videoReady || (EnsureVideo() && !HeadlessVideo());
 }
 
 int ShowBox(HWND owner, const std::string& text, const std::string& caption, UINT type)

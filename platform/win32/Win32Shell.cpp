@@ -67,8 +67,7 @@ HINSTANCE ShellExecuteW(HWND, LPCWSTR verb, LPCWSTR file, LPCWSTR parameters, LP
     pid_t pid = 0;
     int rc = posix_spawnp(&pid, prog, nullptr, nullptr, argv, environ);
     if (rc != 0) {
-        std::fprintf(stderr, "win32: ShellExecuteW: xdg-open could not be started\n");
-        return Result(SE_ERR_FNF);
+        return Result(SE_ERR_FNF);  // the caller tells the person
     }
     // The opener runs on; a helper thread collects its exit status.
     std::thread([pid] {

@@ -532,6 +532,11 @@ HINSTANCE GetModuleHandleW(LPCWSTR moduleName)
 
 HICON LoadIconW(HINSTANCE, LPCWSTR) { return nullptr; }
 
+bool Win32ShowsWindows()
+{
+    return St().videoReady && !HeadlessVideo();
+}
+
 SDL_Window* Win32GetSdlWindow(HWND hwnd)
 {
     Window* w = Find(hwnd);

@@ -164,6 +164,9 @@ HICON LoadIconW(HINSTANCE instance, LPCWSTR name);
 
 // The SDL window behind a window, or null.
 SDL_Window* Win32GetSdlWindow(HWND hwnd);
+// Whether windows are shown to a person: video is up on a driver with a
+// screen (not the offscreen or dummy driver, whose frames nobody sees).
+bool Win32ShowsWindows();
 // The window behind an SDL window id, or null.
 HWND Win32WindowFromSdlId(unsigned int sdlWindowId);
 // Destroys every window and forgets classes, timers, queued messages and

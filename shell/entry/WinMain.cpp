@@ -8,6 +8,8 @@ int main(int argc, char** argv)
     (void)argc;
     ts::Game* game = CreateGame();
     const char* commandLine = argc > 1 ? argv[1] : "";
-    ts::ApplicationWin32::GetInstance()->Run(game, commandLine);
-    return 0;
+    ts::ApplicationWin32* application = ts::ApplicationWin32::GetInstance();
+    application->Run(game, commandLine);
+    // Non-zero when an error ended the game (a second start, no display).
+    return application->GetExitStatus();
 }

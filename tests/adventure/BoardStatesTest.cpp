@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "adventure/app/KX3WrapperItem.h"
+#include "shell/Log.h"
 #include "adventure/content/GameFaders.h"
 #include "adventure/content/MyButton.h"
 #include "adventure/flow/MinGameScript.h"
@@ -324,7 +325,19 @@ TEST_F(BoardStatesTest, ABoardThatCannotStartIsSkippedToTheReveal) {
     auto refuse = reinterpret_cast<void (*)(int)>(::dlsym(handle, "FakeGame_SetStartupAnswer"));
     ASSERT_NE(refuse, nullptr);
     refuse(0);
+    ts::WriteLog(L"--- the board is entered ---\n");
     Enter(184);
+    {
+        // The library is there: the log says that its game did not register.
+        const std::vector<std::wstring> log = ts::GetLogHistory();
+        int said = 0;
+        for (auto it = log.rbegin(); it != log.rend() && *it != L"--- the board is entered ---\n"; ++it) {
+            said += it->find(L"no hosted game registered with the board library; the board is skipped") !=
+                    std::wstring::npos;
+            EXPECT_EQ(it->find(L"could not be opened"), std::wstring::npos);
+        }
+        EXPECT_EQ(said, 1);
+    }
     KX3WrapperItem* host = script->GetBoardHost();
     ASSERT_NE(host, nullptr);
     ASSERT_NE(host->GetInstanceData(), nullptr);

@@ -140,7 +140,8 @@ TEST_F(SceneEffectsTest, ATipWithNothingToPointAtGivesUpAndComesBackFifteenSecon
         EXPECT_FALSE(script->tipVisible);
         EXPECT_EQ(script->hogTips->index, 3);
         EXPECT_EQ(script->hogTips->tips[3].delayLeft, 15000);
-        EXPECT_TRUE(LastLogHas(L"stopsInfiniteLoopsInt: "));
+        for (const std::wstring& line : ts::GetLogHistory())
+            EXPECT_EQ(line.find(L"stopsInfiniteLoopsInt"), std::wstring::npos) << "the draw is not logged";
 
         // A coin appears; the tip waits out its 15 s and then points at it.
         HOGItem* coin = AddItem(ts::Point(400, 300), true, true);

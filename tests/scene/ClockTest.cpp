@@ -225,11 +225,17 @@ TEST(ItemLeaks, ReportListsTheItemsStillAlive) {
     EXPECT_TRUE(LogContains(L"leaked items: " + std::to_wstring(before + 2)));
     EXPECT_TRUE(LogContains(L") name: 'LeakyPanel' id: " + id));
     EXPECT_TRUE(LogContains(L"LeakyPanel [Item] pri=4"));
-    EXPECT_TRUE(LogContains(L"--------- if you want kill and find leak place"));
+    EXPECT_TRUE(LogContains(L"(items still alive when the game ended"));
 
     delete copy;
     delete leaked;
     EXPECT_EQ(ItemLeakDetector::GetLiveCount(), before);
+    if (before == 0) {
+        // Nothing alive: the report writes no line at all.
+        ts::WriteLog(L"marker before an empty leak report\n");
+        ItemLeakDetector::ReportLeaks();
+        EXPECT_EQ(ts::GetLogHistory().back(), L"marker before an empty leak report\n");
+    }
 }
 
 TEST(ItemLeaks, RegistryRemovalIsSafeFromManyThreads) {

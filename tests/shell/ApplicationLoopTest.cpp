@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "shell/ApplicationWin32.h"
+#include "shell/DisplayPresence.h"
 #include "shell/Clock.h"
 #include "shell/Exception.h"
 #include "shell/InputQueue.h"
@@ -63,7 +64,9 @@ TEST(ApplicationLoop, QuitFromAnEventEndsTheLoopThenShutsDown)
     };
     App()->Run(game, nullptr);
     EXPECT_EQ(trace.calls, Expected({"Initialize", "Start", "Event 9:0", "Shutdown", "DeleteSelf"}));
-    EXPECT_EQ(log.Count("exception: quit : 'empty'"), 1);
+    // The player's quit is the normal end: no line, a zero exit status.
+    EXPECT_EQ(log.Count("exception"), 0);
+    EXPECT_EQ(App()->GetExitStatus(), 0);
     // The event after the quit stays queued.
     InputEvent left;
     ASSERT_TRUE(App()->GetInputQueue()->TakeFirst(left));
@@ -82,7 +85,51 @@ TEST(ApplicationLoop, SecondInstanceIsRefusedAndTheGameStillShutsDown)
     };
     App()->Run(game, nullptr);
     EXPECT_EQ(trace.calls, Expected({"Initialize", "Shutdown", "DeleteSelf"}));
-    EXPECT_EQ(log.Count("exception: error : 'Only one game instance can be launched at the same time!'"), 1);
+    EXPECT_EQ(log.Count("exception: error : 'Only one game instance can be launched at the same time!'; the game ends"),
+              1);
+    EXPECT_EQ(App()->GetExitStatus(), 1) << "a refused start ends with an error status";
+}
+
+TEST(ApplicationLoop, WithoutADisplayTheGameSaysSoAndEndsWithAnErrorStatus)
+{
+    struct Case {
+        const char* x11;
+        const char* wayland;
+        const char* driver;
+        bool display;
+    } cases[] = {
+        {nullptr, nullptr, nullptr, false},
+        {"", "", "", false},
+        {":0", nullptr, nullptr, true},
+        {nullptr, "wayland-0", nullptr, true},
+        {nullptr, nullptr, "offscreen", true},  // a driver chosen on purpose
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ts::HasDisplay(c.x11, c.wayland, c.driver), c.display) << (c.x11 ? c.x11 : "-");
+
+    // The session's own variables, cleared for the run.
+    const char* names[] = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+    std::string saved[3];
+    bool had[3];
+    for (int i = 0; i < 3; ++i) {
+        const char* v = std::getenv(names[i]);
+        had[i] = v != nullptr;
+        saved[i] = v ? v : "";
+        ::unsetenv(names[i]);
+    }
+    AppTestHome home;
+    testfiles::LogWatch log;
+    AppTrace trace;
+    auto* game = new AppTestGame(trace);
+    game->onInitialize = [] { App()->InitDisplay(800, 600, false, true); };
+    App()->Run(game, nullptr);
+    for (int i = 0; i < 3; ++i)
+        if (had[i])
+            ::setenv(names[i], saved[i].c_str(), 1);
+    EXPECT_EQ(trace.calls, Expected({"Initialize", "Shutdown", "DeleteSelf"}));
+    EXPECT_EQ(log.Count("There is no display to show the game on"), 1);
+    EXPECT_EQ(App()->GetExitStatus(), 1);
+    EXPECT_EQ(App()->GetWindowHandle(), nullptr) << "no window was opened";
 }
 
 TEST(ApplicationLoop, FrameCapSpacesIterations)

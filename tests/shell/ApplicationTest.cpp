@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -55,6 +58,32 @@ TEST(ApplicationSingleInstance, SecondHolderIsRefusedUntilTheFirstLets)
 
     const std::string path = ts::SingleInstance::LockPath("../evil/name");
     EXPECT_EQ(path, home.path() + "/run/.._evil_name.lock");
+}
+
+TEST(ApplicationSingleInstance, ALetGoLockLeavesNoFileAndAStaleOneBlocksNobody)
+{
+    AppTestHome home;
+    const std::string path = ts::SingleInstance::LockPath("kx-instance-files");
+    {
+        ts::SingleInstance holder;
+        ASSERT_TRUE(holder.Acquire("kx-instance-files"));
+        EXPECT_TRUE(std::filesystem::exists(path));
+    }
+    EXPECT_FALSE(std::filesystem::exists(path)) << "the holder's end removes its lock file";
+
+    // A lock taken on a file that its holder has just removed guards nothing:
+    // the next start takes the new file, and its end leaves the folder empty.
+    const int stale = ::open(path.c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(stale, 0);
+    ASSERT_EQ(::flock(stale, LOCK_EX | LOCK_NB), 0);
+    ASSERT_EQ(::unlink(path.c_str()), 0);
+    ts::SingleInstance next;
+    EXPECT_TRUE(next.Acquire("kx-instance-files"));
+    ts::SingleInstance third;
+    EXPECT_FALSE(third.Acquire("kx-instance-files")) << "the new file is locked";
+    next.Release();
+    ::close(stale);
+    EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 TEST(ApplicationSingleInstance, TheApplicationThrowsForASecondCopy)
@@ -126,6 +155,58 @@ TEST(ApplicationUrl, OnlyWebAddressesAreOpened)
     app->OpenUrl(L"");
     app->OpenUrl(nullptr);
     EXPECT_EQ(log.Count("OpenUrl"), 0);
+}
+
+// Captures what this process writes to standard error meanwhile.
+class StderrCapture {
+public:
+    explicit StderrCapture(const std::string& file) : file_(file)
+    {
+        std::fflush(stderr);
+        saved_ = ::dup(2);
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(fd, 2);
+        ::close(fd);
+    }
+    std::string Finish()
+    {
+        std::fflush(stderr);
+        ::dup2(saved_, 2);
+        ::close(saved_);
+        return testfiles::ReadBytes(file_);
+    }
+
+private:
+    std::string file_;
+    int saved_ = -1;
+};
+
+int Occurrences(const std::string& text, const std::string& part)
+{
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+TEST(ApplicationUrl, ALinkWithoutAnOpenerIsToldOnceAndLoggedEachTime)
+{
+    AppTestHome home;
+    ts::ApplicationWin32* app = ts::ApplicationWin32::GetInstance();
+    const char* oldPath = std::getenv("PATH");
+    const std::string savedPath = oldPath ? oldPath : "";
+    ::setenv("PATH", (home.path() + "/run").c_str(), 1);  // no xdg-open anywhere
+    testfiles::LogWatch log;
+    StderrCapture err(home.path() + "/stderr.txt");
+    app->OpenUrl(L" https://example.org/more ");
+    app->OpenUrl(L"https://example.org/more");
+    const std::string said = err.Finish();
+    ::setenv("PATH", savedPath.c_str(), 1);
+    EXPECT_EQ(log.Count("the link https://example.org/more could not be opened (no program to open web pages"), 2);
+    EXPECT_EQ(log.Count("; the player is told"), 1);
+    // No display here: the box's text goes to standard error, once.
+    EXPECT_EQ(Occurrences(said, "This link cannot be opened here"), 1) << said;
+    EXPECT_EQ(Occurrences(said, "The address is https://example.org/more"), 1) << said;
 }
 
 // The singleton keeps its display once a test has opened it, so this holds

@@ -87,8 +87,10 @@ TEST_F(DisplayDXTest, InitOpensTheLogicalPictureWindowed)
     ts::TextureCaps caps = display->GetTextureCaps();
     EXPECT_FALSE(caps.powerOfTwo);
     EXPECT_GE(caps.maxWidth, 2048);
-    EXPECT_TRUE(LogHas(L"CreateDevice succes\n"));
-    EXPECT_TRUE(LogHas(L"InitPresentParams\n width = 800\n height = 600\nwindowed=1\nformat=D3DFMT_A8R8G8B8\n"));
+    // A device that comes up is nothing to report.
+    for (const std::wstring& line : ts::GetLogHistory())
+        for (const wchar_t* noise : {L"InitPresentParams", L"CreateDevice", L"could not set up drawing"})
+            EXPECT_EQ(line.find(noise), std::wstring::npos) << line.size();
     // The window's client area (its SDL window) is the logical size.
     SDL_Window* window = D3D8ResolveWindow(display->GetWindowHandle());
     ASSERT_NE(window, nullptr);

@@ -58,7 +58,7 @@ TEST_F(FileSystemSafetyTest, CreateDirLeavingTheUserRootIsRefused)
     for (const wchar_t* path : {L"../escaped", L"..\\escaped", L"..", L"sub/../../escaped"}) {
         LogWatch log;
         EXPECT_FALSE(fs.CreateDir(path, 0)) << ts::ToNarrow(path);
-        EXPECT_EQ(log.Count("can't Create Dir"), 1) << ts::ToNarrow(path);
+        EXPECT_EQ(log.Count("was not created: it lies outside the user folder"), 1) << ts::ToNarrow(path);
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "root/escaped"));
     EXPECT_EQ(Names(dir / "root"), std::vector<std::string>{"user"});

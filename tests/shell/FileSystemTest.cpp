@@ -114,7 +114,17 @@ TEST_F(FileSystemTest, WritesAreUserOnlyAndReadBack)
     EXPECT_TRUE(fs.ReadUserFile(out, L"saved games\\A.XML", true));
     EXPECT_EQ(AsString(out), "abcdef");
     EXPECT_FALSE(file.Write("abc", 3)) << "an empty holder writes nothing";
-    EXPECT_FALSE(fs.CreateDir(L"Saved Games", 0)) << "an existing folder is a failure";
+    {
+        LogWatch log;
+        EXPECT_FALSE(fs.CreateDir(L"Saved Games", 0)) << "an existing folder is not created again";
+        EXPECT_EQ(log.Count("folder"), 0) << "an existing folder is nothing to report";
+    }
+    {
+        LogWatch log;
+        WriteBytes(user + "/plain", "a file, not a folder");
+        EXPECT_FALSE(fs.CreateDir(L"plain", 0));
+        EXPECT_EQ(log.Count("'" + user + "/plain' could not be created (File exists)"), 1);
+    }
     EXPECT_FALSE(fs.CreateDir(L"x", ts::kDataRoot)) << "nothing is created in the game folder";
     EXPECT_FALSE(fs.OpenForWrite(file, L"x.txt", ts::kDataRoot, false));
     EXPECT_FALSE(std::filesystem::exists(data + "/x.txt"));
