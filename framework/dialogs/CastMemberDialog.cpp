@@ -1,6 +1,5 @@
 // The dialog: construction, the look, Clear, the listener and its notices,
-// the list box's arrows, and the operations that showing, closing and input
-// complete (their fixed answers here).  Depends on Cast (the dialog slots),
+// the list box's arrows and attaching.  Depends on Cast (the dialog slots),
 // AnimationManager (its clock and dialog dragging), DialogAttributes,
 // DialogItem, Image and Font.
 #include "framework/dialogs/CastMemberDialog.h"
@@ -251,7 +250,7 @@ void CastMemberDialog::CheckArrows() {
   RepaintAll(nullptr);
 }
 
-// ---- attaching; what showing, closing and input complete ------------------------------
+// ---- attaching; the controls of a dialog description come later ----------------------
 
 bool CastMemberDialog::AttachDialog(bool onTop) {
   if (!_cast) return false;
@@ -259,30 +258,5 @@ bool CastMemberDialog::AttachDialog(bool onTop) {
   return _cast->AttachDialog(this, _modeless, onTop);
 }
 
-bool CastMemberDialog::PreShow() { return false; }
-void CastMemberDialog::Show(int, int, int, int, bool) {}
-void CastMemberDialog::Center() {}
-void CastMemberDialog::DetachDialog() {}
-void CastMemberDialog::Detach() {}
-void CastMemberDialog::MouseDownOutsideOfDialog() {}
-bool CastMemberDialog::RefuseMouse() { return false; }
-bool CastMemberDialog::ProcessDialogClosing(DialogItem*, int) { return true; }
-bool CastMemberDialog::EnterKeyPressed() { return false; }
-bool CastMemberDialog::EscKeyPressed() { return false; }
 int CastMemberDialog::AddControlsFromConfig(ConfigFile*, std::wstring) { return 0; }
 void CastMemberDialog::SetKeyEquivalentsFromConfig() {}
-void CastMemberDialog::Cue(CastMember*, int, int) {}
-bool CastMemberDialog::MouseDown(int, int, int) { return false; }
-bool CastMemberDialog::MouseUp(int, int, int) { return false; }
-bool CastMemberDialog::MouseDrag(int, int) { return false; }
-bool CastMemberDialog::MouseMove(int, int, bool) { return false; }
-bool CastMemberDialog::KeyDown(SDLKey, SDLMod, unsigned short, bool) { return false; }
-bool CastMemberDialog::Dragged(Receiver* receiver) { return CastMember::Dragged(receiver); }
-void CastMemberDialog::MoveEnded() { CastMember::MoveEnded(); }
-void CastMemberDialog::Animate(unsigned now) { CastMember::Animate(now); }
-void CastMemberDialog::DoState(int) {}
-void CastMemberDialog::SetPriority(int priority, bool allowNegative) { CastMember::SetPriority(priority, allowNegative); }
-void CastMemberDialog::FadeIn(int alpha, unsigned ms, CueListener* listener) { CastMember::FadeIn(alpha, ms, listener); }
-void CastMemberDialog::FadeOut(int alpha, unsigned ms, CueListener* listener) {
-  CastMember::FadeOut(alpha, ms, listener);
-}

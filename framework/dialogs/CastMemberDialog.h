@@ -9,6 +9,12 @@
 //
 //   CastMemberDialog.cpp        construction, the look, Clear, listeners,
 //                               the notices, CheckArrows, the hooks
+//   CastMemberDialogShow.cpp    PreShow, Show and its layout, Center, the
+//                               state script (time-out, attention blink),
+//                               attaching, closing, the priority, fades
+//   CastMemberDialogInput.cpp   presses, drags, releases, pointer moves, the
+//                               hover, tooltip and caret steps, keys, the
+//                               dialog's own dragging
 //   CastMemberDialogItems.cpp   the add operations, look-ups, removals
 //   CastMemberDialogPaint.cpp   the canvas, background, painting, the
 //                               scaled geometry and the per-pixel hit test
@@ -79,6 +85,9 @@ class CastMemberDialog : public CastMember, public CueListener, public DialogLis
   void SetAlpha(int alpha) override;
   void FadeIn(int alpha, unsigned ms, CueListener* listener) override;
   void FadeOut(int alpha, unsigned ms, CueListener* listener) override;
+  // Nothing while a fade-out close runs.
+  void FadeShow(int alpha, unsigned ms, CueListener* listener) override;
+  void FadeHide(unsigned ms, CueListener* listener) override;
   bool OnPixel(int x, int y) override;
   int GetScaledX() override;
   int GetScaledY() override;
@@ -279,6 +288,25 @@ class CastMemberDialog : public CastMember, public CueListener, public DialogLis
  protected:
   // Resets the showing state.
   void Init();
+  // Show's layout: the size from the items, cut to 800 by 600 and 20 wider,
+  // and the standard buttons in a row from right to left.
+  void LayOut();
+  // Deletes the standard buttons an earlier Show added.
+  void RemoveStandardButtons();
+  // States 11 to 16: the Enter item's blink, or the dip without one.
+  void AttentionBlink(int state);
+  // The hover, tooltip and caret steps of a frame.
+  void AnimateInput(unsigned now);
+  bool HoverAllowed();
+  // The focused input's caret takes `on`; every other input shows none.
+  void DrawCarets(bool on);
+  // The last item (in painting order) under the point that can be hit.
+  DialogItem* ItemAt(int x, int y);
+  // Plays a named sound of the item (nothing for an empty name) and marks
+  // it played, so the item's next over sound is skipped once.
+  void PlayItemSound(DialogItem* item, const std::wstring& name);
+  // The animation manager's screen.
+  void ScreenSize(int& w, int& h) const;
   // Marks the background clean, redraws it and marks every item dirty.
   void UpdateAll();
   // Appends an item the dialog made (and now owns).

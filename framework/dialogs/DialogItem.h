@@ -122,6 +122,7 @@ class DialogItem : public Debug {
   void SetIndent(int indent) { _indent = indent; }
   void SetTextOffset(int offset) { _textOffset = offset; }
   void SetSpecialMode(bool on) { _specialMode = on; }
+  bool GetSpecialMode() const { return _specialMode; }
   void SetShadowDepth(int depth) { _shadowDepth = depth; }
   int GetSliderValue() const { return _sliderValue; }
   void SetSliderValue(int value) { _sliderValue = value; }
@@ -139,6 +140,7 @@ class DialogItem : public Debug {
   int GetCurrentRow() const { return _curRow; }
   void SetLineSize(int w, int h, int thickness) { _lineWidth = w; _lineHeight = h; _lineThickness = thickness; }
   void SetMaskChar(wchar_t c) { _maskChar = c; }
+  wchar_t GetMaskChar() const { return _maskChar; }
   void SetArrowWidth(int w) { _arrowWidth = w; }
   bool GetCaret() const { return _caretOn; }
   ImeHandler* GetImeHandler() const { return _ime; }
@@ -151,6 +153,7 @@ class DialogItem : public Debug {
   void SetMouseDownSound(std::wstring name) { _downSound = std::move(name); }
   void SetMouseUpSound(std::wstring name) { _upSound = std::move(name); }
   void SetSoundPlayed(bool on) { _soundPlayed = on; }
+  bool GetSoundPlayed() const { return _soundPlayed; }
   void SetColor2(Color c) { _shadowColour = c; }
   void SetBoxColor(Color& c) { _boxColour = c; }
   const Color& GetTextColor() const { return _textColour; }
