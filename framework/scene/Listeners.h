@@ -10,6 +10,7 @@
 //   DraggingListener   a member is being dragged
 //   Receiver           a drop or click target
 //   DialogAttachListener  a dialog was attached to or detached from a cast
+//   DialogListener     what the user did in a dialog
 //   KeyListener        a key was typed into a text input
 #pragma once
 
@@ -93,6 +94,30 @@ class DialogAttachListener {
   // top: the top dialog slot (true) or the modal slot (false).
   virtual void DialogAttached(CastMemberDialog* dialog, int id, bool top) {}
   virtual void DialogDetached(CastMemberDialog* dialog, int id, bool top) {}
+};
+
+// Told by a dialog (CastMemberDialog) what its user did; dialogId is the
+// dialog's id.  A dialog tells its own operations first, then its external
+// listener.  The two DialogItemSet forms differ in their last argument:
+// callers pass a std::wstring for the text form (a bare literal would pick
+// the bool form).
+class DialogListener {
+ public:
+  DialogListener() = default;
+  DialogListener(const DialogListener&) {}
+  DialogListener& operator=(const DialogListener&) { return *this; }
+  virtual ~DialogListener() = default;
+  // The dialog's time-out ran out.
+  virtual void DialogTimesUp(int dialogId) {}
+  // A button was clicked or its key pressed.
+  virtual void DialogButtonClicked(int dialogId, int itemId, int value) {}
+  // A text input's text, when the dialog is confirmed.
+  virtual void DialogItemSet(int dialogId, int itemId, int subId, std::wstring text) {}
+  // An item's state (a slider: its value in place of subId, false).
+  virtual void DialogItemSet(int dialogId, int itemId, int subId, bool state) {}
+  virtual void DialogDetached(int dialogId) {}
+  // A hook for listeners; dialogs never call it.
+  virtual void DialogButtonClickSound() {}
 };
 
 // Told by a text input (CastMemberTextInput) about the keys typed into it;

@@ -69,12 +69,22 @@ struct Fixture {
     std::string required =
         "# what the code names\n"
         "list xml/Resources.xml:appResources\n"
-        "image a\nimage a2\nsound Click_1\nfile CFG/vendor.cfg\nxml xml/doc.xml\n";
+        "image a\nimage a2\nsound Click_1\nfile CFG/vendor.cfg\nxml xml/doc.xml\n"
+        "loose cfg/splash.cfg\nloose snd/AU_TYPECLICK.ogg\nloosesound AU_TYPECLICK\n";
+    // Files beside data.zip.
+    std::map<std::string, std::string> loose = {
+        {"cfg/splash.cfg", "[background]\ncursorshadow=4,4\n\n[Sounds]\n# typing\nau_typeclick=snd/AU_TYPECLICK.ogg # inline\n"},
+        {"snd/AU_TYPECLICK.ogg", "OggS..."},
+    };
     bool writeZip = true;
 
     void Write(const std::string& game) const
     {
         fs::create_directories(game + "/audio");
+        for (const auto& [name, bytes] : loose) {
+            fs::create_directories(fs::path(game + "/" + name).parent_path());
+            ASSERT_TRUE(tools::WriteFileReplacing(game + "/" + name, bytes, nullptr));
+        }
         if (writeZip) {
             tools::ZipWriter zip(ts::ShellSettings().ArchivePassword());
             for (const auto& [name, bytes] : archive)
@@ -105,7 +115,7 @@ TEST(ContentCheck, ASoundFolderPasses)
         ADD_FAILURE() << e;
     EXPECT_EQ(report.lists, 1u);
     EXPECT_EQ(report.images, 2u);
-    EXPECT_EQ(report.sounds, 2u);  // the list's sound and the named one
+    EXPECT_EQ(report.sounds, 3u);  // the list's sound, the named one and the loose one
     EXPECT_GE(report.firstListMs, 0.0);
 }
 
@@ -168,8 +178,15 @@ TEST(ContentCheck, ReportsEachFault)
          "image q at xml/scripts/other.xml:otherResources row 1: file images/q.png is missing"},
         {"a document the code does not name yet", [](Fixture& f) { f.archive["xml/broken.xml"] = "<a>"; },
          "XML document xml/broken.xml does not parse"},
-        {"loose file missing", [](Fixture& f) { f.required += "loose cfg/splash.cfg\n"; },
+        {"loose file missing", [](Fixture& f) { f.loose.erase("cfg/splash.cfg"); },
          "loose file cfg/splash.cfg is missing"},
+        {"loose sound no settings file registers", [](Fixture& f) { f.required += "loosesound AU_BEEP\n"; },
+         "loose sound AU_BEEP is registered in the \"sounds\" section of no loose settings file"},
+        {"loose sound outside the sounds section",
+         [&](Fixture& f) { replace(f.loose["cfg/splash.cfg"], "[Sounds]", "[Other]"); },
+         "loose sound AU_TYPECLICK is registered in the \"sounds\" section of no loose settings file"},
+        {"loose sound's file missing", [](Fixture& f) { f.loose.erase("snd/AU_TYPECLICK.ogg"); },
+         "loose sound AU_TYPECLICK (registered by cfg/splash.cfg) names snd/AU_TYPECLICK.ogg, which is missing"},
     };
     for (const Case& c : cases) {
         Fixture f;

@@ -5,7 +5,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -33,7 +35,7 @@ struct Line {
 
 bool ParseRequired(const std::string& text, std::vector<Line>* lines, std::string* error)
 {
-    static const char* kKinds[] = {"list", "xml", "image", "font", "sound", "file", "loose"};
+    static const char* kKinds[] = {"list", "xml", "image", "font", "sound", "file", "loose", "loosesound"};
     std::istringstream in(text);
     std::string raw;
     int number = 0;
@@ -139,6 +141,10 @@ public:
             else if (l.kind == "loose")
                 CheckLoose(l.value);
         }
+        for (const Line& l : lines) {
+            if (l.kind == "loosesound")
+                CheckLooseSound(l.value, lines);
+        }
         CheckEveryDocument();
     }
 
@@ -196,6 +202,73 @@ private:
         std::error_code ec;
         if (!fs::is_regular_file(fs::path(game_) / path, ec))
             Error("loose file " + path + " is missing from the game folder");
+    }
+
+    // A sound the plug-in plays by name: one of the loose settings files the
+    // list names registers it in its "sounds" section, and the file it
+    // names lies loose.
+    void CheckLooseSound(const std::string& name, const std::vector<Line>& lines)
+    {
+        ++report_->sounds;
+        for (const Line& l : lines) {
+            const std::string& path = l.value;
+            if (l.kind != "loose" || path.size() < 4 || path.compare(path.size() - 4, 4, ".cfg") != 0)
+                continue;
+            std::string file;
+            if (!LooseSoundIn(path, name, &file))
+                continue;
+            std::error_code ec;
+            if (file.empty() || !fs::is_regular_file(fs::path(game_) / file, ec))
+                Error("loose sound " + name + " (registered by " + path + ") names " +
+                      (file.empty() ? std::string("no file") : file) + ", which is missing from the game folder");
+            return;
+        }
+        Error("loose sound " + name + " is registered in the \"sounds\" section of no loose settings file");
+    }
+
+    // Whether the loose settings file registers the sound; its file in *file.
+    // Sections and keys are matched without regard to case, as the plug-in's
+    // settings reader does; "#" and ";" begin comments.
+    bool LooseSoundIn(const std::string& path, const std::string& name, std::string* file)
+    {
+        std::ifstream in(fs::path(game_) / path);
+        std::string raw;
+        bool inSounds = false;
+        while (std::getline(in, raw)) {
+            const size_t hash = raw.find('#');
+            if (hash != std::string::npos)
+                raw.erase(hash);
+            const std::string line = Trim(raw);
+            if (line.empty() || line[0] == ';')
+                continue;
+            if (line.front() == '[') {
+                const size_t close = line.find(']');
+                inSounds = close != std::string::npos && Lower(Trim(line.substr(1, close - 1))) == "sounds";
+                continue;
+            }
+            const size_t eq = line.find('=');
+            if (!inSounds || eq == std::string::npos || Lower(Trim(line.substr(0, eq))) != Lower(name))
+                continue;
+            *file = Trim(line.substr(eq + 1));
+            return true;
+        }
+        return false;
+    }
+
+    static std::string Trim(const std::string& s)
+    {
+        const size_t a = s.find_first_not_of(" \t\r");
+        if (a == std::string::npos)
+            return "";
+        const size_t b = s.find_last_not_of(" \t\r");
+        return s.substr(a, b - a + 1);
+    }
+
+    static std::string Lower(std::string s)
+    {
+        for (char& c : s)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return s;
     }
 
     void CheckDefined(const std::string& id, const wchar_t* kind, const std::string& what)

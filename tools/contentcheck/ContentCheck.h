@@ -13,6 +13,9 @@
 //   image ID, font ID, sound EVENT   ids the code names
 //   file PATH      a file read through the game's file system
 //   loose PATH     a file that must lie loose in the game folder
+//   loosesound NAME  a sound the plug-in plays by name: a loose settings
+//                  file ("loose ....cfg") registers it in its "sounds"
+//                  section and the file it names lies loose
 #pragma once
 
 #include <string>

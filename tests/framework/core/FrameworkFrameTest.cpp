@@ -161,16 +161,14 @@ TEST_F(FrameworkFrame, PadEmulatedClickPressesAtTheCursor) {
 
 TEST_F(FrameworkFrame, ModalDialogKeepsPressesFromSubScenes) {
   AddSub("a", &mainCast);
-  CastMemberDialog* dialog = new CastMemberDialog(false);
-  dialog->SetCast(&mainCast);
+  CastMemberDialog* dialog = new CastMemberDialog(&mainCast, 0, nullptr, nullptr);
   fw->OnRButtonDown(3, 4);
   mainCast.SetDialog(0, dialog);
   fw->OnRButtonDown(3, 4);
   dialog->SetModeless(true);
   fw->OnMButtonDown(3, 4);
   // A top dialog over the modeless one is the cast's dialog: modal again.
-  CastMemberDialog* top = new CastMemberDialog(false);
-  top->SetCast(&mainCast);
+  CastMemberDialog* top = new CastMemberDialog(&mainCast, 0, nullptr, nullptr);
   mainCast.SetDialog(1, top);
   fw->OnLButtonDown(3, 4);
   EXPECT_EQ(log, (Log{"a.MouseDown(3,4,3)", "main.MouseDown(3,4,3)", "main.MouseDown(3,4,3)", "a.MouseDown(3,4,2)",

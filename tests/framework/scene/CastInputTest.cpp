@@ -56,7 +56,8 @@ class InputMember : public CastMember {
 class TestDialog : public CastMemberDialog {
  public:
   TestDialog(std::string tag, Log* log, Cast* cast, bool modeless, int x = 0, int y = 0, int w = 50, int h = 50)
-      : CastMemberDialog(modeless), tag(std::move(tag)), log(log) {
+      : CastMemberDialog(cast, 0, nullptr, nullptr), tag(std::move(tag)), log(log) {
+    SetModeless(modeless);
     SetDimensions(w, h);
     Move(x, y, false);
     AllowInput(true);
@@ -68,6 +69,8 @@ class TestDialog : public CastMemberDialog {
   bool MouseMove(int x, int y, bool inside) override {
     return Note(std::string(inside ? "move in " : "move out ") + Xy(x, y));
   }
+  // The test dialog has no canvas: all of its area counts as its pixels.
+  bool OnPixel(int, int) override { return true; }
   void MouseDownOutsideOfDialog() override { Note("outside"); }
   void Detach() override { Note("Detach"); }
   void SetMembersDirty() override { Note("SetMembersDirty"); }

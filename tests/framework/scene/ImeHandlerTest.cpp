@@ -30,15 +30,14 @@ class ImeHandlerTest : public membertest::MemberClockFixture {
     InputMethod_Reset();
     kxime::SetAvailable(true);
     font = std::make_unique<Font>(kxtest::kDejaVuSansWide, 14);
-    dialog = new CastMemberDialog();
-    dialog->SetCast(cast.get());
+    dialog = new CastMemberDialog(cast.get(), 0, nullptr, nullptr);
     dialog->Move(100, 50, false);
-    item.SetDialog(dialog);
-    item.SetPosition(10, 5);
+    item = std::make_unique<DialogItem>(dialog, DialogItem::kText, 10, 5, 0, 0, 0, false, 0, 0);
     handler = std::make_unique<ImeHandler>();
   }
   void TearDown() override {
     handler.reset();
+    item.reset();
     cast.reset();
     font.reset();
     InputMethod_Quit();
@@ -56,13 +55,13 @@ class ImeHandlerTest : public membertest::MemberClockFixture {
 
   std::unique_ptr<Font> font;
   CastMemberDialog* dialog = nullptr;
-  DialogItem item;
+  std::unique_ptr<DialogItem> item;
   std::unique_ptr<ImeHandler> handler;
 };
 
 TEST_F(ImeHandlerTest, StartsOnceAndPlacesTheComposition) {
   ASSERT_TRUE(handler->IsAvailable());
-  ASSERT_EQ(handler->StartInput(&item, font.get()), 1);
+  ASSERT_EQ(handler->StartInput(item.get(), font.get()), 1);
   DialogItem other;
   EXPECT_EQ(handler->StartInput(&other, font.get()), 0);
   CastMemberText* shown = handler->GetCastMemberText();
@@ -77,13 +76,13 @@ TEST_F(ImeHandlerTest, StartsOnceAndPlacesTheComposition) {
 TEST_F(ImeHandlerTest, SecondModuleInitLeavesAHandlerUnavailable) {
   ImeHandler late;  // the module is initialised already: 1
   EXPECT_FALSE(late.IsAvailable());
-  EXPECT_EQ(late.StartInput(&item, font.get()), 0);
-  EXPECT_EQ(late.EndInput(&item), 0);
+  EXPECT_EQ(late.StartInput(item.get(), font.get()), 0);
+  EXPECT_EQ(late.EndInput(item.get()), 0);
 }
 
 TEST_F(ImeHandlerTest, CompositionIsCutToTwelveWithTheItem) {
-  item.SetText(L"abcd");
-  handler->StartInput(&item, font.get());
+  item->SetText(L"abcd");
+  handler->StartInput(item.get(), font.get());
   Event(0, nullptr, 0);
   EXPECT_TRUE(handler->IsImeOpen());
   Event(1, L"0123456789xyz", 26);  // the cursor at the end
@@ -97,31 +96,31 @@ TEST_F(ImeHandlerTest, CompositionIsCutToTwelveWithTheItem) {
 }
 
 TEST_F(ImeHandlerTest, CommittedResultsAreCutAtTwelve) {
-  item.SetText(L"hello");
-  handler->StartInput(&item, font.get());
+  item->SetText(L"hello");
+  handler->StartInput(item.get(), font.get());
   Event(0, nullptr, 0);
   Event(1, L"wor", 6);
   Event(2, L"worldwide", 18);
-  EXPECT_EQ(item.GetText(), L"helloworldwi");
+  EXPECT_EQ(item->GetText(), L"helloworldwi");
   EXPECT_EQ(Shown(), L"");
   EXPECT_EQ(handler->GetCompositionLength(), 0);
   Event(2, L"more", 8);  // the item is full
-  EXPECT_EQ(item.GetText(), L"helloworldwi");
+  EXPECT_EQ(item->GetText(), L"helloworldwi");
 }
 
 TEST_F(ImeHandlerTest, CommitLongerThanTheBufferStopsAtItsEnd) {
-  handler->StartInput(&item, font.get());
+  handler->StartInput(item.get(), font.get());
   Event(0, nullptr, 0);
   const std::wstring huge(3 * ImeHandler::kResultBufferUnits, L'q');
   Event(2, huge.c_str(), 0);
-  EXPECT_EQ(item.GetText(), std::wstring(12, L'q'));
+  EXPECT_EQ(item->GetText(), std::wstring(12, L'q'));
   EXPECT_EQ(InputMethod_GetEventNumber(), 0);
   EXPECT_EQ(ImeHandler::ResultBuffer(), L"");
 }
 
 TEST_F(ImeHandlerTest, KeysBelongToTheEditorWhileItIsOn) {
   EXPECT_EQ(handler->OnKeyDown(SDLK_a, KMOD_NONE, 'a'), 1);  // nothing edited
-  handler->StartInput(&item, font.get());
+  handler->StartInput(item.get(), font.get());
   EXPECT_EQ(handler->OnKeyDown(SDLK_a, KMOD_NONE, 'a'), 1);  // editor off
   Event(0, nullptr, 0);
   EXPECT_EQ(handler->OnKeyDown(SDLK_a, KMOD_NONE, 'a'), 0);
@@ -144,30 +143,30 @@ TEST_F(ImeHandlerTest, CaretIsRedWhileTheEditorIsOn) {
 }
 
 TEST_F(ImeHandlerTest, EndInputKeepsTheComposition) {
-  item.SetText(L"ab");
-  handler->StartInput(&item, font.get());
+  item->SetText(L"ab");
+  handler->StartInput(item.get(), font.get());
   CastMemberText* shown = handler->GetCastMemberText();
   Event(0, nullptr, 0);
   Event(1, L"cd", 4);
   const int closes = kxime::OpenStatusCalls();
-  EXPECT_EQ(handler->EndInput(&item), 1);
-  EXPECT_EQ(item.GetText(), L"abcd");
+  EXPECT_EQ(handler->EndInput(item.get()), 1);
+  EXPECT_EQ(item->GetText(), L"abcd");
   EXPECT_EQ(handler->GetCastMemberText(), nullptr);
   EXPECT_EQ(handler->GetItem(), nullptr);
   EXPECT_EQ(kxime::OpenStatusCalls(), closes + 1);
   EXPECT_FALSE(cast->Contains(shown));
   cast->EndAnimationCycle();  // the member's deletion completes
-  EXPECT_EQ(handler->EndInput(&item), 0);
-  EXPECT_EQ(handler->StartInput(&item, font.get()), 1);  // a new edit may begin
+  EXPECT_EQ(handler->EndInput(item.get()), 0);
+  EXPECT_EQ(handler->StartInput(item.get(), font.get()), 1);  // a new edit may begin
 }
 
 TEST_F(ImeHandlerTest, CastMayDeleteTheCompositionFirst) {
-  handler->StartInput(&item, font.get());
+  handler->StartInput(item.get(), font.get());
   cast->SafeDelete(handler->GetCastMemberText());
   cast->EndAnimationCycle();
   EXPECT_EQ(handler->GetCastMemberText(), nullptr);
-  EXPECT_EQ(handler->EndInput(&item), 1);
-  EXPECT_EQ(item.GetText(), L"");
+  EXPECT_EQ(handler->EndInput(item.get()), 1);
+  EXPECT_EQ(item->GetText(), L"");
 }
 
 }  // namespace imehandlertest
