@@ -117,6 +117,72 @@ TEST_F(ItemTest, AnEffectOutlivingItsItemAndAnItemOutlivingItsEffect) {
   EXPECT_TRUE(cast->Contains(I(0, 0)));
 }
 
+// The pointer must rest 75 ms on an item before its hover cycle starts.
+TEST_F(ItemTest, HoverStartsAfterSeventyFiveMillisecondsAtRest) {
+  Build({"2"});
+  JewelItem* jewel = I(0, 0);
+  const int x = jewel->GetX() + 5, y = jewel->GetY() + 5;
+  struct Case {
+    unsigned at;  // ms after the pointer came to rest
+    bool cycling;
+  } cases[] = {{0, false}, {74, false}, {75, true}};
+  host.clock = 5000;
+  for (const Case& c : cases) {
+    host.clock = 5000 + c.at;
+    jewel->OnMouseOver(x, y, true);
+    EXPECT_EQ(jewel->IsCycling(), c.cycling) << c.at;
+  }
+  // Leaving forgets the rest: coming back waits 75 ms again.
+  Run(200);
+  jewel->OnMouseOver(x + 100, y, false);
+  Run(200);
+  EXPECT_EQ(jewel->GetFrame(), 0);
+  host.clock = 9000;
+  jewel->OnMouseOver(x, y, true);
+  host.clock = 9074;
+  jewel->OnMouseOver(x, y, true);
+  EXPECT_FALSE(jewel->IsCycling());
+  host.clock = 9075;
+  jewel->OnMouseOver(x, y, true);
+  EXPECT_TRUE(jewel->IsCycling());
+}
+
+// After the wand, free gold shows no coin and sends no 668 until a match
+// animation has run to its end; the next one does.
+TEST_F(ItemTest, NoCoinOrHostEventAfterTheWandUntilAMatchEnds) {
+  Build({"jj"});  // free gold (19)
+  rig.config->Write(L"spacesitems", L"item19mframes", L"9");
+  host.freeGoldUsed = true;
+  I(0, 0)->StartRemoval(51, false);  // starts at once
+  I(1, 0)->StartRemoval(79, false);  // starts 4201 ms later
+  Run(1000);
+  EXPECT_TRUE(host.events.empty());
+  EXPECT_EQ(Named(L"Special Coin Animation"), 0);
+  EXPECT_FALSE(host.freeGoldUsed);  // the first match ended
+  Run(4000);
+  EXPECT_EQ(host.events, std::vector<int>{668});
+  EXPECT_EQ(Game().settled, 2);
+}
+
+TEST_F(ItemTest, TheMarkerShowsItsFourFramesAt100MsEach) {
+  Build({"2"});
+  EXPECT_FALSE(marker->IsOnScreen());  // parked at (-10000, -10000)
+  marker->MoveToSpace(S(0, 0));
+  EXPECT_TRUE(marker->IsOnScreen());
+  std::vector<int> frames;
+  Run(50);
+  for (int i = 0; i < 6; ++i) {
+    frames.push_back(marker->GetFrame());
+    Run(100);
+  }
+  EXPECT_EQ(frames, (std::vector<int>{0, 1, 2, 3, 0, 1}));
+  marker->MoveToSpace(nullptr);  // forgets the cell and stays
+  EXPECT_EQ(marker->GetX(), S(0, 0)->GetX());
+  marker->Park();
+  EXPECT_FALSE(marker->IsOnScreen());
+  EXPECT_EQ(marker->GetMode(), 0);
+}
+
 TEST_F(ItemTest, ThePopUpRisesInTwoHalvesAndIsDeletedOnce) {
   rig.config->popupPointsTime = 1000;
   rig.config->popupPointsDistance = 40;

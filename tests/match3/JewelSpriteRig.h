@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/core/ConfigFile.h"
+#include "framework/scene/Canvas.h"
 #include "framework/scene/Image.h"
 #include "framework/scene/ImageResource.h"
 #include "match3/JewelBoardHost.h"
@@ -38,6 +39,8 @@ class RecordingBoardHost : public JewelBoardHost {
   JewelSpace* markerSpace = nullptr;
   ConfigFile* anims[10] = {};
   int pendingCharges = 0, matchCount = -1, ticks = 0, released = 0, sparkles = 0, idleDelay = 0;
+  int chargesUsed = 0;
+  std::vector<int> freeGoldModes;
   bool hint8 = false;
 
   size_t Count(const std::wstring& name) const {
@@ -86,8 +89,12 @@ class RecordingBoardHost : public JewelBoardHost {
     hints.push_back(hint);
     return hint == 8 && hint8;
   }
-  void SetFreeGoldMode(int) override {}
-  void UseFreeGoldCharge() override {}
+  // Leaving the wand mode gives the normal cursor back, as the script does.
+  void SetFreeGoldMode(int mode) override {
+    freeGoldModes.push_back(mode);
+    if (mode == 1) cursor = kCursorNormal;
+  }
+  void UseFreeGoldCharge() override { ++chargesUsed; }
   void EmitSparkles(int n, int, int) override { sparkles += n; }
   void QueueGoldShimmer(bool) override {}
   void ComposeBoardBackground() override {}
@@ -95,13 +102,18 @@ class RecordingBoardHost : public JewelBoardHost {
   void ReleaseHintedItems() override { ++released; }
 };
 
-// A strip of `frames` cels of 40 x 40 in memory.
+// A strip of `frames` cels of 40 x 40 in memory, 32-bit with alpha (the
+// test cast has no default pixel format: a strip without a format of its
+// own would have no canvas, so no frames, and no cycle would ever run).
 struct Strip {
   std::unique_ptr<ImageResource> sheet;
   std::unique_ptr<Image> image;
-  explicit Strip(int frames)
-      : sheet(std::make_unique<ImageResource>(frames, 1, 40, 40, nullptr, false)),
-        image(std::make_unique<Image>(sheet.get(), 0, 0, false, false)) {}
+  Strip() = default;
+  explicit Strip(int frames) { Make(frames); }
+  void Make(int frames) {
+    sheet = std::make_unique<ImageResource>(frames, 1, 40, 40, Canvas::kPerPixelAlphaFormat, false);
+    image = std::make_unique<Image>(sheet.get(), 0, 0, false, false);
+  }
 };
 
 inline std::unique_ptr<ConfigFile> Description(const std::string& text) {
@@ -113,6 +125,10 @@ class SpriteFixture : public membertest::MemberClockFixture {
  protected:
   void SetUp() override {
     MemberClockFixture::SetUp();
+    item.Make(11);
+    match.Make(9);
+    space.Make(4);
+    ASSERT_EQ(item.image->GetNumFrames(), 11);
     rig.Start(1);
     host.cast = cast.get();
     for (int k = 0; k < JewelConfigFile::kItemKinds; ++k) {
@@ -134,6 +150,10 @@ class SpriteFixture : public membertest::MemberClockFixture {
                         &rig.config->itemImagesFall})
       table->fill(nullptr);
     rig.config->markerMoveImage = rig.config->markerSelectImage = nullptr;
+    absent.clear();
+    item = Strip();  // their pixels go while SDL is still up
+    match = Strip();
+    space = Strip();
     MemberClockFixture::TearDown();
   }
   // The board's sprites over the model's board.
@@ -161,6 +181,12 @@ class SpriteFixture : public membertest::MemberClockFixture {
       }
     host.sounds.clear();
   }
+  // Members of the cast with the name.
+  int Named(const std::wstring& name) {
+    int n = 0;
+    for (CastMember* m : cast->GetCastMembers()) n += m->GetName() == name;
+    return n;
+  }
   JewelSpace* S(int c, int r) { return board->GetSpace(c, r); }
   JewelItem* I(int c, int r) { return S(c, r)->GetItem(); }
   // Clicks 20 ms apart (closer ones are swallowed by the pad's repeat guard).
@@ -175,7 +201,7 @@ class SpriteFixture : public membertest::MemberClockFixture {
 
   BoardRig rig;
   RecordingBoardHost host;
-  Strip item{11}, match{9}, space{4};
+  Strip item, match, space;  // 11, 9 and 4 cels, made in SetUp
   JewelMarker* marker = nullptr;
   std::unique_ptr<JewelGame> board;
   std::vector<std::unique_ptr<JewelSpace>> absent;
