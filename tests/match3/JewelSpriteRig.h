@@ -114,6 +114,11 @@ struct Strip {
     sheet = std::make_unique<ImageResource>(frames, 1, 40, 40, Canvas::kPerPixelAlphaFormat, false);
     image = std::make_unique<Image>(sheet.get(), 0, 0, false, false);
   }
+  // The image before its sheet.
+  void Reset() {
+    image.reset();
+    sheet.reset();
+  }
 };
 
 inline std::unique_ptr<ConfigFile> Description(const std::string& text) {
@@ -151,9 +156,9 @@ class SpriteFixture : public membertest::MemberClockFixture {
       table->fill(nullptr);
     rig.config->markerMoveImage = rig.config->markerSelectImage = nullptr;
     absent.clear();
-    item = Strip();  // their pixels go while SDL is still up
-    match = Strip();
-    space = Strip();
+    item.Reset();  // their pixels go while SDL is still up
+    match.Reset();
+    space.Reset();
     MemberClockFixture::TearDown();
   }
   // The board's sprites over the model's board.
