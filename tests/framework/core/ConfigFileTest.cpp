@@ -273,6 +273,29 @@ TEST_F(ConfigTest, DefineCyclesEnd) {
   EXPECT_LT(d.size(), 200000u);
 }
 
+// Run-time values are seen by look-ups and by references to them, but the
+// file stays unchanged, and a later change by its owner writes only what
+// the owner stored.
+TEST_F(ConfigTest, RunTimeValuesAreNeverWrittenBack) {
+  ConfigFile::TurnEncryption(false);
+  Put("r.cfg", "[Defines]\nspeed=[[1/9]]\n[s]\nk=>>speed\n");
+  {
+    ConfigFile cfg(L"r.cfg");
+    cfg.SetRunTimeValue(L"Defines", L"speed", L"7");
+    EXPECT_EQ(cfg.Value(L"s", L"k", L"").Text(), L"7");
+    EXPECT_FALSE(cfg.IsChanged());
+    ASSERT_TRUE(cfg.Flush());
+    EXPECT_FALSE(fs::exists(User("r.cfg")));
+    cfg.Write(L"s", L"n", 1);
+    ASSERT_TRUE(cfg.Flush());
+  }
+  ConfigFile reread(L"r.cfg");
+  EXPECT_EQ(testsupport::ReadAll(User("r.cfg")), "\n[Defines]\r\nspeed=[[1/9]]\r\n\n[s]\r\nk=>>speed\r\nn=1\r\n");
+  reread.SetRunTimeValue(L"s", L"n", L"run");
+  reread.Write(L"s", L"n", 2);
+  EXPECT_EQ(reread.Value(L"s", L"n", L"").Text(), L"2") << "the owner's write replaces the run-time value";
+}
+
 TEST_F(ConfigTest, FlushWritesSortedSectionsAndBackup) {
   ConfigFile::_disableCfgBackupGeneration = false;
   Put("w.cfg", "# comment\n[b]\nk=old\n");
