@@ -296,6 +296,47 @@ TEST_F(ConfigTest, RunTimeValuesAreNeverWrittenBack) {
   EXPECT_EQ(reread.Value(L"s", L"n", L"").Text(), L"2") << "the owner's write replaces the run-time value";
 }
 
+// A chain of defines that fans out, each naming the next ten times, neither
+// nests deep nor grows, so only the replacement budget of one look-up stops
+// it: the look-up returns at once and says so in the log.
+TEST_F(ConfigTest, AFanOutOfDefinesStopsAtTheReplacementBudget) {
+  LoadGlobals("[x]\ny=1\n", "[text]\n");
+  Debug::CloseDebugFile();
+  Debug::AllowDebugDotText(true);
+  Debug on;
+  on.DebugOn(true);
+  auto tens = [](char next) {
+    std::string text;
+    for (int i = 0; i < 10; ++i) text += std::string("<") + next + ">";
+    return text;
+  };
+  struct Case {
+    const char* name;
+    std::string chain;  // the defines from the one looked up to the last, which is empty
+  } cases[] = {
+      {"four levels (10^4 look-ups)", "ABCDZ"},
+      {"eight levels (10^8 look-ups)", "ABCDEFGHZ"},
+  };
+  for (const Case& c : cases) {
+    std::string text = "[Defines]\n";
+    for (size_t i = 0; i + 1 < c.chain.size(); ++i) text += std::string(1, c.chain[i]) + "=" + tens(c.chain[i + 1]) + "\n";
+    text += std::string(1, c.chain.back()) + "=\n[s]\nk=<A>\n";
+    Put("fan.cfg", text);
+    ConfigFile cfg(L"fan.cfg");
+    Debug::DebugFlush();
+    const size_t mark = testsupport::ReadAll(User("debug.txt")).size();
+    const auto start = std::chrono::steady_clock::now();
+    cfg.Value(L"s", L"k", L"");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << c.name;
+    Debug::DebugFlush();
+    // Stop before the long chain when the short one already runs unbudgeted.
+    ASSERT_NE(testsupport::ReadAll(User("debug.txt")).find("stopped: its defines refer", mark), std::string::npos)
+        << c.name;
+  }
+  Debug::CloseDebugFile();
+  Debug::AllowDebugDotText(false);
+}
+
 TEST_F(ConfigTest, FlushWritesSortedSectionsAndBackup) {
   ConfigFile::_disableCfgBackupGeneration = false;
   Put("w.cfg", "# comment\n[b]\nk=old\n");
