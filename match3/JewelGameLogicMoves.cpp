@@ -64,8 +64,11 @@ bool JewelGameLogic::RecordMove(int c1, int r1, int c2, int r2, bool stopAtFirst
 bool JewelGameLogic::FindPossibleMoves(bool stopAtFirst) {
   _firstCells.clear();
   _secondCells.clear();
+  // The cell an item leaves obeys the swap rules (TrySwap): it must be a
+  // playable space, neither buried nor iced, nor a trap, catcher or goal lock.
+  auto leavable = [&](int c, int r) { return _spaces[c][r] >= 0 && !IsTrapCatcherOrLock(c, r); };
   auto emptyTrap = [&](int c, int r) { return _spaces[c][r] == kTrap && _items[c][r] == 0; };
-  auto freeMonkey = [&](int c, int r) { return _items[c][r] == kMonkey && _spaces[c][r] != kTrap; };
+  auto freeMonkey = [&](int c, int r) { return _items[c][r] == kMonkey && leavable(c, r); };
   for (int r = _rows - 1; r >= 0; --r)
     for (int c = 0; c + 1 < _columns; ++c) {
       if (TryMove(c, r, c + 1, r, true)) {
@@ -84,7 +87,8 @@ bool JewelGameLogic::FindPossibleMoves(bool stopAtFirst) {
         if (RecordMove(c, r, c, r - 1, stopAtFirst)) return true;
       } else if (freeMonkey(c, r - 1) && emptyTrap(c, r)) {
         if (RecordMove(c, r - 1, c, r, stopAtFirst)) return true;
-      } else if (_items[c][r] == kDelicate && _spaces[c][r - 1] == kCatcher && _items[c][r - 1] == 0) {
+      } else if (_items[c][r] == kDelicate && leavable(c, r) && _spaces[c][r - 1] == kCatcher &&
+                 _items[c][r - 1] == 0) {
         if (RecordMove(c, r, c, r - 1, stopAtFirst)) return true;
       }
     }

@@ -100,6 +100,10 @@ class ConfigFile : public Debug {
   void Write(const std::wstring& section, const std::wstring& key, const FrPoint& value);
   void Write(const std::wstring& section, const std::wstring& key, const Dimension& value);
   void Write(const std::wstring& section, const std::wstring& key, const Color& value);
+  // A value held in memory only (a sprite script's run-time define): look-ups
+  // see it in place of the file's own value, the file is not marked changed
+  // and Flush never writes it.  A later Write or delete of the key drops it.
+  void SetRunTimeValue(const std::wstring& section, const std::wstring& key, const std::wstring& value);
   void DeleteKey(const std::wstring& section, const std::wstring& key);
   void DeleteSection(const std::wstring& section);
   virtual void AllowFlushes(bool allow) { _flushesAllowed = allow; }
@@ -187,6 +191,7 @@ class ConfigFile : public Debug {
   int _errors = 0;
   std::wstring _fileName;
   std::map<std::wstring, std::wstring> _keys;
+  std::map<std::wstring, std::wstring> _runTimeValues;  // same keys; never written
   bool _changed = false;
   bool _pauseBetweenLoads;
   bool _ownFastFailure;

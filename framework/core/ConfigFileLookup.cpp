@@ -69,6 +69,10 @@ MultiType ConfigFile::Find(const std::wstring& section, const std::wstring& key)
     if (UsesDebugVar()) DebugVar2(0, L"Looking for Strings %ls, %ls", section.c_str(), key.c_str());
     return MultiType(kDoesNotExist);
   }
+  if (!_runTimeValues.empty()) {
+    auto held = _runTimeValues.find(section + L"/" + key);
+    if (held != _runTimeValues.end()) return MultiType(Expand(held->second));
+  }
   if (it == _keys.end() && _globalCfg) it = _keys.find(L"globals/" + key);
   if (it == _keys.end()) {
     if (_parent && _parent != this) return _parent->Find(section, key);

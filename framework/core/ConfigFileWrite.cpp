@@ -7,8 +7,14 @@
 #include "framework/core/OutputFile.h"
 
 void ConfigFile::Write(const std::wstring& section, const std::wstring& key, const std::wstring& value) {
-  _keys[section + L"/" + key] = value;
+  const std::wstring name = section + L"/" + key;
+  _runTimeValues.erase(name);
+  _keys[name] = value;
   MarkChanged();
+}
+
+void ConfigFile::SetRunTimeValue(const std::wstring& section, const std::wstring& key, const std::wstring& value) {
+  _runTimeValues[section + L"/" + key] = value;
 }
 
 void ConfigFile::Write(const std::wstring& section, const std::wstring& key, const wchar_t* value) {
@@ -38,14 +44,17 @@ void ConfigFile::Write(const std::wstring& section, const std::wstring& key, con
 }
 
 void ConfigFile::DeleteKey(const std::wstring& section, const std::wstring& key) {
+  _runTimeValues.erase(section + L"/" + key);
   _keys.erase(section + L"/" + key);
   MarkChanged();
 }
 
 void ConfigFile::DeleteSection(const std::wstring& section) {
   const std::wstring prefix = section + L"/";
-  auto it = _keys.lower_bound(prefix);
-  while (it != _keys.end() && it->first.compare(0, prefix.size(), prefix) == 0) it = _keys.erase(it);
+  for (auto* map : {&_keys, &_runTimeValues}) {
+    auto it = map->lower_bound(prefix);
+    while (it != map->end() && it->first.compare(0, prefix.size(), prefix) == 0) it = map->erase(it);
+  }
   MarkChanged();
 }
 

@@ -2,7 +2,6 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
-#include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -14,6 +13,7 @@
 
 #include "framework/core/ConfigFile.h"
 #include "framework/core/Debug.h"
+#include "framework/core/HostLookup.h"
 
 namespace {
 
@@ -122,6 +122,7 @@ void WebUpdater::ReadSettings(ConfigFile& file) {
     }
   };
   number(L"port", 1, 65535, s.port);
+  number(L"resolvetimeout", 1, kMaxTimeoutMs, s.resolveTimeoutMs);
   number(L"connecttimeout", 1, kMaxTimeoutMs, s.connectTimeoutMs);
   number(L"readtimeout", 1, kMaxTimeoutMs, s.readTimeoutMs);
   SetSettings(s);
@@ -201,25 +202,19 @@ int WebUpdater::OnExecute() {
   }
 
   DebugVar2(1, L"Get DNS of host.");
-  addrinfo hints{};
-  hints.ai_family = AF_INET;
-  hints.ai_socktype = SOCK_STREAM;
   in_addr dotted{};
   const bool numeric = !host.empty() && ::inet_pton(AF_INET, host.c_str(), &dotted) == 1;
-  if (numeric) hints.ai_flags = AI_NUMERICHOST;
-  addrinfo* found = nullptr;
-  if (host.empty() || ::getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || !found) {
-    if (found) ::freeaddrinfo(found);
+  sockaddr_in address{};
+  const HostLookup::Result lookup = HostLookup::Resolve(host, numeric, _settings.resolveTimeoutMs, address);
+  if (lookup != HostLookup::Result::kFound) {
     if (numeric)
       Fail(L"Host lookup failure.", L"NOT CONNECTED TO INTERNET - Host Lookup failure");
+    else if (lookup == HostLookup::Result::kTimedOut)
+      Fail(L"DNS failure.", L"NOT CONNECTED TO INTERNET - DNS failure (no answer in time)");
     else
       Fail(L"DNS failure.", L"NOT CONNECTED TO INTERNET - DNS failure");
     return 1;
   }
-  sockaddr_in address{};
-  std::memcpy(&address, found->ai_addr, std::min<size_t>(sizeof address, found->ai_addrlen));
-  ::freeaddrinfo(found);
-  address.sin_family = AF_INET;
   address.sin_port = htons(static_cast<uint16_t>(_settings.port));
 
   std::string request;
@@ -228,7 +223,10 @@ int WebUpdater::OnExecute() {
          L"NOT CONNECTED TO INTERNET - request refused");
     return 1;
   }
-  DebugVar2(1, L"Request: %s", request.c_str());
+  // The relay's request carries the player's addresses: they stay out of the log.
+  std::string logged = request;
+  if (_mode == 1) BuildRequest(_mode, L"-", L"-", host, _settings.port, logged);
+  DebugVar2(1, L"Request: %s", logged.c_str());
   DebugVar2(1, L"Connect to updater server.");
 
   if (!ConnectWithin(sock.fd, reinterpret_cast<const sockaddr*>(&address), sizeof address,
@@ -279,11 +277,8 @@ WebUpdater::Reply WebUpdater::ParseReply(const std::string& received) {
 void WebUpdater::TakeReply(const std::string& received) {
   Reply r = ParseReply(received);
   if (r.ok) {
-    if (_mode == 1) {
-      std::string from = WS2S(_first);
-      std::string to = WS2S(_second);
-      DebugVar2(0, L"Mail successfully sent from: %s to: %s", from.c_str(), to.c_str());
-    }
+    // The addresses are the players' own: the log says only that it went.
+    if (_mode == 1) DebugVar2(0, L"Mail successfully sent.");
     return;
   }
   _fullReply = r.fullReply;

@@ -5,10 +5,11 @@
 // the full reply, the status text and the connected flag.
 //
 // Hosts, port and time-outs are settings (section "webupdater" of the
-// distributor settings, see ReadSettings).  Every step is bounded: connect
-// and reading have time-outs, the request is refused when it would not fit
-// its 1000-byte buffer, and the reply is cut at 1024 bytes.  Values placed
-// in the request line are percent-encoded where they could change it.
+// distributor settings, see ReadSettings).  Every step is bounded: the host
+// lookup (HostLookup), connect and reading have time-outs, the request is
+// refused when it would not fit its 1000-byte buffer, and the reply is cut
+// at 1024 bytes.  Values placed in the request line are percent-encoded
+// where they could change it.  The relay's addresses are never logged.
 #pragma once
 
 #include <mutex>
@@ -29,13 +30,15 @@ class WebUpdater : public Thread {
     std::string updateHost;  // modes 0 and 1
     std::string trackHost;   // mode 3
     int port = kDefaultPort;
-    int connectTimeoutMs = 2000;
-    int readTimeoutMs = 2500;  // for the whole reply; both end within the Framework's 5000 ms wait
+    // The three steps together end within the Framework's 5000 ms wait at quit.
+    int resolveTimeoutMs = 1500;  // the host lookup
+    int connectTimeoutMs = 1500;
+    int readTimeoutMs = 2000;  // sending the request and reading the whole reply
   };
   static void SetSettings(const Settings& settings);
   static Settings GetSettings();
-  // Keys "updatehost", "trackhost", "port", "connecttimeout" and
-  // "readtimeout" (milliseconds) of section "webupdater"; missing keys keep
+  // Keys "updatehost", "trackhost", "port", "resolvetimeout",
+  // "connecttimeout" and "readtimeout" (milliseconds) of section "webupdater"; missing keys keep
   // their values, out-of-range numbers are logged and ignored.
   static void ReadSettings(ConfigFile& file);
 

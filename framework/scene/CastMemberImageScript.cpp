@@ -183,7 +183,8 @@ void CastMemberImage::SetDefinedVariables(const std::wstring& section) {
     for (const std::wstring& k : keys) {
       if (k != d) continue;
       const std::wstring value = _animConfig->Value(section, k, L"NoDefault");
-      _animConfig->Write(L"Defines", d, value);
+      // Run-time values: the script file itself is never changed.
+      _animConfig->SetRunTimeValue(L"Defines", d, value);
       break;
     }
   }

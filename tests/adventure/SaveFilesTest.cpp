@@ -222,4 +222,46 @@ TEST_F(SaveFilesTest, PlayerSavesStayInsideSavedGames)
     EXPECT_FALSE(Exists("Ann Lee.xml"));
 }
 
+// A saved game is named "<name>.xml": the name may have at most 251 bytes
+// (UTF-8), so that the file name keeps within 255.  A name that passes
+// makes its file; one byte more is refused before any file is tried.
+TEST_F(SaveFilesTest, NameLengthsAtTheFileNameLimit)
+{
+    const std::wstring e2 = L"\u00e9";    // two bytes
+    const std::wstring e3 = L"\u20ac";    // three bytes
+    auto times = [](const std::wstring& part, int n) {
+        std::wstring out;
+        for (int i = 0; i < n; ++i)
+            out += part;
+        return out;
+    };
+    const struct {
+        const char* what;
+        std::wstring name;
+        bool usable;
+    } cases[] = {
+        {"251 bytes", std::wstring(251, L'n'), true},
+        {"252 bytes", std::wstring(252, L'n'), false},
+        {"253 bytes", std::wstring(253, L'n'), false},
+        {"254 bytes", std::wstring(254, L'n'), false},
+        {"255 bytes", std::wstring(255, L'n'), false},
+        {"256 bytes", std::wstring(256, L'n'), false},
+        {"125 two-byte letters and one more: 251 bytes", times(e2, 125) + L"n", true},
+        {"126 two-byte letters: 252 bytes in 126 letters", times(e2, 126), false},
+        {"83 three-byte signs and two more: 251 bytes", times(e3, 83) + L"nn", true},
+        {"84 three-byte signs: 252 bytes", times(e3, 84), false},
+    };
+    SaveDocument doc;
+    WriteIntData(doc.Root(), "_currentLevel", 2);
+    for (const auto& c : cases) {
+        LogWatch log;
+        EXPECT_EQ(SaveFiles::IsSafePlayerName(c.name), c.usable) << c.what;
+        EXPECT_EQ(SaveFiles::WritePlayerSave(fs, c.name, doc), c.usable) << c.what;
+        ts::ByteVector bytes;
+        EXPECT_EQ(SaveFiles::ReadPlayerSave(fs, c.name, bytes), c.usable) << c.what;
+        EXPECT_EQ(SaveFiles::RemovePlayerSave(fs, c.name), c.usable) << c.what;
+        EXPECT_EQ(log.Count("refused a player name"), c.usable ? 0 : 3) << c.what;
+    }
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 // and the saved-game test; the level load continuing a saved game.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -207,6 +208,22 @@ TEST_F(SavedGameTest, GroupsAndCountsFromTheFileAreBounded) {
     script->currentLevel = 5;
     script->LoadGame();
     EXPECT_EQ(script->currentLevel, 5);
+}
+
+// The found and not-found counts are bounded by the elements the file
+// holds, so a huge count costs no more than the file: each load ends at
+// once.  The smaller count comes first, so a count read without its bound
+// fails there in seconds instead of looping through the larger one.
+TEST_F(SavedGameTest, HugeCountsFromTheFileLoadAtOnce) {
+    MakeAdventureLevels();
+    for (const char* count : {"10000000", "2000000000", "2147483647"}) {
+        WriteSave(SaveKeyXml("_currentLevel", "2") + SaveKeyXml("_levelItems", "2") +
+                  SaveKeyXml("_levelItems0__foundItems", count) + SaveKeyXml("_levelItems1__notFoundItems", count) +
+                  SaveKeyXml("_levelItems1__notFoundItem0", "item_lamp"));
+        const auto start = std::chrono::steady_clock::now();
+        script->LoadGame();
+        ASSERT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << "counts of " << count;
+    }
 }
 
 TEST_F(SavedGameTest, AFailedWriteKeepsTheOldSaveAndTable) {

@@ -264,6 +264,25 @@ TEST_F(JewelFileTest, FragmentsGiveTheirRecords) {
   }
 }
 
+// A round holds up to eight item slots: each one given is read, the eighth
+// included; a ninth key is past the list.
+TEST_F(JewelFileTest, EveryItemSlotUpToTheEighthIsRead) {
+  for (const int given : {7, 8, 9}) {
+    std::string text = kOneRound;
+    for (int k = 1; k <= given; ++k)
+      text += "r1item" + std::to_string(k) + "type=" + std::to_string(k + 1) + "\nr1item" + std::to_string(k) +
+              "freq=" + std::to_string(10 * k) + "\n";
+    std::unique_ptr<JewelConfigFile> f = Load(text);
+    const RoundRecord* r = f->GetRound(1, 1);
+    ASSERT_NE(r, nullptr) << given;
+    for (int k = 1; k <= RoundRecord::kSlots; ++k) {
+      EXPECT_EQ(r->items[k].type, k <= given ? k + 1 : 0) << given << " slots given, slot " << k;
+      EXPECT_EQ(r->items[k].freq, k <= given ? 10 * k : 0) << given << " slots given, slot " << k;
+    }
+    EXPECT_EQ(r->GetSlot(RoundRecord::kSlots + 1), nullptr);
+  }
+}
+
 TEST_F(JewelFileTest, ItemStripsAskForTheirFrames) {
   std::unique_ptr<JewelConfigFile> f =
       Load("[spacesitems]\nitem3m=img/i3m.png\nitem4=img/i4.png\nitem4frames=7\nitem4mouseoverlastframe=6\n"

@@ -1,6 +1,8 @@
 // The move search, the run test and the plain-cell measures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <tuple>
 
 #include "framework/core/Framework.h"
@@ -53,6 +55,91 @@ TEST(JewelMoves, SearchCases) {
     EXPECT_EQ(rig.logic->FindPossibleMoves(false), !k.moves.empty()) << k.name;
     EXPECT_EQ(Moves(*rig.logic), k.moves) << k.name;
   }
+}
+
+// A monkey or a delicate item whose own cell the swap rules refuse (buried,
+// a catcher, a goal lock) has no move into a trap or a catcher: the search
+// lists nothing and the swap is refused.
+TEST(JewelMoves, TheMovingCellObeysTheSwapRules) {
+  struct Case {
+    const char* name;
+    Board items, spaces;
+    int refusal;
+  } cases[] = {
+      {"a monkey on a buried cell beside a trap", {"i."}, {"bt"}, -2},
+      {"a monkey on a catcher beside a trap", {"i."}, {"ct"}, -5},
+      {"a monkey on a goal lock beside a trap", {"i."}, {"lt"}, -4},
+      {"a delicate item on a buried cell above a catcher", {"o", "."}, {"b", "c"}, -2},
+      {"a delicate item on a catcher above a catcher", {"o", "."}, {"c", "c"}, -5},
+  };
+  for (const Case& k : cases) {
+    BoardRig rig;
+    rig.Start(1);
+    rig.Board(k.items, k.spaces);
+    EXPECT_FALSE(rig.logic->FindPossibleMoves(false)) << k.name;
+    EXPECT_EQ(Moves(*rig.logic), std::vector<Move>{}) << k.name;
+    const bool vertical = k.items.size() == 2;
+    EXPECT_EQ(rig.logic->TrySwap(0, vertical ? 1 : 0, vertical ? 0 : 1, 0), k.refusal) << k.name;
+  }
+}
+
+// On random boards with every kind of space the search and the swap rules
+// agree: every listed move is accepted, and every swap of items that
+// matches is listed.
+TEST(JewelMoves, RandomBoardsAgreeWithTheSwapRules) {
+  const int spaceChoices[] = {L::kPlain,    L::kPlain,    L::kPlain,   L::kPlain,       L::kSilver,   L::kGold,
+                              L::kPending,  L::kTrap,     L::kTrap,    L::kCatcher,     L::kCatcher,  L::kGoalLock,
+                              L::kBuried1,  L::kBuried2,  L::kThinIce, L::kBuriedBroken, L::kThickIce, L::kNoCell};
+  const int itemChoices[] = {0, 2, 2, 3, 3, 4, 4, 5, L::kMonkey, L::kMonkey, L::kDelicate, L::kDelicate, L::kCrow};
+  std::mt19937 random(69);
+  BoardRig rig;
+  rig.Start(1);
+  L& logic = *rig.logic;
+  int listedSeen = 0, acceptedSeen = 0;
+  for (int board = 0; board < 150; ++board) {
+    L::Grid items, spaces;
+    for (int c = 0; c < L::kColumns; ++c)
+      for (int r = 0; r < L::kRows; ++r) {
+        spaces[c][r] = spaceChoices[random() % std::size(spaceChoices)];
+        items[c][r] = spaces[c][r] == L::kNoCell ? L::kNoCell : itemChoices[random() % std::size(itemChoices)];
+      }
+    auto restore = [&] {
+      for (int c = 0; c < L::kColumns; ++c)
+        for (int r = 0; r < L::kRows; ++r) {
+          logic.SetItem(c, r, items[c][r]);
+          logic.SetSpace(c, r, spaces[c][r]);
+        }
+    };
+    restore();
+    logic.FindPossibleMoves(false);
+    const std::vector<Move> listed = Moves(logic);
+    for (const auto& [c1, r1, c2, r2] : listed) {
+      restore();
+      const int result = logic.TrySwap(c1, r1, c2, r2);
+      EXPECT_GE(result, 0) << "board " << board << ": listed move (" << c1 << "," << r1 << ")-(" << c2 << ","
+                           << r2 << ") refused";
+      ++listedSeen;
+    }
+    // Swaps of two items, and vertical moves of an item down into an empty
+    // cell, that make a match.
+    auto check = [&](int c1, int r1, int c2, int r2, bool bothItems) {
+      if (items[c1][r1] <= 0 || items[c2][r2] < 0 || (bothItems && items[c2][r2] == 0)) return;
+      if (items[c1][r1] == L::kUnswappable || items[c2][r2] == L::kUnswappable) return;
+      restore();
+      if (logic.TrySwap(c1, r1, c2, r2) <= 0) return;
+      ++acceptedSeen;
+      EXPECT_NE(std::find(listed.begin(), listed.end(), Move{c1, r1, c2, r2}), listed.end())
+          << "board " << board << ": matching swap (" << c1 << "," << r1 << ")-(" << c2 << "," << r2
+          << ") not listed";
+    };
+    for (int r = 0; r < L::kRows; ++r)
+      for (int c = 0; c + 1 < L::kColumns; ++c) check(c, r, c + 1, r, true);
+    for (int r = 1; r < L::kRows; ++r)
+      for (int c = 0; c < L::kColumns; ++c) check(c, r, c, r - 1, false);
+  }
+  // The boards are varied enough to exercise both directions.
+  EXPECT_GT(listedSeen, 150);
+  EXPECT_GT(acceptedSeen, 150);
 }
 
 TEST(JewelMoves, OrderIsRowsFirstFromTheTopThenColumns) {

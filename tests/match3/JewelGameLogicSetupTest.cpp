@@ -1,6 +1,7 @@
 // Round set-up, item kinds and streams, filling and the counting queries.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 
 #include "framework/core/Framework.h"
@@ -232,6 +233,29 @@ TEST(JewelSetupItems, RarePassHonoursPositionAndMaximum) {
   int sevens = 0;
   for (int p = 50; p < 150; ++p) sevens += rig.logic->PickRandomItem(p) == 7;
   EXPECT_GT(sevens, 20);
+}
+
+// Kinds run from 1 to 30: a slot of a higher kind from the level file is
+// never drawn, as a common or a rare kind, into a stream or live.  (Its
+// maximum is the largest there is, so only the kind bound keeps it out.)
+TEST(JewelSetupItems, SlotKindsAboveThirtyAreNeverDrawn) {
+  for (const int kind : {30, 31, 32})
+    for (const int freq : {-1, 2}) {
+      ItemSlot slot = Slot(kind, freq);
+      slot.max = slot.bonusModeMax = std::numeric_limits<int>::max();
+      BoardRig rig;
+      rig.Start(1, {Slot(2), Slot(3), Slot(4), slot});
+      Framework::SetSeed(31);
+      ASSERT_TRUE(rig.logic->ChooseRoundItems()) << kind;
+      std::set<int> drawn;
+      // From position 1: position 0 lies below every slot's first row.
+      for (int p = 1; p < L::kStreamLength; p += 7)
+        for (int c = 0; c < L::kColumns; ++c) drawn.insert(rig.logic->GetStreamEntry(c, p));
+      for (int p = 1; p < 300; ++p) drawn.insert(rig.logic->PickRandomItem(p));
+      EXPECT_EQ(drawn.count(kind), kind <= 30 ? 1u : 0u) << "kind " << kind << " freq " << freq;
+      EXPECT_GE(*drawn.begin(), 1) << "kind " << kind << " freq " << freq;
+      EXPECT_LE(*drawn.rbegin(), 30) << "kind " << kind << " freq " << freq;
+    }
 }
 
 TEST(JewelSetupItems, StreamsAreColumnFastest) {

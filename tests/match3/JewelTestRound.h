@@ -49,6 +49,7 @@ inline std::unique_ptr<RoundRecord> MakeRound(int level, int number, int goal, c
 // game and no file behind it (lookups of further keys come from Write).
 inline std::unique_ptr<JewelConfigFile> MakeConfig() {
   auto config = std::make_unique<JewelConfigFile>(L"cfg/no-such-jewel-file.cfg", false);
+  config->AllowFlushes(false);  // the keys tests write stay in memory: no file is left behind
   config->levels.clear();
   config->numLevels = 3;
   config->maxMultiple = 10;

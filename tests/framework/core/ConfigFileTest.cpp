@@ -273,6 +273,70 @@ TEST_F(ConfigTest, DefineCyclesEnd) {
   EXPECT_LT(d.size(), 200000u);
 }
 
+// Run-time values are seen by look-ups and by references to them, but the
+// file stays unchanged, and a later change by its owner writes only what
+// the owner stored.
+TEST_F(ConfigTest, RunTimeValuesAreNeverWrittenBack) {
+  ConfigFile::TurnEncryption(false);
+  Put("r.cfg", "[Defines]\nspeed=[[1/9]]\n[s]\nk=>>speed\n");
+  {
+    ConfigFile cfg(L"r.cfg");
+    cfg.SetRunTimeValue(L"Defines", L"speed", L"7");
+    EXPECT_EQ(cfg.Value(L"s", L"k", L"").Text(), L"7");
+    EXPECT_FALSE(cfg.IsChanged());
+    ASSERT_TRUE(cfg.Flush());
+    EXPECT_FALSE(fs::exists(User("r.cfg")));
+    cfg.Write(L"s", L"n", 1);
+    ASSERT_TRUE(cfg.Flush());
+  }
+  ConfigFile reread(L"r.cfg");
+  EXPECT_EQ(testsupport::ReadAll(User("r.cfg")), "\n[Defines]\r\nspeed=[[1/9]]\r\n\n[s]\r\nk=>>speed\r\nn=1\r\n");
+  reread.SetRunTimeValue(L"s", L"n", L"run");
+  reread.Write(L"s", L"n", 2);
+  EXPECT_EQ(reread.Value(L"s", L"n", L"").Text(), L"2") << "the owner's write replaces the run-time value";
+}
+
+// A chain of defines that fans out, each naming the next ten times, neither
+// nests deep nor grows, so only the replacement budget of one look-up stops
+// it: the look-up returns at once and says so in the log.
+TEST_F(ConfigTest, AFanOutOfDefinesStopsAtTheReplacementBudget) {
+  LoadGlobals("[x]\ny=1\n", "[text]\n");
+  Debug::CloseDebugFile();
+  Debug::AllowDebugDotText(true);
+  Debug on;
+  on.DebugOn(true);
+  auto tens = [](char next) {
+    std::string text;
+    for (int i = 0; i < 10; ++i) text += std::string("<") + next + ">";
+    return text;
+  };
+  struct Case {
+    const char* name;
+    std::string chain;  // the defines from the one looked up to the last, which is empty
+  } cases[] = {
+      {"four levels (10^4 look-ups)", "ABCDZ"},
+      {"eight levels (10^8 look-ups)", "ABCDEFGHZ"},
+  };
+  for (const Case& c : cases) {
+    std::string text = "[Defines]\n";
+    for (size_t i = 0; i + 1 < c.chain.size(); ++i) text += std::string(1, c.chain[i]) + "=" + tens(c.chain[i + 1]) + "\n";
+    text += std::string(1, c.chain.back()) + "=\n[s]\nk=<A>\n";
+    Put("fan.cfg", text);
+    ConfigFile cfg(L"fan.cfg");
+    Debug::DebugFlush();
+    const size_t mark = testsupport::ReadAll(User("debug.txt")).size();
+    const auto start = std::chrono::steady_clock::now();
+    cfg.Value(L"s", L"k", L"");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << c.name;
+    Debug::DebugFlush();
+    // Stop before the long chain when the short one already runs unbudgeted.
+    ASSERT_NE(testsupport::ReadAll(User("debug.txt")).find("stopped: its defines refer", mark), std::string::npos)
+        << c.name;
+  }
+  Debug::CloseDebugFile();
+  Debug::AllowDebugDotText(false);
+}
+
 TEST_F(ConfigTest, FlushWritesSortedSectionsAndBackup) {
   ConfigFile::_disableCfgBackupGeneration = false;
   Put("w.cfg", "# comment\n[b]\nk=old\n");

@@ -168,6 +168,46 @@ TEST_F(AnimationManagerFrame, OneTimerLeavesPerFrameAndTheRestTickInOrder) {
   EXPECT_EQ(m->TimerCount(), 1u);
 }
 
+// A timer that deletes itself when it ticks (and so leaves the list).
+class SelfDeletingTimer : public Timer {
+ public:
+  SelfDeletingTimer(AnimationManager* m, int id, Log* log) : Timer(m->GetGameTime(), id, m, nullptr), log(log) {}
+  void DoIt() override {
+    log->push_back("tick " + std::to_string(GetID()) + " and gone");
+    delete this;
+  }
+  Log* log;
+};
+
+TEST_F(AnimationManagerFrame, ATimerThatLeavesInItsTickDoesNotStopTheNextFromTicking) {
+  struct Case {
+    int leaving;  // position of the self-deleting timer among three
+    Log expected;
+  } cases[] = {
+      {0, {"tick 1 and gone", "tick 2", "tick 3"}},
+      {1, {"tick 1", "tick 2 and gone", "tick 3"}},
+      {2, {"tick 1", "tick 2", "tick 3 and gone"}},
+  };
+  for (const Case& c : cases) {
+    auto m = Make();
+    log.clear();
+    std::vector<std::unique_ptr<ReadyTimer>> staying;
+    for (int i = 0; i < 3; ++i) {
+      Timer* t;
+      if (i == c.leaving) {
+        t = new SelfDeletingTimer(m.get(), i + 1, &log);
+      } else {
+        staying.push_back(std::make_unique<ReadyTimer>(m.get(), i + 1, &log));
+        t = staying.back().get();
+      }
+      m->AttachTimer(t);
+    }
+    m->DoIt();
+    EXPECT_EQ(log, c.expected) << "leaving at " << c.leaving;
+    EXPECT_EQ(m->TimerCount(), 2u) << "leaving at " << c.leaving;
+  }
+}
+
 TEST_F(AnimationManagerFrame, ASecondaryManagerWaitsForFourFramesOfItsParent) {
   auto sub = Make(false, false);
   auto parent = Make();

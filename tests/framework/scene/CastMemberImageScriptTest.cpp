@@ -2,6 +2,7 @@
 // commands of a state, sound cues, state loops and the script's sheet.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "framework/scene/CastMemberImage.h"
 #include "framework/core/ConfigFile.h"
+#include "framework/core/File.h"
 #include "framework/scene/ImageResource.h"
 #include "framework/core/NativePath.h"
 #include "tests/framework/support/ImageTestSupport.h"
@@ -47,6 +49,8 @@ class ScriptTest : public membertest::MemberClockFixture {
   void TearDown() override {
     sprites_.clear();
     scripts_.clear();
+    // The copies reading made in the user's folder of this test's files.
+    std::filesystem::remove_all(NativePath::Narrow(File::GetWriteFolder()) + dir.path());
     Canvas::SetDefaultPixelFormat(nullptr);
     SDL_FreeSurface(format_);
     MemberClockFixture::TearDown();
@@ -162,6 +166,32 @@ TEST_F(ScriptTest, AStateThatSetsADefineIsSeenByItsOwnValues) {
   FramesUntil(60);
   EXPECT_EQ(s->GetStateSection(), L"State3");
   EXPECT_EQ(s->GetAlpha(), 5);
+  EXPECT_FALSE(s->AnimConfig()->IsChanged()) << "run-time values are not the file's";
+}
+
+// Values a state gives to defines live in memory only: the script file is
+// neither marked changed nor written into the user's folder, so the next
+// run reads the range the file gives, not the value chosen this time.
+TEST_F(ScriptTest, DefinesSetByStatesStayInMemoryAndTheFileIsNeverRewritten) {
+  const std::string text = "[Defines]\nspeed=1\n[Init]\nspeed=[[2/9]]\nAlpha=>>speed\n[State0]\nspeed=7\nAlpha=>>speed\n";
+  kxtest::WriteFileBytes(dir.path() + "/fx.cfg", text);
+  const std::string userCopy = NativePath::Narrow(File::GetWriteFolder() + File("fx.cfg"));
+  auto* s = new CastMemberImage(File("fx.cfg"), nullptr, &log, nullptr);
+  s->SetCast(cast.get());
+  // Reading made the file's scrambled copy in the user's folder; nothing else is written there.
+  const std::string scrambled = testsupport::ReadAll(userCopy + "e");
+  s->StartAnimation(0, false);
+  EXPECT_GE(s->GetAlpha(), 2);
+  EXPECT_LE(s->GetAlpha(), 9);
+  FramesUntil(20);
+  EXPECT_EQ(s->GetAlpha(), 7);
+  EXPECT_FALSE(s->AnimConfig()->IsChanged());
+  delete s;  // deletes the script it opened
+  EXPECT_FALSE(std::filesystem::exists(userCopy)) << userCopy;
+  EXPECT_EQ(testsupport::ReadAll(userCopy + "e"), scrambled);
+  EXPECT_EQ(testsupport::ReadAll(dir.path() + "/fx.cfg"), text);
+  ConfigFile again(File("fx.cfg"));
+  EXPECT_EQ(again.Value(L"Defines", L"speed", L"").Text(), L"1");
 }
 
 TEST_F(ScriptTest, StopDuringAPendingRequestEndsAndTheRequestNeverRuns) {

@@ -5,16 +5,21 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 
+#include "framework/core/ConfigFile.h"
+#include "framework/core/File.h"
+#include "framework/core/NativePath.h"
 #include "framework/scene/Canvas.h"
 #include "framework/scene/Cast.h"
 #include "framework/scene/Image.h"
 #include "framework/scene/SWFHelper.h"
 #include "tests/framework/support/FakeFlashPlayer.h"
 #include "tests/framework/support/MemberClockSupport.h"
+#include "tests/framework/support/TestSupport.h"
 #include "tests/support/TempDir.h"
 
 namespace swfhelpertest {
@@ -22,13 +27,29 @@ namespace swfhelpertest {
 using flashtest::BoundFakePlayer;
 using flashtest::FakeFramePixel;
 
+// Each case has a user folder of its own.  Without one, the settings files
+// a case reads would have their scrambled copies written into the engine's
+// default folder, which every engine object that starts in a test running
+// beside it sweeps for unfinished temporary files: a copy still being
+// written (its sync slow on a loaded machine) could vanish before its
+// rename, and the case would read no settings.
 class SwfHelperTest : public membertest::MemberClockFixture {
  protected:
+  void SetUp() override {
+    testsupport::UseTestVendor();
+    userFolder = NativePath::Narrow(File::GetAppDataFolder());
+    std::filesystem::remove_all(userFolder);
+    std::filesystem::create_directories(userFolder);
+    ConfigFile::TurnEncryption(true);  // the engine's default, whatever a case before this one left
+    MemberClockFixture::SetUp();
+  }
   void TearDown() override {
     CloseFullScreenFlashMovie();
     ReleaseFlashBackground();
     MemberClockFixture::TearDown();
+    std::filesystem::remove_all(userFolder);
   }
+  std::string userFolder;
   static uint32_t At(SDL_Surface* s, int x, int y) { return static_cast<uint32_t*>(s->pixels)[y * s->pitch / 4 + x]; }
   struct Loaded {
     SDL_Surface* s;
@@ -101,6 +122,7 @@ TEST_F(SwfHelperTest, SettingsSectionReplacesTheParameterText) {
   EXPECT_EQ(fake.player.plays, 1);  // "play=true"
   ASSERT_EQ(fake.player.requests.size(), 1u);  // "call=spin" before the one frame
   EXPECT_EQ(fake.player.requests[0], L"<invoke name=\"spin\" returntype=\"xml\"></invoke>");
+  EXPECT_TRUE(std::filesystem::exists(userFolder + dir.path() + "/render.cfge")) << "the copy is the case's own";
 }
 
 TEST_F(SwfHelperTest, RefusedPathsAndFrames) {

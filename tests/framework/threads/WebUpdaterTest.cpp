@@ -3,6 +3,7 @@
 // unknown hosts and a server that never answers; then the usage records of
 // the tracker on a clock the test moves.
 #include <arpa/inet.h>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -12,15 +13,22 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "framework/core/ConfigFile.h"
 #include "framework/core/Debug.h"
+#include "framework/core/File.h"
+#include "framework/core/HostLookup.h"
+#include "framework/core/NativePath.h"
 #include "framework/core/Tracker.h"
 #include "framework/core/WebUpdater.h"
 #include "tests/framework/support/LocalServer.h"
+#include "tests/framework/support/TestSupport.h"
 
 namespace {
 
@@ -207,7 +215,7 @@ TEST_F(WebUpdaterTest, ServersAndTimeOutsComeFromSettings) {
   WebUpdater::SetSettings(WebUpdater::Settings{});
   ConfigFile cfg(L"distributor.cfg",
                  "[webupdater]\nupdatehost=updates.example.org\ntrackhost=10.0.0.9\nport=8080\nconnecttimeout=0\n"
-                 "readtimeout=750\n",
+                 "readtimeout=750\nresolvetimeout=60\n",
                  nullptr, false, false);
   WebUpdater::ReadSettings(cfg);
   WebUpdater::Settings s = WebUpdater::GetSettings();
@@ -216,8 +224,77 @@ TEST_F(WebUpdaterTest, ServersAndTimeOutsComeFromSettings) {
   EXPECT_EQ(s.port, 8080);
   EXPECT_EQ(s.connectTimeoutMs, WebUpdater::Settings{}.connectTimeoutMs) << "0 is out of range";
   EXPECT_EQ(s.readTimeoutMs, 750);
+  EXPECT_EQ(s.resolveTimeoutMs, 60);
   EXPECT_EQ(WebUpdater::Settings{}.port, 80);
-  EXPECT_LE(WebUpdater::Settings{}.connectTimeoutMs + WebUpdater::Settings{}.readTimeoutMs, 5000);
+  const WebUpdater::Settings defaults;
+  EXPECT_LE(defaults.resolveTimeoutMs + defaults.connectTimeoutMs + defaults.readTimeoutMs, 5000)
+      << "a request ends within the Framework's wait at quit";
+}
+
+// A resolver that answers nothing until it is released (or 3 s pass), as
+// the system's does on a dead network.
+struct StuckResolver {
+  static inline std::mutex mutex;
+  static inline std::condition_variable changed;
+  static inline bool released = false;
+  static inline int inside = 0;
+  static int Resolve(const char*, const char*, const addrinfo*, addrinfo**) {
+    std::unique_lock<std::mutex> lock(mutex);
+    ++inside;
+    changed.wait_for(lock, std::chrono::seconds(3), [] { return released; });
+    --inside;
+    changed.notify_all();
+    return EAI_AGAIN;
+  }
+};
+
+TEST_F(WebUpdaterTest, AHostLookupWithoutAnswerEndsTheRequestAtItsTimeOut) {
+  StuckResolver::released = false;
+  HostLookup::SetResolver(&StuckResolver::Resolve);
+  UseServer("updates.example.org", 80);
+  WebUpdater::Settings s = WebUpdater::GetSettings();
+  s.resolveTimeoutMs = 40;
+  WebUpdater::SetSettings(s);
+  const auto before = std::chrono::steady_clock::now();
+  {
+    WebUpdater u(nullptr, 0, L"", L"");
+    WaitFor(u);
+    EXPECT_FALSE(u.IsConnected());
+    EXPECT_EQ(u.GetStatusText(), L"DNS failure.");
+  }  // deleting it waits for its thread, as the Framework does at quit
+  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(1));
+  // The abandoned lookup ends by itself; release it so nothing outlives the test.
+  std::unique_lock<std::mutex> lock(StuckResolver::mutex);
+  StuckResolver::released = true;
+  StuckResolver::changed.notify_all();
+  StuckResolver::changed.wait(lock, [] { return StuckResolver::inside == 0; });
+  lock.unlock();
+  HostLookup::SetResolver(nullptr);
+}
+
+// The relay's log line says that a mail went, never to or from whom.
+TEST_F(WebUpdaterTest, ARelayedMailIsLoggedWithoutItsAddresses) {
+  testsupport::UseTestVendor();
+  Debug::CloseDebugFile();
+  std::filesystem::remove_all(NativePath::Narrow(File::GetAppDataFolder()));
+  File::GetAppDataFolder();
+  Debug::AllowDebugDotText(true);
+  Debug on;
+  on.DebugOn(true);
+  {
+    LocalServer server("HTTP/1.1 200 OK\r\n\r\nDGU*ok");
+    UseServer("127.0.0.1", server.port());
+    WebUpdater u(nullptr, 1, L"ann.sender@example.org", L"bo.friend@example.net");
+    WaitFor(u);
+    EXPECT_TRUE(u.IsConnected());
+  }
+  Debug::DebugFlush();
+  const std::string log = testsupport::ReadAll(NativePath::Narrow(File::GetAppDataFolder() + L"debug.txt"));
+  Debug::CloseDebugFile();
+  Debug::AllowDebugDotText(false);
+  EXPECT_NE(log.find("Mail successfully sent."), std::string::npos) << log;
+  for (const char* part : {"ann.sender", "bo.friend", "example.org", "example.net"})
+    EXPECT_EQ(log.find(part), std::string::npos) << part << " in\n" << log;
 }
 
 // ---- Tracker ----------------------------------------------------------------
