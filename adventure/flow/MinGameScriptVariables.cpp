@@ -163,7 +163,7 @@ void MinGameScript::LoadStringVariables() {
             }
             return;
         }
-    });
+    });    LoadDamageNotices();
 }
 
 void MinGameScript::LoadSSSoundVariables() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cwchar>
 #include <cwctype>
 #include <list>
 #include <utility>
@@ -15,12 +16,58 @@ const wchar_t* const kInfo = L"info";
 const wchar_t* const kPlayers = L"players";
 const wchar_t* const kIds = L"playerid";
 const int kLargestPlayerId = 2147483647;
+
+int HexDigit(wchar_t c) {
+  if (c >= L'0' && c <= L'9') return c - L'0';
+  if (c >= L'a' && c <= L'f') return c - L'a' + 10;
+  if (c >= L'A' && c <= L'F') return c - L'A' + 10;
+  return -1;
+}
 }  // namespace
+
+// The characters a settings line gives a meaning to ("[" opens a section,
+// "=" ends a key, "#" and ";" begin comments, control codes end lines),
+// "%" itself and blanks at either end are written as "%XX".
+std::wstring ConfigFilePlayers::EscapeName(const std::wstring& name) {
+  std::wstring out;
+  for (size_t i = 0; i < name.size(); ++i) {
+    const wchar_t c = name[i];
+    const bool edgeBlank = (c == L' ' || c == L'\t') && (i == 0 || i + 1 == name.size());
+    if (c < 0x20 || c == 0x7f || c == L'%' || c == L'=' || c == L'[' || c == L']' || c == L'#' || c == L';' ||
+        edgeBlank) {
+      wchar_t hex[4];
+      std::swprintf(hex, 4, L"%%%02X", static_cast<unsigned>(c));
+      out += hex;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// "%XX" back to its character; any other "%" stays as it is, so names stored
+// before escaping read as they were.
+std::wstring ConfigFilePlayers::UnescapeName(const std::wstring& key) {
+  std::wstring out;
+  for (size_t i = 0; i < key.size(); ++i) {
+    if (key[i] == L'%' && i + 2 < key.size()) {
+      const int hi = HexDigit(key[i + 1]);
+      const int lo = HexDigit(key[i + 2]);
+      if (hi >= 0 && lo >= 0) {
+        out += static_cast<wchar_t>(hi * 16 + lo);
+        i += 2;
+        continue;
+      }
+    }
+    out += key[i];
+  }
+  return out;
+}
 
 ConfigFilePlayers::ConfigFilePlayers(const std::wstring& name)
     : ConfigFile(name, nullptr, false, false, false, true, false) {
   _nextOrder = IntValue(kInfo, L"n", 1);
-  _curName = Value(kInfo, L"curplayer", L"").Text();
+  _curName = UnescapeName(Value(kInfo, L"curplayer", L"").Text());
   _curId = IntValue(kInfo, L"curplayerid", 0);
   _curLocation = Value(kInfo, L"curplayerloc", L"").Text();
   _curRating = Value(kInfo, L"curplayerrating", L"").Text();
@@ -37,10 +84,10 @@ std::vector<std::wstring>& ConfigFilePlayers::GetSortedPlayers() {
   // first entry with a strictly smaller value, so the earlier of two equal
   // keys stays first; the member list is that list reversed.
   std::list<std::pair<int, std::wstring>> working;
-  for (const std::wstring& name : GetKeysInSection(kPlayers)) {
-    const int value = IntValue(kPlayers, name, 0);
+  for (const std::wstring& key : GetKeysInSection(kPlayers)) {
+    const int value = IntValue(kPlayers, key, 0);
     auto at = std::find_if(working.begin(), working.end(), [&](const auto& e) { return e.first < value; });
-    working.insert(at, {value, name});
+    working.insert(at, {value, UnescapeName(key)});
   }
   _sorted.clear();
   for (const auto& entry : working) _sorted.insert(_sorted.begin(), entry.second);
@@ -48,22 +95,23 @@ std::vector<std::wstring>& ConfigFilePlayers::GetSortedPlayers() {
 }
 
 void ConfigFilePlayers::AddPlayer(const std::wstring& name) {
-  Write(kPlayers, name, _nextOrder);
+  const std::wstring key = EscapeName(name);
+  Write(kPlayers, key, _nextOrder);
   const int id = static_cast<int>(EngineRandom().RandInt(0, kLargestPlayerId));
-  Write(kIds, name, id);
+  Write(kIds, key, id);
   ++_nextOrder;
   Write(kInfo, L"n", _nextOrder);
   Flush();
 }
 
 void ConfigFilePlayers::AddLocation(const std::wstring& name, const std::wstring& location) {
-  Write(L"playerloc", name, location);
+  Write(L"playerloc", EscapeName(name), location);
   Write(kInfo, L"curplayerloc", location);
   Flush();
 }
 
 void ConfigFilePlayers::AddRating(const std::wstring& name, int rating) {
-  Write(L"playerrating", name, rating);
+  Write(L"playerrating", EscapeName(name), rating);
   Write(kInfo, L"curplayerrating", rating);
   Flush();
 }
@@ -77,8 +125,8 @@ bool ConfigFilePlayers::IsSafeFileName(const std::wstring& name) {
 }
 
 bool ConfigFilePlayers::DeletePlayer(const std::wstring& name) {
-  if (!ValueExists(kPlayers, name)) return false;
-  DeleteKey(kPlayers, name);
+  if (!ValueExists(kPlayers, EscapeName(name))) return false;
+  DeleteKey(kPlayers, EscapeName(name));
   Flush();
   // The name comes from an editable file: one that could reach outside the
   // profile folder loses its key but deletes no file.
@@ -92,8 +140,8 @@ bool ConfigFilePlayers::DeletePlayer(const std::wstring& name) {
 
 void ConfigFilePlayers::SetCurrentPlayer(const std::wstring& name) {
   _curName = name;
-  Write(kInfo, L"curplayer", name);
-  _curId = IntValue(kIds, name, 0);
+  Write(kInfo, L"curplayer", EscapeName(name));
+  _curId = IntValue(kIds, EscapeName(name), 0);
   Write(kInfo, L"curplayerid", _curId);
   Flush();
 }

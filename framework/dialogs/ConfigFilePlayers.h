@@ -5,8 +5,10 @@
 //
 // Sections: "info" (n, curplayer, curplayerid, curplayerloc,
 // curplayerrating), "players" (name = order value), "playerid",
-// "playerloc", "playerrating" (name = attribute).  Names are keys exactly as
-// typed.
+// "playerloc", "playerrating" (name = attribute).  Names are keys as typed,
+// but for the characters the settings syntax reads ("[", "=", "#", ";",
+// "%", control codes, blanks at either end), which are written "%XX"; so
+// is the current player's name.
 #pragma once
 
 #include <string>
@@ -35,6 +37,9 @@ class ConfigFilePlayers : public ConfigFile {
   // True when a player name may name profile files: not empty, no folder
   // separator, no "..", no ":" and no control character.
   static bool IsSafeFileName(const std::wstring& name);
+  // A name as the file stores it, and back.
+  static std::wstring EscapeName(const std::wstring& name);
+  static std::wstring UnescapeName(const std::wstring& key);
 
   int GetNextOrder() const { return _nextOrder; }
   const std::wstring& GetCurrentName() const { return _curName; }
