@@ -47,6 +47,8 @@ void MinGameScript::LoadDamageNotices() {
 }
 
 void MinGameScript::NoteDamagedFile(DamagedFile file, bool restored, const std::wstring& player) {
+    // The profiles are read at start-up before the settings scripts' texts.
+    if (damageNoticeTexts[static_cast<int>(file)][restored ? 0 : 1][0].empty()) LoadDamageNotices();
     const auto& texts = damageNoticeTexts[static_cast<int>(file)][restored ? 0 : 1];
     const std::wstring note = texts[0] + (file == DamagedFile::kSavedGame ? player : std::wstring()) + texts[1];
     ts::WriteLog(L"A damaged player file was " + std::wstring(restored ? L"restored" : L"lost") + L": " + note +
@@ -57,14 +59,24 @@ void MinGameScript::NoteDamagedFile(DamagedFile file, bool restored, const std::
 }
 
 void MinGameScript::ShowPendingNotice() {
-    if (pendingNotice.empty() || tutorialTipBusy || !toolTipBack || !toolTipPart3) return;
+    if (pendingNotice.empty() || tutorialTipBusy) return;
     bool shown = false;
     for (int state : kNoticeStates) shown = shown || GetState() == state;
     if (!shown) return;
+    // Before the first level the tip's widgets are not made yet: a note
+    // found at start-up shows on the main menu all the same.
+    if (!toolTipBack) CreateToolTip();
     ToolTipRecord tip;
     tip.text = pendingNotice;
     tip.position = kNoticeAt;
     LayoutToolTip(tip);
+    // The tip's layout hangs the panel off its point; the note's panel is
+    // centred on it, its text and button moved along.
+    const ts::Point at = toolTipBack->GetPosition();
+    const ts::Point shift(kNoticeAt.x - toolTipBack->GetWidth() / 2 - at.x,
+                          kNoticeAt.y - toolTipBack->GetHeight() / 2 - at.y);
+    for (Actor* widget : ToolTipWidgets())
+        if (widget) widget->MoveBy(shift);
     // A note has no target to point at and is not a tutorial tip to turn off.
     for (Actor* widget : {static_cast<Actor*>(toolTipPart2.get()), static_cast<Actor*>(toolTipPart4.get()),
                           static_cast<Actor*>(toolTipPart6.get())})

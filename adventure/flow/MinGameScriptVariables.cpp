@@ -163,7 +163,8 @@ void MinGameScript::LoadStringVariables() {
             }
             return;
         }
-    });    LoadDamageNotices();
+    });
+    LoadDamageNotices();
 }
 
 void MinGameScript::LoadSSSoundVariables() {
