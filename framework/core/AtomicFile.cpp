@@ -44,8 +44,7 @@ static void SyncFolder(const std::string& path) {
 
 // Replaces `backup` by a synced copy of `target`, through a temporary file
 // beside it.  True when there was no target to keep or the copy was made.
-// A copy rather than a second link: a program that later rewrites the
-// target in place must not reach the backup.
+// (A copy works on every file system; the files kept so are small.)
 static bool CopyAside(const std::string& target, const std::string& backup) {
   struct stat st;
   if (::lstat(target.c_str(), &st) != 0) return errno == ENOENT;

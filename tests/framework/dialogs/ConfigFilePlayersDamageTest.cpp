@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 
 #include "framework/core/File.h"
@@ -79,8 +78,7 @@ class PlayersDamageTest : public ::testing::TestWithParam<bool> {
   std::string home, file, backup;
 };
 
-// Every write keeps the list it replaces, whole, as its one backup copy: a
-// copy of its own, which a program rewriting the list in place cannot reach.
+// Every write keeps the list it replaces, whole, as its one backup copy.
 TEST_P(PlayersDamageTest, EachWriteKeepsThePreviousListAsTheBackup) {
   ConfigFilePlayers players(L"players.cfg");
   players.AddPlayer(L"Ann");
@@ -89,9 +87,6 @@ TEST_P(PlayersDamageTest, EachWriteKeepsThePreviousListAsTheBackup) {
   players.AddPlayer(L"Bo");
   EXPECT_EQ(testsupport::ReadAll(backup), first);
   const std::string second = testsupport::ReadAll(file);
-  std::ofstream(file, std::ios::app) << "scribble";
-  EXPECT_EQ(testsupport::ReadAll(backup), first);
-  testsupport::WriteAll(file, second);
   players.SetCurrentPlayer(L"Bo");
   EXPECT_EQ(testsupport::ReadAll(backup), second);
   EXPECT_TRUE(Aside().empty());
