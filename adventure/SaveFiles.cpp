@@ -1,10 +1,12 @@
 // Writers of the saved-data files and the player-save file names.
 #include "adventure/SaveFiles.h"
 
+#include "adventure/SaveChecks.h"
 #include "shell/DebugStream.h"
 #include "shell/TextUtils.h"
 
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -58,12 +60,103 @@ void SaveFiles::FillProfiles(SaveDocument& doc, const ProfileList& profiles)
     }
 }
 
+namespace {
+
+bool ParsesSound(const ts::ByteVector& bytes, const SaveDocumentCheck& check, TiXmlDocument& doc,
+                 TiXmlNode*& root)
+{
+    doc.Clear();
+    root = SaveDocument::Parse(bytes, doc);
+    if (root && (!check || check(root)))
+        return true;
+    root = nullptr;
+    return false;
+}
+
+// Moves whatever stands at path (a damaged file, a folder) aside; true when
+// something was moved.
+bool MoveAside(ts::FileSystem& fs, const std::wstring& path)
+{
+    const std::wstring aside = SaveFiles::DamagedPath(path);
+    for (int n = 1; n <= 50; ++n) {
+        const std::wstring name = n == 1 ? aside : aside + L"-" + std::to_wstring(n);
+        if (fs.MoveUserFile(path, name)) {
+            ts::DebugStream() << "moved a damaged file aside: '" << name << "'";
+            return true;
+        }
+        std::uint64_t size = 0;
+        std::int64_t time = 0;
+        // Only a name already taken is worth another try.
+        if (!fs.QueryLooseFile(name, 0, false, size, time))
+            return false;
+    }
+    return false;
+}
+
+} // namespace
+
+std::wstring SaveFiles::DamagedPath(const std::wstring& path)
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    wchar_t stamp[32];
+    std::swprintf(stamp, 32, L"%04d%02d%02d-%02d%02d%02d", local.tm_year + 1900, local.tm_mon + 1,
+                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+    return path + L".damaged-" + stamp;
+}
+
+SaveReadOutcome SaveFiles::ReadChecked(ts::FileSystem& fs, const std::wstring& path,
+                                       const SaveDocumentCheck& check, TiXmlDocument& doc,
+                                       TiXmlNode*& root)
+{
+    root = nullptr;
+    ts::ByteVector bytes;
+    // The program's own data is never written, so never moved.
+    if (fs.ReadAll(bytes, path) && ParsesSound(bytes, check, doc, root))
+        return SaveReadOutcome::kSound;
+    const bool read = fs.ReadUserFile(bytes, path, true);
+    if (read && ParsesSound(bytes, check, doc, root))
+        return SaveReadOutcome::kSound;
+    // Unreadable (a folder in its place, no permission) or unsound: moved
+    // aside; a file that is simply not there is no damage.
+    if (!MoveAside(fs, path) && !read)
+        return SaveReadOutcome::kMissing;
+    const std::wstring backup = path + ts::kBackupSuffix;
+    if (!fs.ReadUserFile(bytes, backup, true) || !ParsesSound(bytes, check, doc, root))
+        return SaveReadOutcome::kLost;
+    // The backup takes the file's place on disk too, so the next run reads it.
+    FileRef file;
+    bool ok = fs.OpenForWrite(file, path, 0, true) && file.Write(bytes.data(), bytes.size());
+    if (!ok)
+        file.Reset();
+    if (!(ok && file.Close()))
+        ts::DebugStream() << "can't put back the backup of: '" << path << "'";
+    return SaveReadOutcome::kRestored;
+}
+
+bool SaveFiles::RemoveWithBackup(ts::FileSystem& fs, const std::wstring& path)
+{
+    fs.RemoveFile(path + ts::kBackupSuffix);
+    return fs.RemoveFile(path);
+}
+
 bool SaveFiles::WriteDocument(ts::FileSystem& fs, const std::wstring& path,
-                              const SaveDocument& doc)
+                              const SaveDocument& doc, const SaveDocumentCheck& check)
 {
     const std::string text = doc.Print();
+    int flags = 0;
+    if (check) {
+        ts::ByteVector previous;
+        TiXmlDocument parsed;
+        TiXmlNode* root = nullptr;
+        if (fs.ReadUserFile(previous, path, true) && ParsesSound(previous, check, parsed, root))
+            flags = ts::kKeepBackup;
+        else
+            MoveAside(fs, path); // damage (or a folder) is kept, never written over
+    }
     FileRef file;
-    bool ok = fs.OpenForWrite(file, path, 0, true);
+    bool ok = fs.OpenForWrite(file, path, flags, true);
     if (ok && !file.Write(text.data(), text.size())) {
         file.Reset();
         ok = false;
@@ -85,19 +178,19 @@ bool SaveFiles::SaveLatestUser(ts::FileSystem& fs, const LatestUserState& state)
         return false;
     SaveDocument doc;
     FillLatestUser(doc, state);
-    return WriteDocument(fs, std::wstring(kFolder) + L"LatestUser.xml", doc);
+    return WriteDocument(fs, std::wstring(kFolder) + L"LatestUser.xml", doc, savecheck::SoundLatestUser);
 }
 
 bool SaveFiles::SaveProfiles(ts::FileSystem& fs, const ProfileList& profiles)
 {
     const std::wstring path = std::wstring(kFolder) + L"Profiles.xml";
     if (profiles.empty()) {
-        fs.RemoveFile(path);
+        RemoveWithBackup(fs, path);
         return true;
     }
     SaveDocument doc;
     FillProfiles(doc, profiles);
-    return WriteDocument(fs, path, doc);
+    return WriteDocument(fs, path, doc, savecheck::SoundProfiles);
 }
 
 bool SaveFiles::IsSafePlayerName(const std::wstring& name)
@@ -109,6 +202,18 @@ bool SaveFiles::IsSafePlayerName(const std::wstring& name)
             return false;
     }
     return ts::ToNarrow(name).size() + 4 <= kMaxFileNameBytes;
+}
+
+bool SaveFiles::SamePlayerName(const std::wstring& a, const std::wstring& b)
+{
+    if (a.size() != b.size())
+        return false;
+    const auto fold = [](wchar_t c) { return c >= L'A' && c <= L'Z' ? wchar_t(c - L'A' + L'a') : c; };
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (fold(a[i]) != fold(b[i]))
+            return false;
+    }
+    return true;
 }
 
 bool SaveFiles::PlayerSavePath(const std::wstring& name, std::wstring& path)
@@ -126,7 +231,9 @@ bool SaveFiles::WritePlayerSave(ts::FileSystem& fs, const std::wstring& name,
                                 const SaveDocument& doc)
 {
     std::wstring path;
-    return PlayerSavePath(name, path) && WriteDocument(fs, path, doc);
+    // Any level count: the file was written by this game.
+    return PlayerSavePath(name, path) &&
+           WriteDocument(fs, path, doc, [](TiXmlNode* root) { return savecheck::SoundGameSave(root, 0); });
 }
 
 bool SaveFiles::ReadPlayerSave(ts::FileSystem& fs, const std::wstring& name, ts::ByteVector& out)
@@ -139,5 +246,5 @@ bool SaveFiles::ReadPlayerSave(ts::FileSystem& fs, const std::wstring& name, ts:
 bool SaveFiles::RemovePlayerSave(ts::FileSystem& fs, const std::wstring& name)
 {
     std::wstring path;
-    return PlayerSavePath(name, path) && fs.RemoveFile(path);
+    return PlayerSavePath(name, path) && RemoveWithBackup(fs, path);
 }

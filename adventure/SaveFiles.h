@@ -5,6 +5,7 @@
 // keeps the previous file.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,17 @@ struct LatestUserState {
 
 using ProfileList = std::vector<std::unique_ptr<PlayerProfile>>;
 
+// How a player file was found by ReadChecked.
+enum class SaveReadOutcome {
+    kMissing,   // no file: nothing read
+    kSound,     // the file read as a whole, sound document
+    kRestored,  // the file was damaged; its backup was sound and took its place
+    kLost,      // the file was damaged and no sound backup was left
+};
+
+// Whether a parsed document is a whole, sound file of its kind.
+using SaveDocumentCheck = std::function<bool(TiXmlNode* root)>;
+
 class SaveFiles {
 public:
     static constexpr const wchar_t* kFolder = L"Saved Games\\";
@@ -41,8 +53,24 @@ public:
     static bool SaveProfiles(ts::FileSystem& fs, const ProfileList& profiles);
 
     // Prints doc into the user-root file at path, replacing it atomically.
+    // With a check: a sound previous file becomes "<path>.bak" in the same
+    // step; a damaged one is moved aside first, never written over.
     static bool WriteDocument(ts::FileSystem& fs, const std::wstring& path,
-                              const SaveDocument& doc);
+                              const SaveDocument& doc,
+                              const SaveDocumentCheck& check = SaveDocumentCheck());
+
+    // Reads path as ReadSaveFile does and parses it into doc.  A user file
+    // that does not read as a sound document (it cannot be read, does not
+    // parse or fails check) is moved aside as "<path>.damaged-<date>" and
+    // the backup, when sound, is read in its place and put back at path.
+    // root is the document's root for kSound and kRestored, else null.
+    static SaveReadOutcome ReadChecked(ts::FileSystem& fs, const std::wstring& path,
+                                       const SaveDocumentCheck& check, TiXmlDocument& doc,
+                                       TiXmlNode*& root);
+    // Deletes the user file at path and its backup.
+    static bool RemoveWithBackup(ts::FileSystem& fs, const std::wstring& path);
+    // "<path>.damaged-<YYYYMMDD-HHMMSS>" for now (local time).
+    static std::wstring DamagedPath(const std::wstring& path);
     // The program's data first, then the user folder (scrambled copy first).
     static bool ReadSaveFile(ts::FileSystem& fs, const std::wstring& path, ts::ByteVector& out);
 
@@ -50,6 +78,9 @@ public:
     // '/', '\', "..", NUL or control characters, and short enough for a file
     // name.  Other names are refused, never rewritten.
     static bool IsSafePlayerName(const std::wstring& name);
+    // Whether two player names are one player: equal ignoring ASCII case,
+    // as the user folder's file lookup compares them.
+    static bool SamePlayerName(const std::wstring& a, const std::wstring& b);
     // "Saved Games\<name>.xml"; false (and logged) for a refused name.
     static bool PlayerSavePath(const std::wstring& name, std::wstring& path);
 

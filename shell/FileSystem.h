@@ -35,6 +35,10 @@ public:
 
 // Flags of CreateDir and OpenForWrite.
 constexpr int kDataRoot = 1; // bit 0: relative to the data root, else to the user root
+// bit 1 (OpenForWrite): the file being replaced becomes "<path>.bak" in the
+// same step that puts the new one in its place.
+constexpr int kKeepBackup = 2;
+constexpr const wchar_t* kBackupSuffix = L".bak";
 
 class FileSystem {
 public:
@@ -60,6 +64,15 @@ public:
     virtual bool OpenForWrite(::FileRef& file, const std::wstring& path, int flags,
                               bool scramble) = 0;
     virtual void SetScrambling(bool on) = 0;
+    // Renames a file or folder of the user root (its scrambled copy when
+    // scrambling is on) without replacing anything; false when there was
+    // nothing to move or the target exists.
+    virtual bool MoveUserFile(const std::wstring& from, const std::wstring& to)
+    {
+        (void)from;
+        (void)to;
+        return false;
+    }
     // Size and modification time (nanoseconds since the epoch) of a loose
     // file, found as the reads find it: under the data root (flags kDataRoot)
     // or the user root, the scrambled copy first when asked.  False when

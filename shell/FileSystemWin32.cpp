@@ -432,6 +432,9 @@ bool FileSystemWin32::OpenForWrite(FileRef& file, const std::wstring& path, int 
         return false;
     }
     const std::string target = Resolve(Native(userRoot_), rel + (effective ? "e" : ""));
+    const std::string backup = (flags & kKeepBackup)
+        ? Resolve(Native(userRoot_), rel + Native(kBackupSuffix) + (effective ? "e" : ""))
+        : std::string();
     std::string temp;
     const int fd = UserFolder::OpenTemp(target, temp);
     if (fd < 0) {
@@ -439,13 +442,43 @@ bool FileSystemWin32::OpenForWrite(FileRef& file, const std::wstring& path, int 
         DebugStream() << "can't open file for writing: '" << target << "' er: " << err;
         return false;
     }
-    file.Hold(std::make_unique<FileWin32>(effective, fd, temp, target));
+    file.Hold(std::make_unique<FileWin32>(effective, fd, temp, target, backup));
     return true;
 }
 
-FileWin32::FileWin32(bool scramble, int fd, std::string tempPath, std::string target)
+bool FileSystemWin32::MoveUserFile(const std::wstring& from, const std::wstring& to)
+{
+    const std::string tail = scrambling_ ? "e" : "";
+    const std::string src = Native(from) + tail;
+    const std::string dst = Native(to) + tail;
+    if (!StaysInside(src) || !StaysInside(dst) || src.empty() || dst.empty())
+        return false;
+    const std::string root = Native(userRoot_);
+    const std::string source = Resolve(root, src);
+    const std::string target = Resolve(root, dst);
+    struct stat st;
+    if (::lstat(source.c_str(), &st) != 0 || ::lstat(target.c_str(), &st) == 0)
+        return false;
+    if (::rename(source.c_str(), target.c_str()) != 0) {
+        const int err = errno;
+        DebugStream() << "can't move file: '" << source << "' er: " << err;
+        return false;
+    }
+    const auto slash = target.find_last_of('/');
+    if (slash != std::string::npos) {
+        const int dfd = ::open(target.substr(0, slash).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dfd >= 0) {
+            ::fsync(dfd);
+            ::close(dfd);
+        }
+    }
+    return true;
+}
+
+FileWin32::FileWin32(bool scramble, int fd, std::string tempPath, std::string target,
+                     std::string backup)
     : scramble_(scramble), fd_(fd), tempPath_(std::move(tempPath)), target_(std::move(target)),
-      failed_(false)
+      backup_(std::move(backup)), failed_(false)
 {
 }
 
@@ -484,7 +517,7 @@ bool FileWin32::Close()
         UserFolder::Discard(fd, tempPath_);
         return false;
     }
-    return UserFolder::Commit(fd, tempPath_, target_);
+    return UserFolder::Commit(fd, tempPath_, target_, backup_);
 }
 
 } // namespace ts

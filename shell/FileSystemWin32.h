@@ -30,6 +30,7 @@ public:
     bool ReadUserFile(ByteVector& out, const std::wstring& path, bool tryScrambled) override;
     bool OpenForWrite(FileRef& file, const std::wstring& path, int flags, bool scramble) override;
     void SetScrambling(bool on) override { scrambling_ = on; }
+    bool MoveUserFile(const std::wstring& from, const std::wstring& to) override;
     bool QueryLooseFile(const std::wstring& path, int flags, bool tryScrambled, std::uint64_t& size,
                         std::int64_t& time) override;
 
@@ -62,7 +63,9 @@ private:
 // when the file is closed.
 class FileWin32 : public FileImpl {
 public:
-    FileWin32(bool scramble, int fd, std::string tempPath, std::string target);
+    // backup: where the replaced target is kept (empty: not kept).
+    FileWin32(bool scramble, int fd, std::string tempPath, std::string target,
+              std::string backup = std::string());
     ~FileWin32() override;
     bool Write(const void* bytes, std::size_t count) override;
     bool Close() override;
@@ -73,6 +76,7 @@ private:
     int fd_;
     std::string tempPath_;
     std::string target_;
+    std::string backup_;
     bool failed_;
 };
 

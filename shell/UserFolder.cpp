@@ -93,10 +93,45 @@ int UserFolder::OpenTemp(const std::string& target, std::string& tempPath)
     return -1;
 }
 
-bool UserFolder::Commit(int fd, const std::string& tempPath, const std::string& target)
+bool UserFolder::KeepBackup(const std::string& target, const std::string& backup)
+{
+    struct stat st;
+    if (::lstat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    std::string temp;
+    const int fd = OpenTemp(backup, temp);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    ::unlink(temp.c_str());
+    if (::link(target.c_str(), temp.c_str()) == 0) {
+        if (::rename(temp.c_str(), backup.c_str()) == 0)
+            return true;
+        ::unlink(temp.c_str());
+        return false;
+    }
+    // No hard links on this file system: a copy, written the safe way.
+    const int in = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return false;
+    std::string bytes;
+    char block[65536];
+    ssize_t n;
+    while ((n = ::read(in, block, sizeof block)) > 0 || (n < 0 && errno == EINTR)) {
+        if (n > 0)
+            bytes.append(block, static_cast<std::size_t>(n));
+    }
+    ::close(in);
+    return n == 0 && WriteFile(backup, bytes.data(), bytes.size());
+}
+
+bool UserFolder::Commit(int fd, const std::string& tempPath, const std::string& target,
+                        const std::string& backup)
 {
     bool ok = ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
+    if (ok && !backup.empty() && !KeepBackup(target, backup))
+        DebugStream() << "can't keep the backup of file: '" << target << "'";
     if (ok)
         ok = ::rename(tempPath.c_str(), target.c_str()) == 0;
     if (!ok) {

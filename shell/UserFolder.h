@@ -29,8 +29,16 @@ public:
 
     // fsyncs and closes fd, renames tempPath over target and fsyncs the
     // folder.  On any failure the temporary file is removed, the target is
-    // left as it was, and the result is false.
-    static bool Commit(int fd, const std::string& tempPath, const std::string& target);
+    // left as it was, and the result is false.  With a backup path, the
+    // target being replaced first becomes the backup (a second link to it,
+    // or a copy), so the folder always holds the previous file whole.
+    static bool Commit(int fd, const std::string& tempPath, const std::string& target,
+                       const std::string& backup = std::string());
+
+    // Replaces backup by a link to (or a synced copy of) target, through a
+    // temporary name.  False when target is not a regular file or nothing
+    // could be made.
+    static bool KeepBackup(const std::string& target, const std::string& backup);
 
     // Writes all count bytes to fd (resuming after signals); false on the
     // first failed write, with errno set.

@@ -1,9 +1,11 @@
 #include "adventure/content/HighScoreTable.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
 #include "adventure/SaveDocument.h"
+#include "adventure/SaveChecks.h"
 #include "adventure/SaveFiles.h"
 
 namespace highscores {
@@ -26,11 +28,13 @@ HighScoreTable DefaultHighScores() {
     };
 }
 
-HighScoreTable LoadHighScores(ts::FileSystem* fs) {
-    ts::ByteVector bytes;
-    if (!fs || !SaveFiles::ReadSaveFile(*fs, kPath, bytes)) return DefaultHighScores();
+HighScoreTable LoadHighScores(ts::FileSystem* fs, SaveReadOutcome* outcome) {
+    if (outcome) *outcome = SaveReadOutcome::kMissing;
+    if (!fs) return DefaultHighScores();
     TiXmlDocument doc;
-    TiXmlNode* root = SaveDocument::Parse(bytes, doc);
+    TiXmlNode* root = nullptr;
+    const SaveReadOutcome read = SaveFiles::ReadChecked(*fs, kPath, savecheck::SoundHighScores, doc, root);
+    if (outcome) *outcome = read;
     if (!root) return DefaultHighScores();
     HighScoreTable table;
     for (int i = 0; i < kMaxEntries; ++i) {
@@ -39,6 +43,8 @@ HighScoreTable LoadHighScores(ts::FileSystem* fs) {
         // A name without its numbers (never written so) counts as 0.
         entry.score = ReadIntDataOrDefault(root, HighScoreKey(i, "score").c_str(), 0);
         entry.level = ReadIntDataOrDefault(root, HighScoreKey(i, "level").c_str(), 0);
+        entry.score = std::max(entry.score, 0);
+        entry.level = std::clamp(entry.level, 0, kFinishedLevel);
         if (!entry.name.empty()) table.push_back(std::move(entry));
     }
     return table;
@@ -53,7 +59,7 @@ bool SaveHighScores(ts::FileSystem* fs, const HighScoreTable& table) {
         WriteIntData(doc.Root(), HighScoreKey(index, "level").c_str(), table[i].level);
     }
     // The writer logs a failure; the old file stays until the new one is whole.
-    return fs && SaveFiles::WriteDocument(*fs, kPath, doc);
+    return fs && SaveFiles::WriteDocument(*fs, kPath, doc, savecheck::SoundHighScores);
 }
 
 void OrderHighScores(HighScoreTable& table) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "adventure/SaveFiles.h"
 #include "shell/FileSystem.h"
 
 struct HighScoreEntry {
@@ -27,8 +28,9 @@ constexpr const wchar_t* kPath = L"Saved Games\\highScores.xml";
 HighScoreTable DefaultHighScores();
 // The file's table (program data first, then the user folder); the built-in
 // table when no file can be read or parsed.  Entries without a name are
-// skipped.
-HighScoreTable LoadHighScores(ts::FileSystem* fs);
+// skipped.  A damaged file is moved aside and its sound backup read in its
+// place; outcome (when given) says which happened.
+HighScoreTable LoadHighScores(ts::FileSystem* fs, SaveReadOutcome* outcome = nullptr);
 // Replaces the file atomically; false (and logged) when it cannot be written.
 bool SaveHighScores(ts::FileSystem* fs, const HighScoreTable& table);
 // Highest score first: each position exchanges with every later one that

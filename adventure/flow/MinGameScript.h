@@ -993,6 +993,20 @@ public:
     // "Saved Games\LatestUser.xml" and "Saved Games\Profiles.xml".
     void LoadLatestUser();
     void LoadProfiles();
+    // Damaged player files (MinGameScriptNotices.cpp): a file that did not
+    // read whole was replaced by its backup (restored) or had none left; the
+    // player is told once, by a tip, what came back or was lost.  player
+    // names the saved game's owner.
+    enum class DamagedFile { kProfiles, kLatestUser, kHighScores, kSavedGame };
+    void NoteDamagedFile(DamagedFile file, bool restored, const std::wstring& player = std::wstring());
+    // Shows the notes gathered so far in the tooltip, once a screen that
+    // can show it is up and no other tip is open.  Main thread.
+    void ShowPendingNotice();
+    // The texts of the notes ("damageNotices" of guiScript.xml): per file,
+    // restored then lost, each a text before and after the player's name.
+    void LoadDamageNotices();
+    std::wstring damageNoticeTexts[4][2][2];
+    std::wstring pendingNotice;
     bool SaveLatestUser();
     bool SaveProfiles();
     // True from the start of the destructor: the flights deleted then book
@@ -1029,7 +1043,9 @@ public:
     void TearDownLocationScene();
     // The current player's game: "Saved Games\<playerName>.xml".
     bool SaveGame();
-    void LoadGame();
+    // False when no saved game was taken: none, or a damaged one whose
+    // backup was not sound either (the game then starts afresh).
+    bool LoadGame();
     // Reduces playerName to its plain text, then looks the file up in the
     // user folder.
     bool SavedGameExists();
@@ -1374,6 +1390,12 @@ public:
     void UpdatePurchaseButtons();
     // Clicks 2016 to 2020: one level of the upgrade, when it can be bought.
     void BuyUpgrade(int upgrade);
+    // The price lists of upgradeScript.xml, in upgrade order; false (all
+    // empty) when the document is not loaded.
+    static bool ReadUpgradePriceLists(std::array<std::vector<int>, kUpgradeCount>& lists);
+    // The top level of each upgrade: its price list's length, or the
+    // saved-data limit while the price lists are not loaded.
+    static std::array<int, kUpgradeCount> UpgradeTopLevels();
     // Click 2015: the black cover fades in and state 206 follows.
     void LeaveUpgradeShop();
 

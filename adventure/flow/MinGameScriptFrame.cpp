@@ -71,6 +71,7 @@ void MinGameScript::Update() {
         EnterState();
         return;
     }
+    ShowPendingNotice();
 
     const int now = DelayClock();
     if (GetHtmlActor() && !surveyPageLoaded_) {

@@ -8,6 +8,7 @@
 
 #include "adventure/content/GameSound.h"
 #include "adventure/content/MyButton.h"
+#include "adventure/SaveFiles.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/ResourceManager.h"
 #include "shell/InputEvent.h"
@@ -65,7 +66,8 @@ void MinGameScript::HandleKeyPress(InputEvent& event) {
             if (line.size() > 1) {
                 const std::wstring name = line.substr(0, line.size() - 1);
                 bool taken = false;
-                for (const auto& profile : profiles) taken = taken || (profile && profile->name == name);
+                for (const auto& profile : profiles)
+                    taken = taken || (profile && SaveFiles::SamePlayerName(profile->name, name));
                 if (taken) {
                     if (edit) edit->SetText(L"|");
                     KeysShowText(playerDialogItem3, guiString9);

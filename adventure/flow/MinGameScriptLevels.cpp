@@ -314,8 +314,8 @@ void MinGameScript::LoadLevels() {
 
     inventory.clear();
 
-    if (SavedGameExists()) {
-        LoadGame();
+    // A save that reads neither whole nor from its backup starts afresh.
+    if (SavedGameExists() && LoadGame()) {
         ResumeSavedGame(loadedGameState);
     } else {
         ClearAwards();

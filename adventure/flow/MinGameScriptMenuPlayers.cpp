@@ -129,7 +129,9 @@ void MinGameScript::AcceptNameEntry() {
     }
     const std::wstring name = line.substr(0, line.size() - 1);
     for (const auto& profile : profiles) {
-        if (profile && profile->name == name) {
+        // One save file per name as the folder finds it: a name that differs
+        // only in case is taken too.
+        if (profile && SaveFiles::SamePlayerName(profile->name, name)) {
             if (TextBlock* edit = PlayersText(playerDialogItem2)) edit->SetText(L"|");
             PlayersShowText(playerDialogItem3, guiString14);
             return;
@@ -174,7 +176,7 @@ void MinGameScript::DeleteSelectedPlayer() {
     if (name == playerName) {
         playerName.clear();
         if (TextBlock* menuName = PlayersText(playerDialogItem1)) menuName->SetText(L"");
-        if (fs) fs->RemoveFile(kPlayersLatestUserPath);
+        if (fs) SaveFiles::RemoveWithBackup(*fs, kPlayersLatestUserPath);
     }
     const int n = int(profiles.size());
     if (n >= kPlayerRowCount && playerListTop > n - kPlayerRowCount) {

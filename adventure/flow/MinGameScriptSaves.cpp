@@ -4,9 +4,11 @@
 // and every finished game make.  Main thread (the reader also on the level
 // loading thread, through LoadLevels).
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
+#include "adventure/SaveChecks.h"
 #include "adventure/SaveDocument.h"
 #include "adventure/SaveFiles.h"
 #include "adventure/flow/MinGameScript.h"
@@ -169,29 +171,46 @@ bool MinGameScript::SaveGame() {
     return SaveFiles::WritePlayerSave(*fs, playerName, doc);
 }
 
-void MinGameScript::LoadGame() {
+bool MinGameScript::LoadGame() {
     ts::FileSystem* fs = ts::ActiveFileSystem();
     std::wstring path;
-    ts::ByteVector bytes;
-    if (!fs || !SaveFiles::PlayerSavePath(playerName, path) || !SaveFiles::ReadSaveFile(*fs, path, bytes)) return;
+    if (!fs || !SaveFiles::PlayerSavePath(playerName, path)) return false;
+    // A save is only played when it reads whole and in range for this
+    // game's levels; otherwise its backup, otherwise nothing of it.
+    const int levelCount = static_cast<int>(levels.size());
     TiXmlDocument doc;
-    TiXmlNode* root = SaveDocument::Parse(bytes, doc);
-    if (!root) return;
+    TiXmlNode* root = nullptr;
+    const SaveReadOutcome outcome = SaveFiles::ReadChecked(
+        *fs, path, [levelCount](TiXmlNode* r) { return savecheck::SoundGameSave(r, levelCount); }, doc, root);
+    if (outcome == SaveReadOutcome::kRestored || outcome == SaveReadOutcome::kLost)
+        NoteDamagedFile(DamagedFile::kSavedGame, outcome == SaveReadOutcome::kRestored, playerName);
+    if (!root) return false;
     const int elements = CountSaveElements(root);
 
     ReadIntData(root, "_currentLevel", currentLevel);
+    currentLevel = std::clamp(currentLevel, 1, std::max(1, levelCount));
     BuildLocationScene(true);
 
-    ReadIntData(root, "_hintsLevel", hintsLevel);
-    ReadIntData(root, "_jewelBoardLevel", jewelBoardLevel);
-    ReadIntData(root, "_jewelSenseLevel", jewelSenseLevel);
-    ReadIntData(root, "_dragonflyLevel", dragonflyLevel);
-    ReadIntData(root, "_freezeTimeLevel", freezeTimeLevel);
+    // Every level, counter and index is held to its range where it is read.
+    const std::array<int, kUpgradeCount> topLevels = UpgradeTopLevels();
+    int* upgradeLevels[] = {&hintsLevel, &jewelBoardLevel, &jewelSenseLevel, &dragonflyLevel, &freezeTimeLevel};
+    const char* upgradeKeys[] = {"_hintsLevel", "_jewelBoardLevel", "_jewelSenseLevel", "_dragonflyLevel",
+                                 "_freezeTimeLevel"};
+    for (int k = 0; k < kUpgradeCount; ++k) {
+        ReadIntData(root, upgradeKeys[k], *upgradeLevels[k]);
+        *upgradeLevels[k] = std::clamp(*upgradeLevels[k], 0, topLevels[size_t(k)]);
+    }
     ReadIntData(root, "_freezeTimeRemaining", freezeTimeRemaining);
+    freezeTimeRemaining = std::clamp(freezeTimeRemaining, 0, savecheck::kMaxClockMs);
     hintCapacity = hintsLevel;
     ReadIntData(root, "_timeLeft", timeLeft);
+    timeLeft = std::clamp(timeLeft, -savecheck::kMaxClockMs, savecheck::kMaxClockMs);
     SaveSpares spare;
     for (const SaveKey& key : SaveMiddleKeys(*this, spare)) ReadSaveKey(root, key);
+    // Counters and tip indexes never go below zero (scores may).
+    for (int* counter : {&jewels, &levelJewels, &coins, &hints, &numShards}) *counter = std::max(*counter, 0);
+    for (ToolTipSet* set : {hogTips.get(), mapTips.get(), guiTips.get(), upgradeTips.get()})
+        if (set) set->index = std::max(set->index, 0);
 
     // The location groups, as far as this level has records.
     const int groups = ReadIntDataOrDefault(root, "_levelItems", 0);
@@ -267,7 +286,11 @@ void MinGameScript::LoadGame() {
     }
 
     ReadIntData(root, "_loadedGameState", loadedGameState);
-    for (int a = 0; a < kAwardCount; ++a) ReadIntData(root, AwardKey(a).c_str(), awards[a]);
+    loadedGameState = std::clamp(loadedGameState, -1, savecheck::kMaxState);
+    for (int a = 0; a < kAwardCount; ++a) {
+        ReadIntData(root, AwardKey(a).c_str(), awards[a]);
+        awards[a] = std::clamp(awards[a], 0, savecheck::kMaxAwardState);
+    }
 
     // An adventure item still hidden in the search is not in hand.
     for (const std::unique_ptr<LevelItemsRecord>& record : levelItems) {
@@ -276,6 +299,7 @@ void MinGameScript::LoadGame() {
             std::erase_if(inventory, [&](const AdvItemRecord* a) { return a && a->item == item->image; });
         }
     }
+    return true;
 }
 
 bool MinGameScript::SavedGameExists() {
@@ -297,7 +321,13 @@ void MinGameScript::SaveIfPlaying() {
     }
 }
 
-HighScoreTable MinGameScript::LoadHighScores() { return highscores::LoadHighScores(ts::ActiveFileSystem()); }
+HighScoreTable MinGameScript::LoadHighScores() {
+    SaveReadOutcome outcome = SaveReadOutcome::kMissing;
+    HighScoreTable table = highscores::LoadHighScores(ts::ActiveFileSystem(), &outcome);
+    if (outcome == SaveReadOutcome::kRestored || outcome == SaveReadOutcome::kLost)
+        NoteDamagedFile(DamagedFile::kHighScores, outcome == SaveReadOutcome::kRestored);
+    return table;
+}
 
 void MinGameScript::UpdateHighScore(const HighScoreEntry& entry) {
     HighScoreTable table = LoadHighScores();

@@ -9,6 +9,7 @@
 #include "adventure/content/Flights.h"
 #include "adventure/content/GameSound.h"
 #include "adventure/content/XmlWalk.h"
+#include "adventure/SaveChecks.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/Fader.h"
 #include "scene/ResourceManager.h"
@@ -19,7 +20,7 @@ constexpr const wchar_t* kShopScript = L"xml/scripts/upgradeScript.xml";
 constexpr const wchar_t* kShopButtonsScript = L"xml/scripts/upgradeScript.xml:updatePurchaseButtonsScript";
 constexpr const wchar_t* kTallyScript = L"xml/scripts/scoreScript.xml:updateScore";
 // An upgrade has at most this many levels; attributes past it are ignored.
-constexpr int kMaxUpgradeLevels = 100;
+constexpr int kMaxUpgradeLevels = savecheck::kMaxUpgradeLevel;
 constexpr int kShopTextPriority = 6000;
 const ts::Color kShopTextColor(163, 134, 65, 140);
 const ts::Color kShopActorColor(0, 0, 0, 255);
@@ -115,28 +116,42 @@ int& MinGameScript::UpgradeLevel(int upgrade) {
     }
 }
 
-void MinGameScript::BuildUpgradeShop() {
-    for (Upgrade& upgrade : upgrades) upgrade.priceList.clear();
-
+bool MinGameScript::ReadUpgradePriceLists(std::array<std::vector<int>, kUpgradeCount>& lists) {
+    for (std::vector<int>& list : lists) list.clear();
     XmlData* document = gResourceManager ? gResourceManager->GetXml(kShopScript) : nullptr;
-    if (document && document->IsValid()) {
-        ForEachChildElement(*document, [this](const std::wstring& blockName, XmlData& block) {
-            if (blockName != L"upgradeCosts") return;
-            ForEachChildElement(block, [this](const std::wstring& name, XmlData& e) {
-                for (int k = 0; k < kUpgradeCount; ++k) {
-                    if (name != kShopRows[k].costElement) continue;
-                    std::vector<int>& list = upgrades[size_t(k)].priceList;
-                    for (int level = 1; level <= kMaxUpgradeLevels; ++level) {
-                        wchar_t attribute[16];
-                        std::swprintf(attribute, std::size(attribute), L"level%d", level);
-                        const int price = IntAttribute(e, attribute, -1);
-                        if (price <= 0) break;
-                        list.push_back(price);
-                    }
+    if (!document || !document->IsValid()) return false;
+    ForEachChildElement(*document, [&lists](const std::wstring& blockName, XmlData& block) {
+        if (blockName != L"upgradeCosts") return;
+        ForEachChildElement(block, [&lists](const std::wstring& name, XmlData& e) {
+            for (int k = 0; k < kUpgradeCount; ++k) {
+                if (name != kShopRows[k].costElement) continue;
+                std::vector<int>& list = lists[size_t(k)];
+                for (int level = 1; level <= kMaxUpgradeLevels; ++level) {
+                    wchar_t attribute[16];
+                    std::swprintf(attribute, std::size(attribute), L"level%d", level);
+                    const int price = IntAttribute(e, attribute, -1);
+                    if (price <= 0) break;
+                    list.push_back(price);
                 }
-            });
+            }
         });
-    }
+    });
+    return true;
+}
+
+std::array<int, MinGameScript::kUpgradeCount> MinGameScript::UpgradeTopLevels() {
+    std::array<std::vector<int>, kUpgradeCount> lists;
+    std::array<int, kUpgradeCount> tops;
+    const bool known = ReadUpgradePriceLists(lists);
+    for (int k = 0; k < kUpgradeCount; ++k)
+        tops[size_t(k)] = known ? int(lists[size_t(k)].size()) : savecheck::kMaxUpgradeLevel;
+    return tops;
+}
+
+void MinGameScript::BuildUpgradeShop() {
+    std::array<std::vector<int>, kUpgradeCount> lists;
+    ReadUpgradePriceLists(lists);
+    for (int k = 0; k < kUpgradeCount; ++k) upgrades[size_t(k)].priceList = std::move(lists[size_t(k)]);
 
     for (int k = 0; k < kUpgradeCount; ++k) {
         Upgrade& upgrade = upgrades[size_t(k)];
@@ -210,6 +225,13 @@ void MinGameScript::BuyUpgrade(int upgradeIndex) {
     Upgrade& upgrade = upgrades[size_t(upgradeIndex)];
     int& level = UpgradeLevel(upgradeIndex);
     const bool isHints = upgradeIndex == kHintsUpgrade;
+    // The price list is indexed by the level: a level below its start (only
+    // a damaged file could give one) counts as none bought.
+    if (level < 0) {
+        level = 0;
+        upgrade.price = upgrade.priceList.empty() ? 0 : upgrade.priceList[0];
+    }
+    upgrade.maxLevel = std::min(upgrade.maxLevel, int(upgrade.priceList.size()));
 
     if (level >= upgrade.maxLevel) {
         level = upgrade.maxLevel;
@@ -240,7 +262,7 @@ void MinGameScript::BuyUpgrade(int upgradeIndex) {
     }
     SendGameSound("Buy_power_up");
     SendGameSound("Spending_jewels");
-    upgrade.price = reachedTop ? -1 : upgrade.priceList[size_t(level)];
+    upgrade.price = reachedTop || level >= int(upgrade.priceList.size()) ? -1 : upgrade.priceList[size_t(level)];
 
     Actor* jewel = AddEffectActor(L"jewel_particle", kJewelFlightPriority, kShopRows[upgradeIndex].jewelStart);
     jewel->AddModifier(new MyUpgradeJewelMoveTo(kJewelFlightMs, this, kJewelCounterAim, kJewelCounterAim),

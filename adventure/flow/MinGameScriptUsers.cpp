@@ -2,8 +2,10 @@
 // names who played last with the program-wide options of that run, and
 // "Saved Games\Profiles.xml" lists every player with their own options.
 // Both are read from the program's data first, then from the user folder.
+#include <algorithm>
 #include <string>
 
+#include "adventure/SaveChecks.h"
 #include "adventure/SaveDocument.h"
 #include "adventure/SaveFiles.h"
 #include "adventure/flow/MinGameScript.h"
@@ -15,13 +17,17 @@ namespace {
 constexpr const wchar_t* kUsersLatestUserFile = L"LatestUser.xml";
 constexpr const wchar_t* kUsersProfilesFile = L"Profiles.xml";
 
-// The file's root (its first node, whatever its name), or null when it is
-// missing, does not parse or is empty.
-TiXmlNode* UsersReadSaveRoot(const wchar_t* file, TiXmlDocument& doc) {
+// The file's root when it (or, for a damaged file, its backup) reads sound;
+// null otherwise.  A damaged file is noted for the player.
+TiXmlNode* UsersReadSaveRoot(MinGameScript& script, const wchar_t* file, const SaveDocumentCheck& check,
+                             MinGameScript::DamagedFile kind, TiXmlDocument& doc) {
     ts::FileSystem* fs = ts::ActiveFileSystem();
-    ts::ByteVector bytes;
-    if (!fs || !SaveFiles::ReadSaveFile(*fs, std::wstring(SaveFiles::kFolder) + file, bytes)) return nullptr;
-    return SaveDocument::Parse(bytes, doc);
+    TiXmlNode* root = nullptr;
+    if (!fs) return nullptr;
+    const SaveReadOutcome outcome = SaveFiles::ReadChecked(*fs, std::wstring(SaveFiles::kFolder) + file, check, doc, root);
+    if (outcome == SaveReadOutcome::kRestored || outcome == SaveReadOutcome::kLost)
+        script.NoteDamagedFile(kind, outcome == SaveReadOutcome::kRestored);
+    return root;
 }
 
 // The display mode switch, only once the display is open.
@@ -45,7 +51,8 @@ std::string UsersProfileKey(int index, const char* field) {
 
 void MinGameScript::LoadLatestUser() {
     TiXmlDocument doc;
-    TiXmlNode* root = UsersReadSaveRoot(kUsersLatestUserFile, doc);
+    TiXmlNode* root =
+        UsersReadSaveRoot(*this, kUsersLatestUserFile, savecheck::SoundLatestUser, DamagedFile::kLatestUser, doc);
     if (!root) {
         playerName.clear();
         musicVolume = environmentsVolume = sfxVolume = 0.5;
@@ -53,23 +60,27 @@ void MinGameScript::LoadLatestUser() {
         return;
     }
     playerName = ReadStringData(root, "_playerName");
+    // The checked file holds values in range; the clamps keep them there.
     ReadIntData(root, "_hintsLevel", hintsLevel);
+    hintsLevel = std::clamp(hintsLevel, 0, savecheck::kMaxUpgradeLevel);
     latestUserFullScreen = ReadBoolData(root, "FullScreen", true);
     UsersApplyFullScreen(latestUserFullScreen);
     toolTipsEnabled = ReadBoolData(root, "_toolTipsEnabled", toolTipsEnabled);
     // One value carries over: a missing volume takes the one read before it.
     int volume = 0;
+    const auto percent = [&volume] { return std::clamp(volume, 0, savecheck::kMaxVolume) / 100.0; };
     ReadIntData(root, "_optionsMusicVolume", volume);
-    musicVolume = volume / 100.0;
+    musicVolume = percent();
     ReadIntData(root, "_optionsEnvironmentVolume", volume);
-    environmentsVolume = volume / 100.0;
+    environmentsVolume = percent();
     ReadIntData(root, "_optionsSFXVolume", volume);
-    sfxVolume = volume / 100.0;
+    sfxVolume = percent();
 }
 
 void MinGameScript::LoadProfiles() {
     TiXmlDocument doc;
-    TiXmlNode* root = UsersReadSaveRoot(kUsersProfilesFile, doc);
+    TiXmlNode* root =
+        UsersReadSaveRoot(*this, kUsersProfilesFile, savecheck::SoundProfiles, DamagedFile::kProfiles, doc);
     if (!root) return;
     int count = 0;
     ReadIntData(root, "_playerProfiles", count);
@@ -84,6 +95,8 @@ void MinGameScript::LoadProfiles() {
         ReadIntData(root, UsersProfileKey(i, "optionsMusicVolume").c_str(), profile->musicVolume);
         ReadIntData(root, UsersProfileKey(i, "optionsEnvironmentVolume").c_str(), profile->environmentVolume);
         ReadIntData(root, UsersProfileKey(i, "optionsSFXVolume").c_str(), profile->sfxVolume);
+        for (int* volume : {&profile->musicVolume, &profile->environmentVolume, &profile->sfxVolume})
+            *volume = std::clamp(*volume, 0, savecheck::kMaxVolume);
         profiles.push_back(std::move(profile));
     }
 }

@@ -164,6 +164,7 @@ void MinGameScript::LoadStringVariables() {
             return;
         }
     });
+    LoadDamageNotices();
 }
 
 void MinGameScript::LoadSSSoundVariables() {

@@ -4,10 +4,16 @@
 // to disk, renames it over the target and syncs the folder, so that neither
 // a failed write nor a power cut loses the previous file.  A temporary file
 // that is never committed is removed.
+//
+// With a backup path, the file being replaced is kept there in the same
+// commit: a synced copy of it, made under a temporary name and renamed onto
+// the backup just before the new file takes the target's place, so the
+// folder always holds the previous file whole at one of the two names.
 #pragma once
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 class AtomicFile {
  public:
@@ -25,6 +31,11 @@ class AtomicFile {
   bool Commit();
   // Drops the temporary file.
   void Abort();
+  // Where Commit keeps the file it replaces ("": nowhere, the default).
+  void KeepBackup(std::string backup) { _backup = std::move(backup); }
+  // After Commit: false when a backup was asked for, the target was there
+  // and no copy of it could be made (the new file is committed all the same).
+  bool BackupKept() const { return _backupKept; }
   const std::string& Target() const { return _target; }
 
   // The marker in the names of temporary files.
@@ -37,4 +48,6 @@ class AtomicFile {
   std::string _target;
   std::string _tempPath;
   FILE* _stream = nullptr;
+  std::string _backup;
+  bool _backupKept = true;
 };

@@ -4,6 +4,7 @@
 //   ConfigFileRead.cpp    the format, reading, the scrambled and backup copies
 //   ConfigFileLookup.cpp  look-ups with fall-backs and value expansion
 //   ConfigFileWrite.cpp   changes in memory and writing back (Flush)
+//   ConfigFileGuard.cpp   files that hold players' data: damage and backup
 //
 // Format: "[section]" lines, "key=value" lines, "#" or ";" at the start of a
 // line makes it a comment and every line ends at its first "#".  Values may
@@ -171,7 +172,32 @@ class ConfigFile : public Debug {
   static constexpr int kMaxExpansions = 64;   // replacements in one value
   static constexpr int kMaxLookupDepth = 16;  // nested look-ups (defines, parents)
 
+  // ---- files that hold players' data (ConfigFileGuard.cpp) --------------
+  using KeyMap = std::map<std::wstring, std::wstring>;
+  // Whether the entries of a file that read as whole settings lines are
+  // sound for its kind (required keys there, values in their ranges).
+  using SoundCheck = bool (*)(const KeyMap& keys);
+  // What a guarded file's reading found in the user's folder.
+  enum class Damage {
+    kNone,      // the file was sound, or there was none
+    kRestored,  // the file was damaged; its backup was sound and took its place
+    kLost,      // the file was damaged and no sound backup was left
+  };
+  Damage DamageFound() const { return _damage; }
+  // "<name>.damaged-YYYYMMDD-HHMMSS" for now (local time).
+  static std::string DamagedName(const std::string& path);
+
  protected:
+  // Makes this a file that holds players' data; called by a subclass's
+  // constructor once the file was read.  A copy in the user's folder that
+  // does not read as whole and sound (it is not a file, is cut short, holds
+  // garbage or fails check) is never written over: it is moved aside as
+  // DamagedName, its backup (the name read + "b") is read in its place and
+  // put back when it is sound, and the loss or restore is logged.  From
+  // then on every Flush keeps the previous sound file as the backup.
+  // `what` names the file in those log lines ("the player list").
+  void GuardAgainstDamage(SoundCheck check, const std::wstring& what);
+
   // The encoding the file is written back in.
   void SetReadEncoding(Encoding encoding) { _readEncoding = encoding; }
 
@@ -187,6 +213,19 @@ class ConfigFile : public Debug {
   std::wstring RandomNumber(const std::wstring& text);
   bool ParsePair(const std::wstring& section, const std::wstring& key, const wchar_t* what, int& a, int& b);
   void MarkChanged() { _changed = true; }
+  // The name read and written: the scrambled copy's while scrambling is on.
+  std::wstring ChosenName() const;
+  // What stands at native in the user's folder, with its bytes and entries;
+  // sound needs a whole settings file that passes the file's check.
+  enum class OnDisk { kMissing, kSound, kDamaged };
+  OnDisk Examine(const std::string& native, std::string& bytes, KeyMap& keys, Encoding& encoding);
+  // Whether bytes read as a whole settings file: not empty, every line
+  // ends with a line feed, holds no control code and is blank, a comment,
+  // a "[section]" or holds "=" (after unscrambling when scrambled).  The
+  // entries go to keys.
+  bool ParseWhole(const std::string& bytes, bool scrambled, KeyMap& keys, Encoding& encoding);
+  // Moves native aside as DamagedName; the new name, or "" when it stayed.
+  std::string MoveAside(const std::string& native);
 
   int _errors = 0;
   std::wstring _fileName;
@@ -201,6 +240,9 @@ class ConfigFile : public Debug {
   bool _plain;
   ConfigFile* _parent;
   bool _flushesAllowed = true;
+  SoundCheck _soundCheck = nullptr;
+  std::wstring _guardWhat;
+  Damage _damage = Damage::kNone;
 
   static ConfigFile* _globalCfg;
   static ConfigFile* _stringsCfg;

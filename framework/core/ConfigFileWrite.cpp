@@ -4,6 +4,7 @@
 
 #include "framework/core/ConfigFile.h"
 #include "framework/core/File.h"
+#include "framework/core/NativePath.h"
 #include "framework/core/OutputFile.h"
 
 void ConfigFile::Write(const std::wstring& section, const std::wstring& key, const std::wstring& value) {
@@ -61,18 +62,45 @@ void ConfigFile::DeleteSection(const std::wstring& section) {
 bool ConfigFile::Flush() {
   if (!_changed || !_flushesAllowed) return true;
   const bool scrambled = _encryption && !_plain;
-  const std::wstring target = scrambled ? _fileName + L"e" : _fileName;
-  const std::wstring userTarget = File::GetWriteFolder() + target;
-  if (!_disableCfgBackupGeneration) {
-    // The previous file becomes the backup copy; it is copied, not moved,
-    // so that it stays in place should the new one fail to be written.
-    const std::wstring previous = File::Exists(userTarget) ? userTarget : target;
-    if (File::Exists(previous) && !File::Copy(previous, userTarget + L"b")) {
-      DebugVar2(0, L"BACKUP FAILED %ls", (userTarget + L"b").c_str());
-    }
-  }
+  const std::wstring target = ChosenName();
   OutputFile out(target, ENCRYPTION_NONE, _readEncoding == ENCODING_UNKNOWN ? ENCODING_8BIT : _readEncoding,
                  OPENMODE_TEXT);
+  const std::string native = out.TargetPath();
+  if (_soundCheck) {
+    // The previous file becomes the backup copy only when it is sound; a
+    // damaged one is moved aside, never written over.
+    std::string bytes;
+    KeyMap keys;
+    Encoding encoding = ENCODING_UNKNOWN;
+    switch (Examine(native, bytes, keys, encoding)) {
+      case OnDisk::kSound:
+        out.KeepBackup(native + "b");
+        break;
+      case OnDisk::kDamaged: {
+        const std::string aside = MoveAside(native);
+        if (aside.empty()) {
+          DebugSet(__FILE__, __LINE__);
+          DebugVar2(-1, L"%ls %ls is damaged and could not be moved aside - it is not written over", _guardWhat.c_str(),
+                    _fileName.c_str());
+          return false;
+        }
+        DebugVar2(0, L"%ls %ls was damaged on disk; it was moved aside as %ls before the new one was written.",
+                  _guardWhat.c_str(), _fileName.c_str(),
+                  NativePath::FromUtf8(aside.substr(aside.find_last_of('/') + 1)).c_str());
+        break;
+      }
+      case OnDisk::kMissing:
+        break;
+    }
+  } else if (!_disableCfgBackupGeneration) {
+    // The previous file becomes the backup copy, kept by the step that
+    // replaces it; a file that is only beside the program is copied.
+    if (File::Exists(File::GetWriteFolder() + target)) {
+      out.KeepBackup(native + "b");
+    } else if (File::Exists(target) && !File::Copy(target, File::GetWriteFolder() + target + L"b")) {
+      DebugVar2(0, L"BACKUP FAILED %ls", (target + L"b").c_str());
+    }
+  }
   bool ok = out.OpenW();
   int lineNumber = 0;
   std::wstring previousSection;
@@ -99,6 +127,7 @@ bool ConfigFile::Flush() {
     }
   }
   ok = out.Close() && ok;
+  if (ok && !out.BackupKept()) DebugVar2(0, L"BACKUP FAILED %ls", (target + L"b").c_str());
   if (!ok) {
     DebugSet(__FILE__, __LINE__);
     DebugVar2(-1, L"Could not write the settings file %ls - the changes are kept", _fileName.c_str());

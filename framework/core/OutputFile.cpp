@@ -72,7 +72,9 @@ bool OutputFile::Open(const char* mode) {
 bool OutputFile::Close() {
   bool ok = !_writeFailed;
   if (_atomic) {
+    _atomic->KeepBackup(_backup);
     ok = _atomic->Commit() && ok;
+    _backupKept = _atomic->BackupKept();
     _atomic.reset();
   } else if (_stream) {
     ok = std::fclose(_stream) == 0 && ok;

@@ -48,6 +48,11 @@ class OutputFile {
   virtual long Tell();
   virtual int Seek(long offset, int whence);
 
+  // "w": the file being replaced is kept at `backup` (a native path) in
+  // the same step that replaces it; BackupKept tells after Close whether
+  // that worked.
+  void KeepBackup(const std::string& backup) { _backup = backup; }
+  bool BackupKept() const { return _backupKept; }
   // The native path the file is written to.
   std::string TargetPath() const;
   // The folder used before the distributor folder is set:
@@ -69,4 +74,6 @@ class OutputFile {
   FILE* _stream = nullptr;              // append mode
   std::unique_ptr<AtomicFile> _atomic;  // write mode
   bool _writeFailed = false;
+  std::string _backup;
+  bool _backupKept = true;
 };

@@ -3,10 +3,18 @@
 // optional location and rating, and the current player.  Every change is
 // written to disk at once.
 //
-// Sections: "info" (n, curplayer, curplayerid, curplayerloc,
+// Sections: "info" (count, n, curplayer, curplayerid, curplayerloc,
 // curplayerrating), "players" (name = order value), "playerid",
-// "playerloc", "playerrating" (name = attribute).  Names are keys exactly as
-// typed.
+// "playerloc", "playerrating" (name = attribute).  Names are keys as typed,
+// but for the characters the settings syntax reads ("[", "=", "#", ";",
+// "%", control codes, blanks at either end), which are written "%XX"; so
+// is the current player's name.  "count" is the number of players.
+//
+// The file keeps its previous sound version as its backup copy
+// ("players.cfgb") whenever it is replaced; a copy that does not read as a
+// sound list is moved aside ("players.cfg.damaged-<date>"), never written
+// over, the backup is read in its place, and the log says what came back
+// or was lost.
 #pragma once
 
 #include <string>
@@ -35,6 +43,13 @@ class ConfigFilePlayers : public ConfigFile {
   // True when a player name may name profile files: not empty, no folder
   // separator, no "..", no ":" and no control character.
   static bool IsSafeFileName(const std::wstring& name);
+  // A name as the file stores it, and back.
+  static std::wstring EscapeName(const std::wstring& name);
+  static std::wstring UnescapeName(const std::wstring& key);
+  // Whether a read list is sound: at least one entry, numbers for order
+  // values, "n" (1 and up) and ratings, ids from 0 to 2147483647, and
+  // "count" (when there) equal to the number of players.
+  static bool IsSoundList(const KeyMap& keys);
 
   int GetNextOrder() const { return _nextOrder; }
   const std::wstring& GetCurrentName() const { return _curName; }
@@ -44,6 +59,7 @@ class ConfigFilePlayers : public ConfigFile {
 
  private:
   int IntValue(const std::wstring& section, const std::wstring& key, double def);
+  void WriteCount();
 
   int _nextOrder = 1;
   std::wstring _curName;

@@ -98,9 +98,13 @@ TEST_F(MenuClicks, TheNameEntryOkButtonRefusesShortAndTakenNames) {
         {L"|", L"empty", L"|"},
         {L"", L"empty", L""},
         {L"Ann|", L"taken", L"|"},
-        // One letter and the caret is a name; case makes names different.
+        // One letter and the caret is a name; a name equal ignoring case
+        // is taken (the saved game's file lookup ignores case).
         {L"a|", nullptr, nullptr},
-        {L"ann|", nullptr, nullptr},
+        {L"ann|", L"taken", L"|"},
+        {L"ANN|", L"taken", L"|"},
+        {L"A|", L"taken", L"|"},
+        {L"Anne|", nullptr, nullptr},
     };
     for (const Case& c : cases) {
         script->nameEntryMakesCurrent = false;
@@ -120,7 +124,7 @@ TEST_F(MenuClicks, TheNameEntryOkButtonRefusesShortAndTakenNames) {
             EXPECT_EQ(Requested(), 115) << c.line;
         }
     }
-    EXPECT_EQ(ProfileNames(), (std::vector<std::wstring>{L"Ann", L"a", L"ann"}));
+    EXPECT_EQ(ProfileNames(), (std::vector<std::wstring>{L"Ann", L"a", L"Anne"}));
     // Not the first player: no latest user.
     EXPECT_FALSE(std::filesystem::exists(SavedGames() / "LatestUser.xml"));
 }

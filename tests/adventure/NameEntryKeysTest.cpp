@@ -88,20 +88,27 @@ TEST_F(NameEntryKeys, ReturnNamesANewPlayerWithItsOwnMessagesAndVolumes) {
     EXPECT_EQ(EditLine(), L"|");
     EXPECT_EQ(script->profiles.size(), 1u);
 
-    // Differing only in case is another player; Return gives volumes 67.
+    // Differing only in case is the same player: Ann keeps her save.
     SetTextOf(script->playerDialogItem2, L"ANN|");
     Key(113, 13);
-    ASSERT_EQ(ProfileNames(), (std::vector<std::wstring>{L"Ann", L"ANN"}));
+    EXPECT_EQ(TextOf(script->playerDialogItem3), L"exists");
+    EXPECT_EQ(EditLine(), L"|");
+    EXPECT_EQ(script->profiles.size(), 1u);
+
+    // Return gives a new player volumes 67.
+    SetTextOf(script->playerDialogItem2, L"Bo|");
+    Key(113, 13);
+    ASSERT_EQ(ProfileNames(), (std::vector<std::wstring>{L"Ann", L"Bo"}));
     EXPECT_EQ(script->profiles[1]->musicVolume, 67);
     EXPECT_EQ(script->profiles[1]->environmentVolume, 67);
     EXPECT_EQ(script->profiles[1]->sfxVolume, 67);
-    EXPECT_EQ(script->playerName, L"ANN");
-    EXPECT_EQ(TextOf(script->playerDialogItem1), L"ANN");
+    EXPECT_EQ(script->playerName, L"Bo");
+    EXPECT_EQ(TextOf(script->playerDialogItem1), L"Bo");
     EXPECT_FALSE(script->playerDialogItem2->IsVisible());
     EXPECT_EQ(Requested(), 115);
     EXPECT_TRUE(std::filesystem::exists(SavedGames() / "Profiles.xml"));
     EXPECT_FALSE(std::filesystem::exists(SavedGames() / "LatestUser.xml"));
-    ASSERT_EQ(sounds.events().size(), 3u);
+    ASSERT_EQ(sounds.events().size(), 4u);
     for (const auto& event : sounds.events()) EXPECT_EQ(event.name, "Click_1");
 
     // The first player: the latest user is saved and the game starts.

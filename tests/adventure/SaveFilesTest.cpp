@@ -171,8 +171,8 @@ TEST_F(SaveFilesTest, EmptyProfileListDeletesTheFile)
 
 TEST_F(SaveFilesTest, FailedWriteKeepsThePreviousSave)
 {
-    WriteBytes(user + "/Saved Games/Profiles.xml", "previous");
-    WriteBytes(user + "/Saved Games/LatestUser.xml", "previous");
+    WriteBytes(user + "/Saved Games/Profiles.xml", "<KXN2 />");
+    WriteBytes(user + "/Saved Games/LatestUser.xml", "<KXN2 />");
     ProfileList profiles;
     profiles.push_back(std::make_unique<PlayerProfile>());
     LatestUserState state;
@@ -182,8 +182,8 @@ TEST_F(SaveFilesTest, FailedWriteKeepsThePreviousSave)
         EXPECT_FALSE(SaveFiles::SaveProfiles(fs, profiles));
         EXPECT_FALSE(SaveFiles::SaveLatestUser(fs, state));
     }
-    EXPECT_EQ(Saved("Profiles.xml"), "previous");
-    EXPECT_EQ(Saved("LatestUser.xml"), "previous");
+    EXPECT_EQ(Saved("Profiles.xml"), "<KXN2 />");
+    EXPECT_EQ(Saved("LatestUser.xml"), "<KXN2 />");
     std::filesystem::remove_all(user + "/Saved Games");
     EXPECT_FALSE(SaveFiles::SaveLatestUser(fs, state)) << "a missing folder is reported";
 }

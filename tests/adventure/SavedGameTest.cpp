@@ -198,7 +198,16 @@ TEST_F(SavedGameTest, GroupsAndCountsFromTheFileAreBounded) {
     keys += SaveKeyXml("_levelItems0__foundItems", "2000000000") + SaveKeyXml("_levelItems1__notFoundItems", "2147483647") +
             SaveKeyXml("_levelItems1__notFoundItem0", "item_lamp") + SaveKeyXml("_levelItems0__foundItems", "-5");
     WriteSave(keys);
-    script->LoadGame();
+    // Counts beyond what the file holds make it damaged: nothing is played.
+    script->currentLevel = 1;
+    EXPECT_FALSE(script->LoadGame());
+    EXPECT_EQ(script->currentLevel, 1);
+
+    // Counts within the file are read as far as the level has groups.
+    keys = SaveKeyXml("_currentLevel", "2") + SaveKeyXml("_levelItems", "4");
+    for (int g = 0; g < 4; ++g) keys += SaveKeyXml("_levelItems" + std::to_string(g) + "__locID", std::to_string(7000 + g));
+    WriteSave(keys);
+    EXPECT_TRUE(script->LoadGame());
     ASSERT_EQ(script->levelItems.size(), 2u);
     EXPECT_EQ(script->levelItems[0]->locationId, 7000);
     EXPECT_EQ(script->levelItems[1]->locationId, 7001);
@@ -228,16 +237,19 @@ TEST_F(SavedGameTest, HugeCountsFromTheFileLoadAtOnce) {
 
 TEST_F(SavedGameTest, AFailedWriteKeepsTheOldSaveAndTable) {
     AddLevel({{L"phuket", 1}});
-    Write("user/Saved Games/Ann.xml", "previous save");
-    Write("user/Saved Games/highScores.xml", "previous table");
+    const std::string previousSave = "<KXN2><_currentLevel data=\"1\" /></KXN2>";
+    const std::string previousTable =
+        "<KXN2><highScore0__name data=\"Bo\" /><highScore0__score data=\"5\" /><highScore0__level data=\"1\" /></KXN2>";
+    Write("user/Saved Games/Ann.xml", previousSave);
+    Write("user/Saved Games/highScores.xml", previousTable);
     script->totalScore = 999999;
     MarkLog();
     {
         testfiles::FileSizeLimit limit(16);
         EXPECT_FALSE(script->SaveGame());
     }
-    EXPECT_EQ(testfiles::ReadBytes((dataFolder() / "user/Saved Games/Ann.xml").string()), "previous save");
-    EXPECT_EQ(testfiles::ReadBytes((dataFolder() / "user/Saved Games/highScores.xml").string()), "previous table");
+    EXPECT_EQ(testfiles::ReadBytes((dataFolder() / "user/Saved Games/Ann.xml").string()), previousSave);
+    EXPECT_EQ(testfiles::ReadBytes((dataFolder() / "user/Saved Games/highScores.xml").string()), previousTable);
     EXPECT_EQ(LoggedSinceMark(L"can't save file"), 2);
     // Unlimited, both are replaced.
     EXPECT_TRUE(script->SaveGame());

@@ -446,4 +446,17 @@ TEST_F(UpgradeShopTest, WithoutTheLibraryAwardsStayEarned) {
     EXPECT_EQ(script->awards[MinGameScript::kAwardLooseChange], 1);
 }
 
+// A level below zero (only a damaged file could hold one) never indexes
+// before the price list: it counts as no level bought.
+TEST_F(UpgradeShopTest, ALevelBelowZeroBuysTheFirstLevel) {
+    Costs("<hints level1='5' level2='10'/>");
+    script->hintsLevel = -3;
+    script->BuildUpgradeShop();
+    script->jewels = 100;
+    script->ClickShopTallyBlock(205, 2016);
+    EXPECT_EQ(script->hintsLevel, 1);
+    EXPECT_EQ(script->jewels, 95);
+    EXPECT_EQ(U(0).price, 10);
+}
+
 }  // namespace

@@ -179,4 +179,25 @@ TEST(PlayerNames, SafeFileNames) {
     EXPECT_FALSE(ConfigFilePlayers::IsSafeFileName(bad)) << Debug::WS2S(bad);
 }
 
+// Names holding what the settings syntax reads (a section bracket, an equals
+// sign, a comment mark, "%", blanks at the ends) are stored so that every
+// name, and the current player, reads back equal, and the names after them
+// are not lost.
+TEST_F(PlayersTest, EveryNameTheDialogsAcceptReadsBackEqual) {
+  const Names names = {L"[Bo", L"Cy#1", L"Di=2", L"Ed;x", L"50%", L"%41", L" Fay ", L"Gil]", L"Zed"};
+  {
+    ConfigFilePlayers players(L"players.cfg");
+    for (const std::wstring& name : names) players.AddPlayer(name);
+    players.SetCurrentPlayer(L"Cy#1");
+  }
+  ConfigFilePlayers reopened(L"players.cfg");
+  EXPECT_EQ(reopened.GetSortedPlayers(), names);
+  EXPECT_EQ(reopened.GetCurrentName(), L"Cy#1");
+  EXPECT_NE(reopened.GetCurrentId(), 0);
+  EXPECT_EQ(reopened.ContainsPlayer(L"di=2"), L"Di=2");
+  EXPECT_TRUE(reopened.DeletePlayer(L"[Bo"));
+  ConfigFilePlayers again(L"players.cfg");
+  EXPECT_EQ(again.GetSortedPlayers(), Names(names.begin() + 1, names.end()));
+}
+
 }  // namespace

@@ -1,0 +1,86 @@
+// Notes to the player about damaged player files: the readers note what
+// they restored from a backup or lost, and the tooltip tells the player once,
+// in plain words, on the next screen that can show it.
+#include <string>
+
+#include "adventure/flow/MinGameScript.h"
+#include "scene/ResourceManager.h"
+#include "scene/XmlData.h"
+#include "shell/Log.h"
+
+namespace {
+
+constexpr const wchar_t* kNoticeScriptPath = L"xml/scripts/guiScript.xml";
+constexpr const wchar_t* kNoticeBlock = L"damageNotices";
+// The element of each file, in DamagedFile order.
+constexpr const wchar_t* kNoticeElements[] = {L"profiles", L"latestUser", L"highScores", L"savedGame"};
+// The screens a note may open on: the main menu, the map, the search scene,
+// the journal, the tally and the shop.
+constexpr int kNoticeStates[] = {105, 136, 156, 164, 170, 205};
+// The note's panel stands centred on this point.
+const ts::Point kNoticeAt(400, 250);
+
+}  // namespace
+
+void MinGameScript::LoadDamageNotices() {
+    if (!gResourceManager) return;
+    XmlData* document = gResourceManager->GetXml(kNoticeScriptPath);
+    if (!document || !document->IsValid()) return;
+    std::unique_ptr<XmlData> block(document->CreateFromFirstChild(L""));
+    while (block) {
+        if (block->GetElementName() == kNoticeBlock) {
+            std::unique_ptr<XmlData> entry(block->CreateFromFirstChild(L""));
+            while (entry) {
+                for (int f = 0; f < 4; ++f) {
+                    if (entry->GetElementName() != kNoticeElements[f]) continue;
+                    auto& texts = damageNoticeTexts[f];
+                    entry->GetString(L"restoredPre", texts[0][0], L"");
+                    entry->GetString(L"restoredPost", texts[0][1], L"");
+                    entry->GetString(L"lostPre", texts[1][0], L"");
+                    entry->GetString(L"lostPost", texts[1][1], L"");
+                }
+                entry.reset(block->CreateFromNextChild());
+            }
+        }
+        block.reset(document->CreateFromNextChild());
+    }
+}
+
+void MinGameScript::NoteDamagedFile(DamagedFile file, bool restored, const std::wstring& player) {
+    // The profiles are read at start-up before the settings scripts' texts.
+    if (damageNoticeTexts[static_cast<int>(file)][restored ? 0 : 1][0].empty()) LoadDamageNotices();
+    const auto& texts = damageNoticeTexts[static_cast<int>(file)][restored ? 0 : 1];
+    const std::wstring note = texts[0] + (file == DamagedFile::kSavedGame ? player : std::wstring()) + texts[1];
+    ts::WriteLog(L"A damaged player file was " + std::wstring(restored ? L"restored" : L"lost") + L": " + note +
+                 L"\n");
+    if (note.empty()) return;
+    if (!pendingNotice.empty()) pendingNotice += L" ";
+    pendingNotice += note;
+}
+
+void MinGameScript::ShowPendingNotice() {
+    if (pendingNotice.empty() || tutorialTipBusy) return;
+    bool shown = false;
+    for (int state : kNoticeStates) shown = shown || GetState() == state;
+    if (!shown) return;
+    // Before the first level the tip's widgets are not made yet: a note
+    // found at start-up shows on the main menu all the same.
+    if (!toolTipBack) CreateToolTip();
+    ToolTipRecord tip;
+    tip.text = pendingNotice;
+    tip.position = kNoticeAt;
+    LayoutToolTip(tip);
+    // The tip's layout hangs the panel off its point; the note's panel is
+    // centred on it, its text and button moved along.
+    const ts::Point at = toolTipBack->GetPosition();
+    const ts::Point shift(kNoticeAt.x - toolTipBack->GetWidth() / 2 - at.x,
+                          kNoticeAt.y - toolTipBack->GetHeight() / 2 - at.y);
+    for (Actor* widget : ToolTipWidgets())
+        if (widget) widget->MoveBy(shift);
+    // A note has no target to point at and is not a tutorial tip to turn off.
+    for (Actor* widget : {static_cast<Actor*>(toolTipPart2.get()), static_cast<Actor*>(toolTipPart4.get()),
+                          static_cast<Actor*>(toolTipPart6.get())})
+        if (widget) widget->SetVisible(false);
+    ShowToolTip(true, false, true, false, true, false);
+    pendingNotice.clear();
+}

@@ -1,0 +1,180 @@
+// ConfigFile: files that hold players' data.  A copy in the user's folder
+// that does not read as a whole, sound file is moved aside, never written
+// over, and its backup copy (name + "b") is read in its place; every write
+// keeps the previous sound file as that backup, in the same atomic step.
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <ctime>
+
+#include "framework/core/AtomicFile.h"
+#include "framework/core/ConfigFile.h"
+#include "framework/core/File.h"
+#include "framework/core/InputFile.h"
+#include "framework/core/NativePath.h"
+
+namespace {
+
+// The whole of a regular file; false for anything else or a failed read.
+bool ReadRegularFile(const std::string& path, std::string& bytes) {
+  bytes.clear();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  char block[65536];
+  while (ok) {
+    const ssize_t n = ::read(fd, block, sizeof block);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    bytes.append(block, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return ok;
+}
+
+void SyncParentFolder(const std::string& path) {
+  const std::string folder = NativePath::FolderOf(path);
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+}
+
+std::wstring FileNameOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return NativePath::FromUtf8(slash == std::string::npos ? path : path.substr(slash + 1));
+}
+
+// Line feeds in the data after the byte-order mark, and whether the data
+// ends with one.
+size_t CountLineFeeds(const std::string& bytes, Encoding encoding, bool& endsWithFeed) {
+  size_t count = 0;
+  endsWithFeed = false;
+  if (encoding == ENCODING_UTF16) {
+    for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
+      endsWithFeed = bytes[i] == '\n' && bytes[i + 1] == '\0';
+      if (endsWithFeed) ++count;
+    }
+    return count;
+  }
+  for (size_t i = encoding == ENCODING_UTF8 ? 3 : 0; i < bytes.size(); ++i) {
+    endsWithFeed = bytes[i] == '\n';
+    if (endsWithFeed) ++count;
+  }
+  return count;
+}
+
+}  // namespace
+
+std::string ConfigFile::DamagedName(const std::string& path) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", local.tm_year + 1900, local.tm_mon + 1,
+                local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+  return path + ".damaged-" + stamp;
+}
+
+std::wstring ConfigFile::ChosenName() const { return _encryption && !_plain ? _fileName + L"e" : _fileName; }
+
+bool ConfigFile::ParseWhole(const std::string& bytes, bool scrambled, KeyMap& keys, Encoding& encoding) {
+  keys.clear();
+  if (bytes.empty()) return false;
+  InputFile in(_fileName, ENCRYPTION_NONE, OPENMODE_TEXT);
+  if (!in.OpenBytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size())) return false;
+  encoding = in.GetEncoding();
+  bool endsWithFeed = false;
+  const size_t feeds = CountLineFeeds(bytes, encoding, endsWithFeed);
+  bool whole = endsWithFeed;
+  size_t lines = 0;
+  std::wstring line;
+  std::wstring section;
+  keys.swap(_keys);
+  for (; in.ReadLine(line); ++lines) {
+    if (scrambled) line = DecryptLine(line, static_cast<int>(lines));
+    for (wchar_t c : line) {
+      if ((c < 0x20 && c != L'\t') || c == 0x7f || c == L'\xFFFD') whole = false;
+    }
+    const bool shaped = line.empty() || line[0] == L'#' || line[0] == L';' ||
+                        (line[0] == L'[' ? line.find(L']') != std::wstring::npos : line.find(L'=') != std::wstring::npos);
+    whole = whole && shaped;
+    ParseLine(line, section, false);
+  }
+  keys.swap(_keys);
+  // A line the reader could not finish (a cut character) ends it early.
+  return whole && lines == feeds;
+}
+
+ConfigFile::OnDisk ConfigFile::Examine(const std::string& native, std::string& bytes, KeyMap& keys,
+                                       Encoding& encoding) {
+  struct stat st;
+  if (::lstat(native.c_str(), &st) != 0 && errno == ENOENT) return OnDisk::kMissing;
+  if (!ReadRegularFile(native, bytes)) return OnDisk::kDamaged;
+  const bool scrambled = _encryption && !_plain;
+  return ParseWhole(bytes, scrambled, keys, encoding) && _soundCheck(keys) ? OnDisk::kSound : OnDisk::kDamaged;
+}
+
+std::string ConfigFile::MoveAside(const std::string& native) {
+  const std::string base = DamagedName(native);
+  for (int n = 1; n <= 50; ++n) {
+    const std::string name = n == 1 ? base : base + "-" + std::to_string(n);
+    struct stat st;
+    if (::lstat(name.c_str(), &st) == 0) continue;  // taken (a second damage this second)
+    if (std::rename(native.c_str(), name.c_str()) != 0) break;
+    SyncParentFolder(name);
+    return name;
+  }
+  return std::string();
+}
+
+void ConfigFile::GuardAgainstDamage(SoundCheck check, const std::wstring& what) {
+  _soundCheck = check;
+  _guardWhat = what;
+  _damage = Damage::kNone;
+  const std::string native = NativePath::Narrow(File::GetWriteFolder() + ChosenName());
+  std::string bytes;
+  KeyMap keys;
+  Encoding encoding = ENCODING_UNKNOWN;
+  // Nothing in the user's folder: what was read (the copy beside the
+  // program, or nothing) stands.
+  if (Examine(native, bytes, keys, encoding) != OnDisk::kDamaged) return;
+
+  const std::string aside = MoveAside(native);
+  const std::wstring name = FileNameOf(native);
+  const std::wstring asideText =
+      aside.empty() ? L"it could not be moved aside and is left as it is" : L"it was moved aside as " + FileNameOf(aside);
+  const std::string backup = native + "b";
+  const OnDisk backupFound = Examine(backup, bytes, keys, encoding);
+  if (backupFound == OnDisk::kSound) {
+    _keys.swap(keys);
+    _readEncoding = encoding;
+    _damage = Damage::kRestored;
+    DebugVar2(0, L"%ls %ls was damaged: %ls, and its last good copy %ls was read in its place.", what.c_str(),
+              name.c_str(), asideText.c_str(), FileNameOf(backup).c_str());
+    if (aside.empty()) return;
+    // The good copy takes the file's place on disk too, so the next run reads it.
+    AtomicFile put(native);
+    bool ok = put.Open() && std::fwrite(bytes.data(), 1, bytes.size(), put.Stream()) == bytes.size();
+    if (!(ok && put.Commit())) DebugVar2(0, L"The good copy could not be put back as %ls.", name.c_str());
+    return;
+  }
+  _keys.clear();
+  _damage = Damage::kLost;
+  std::wstring backupText = L"there was no copy of it to go back to";
+  if (backupFound == OnDisk::kDamaged) {
+    const std::string backupAside = MoveAside(backup);
+    backupText = L"its last copy " + FileNameOf(backup) + L" was damaged too" +
+                 (backupAside.empty() ? std::wstring() : L" and was moved aside as " + FileNameOf(backupAside));
+  }
+  DebugVar2(0, L"%ls %ls was damaged: %ls; %ls, so it starts empty.", what.c_str(), name.c_str(), asideText.c_str(),
+            backupText.c_str());
+}

@@ -1,0 +1,89 @@
+// Writes arbitrary bytes over a player's sound "Saved Games\Profiles.xml"
+// and "Saved Games\Ann.xml" (each with its backup beside it), starts the
+// profile and saved-game readers, saves again and reads afresh: unless the
+// bytes are themselves a sound file, every player and the level the backups
+// held survive.
+#include <cstdint>
+#include <filesystem>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "adventure/SaveChecks.h"
+#include "adventure/flow/MinGameScript.h"
+#include "tests/adventure/fuzz/AdventureFuzzHost.h"
+
+namespace {
+
+const std::string& DamageFolder() {
+    static const std::string folder = kxtest::MakeSaveFuzzFolder("damagedsavefuzz");
+    return folder;
+}
+
+std::unique_ptr<MinGameScript> NewDamageScript() {
+    auto s = std::make_unique<MinGameScript>();
+    for (const wchar_t* name : {L"phuket", L"vladivostok"}) {
+        s->levels.push_back(std::make_unique<LevelEntry>());
+        LevelRecord location;
+        location.name = name;
+        location.set = 1;
+        s->levels.back()->locations.push_back(location);
+    }
+    s->playerName = L"Ann";
+    return s;
+}
+
+void WriteSoundFiles() {
+    for (int round = 0; round < 2; ++round) {
+        auto s = NewDamageScript();
+        for (const wchar_t* name : {L"Ann", L"Bo", L"Cy"}) {
+            s->profiles.push_back(std::make_unique<PlayerProfile>());
+            s->profiles.back()->name = name;
+        }
+        s->SaveProfiles();
+        s->currentLevel = 2;
+        s->totalScore = 4200;
+        s->SaveGame();
+    }
+}
+
+bool Sound(const uint8_t* data, size_t size, bool (*check)(TiXmlNode*)) {
+    TiXmlDocument doc;
+    TiXmlNode* root = SaveDocument::Parse(ts::ByteVector(data, data + size), doc);
+    return root && check(root);
+}
+
+bool SoundSave(TiXmlNode* root) { return savecheck::SoundGameSave(root, 2); }
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > (1u << 16)) return 0;
+    const std::string& folder = DamageFolder();
+    kxtest::InstallFuzzFileSystem(folder + "/data", folder + "/user");
+    const std::string saves = folder + "/user/Saved Games/";
+    std::error_code ec;
+    std::filesystem::remove_all(saves, ec);
+    std::filesystem::create_directories(saves, ec);
+    WriteSoundFiles();
+    kxtest::PutFuzzFile(saves + "Profiles.xml", data, size);
+    kxtest::PutFuzzFile(saves + "Ann.xml", data, size);
+
+    {
+        auto s = NewDamageScript();
+        s->LoadProfiles();
+        s->LoadGame();
+        s->SaveProfiles();
+        s->SaveGame();
+    }
+    auto after = NewDamageScript();
+    after->LoadProfiles();
+    if (!Sound(data, size, savecheck::SoundProfiles)) {
+        if (after->profiles.size() != 3 || after->profiles[0]->name != L"Ann" || after->profiles[2]->name != L"Cy")
+            std::abort();
+    }
+    if (!Sound(data, size, SoundSave)) {
+        if (!after->LoadGame() || after->currentLevel != 2 || after->totalScore != 4200) std::abort();
+    }
+    return 0;
+}
