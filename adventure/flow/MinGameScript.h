@@ -1072,6 +1072,7 @@ public:
     void RunOutOfTime();
     void UpdatePieceSequence(int elapsed);
     void UpdateInventoryReveal(int elapsed);
+    void UpdateAdventureItemCues(int elapsed);
     // The bar moves one entry up the list every 110 ms while it scrolls.
     void UpdateInventoryScroll(int elapsed);
     void ScrollInventoryOneEntry();
