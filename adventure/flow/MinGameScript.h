@@ -298,6 +298,7 @@ public:
 
     // Keys (kind 2), typed characters (kind 4) and the wheel (kind 8).
     void HandleKeyPress(InputEvent& event);
+    void HandleEscapeKey();
     void HandleTypedCharacter(InputEvent& event);
     void HandlePlayerListWheel(InputEvent& event);
     void HandleCheatKey(int character);

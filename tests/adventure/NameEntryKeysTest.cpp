@@ -222,3 +222,48 @@ TEST_F(NameEntryKeys, TheCoinFinderWithoutItemsOnlySendsItsSound) {
 }
 
 }  // namespace
+
+namespace {
+
+// Escape answers as the screen's menu button does: it opens the pause menu
+// only where a menu button is shown and takes clicks, and from the pause
+// menu it resumes the paused screen.
+TEST_F(NameEntryKeys, EscapeOpensThePauseMenuWhereTheMenuButtonIsShownAndResumesFromIt) {
+    MyButton menu;
+    menu.SetClickID(2010);
+    menu.SetVisible(true);
+    menu.SetEnabled(true);
+    script->sceneNode->AddChild(&menu);
+    constexpr int kEscape = 27;
+    // A scene in play: time left, the target still waits for its item.
+    script->timeLeft = 60000;
+    script->advTargetActive = true;
+
+    Key(156, kEscape);
+    EXPECT_EQ(Requested(), 212);
+    EXPECT_EQ(script->stateBeforePause, 156);
+
+    script->stateBeforePause = 0;
+    menu.SetEnabled(false);  // a sequence runs: the screen's buttons are off
+    Key(156, kEscape);
+    EXPECT_EQ(Requested(), -1);
+    menu.SetEnabled(true);
+    menu.SetVisible(false);
+    Key(156, kEscape);
+    EXPECT_EQ(Requested(), -1);
+    Key(105, kEscape);  // the main menu has no menu button
+    EXPECT_EQ(Requested(), -1);
+
+    MyButton resume;
+    resume.SetClickID(2093);
+    resume.SetVisible(true);
+    resume.SetEnabled(true);
+    script->sceneNode->AddChild(&resume);
+    script->stateBeforePause = 164;
+    Key(212, kEscape);
+    EXPECT_EQ(script->GetState(), 164) << "the paused screen runs on";
+    script->sceneNode->RemoveChild(&resume);
+    script->sceneNode->RemoveChild(&menu);
+}
+
+}  // namespace
