@@ -33,8 +33,6 @@ constexpr int kKeysStateNameEntry = 113;
 constexpr int kKeysStatePlayerList = 111;
 // The edit line holds at most 13 characters and the caret.
 constexpr size_t kKeysMaxLineLength = 14;
-// A player named with Return gets these volumes (percent).
-constexpr int kKeysNewPlayerVolume = 67;
 // The coin finder gives up testing after this many rejected draws.
 constexpr int kKeysMaxCoinDraws = 10000;
 constexpr int kKeysSparkleCount = 20;
@@ -100,7 +98,8 @@ void MinGameScript::HandleKeyPress(InputEvent& event) {
                     if (edit) edit->SetText(L"|");
                     KeysShowText(playerDialogItem3, guiString9);
                 } else {
-                    AddEnteredPlayer(name, kKeysNewPlayerVolume, kKeysNewPlayerVolume, kKeysNewPlayerVolume);
+                    // As the OK button: the player keeps the volumes set now.
+                    AddEnteredPlayer(name, int(musicVolume * 100), int(environmentsVolume * 100), int(sfxVolume * 100));
                 }
             } else {
                 KeysShowText(playerDialogItem3, guiString10);

@@ -74,6 +74,8 @@ TEST_F(NameEntryKeys, ReturnNamesANewPlayerWithItsOwnMessagesAndVolumes) {
     script->guiString10 = L"empty";
     SetProfiles({L"Ann"});
     script->musicVolume = 0.2;
+    script->environmentsVolume = 0.25;
+    script->sfxVolume = 1.0;
 
     SetTextOf(script->playerDialogItem2, L"|");
     Key(113, 13);
@@ -88,13 +90,14 @@ TEST_F(NameEntryKeys, ReturnNamesANewPlayerWithItsOwnMessagesAndVolumes) {
     EXPECT_EQ(EditLine(), L"|");
     EXPECT_EQ(script->profiles.size(), 1u);
 
-    // Differing only in case is another player; Return gives volumes 67.
+    // Differing only in case is another player; Return gives the volumes
+    // set now, as the OK button does.
     SetTextOf(script->playerDialogItem2, L"ANN|");
     Key(113, 13);
     ASSERT_EQ(ProfileNames(), (std::vector<std::wstring>{L"Ann", L"ANN"}));
-    EXPECT_EQ(script->profiles[1]->musicVolume, 67);
-    EXPECT_EQ(script->profiles[1]->environmentVolume, 67);
-    EXPECT_EQ(script->profiles[1]->sfxVolume, 67);
+    EXPECT_EQ(script->profiles[1]->musicVolume, 20);
+    EXPECT_EQ(script->profiles[1]->environmentVolume, 25);
+    EXPECT_EQ(script->profiles[1]->sfxVolume, 100);
     EXPECT_EQ(script->playerName, L"ANN");
     EXPECT_EQ(TextOf(script->playerDialogItem1), L"ANN");
     EXPECT_FALSE(script->playerDialogItem2->IsVisible());
