@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +30,9 @@ struct Play {
     int frameBound;  // frames the step may wait for its screen
     std::function<bool(MinGameScript&)> ready;
     std::function<void(MinGameScript&)> act;
+    // A repeated step: it acts each time it is ready (the bound counts from
+    // the last act) and is over once `until` holds; without one it acts once.
+    std::function<bool(MinGameScript&)> until = nullptr;
 };
 
 // The picture last shown, written as a PNG; false when it cannot be.
@@ -49,8 +53,11 @@ inline bool WriteShownPicture(const std::filesystem::path& file) {
 
 class Runner {
 public:
-    // Frames a step's screen must hold still before the step acts.
+    // Frames and real time a step's screen must hold still before the step
+    // acts: the loop runs far faster than a display's rate, and the
+    // screens' fades run in real time.
     static constexpr int kSettleFrames = 12;
+    static constexpr std::chrono::milliseconds kSettleTime{200};
 
     Runner(std::filesystem::path outputFolder, const char* shotsFolder)
         : outputFolder_(std::move(outputFolder)), shotsFolder_(shotsFolder ? shotsFolder : "") {}
@@ -62,6 +69,10 @@ public:
         if (statesSeen.empty() || statesSeen.back() != s.GetState()) statesSeen.push_back(s.GetState());
         if (Done() || failed_) return;
         Play& step = steps_[index_];
+        if (step.until && step.until(s)) {
+            Next(step.name);
+            return;
+        }
         if (++waited_ > step.frameBound) {
             Fail(s);
             return;
@@ -70,11 +81,12 @@ public:
             settle_ = 0;
             return;
         }
-        if (++settle_ < kSettleFrames) return;
-        if (!shotsFolder_.empty()) WriteShownPicture(shotsFolder_ / FileName(index_, step.name));
+        const auto now = std::chrono::steady_clock::now();
+        if (settle_++ == 0) readySince_ = now;
+        if (settle_ < kSettleFrames || now - readySince_ < kSettleTime) return;
         settle_ = 0;
         waited_ = 0;
-        ++index_;
+        if (!step.until) Next(step.name);
         step.act(s);
         if (::testing::Test::HasFatalFailure()) Fail(s);
     }
@@ -91,6 +103,14 @@ public:
     std::vector<int> statesSeen;
 
 private:
+    // The step is over: its screen is written to the shots folder.
+    void Next(const char* name) {
+        if (!shotsFolder_.empty()) WriteShownPicture(shotsFolder_ / FileName(index_, name));
+        settle_ = 0;
+        waited_ = 0;
+        ++index_;
+    }
+
     static std::string FileName(size_t index, const char* name) {
         char number[8];
         std::snprintf(number, sizeof number, "%02zu-", index + 1);
@@ -114,6 +134,7 @@ private:
     size_t index_ = 0;
     int waited_ = 0;
     int settle_ = 0;
+    std::chrono::steady_clock::time_point readySince_;
     int totalFrames_ = 0;
     bool failed_ = false;
 };
