@@ -298,6 +298,7 @@ public:
 
     // Keys (kind 2), typed characters (kind 4) and the wheel (kind 8).
     void HandleKeyPress(InputEvent& event);
+    void HandleEscapeKey();
     void HandleTypedCharacter(InputEvent& event);
     void HandlePlayerListWheel(InputEvent& event);
     void HandleCheatKey(int character);
@@ -1088,6 +1089,7 @@ public:
     void RunOutOfTime();
     void UpdatePieceSequence(int elapsed);
     void UpdateInventoryReveal(int elapsed);
+    void UpdateAdventureItemCues(int elapsed);
     // The bar moves one entry up the list every 110 ms while it scrolls.
     void UpdateInventoryScroll(int elapsed);
     void ScrollInventoryOneEntry();

@@ -110,6 +110,7 @@ void MinGameScript::Update() {
 void MinGameScript::UpdateSceneFrame(int now) {
     const int elapsed = now - lastFrameTime;
     if (!loseShown && !pausedByDeactivation && !logoAnimating) {
+        UpdateAdventureItemCues(elapsed);
         if (inventoryScrolling) {
             UpdateInventoryScroll(elapsed);
         } else if (pieceFromAdvItem) {
@@ -126,6 +127,30 @@ void MinGameScript::UpdateSceneFrame(int now) {
         }
     }
     lastFrameTime = now;
+}
+
+// The two cues of the adventure item carry its sequences on: the item's
+// arrival in the inventory (its fade's end, after a short delay) starts the
+// reveal with the "found an adventure item" tip, and the end of the target's
+// animation starts the shard's flight from the target.  Each sequence's end
+// gives the scene back to the player.
+void MinGameScript::UpdateAdventureItemCues(int elapsed) {
+    if (advItemArrived) {
+        advItemArrivalDelay -= elapsed;
+        if (advItemArrivalDelay <= 0) {
+            advItemArrived = 0;
+            advItemArrivalDelay = 0;
+            advFoundStep = 1;
+            advFoundTimer = 1;
+        }
+    }
+    if (advItemTimerRunning && pieceStep <= 0) {
+        advItemTimerRunning = false;
+        advItemTimerElapsed = 0;
+        pieceFromAdvItem = true;
+        pieceStep = 1;
+        pieceTimer = 1;
+    }
 }
 
 void MinGameScript::UpdateLevelClock(int elapsed) {

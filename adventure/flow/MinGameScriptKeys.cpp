@@ -23,12 +23,17 @@ constexpr int kKeysCharacterField = 5;
 constexpr int kKeysWheelField = 0;
 constexpr int kKeysBackspace = 8;
 constexpr int kKeysReturn = 13;
+constexpr int kKeysEscape = 27;
+constexpr int kKeysButtonClickKind = 24;
+// The in-game screens' menu button opens the pause menu; the pause menu's
+// resume button closes it.
+constexpr int kKeysMenuClickId = 2010;
+constexpr int kKeysResumeClickId = 2093;
+constexpr int kKeysStatePause = 212;
 constexpr int kKeysStateNameEntry = 113;
 constexpr int kKeysStatePlayerList = 111;
 // The edit line holds at most 13 characters and the caret.
 constexpr size_t kKeysMaxLineLength = 14;
-// A player named with Return gets these volumes (percent).
-constexpr int kKeysNewPlayerVolume = 67;
 // The coin finder gives up testing after this many rejected draws.
 constexpr int kKeysMaxCoinDraws = 10000;
 constexpr int kKeysSparkleCount = 20;
@@ -52,9 +57,32 @@ void KeysSetSparkle(int index, int x, int y) {
     gResourceManager->SetString(name, value);
 }
 
+// A shown, enabled button of that click id in the item's tree.
+bool KeysButtonShown(Item* item, int clickId) {
+    if (!item || !item->Item::IsVisible()) return false;
+    if (item->GetClickID() == clickId && item->IsEnabled()) return true;
+    for (Item* child : item->GetChildren())
+        if (KeysButtonShown(child, clickId)) return true;
+    return false;
+}
+
 }  // namespace
 
+// Escape does what the screen's menu button does: it opens the pause menu
+// where a menu button is shown and takes clicks, and in the pause menu it
+// resumes, as its resume button does.  Elsewhere, or while the screen's
+// buttons are off (a sequence runs), it does nothing.
+void MinGameScript::HandleEscapeKey() {
+    const int clickId = GetState() == kKeysStatePause ? kKeysResumeClickId : kKeysMenuClickId;
+    if (!KeysButtonShown(this, clickId)) return;
+    InputEvent click;
+    click.SetType(kKeysButtonClickKind);
+    click.w1 = clickId;
+    HandleClick(click);
+}
+
 void MinGameScript::HandleKeyPress(InputEvent& event) {
+    if (event.GetInt(kKeysKeyCodeField) == kKeysEscape) HandleEscapeKey();
     if (GetState() == kKeysStateNameEntry) {
         TextBlock* edit = KeysText(playerDialogItem2);
         const std::wstring line = edit ? edit->GetText() : std::wstring();
@@ -72,7 +100,8 @@ void MinGameScript::HandleKeyPress(InputEvent& event) {
                     if (edit) edit->SetText(L"|");
                     KeysShowText(playerDialogItem3, guiString9);
                 } else {
-                    AddEnteredPlayer(name, kKeysNewPlayerVolume, kKeysNewPlayerVolume, kKeysNewPlayerVolume);
+                    // As the OK button: the player keeps the volumes set now.
+                    AddEnteredPlayer(name, int(musicVolume * 100), int(environmentsVolume * 100), int(sfxVolume * 100));
                 }
             } else {
                 KeysShowText(playerDialogItem3, guiString10);

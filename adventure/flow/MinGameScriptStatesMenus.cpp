@@ -268,6 +268,7 @@ void MinGameScript::EnterMenuState(int state) {
         break;
     case 214:
         LeaveSearchSceneForMenu();
+        ClearSearchList();
         BootMainMenu();
         HideGuiButtons();
         SetState(105, 600);

@@ -88,7 +88,10 @@ void MinGameScript::EnterOptionsState(int state) {
     switch (state) {
     case 120:
         RemoveScreen(scriptItem3);
-        SetState(124, 0);
+        // The credits go back to where they were opened: the options, or
+        // the main menu (its screen was taken down for the credits, so it
+        // is built again, as after the closing movie).
+        SetState(creditsFromOptions ? 124 : 108, 0);
         break;
     case 122:
         ShowOptions();

@@ -45,6 +45,7 @@ void MinGameScript::EnterSceneOutcomeState(int state) {
         break;
     case 178:
         TearDownSearchScene();
+        ClearSearchList();
         SetState(IsLevelComplete() ? 184 : 136, 0);
         break;
     case 179:
@@ -53,6 +54,7 @@ void MinGameScript::EnterSceneOutcomeState(int state) {
         break;
     case 180:
         TearDownSearchScene();
+        ClearSearchList();
         selectedMapLocation = -1;
         SetState(164, 0);
         break;
@@ -69,6 +71,7 @@ void MinGameScript::EnterSceneOutcomeState(int state) {
         break;
     case 182:
         TearDownSearchScene();
+        ClearSearchList();
         SetState(183, 50);
         break;
     case 183:
@@ -80,6 +83,7 @@ void MinGameScript::EnterSceneOutcomeState(int state) {
         selectedMapLocation = -1;
         FadeCoverIn();
         TearDownSearchScene();
+        ClearSearchList();
         // A second fader joins the first.
         if (blackOverlay)
             blackOverlay->AddModifier(new Fader(kSceneOutcomeFadeMs, std::wstring(), 255, 1, 1),

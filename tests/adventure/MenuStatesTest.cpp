@@ -317,6 +317,24 @@ TEST_F(MenuStatesTest, TheCreditsFromTheOptionsComeBackWithTheChoiceRestored) {
     EXPECT_EQ(Variable(L"_OPTIONS_TOOLTIP_UNCHECKEDBOX_ALPHA_"), L"255");
 }
 
+// The main menu's credits take its screen down (204, 203); their OK goes
+// back to a main menu built again, not to the options.
+TEST_F(MenuStatesTest, TheCreditsFromTheMainMenuComeBackToTheMainMenu) {
+    script->creditsFromOptions = false;
+    script->BootMainMenu();
+    ASSERT_EQ(script->mainMenuScriptItem.GetParent(), script->sceneNode.get());
+    Enter(203);
+    EXPECT_EQ(script->mainMenuScriptItem.GetParent(), nullptr);
+    Enter(168);
+    Enter(169);
+    Enter(120);
+    EXPECT_EQ(script->scriptItem3.GetParent(), nullptr);
+    EXPECT_EQ(Requested(), 108);
+    Enter(108);
+    EXPECT_EQ(script->mainMenuScriptItem.GetParent(), script->sceneNode.get());
+    EXPECT_EQ(Delayed(), 105);
+}
+
 TEST_F(MenuStatesTest, ClosingOptionsOrHelpFromThePauseMenuDoesNotEnterItAgain) {
     for (int state : {123, 132}) {
         script->SetState(state, 0);

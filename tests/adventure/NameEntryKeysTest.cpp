@@ -74,6 +74,8 @@ TEST_F(NameEntryKeys, ReturnNamesANewPlayerWithItsOwnMessagesAndVolumes) {
     script->guiString10 = L"empty";
     SetProfiles({L"Ann"});
     script->musicVolume = 0.2;
+    script->environmentsVolume = 0.25;
+    script->sfxVolume = 1.0;
 
     SetTextOf(script->playerDialogItem2, L"|");
     Key(113, 13);
@@ -95,13 +97,13 @@ TEST_F(NameEntryKeys, ReturnNamesANewPlayerWithItsOwnMessagesAndVolumes) {
     EXPECT_EQ(EditLine(), L"|");
     EXPECT_EQ(script->profiles.size(), 1u);
 
-    // Return gives a new player volumes 67.
+    // Return gives a new player the volumes set now, as the OK button does.
     SetTextOf(script->playerDialogItem2, L"Bo|");
     Key(113, 13);
     ASSERT_EQ(ProfileNames(), (std::vector<std::wstring>{L"Ann", L"Bo"}));
-    EXPECT_EQ(script->profiles[1]->musicVolume, 67);
-    EXPECT_EQ(script->profiles[1]->environmentVolume, 67);
-    EXPECT_EQ(script->profiles[1]->sfxVolume, 67);
+    EXPECT_EQ(script->profiles[1]->musicVolume, 20);
+    EXPECT_EQ(script->profiles[1]->environmentVolume, 25);
+    EXPECT_EQ(script->profiles[1]->sfxVolume, 100);
     EXPECT_EQ(script->playerName, L"Bo");
     EXPECT_EQ(TextOf(script->playerDialogItem1), L"Bo");
     EXPECT_FALSE(script->playerDialogItem2->IsVisible());
@@ -226,6 +228,51 @@ TEST_F(NameEntryKeys, TheCoinFinderWithoutItemsOnlySendsItsSound) {
     std::wstring value;
     manager->GetString(value, L"_SPARKLE_LOCATION_1_", L"unset");
     EXPECT_EQ(value, L"unset");
+}
+
+}  // namespace
+
+namespace {
+
+// Escape answers as the screen's menu button does: it opens the pause menu
+// only where a menu button is shown and takes clicks, and from the pause
+// menu it resumes the paused screen.
+TEST_F(NameEntryKeys, EscapeOpensThePauseMenuWhereTheMenuButtonIsShownAndResumesFromIt) {
+    MyButton menu;
+    menu.SetClickID(2010);
+    menu.SetVisible(true);
+    menu.SetEnabled(true);
+    script->sceneNode->AddChild(&menu);
+    constexpr int kEscape = 27;
+    // A scene in play: time left, the target still waits for its item.
+    script->timeLeft = 60000;
+    script->advTargetActive = true;
+
+    Key(156, kEscape);
+    EXPECT_EQ(Requested(), 212);
+    EXPECT_EQ(script->stateBeforePause, 156);
+
+    script->stateBeforePause = 0;
+    menu.SetEnabled(false);  // a sequence runs: the screen's buttons are off
+    Key(156, kEscape);
+    EXPECT_EQ(Requested(), -1);
+    menu.SetEnabled(true);
+    menu.SetVisible(false);
+    Key(156, kEscape);
+    EXPECT_EQ(Requested(), -1);
+    Key(105, kEscape);  // the main menu has no menu button
+    EXPECT_EQ(Requested(), -1);
+
+    MyButton resume;
+    resume.SetClickID(2093);
+    resume.SetVisible(true);
+    resume.SetEnabled(true);
+    script->sceneNode->AddChild(&resume);
+    script->stateBeforePause = 164;
+    Key(212, kEscape);
+    EXPECT_EQ(script->GetState(), 164) << "the paused screen runs on";
+    script->sceneNode->RemoveChild(&resume);
+    script->sceneNode->RemoveChild(&menu);
 }
 
 }  // namespace

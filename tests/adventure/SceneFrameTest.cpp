@@ -300,3 +300,42 @@ TEST_F(EffectsTest, FreezeTimeRunsOutIntoTheMeltAndTheClockGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// Finding the adventure item locks the scene until the item has reached
+// the inventory and its reveal has run; using it on the target locks it
+// until the shard has flown from the target.  Both give the scene back.
+TEST_F(EffectsTest, TheAdventureItemsArrivalAndItsUseEachGiveTheSceneBack) {
+    DefineImage("djb_shard", 20, 40, 40);
+    DefineImage("djb_dragonfly", 8, 100, 80);
+    script->pieceFlyActor.Set(SceneActor(L"djb_shard"));
+    script->pieceGlowActor.Set(SceneActor(L"djb_dragonfly"));
+    Enter(156);
+    // The target waits for the item: the scene cannot end before its use.
+    script->advTargetActive = true;
+    script->sceneInputLocked = true;
+    script->SetAdventureItemArrived();
+    Run(200, 20);
+    EXPECT_TRUE(script->sceneInputLocked) << "the arrival waits 300 ms";
+    Run(1000, 20);
+    EXPECT_EQ(script->advFoundStep, -1) << "the reveal has run";
+    EXPECT_FALSE(script->sceneInputLocked);
+
+    script->sceneInputLocked = true;
+    script->advItemFinished = true;
+    const int shards = script->numShards;
+    script->shardsTotal = 6;
+    script->StartAdventureItemTimer();
+    Frame(20);
+    EXPECT_TRUE(script->pieceFromAdvItem);
+    EXPECT_GT(script->pieceStep, 0);
+    for (int t = 0; t < 12000 && script->pieceStep != -1; t += 20) Frame(20);
+    EXPECT_EQ(script->GetState(), 156);
+    EXPECT_EQ(script->pieceStep, -1);
+    EXPECT_FALSE(script->pieceFromAdvItem);
+    EXPECT_FALSE(script->sceneInputLocked);
+    EXPECT_EQ(script->numShards, shards + 1) << "the target's shard is counted";
+}
+
+}  // namespace

@@ -209,6 +209,23 @@ TEST_F(SearchListTest, ClearingTheListHidesTheDisplayAndKeepsTheStrokesForTheNex
     EXPECT_TRUE(Struck(0));
 }
 
+// Every way out of a search scene clears its list: the next scene's list
+// starts empty, with none of this one's lines or strokes.
+TEST_F(SearchListTest, LeavingASearchSceneClearsItsList) {
+    for (int state : {175, 178, 180, 182, 214}) {
+        script->sceneItems.clear();
+        Entry(L"cup", true);
+        Entry(L"rope");
+        script->BuildSearchList();
+        ASSERT_TRUE(Struck(0));
+        script->SetState(state, 0);
+        script->Update();
+        ASSERT_EQ(script->GetState(), state);
+        EXPECT_TRUE(script->searchListLines.empty()) << state;
+        EXPECT_FALSE(Struck(0)) << state;
+    }
+}
+
 TEST_F(SearchListTest, HidingTheDisplayCopesWithTheItemsNotMadeYet) {
     script->HideGuiButtons();  // nothing made: nothing to hide, no crash
     script->CreateFreezeClock();

@@ -150,17 +150,20 @@ inline void PushText(const char* text) {
     PushEvent(event);
 }
 
-inline void PushReturnKey() {
+// A key pressed and let go.
+inline void PushKey(SDL_Keycode key, SDL_Scancode scancode) {
     for (Uint32 type : {Uint32(SDL_KEYDOWN), Uint32(SDL_KEYUP)}) {
         SDL_Event event{};
         event.type = type;
         event.key.windowID = GameWindowId();
         event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-        event.key.keysym.sym = SDLK_RETURN;
-        event.key.keysym.scancode = SDL_SCANCODE_RETURN;
+        event.key.keysym.sym = key;
+        event.key.keysym.scancode = scancode;
         PushEvent(event);
     }
 }
+
+inline void PushReturnKey() { PushKey(SDLK_RETURN, SDL_SCANCODE_RETURN); }
 
 // The shown, enabled item of that click id under `item`; null when none.
 inline Item* FindButton(Item* item, int clickId) {

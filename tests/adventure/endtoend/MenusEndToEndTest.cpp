@@ -81,6 +81,7 @@ TEST_F(MenusEndToEndTest, ANewPlayerTheOptionsAndTheExitOnTheRealLoop) {
     auto* game = new MenusRunGame();
     int playBright = -1, playAbove = -1, optionsBright = -1, optionsAbove = -1;
     std::wstring menuName;
+    int musicAtEntry = -1;
     auto clickId = [](MinGameScript& s, int id) {
         Item* button = FindButton(&s, id);
         EXPECT_NE(button, nullptr) << "no button " << id;
@@ -106,7 +107,8 @@ TEST_F(MenusEndToEndTest, ANewPlayerTheOptionsAndTheExitOnTheRealLoop) {
         {"player list", [](MinGameScript& s) { return InState(s, 111) && FindButton(&s, 2066); },
          [&](MinGameScript& s) { clickId(s, 2066); }},
         {"name entry", [](MinGameScript& s) { return InState(s, 113); },
-         [](MinGameScript&) {
+         [&](MinGameScript& s) {
+             musicAtEntry = int(s.musicVolume * 100);
              PushText("A");
              PushText("n");
              PushText("n");
@@ -156,7 +158,10 @@ TEST_F(MenusEndToEndTest, ANewPlayerTheOptionsAndTheExitOnTheRealLoop) {
 
     const std::string profiles = ReadWholeFile(saved_ / "Profiles.xml");
     EXPECT_NE(profiles.find("<_playerProfiles0__name data=\"Ann\""), std::string::npos) << profiles;
-    EXPECT_NE(profiles.find("<_playerProfiles0__optionsMusicVolume data=\"67\""), std::string::npos) << profiles;
+    // Named with Return, she keeps the volumes of the moment, as with OK.
+    EXPECT_NE(profiles.find("<_playerProfiles0__optionsMusicVolume data=\"" + std::to_string(musicAtEntry) + "\""),
+              std::string::npos)
+        << profiles;
     const std::string latest = ReadWholeFile(saved_ / "LatestUser.xml");
     EXPECT_NE(latest.find("<_playerName data=\"Ann\""), std::string::npos) << latest;
     EXPECT_NE(latest.find("<_optionsMusicVolume data=\"100\""), std::string::npos) << latest;

@@ -1,0 +1,503 @@
+// A person plays the sample game through, with the mouse and the keyboard
+// only: from a fresh user folder on the built game folder and the real loop,
+// every step pushes SDL input events (pointer moves, presses, releases,
+// typed characters, keys) at places read from the item tree, where the
+// thing the person clicks is drawn.  Nothing here sets a field or a state.
+//
+// Each step waits for its screen within a bound of frames; a step that does
+// not come fails the test by its name and leaves the last picture as a PNG
+// in the test's output folder.  With KX_PLAYTHROUGH_SHOTS=<folder> every
+// step's screen is written there as a PNG as well.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "adventure/app/MinGame.h"
+#include "adventure/content/GameItems.h"
+#include "adventure/content/ScrollingLayerState.h"
+#include "adventure/flow/MinGameScript.h"
+#include "platform/imaging/ImagingPicture.h"
+#include "scene/ItemLeakDetector.h"
+#include "scene/TextBlock.h"
+#include "shell/ApplicationWin32.h"
+#include "tests/adventure/endtoend/EndToEndInput.h"
+#include "tests/adventure/endtoend/PlaythroughSteps.h"
+#include "tests/shell/ApplicationTestGame.h"
+#include "tests/support/TempDir.h"
+
+#ifdef KX_HAS_SAMPLE_SET
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using e2etest::Centre;
+using e2etest::ClickAt;
+using e2etest::FindButton;
+using e2etest::InState;
+using e2etest::PushKey;
+using e2etest::PushMouse;
+using e2etest::PushText;
+using playthrough::Play;
+using playthrough::Runner;
+
+// A run ends after this many frames or this much real time at the latest;
+// each step has its own, smaller bound.
+class PlaythroughGame : public e2etest::GuardedGame {
+public:
+    PlaythroughGame() : GuardedGame(200000, std::chrono::seconds(300)) {}
+};
+
+// A listed object of the search scene that a person sees and can click: its
+// name is on an open line of the list, its middle lies in the picture and
+// nothing is drawn over it there.
+HOGItem* ListedObjectOnScreen(MinGameScript& s, const std::wstring& only = std::wstring()) {
+    for (auto& item : s.sceneItems) {
+        if (!item || !item->toFind || item->found || item->collected || item->isCoin || item->isJewel) continue;
+        if (!only.empty() && item->image != only) continue;
+        if (!item->Item::IsVisible() || item->GetParent() != s.sceneNode.get()) continue;
+        const ts::Point c = Centre(*item);
+        if (c.x < 160 || c.x > 790 || c.y < 10 || c.y > 590) continue;
+        bool listed = false;
+        for (auto& line : s.searchListLines)
+            listed = listed || (line && line->Item::IsVisible() && line->GetText() == item->name);
+        if (!listed || !item->IsOpaqueAt(c)) continue;
+        bool covered = false;
+        for (auto& other : s.sceneItems)
+            if (other && other.get() != item.get() && other->GetParent() == s.sceneNode.get() &&
+                other->Item::IsVisible() && other->GetPriority() >= item->GetPriority() && other->IsOpaqueAt(c))
+                covered = true;
+        if (!covered) return item.get();
+    }
+    return nullptr;
+}
+
+// A passing object of the ride that a person sees and can click: still in
+// play, an object of the search, inside the vehicle's window, and drawn
+// there with no scenery drawn over it.
+SSSItem* RideObjectOnScreen(MinGameScript& s) {
+    auto shown = [](SSSItem* item) {
+        if (!item || !item->Item::IsVisible() || item->flags[SSSItem::kFoundFlag] ||
+            item->flags[SSSItem::kCollectedFlag])
+            return false;
+        for (Item* up = item->GetParent(); up; up = up->GetParent())
+            if (!up->Item::IsVisible()) return false;
+        return true;
+    };
+    std::vector<SSSItem*> all;
+    for (ScrollingLayerState* layer : s.scrollingLayers) {
+        if (!layer) continue;
+        for (auto& pair : layer->itemPairs) {
+            all.push_back(pair.first.get());
+            all.push_back(pair.second.get());
+        }
+        for (auto& copies : layer->spawnedCopies)
+            for (auto& copy : copies) all.push_back(copy.get());
+    }
+    for (SSSItem* item : all) {
+        if (!shown(item) || item->texts[SSSItem::kTypeText] != L"item") continue;
+        const ts::Point c = Centre(*item);
+        if (c.x < 200 || c.x > 770 || c.y < 80 || c.y > 520 || !item->IsOpaqueAt(c)) continue;
+        bool covered = false;
+        for (SSSItem* other : all)
+            if (other != item && shown(other) && other->texts[SSSItem::kTypeText] != L"item" &&
+                other->GetPriority() > item->GetPriority() && other->IsOpaqueAt(c))
+                covered = true;
+        if (!covered) return item;
+    }
+    return nullptr;
+}
+
+// The dragonfly while it can be caught: a point of it that is drawn.
+bool DragonflyPoint(MinGameScript& s, ts::Point& at) {
+    auto* fly = dynamic_cast<Actor*>(s.pieceSourceActor.Get());
+    if (!fly || !fly->Item::IsVisible() || s.pieceStep >= 0) return false;
+    const ts::Rect r = fly->GetScreenRect();
+    for (int y = r.y; y < r.y + r.height; y += 4)
+        for (int x = r.x; x < r.x + r.width; x += 4)
+            if (x > 160 && x < 790 && y > 10 && y < 540 && fly->IsOpaqueAt(ts::Point(x, y))) {
+                at = ts::Point(x, y);
+                return true;
+            }
+    return false;
+}
+
+// A shown text of the tree under `item` reads `text`.
+bool ShownText(Item* item, const std::wstring& text) {
+    if (!item || !item->Item::IsVisible()) return false;
+    if (auto* block = dynamic_cast<TextBlock*>(item); block && block->GetText() == text) return true;
+    for (Item* child : item->GetChildren())
+        if (ShownText(child, text)) return true;
+    return false;
+}
+
+// The text of a shown line of the search list, for the step's message.
+std::vector<std::wstring> ListTexts(MinGameScript& s) {
+    std::vector<std::wstring> texts;
+    for (auto& line : s.searchListLines)
+        if (line && line->Item::IsVisible()) texts.push_back(line->GetText());
+    return texts;
+}
+
+int MapIndex(const MinGameScript& s, const wchar_t* name) {
+    for (size_t i = 0; i < s.mapLocItems.size(); ++i)
+        if (s.mapLocItems[i] && s.mapLocItems[i]->locationName == name) return static_cast<int>(i);
+    return -1;
+}
+
+// The search scene takes the player's clicks.
+bool ScenePlays(MinGameScript& s) { return InState(s, 156) && !s.sceneInputLocked; }
+
+// An open tip is closed with its OK button.
+void CloseTip(MinGameScript& s) {
+    if (Item* ok = FindButton(&s, 2056)) ClickAt(Centre(*ok));
+}
+
+class PlaythroughEndToEndTest : public e2etest::GameFolderTest {};
+
+TEST_F(PlaythroughEndToEndTest, ANewPlayerPlaysTheFirstLevelWithMouseAndKeyboard) {
+    const auto started = std::chrono::steady_clock::now();
+    auto* game = new PlaythroughGame();
+    Runner run(fs::path(KX_TEST_BINARY_DIR) / "playthrough", std::getenv("KX_PLAYTHROUGH_SHOTS"));
+    HOGItem* clicked = nullptr;
+    // The opening: the start-up's loading screen hands over to the menu.
+    run.Add({"the main menu", 3000, [](MinGameScript& s) { return InState(s, 105) && FindButton(&s, 2001); },
+             [](MinGameScript& s) { e2etest::ClickButton(s, 2001); }});
+    // The entry tells what it takes; what it does not take ("_", letters
+    // beyond A-Z) is left out as the person types.
+    bool acceptedShown = false;
+    run.Add({"the name entry", 300, [](MinGameScript& s) { return InState(s, 113) && FindButton(&s, 2068); },
+             [&](MinGameScript& s) {
+                 acceptedShown = ShownText(&s, L"Letters A-Z and digits 0-9, up to 13");
+                 for (const char* c : {"T", "e", "_", "s", "\xc3\xa9", "s"}) PushText(c);
+             }});
+    run.Add({"the name typed", 120,
+             [](MinGameScript& s) {
+                 auto* line = dynamic_cast<TextBlock*>(s.playerDialogItem2.get());
+                 return line && line->GetText() == L"Tess|";
+             },
+             [](MinGameScript& s) { e2etest::ClickButton(s, 2068); }});
+    run.Add({"level 1's journal", 1500, [](MinGameScript& s) { return InState(s, 164) && FindButton(&s, 2008); },
+             [](MinGameScript& s) { e2etest::ClickButton(s, 2008); }});
+    run.Add({"the map", 4000, [](MinGameScript& s) { return InState(s, 136) && s.mapReady; },
+             [](MinGameScript& s) {
+                 const int taj = MapIndex(s, L"tajMahalGardens");
+                 ASSERT_GE(taj, 0);
+                 ClickAt(Centre(*s.mapItems[size_t(taj)]));
+             }});
+    // The scene: every listed object is clicked where it is drawn (an open
+    // tip is closed first, with its OK button, as a person does).
+    const std::wstring goldKey = L"adv_taj_item";
+    for (const char* name : {"the first listed object", "the second listed object", "the third listed object"})
+        run.Add({name, 3000,
+                 [&](MinGameScript& s) {
+                     if (!ScenePlays(s)) return false;
+                     clicked = nullptr;
+                     for (auto& item : s.sceneItems)
+                         if (item && item->image != goldKey && ListedObjectOnScreen(s, item->image) == item.get())
+                             clicked = item.get();
+                     return clicked != nullptr;
+                 },
+                 [&](MinGameScript& s) {
+                     CloseTip(s);
+                     ClickAt(Centre(*clicked));
+                 }});
+    // A hint: the ring of sparkles gathers round what is left to find.
+    std::vector<std::wstring> listShown;
+    run.Add({"a hint", 3000, [&](MinGameScript& s) { return ScenePlays(s) && FindButton(&s, 2012); },
+             [&](MinGameScript& s) {
+                 listShown = ListTexts(s);
+                 CloseTip(s);
+                 e2etest::ClickButton(s, 2012);
+             }});
+    // The ring closes round an object still to find: the middle of its
+    // twenty sparkles lies on that object's middle.
+    run.Add({"the hint's ring", 1500,
+             [](MinGameScript& s) {
+                 if (!s.sceneNode) return false;
+                 long x = 0, y = 0;
+                 for (int i = 1; i <= 20; ++i) {
+                     Item* sparkle = s.sceneNode->FindItem(L"hintSparkle" + std::to_wstring(i));
+                     if (!sparkle || !sparkle->Item::IsVisible()) return false;
+                     const ts::Point c = Centre(*sparkle);
+                     x += c.x;
+                     y += c.y;
+                 }
+                 const ts::Point ring(int(x / 20), int(y / 20));
+                 for (auto& item : s.sceneItems)
+                     if (item && item->toFind && !item->found && !item->isCoin && !item->isJewel) {
+                         const ts::Point c = Centre(*item);
+                         if (std::abs(c.x - ring.x) <= 6 && std::abs(c.y - ring.y) <= 6) return true;
+                     }
+                 return false;
+             },
+             [](MinGameScript&) {}});
+    run.Add({"the adventure item", 3000,
+             [&](MinGameScript& s) { return ScenePlays(s) && (clicked = ListedObjectOnScreen(s, goldKey)) != nullptr; },
+             [&](MinGameScript& s) {
+                 CloseTip(s);
+                 ClickAt(Centre(*clicked));
+             }});
+    // Its tip ("You found an adventure item") shows once it has reached the
+    // inventory; closing it shows the inventory.
+    run.Add({"the adventure item's tip", 3000,
+             [](MinGameScript& s) { return InState(s, 156) && s.advTipShowing && FindButton(&s, 2056); },
+             [](MinGameScript& s) { e2etest::ClickButton(s, 2056); }});
+    run.Add({"the inventory tab", 3000,
+             [](MinGameScript& s) { return ScenePlays(s) && !s.advTipShowing && FindButton(&s, 2100); },
+             [](MinGameScript& s) { e2etest::ClickButton(s, 2100); }});
+    run.Add({"the item in the inventory", 600,
+             [](MinGameScript& s) { return ScenePlays(s) && FindButton(&s, 2103); },
+             [](MinGameScript& s) { e2etest::ClickButton(s, 2103); }});
+    run.Add({"the item on the target", 600,
+             [](MinGameScript& s) { return InState(s, 156) && s.holdingObject; },
+             [](MinGameScript& s) {
+                 for (auto& item : s.sceneItems)
+                     if (item && item->image == s.advTargetName) {
+                         const ts::Point c = Centre(*item);
+                         PushMouse(SDL_MOUSEMOTION, c.x - 20, c.y - 20);
+                         PushMouse(SDL_MOUSEMOTION, c.x, c.y);
+                         PushMouse(SDL_MOUSEBUTTONDOWN, c.x, c.y);
+                         PushMouse(SDL_MOUSEBUTTONUP, c.x, c.y);
+                         return;
+                     }
+                 ADD_FAILURE() << "no target in the scene";
+             }});
+    // The target's shard flies to the shards; the scene is the player's
+    // again.  The pause: Escape opens it, its resume button closes it; the
+    // scene's menu button opens it, Escape closes it.
+    run.Add({"the target's shard", 6000,
+             [](MinGameScript& s) { return ScenePlays(s) && s.advItemFinished && s.pieceStep < 0 && FindButton(&s, 2010); },
+             [](MinGameScript&) { PushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE); }});
+    run.Add({"the pause by Escape", 1500, [](MinGameScript& s) { return InState(s, 212) && FindButton(&s, 2093); },
+             [](MinGameScript& s) { e2etest::ClickButton(s, 2093); }});
+    run.Add({"resumed", 1500, [&](MinGameScript& s) { return ScenePlays(s) && FindButton(&s, 2010); },
+             [](MinGameScript& s) { e2etest::ClickButton(s, 2010); }});
+    run.Add({"the pause by its button", 1500, [](MinGameScript& s) { return InState(s, 212) && FindButton(&s, 2093); },
+             [](MinGameScript&) { PushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE); }});
+    // The dragonfly carries the location's jewel-board piece: a click on
+    // it, wherever it flies, catches it.
+    run.Add({"the dragonfly", 9000,
+             [](MinGameScript& s) {
+                 Item* fly = s.pieceSourceActor.Get();
+                 return ScenePlays(s) && fly && fly->Item::IsVisible() && s.pieceStep < 0;
+             },
+             [](MinGameScript& s) {
+                 auto* fly = dynamic_cast<Actor*>(s.pieceSourceActor.Get());
+                 const ts::Rect r = fly->GetScreenRect();
+                 for (int y = r.y; y < r.y + r.height; y += 4)
+                     for (int x = r.x; x < r.x + r.width; x += 4)
+                         if (fly->IsOpaqueAt(ts::Point(x, y))) {
+                             ClickAt(ts::Point(x, y));
+                             return;
+                         }
+                 ADD_FAILURE() << "the dragonfly shows no pixel";
+             }});
+    run.Add({"the scene won", 9000, [](MinGameScript& s) { return s.levelCompleteShown; },
+             [](MinGameScript&) {}});
+    // The ruins: their train ride comes first.  Its start dialog's OK
+    // starts the ride; every curio that passes is clicked until the ride
+    // is won; the result's OK turns the finds into jewels.
+    // A place on the map is clicked where it shows; one outside the map's
+    // window is first brought in by its arrow at the window's edge.
+    auto travel = [&](const char* name, const wchar_t* location) {
+        run.Add({name, 6000, [](MinGameScript& s) { return InState(s, 136) && s.mapReady; },
+                 [location](MinGameScript& s) {
+                     const int index = MapIndex(s, location);
+                     ASSERT_GE(index, 0) << "no " << location << " on the map";
+                     const ts::Point c = Centre(*s.mapItems[size_t(index)]);
+                     if (c.x >= 175 && c.x <= 773 && c.y >= 157 && c.y <= 529) {
+                         ClickAt(c);
+                     } else if (size_t(index) < s.mapArrows.size() && s.mapArrows[size_t(index)] &&
+                                s.mapArrows[size_t(index)]->Item::IsVisible()) {
+                         ClickAt(Centre(*s.mapArrows[size_t(index)]));
+                     } else {
+                         ADD_FAILURE() << "the place is neither in the map's window nor has an arrow";
+                     }
+                 },
+                 // A place chosen: the map fades to its scene or its ride.
+                 [](MinGameScript& s) { return s.GetState() == 149 || s.GetState() == 152; }});
+    };
+    travel("the map after the scene", L"monkeyRuinsCity");
+    std::wstring rideTitle;
+    run.Add({"the ride's start", 3000, [](MinGameScript& s) { return InState(s, 154) && FindButton(&s, 2022); },
+             [&](MinGameScript& s) {
+                 if (auto* title = dynamic_cast<TextBlock*>(s.dialogItem3.Get())) rideTitle = title->GetText();
+                 e2etest::ClickButton(s, 2022);
+             }});
+    SSSItem* curio = nullptr;
+    run.Add({"the ride's curios", 3000,
+             [&](MinGameScript& s) {
+                 return InState(s, 154) && !s.scrollDialogOpen && (curio = RideObjectOnScreen(s)) != nullptr;
+             },
+             [&](MinGameScript&) { ClickAt(Centre(*curio)); },
+             [](MinGameScript& s) { return s.GetState() == 155 || s.IsChangePending(); }});
+    std::wstring rideResult;
+    int rideFound = -1;
+    run.Add({"the ride's result", 3000, [](MinGameScript& s) { return InState(s, 155) && FindButton(&s, 2030); },
+             [&](MinGameScript& s) {
+                 rideFound = s.scrollingFound;
+                 if (auto* body = dynamic_cast<TextBlock*>(s.dialogItem2.Get())) rideResult = body->GetText();
+                 e2etest::ClickButton(s, 2030);
+             }});
+    // A scene played to its end: each listed object and the dragonfly are
+    // clicked as they show (an open tip is closed first).
+    auto playScene = [&](const char* name, const wchar_t* location) {
+        travel(name, location);
+        // (the dragonfly may take a while to cross the scene)
+        run.Add({"its finds", 12000,
+                 [&](MinGameScript& s) {
+                     ts::Point at;
+                     return ScenePlays(s) && (ListedObjectOnScreen(s) || DragonflyPoint(s, at));
+                 },
+                 [&](MinGameScript& s) {
+                     CloseTip(s);
+                     ts::Point at;
+                     if (HOGItem* item = ListedObjectOnScreen(s)) ClickAt(Centre(*item));
+                     else if (DragonflyPoint(s, at)) ClickAt(at);
+                 },
+                 [](MinGameScript& s) { return s.GetState() == 156 && s.levelCompleteShown; }});
+    };
+    playScene("the ruins on the map", L"monkeyRuinsCity");
+    // The valley: its scene's menu button pauses; the pause's options,
+    // back, and the main menu.  (The level's end, its skipped board, the
+    // tally, the shop and level 2 follow once the skipped board leads on.)
+    travel("the valley on the map", L"shangriLaValley");
+    run.Add({"the valley's scene", 3000, [](MinGameScript& s) { return ScenePlays(s) && FindButton(&s, 2010); },
+             [](MinGameScript& s) {
+                 CloseTip(s);
+                 e2etest::ClickButton(s, 2010);
+             }});
+    run.Add({"the pause in the scene", 1500, [](MinGameScript& s) { return InState(s, 212) && FindButton(&s, 2091); },
+             [](MinGameScript& s) { e2etest::ClickButton(s, 2091); }});
+    run.Add({"the options from the pause", 1500,
+             [](MinGameScript& s) { return InState(s, 122) && FindButton(&s, 2059); },
+             [](MinGameScript& s) {
+                 EXPECT_EQ(FindButton(&s, 2087), nullptr) << "no credits during a game";
+                 e2etest::ClickButton(s, 2059);
+             }});
+    run.Add({"back in the pause", 1500, [](MinGameScript& s) { return InState(s, 212) && FindButton(&s, 2090); },
+             [](MinGameScript& s) { e2etest::ClickButton(s, 2090); }});
+    int savedLevel = -1, savedScore = -1;
+    run.Add({"the main menu from the pause", 3000,
+             [](MinGameScript& s) { return InState(s, 105) && FindButton(&s, 2003); },
+             [&](MinGameScript& s) {
+                 savedLevel = s.currentLevel;
+                 savedScore = s.totalScore;
+                 e2etest::ClickButton(s, 2003);
+             }});
+    run.Add({"the options from the main menu", 1500,
+             [](MinGameScript& s) { return InState(s, 124) && FindButton(&s, 2087); },
+             [](MinGameScript& s) { e2etest::ClickButton(s, 2087); }});
+    run.Add({"the credits from the options", 3000,
+             [](MinGameScript& s) { return InState(s, 168) && FindButton(&s, 2011); },
+             [](MinGameScript& s) { e2etest::ClickButton(s, 2011); }});
+    run.Add({"the options again", 1500, [](MinGameScript& s) { return InState(s, 124) && FindButton(&s, 2059); },
+             [](MinGameScript& s) { e2etest::ClickButton(s, 2059); }});
+    run.Add({"the main menu again", 1500, [](MinGameScript& s) { return InState(s, 105) && FindButton(&s, 2002); },
+             [](MinGameScript& s) { e2etest::ClickButton(s, 2002); }});
+    run.Add({"the credits from the main menu", 3000,
+             [](MinGameScript& s) { return InState(s, 168) && FindButton(&s, 2011); },
+             [](MinGameScript& s) { e2etest::ClickButton(s, 2011); }});
+    run.Add({"the main menu after the credits", 3000,
+             [](MinGameScript& s) { return InState(s, 105) && FindButton(&s, 2005) && FindButton(&s, 2001); },
+             [](MinGameScript& s) { e2etest::ClickButton(s, 2005); }});
+    run.Add({"the exit question", 1500, [](MinGameScript& s) { return InState(s, 133) && FindButton(&s, 2060); },
+             [](MinGameScript& s) { e2etest::ClickButton(s, 2060); }});
+
+    game->afterFrame = [&]() {
+        MinGameScript* script = game->GetScript();
+        if (!script || game->IsLoading()) return;
+        run.Frame(*script);
+    };
+    ts::ApplicationWin32::GetInstance()->Run(game, "");
+
+    EXPECT_TRUE(run.Done()) << run.Where();
+    EXPECT_TRUE(acceptedShown) << "the name entry says which characters it takes";
+    // The list names what a person looks for, in words.
+    EXPECT_EQ(listShown, (std::vector<std::wstring>{L"Key", L"Cup", L"Clock", L"Gold key", L"Dragonfly"}));
+    // The ride asks for what it takes to pass, and is passed by finding it.
+    EXPECT_EQ(rideTitle, L"Find 20 Curios on this ride!");
+    EXPECT_EQ(rideFound, 20);
+    ASSERT_FALSE(run.statesSeen.empty());
+    EXPECT_EQ(run.statesSeen.back(), 134) << "the exit message ends the loop";
+    EXPECT_EQ(ItemLeakDetector::GetLiveCount(), 0u) << "every item is gone";
+
+    // A second start on the same user folder (its own process: the game
+    // holds its single-instance lock for the process's life) plays on
+    // where the game was saved.
+    if (run.Done()) {
+        ::setenv("KX_PLAYTHROUGH_HOME", (fs::path(home_.path()) / "data").c_str(), 1);
+        ::setenv("KX_PLAYTHROUGH_LEVEL", std::to_string(savedLevel).c_str(), 1);
+        ::setenv("KX_PLAYTHROUGH_SCORE", std::to_string(savedScore).c_str(), 1);
+        const std::string filter = "--gtest_filter=PlaythroughEndToEndTest.ASecondStartPlaysOnWhereTheGameWasSaved";
+        std::string self = fs::read_symlink("/proc/self/exe").string();
+        char* argv[] = {self.data(), const_cast<char*>(filter.c_str()), nullptr};
+        pid_t child = -1;
+        ASSERT_EQ(::posix_spawn(&child, self.c_str(), nullptr, nullptr, argv, environ), 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the second start failed (its output is above)";
+        ::unsetenv("KX_PLAYTHROUGH_HOME");
+        ::unsetenv("KX_PLAYTHROUGH_LEVEL");
+        ::unsetenv("KX_PLAYTHROUGH_SCORE");
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("playthrough: %d frames in %.1f s\n", run.TotalFrames(), seconds);
+}
+
+// The second start of the playthrough above, run by it in a process of its
+// own on its user folder: the main menu shows the player, and Play takes
+// her on to the map of the level she had reached, with her score.
+TEST_F(PlaythroughEndToEndTest, ASecondStartPlaysOnWhereTheGameWasSaved) {
+    const char* home = std::getenv("KX_PLAYTHROUGH_HOME");
+    if (!home) GTEST_SKIP() << "run by the playthrough as its second start";
+    ::setenv("XDG_DATA_HOME", home, 1);
+    const int level = std::atoi(std::getenv("KX_PLAYTHROUGH_LEVEL"));
+    const int score = std::atoi(std::getenv("KX_PLAYTHROUGH_SCORE"));
+    auto* game = new PlaythroughGame();
+    Runner run(fs::path(KX_TEST_BINARY_DIR) / "playthrough", std::getenv("KX_PLAYTHROUGH_SHOTS"));
+    std::wstring shownName;
+    int levelShown = -1, scoreShown = -1;
+    run.Add({"the main menu at the second start", 3000,
+             [](MinGameScript& s) { return InState(s, 105) && FindButton(&s, 2001); },
+             [&](MinGameScript& s) {
+                 if (auto* text = dynamic_cast<TextBlock*>(s.playerDialogItem1.get())) shownName = text->GetText();
+                 e2etest::ClickButton(s, 2001);
+             }});
+    run.Add({"the saved game's map", 6000, [](MinGameScript& s) { return InState(s, 136) && s.mapReady; },
+             [&](MinGameScript& s) {
+                 levelShown = s.currentLevel;
+                 scoreShown = s.totalScore;
+                 ts::ApplicationWin32::GetInstance()->PostQuit();
+             }});
+    game->afterFrame = [&]() {
+        MinGameScript* script = game->GetScript();
+        if (!script || game->IsLoading()) return;
+        run.Frame(*script);
+    };
+    ts::ApplicationWin32::GetInstance()->Run(game, "");
+    EXPECT_TRUE(run.Done()) << run.Where();
+    EXPECT_EQ(shownName, L"Tess");
+    EXPECT_EQ(levelShown, level);
+    EXPECT_EQ(scoreShown, score);
+}
+
+}  // namespace
+
+#endif  // KX_HAS_SAMPLE_SET
