@@ -56,7 +56,7 @@ ControlBackground* CastMemberDialogResizable::Background() {
 Image* CastMemberDialogResizable::TileSheet() {
   ControlBackground* background = Background();
   Image* sheet = background ? background->GetImage() : nullptr;
-  return sheet && sheet->GetFrameW() > 0 && sheet->GetFrameH() > 0 ? sheet : nullptr;
+  return sheet && Control::FrameW(sheet) > 0 && Control::FrameH(sheet) > 0 ? sheet : nullptr;
 }
 
 Font* CastMemberDialogResizable::TextFont() {
@@ -199,8 +199,8 @@ void CastMemberDialogResizable::CalculateDialogDims(int& width, int& height, int
   int bw = 0, bh = 0;
   CalculateButtonDims(bw, bh);
   Image* sheet = TileSheet();
-  const int tileW = sheet ? sheet->GetFrameW() : 0;
-  const int tileH = sheet ? sheet->GetFrameH() : 0;
+  const int tileW = sheet ? Control::FrameW(sheet) : 0;
+  const int tileH = sheet ? Control::FrameH(sheet) : 0;
   int w = std::max(_textWidth, bw) + _marginLeft + _marginRight;
   const int top = _marginTop + header + _vTileStep / 2;
   textTop = controlsTop = top;

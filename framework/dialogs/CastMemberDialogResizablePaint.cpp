@@ -45,14 +45,16 @@ void CastMemberDialogResizable::Tile(Canvas* canvas, Image* sheet, int column, i
   AlphaBackgroundBlitDispatcher(sheet, canvas, x, y);
 }
 
+// The centre tiles and the side edges run down to the bottom edge; a bound
+// one header lower would paint them into the footer band below the frame.
 void CastMemberDialogResizable::PaintBackground(Canvas* canvas, int width, int height, int header, int footer) {
   Image* sheet = TileSheet();
   ControlBackground* background = Background();
   if (!canvas || !sheet || !background) return;
-  const int tw = sheet->GetFrameW(), th = sheet->GetFrameH();
+  const int tw = Control::FrameW(sheet), th = Control::FrameH(sheet);
   const int col = background->GetTileCols() / 2, row = background->GetTileRows() / 2;
   for (int x = tw; x < width - tw; x += tw) {
-    for (int y = header + th; y < height - th - footer + header; y += th) Tile(canvas, sheet, col, row, x, y);
+    for (int y = header + th; y < height - th - footer; y += th) Tile(canvas, sheet, col, row, x, y);
   }
 }
 
@@ -60,11 +62,11 @@ void CastMemberDialogResizable::PaintEdges(Canvas* canvas, int width, int height
   Image* sheet = TileSheet();
   ControlBackground* background = Background();
   if (!canvas || !sheet || !background) return;
-  const int tw = sheet->GetFrameW(), th = sheet->GetFrameH();
+  const int tw = Control::FrameW(sheet), th = Control::FrameH(sheet);
   const int cols = background->GetTileCols(), rows = background->GetTileRows();
   for (int x = tw; x < width - tw; x += tw) Tile(canvas, sheet, cols / 2, 0, x, header);
   for (int x = tw; x < width - tw; x += tw) Tile(canvas, sheet, cols / 2, rows - 1, x, height - th - footer);
-  for (int y = header + th; y < height - th - footer + header; y += th) {
+  for (int y = header + th; y < height - th - footer; y += th) {
     Tile(canvas, sheet, 0, rows / 2, 0, y);
     Tile(canvas, sheet, cols - 1, rows / 2, width - tw, y);
   }
@@ -74,7 +76,7 @@ void CastMemberDialogResizable::PaintCorners(Canvas* canvas, int width, int heig
   Image* sheet = TileSheet();
   ControlBackground* background = Background();
   if (!canvas || !sheet || !background) return;
-  const int tw = sheet->GetFrameW(), th = sheet->GetFrameH();
+  const int tw = Control::FrameW(sheet), th = Control::FrameH(sheet);
   const int last = background->GetTileCols() - 1, bottom = background->GetTileRows() - 1;
   Tile(canvas, sheet, 0, 0, 0, header);
   Tile(canvas, sheet, last, 0, width - tw, header);

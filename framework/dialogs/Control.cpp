@@ -91,7 +91,10 @@ void Control::Move(int x, int y) {
   if (CastMemberDialog* dialog = _item->GetDialog()) dialog->RepaintAll(nullptr);
 }
 
-bool Control::Loaded(Image* image) { return image && image->GetFrameW() > 0 && image->GetFrameH() > 0; }
+bool Control::Loaded(Image* image) { return image && image->GetSurfaceW() > 0 && image->GetSurfaceH() > 0; }
+
+int Control::FrameW(Image* image) { return image ? image->GetW() : 0; }
+int Control::FrameH(Image* image) { return image ? image->GetH() : 0; }
 
 Image* Control::NewImage(ConfigFile* file, Image* old, const std::wstring& section, const std::wstring& key,
                          bool perPixel, int columns, int rows) {

@@ -64,6 +64,11 @@ class Control {
   // stays what its section gave.
   virtual void Move(int x, int y);
 
+  // One frame of an image: the view of a sheet is one frame, an image
+  // without a sheet is its whole picture.
+  static int FrameW(Image* image);
+  static int FrameH(Image* image);
+
   DialogItem* GetItem() const { return _item; }
   int GetKind() const { return _kind; }
   int GetID() const { return _id; }

@@ -92,11 +92,11 @@ void ControlAnimation::Animate(unsigned now) {
 int ControlAnimation::GetW() {
   if (!_image) return 0;
   if (_item) return _item->GetFrameWidth();
-  return _image->GetFrameW() / std::max(_frameCount, 1);
+  return Control::FrameW(_image) / std::max(_frameCount, 1);
 }
 
 int ControlAnimation::GetH() {
   if (!_image) return 0;
   if (_item) return _item->GetFrameHeight();
-  return _image->GetFrameH() / std::max(_rowCount, 1);
+  return Control::FrameH(_image) / std::max(_rowCount, 1);
 }

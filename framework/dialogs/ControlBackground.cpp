@@ -65,5 +65,5 @@ void ControlBackground::AddTo(CastMemberDialog* dialog) {
   dialog->SetFadeOutTime(_fadeOutTime);
 }
 
-int ControlBackground::GetW() { return _image ? _image->GetFrameW() : 0; }
-int ControlBackground::GetH() { return _image ? _image->GetFrameH() : 0; }
+int ControlBackground::GetW() { return _image ? Control::FrameW(_image) : 0; }
+int ControlBackground::GetH() { return _image ? Control::FrameH(_image) : 0; }

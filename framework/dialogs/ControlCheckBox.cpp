@@ -35,12 +35,12 @@ bool ControlCheckBox::Load(ConfigFile* file, const std::wstring& section) {
 
 int ControlCheckBox::EntryW(const std::wstring& text) {
   if (!_image) return 0;
-  return _image->GetFrameW() + TextSize(text).w + _indent;
+  return Control::FrameW(_image) + TextSize(text).w + _indent;
 }
 
 int ControlCheckBox::EntryH(const std::wstring& text) {
   if (!_image) return 0;
-  return std::max(TextSize(text).h, _image->GetFrameH());
+  return std::max(TextSize(text).h, Control::FrameH(_image));
 }
 
 int ControlCheckBox::GetW() { return _item ? EntryW(_text) : 0; }
@@ -124,7 +124,7 @@ int ControlRadioSet::GetW() {
   if (_radioItems.empty()) return 0;
   int widest = 0;
   for (const std::wstring& entry : _entries) widest = std::max(widest, TextSize(entry).w);
-  return widest + (_image ? _image->GetFrameW() : 0) + _indent;
+  return widest + (_image ? Control::FrameW(_image) : 0) + _indent;
 }
 
 int ControlRadioSet::GetH() {

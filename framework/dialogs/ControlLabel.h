@@ -59,8 +59,9 @@ class ControlInput : public ControlLabel {
   ControlInput() : ControlLabel(kInput) { _id = 6; }
 
   void AddTo(CastMemberDialog* dialog) override;
-  int GetH() override { return _dim.h; }
-  int GetW() override { return _dim.w; }
+  // The field's box; 0 while it has no item.
+  int GetH() override { return _item ? _dim.h : 0; }
+  int GetW() override { return _item ? _dim.w : 0; }
   bool Load(ConfigFile* file, const std::wstring& section) override;
   virtual void AddTo(CastMemberDialog* dialog, int id);
 

@@ -16,8 +16,9 @@ class ControlListBox : public Control {
   ~ControlListBox() override;
 
   void AddTo(CastMemberDialog* dialog) override;
-  int GetH() override { return _dim.h; }
-  int GetW() override { return _dim.w; }
+  // The box; 0 while it has no item (no font).
+  int GetH() override { return _item ? _dim.h : 0; }
+  int GetW() override { return _item ? _dim.w : 0; }
   // False, reading no further keys, when the section names no font.
   bool Load(ConfigFile* file, const std::wstring& section) override;
 
