@@ -6,7 +6,9 @@
 
 #include <algorithm>
 
+#include "framework/core/ConfigFile.h"
 #include "framework/dialogs/Control.h"
+#include "framework/dialogs/ControlButton.h"
 #include "framework/dialogs/DialogAttributes.h"
 #include "framework/dialogs/DialogItem.h"
 #include "framework/scene/AnimationManager.h"
@@ -258,5 +260,45 @@ bool CastMemberDialog::AttachDialog(bool onTop) {
   return _cast->AttachDialog(this, _modeless, onTop);
 }
 
-int CastMemberDialog::AddControlsFromConfig(ConfigFile*, std::wstring) { return 0; }
-void CastMemberDialog::SetKeyEquivalentsFromConfig() {}
+// ---- the controls of a dialog description ------------------------------------------
+
+int CastMemberDialog::AddControlsFromConfig(ConfigFile* file, std::wstring section) {
+  if (!file) return 0;
+  std::vector<std::wstring> keys = file->GetKeysInSection(section);
+  if (_sortControls) std::sort(keys.begin(), keys.end());
+  if (keys.size() > kMaxControls) {
+    DebugVar2(-1, L"Controls section [%ls] has %d keys; the first %d are built", section.c_str(),
+              static_cast<int>(keys.size()), kMaxControls);
+    keys.resize(kMaxControls);
+  }
+  for (const std::wstring& key : keys) {
+    const std::wstring controlSection = file->Value(section, key, L"_end_").Text();
+    Control* control = Control::CreateControlFromConfig(file, controlSection);
+    if (!control) {
+      DebugVar2(-1, L"Control %ls of [%ls]: section [%ls] names no control type; skipped", key.c_str(),
+                section.c_str(), controlSection.c_str());
+      continue;
+    }
+    control->Load(file, controlSection);
+    control->AddTo(this);
+    _controls.push_back(control);
+  }
+  SetKeyEquivalentsFromConfig();
+  return static_cast<int>(keys.size());
+}
+
+void CastMemberDialog::SetKeyEquivalentsFromConfig() {
+  for (Control* control : _controls) {
+    auto* button = control->GetKind() == Control::kButton ? dynamic_cast<ControlButton*>(control) : nullptr;
+    if (!button || !button->GetItem()) continue;
+    if (button->GetEscKey()) SetEscKeyItem(button->GetItem());
+    if (button->GetEnterKey()) SetEnterKeyItem(button->GetItem());
+  }
+}
+
+Control* CastMemberDialog::GetBackgroundControl() {
+  for (Control* control : _controls) {
+    if (control->GetKind() == Control::kBackground) return control;
+  }
+  return nullptr;
+}

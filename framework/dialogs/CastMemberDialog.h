@@ -54,6 +54,8 @@ class CastMemberDialog : public CastMember, public CueListener, public DialogLis
   static constexpr int kCancelId = 2;
   static constexpr int kMaxBorderWidth = 10;
   static constexpr int kMaxFadeMs = 5000;
+  // Controls one description builds at most.
+  static constexpr size_t kMaxControls = 512;
 
   // A button recorded by InitButton for the dialogs with a background image.
   struct RecordedButton {
@@ -138,8 +140,10 @@ class CastMemberDialog : public CastMember, public CueListener, public DialogLis
                                   Font* font, bool immediate, Image* image, int textOffset);
   virtual DialogItem* AddCheckBox(std::wstring text, int x, int y, int id, bool state, int indent, bool immediate,
                                   Image* image);
-  // Controls from a dialog description (the control kinds come later): the
-  // number of keys read.
+  // The controls of a dialog description: one control for each key of the
+  // section (in key order while sorting is on), loaded, added and kept; a
+  // key whose section makes no control is logged and skipped.  Then the
+  // Enter and Esc buttons.  Answers the number of keys read.
   virtual int AddControlsFromConfig(ConfigFile* file, std::wstring section);
   virtual DialogItem* AddRadioButton(std::wstring text, int x, int y, int id, int subId, bool selected, Color& colour,
                                      Font* font, bool immediate, Image* image);
@@ -172,8 +176,8 @@ class CastMemberDialog : public CastMember, public CueListener, public DialogLis
                                  Dimension size, int verticalAlignment, int id);
   virtual void SetCheckBox(int id, bool on);
   virtual bool GetCheckBox(int id);
-  // The description's background control (the controls come later): null.
-  virtual Control* GetBackgroundControl() { return nullptr; }
+  // The first background control (a ControlBackground), or null.
+  virtual Control* GetBackgroundControl();
   virtual DialogItem* GetListboxItem() { return _listBoxItem; }
   virtual int GetRadioSetting(int) { return _radioSetting; }
   virtual DialogItem* DoAddButton(DialogItem* item, Image* image, int exitCode, int framesAcross);
@@ -243,6 +247,10 @@ class CastMemberDialog : public CastMember, public CueListener, public DialogLis
   void InitIcon(Image* image);
   void DisposeOnMouseDownOutside() { _disposeOnOutsideClick = true; }
   void SetExitOnAnyClick(bool on) { _exitOnAnyClick = on; }
+  // Whether AddControlsFromConfig takes the keys in text order (on).
+  void SetSortControls(bool on) { _sortControls = on; }
+  bool GetSortControls() const { return _sortControls; }
+  const std::vector<Control*>& GetControls() const { return _controls; }
   static void SetCenterOffset(int dx, int dy);
   static void EnableAlphaBlendedDialogBackgrounds(bool on) { s_bAlphaDialogBackgrounds_ = on; }
   static bool AlphaBlendedDialogBackgroundsEnabled() { return s_bAlphaDialogBackgrounds_; }

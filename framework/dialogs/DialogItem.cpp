@@ -11,6 +11,7 @@
 #include "framework/dialogs/CastMemberDialog.h"
 #include "framework/dialogs/ClipboardText.h"
 #include "framework/scene/Cast.h"
+#include "framework/scene/Canvas.h"
 #include "framework/scene/Font.h"
 #include "framework/scene/Image.h"
 #include "framework/scene/ImeHandler.h"

@@ -200,6 +200,12 @@ class DialogItem : public Debug {
     PinAdjust(margin, margin, margin, margin, topExtra, bottomExtra);
   }
   void SetAlpha(int alpha);
+  // Draws the image's current frame, or the text, straight into a canvas
+  // (a background the item is combined into); h and v shift the text.
+  void DrawImg(Canvas* canvas, int dx, int dy) { DrawImageFrame(canvas, dx, dy); }
+  void DrawText(Canvas* canvas, int dx, int dy, int h, int v);
+  int GetAlignment() const { return _alignment; }
+  int GetAlignmentWidth() const { return _alignmentWidth; }
 
   // ---- list box (nothing for other kinds) --------------------------------------
   void SetListBoxEntries(std::vector<std::wstring> entries);
@@ -243,7 +249,6 @@ class DialogItem : public Debug {
   int GetOffsetX() const;
   bool HiddenByDialog() const;
   void DrawImageFrame(Canvas* canvas, int dx, int dy);
-  void DrawText(Canvas* canvas, int dx, int dy, int h, int v);
   void DrawTextInput(Canvas* canvas, int dx, int dy, int inset);
   void DrawListBox(Canvas* canvas, int dx, int dy);
   void DrawTextBox(Canvas* canvas, int dx, int dy);
