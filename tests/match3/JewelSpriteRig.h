@@ -37,7 +37,7 @@ class RecordingBoardHost : public JewelBoardHost {
   unsigned clock = 1000;
   JewelMarker* marker = nullptr;
   JewelSpace* markerSpace = nullptr;
-  ConfigFile* anims[10] = {};
+  ConfigFile* anims[static_cast<int>(Anim::kCount)] = {};
   int pendingCharges = 0, matchCount = -1, ticks = 0, released = 0, sparkles = 0, idleDelay = 0;
   int chargesUsed = 0;
   std::vector<int> freeGoldModes;
@@ -52,11 +52,15 @@ class RecordingBoardHost : public JewelBoardHost {
   bool IsHighDetail() override { return highDetail; }
   void PlaySound(const std::wstring& name) override { sounds.push_back(name); }
   void PlaySoundOneOf(const std::wstring& group) override { sounds.push_back(group + L"*"); }
+  // 668 points to x and y; 663 points to the total and carries 2.
   void SendHostEvent(int event, void* a, void* b) override {
     events.push_back(event);
-    eventPoints.emplace_back(*static_cast<int*>(a), *static_cast<int*>(b));
+    if (event == kHostEventCoins)
+      eventPoints.emplace_back(*static_cast<int*>(a), static_cast<int>(reinterpret_cast<intptr_t>(b)));
+    else
+      eventPoints.emplace_back(*static_cast<int*>(a), *static_cast<int*>(b));
   }
-  void ForceMousePosition(int, int) override {}
+  void ForceMousePosition(int x, int y) override { mouseForced.emplace_back(x, y); }
   bool LastInputFromPad() override { return padInput; }
   int GetCursorKind() override { return cursor; }
   unsigned GetClock() override { return clock; }
@@ -85,8 +89,9 @@ class RecordingBoardHost : public JewelBoardHost {
   void SetFreeGoldUsed(bool on) override { freeGoldUsed = on; }
   void AddPendingFreeGoldCharge() override { ++pendingCharges; }
   std::wstring GetRivalName() override { return rival; }
-  bool ShowPopupHint(int hint, int, int, int) override {
+  bool ShowPopupHint(int hint, int x, int y, int) override {
     hints.push_back(hint);
+    hintAt.emplace_back(x, y);
     return hint == 8 && hint8;
   }
   // Leaving the wand mode gives the normal cursor back, as the script does.
@@ -100,6 +105,72 @@ class RecordingBoardHost : public JewelBoardHost {
   void ComposeBoardBackground() override {}
   void TickTimerWarning() override { ++ticks; }
   void ReleaseHintedItems() override { ++released; }
+
+  // ---- the board view's side ----
+  bool inPlay = true, shown = true, hintsOn = false, tournament = false, versusRival = false;
+  bool menuEnabled = true, inGameMenuUp = false, restartAllowed = true, menuBlocked = false;
+  int gameMode = 1, silver = 0, cellsAdded = 0, awardsWaiting = 0, awardAnimations = 0, matchAllResult = 0;
+  std::vector<int> hintsShown;  // hints already shown before the test
+  std::vector<int> states, bigTexts, matchAllKinds, musicFades, awardKinds;
+  std::vector<std::pair<int, int>> turned, rivalTurned, hintAt;
+  std::vector<int> scores;
+  int music = 7, tournamentUpdates = 0, grants = 0, rivalFreeGold = 0, reactions = 0, opponentChecks = 0;
+  int roomMenus = 0, disposals = 0, resumes = 0, boardFaded = 0, freeGoldButtons = 0;
+  bool scoreDisplay = true, silverDisplay = true;
+  std::vector<std::pair<int, int>> mouseForced;
+
+  bool IsBoardInPlay() override { return inPlay; }
+  bool IsBoardShown() override { return shown; }
+  bool AreHintsOn() override { return hintsOn; }
+  bool WasHintShown(int hint) override {
+    for (int h : hintsShown)
+      if (h == hint) return true;
+    return false;
+  }
+  bool IsTournamentMode() override { return tournament; }
+  int GetGameMode() override { return gameMode; }
+  bool HasVersusRival() override { return versusRival; }
+  void RivalSpaceTurned(int c, int r, int, int, bool) override { rivalTurned.emplace_back(c, r); }
+  void RivalFreeGold() override { ++rivalFreeGold; }
+  void AnimateRivalReactions() override { ++reactions; }
+  bool ShowScore(int score) override {
+    if (!scoreDisplay) return false;
+    scores.push_back(score);
+    return true;
+  }
+  void UpdateTournamentScore() override { ++tournamentUpdates; }
+  int GetSilverNumber() override { return silver; }
+  void SetSilverNumber(int n) override { silver = n; }
+  bool ShowSilverNumber(int) override { return silverDisplay; }
+  int GetCellsAdded() override { return cellsAdded; }
+  void SetCellsAdded(int n) override { cellsAdded = n; }
+  void AddTurnedCell(int c, int r) override { turned.emplace_back(c, r); }
+  void GrantRoundFreeGold() override { ++grants; }
+  void SetRestartAllowed(bool on) override { restartAllowed = on; }
+  void FadeOutMusic(int ms) override { musicFades.push_back(ms); }
+  void SetCurrentMusic(int n) override { music = n; }
+  int GetAwardsWaiting() override { return awardsWaiting; }
+  int RunAwardSequence(int kind) override {
+    awardKinds.push_back(kind);
+    awardsWaiting = 0;
+    return awardAnimations;
+  }
+  void CheckOpponentMoveMatches() override { ++opponentChecks; }
+  int MatchAllItemsOfKind(int kind) override {
+    matchAllKinds.push_back(kind);
+    return matchAllResult;
+  }
+  void ChangeState(int state) override { states.push_back(state); }
+  bool IsMenuButtonEnabled() override { return menuEnabled; }
+  void SetMenuButtonEnabled(bool on) override { menuEnabled = on; }
+  void SetMenuBlocked(bool on) override { menuBlocked = on; }
+  bool IsInGameMenuUp() override { return inGameMenuUp; }
+  void ShowRoomMenuDialog() override { ++roomMenus; }
+  void DisposeDialogs() override { ++disposals; }
+  void ResumeFromDim(bool) override { ++resumes; }
+  void ShowBoardFaded() override { ++boardFaded; }
+  void UpdateFreeGoldButton(bool) override { ++freeGoldButtons; }
+  void ShowBigText(int n) override { bigTexts.push_back(n); }
 };
 
 // A strip of `frames` cels of 40 x 40 in memory, 32-bit with alpha (the
@@ -149,31 +220,37 @@ class SpriteFixture : public membertest::MemberClockFixture {
     board->SetMovesAllowed(true);
   }
   void TearDown() override {
-    cast.reset();  // the sprites go with their cast, before the board
-    board.reset();
+    board.reset();  // the board takes its sprites out of the cast, then the cast goes
+    cast.reset();
     for (auto* table : {&rig.config->itemImages, &rig.config->itemImagesM, &rig.config->itemImagesM1,
                         &rig.config->itemImagesFall})
       table->fill(nullptr);
     rig.config->markerMoveImage = rig.config->markerSelectImage = nullptr;
-    absent.clear();
     item.Reset();  // their pixels go while SDL is still up
     match.Reset();
     space.Reset();
     MemberClockFixture::TearDown();
   }
-  // The board's sprites over the model's board.
+  // The board's sprites over the model's board (replacing the cells the
+  // board built over the round's full board).
   void Build(const Board& items, const Board& spaces = {}) {
     rig.Board(items, spaces);
     for (int c = 0; c < JewelGame::kColumns; ++c)
       for (int r = 0; r < JewelGame::kRows; ++r) {
+        if (JewelSpace* old = board->GetSpace(c, r)) {
+          board->SetSpace(c, r, nullptr);
+          if (old->GetCast())
+            old->SetCast(nullptr);
+          else
+            delete old;
+        }
         const bool present = rig.logic->GetItem(c, r) != JewelGameLogic::kNoCell;
         auto* s = new JewelSpace(rig.config.get(), present ? cast.get() : nullptr, &host, board.get(), c, r,
                                  space.image.get(), space.image.get(), space.image.get());
         s->Move(200 + 40 * c, 500 - 40 * r, true);
         s->SetPresent(present);
         if (present) s->Show();
-        board->SetSpace(c, r, s);
-        if (!present) absent.push_back(std::unique_ptr<JewelSpace>(s));
+        board->SetSpace(c, r, s);  // the board deletes the absent ones itself
         const int kind = rig.logic->GetItem(c, r);
         if (kind > 0) {
           auto* i = new JewelItem(cast.get(), &host, board.get(), item.image.get(), match.image.get(), kind, 3);
@@ -209,7 +286,6 @@ class SpriteFixture : public membertest::MemberClockFixture {
   Strip item, match, space;  // 11, 9 and 4 cels, made in SetUp
   JewelMarker* marker = nullptr;
   std::unique_ptr<JewelGame> board;
-  std::vector<std::unique_ptr<JewelSpace>> absent;
 };
 
 }  // namespace jeweltest
