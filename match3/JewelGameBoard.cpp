@@ -135,11 +135,12 @@ int JewelGame::FindSpriteAbove(int column, int row) const {
   for (int r = row + 1; r < _rows; ++r) {
     const int value = _logic ? _logic->GetSpace(column, r) : L::kNoCell;
     if (value == L::kNoCell) return -1;
-    if (_items[column][r]) return r;
+    // A trapped, caught, locked, buried or iced item stays where it is.
     if (stops) {
       if (value == L::kTrap || value == L::kCatcher || value == L::kGoalLock) return -1;
       if (value < L::kBuriedBroken && value != L::kIceMelted && value != L::kBuriedFreed) return -1;
     }
+    if (_items[column][r]) return r;
   }
   return -1;
 }
