@@ -31,9 +31,23 @@ class JewelBoardHost {
     kSilver,   // "cfg/animations/silver.cfg"
     kGoalLock, // "cfg/animations/goallock.cfg"
     kMonkeyTrap,
+    kBigTextFadeIn,   // "cfg/animations/bigtextquickfadein.cfg"
+    kBigTextFadeOut,  // "cfg/animations/bigtextquickfadeout.cfg"
+    kCount
   };
   // The software cursor's kinds.
   static constexpr int kCursorNormal = 1, kCursorWand = 2, kCursorRivalTurn = 3;
+  // Events the board sends to the main program (SendHostEvent).
+  static constexpr int kHostEventCoins = 663;         // a: the points just collected (int*), b: 2
+  static constexpr int kHostEventCoinPosition = 668;  // a, b: the coin's x and y (int*)
+  static constexpr int kCoinsSecondValue = 2;
+  // The script's state after every settling step: it decides whether a new
+  // wave of matches follows.
+  static constexpr int kStateWaveCheck = 138;
+  // The round's game modes that the board view tells apart.
+  static constexpr int kGameModeVersus = 4;
+  // The big text of a timed round's end ("img_bigtext_timesup").
+  static constexpr int kBigTextTimesUp = 5;
 
   virtual ~JewelBoardHost() = default;
 
@@ -95,4 +109,52 @@ class JewelBoardHost {
   virtual void TickTimerWarning() = 0;
   // The two hinted items restart their frame countdown and are forgotten.
   virtual void ReleaseHintedItems() = 0;
+
+  // ---- what the board view reads and asks (JewelGame) ----------------------------
+  virtual bool IsBoardInPlay() = 0;
+  virtual bool IsBoardShown() = 0;
+  virtual bool AreHintsOn() = 0;
+  virtual bool WasHintShown(int hint) = 0;
+  virtual bool IsTournamentMode() = 0;
+  virtual int GetGameMode() = 0;
+  // The versus rival of GameMode 4 (false when none was made).
+  virtual bool HasVersusRival() = 0;
+  virtual void RivalSpaceTurned(int column, int row, int item, int points, bool hold) = 0;
+  virtual void RivalFreeGold() = 0;
+  virtual void AnimateRivalReactions() = 0;
+  // Shows the score on the score display; false when the script has none.
+  virtual bool ShowScore(int score) = 0;
+  virtual void UpdateTournamentScore() = 0;
+  virtual int GetSilverNumber() = 0;
+  virtual void SetSilverNumber(int n) = 0;
+  // Shows the silver number on its display; false when the script has none.
+  virtual bool ShowSilverNumber(int n) = 0;
+  virtual int GetCellsAdded() = 0;
+  virtual void SetCellsAdded(int n) = 0;
+  virtual void AddTurnedCell(int column, int row) = 0;
+  virtual void GrantRoundFreeGold() = 0;
+  virtual void SetRestartAllowed(bool on) = 0;
+  virtual void FadeOutMusic(int ms) = 0;
+  // The current music number (0: none plays).
+  virtual void SetCurrentMusic(int number) = 0;
+  virtual int GetAwardsWaiting() = 0;
+  // The award sequence; answers the number of animations started.
+  virtual int RunAwardSequence(int kind) = 0;
+  virtual void CheckOpponentMoveMatches() = 0;
+  // Marks every item of the kind matched; answers how many.
+  virtual int MatchAllItemsOfKind(int kind) = 0;
+  // Script::ChangeState of the game script.
+  virtual void ChangeState(int state) = 0;
+  // The round's menu button.
+  virtual bool IsMenuButtonEnabled() = 0;
+  virtual void SetMenuButtonEnabled(bool on) = 0;
+  virtual void SetMenuBlocked(bool on) = 0;
+  // The open dialog is the in-game menu and it is fully opaque.
+  virtual bool IsInGameMenuUp() = 0;
+  virtual void ShowRoomMenuDialog() = 0;
+  virtual void DisposeDialogs() = 0;
+  virtual void ResumeFromDim(bool flag) = 0;
+  virtual void ShowBoardFaded() = 0;
+  virtual void UpdateFreeGoldButton(bool withEffect) = 0;
+  virtual void ShowBigText(int number) = 0;
 };

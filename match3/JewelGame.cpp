@@ -1,5 +1,5 @@
-// JewelGame: the grids' access, the turn flags, the marker modes, the game
-// pad's timing and the settling count the sprites report to.
+// JewelGame: the grids' access, the turn flags and the idle hint, the marker
+// modes and the game pad's timing.
 #include "match3/JewelGame.h"
 
 #include "match3/JewelBoardHost.h"
@@ -7,12 +7,6 @@
 #include "match3/JewelItem.h"
 #include "match3/JewelMarker.h"
 #include "match3/JewelSpace.h"
-
-JewelGame::JewelGame(JewelBoardHost* script, JewelGameLogic* logic, JewelConfigFile* config, JewelMarker*,
-                     FrPoint origin)
-    : _logic(logic), _script(script), _config(config), _origin(origin) {}
-
-JewelGame::~JewelGame() = default;
 
 JewelSpace* JewelGame::GetSpace(int column, int row) const {
   return InBoard(column, row) ? _spaces[column][row] : nullptr;
@@ -67,13 +61,20 @@ void JewelGame::SetMovesAllowed(bool allow) {
   } else {
     _playerMayMove = _opponentMayMove = false;
   }
+  // The idle hint of the first level, from its second round on.
+  if (!_script || !_logic || _logic->GetLevelNumber() != 1 || _logic->GetRoundNumber() < 2) return;
+  if (_logic->GetSwapCount() >= kMovesForHint5 && _logic->GetQuestType() == 1 && _script->AreHintsOn() &&
+      !_script->WasHintShown(5))
+    _script->ShowPopupHint(5, kHint5X, kHint5Y, 0);
 }
 
 void JewelGame::SwitchTurn() {
-  if (_versus)
+  if (_versus || (_script && _script->GetGameMode() == JewelBoardHost::kGameModeVersus)) {
     _opponentsTurn = !_opponentsTurn;
-  else
+    if (_script) _script->AnimateRivalReactions();
+  } else {
     _opponentsTurn = false;
+  }
 }
 
 void JewelGame::SetMarkerMode(int mode) {
@@ -109,18 +110,3 @@ bool JewelGame::IsPadRepeatReady() const { return _lastPadTime + kPadRepeatMs < 
 
 void JewelGame::StampPadTime() { _lastPadTime = _script->GetClock(); }
 
-int JewelGame::AnimateMatchedCells() { return 0; }
-
-void JewelGame::OnItemSettled(JewelItem*) {
-  ++_removalsFinished;
-  if (_removalsFinished != _removalsStarted) return;
-  SettleBoard();
-}
-
-void JewelGame::SettleBoard() {
-  if (_stopped) {
-    DebugVar2(0, L"JewelGame::SettleBoard while stopped");
-    return;
-  }
-  ++_settleCount;
-}

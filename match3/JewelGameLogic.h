@@ -182,6 +182,25 @@ class JewelGameLogic : public Debug {
   bool IsSilent() const { return _silent; }
   void SetPrimary(bool on) { _primary = on; }
   void SetSpawnHolds(bool specialsLeft, bool delicateCaught, bool monkeyLeft, bool monkeyOrCrowShown);
+  // Raises one spawn hold, leaving the others as they are.
+  enum class Hold { kSpecialsLeft, kDelicateCaught, kMonkeyLeft, kMonkeyOrCrowShown };
+  void RaiseSpawnHold(Hold hold) {
+    (hold == Hold::kSpecialsLeft       ? _holdSpecialsLeft
+     : hold == Hold::kDelicateCaught   ? _holdDelicateCaught
+     : hold == Hold::kMonkeyLeft       ? _holdMonkeyLeft
+                                       : _holdMonkeyOrCrowShown) = true;
+  }
+  bool GetSpawnHold(Hold hold) const {
+    return hold == Hold::kSpecialsLeft     ? _holdSpecialsLeft
+           : hold == Hold::kDelicateCaught ? _holdDelicateCaught
+           : hold == Hold::kMonkeyLeft     ? _holdMonkeyLeft
+                                           : _holdMonkeyOrCrowShown;
+  }
+  // The first match mark of one cell (an item that left through the bottom
+  // is set back to 1 after its effect, so its cell is emptied).
+  void SetFirstMatchMark(int column, int row, int mark) {
+    if (IsInBoard(column, row)) _match1[column][row] = mark;
+  }
   bool GetBoardChanged() const { return _boardChanged; }
   // Reads and clears the board-changed flag.
   bool TakeBoardChanged();
@@ -200,6 +219,13 @@ class JewelGameLogic : public Debug {
   int GetIceBroken() const { return _iceBroken; }
   bool HasTwoLayerBuried() const { return _hasTwoLayerBuried; }
   FrPoint GetFirstTwoLayerBuried() const { return _firstTwoLayerBuried; }
+  // The round is over (set by the board view's timed stop and by the play
+  // loop, cleared by the play loop); the consecutive-loss count the game
+  // script keeps with the board.
+  bool IsRoundOver() const { return _roundOver; }
+  void SetRoundOver(bool on) { _roundOver = on; }
+  int GetConsecutiveLosses() const { return _consecutiveLosses; }
+  void SetConsecutiveLosses(int n) { _consecutiveLosses = n; }
   // Swap i (0..2) of the round's first three: (c1, r1, c2, r2), -1 while not made.
   void GetRecordedSwap(int i, int out[4]) const;
 
@@ -295,6 +321,8 @@ class JewelGameLogic : public Debug {
   bool _bonusMode = false;
   bool _silent = false;
   bool _primary = false;
+  bool _roundOver = false;
+  int _consecutiveLosses = 0;
   int _swap[4] = {-1, -1, -1, -1};
   int _recordedSwaps[3][4] = {{-1, -1, -1, -1}, {-1, -1, -1, -1}, {-1, -1, -1, -1}};
   FrPoint _lastGoalLock{-1, -1};

@@ -51,24 +51,26 @@ TEST_F(SpaceTest, RivalTurnCursorAsksForTheRivalsHint) {
   EXPECT_EQ(host.markerSpace, nullptr);
 }
 
-TEST_F(SpaceTest, AMatchingSwapIsCommittedAndAMismatchFliesBack) {
+TEST_F(SpaceTest, AMatchingSwapIsCommitted) {
   Build({"4564", "3233"});  // row 1 "4564", row 0 "3233"
   Click(0, 0);
   Click(1, 0);  // 3 <-> 2: row 0 becomes 2 3 3 3
   JewelItem* moved = I(0, 0);
   EXPECT_TRUE(moved->IsMoving());
   EXPECT_FALSE(board->IsPlayerMoveAllowed());
-  Run(300);
+  Run(230);  // the swap lands; the removals have started, none has ended
   EXPECT_EQ(host.Count(L"AU_MATCH"), 1u);
-  EXPECT_EQ(S(1, 0)->GetItem(), moved);
-  EXPECT_EQ(board->GetItemSprite(1, 0), moved);
+  // The swapped item landed on (1, 0) and, matched, left the grid for its
+  // removal animation with the two beside it.
   EXPECT_EQ(moved->GetSpace(), S(1, 0));
+  EXPECT_EQ(board->GetItemSprite(1, 0), nullptr);
+  EXPECT_EQ(board->GetRemovalsStarted(), 3);
   EXPECT_TRUE(host.resolving);
   EXPECT_EQ(host.ticks, 1);
+}
 
-  host.resolving = false;
-  board->SetMovesAllowed(true);
-  host.sounds.clear();
+TEST_F(SpaceTest, AMismatchFliesBack) {
+  Build({"4564", "3233"});
   Click(0, 1);
   Click(1, 1);  // 4 <-> 5: no match
   Run(230);

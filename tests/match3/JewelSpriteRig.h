@@ -19,88 +19,9 @@
 #include "match3/JewelSpace.h"
 #include "tests/framework/support/MemberClockSupport.h"
 #include "tests/match3/JewelBoardText.h"
+#include "tests/match3/RecordingBoardHost.h"
 
 namespace jeweltest {
-
-class RecordingBoardHost : public JewelBoardHost {
- public:
-  Cast* cast = nullptr;
-  bool highDetail = true;
-  std::vector<std::wstring> sounds;
-  std::vector<int> hints;
-  std::vector<int> events;
-  std::vector<std::pair<int, int>> eventPoints;
-  bool padInput = false, padEnabled = true, dimmed = false, resolving = false, freeGoldUsed = false;
-  bool popups = true, clockRunning = true;
-  int cursor = kCursorNormal;
-  std::wstring rival;
-  unsigned clock = 1000;
-  JewelMarker* marker = nullptr;
-  JewelSpace* markerSpace = nullptr;
-  ConfigFile* anims[10] = {};
-  int pendingCharges = 0, matchCount = -1, ticks = 0, released = 0, sparkles = 0, idleDelay = 0;
-  int chargesUsed = 0;
-  std::vector<int> freeGoldModes;
-  bool hint8 = false;
-
-  size_t Count(const std::wstring& name) const {
-    size_t n = 0;
-    for (const auto& s : sounds) n += s == name;
-    return n;
-  }
-  Cast* GetCast() override { return cast; }
-  bool IsHighDetail() override { return highDetail; }
-  void PlaySound(const std::wstring& name) override { sounds.push_back(name); }
-  void PlaySoundOneOf(const std::wstring& group) override { sounds.push_back(group + L"*"); }
-  void SendHostEvent(int event, void* a, void* b) override {
-    events.push_back(event);
-    eventPoints.emplace_back(*static_cast<int*>(a), *static_cast<int*>(b));
-  }
-  void ForceMousePosition(int, int) override {}
-  bool LastInputFromPad() override { return padInput; }
-  int GetCursorKind() override { return cursor; }
-  unsigned GetClock() override { return clock; }
-  unsigned GetGameTime() override { return clock; }
-  bool IsRoundClockRunning() override { return clockRunning; }
-  CastMember* GetRoundTimerDisplay() override { return nullptr; }
-  ConfigFile* GetAnimation(Anim which) override { return anims[static_cast<int>(which)]; }
-  CueListener* GetScriptCueListener() override { return nullptr; }
-  JewelMarker* GetMarker() override { return marker; }
-  JewelSpace* GetMarkerSpace() override { return markerSpace; }
-  void SetMarkerSpace(JewelSpace* space) override {
-    markerSpace = space;
-    if (marker) marker->MoveToSpace(space);
-  }
-  bool IsDimmed() override { return dimmed; }
-  bool IsGamePadEnabled() override { return padEnabled; }
-  bool IsResolving() override { return resolving; }
-  void SetResolving(bool on) override { resolving = on; }
-  void SetLastMoveTime(unsigned) override {}
-  void SetIdleHintDelay(int ms) override { idleDelay = ms; }
-  void SetSpacesLeftBeforeMove(int) override {}
-  void SetMatchCount(int n) override { matchCount = n; }
-  bool IsPointsPopupOn() override { return popups; }
-  bool IsExtendedMode() override { return false; }
-  bool IsFreeGoldUsed() override { return freeGoldUsed; }
-  void SetFreeGoldUsed(bool on) override { freeGoldUsed = on; }
-  void AddPendingFreeGoldCharge() override { ++pendingCharges; }
-  std::wstring GetRivalName() override { return rival; }
-  bool ShowPopupHint(int hint, int, int, int) override {
-    hints.push_back(hint);
-    return hint == 8 && hint8;
-  }
-  // Leaving the wand mode gives the normal cursor back, as the script does.
-  void SetFreeGoldMode(int mode) override {
-    freeGoldModes.push_back(mode);
-    if (mode == 1) cursor = kCursorNormal;
-  }
-  void UseFreeGoldCharge() override { ++chargesUsed; }
-  void EmitSparkles(int n, int, int) override { sparkles += n; }
-  void QueueGoldShimmer(bool) override {}
-  void ComposeBoardBackground() override {}
-  void TickTimerWarning() override { ++ticks; }
-  void ReleaseHintedItems() override { ++released; }
-};
 
 // A strip of `frames` cels of 40 x 40 in memory, 32-bit with alpha (the
 // test cast has no default pixel format: a strip without a format of its
@@ -149,31 +70,37 @@ class SpriteFixture : public membertest::MemberClockFixture {
     board->SetMovesAllowed(true);
   }
   void TearDown() override {
-    cast.reset();  // the sprites go with their cast, before the board
-    board.reset();
+    board.reset();  // the board takes its sprites out of the cast, then the cast goes
+    cast.reset();
     for (auto* table : {&rig.config->itemImages, &rig.config->itemImagesM, &rig.config->itemImagesM1,
                         &rig.config->itemImagesFall})
       table->fill(nullptr);
     rig.config->markerMoveImage = rig.config->markerSelectImage = nullptr;
-    absent.clear();
     item.Reset();  // their pixels go while SDL is still up
     match.Reset();
     space.Reset();
     MemberClockFixture::TearDown();
   }
-  // The board's sprites over the model's board.
+  // The board's sprites over the model's board (replacing the cells the
+  // board built over the round's full board).
   void Build(const Board& items, const Board& spaces = {}) {
     rig.Board(items, spaces);
     for (int c = 0; c < JewelGame::kColumns; ++c)
       for (int r = 0; r < JewelGame::kRows; ++r) {
+        if (JewelSpace* old = board->GetSpace(c, r)) {
+          board->SetSpace(c, r, nullptr);
+          if (old->GetCast())
+            old->SetCast(nullptr);
+          else
+            delete old;
+        }
         const bool present = rig.logic->GetItem(c, r) != JewelGameLogic::kNoCell;
         auto* s = new JewelSpace(rig.config.get(), present ? cast.get() : nullptr, &host, board.get(), c, r,
                                  space.image.get(), space.image.get(), space.image.get());
         s->Move(200 + 40 * c, 500 - 40 * r, true);
         s->SetPresent(present);
         if (present) s->Show();
-        board->SetSpace(c, r, s);
-        if (!present) absent.push_back(std::unique_ptr<JewelSpace>(s));
+        board->SetSpace(c, r, s);  // the board deletes the absent ones itself
         const int kind = rig.logic->GetItem(c, r);
         if (kind > 0) {
           auto* i = new JewelItem(cast.get(), &host, board.get(), item.image.get(), match.image.get(), kind, 3);
@@ -209,7 +136,6 @@ class SpriteFixture : public membertest::MemberClockFixture {
   Strip item, match, space;  // 11, 9 and 4 cels, made in SetUp
   JewelMarker* marker = nullptr;
   std::unique_ptr<JewelGame> board;
-  std::vector<std::unique_ptr<JewelSpace>> absent;
 };
 
 }  // namespace jeweltest

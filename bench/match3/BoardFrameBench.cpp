@@ -1,0 +1,154 @@
+// One frame of the board (update and draw into the off-screen display) with
+// every item of a full 13 by 11 board in its match animation: high detail
+// (scaled, rotated, faded) against low detail.  The "of_host_frame" counter
+// is the frame's share of the host's 10 ms frame.
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "framework/core/Debug.h"
+#include "framework/core/Framework.h"
+#include "framework/scene/AnimationManager.h"
+#include "framework/scene/Canvas.h"
+#include "framework/scene/Cast.h"
+#include "framework/scene/Image.h"
+#include "framework/scene/ImageResource.h"
+#include "match3/JewelGame.h"
+#include "match3/JewelItem.h"
+#include "match3/JewelMarker.h"
+#include "match3/JewelSpace.h"
+#include "tests/match3/JewelTestRound.h"
+#include "tests/match3/RecordingBoardHost.h"
+
+namespace {
+
+constexpr double kHostFrameMs = 10.0;
+// The frames of one animated board before it is built again: every item is
+// still animating (the first settles after 240 ms).
+constexpr int kFramesPerBoard = 20;
+
+// The board's clock, moved 10 ms a frame.
+uint32_t gNow = 1000;
+uint32_t BenchTicks() { return gNow; }
+
+// A strip of cels with a filled jewel on each, so scaling and blending
+// touch real pixels.
+struct Strip {
+  std::unique_ptr<ImageResource> sheet;
+  std::unique_ptr<Image> image;
+  explicit Strip(int frames) {
+    sheet = std::make_unique<ImageResource>(frames, 1, 40, 40, Canvas::kPerPixelAlphaFormat, false);
+    image = std::make_unique<Image>(sheet.get(), 0, 0, false, false);
+    if (SDL_Surface* s = image->GetCanvas() ? image->GetCanvas()->GetSurface() : nullptr) {
+      SDL_Rect r{4, 4, static_cast<Uint16>(s->w - 8), 32};
+      SDL_FillRect(s, &r, SDL_MapRGBA(s->format, 0xF2, 0xC1, 0x4E, 0xFF));
+    }
+  }
+  ~Strip() {
+    image.reset();
+    sheet.reset();
+  }
+};
+
+struct Board {
+  jeweltest::RecordingBoardHost host;
+  std::unique_ptr<JewelConfigFile> config = jeweltest::MakeConfig();
+  std::unique_ptr<JewelGameLogic> logic;
+  SDL_Surface* surface = nullptr;
+  std::unique_ptr<AnimationManager> manager;
+  std::unique_ptr<Cast> cast;
+  std::unique_ptr<Strip> item, match, space;
+  std::unique_ptr<JewelGame> view;
+
+  explicit Board(bool high) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SDL_Init(SDL_INIT_VIDEO);
+    surface = SDL_CreateRGBSurface(SDL_SWSURFACE, 800, 600, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000);
+    manager = std::make_unique<AnimationManager>(nullptr, surface, false, false);
+    cast = std::make_unique<Cast>(manager.get());
+    manager->SetCast(cast.get());
+    manager->DoIt();
+    item = std::make_unique<Strip>(11);
+    match = std::make_unique<Strip>(9);
+    space = std::make_unique<Strip>(4);
+    for (int k = 0; k < JewelConfigFile::kItemKinds; ++k) {
+      config->itemImages[k] = item->image.get();
+      config->itemImagesM[k] = match->image.get();
+    }
+    config->normalSpaceImage = config->silverSpaceImage = config->goldSpaceImage = space->image.get();
+    std::vector<ItemSlot> slots;
+    for (int kind = 2; kind <= 6; ++kind) slots.push_back(jeweltest::Slot(kind));
+    const RoundRecord* round = jeweltest::AddRound(*config, jeweltest::MakeRound(1, 1, 1, slots));
+    logic = std::make_unique<JewelGameLogic>(nullptr, nullptr, config.get(), false);
+    Framework::SetSeed(2026);
+    logic->SetLevelAndRound(1, 1);
+    logic->InitRound(round);
+    host.cast = cast.get();
+    host.highDetail = high;
+    view = std::make_unique<JewelGame>(&host, logic.get(), config.get(), nullptr, FrPoint(140, 500));
+    logic->SetListener(view.get());
+    logic->ChooseRoundItems();
+    view->SetStopped(true);  // the animations run; the board never settles
+  }
+  // Every item starts its match animation where it stands.
+  void StartAll() {
+    for (int c = 0; c < JewelGame::kColumns; ++c)
+      for (int r = 0; r < JewelGame::kRows; ++r)
+        if (JewelItem* i = view->GetItemSprite(c, r)) {
+          i->Move(view->GetSpace(c, r)->GetX(), view->GetSpace(c, r)->GetY(), true);
+          i->StartRemoval(1, false);
+        }
+  }
+  ~Board() {
+    logic->SetListener(nullptr);
+    view.reset();
+    cast.reset();
+    manager.reset();
+    config->itemImages.fill(nullptr);
+    config->itemImagesM.fill(nullptr);
+    config->normalSpaceImage = config->silverSpaceImage = config->goldSpaceImage = nullptr;
+    item.reset();
+    match.reset();
+    space.reset();
+  }
+};
+
+void Frame(benchmark::State& state, bool high) {
+  Debug::SetClock(BenchTicks);
+  std::unique_ptr<Board> board;
+  int frame = kFramesPerBoard;
+  for (auto _ : state) {
+    if (frame == kFramesPerBoard) {
+      state.PauseTiming();
+      board.reset();
+      board = std::make_unique<Board>(high);
+      board->StartAll();
+      for (int i = 0; i < 6; ++i) {  // past the random start of each item
+        gNow += 10;
+        board->manager->DoIt();
+        board->manager->Render();
+      }
+      frame = 0;
+      state.ResumeTiming();
+    }
+    gNow += 10;
+    board->manager->DoIt();
+    board->manager->Render();
+    ++frame;
+  }
+  board.reset();
+  state.counters["of_host_frame"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * kHostFrameMs / 1000.0,
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_BoardFrameHighDetail(benchmark::State& state) { Frame(state, true); }
+void BM_BoardFrameLowDetail(benchmark::State& state) { Frame(state, false); }
+BENCHMARK(BM_BoardFrameHighDetail)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BoardFrameLowDetail)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
