@@ -35,6 +35,7 @@
 #include "shell/ApplicationWin32.h"
 #include "tests/adventure/endtoend/EndToEndInput.h"
 #include "tests/adventure/endtoend/PlaythroughSteps.h"
+#include "tests/adventure/endtoend/ScreenCheck.h"
 #include "tests/shell/ApplicationTestGame.h"
 #include "tests/support/TempDir.h"
 
@@ -174,6 +175,7 @@ TEST_F(PlaythroughEndToEndTest, ANewPlayerPlaysTheFirstLevelWithMouseAndKeyboard
     const auto started = std::chrono::steady_clock::now();
     auto* game = new PlaythroughGame();
     Runner run(fs::path(KX_TEST_BINARY_DIR) / "playthrough", std::getenv("KX_PLAYTHROUGH_SHOTS"));
+    run.onScreen = screencheck::CheckShownScreen;
     HOGItem* clicked = nullptr;
     // The opening: the start-up's loading screen hands over to the menu.
     run.Add({"the main menu", 3000, [](MinGameScript& s) { return InState(s, 105) && FindButton(&s, 2001); },

@@ -64,6 +64,9 @@ public:
 
     void Add(Play step) { steps_.push_back(std::move(step)); }
 
+    // Called with each step's screen as it is ready, before the step acts.
+    std::function<void(MinGameScript&, const char*)> onScreen;
+
     void Frame(MinGameScript& s) {
         ++totalFrames_;
         if (statesSeen.empty() || statesSeen.back() != s.GetState()) statesSeen.push_back(s.GetState());
@@ -86,6 +89,7 @@ public:
         if (settle_ < kSettleFrames || now - readySince_ < kSettleTime) return;
         settle_ = 0;
         waited_ = 0;
+        if (onScreen) onScreen(s, step.name);
         if (!step.until) Next(step.name);
         step.act(s);
         if (::testing::Test::HasFatalFailure()) Fail(s);
