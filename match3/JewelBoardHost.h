@@ -10,6 +10,7 @@
 #include <string>
 
 class Cast;
+class Framework;
 class CastMember;
 class ConfigFile;
 class CueListener;
@@ -46,6 +47,10 @@ class JewelBoardHost {
   static constexpr int kStateWaveCheck = 138;
   // The round's game modes that the board view tells apart.
   static constexpr int kGameModeVersus = 4;
+  static constexpr int kGameModeOpponent = 5;
+  // The script's state once every bonus counter has finished.
+  static constexpr int kStateBonusCounted = 149;
+  static constexpr int kBonusCountedDelayMs = 2000;
   // The big text of a timed round's end ("img_bigtext_timesup").
   static constexpr int kBigTextTimesUp = 5;
 
@@ -157,4 +162,25 @@ class JewelBoardHost {
   virtual void ShowBoardFaded() = 0;
   virtual void UpdateFreeGoldButton(bool withEffect) = 0;
   virtual void ShowBigText(int number) = 0;
+
+  // ---- what the opponents read and ask (they plug in later than the board) --------
+  // Each has a neutral answer so a script without opponents need not care.
+  virtual Framework* GetApplication() { return nullptr; }
+  // The opponent settings, "cfg/jewelmover.cfg" (null when not opened).
+  virtual ConfigFile* GetOpponentSettings() { return nullptr; }
+  virtual int GetFreeGoldCharges() { return 0; }
+  virtual void SetFreeGoldCharges(int) {}
+  // What is left of the round timer in milliseconds (0 without one).
+  virtual int GetRoundTimeLeft() { return 0; }
+  // The two gold-count displays of versus mode.
+  virtual void ShowGoldCount(bool rival, int count) {}
+  // The versus effect pop-up at the point (its time and active flag set).
+  virtual void SetVersusEffect(int x, int y) {}
+  // The bump-sound flag a score box sets after its bump sound.
+  virtual bool GetBumpSoundFlag() { return false; }
+  virtual void SetBumpSoundFlag(bool) {}
+  // One bonus counter finished counting; answers how many still count.
+  virtual int FinishBonusCounter() { return 0; }
+  // Script::ChangeState with a delay.
+  virtual void ChangeStateAfter(int state, int delayMs) {}
 };

@@ -28,6 +28,7 @@ class JewelBoardHost;
 class JewelConfigFile;
 class JewelItem;
 class JewelMarker;
+class JewelOpponentSource;
 class JewelSpace;
 
 class JewelGame : public Debug, public JewelLogicListener, public InputCatcher {
@@ -71,6 +72,9 @@ class JewelGame : public Debug, public JewelLogicListener, public InputCatcher {
   JewelBoardHost* GetScript() const { return _script; }
   JewelConfigFile* GetConfig() const { return _config; }
   FrPoint GetOrigin() const { return _origin; }
+  // The opponent this board plays against (recorded moves, rating, the
+  // computer mark); the tournament game gives one, a plain board none.
+  virtual JewelOpponentSource* GetOpponentSource() { return nullptr; }
 
   // ---- the board's sprites (JewelGameBoard.cpp) ----------------------------------------
   void BuildSpaceGrid();

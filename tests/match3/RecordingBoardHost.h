@@ -164,6 +164,22 @@ class RecordingBoardHost : public JewelBoardHost {
   void ShowBoardFaded() override { ++boardFaded; }
   void UpdateFreeGoldButton(bool) override { ++freeGoldButtons; }
   void ShowBigText(int n) override { bigTexts.push_back(n); }
+
+  // ---- the opponents' part ----
+  ConfigFile* opponentSettings = nullptr;
+  int freeGoldCharges = 0, roundTimeLeft = 0, bonusCounters = 0;
+  bool bumpFlag = false;
+  std::vector<std::pair<int, int>> delayedStates, versusEffects, goldCounts;
+  ConfigFile* GetOpponentSettings() override { return opponentSettings; }
+  int GetFreeGoldCharges() override { return freeGoldCharges; }
+  void SetFreeGoldCharges(int n) override { freeGoldCharges = n; }
+  int GetRoundTimeLeft() override { return roundTimeLeft; }
+  void ShowGoldCount(bool rival, int count) override { goldCounts.emplace_back(rival, count); }
+  void SetVersusEffect(int x, int y) override { versusEffects.emplace_back(x, y); }
+  bool GetBumpSoundFlag() override { return bumpFlag; }
+  void SetBumpSoundFlag(bool on) override { bumpFlag = on; }
+  int FinishBonusCounter() override { return bonusCounters > 0 ? --bonusCounters : 0; }
+  void ChangeStateAfter(int state, int ms) override { delayedStates.emplace_back(state, ms); }
 };
 
 }  // namespace jeweltest
