@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "adventure/content/MyButton.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/Actor.h"
 #include "scene/ResFont.h"

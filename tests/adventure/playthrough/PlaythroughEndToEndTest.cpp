@@ -34,8 +34,8 @@
 #include "scene/TextBlock.h"
 #include "shell/ApplicationWin32.h"
 #include "tests/adventure/endtoend/EndToEndInput.h"
-#include "tests/adventure/endtoend/PlaythroughSteps.h"
 #include "tests/adventure/endtoend/ScreenCheck.h"
+#include "tests/adventure/playthrough/PlaythroughSteps.h"
 #include "tests/shell/ApplicationTestGame.h"
 #include "tests/support/TempDir.h"
 
@@ -145,6 +145,14 @@ bool ShownText(Item* item, const std::wstring& text) {
     for (Item* child : item->GetChildren())
         if (ShownText(child, text)) return true;
     return false;
+}
+
+// The shown texts of the tree under `item` that hold `part`.
+void ShownTextsHolding(Item* item, const std::wstring& part, std::vector<std::wstring>& out) {
+    if (!item || !item->Item::IsVisible()) return;
+    if (auto* block = dynamic_cast<TextBlock*>(item); block && block->GetText().find(part) != std::wstring::npos)
+        out.push_back(block->GetText());
+    for (Item* child : item->GetChildren()) ShownTextsHolding(child, part, out);
 }
 
 // The text of a shown line of the search list, for the step's message.
@@ -359,9 +367,8 @@ TEST_F(PlaythroughEndToEndTest, ANewPlayerPlaysTheFirstLevelWithMouseAndKeyboard
              }});
     // A scene played to its end: each listed object and the dragonfly are
     // clicked as they show (an open tip is closed first).
-    auto playScene = [&](const char* name, const wchar_t* location) {
-        travel(name, location);
-        // (the dragonfly may take a while to cross the scene)
+    // (the dragonfly may take a while to cross the scene)
+    auto playSceneFinds = [&]() {
         run.Add({"its finds", 12000,
                  [&](MinGameScript& s) {
                      ts::Point at;
@@ -375,10 +382,11 @@ TEST_F(PlaythroughEndToEndTest, ANewPlayerPlaysTheFirstLevelWithMouseAndKeyboard
                  },
                  [](MinGameScript& s) { return s.GetState() == 156 && s.levelCompleteShown; }});
     };
-    playScene("the ruins on the map", L"monkeyRuinsCity");
-    // The valley: its scene's menu button pauses; the pause's options,
-    // back, and the main menu.  (The level's end, its skipped board, the
-    // tally, the shop and level 2 follow once the skipped board leads on.)
+    travel("the ruins on the map", L"monkeyRuinsCity");
+    playSceneFinds();
+    // The valley: its scene's menu button pauses; the pause's options and
+    // back; the pause's resume button goes on with the scene, which is
+    // played to its end, the level's last.
     travel("the valley on the map", L"shangriLaValley");
     run.Add({"the valley's scene", 3000, [](MinGameScript& s) { return ScenePlays(s) && FindButton(&s, 2010); },
              [](MinGameScript& s) {
@@ -393,7 +401,48 @@ TEST_F(PlaythroughEndToEndTest, ANewPlayerPlaysTheFirstLevelWithMouseAndKeyboard
                  EXPECT_EQ(FindButton(&s, 2087), nullptr) << "no credits during a game";
                  e2etest::ClickButton(s, 2059);
              }});
-    run.Add({"back in the pause", 1500, [](MinGameScript& s) { return InState(s, 212) && FindButton(&s, 2090); },
+    run.Add({"back in the pause", 1500, [](MinGameScript& s) { return InState(s, 212) && FindButton(&s, 2093); },
+             [](MinGameScript& s) { e2etest::ClickButton(s, 2093); }});
+    playSceneFinds();
+    // The level's end: its jewel board is skipped (the shipped plug-in runs
+    // no board yet) and the sunstone breaks out of its stone on its own; the
+    // tally's button shows once the count has ended.
+    bool boardSkipped = false;
+    run.Add({"the tally", 9000, [](MinGameScript& s) { return InState(s, 170) && FindButton(&s, 2055); },
+             [&](MinGameScript& s) {
+                 boardSkipped = s.boardUnavailable;
+                 e2etest::ClickButton(s, 2055);
+             }});
+    // The shop: the first upgrade the jewels pay for is bought; then on.
+    int jewelsBefore = -1, jewelsAfter = -1;
+    bool bought = false;
+    std::vector<std::wstring> shopErrors;
+    run.Add({"the shop", 3000, [](MinGameScript& s) { return InState(s, 205) && FindButton(&s, 2015); },
+             [&](MinGameScript& s) {
+                 jewelsBefore = s.jewels;
+                 ShownTextsHolding(&s, L"error", shopErrors);
+                 for (int buy : {2016, 2017, 2018, 2019, 2020})
+                     if (FindButton(&s, buy)) {
+                         bought = true;
+                         e2etest::ClickButton(s, buy);
+                         return;
+                     }
+             }});
+    run.Add({"the shop after buying", 1500, [](MinGameScript& s) { return InState(s, 205) && FindButton(&s, 2015); },
+             [&](MinGameScript& s) {
+                 jewelsAfter = s.jewels;
+                 e2etest::ClickButton(s, 2015);
+             }});
+    run.Add({"level 2's journal", 3000,
+             [](MinGameScript& s) { return InState(s, 164) && s.currentLevel == 2 && FindButton(&s, 2008); },
+             [](MinGameScript& s) { e2etest::ClickButton(s, 2008); }});
+    // Level 2's map: its menu button pauses (a first click may only end the
+    // level's opening sequence, as a person sees); from the pause, the main
+    // menu.
+    run.Add({"level 2's map", 6000, [](MinGameScript& s) { return InState(s, 136) && s.mapReady && FindButton(&s, 2010); },
+             [](MinGameScript& s) { e2etest::ClickButton(s, 2010); },
+             [](MinGameScript& s) { return s.GetState() == 212; }});
+    run.Add({"the pause on the map", 1500, [](MinGameScript& s) { return InState(s, 212) && FindButton(&s, 2090); },
              [](MinGameScript& s) { e2etest::ClickButton(s, 2090); }});
     int savedLevel = -1, savedScore = -1;
     run.Add({"the main menu from the pause", 3000,
@@ -436,6 +485,13 @@ TEST_F(PlaythroughEndToEndTest, ANewPlayerPlaysTheFirstLevelWithMouseAndKeyboard
     // The ride asks for what it takes to pass, and is passed by finding it.
     EXPECT_EQ(rideTitle, L"Find 20 Curios on this ride!");
     EXPECT_EQ(rideFound, 20);
+    // The level's end went on past its board, which the shipped plug-in
+    // does not run yet; a purchase costs jewels.
+    EXPECT_TRUE(boardSkipped);
+    EXPECT_EQ(shopErrors, std::vector<std::wstring>{}) << "every text of the shop reads as the content means";
+    if (bought) {
+        EXPECT_LT(jewelsAfter, jewelsBefore);
+    }
     ASSERT_FALSE(run.statesSeen.empty());
     EXPECT_EQ(run.statesSeen.back(), 134) << "the exit message ends the loop";
     EXPECT_EQ(ItemLeakDetector::GetLiveCount(), 0u) << "every item is gone";
