@@ -294,6 +294,13 @@ class CastMemberDialog : public CastMember, public CueListener, public DialogLis
   const std::vector<RecordedButton>& GetRecordedButtons() const { return _recordedButtons; }
 
  protected:
+  // Confirming: each check box's and radio button's state becomes its
+  // committed state and is reported, with each text input's trimmed text, to
+  // the dialog and then its listener (skipImmediate leaves out the boxes
+  // that reported when clicked).
+  void CommitItemValues(bool skipImmediate);
+  // Cancelling: boxes and radios go back to their committed states.
+  void RestoreItemValues();
   // Resets the showing state.
   void Init();
   // Show's layout: the size from the items, cut to 800 by 600 and 20 wider,

@@ -109,27 +109,10 @@ bool CastMemberDialogImage::ProcessDialogClosing(DialogItem* item, int) {
   if (item->GetExit() == kConfirmId) {
     answer = ValidateCloseDialog(item->GetID());
     if (!answer) return false;
-    for (DialogItem* i : _items) {
-      const int kind = i->GetType();
-      if ((kind == DialogItem::kCheckBox || kind == DialogItem::kRadioButton) && !i->ImmediateAction()) {
-        i->SetCommittedState(i->GetState());
-        DialogItemSet(_id, i->GetID(), i->GetSubID(), i->GetState());
-        if (_listener) _listener->DialogItemSet(_id, i->GetID(), i->GetSubID(), i->GetState());
-      } else if (kind == DialogItem::kTextInput) {
-        const std::wstring text = StringUtils::Trim(i->GetText());
-        DialogItemSet(_id, i->GetID(), i->GetSubID(), text);
-        if (_listener) _listener->DialogItemSet(_id, i->GetID(), i->GetSubID(), text);
-      }
-    }
+    // Boxes that reported at once when clicked are not reported again.
+    CommitItemValues(true);
   } else if (item->GetExit() == kCancelId) {
-    for (DialogItem* i : _items) {
-      i->ReleaseIme();
-      const int kind = i->GetType();
-      if (kind == DialogItem::kCheckBox || kind == DialogItem::kRadioButton) {
-        i->SetState(i->GetCommittedState());
-        i->SetDirty();
-      }
-    }
+    RestoreItemValues();
   }
   return answer;
 }

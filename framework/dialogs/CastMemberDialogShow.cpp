@@ -293,30 +293,39 @@ bool CastMemberDialog::ProcessDialogClosing(DialogItem* item, int) {
   if (item->GetID() == kConfirmId) {
     answer = ValidateCloseDialog(kConfirmId);
     if (!answer) return false;
-    for (DialogItem* i : _items) {
-      const int kind = i->GetType();
-      if (kind == DialogItem::kCheckBox || kind == DialogItem::kRadioButton) {
-        i->SetCommittedState(i->GetState());
-        DialogItemSet(_id, i->GetID(), i->GetSubID(), i->GetState());
-        if (_listener) _listener->DialogItemSet(_id, i->GetID(), i->GetSubID(), i->GetState());
-      } else if (kind == DialogItem::kTextInput) {
-        const std::wstring text = StringUtils::Trim(i->GetText());
-        DialogItemSet(_id, i->GetID(), i->GetSubID(), text);
-        if (_listener) _listener->DialogItemSet(_id, i->GetID(), i->GetSubID(), text);
-      }
-    }
+    CommitItemValues(false);
   } else if (item->GetID() == kCancelId) {
-    for (DialogItem* i : _items) {
-      i->ReleaseIme();
-      const int kind = i->GetType();
-      if (kind == DialogItem::kCheckBox || kind == DialogItem::kRadioButton) {
-        i->SetState(i->GetCommittedState());
-        i->SetDirty();
-      }
-    }
+    RestoreItemValues();
     Repaint();
   }
   return answer;
+}
+
+void CastMemberDialog::CommitItemValues(bool skipImmediate) {
+  for (DialogItem* i : _items) {
+    const int kind = i->GetType();
+    if (kind == DialogItem::kCheckBox || kind == DialogItem::kRadioButton) {
+      if (skipImmediate && i->ImmediateAction()) continue;
+      i->SetCommittedState(i->GetState());
+      DialogItemSet(_id, i->GetID(), i->GetSubID(), i->GetState());
+      if (_listener) _listener->DialogItemSet(_id, i->GetID(), i->GetSubID(), i->GetState());
+    } else if (kind == DialogItem::kTextInput) {
+      const std::wstring text = StringUtils::Trim(i->GetText());
+      DialogItemSet(_id, i->GetID(), i->GetSubID(), text);
+      if (_listener) _listener->DialogItemSet(_id, i->GetID(), i->GetSubID(), text);
+    }
+  }
+}
+
+void CastMemberDialog::RestoreItemValues() {
+  for (DialogItem* i : _items) {
+    i->ReleaseIme();
+    const int kind = i->GetType();
+    if (kind == DialogItem::kCheckBox || kind == DialogItem::kRadioButton) {
+      i->SetState(i->GetCommittedState());
+      i->SetDirty();
+    }
+  }
 }
 
 // ---- priority and fades ----------------------------------------------------------------------
