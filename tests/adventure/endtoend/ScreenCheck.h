@@ -2,7 +2,8 @@
 // tree and the picture shown: a label's text lies inside the button or
 // panel it is drawn on, text reads against what lies under it (the WCAG
 // contrast ratio, at least 4.5), and no part of the search scene's HUD is
-// left drawn on the journal or the main menu.
+// left drawn on the journal or the main menu.  Faults still waiting for
+// their mend are listed in ScreenCheckKnownFaults.inc.
 #pragma once
 
 #include <algorithm>
@@ -10,7 +11,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "adventure/content/MyButton.h"
@@ -118,14 +123,46 @@ inline const Actor* PanelUnder(const std::vector<Item*>& items, const TextBlock&
     return best;
 }
 
+// The shown picture-drawing actor drawn over the text's middle (a higher
+// priority, opaque there), if any: a dialog or dim overlay of another
+// screen when it is large, a panel hiding the text when it is small.
+inline const Actor* CoverOver(const std::vector<Item*>& items, const TextBlock& text, const ts::Rect& box) {
+    const ts::Point middle(box.x + box.width / 2, box.y + box.height / 2);
+    for (Item* item : items) {
+        auto* actor = dynamic_cast<const Actor*>(item);
+        if (!actor || actor == &text || dynamic_cast<const TextBlock*>(item) || !actor->GetSurface() || !Shown(actor))
+            continue;
+        if (actor->GetPriority() <= text.GetPriority() || actor->GetParent() != text.GetParent()) continue;
+        if (!actor->GetScreenRect().Contains(middle) || !actor->IsOpaqueAt(middle)) continue;
+        return actor;
+    }
+    return nullptr;
+}
+
+inline bool Large(const Actor& actor) {
+    const ts::Rect r = actor.GetScreenRect();
+    return long(r.width) * r.height >= long(kWidth) * kHeight / 4;
+}
+
 // The faults a person would see on this screen, one text each.
 inline std::vector<std::string> Faults(MinGameScript& s, const std::vector<uint32_t>& picture) {
     std::vector<std::string> faults;
     std::vector<Item*> items;
     Walk(&s, items);
-    auto named = [](const TextBlock& t) {
+    // A text is named by what it shows and, for the HUD's, by its part.
+    const std::pair<const char*, const Item*> parts[] = {
+        {"the jewel counter ", s.jewelCounter.get()},   {"the score display ", s.scoreDisplay.get()},
+        {"the list's title ", s.inventoryTitle.get()},  {"the list's heading ", s.inventoryText1.get()},
+        {"the items-left counter ", s.inventoryText2.get()}, {"the counter label ", s.counterText1.get()},
+        {"the counter label ", s.counterText2.get()},   {"the counter label ", s.counterText4.get()}};
+    auto named = [&](const TextBlock& t) {
         const std::wstring w = StripMarkup(t.GetText());
-        return std::string(w.begin(), w.end());  // the sample texts are ASCII
+        std::string part;
+        for (const auto& [name, item] : parts)
+            if (item == &t) part = name;
+        for (auto& line : s.searchListLines)
+            if (line.get() == &t) part = "the search list's line ";
+        return part + "\"" + std::string(w.begin(), w.end()) + "\"";  // the sample texts are ASCII
     };
     for (Item* item : items) {
         auto* text = dynamic_cast<TextBlock*>(item);
@@ -134,11 +171,20 @@ inline std::vector<std::string> Faults(MinGameScript& s, const std::vector<uint3
         if (!TextBox(*text, box)) continue;
         const ts::Rect screen(0, 0, kWidth, kHeight);
         if (!Inside(box, screen, 0)) {
-            faults.push_back("\"" + named(*text) + "\" runs off the screen");
+            faults.push_back(named(*text) + " runs off the screen");
+            continue;
+        }
+        // Text under another screen's dialog or dim overlay is not to be
+        // read; text that a small panel hides is a fault.
+        if (const Actor* cover = CoverOver(items, *text, box)) {
+            if (!Large(*cover))
+                faults.push_back(named(*text) + " is hidden behind a picture at " +
+                                 std::to_string(cover->GetScreenRect().x) + "," +
+                                 std::to_string(cover->GetScreenRect().y));
             continue;
         }
         if (const Actor* panel = PanelUnder(items, *text, box); panel && !Inside(box, panel->GetScreenRect(), 2))
-            faults.push_back("\"" + named(*text) + "\" runs out of the button or panel under it");
+            faults.push_back(named(*text) + " runs out of the button or panel under it");
         if (picture.size() != size_t(kWidth) * kHeight) continue;
         // What lies under the text: the picture just above and below the
         // box; the glyphs: the box's pixels that stand out most from it.
@@ -168,39 +214,111 @@ inline std::vector<std::string> Faults(MinGameScript& s, const std::vector<uint3
         // No glyph stands out at all: another screen is drawn over the text.
         if (ratio < kCoveredContrast) continue;
         if (ratio < kMinContrast)
-            faults.push_back("\"" + named(*text) + "\" has a contrast of " + std::to_string(ratio).substr(0, 4) +
+            faults.push_back(named(*text) + " has a contrast of " + std::to_string(ratio).substr(0, 4) +
                              " against what lies under it");
     }
     // The search scene's HUD belongs to the scene and the map only.
     const int state = s.GetState();
     const bool hudFree = state == 105 || (state >= 164 && state <= 167);
     if (hudFree) {
-        for (Item* hud : {static_cast<Item*>(s.inventoryBack.get()), static_cast<Item*>(s.inventoryTitle.get()),
-                          static_cast<Item*>(s.inventoryText1.get()), static_cast<Item*>(s.inventoryText2.get()),
-                          static_cast<Item*>(s.jewelCounter.get()), static_cast<Item*>(s.scoreDisplay.get()),
-                          static_cast<Item*>(s.clockBack.get()), static_cast<Item*>(s.tabShardsButton.get())})
-            if (hud && Shown(hud)) faults.push_back("the search scene's " + std::string(hud->GetName().begin(), hud->GetName().end()) + " is drawn here");
+        const std::pair<const char*, Item*> hud[] = {
+            {"inventoryBack", s.inventoryBack.get()},     {"inventoryTitle", s.inventoryTitle.get()},
+            {"inventoryText1", s.inventoryText1.get()},   {"inventoryText2", s.inventoryText2.get()},
+            {"jewelCounter", s.jewelCounter.get()},       {"scoreDisplay", s.scoreDisplay.get()},
+            {"clockBack", s.clockBack.get()},             {"tabShardsButton", s.tabShardsButton.get()},
+            {"counterText1", s.counterText1.get()},       {"counterText2", s.counterText2.get()},
+            {"counterText4", s.counterText4.get()}};
+        for (const auto& [name, item] : hud)
+            if (item && Shown(item)) faults.push_back(std::string("the search scene's ") + name + " is drawn here");
         for (auto& line : s.searchListLines)
             if (line && Shown(line.get())) faults.push_back("the search list is drawn here");
+        for (const wchar_t* button : {L"sceneJournalButton", L"sceneMapButton", L"sceneMenuButton"})
+            if (Item* item = s.sceneNode ? s.sceneNode->FindItem(button) : nullptr; item && Shown(item))
+                faults.push_back("the search scene's " + std::string(button, button + std::wcslen(button)) +
+                                 " is drawn here");
     }
     return faults;
 }
 
-// The screen of a playthrough step, checked as it is shown.  The faults are
-// written to the test's output with the step's name; while the sample
-// screens are still being mended they fail the test only with
-// KX_SCREEN_CHECK=strict.
+// A fault of the sample screens that is known and waits for a later mend:
+// the step it shows on, a part of its text, and what it waits for.
+struct KnownFault {
+    const char* step;
+    const char* text;
+    const char* waitsFor;
+};
+
+// Kept short: a fault mended is taken off (the run says which no longer
+// show), and a new one fails the playthrough.
+inline const std::vector<KnownFault>& KnownFaults() {
+    static const std::vector<KnownFault> known = {
+#include "tests/adventure/endtoend/ScreenCheckKnownFaults.inc"
+    };
+    return known;
+}
+
+// What the run has checked and found, over all its steps.
+struct CheckRecord {
+    std::set<std::string> stepsChecked;
+    std::set<std::pair<std::string, std::string>> reported;  // (step, fault) once each
+    std::vector<char> knownSeen;
+};
+
+inline CheckRecord& Record() {
+    static CheckRecord record;
+    return record;
+}
+
+inline bool Matches(const KnownFault& known, const std::string& step, const std::string& fault) {
+    if (std::string(known.step) != "*" && step != known.step) return false;
+    // The text's parts, split at "*", in this order.
+    size_t at = 0;
+    std::string text = known.text;
+    for (size_t from = 0; from <= text.size();) {
+        const size_t star = std::min(text.find('*', from), text.size());
+        const std::string part = text.substr(from, star - from);
+        if ((at = fault.find(part, at)) == std::string::npos) return false;
+        at += part.size();
+        from = star + 1;
+    }
+    return true;
+}
+
+// The screen of a playthrough step, checked as it is shown.  A fault that
+// is not in the known list fails the test (once per step and text); with
+// KX_SCREEN_CHECK=report every fault is only written out.
 inline void CheckShownScreen(MinGameScript& s, const char* step) {
     std::vector<uint32_t> picture;
     kxtest::ReadFrontBuffer(ts::ApplicationWin32::GetInstance()->GetDisplayDX(), picture);
     const char* mode = std::getenv("KX_SCREEN_CHECK");
-    const bool strict = mode && std::string(mode) == "strict";
+    const bool reportOnly = mode && std::string(mode) == "report";
+    CheckRecord& record = Record();
+    const auto& known = KnownFaults();
+    record.knownSeen.resize(known.size(), 0);
+    record.stepsChecked.insert(step);
     for (const std::string& fault : Faults(s, picture)) {
-        if (strict)
-            ADD_FAILURE() << "step \"" << step << "\": " << fault;
+        if (!record.reported.insert({step, fault}).second) continue;
+        bool listed = false;
+        for (size_t i = 0; i < known.size(); ++i)
+            if (Matches(known[i], step, fault)) listed = true, record.knownSeen[i] = 1;
+        if (reportOnly || listed)
+            std::printf("screen check: step \"%s\": %s%s\n", step, fault.c_str(), listed ? " (known)" : "");
         else
-            std::printf("screen check: step \"%s\": %s\n", step, fault.c_str());
+            ADD_FAILURE() << "screen check: step \"" << step << "\": " << fault;
     }
+}
+
+// After the run: a known fault of a step that was checked but no longer
+// shows is written out, so that it is taken off the list.  (Written, not
+// failed: a few faults show only in some frames of a fade.)
+inline void CheckKnownFaultsStillShow() {
+    CheckRecord& record = Record();
+    const auto& known = KnownFaults();
+    record.knownSeen.resize(known.size(), 0);
+    for (size_t i = 0; i < known.size(); ++i)
+        if (!record.knownSeen[i] && (std::string(known[i].step) == "*" || record.stepsChecked.count(known[i].step)))
+            std::printf("screen check: the known fault \"%s\" of step \"%s\" no longer shows: take it off the list\n",
+                        known[i].text, known[i].step);
 }
 
 }  // namespace screencheck

@@ -479,6 +479,7 @@ TEST_F(PlaythroughEndToEndTest, ANewPlayerPlaysTheFirstLevelWithMouseAndKeyboard
     ts::ApplicationWin32::GetInstance()->Run(game, "");
 
     EXPECT_TRUE(run.Done()) << run.Where();
+    screencheck::CheckKnownFaultsStillShow();
     EXPECT_TRUE(acceptedShown) << "the name entry says which characters it takes";
     // The list names what a person looks for, in words.
     EXPECT_EQ(listShown, (std::vector<std::wstring>{L"Key", L"Cup", L"Clock", L"Gold key", L"Dragonfly"}));
