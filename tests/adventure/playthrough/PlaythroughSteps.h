@@ -76,15 +76,16 @@ public:
             Next(step.name);
             return;
         }
-        if (++waited_ > step.frameBound) {
-            Fail(s);
-            return;
-        }
+        const auto now = std::chrono::steady_clock::now();
+        if (waited_ == 0) waitingSince_ = now;
         if (!step.ready(s)) {
             settle_ = 0;
+            // The bound counts the frames without the step's screen; it is
+            // never shorter than those frames at a display's 60 a second,
+            // however fast the loop runs.
+            if (++waited_ > step.frameBound && now - waitingSince_ > FramesAt60(step.frameBound)) Fail(s);
             return;
         }
-        const auto now = std::chrono::steady_clock::now();
         if (settle_++ == 0) readySince_ = now;
         if (settle_ < kSettleFrames || now - readySince_ < kSettleTime) return;
         settle_ = 0;
@@ -115,6 +116,8 @@ private:
         ++index_;
     }
 
+    static std::chrono::milliseconds FramesAt60(int frames) { return std::chrono::milliseconds(frames * 1000 / 60); }
+
     static std::string FileName(size_t index, const char* name) {
         char number[8];
         std::snprintf(number, sizeof number, "%02zu-", index + 1);
@@ -139,6 +142,7 @@ private:
     int waited_ = 0;
     int settle_ = 0;
     std::chrono::steady_clock::time_point readySince_;
+    std::chrono::steady_clock::time_point waitingSince_;
     int totalFrames_ = 0;
     bool failed_ = false;
 };
