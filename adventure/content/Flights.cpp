@@ -69,7 +69,10 @@ void SSSMoveTo::Done() {
             item_->SetPosition(ts::Point(home.x + distance_, home.y));
             item_->AddModifier(new SSSMoveTo(slideDuration_, owner_, home, item_, distance_, true),
                                static_cast<TimeShift*>(nullptr));
-            item_->SetVisible(true);
+            // A found object keeps its place in the band but is not shown
+            // again when the band goes round.
+            if (!item_->flags[SSSItem::kFoundFlag] && !item_->flags[SSSItem::kCollectedFlag])
+                item_->SetVisible(true);
         }
     }
     MoveTo::Done();

@@ -70,6 +70,10 @@ void MinGameScript::PressScrollingLayers(const ts::Point& point) {
                 CountScrollingFind(first);
                 MarkFound(first);
                 MarkFound(second);
+                // The object is found: its copies on their way across go
+                // with it, so it is neither drawn nor found again.
+                if (timed && pi < layer->spawnedCopies.size())
+                    for (const std::unique_ptr<SSSItem>& each : layer->spawnedCopies[pi]) MarkFound(each.get());
                 layerDone = true;
                 continue;
             }

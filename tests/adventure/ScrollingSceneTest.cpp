@@ -317,6 +317,44 @@ TEST_F(ScrollingSceneTest, ATimedPairFoundThroughACopyMarksEveryCopyAndTheSearch
     EXPECT_EQ(script->scrollingFound, 2);
 }
 
+// A found object is gone from the ride however it was found: the copies of
+// a timed pair found through its first item go with it, so none is drawn
+// or found again.
+TEST_F(ScrollingSceneTest, ATimedPairFoundThroughItsFirstItemTakesItsCopiesWithIt) {
+    ScrollingLayerState& layer = AddLayer({1000, 2000, 3000});
+    const size_t a = AddPair(layer, L"item", 200);
+    SSSItem* early = AddCopy(layer, a, L"item", 200, 400);
+    SSSItem* late = AddCopy(layer, a, L"item", 200, 600);
+    Enter(154);
+    Press();
+    EXPECT_TRUE(Found(layer.itemPairs[a].first.get()));
+    EXPECT_TRUE(Found(early));
+    EXPECT_TRUE(Found(late));
+    Press(405, 105);
+    Press(605, 105);
+    EXPECT_EQ(script->scrollingFound, 1);
+}
+
+// The band keeps sliding after a find, but the found object's other copy
+// does not come back into view when it goes round.
+TEST_F(ScrollingSceneTest, AFoundObjectStaysHiddenWhenTheBandGoesRound) {
+    ScrollingLayerState& layer = AddLayer();
+    AddPair(layer, L"item", 200, L"item", 200, 100);
+    AddPair(layer, L"item", 200, L"item", 200, 300);  // right edge 320 = R
+    Enter(154);
+    script->scrollDialogOpen = true;
+    script->ClickSearchSceneBlock(154, 2022);
+    const int duration = 320 * 50 / 2;
+    Press(102, 102);
+    ASSERT_EQ(script->scrollingFound, 1);
+    Run(2 * duration + 200, 50);
+    for (const SSSItem* item : {layer.itemPairs[0].first.get(), layer.itemPairs[0].second.get()})
+        EXPECT_FALSE(item->IsVisible());
+    // The object not found still goes round in view.
+    EXPECT_TRUE(layer.itemPairs[1].first->IsVisible());
+    EXPECT_TRUE(layer.itemPairs[1].second->IsVisible());
+}
+
 TEST_F(ScrollingSceneTest, ASecondItemStillInPlayIsFoundAfterItsFirst) {
     ScrollingLayerState& layer = AddLayer();
     AddPair(layer, L"item", 200, L"item", 200);

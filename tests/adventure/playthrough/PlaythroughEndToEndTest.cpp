@@ -358,10 +358,19 @@ TEST_F(PlaythroughEndToEndTest, ANewPlayerPlaysTheFirstLevelWithMouseAndKeyboard
              [&](MinGameScript&) { ClickAt(Centre(*curio)); },
              [](MinGameScript& s) { return s.GetState() == 155 || s.IsChangePending(); }});
     std::wstring rideResult;
-    int rideFound = -1;
+    int rideFound = -1, foundStillShown = 0;
+    bool keyFound = false;
     run.Add({"the ride's result", 3000, [](MinGameScript& s) { return InState(s, 155) && FindButton(&s, 2030); },
              [&](MinGameScript& s) {
                  rideFound = s.scrollingFound;
+                 // What was found is gone from the ride, the key with the rest.
+                 for (ScrollingLayerState* layer : s.scrollingLayers)
+                     for (auto& [first, second] : layer->itemPairs)
+                         for (SSSItem* item : {first.get(), second.get()}) {
+                             if (!item || !item->flags[SSSItem::kFoundFlag]) continue;
+                             foundStillShown += item->Item::IsVisible();
+                             keyFound |= item->texts[SSSItem::kNameText] == L"key";
+                         }
                  if (auto* body = dynamic_cast<TextBlock*>(s.dialogItem2.Get())) rideResult = body->GetText();
                  e2etest::ClickButton(s, 2030);
              }});
@@ -408,9 +417,12 @@ TEST_F(PlaythroughEndToEndTest, ANewPlayerPlaysTheFirstLevelWithMouseAndKeyboard
     // no board yet) and the sunstone breaks out of its stone on its own; the
     // tally's button shows once the count has ended.
     bool boardSkipped = false;
+    std::vector<std::wstring> tallyTexts;
     run.Add({"the tally", 9000, [](MinGameScript& s) { return InState(s, 170) && FindButton(&s, 2055); },
              [&](MinGameScript& s) {
                  boardSkipped = s.boardUnavailable;
+                 for (Item* child : s.scoreScriptItem.GetChildren())
+                     if (auto* text = dynamic_cast<TextBlock*>(child)) tallyTexts.push_back(text->GetText());
                  e2etest::ClickButton(s, 2055);
              }});
     // The shop: the first upgrade the jewels pay for is bought; then on.
@@ -486,6 +498,12 @@ TEST_F(PlaythroughEndToEndTest, ANewPlayerPlaysTheFirstLevelWithMouseAndKeyboard
     // The ride asks for what it takes to pass, and is passed by finding it.
     EXPECT_EQ(rideTitle, L"Find 20 Curios on this ride!");
     EXPECT_EQ(rideFound, 20);
+    EXPECT_TRUE(keyFound) << "the ride's key is one of its finds";
+    EXPECT_EQ(foundStillShown, 0) << "no found object of the ride is drawn";
+    // The ride pays its finds in jewels, not in points: the tally has no
+    // line for it that would read 0.
+    EXPECT_EQ(std::count(tallyTexts.begin(), tallyTexts.end(), L"Ride"), 0);
+    EXPECT_NE(std::count(tallyTexts.begin(), tallyTexts.end(), L"Search scene"), 0);
     // The level's end went on past its board, which the shipped plug-in
     // does not run yet; a purchase costs jewels.
     EXPECT_TRUE(boardSkipped);
