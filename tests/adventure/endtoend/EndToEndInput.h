@@ -197,6 +197,30 @@ inline void ClickButton(MinGameScript& s, int clickId) {
 // The state is current and nothing is asked for after it.
 inline bool InState(MinGameScript& s, int state) { return s.GetState() == state && !s.IsChangePending(); }
 
+// A listed object of the search scene that a person sees and can click: its
+// name is on an open line of the list, its middle lies in the picture and
+// nothing is drawn over it there.
+inline HOGItem* ListedObjectOnScreen(MinGameScript& s, const std::wstring& only = std::wstring()) {
+    for (auto& item : s.sceneItems) {
+        if (!item || !item->toFind || item->found || item->collected || item->isCoin || item->isJewel) continue;
+        if (!only.empty() && item->image != only) continue;
+        if (!item->Item::IsVisible() || item->GetParent() != s.sceneNode.get()) continue;
+        const ts::Point c = Centre(*item);
+        if (c.x < 160 || c.x > 790 || c.y < 10 || c.y > 590) continue;
+        bool listed = false;
+        for (auto& line : s.searchListLines)
+            listed = listed || (line && line->Item::IsVisible() && line->GetText() == item->name);
+        if (!listed || !item->IsOpaqueAt(c)) continue;
+        bool covered = false;
+        for (auto& other : s.sceneItems)
+            if (other && other.get() != item.get() && other->GetParent() == s.sceneNode.get() &&
+                other->Item::IsVisible() && other->GetPriority() >= item->GetPriority() && other->IsOpaqueAt(c))
+                covered = true;
+        if (!covered) return item.get();
+    }
+    return nullptr;
+}
+
 inline std::string ReadWholeFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;

@@ -47,27 +47,8 @@ int SearchMapIndex(const MinGameScript& s, const wchar_t* name) {
     return -1;
 }
 
-// A listed object of the scene whose middle lies in the picture and takes
-// the press there.
-HOGItem* SearchFindable(MinGameScript& s) {
-    for (auto& item : s.sceneItems) {
-        if (!item || !item->toFind || item->found || item->collected || item->isCoin || item->isJewel) continue;
-        if (!item->Item::IsVisible() || item->GetParent() != s.sceneNode.get()) continue;
-        const ts::Point c = Centre(*item);
-        if (c.x < 160 || c.x > 790 || c.y < 10 || c.y > 590) continue;
-        bool listed = false;
-        for (auto& line : s.searchListLines) listed = listed || (line && line->GetText() == item->name);
-        if (!listed || !item->IsOpaqueAt(c)) continue;
-        // Nothing in front of it at its middle.
-        bool covered = false;
-        for (auto& other : s.sceneItems)
-            if (other && other.get() != item.get() && other->GetParent() == s.sceneNode.get() &&
-                other->Item::IsVisible() && other->GetPriority() >= item->GetPriority() && other->IsOpaqueAt(c))
-                covered = true;
-        if (!covered) return item.get();
-    }
-    return nullptr;
-}
+// A listed object of the scene that a person sees and can click.
+HOGItem* SearchFindable(MinGameScript& s) { return e2etest::ListedObjectOnScreen(s); }
 
 class SearchScenesEndToEndTest : public e2etest::GameFolderTest {};
 

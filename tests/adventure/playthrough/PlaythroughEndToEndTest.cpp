@@ -51,6 +51,7 @@ using e2etest::Centre;
 using e2etest::ClickAt;
 using e2etest::FindButton;
 using e2etest::InState;
+using e2etest::ListedObjectOnScreen;
 using e2etest::PushKey;
 using e2etest::PushMouse;
 using e2etest::PushText;
@@ -63,30 +64,6 @@ class PlaythroughGame : public e2etest::GuardedGame {
 public:
     PlaythroughGame() : GuardedGame(200000, std::chrono::seconds(300)) {}
 };
-
-// A listed object of the search scene that a person sees and can click: its
-// name is on an open line of the list, its middle lies in the picture and
-// nothing is drawn over it there.
-HOGItem* ListedObjectOnScreen(MinGameScript& s, const std::wstring& only = std::wstring()) {
-    for (auto& item : s.sceneItems) {
-        if (!item || !item->toFind || item->found || item->collected || item->isCoin || item->isJewel) continue;
-        if (!only.empty() && item->image != only) continue;
-        if (!item->Item::IsVisible() || item->GetParent() != s.sceneNode.get()) continue;
-        const ts::Point c = Centre(*item);
-        if (c.x < 160 || c.x > 790 || c.y < 10 || c.y > 590) continue;
-        bool listed = false;
-        for (auto& line : s.searchListLines)
-            listed = listed || (line && line->Item::IsVisible() && line->GetText() == item->name);
-        if (!listed || !item->IsOpaqueAt(c)) continue;
-        bool covered = false;
-        for (auto& other : s.sceneItems)
-            if (other && other.get() != item.get() && other->GetParent() == s.sceneNode.get() &&
-                other->Item::IsVisible() && other->GetPriority() >= item->GetPriority() && other->IsOpaqueAt(c))
-                covered = true;
-        if (!covered) return item.get();
-    }
-    return nullptr;
-}
 
 // A passing object of the ride that a person sees and can click: still in
 // play, an object of the search, inside the vehicle's window, and drawn
