@@ -286,8 +286,10 @@ inline bool Matches(const KnownFault& known, const std::string& step, const std:
 
 // The screen of a playthrough step, checked as it is shown.  A fault that
 // is not in the known list fails the test (once per step and text); with
-// KX_SCREEN_CHECK=report every fault is only written out.
-inline void CheckShownScreen(MinGameScript& s, const char* step) {
+// KX_SCREEN_CHECK=report every fault is only written out.  A first look
+// (lastLook false) reports nothing: it answers whether a fault not in the
+// list shows, so that the step looks again once the screen has held still.
+inline bool CheckShownScreen(MinGameScript& s, const char* step, bool lastLook) {
     std::vector<uint32_t> picture;
     kxtest::ReadFrontBuffer(ts::ApplicationWin32::GetInstance()->GetDisplayDX(), picture);
     const char* mode = std::getenv("KX_SCREEN_CHECK");
@@ -295,8 +297,17 @@ inline void CheckShownScreen(MinGameScript& s, const char* step) {
     CheckRecord& record = Record();
     const auto& known = KnownFaults();
     record.knownSeen.resize(known.size(), 0);
+    const std::vector<std::string> faults = Faults(s, picture);
+    if (!lastLook) {
+        for (const std::string& fault : faults) {
+            bool listed = false;
+            for (const KnownFault& k : known) listed = listed || Matches(k, step, fault);
+            if (!listed) return true;
+        }
+        return false;
+    }
     record.stepsChecked.insert(step);
-    for (const std::string& fault : Faults(s, picture)) {
+    for (const std::string& fault : faults) {
         if (!record.reported.insert({step, fault}).second) continue;
         bool listed = false;
         for (size_t i = 0; i < known.size(); ++i)
@@ -306,6 +317,7 @@ inline void CheckShownScreen(MinGameScript& s, const char* step) {
         else
             ADD_FAILURE() << "screen check: step \"" << step << "\": " << fault;
     }
+    return false;
 }
 
 // After the run: a known fault of a step that was checked but no longer

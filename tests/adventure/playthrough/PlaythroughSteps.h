@@ -65,7 +65,11 @@ public:
     void Add(Play step) { steps_.push_back(std::move(step)); }
 
     // Called with each step's screen as it is ready, before the step acts.
-    std::function<void(MinGameScript&, const char*)> onScreen;
+    // A first look (lastLook false) that answers true asks for a second
+    // look once the screen has held still for kRecheckTime more: a fade
+    // still running on a busy machine is not yet the screen a person reads.
+    std::function<bool(MinGameScript&, const char*, bool lastLook)> onScreen;
+    static constexpr std::chrono::milliseconds kRecheckTime{700};
 
     void Frame(MinGameScript& s) {
         ++totalFrames_;
@@ -87,10 +91,15 @@ public:
             return;
         }
         if (settle_++ == 0) readySince_ = now;
-        if (settle_ < kSettleFrames || now - readySince_ < kSettleTime) return;
+        if (settle_ < kSettleFrames || now - readySince_ < (secondLook_ ? kRecheckTime : kSettleTime)) return;
         settle_ = 0;
         waited_ = 0;
-        if (onScreen) onScreen(s, step.name);
+        if (onScreen && !secondLook_ && onScreen(s, step.name, false)) {
+            secondLook_ = true;
+            return;
+        }
+        if (onScreen) onScreen(s, step.name, true);
+        secondLook_ = false;
         if (!step.until) Next(step.name);
         step.act(s);
         if (::testing::Test::HasFatalFailure()) Fail(s);
@@ -112,6 +121,7 @@ private:
     void Next(const char* name) {
         if (!shotsFolder_.empty()) WriteShownPicture(shotsFolder_ / FileName(index_, name));
         settle_ = 0;
+        secondLook_ = false;
         waited_ = 0;
         ++index_;
     }
@@ -141,6 +151,7 @@ private:
     size_t index_ = 0;
     int waited_ = 0;
     int settle_ = 0;
+    bool secondLook_ = false;
     std::chrono::steady_clock::time_point readySince_;
     std::chrono::steady_clock::time_point waitingSince_;
     int totalFrames_ = 0;
