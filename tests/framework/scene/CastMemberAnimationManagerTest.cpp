@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "framework/dialogs/ConfigFileSplash.h"
 #include "framework/scene/CastMemberAnimationManager.h"
 #include "framework/scene/CastMemberCursor.h"
 #include "framework/scene/Image.h"
@@ -253,8 +252,7 @@ TEST_F(SubSceneTest, TheCursorIsBuiltFromTheSplashSettings) {
             "[handcursor]\nimg=arrow.bmp\nframes=3\n"
             "[waitcursor]\nimg=arrow.bmp\nframes=3\nloopspeed=50\n");
   Cast cast;
-  ConfigFileSplash splash(L"cfg/splash.cfg");
-  fw->CreateCursors(&splash, &cast);
+  fw->CreateCursors(nullptr, &cast);
   CastMemberCursor* c = fw->GetCursor();
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(c->GetName(), L"cursor");
