@@ -14,6 +14,7 @@
 #include "framework/scene/CastMemberCursor.h"
 #include "framework/core/Channel.h"
 #include "framework/core/ConfigFile.h"
+#include "framework/dialogs/AppScript.h"
 #include "framework/core/ConfigFileGame.h"
 #include "framework/core/EngineRandom.h"
 #include "framework/core/File.h"
@@ -302,8 +303,8 @@ bool Framework::IsValidForLoadURI(const std::wstring& name) { return name.find(L
 void Framework::OnExit() {
   _exiting = true;
   Application::OnExit();
-  // The application script waits for its loading threads here once it
-  // exists (AppScript::WaitOnThreads).
+  // Nothing may use the script's loading threads after this.
+  if (auto* script = dynamic_cast<AppScript*>(_script)) script->WaitOnThreads();
 }
 
 Framework::~Framework() {

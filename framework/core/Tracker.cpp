@@ -6,6 +6,8 @@
 
 #include "framework/core/Framework.h"
 #include "framework/core/WebUpdater.h"
+#include "framework/dialogs/AppScript.h"
+#include "framework/dialogs/ConfigFilePlayers.h"
 
 namespace {
 
@@ -24,9 +26,12 @@ Tracker::Tracker(Framework* framework, AppScript* script) : _framework(framework
     if (_framework) _framework->CreateNewWebUpdater(3, record, L"");
   };
   _sessionId = [this]() { return _framework ? static_cast<int>(_framework->GetSessionId()) : 0; };
-  // The player list belongs to the application script, which is not yet
-  // part of the engine: until it is, records carry player id 0.
-  _playerId = []() { return 0; };
+  // The current player's id from the application script's player list;
+  // 0 without a script or before the list is read.
+  _playerId = [this]() {
+    ConfigFilePlayers* players = _script ? _script->GetPlayers() : nullptr;
+    return players ? players->GetCurrentId() : 0;
+  };
 }
 
 int Tracker::Now() { return static_cast<int>((_clock ? _clock() : SDL_GetTicks()) / 1000); }

@@ -48,7 +48,7 @@ class Tracker : public Debug {
   int _pauseStart = 0;
   bool _inPause = false;
   Framework* _framework;  // not owned
-  [[maybe_unused]] AppScript* _script;  // not owned; its player list supplies the player id
+  AppScript* _script;  // not owned; its player list supplies the player id
   Clock _clock;
   Sender _sender;
   IdSource _sessionId;

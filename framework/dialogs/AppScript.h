@@ -1,19 +1,308 @@
-// AppScript: the engine's application script, from start-up and the splash
-// pages through the main menu to the game and back.  Declared here so far
-// with the two process-wide values that the menu resources set and the
-// dialogs' text boxes read: the multi-line split mode and the multi-line
-// end text ([multiline] "split" and "end" of the menu settings).
-// Main thread.
+// AppScript: the engine's application script, the state machine that
+// carries the program from its first frame through the splash pages, an
+// optional network check, the main menu and its dialogs into the game and
+// back, and finally to quit.  Game scripts derive from it (through the
+// animated script, which adds the splash animation of states 2 to 5) and
+// override its hooks.
+//
+//   AppScript.cpp          construction, destruction, the frame step, the
+//                          loading threads, getters, click sounds
+//   AppScriptStates.cpp    the states, the cues, the network check and the
+//                          version reply
+//   AppScriptCpu.cpp       the processor-speed test
+//   AppScriptServices.cpp  loading text, tracker, menu music, rating,
+//                          dialogs forgotten by their cast, the two
+//                          process-wide multi-line values
+//
+// Main thread, except that the menu loading thread runs LoadMenuResources;
+// the menu-loaded flag is its only hand-over (set last, with release).
 #pragma once
 
+#include <atomic>
 #include <string>
+#include <vector>
 
-class AppScript {
+#include "framework/scene/Cast.h"
+#include "framework/scene/CueListener.h"
+#include "framework/scene/Listeners.h"
+#include "framework/core/Script.h"
+
+class CastMember;
+class CastMemberButton;
+class CastMemberDialog;
+class CastMemberDialogResizable;
+class CastMemberImage;
+class CastMemberText;
+class CastMemberTextImage;
+class ConfigFile;
+class ConfigFileMenu;
+class ConfigFilePlayers;
+class ConfigFileSplash;
+class Control;
+class Font;
+class Framework;
+class GameTime;
+class Image;
+class LoadingThread;
+class Music;
+class Sound;
+class Tracker;
+
+class AppScript : public Script, public ButtonListener, public CueListener, public DialogListener {
  public:
+  // The states this script enters itself; derived scripts own 2 to 5 (the
+  // splash animation), 12 and everything from 28 on (the game from 100).
+  struct State {
+    static constexpr int kStart = 0;
+    static constexpr int kSplashBegin = 1;
+    static constexpr int kMenuLoading = 2;
+    static constexpr int kNextSplashPage = 6;
+    static constexpr int kNetworkCheck = 7;
+    static constexpr int kShowMenu = 8;
+    static constexpr int kGameLoading = 9;
+    static constexpr int kUpdateResults = 10;
+    static constexpr int kMenu = 11;
+    static constexpr int kStartRequested = 13;
+    static constexpr int kLeaveMenu = 14;
+    static constexpr int kToGameCast = 15;
+    static constexpr int kStartGame = 16;
+    static constexpr int kRestart = 17;
+    static constexpr int kLeaveGame = 18;
+    static constexpr int kToMenuCast = 19;
+    static constexpr int kBackInMenu = 20;
+    static constexpr int kQuitRequested = 21;
+    static constexpr int kLeaveForGood = 22;
+    static constexpr int kQuit = 23;
+    static constexpr int kReadSplashPage = 24;
+    static constexpr int kShowSplashPage = 25;
+    static constexpr int kEndSplashPage = 26;
+    static constexpr int kSplashFinished = 27;
+    static constexpr int kGame = 100;
+  };
+  static constexpr int kFullScreenStartDelayMs = 2000;
+  static constexpr int kFullScreenMenuDelayMs = 1500;
+  static constexpr int kMenuPollMs = 50;
+  static constexpr int kNetworkPollMs = 100;
+  static constexpr int kUpdateResultsDelayMs = 100;
+  static constexpr unsigned kThreadWaitMs = 20;
+  static constexpr int kDefaultPageDisplayMs = 2000;
+  static constexpr int kDefaultPageFadeMs = 700;
+  static constexpr int kMenuMusicFadeMs = 500;
+  static constexpr int kStartButtons = 10;
+  static constexpr int kConnectDialogId = 62;
+  static constexpr int kConnectProblemDialogId = 63;
+  static constexpr int kRatingTextLimit = 100;  // characters of the rating line kept for the prefix
+  static constexpr int kCpuPassMs = 50;
+
+  AppScript(Framework* framework, GameTime* time);
+  ~AppScript() override;
+  AppScript(const AppScript&) = delete;
+  AppScript& operator=(const AppScript&) = delete;
+
+  // ---- Script --------------------------------------------------------------
+  void DoState(int state) override;
+  void DoScript(unsigned now) override;
+  // Here only: the menu resources count as in place.  Runs on the menu
+  // loading thread when there is one; whatever a derived script loads must
+  // be in place before it calls this.
+  int LoadMenuResources(bool threaded) override;
+
+  // ---- the script's own operations, in slot order ---------------------------
+  // Waits for the loading threads to end (20 ms steps) and deletes them.
+  virtual void WaitOnThreads();
+  virtual void InitGame() {}
+  virtual void DestroyGame() {}
+  virtual void SetFullScreen(bool on);
+  virtual void SetOption(int bits) { _options |= bits; }
+  virtual bool HandleOptionalStartButtonBehavior() { return false; }
+  virtual int DetermineModeToEnterOnSaveGame(std::wstring mode) { return 1; }
+  virtual void CreateSplashObjects() {}
+  virtual void DeleteSplashObjects() {}
+  // The menu builder; nothing so far.
+  virtual void CreateMenuObjects() {}
+  virtual void CreateMenuAnimations(int state) {}
+  virtual void ShowURL(std::wstring url) {}
+  virtual void SetPlayAsNames() {}
+  virtual bool SetPlayAsNamesFromSave(std::wstring save) { return false; }
+  virtual void ShowHighScoresDialog() {}
+  virtual void UpdatePlayerRating(int rating);
+  virtual void ShowOptions() {}
+  virtual void ShowPlayAsDialog(int flag) {}
+  virtual void ShowReplayAnyBoard(bool on) {}
+  virtual void ShowRules() {}
+  virtual bool PlayAsDialogClosed(bool ok, std::wstring name) { return false; }
+  virtual void DeletedPlayer(const std::wstring& name) {}
+  virtual Cast* GetCast();
+  virtual Cast* GetGameCast() { return _gameCast; }
+  virtual Cast* GetMenuCast() { return &_menuCast; }
+  virtual int GetGameVariant() { return _gameVariant; }
+  virtual void SetGameVariant(int variant) { _gameVariant = variant; }
+  virtual void UnsetGameVariant() { _gameVariant = -1; }
+  virtual Tracker* GetTracker();
+  virtual void StartMenuMusic();
+  virtual void SetEarlyUpdate(bool on) { _earlyUpdate = on; }
+  virtual void OptionsRulesCheck(CastMember* member);
+  virtual bool PlayerIsSelected(int variant) { return false; }
+  virtual void ShowUpdaterDialog(std::wstring reply) {}
+  virtual bool HandleUpdate(bool required, std::wstring url, std::wstring text) { return false; }
+  virtual void ShowLoadingText();
+  virtual void EndLoadingText();
+  virtual void OnDialogOpen(CastMemberDialog* dialog) {}
+
+  // ---- listeners -------------------------------------------------------------
+  void ButtonClicked(int id, int button) override {}
+  void ButtonClickSound() override;
+  using CueListener::Cue;
+  void Cue(CastMember* member, int cue, int value) override;
+  void DialogButtonClicked(int dialog, int button, int value) override {}
+  void DialogButtonClickSound();
+  void DialogTimesUp(int dialog) override {}
+  void DialogDetached(int dialog) override {}
+  using DialogListener::DialogItemSet;
+  void DialogItemSet(int dialog, int item, int sub, bool state) override {}
+
+  // ---- the processor-speed test ------------------------------------------------
+  // Clock cycles per microsecond over `passes` (at least 1) pairs of timed
+  // busy waits, less the cost of the timing code itself.
+  static int MeasureCpuMHz(int passes);
+  static int MeasureCpuMHz(int passes, int passMs);
+  // Spins until ms have passed on the monotonic clock.
+  static void BusyWaitMs(int ms);
+  // The clock reads and the comparison of BusyWaitMs, done once.
+  static void BusyWaitOverhead(int ms);
+
+  // ---- the two process-wide multi-line values -----------------------------------
   // 0: text boxes wrap at blanks (word mode).  Otherwise they break between
   // any two characters, never before a character of the end text.
   static int GetMultilineSplit();
   static std::wstring GetMultilineEnd();
   // Set when the menu resources load.
   static void SetMultiline(int split, const std::wstring& end);
+
+  // ---- read by derived scripts and tests ----------------------------------------------
+  bool MenuLoaded() const { return _menuLoaded.load(std::memory_order_acquire); }
+  ConfigFileSplash* GetSplashConfig() const { return _splashConfig; }
+  ConfigFileMenu* GetMenuConfig() const { return _menuConfig; }
+  ConfigFilePlayers* GetPlayers() const { return _players; }
+  Cast* GetCurrentCast() const { return _currentCast; }
+  int GetSplashPage() const { return _splashPage; }
+  bool GetMenuKept() const { return _menuKept; }
+  bool GetBackFromGame() const { return _backFromGame; }
+  bool GetRestartGame() const { return _restartGame; }
+  bool GetConnected() const { return _connected; }
+  int GetOptions() const { return _options; }
+  const std::wstring& GetUpdaterResponse() const { return _updaterResponse; }
+  LoadingThread* GetMenuThread() const { return _menuThread; }
+  LoadingThread* GetGameThread() const { return _gameThread; }
+  CastMemberTextImage* GetMenuLoadingText() const { return _menuLoadingText; }
+  CastMemberTextImage* GetGameLoadingText() const { return _gameLoadingText; }
+  bool LoadingTextShown() const { return _loadingTextShown; }
+  bool LoadingDescriptionUnavailable() const { return _loadingUnavailable; }
+  CastMemberDialogResizable* GetConnectDialog() const { return _connectDialog; }
+  CastMemberDialogResizable* GetConnectProblemDialog() const { return _connectProblemDialog; }
+
+ protected:
+  // Raises the menu-loaded flag: the last step of loading the menu.
+  void SetMenuLoaded() { _menuLoaded.store(true, std::memory_order_release); }
+  // Starts a loading thread of the job when loading threads are allowed.
+  LoadingThread* StartLoadingThread(int job);
+  // Ends a loading thread that no longer runs: its result goes to the log.
+  void CollectThread(LoadingThread*& thread, const wchar_t* what);
+  // The time of the splash fades; the menu's when there is a menu
+  // description and the menu is shown.
+  int SplashFadeTime() const;
+  int MenuFadeTime() const;
+  bool NoMenu() const;
+  bool FullScreenSetting() const;
+  // Clears the background of each cast that shows the image (splash pages
+  // and the menu's picture belong to their owners, not the cast).
+  void ReleaseBackground(Image* image);
+  void DoNetworkCheck();
+  void CollectUpdateResults();
+  void ClassifyReply(const std::wstring& reply);
+  void ShowConnectDialog(CastMemberDialogResizable*& slot, int id, const wchar_t* section, const wchar_t* name);
+  void RemoveConnectDialogs();
+  void SplashFinishedCue();
+
+  // Fields in order.
+  Framework* _framework;  // not owned
+  Image* _splashImage = nullptr;
+  bool _skipSplash = false;
+  std::wstring _splashImageName;
+  int _splashDisplayTime = 0;
+  int _splashFadeTime = 0;
+  std::atomic<bool> _menuLoaded{false};
+  LoadingThread* _menuThread = nullptr;
+  LoadingThread* _gameThread = nullptr;
+  bool _connected = false;
+  ConfigFileSplash* _splashConfig = nullptr;
+  ConfigFileMenu* _menuConfig = nullptr;
+  ConfigFile* _distributorSettings = nullptr;  // the framework's; not owned
+  ConfigFilePlayers* _players = nullptr;
+  Music* _menuMusic = nullptr;
+  Sound* _menuSound = nullptr;
+  ConfigFile* _playAsLayout = nullptr;
+  ConfigFile* _optionsLayout = nullptr;
+  ConfigFile* _rulesLayout = nullptr;
+  ConfigFile* _enterNameLayout = nullptr;
+  ConfigFile* _deleteNameLayout = nullptr;
+  ConfigFile* _highDetailLayout = nullptr;
+  ConfigFile* _tellAFriendLayout = nullptr;
+  ConfigFile* _loginLayout = nullptr;
+  bool _menuObjectsCreated = false;
+  bool _menuKept = false;
+  bool _backFromGame = false;
+  std::vector<CastMemberImage*> _menuAnimations;
+  CastMemberButton* _startButtons[kStartButtons] = {};
+  CastMemberButton* _rulesButton = nullptr;
+  CastMemberButton* _optionsButton = nullptr;
+  CastMemberButton* _quitButton = nullptr;
+  CastMemberButton* _hostButton = nullptr;
+  CastMemberButton* _distributorButton = nullptr;
+  CastMemberButton* _updateButton = nullptr;
+  CastMemberButton* _playerButton = nullptr;
+  CastMemberText* _playerNameText = nullptr;
+  bool _showLocation = false;
+  CastMemberText* _ratingText = nullptr;
+  std::wstring _ratingTitle;
+  bool _showRating = false;
+  bool _showRatingText = true;
+  bool _appendLocation = true;
+  Cast* _gameCast = nullptr;  // not owned
+  Cast _menuCast;
+  CastMemberDialog* _playAsDialog = nullptr;
+  CastMemberDialog* _rulesDialog = nullptr;
+  CastMemberDialog* _optionsDialog = nullptr;
+  CastMemberDialog* _updateDialog = nullptr;
+  CastMemberDialogResizable* _connectDialog = nullptr;
+  CastMemberDialogResizable* _connectProblemDialog = nullptr;
+  // The box slots: the last one of each kind opened; deleted at the end
+  // unless a cast holds it.
+  CastMemberDialog* _enterNameDialog = nullptr;
+  CastMemberDialog* _deleteNameDialog = nullptr;
+  CastMemberDialog* _highDetailBox = nullptr;
+  CastMemberDialog* _tellAFriendBox = nullptr;
+  std::wstring _welcomeText;
+  CastMemberTextImage* _menuLoadingText = nullptr;
+  CastMemberTextImage* _gameLoadingText = nullptr;
+  ConfigFile* _loadingLayout = nullptr;
+  bool _loadingUnavailable = false;
+  bool _loadingTextShown = false;
+  std::wstring _updateUrl;
+  std::wstring _updaterResponse;
+  bool _updateRequired = false;
+  Font* _updateFont = nullptr;
+  Font* _updateTextFont = nullptr;
+  int _splashPage = 1;
+  std::vector<Control*> _extraControls;
+  std::vector<CastMemberButton*> _extraButtons;
+  Cast* _currentCast = nullptr;
+  int _gameVariant = -1;
+  bool _restartGame = false;
+  Tracker* _tracker = nullptr;
+  bool _earlyUpdate = false;
+  int _options = 1;
+  // The version request whose reply has been taken: the framework keeps
+  // its request until it makes the next one.
+  const void* _collectedRequest = nullptr;
 };

@@ -13,6 +13,20 @@
 #include "framework/scene/ScreenTransition.h"
 #include "framework/core/Script.h"
 #include "framework/core/Timer.h"
+#include "framework/core/Tracker.h"
+#include "framework/dialogs/AppScript.h"
+
+namespace {
+
+// The usage tracker that hears of the screen's pauses: the application
+// script's, when it keeps one (only the main manager reports).
+Tracker* PauseTracker(const AnimationManager* manager) {
+  if (!manager->IsMain()) return nullptr;
+  auto* script = dynamic_cast<AppScript*>(manager->GetScript());
+  return script ? script->GetTracker() : nullptr;
+}
+
+}  // namespace
 
 AnimationManager::AnimationManager(Framework* framework, SDL_Surface* surface, bool fullScreen, bool isMain,
                                    int testSlow)
@@ -347,12 +361,13 @@ void AnimationManager::PauseMode(bool pause, bool fromButton) {
     if (_cast) _cast->OnResume();
     const unsigned d = _time - _pauseStart;
     _pausedTimeToAdd = d;
-    // The usage tracker's pause report comes with the application script.
     if (_script) _script->AdjustPauseTime(d);
+    if (Tracker* tracker = PauseTracker(this)) tracker->TrackerLevelPaused(false);
     if (_cast) _cast->AdjustPauseTimes(d);
     _pauseButtonPressed = false;
   } else {
     if (_cast) _cast->OnPause();
+    if (Tracker* tracker = PauseTracker(this)) tracker->TrackerLevelPaused(true);
     _pauseStart = _time;
     _pausedTimeToAdd = 0;
     _pauseButtonPressed = fromButton;

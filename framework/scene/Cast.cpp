@@ -9,6 +9,7 @@
 #include "framework/scene/AnimationManager.h"
 #include "framework/scene/Canvas.h"
 #include "framework/scene/CastMember.h"
+#include "framework/dialogs/AppScript.h"
 #include "framework/dialogs/CastMemberDialog.h"
 #include "framework/scene/CastMemberText.h"
 #include "framework/core/ConfigFileGame.h"
@@ -95,9 +96,8 @@ void Cast::DestroyCastMembers(AppScript* script) {
       member->_cast = nullptr;
       continue;
     }
-    // The application script's options and rules dialogs are forgotten by
-    // the script itself once that layer exists; nothing to tell it here.
-    (void)script;
+    // The script forgets its options or rules dialog before it goes.
+    if (script) script->OptionsRulesCheck(member);
     // Destructors do not throw, so the deletion needs no guard; a member
     // deleted meanwhile has cleared its entry of this walk.
     member->_cast = nullptr;

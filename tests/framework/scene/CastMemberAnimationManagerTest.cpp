@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/dialogs/ConfigFileSplash.h"
 #include "framework/scene/CastMemberAnimationManager.h"
 #include "framework/scene/CastMemberCursor.h"
 #include "framework/scene/Image.h"
@@ -252,7 +253,8 @@ TEST_F(SubSceneTest, TheCursorIsBuiltFromTheSplashSettings) {
             "[handcursor]\nimg=arrow.bmp\nframes=3\n"
             "[waitcursor]\nimg=arrow.bmp\nframes=3\nloopspeed=50\n");
   Cast cast;
-  fw->CreateCursors(nullptr, &cast);
+  ConfigFileSplash splash(L"cfg/splash.cfg");
+  fw->CreateCursors(&splash, &cast);
   CastMemberCursor* c = fw->GetCursor();
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(c->GetName(), L"cursor");
