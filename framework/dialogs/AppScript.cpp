@@ -105,6 +105,8 @@ AppScript::~AppScript() {
   // The animation manager must not switch to the menu cast once it is gone.
   AnimationManager* manager = ScriptManagerOf(_framework);
   if (manager && manager->GetScript() == this) manager->SetScript(nullptr);
+  // Nor show the menu cast, which goes with this script.
+  if (manager) manager->ForgetCast(&_menuCast);
   if (_framework && _framework->GetScript() == this) _framework->SetScript(nullptr);
 }
 

@@ -15,7 +15,10 @@
 //                          process-wide multi-line values
 //
 // Main thread, except that the menu loading thread runs LoadMenuResources;
-// the menu-loaded flag is its only hand-over (set last, with release).
+// the menu-loaded flag is its only hand-over (set last, with release).  The
+// destructor waits for the loading threads, but a derived script whose
+// loading runs its own code calls WaitOnThreads in its own destructor: by
+// the time this one runs, the derived part is gone.
 #pragma once
 
 #include <atomic>

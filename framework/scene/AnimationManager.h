@@ -100,6 +100,12 @@ class AnimationManager : public Canvas {
   Cast* GetCast() const { return _cast; }
   // Becomes current at the start of the next DoIt.
   void SetCast(Cast* cast) { _pendingCast = cast; }
+  // A cast about to go is neither current nor next: the manager's own cast
+  // takes its place.
+  void ForgetCast(const Cast* cast) {
+    if (_cast == cast) _cast = _ownCast;
+    if (_pendingCast == cast) _pendingCast = nullptr;
+  }
   bool AboutToSetNewScreenMode() const { return _screenModeChangePending; }
   bool IsFullScreen() const { return _fullScreen; }
   bool GetDoubleBuffered();

@@ -27,6 +27,8 @@ class GameLoader : public fwtest::TestFramework {
 class LoadingScript : public AppScript {
  public:
   explicit LoadingScript(Framework* fw) : AppScript(fw, nullptr) { SetLogLevel(10); }
+  // The thread runs this class's loading: it ends before this part goes.
+  ~LoadingScript() override { WaitOnThreads(); }
   int LoadMenuResources(bool threaded) override {
     if (slow) SDL_Delay(30);
     loaded = 42;  // written before the flag
