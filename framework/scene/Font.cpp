@@ -53,7 +53,9 @@ void Font::Init(const std::wstring& path, int size, int style) {
   try {
     const std::string native = NativePath::ForReading(path);
     std::lock_guard<std::recursive_mutex> lock(TtfLock());
-    _font = TTF_OpenFont(native.c_str(), size);
+    // Before the text library starts, opening would fail and keep the
+    // file's stream open: such a font stays empty.
+    if (TTF_WasInit()) _font = TTF_OpenFont(native.c_str(), size);
     if (_font) TTF_SetFontStyle(_font, style);
   } catch (const std::exception&) {
     _font = nullptr;

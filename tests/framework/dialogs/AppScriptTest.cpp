@@ -17,6 +17,8 @@
 #include "framework/dialogs/AppScript.h"
 #include "framework/dialogs/ConfigFileMenu.h"
 #include "framework/dialogs/ConfigFilePlayers.h"
+#include <SDL_ttf.h>
+
 #include "framework/dialogs/ConfigFileSplash.h"
 #include "framework/scene/AnimationManager.h"
 #include "framework/scene/CastMemberText.h"
@@ -92,10 +94,12 @@ class AppScriptTest : public fwtest::FrameworkFixture {
   void TearDown() override {
     script.reset();
     fw.reset();
+    if (ttfStarted) TTF_Quit();  // after the script: its members close their fonts first
     Application::quit = false;
     Debug::SetClock(nullptr);
     FrameworkFixture::TearDown();
   }
+  bool ttfStarted = false;
   // The engine and the script over the settings written so far.
   void Start(const std::string& game, const std::string& splash, bool bypass = false) {
     WriteFile("game.cfg", "[game]\ncheckcpu=0\nallowloadingthread=0\n" + game);
@@ -353,11 +357,15 @@ TEST_F(AppScriptTest, TheLoadingTextStartsOnceEndsAndStartsAgain) {
   WriteFile("cfg/loading.cfg",
             "[Init]\nText=Loading\nFont=" + std::string(kxtest::kDejaVuSans) + "\nFontSize=12\n[State0]\nAlpha=255\n"
             "[State100]\nAlpha=0\n");
+  ASSERT_EQ(TTF_Init(), 0);
+  ttfStarted = true;
   Start("", kSplash);
   main->DoIt();  // the menu cast becomes current
   script->ShowLoadingText();
   CastMemberTextImage* text = script->GetMenuLoadingText();
   ASSERT_NE(text, nullptr);
+  ASSERT_NE(text->GetFont(), nullptr);
+  EXPECT_TRUE(text->GetFont()->IsOpen()) << "the layout's font is drawn";
   EXPECT_TRUE(script->GetMenuCast()->Contains(text));
   EXPECT_TRUE(script->LoadingTextShown());
   text->ChangeState(7);

@@ -70,6 +70,18 @@ class TextImageTest : public membertest::MemberClockFixture {
   std::vector<std::unique_ptr<ConfigFile>> scripts_;
 };
 
+// The text library's failed open keeps the file's stream open, so a font
+// asked for before the library starts (or after it stops) must not try.
+TEST_F(TextImageTest, AFontAskedForWhileTheTextLibraryIsDownStaysEmpty) {
+  font.reset();  // closed while the library is up
+  while (TTF_WasInit()) TTF_Quit();
+  Font early(kxtest::kDejaVuSansWide, 20);
+  EXPECT_FALSE(early.IsOpen());
+  ASSERT_EQ(TTF_Init(), 0);
+  Font later(kxtest::kDejaVuSansWide, 20);
+  EXPECT_TRUE(later.IsOpen());
+}
+
 TEST_F(TextImageTest, WrapTable) {
   const int twoWords = font->TextDim(L"aa bb").w + 5;  // room for "aa bb", not "aa bb cc"
   const int wide = font->TextDim(L"Wonderfully").w;
