@@ -2,13 +2,19 @@
 // bump sound) and the avatars' part handling.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/core/ConfigFile.h"
 #include "framework/scene/CastMemberTextImage.h"
 #include "match3/KX3Avatar.h"
 #include "match3/ScoreBox.h"
+#include "platform/imaging/ImagingPicture.h"
 #include "tests/match3/OpponentRig.h"
 
 namespace jeweltest {
@@ -16,7 +22,7 @@ namespace {
 
 const char* const kAvatars =
     "[Defines]\nfontCol=43,42,51,255\n"
-    "[HelpingOsgood]\nText=Helping Osgood\nRegisteredFont=FONT12\nPos=25,56\nWidth=150\n"
+    "[HelpingOsgood]\nText=Helping Osgood\nRegisteredFont=FONT12\nPos=25,40\nWidth=150\n"
     "[State220]\nScaleTo=0.95\nScaleToTime=90\n";
 
 class ScoreBoxTest : public OpponentFixture {
@@ -95,7 +101,7 @@ TEST_F(ScoreBoxTest, ALongNameTakesTheSmallerFont) {
   ASSERT_NE(longName->GetCaptionText(), nullptr);
   EXPECT_EQ(longName->GetCaptionText()->GetText(), L"Helping Osgood");
   EXPECT_EQ(longName->GetCaptionText()->GetX(), 25);
-  EXPECT_EQ(longName->GetCaptionText()->GetY(), 56);
+  EXPECT_EQ(longName->GetCaptionText()->GetY(), 40);
   EXPECT_EQ(longName->GetNameText()->GetColor(), Color(43, 42, 51, 255));
 }
 
@@ -128,6 +134,56 @@ TEST_F(ScoreBoxTest, AvatarPartsFollowTheAvatarAndAreLeftAloneWhenMissing) {
   EXPECT_EQ(avatar.GetFace(), nullptr);
   avatar.ResetFace();
   EXPECT_EQ(face->GetX(), 70) << "a forgotten face is not moved";
+}
+
+// The two boxes of a versus round in the sample art, drawn.
+TEST_F(ScoreBoxTest, TwoBoxesOfTheSampleArtAreDrawn) {
+  char exe[4096] = {};
+  const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+  std::string dir = n > 0 ? std::string(exe, static_cast<size_t>(n)) : std::string();
+  dir = dir.substr(0, dir.rfind('/')) + "/../../game/img/jewel/";
+  if (!std::ifstream(dir + "scorebox.png")) GTEST_SKIP() << "no sample content built";
+  registry.reset();
+  Write("cfg/art.cfg", "[images]\nimg_box=" + dir + "scorebox.png,1,1,perpixel\nimg_bigtext_bignums=" + dir +
+                           "bigtextbignums.png,10,1,perpixel\n");
+  registry = std::make_unique<ImageResources>(L"cfg/art.cfg", L"images", true);
+  host.highDetail = false;
+  SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0x1F, 0x6F, 0x78));
+  ScoreBox* rival = new ScoreBox(description.get(), false, L"Talia", &host, cast.get(), L"img_box", 20, 470, 76);
+  ScoreBox* player = new ScoreBox(description.get(), true, L"Osgood", &host, cast.get(), L"img_box", 580, 470, 76);
+  rival->BumpScore(7);
+  player->BumpScore(42);
+  Run(100);
+  for (int i = 0; i < 2; ++i) {
+    rival->GetSecondaryAnim()->DoIt();
+    rival->GetSecondaryAnim()->Render();
+    player->GetSecondaryAnim()->DoIt();
+    player->GetSecondaryAnim()->Render();
+    manager->DoIt();
+    manager->Render();
+  }
+  ASSERT_EQ(SDL_LockSurface(surface), 0);
+  std::vector<Uint32> opaque(static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h));
+  for (int y = 0; y < surface->h; ++y)
+    for (int x = 0; x < surface->w; ++x)
+      opaque[static_cast<size_t>(y * surface->w + x)] =
+          static_cast<const Uint32*>(surface->pixels)[y * surface->pitch / 4 + x] | 0xFF000000u;
+  SDL_UnlockSurface(surface);
+  // Digits are drawn where the boxes show them: something other than the
+  // plate inside the units digit of the player's box.
+  const auto at = [&](int x, int y) { return opaque[static_cast<size_t>(y * surface->w + x)] & 0xFFFFFFu; };
+  const Uint32 plate = at(580 + 8, 470 + 100);
+  int inked = 0;
+  for (int y = 470 + 58; y < 470 + 24 + 72; ++y)
+    for (int x = 580 + 82; x < 580 + 80 + 30; ++x) inked += at(x, y) != plate;
+  std::vector<std::uint8_t> png;
+  ASSERT_TRUE(ImagingEncodePng(reinterpret_cast<const std::uint8_t*>(opaque.data()), surface->w, surface->h,
+                               surface->w * 4, png, nullptr));
+  const std::string out = ::testing::TempDir() + "versus_score_boxes.png";
+  std::ofstream(out, std::ios::binary)
+      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  std::printf("score boxes picture: %s\n", out.c_str());
+  EXPECT_GT(inked, 40);
 }
 
 }  // namespace
