@@ -80,6 +80,10 @@ class OpponentDisplay : public CastMemberAnimationManager {
   CastMemberTextImage* GetScoreText() const { return _scoreText; }
   CastMemberTextImage* GetSpecialText() const { return _specialText; }
   Cast* GetInnerCast();
+  // The cast that holds the panel.
+  Cast* GetHolderCast() const { return _holder; }
+  // The mini bonus counter (null until one is made).
+  BonusImage* GetMiniBonus() const { return _miniBonus; }
 
  private:
   static constexpr int kColumns = JewelGameLogic::kColumns;

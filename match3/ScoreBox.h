@@ -36,6 +36,8 @@ class ScoreBox : public CastMemberAnimationManager {
   CastMemberImage* GetUnitsDigit() const { return _units; }
   CastMemberImage* GetTensDigit() const { return _tens; }
   Cast* GetInnerCast();
+  // The cast that holds the box.
+  Cast* GetHolderCast() const { return _holder; }
 
  private:
   void Fill(const std::wstring& name);

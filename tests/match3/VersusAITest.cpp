@@ -8,6 +8,7 @@
 
 #include "framework/core/ConfigFile.h"
 #include "framework/core/Framework.h"
+#include "framework/scene/Cast.h"
 #include "match3/JewelGame.h"
 #include "match3/VersusAI.h"
 #include "tests/match3/JewelBoardText.h"
@@ -32,6 +33,7 @@ struct VersusRig {
   BoardRig board;
   RecordingBoardHost host;
   std::unique_ptr<ConfigFile> settings;
+  std::unique_ptr<Cast> cast = std::make_unique<Cast>();  // takes the sprites a settling view makes
   std::unique_ptr<JewelGame> view;
 
   VersusRig(const std::string& cfg, int rating, const Board& items = {}) {
@@ -45,6 +47,7 @@ struct VersusRig {
     settings = std::make_unique<ConfigFile>(L"cfg/jewelmover.cfg", cfg, nullptr, false, false);
     host.opponentSettings = settings.get();
     host.gameMode = JewelBoardHost::kGameModeVersus;
+    host.cast = cast.get();
     view = std::make_unique<JewelGame>(&host, board.logic.get(), board.config.get(), nullptr, FrPoint(100, 500));
     view->SetStopped(false);
   }
