@@ -34,6 +34,8 @@ class JewelBoardHost {
     kMonkeyTrap,
     kBigTextFadeIn,   // "cfg/animations/bigtextquickfadein.cfg"
     kBigTextFadeOut,  // "cfg/animations/bigtextquickfadeout.cfg"
+    kBigTextBounce,   // "cfg/animations/bigtextbounce.cfg"
+    kAvatars,         // "cfg/animations/avatars.cfg"
     kCount
   };
   // The software cursor's kinds.
