@@ -123,7 +123,9 @@ extern "C" __attribute__((visibility("default"))) const char* KxTestGame_Log() {
 extern "C" __attribute__((visibility("default"))) void KxTestGame_ClearLog() { gLog.clear(); }
 extern "C" __attribute__((visibility("default"))) int KxTestGame_Made() { return gMade; }
 extern "C" __attribute__((visibility("default"))) void KxTestGame_FailInit(bool on) { gFailInit = on; }
-// The next games run the script, strict and logged; off again closes the log.
+// The next games run the script, strict and logged; off again closes the log
+// and takes away the copies of the folder's settings, which later games of
+// other folders would read.
 extern "C" __attribute__((visibility("default"))) void KxTestGame_UseScript(bool on) {
   gUseScript = on;
   gStates.clear();
@@ -131,6 +133,10 @@ extern "C" __attribute__((visibility("default"))) void KxTestGame_UseScript(bool
     ConfigFile::_fastFailure = false;
     Debug::AllowDebugDotText(false);
     Debug::CloseDebugFile();
+    if (File::IsVendorSet()) {
+      std::error_code ignored;
+      std::filesystem::remove_all(File::GetAppDataFolderAsString() + "cfg", ignored);
+    }
   }
 }
 // The states the script entered, blank-separated.
