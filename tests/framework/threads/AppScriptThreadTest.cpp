@@ -131,6 +131,8 @@ class MultiplayerFramework : public fwtest::TestFramework {
 class ConnectScript : public AppScript {
  public:
   ConnectScript(Framework* fw, GameTime* time) : AppScript(fw, time) {}
+  // The menu thread runs this class's loading: it ends before this part goes.
+  ~ConnectScript() override { WaitOnThreads(); }
   void DoState(int state) override {
     states.push_back(state);
     AppScript::DoState(state);
