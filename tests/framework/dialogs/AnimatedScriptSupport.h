@@ -17,6 +17,7 @@
 #include "framework/core/Application.h"
 #include "framework/dialogs/AnimatedAppScript.h"
 #include "framework/scene/AnimationManager.h"
+#include "framework/scene/Canvas.h"
 #include "framework/scene/CastMemberImage.h"
 #include "tests/framework/support/CastTestSupport.h"
 #include "tests/framework/support/FrameworkTestSupport.h"
@@ -146,6 +147,9 @@ class AnimatedScriptFixture : public fwtest::FrameworkFixture {
     Application::quit = false;
     Waits().clear();
     AnimatedAppScript::SetDelay(&CountWait);
+    // The screen's format, which frame canvases are made in.
+    format = casttest::Make32(1, 1);
+    Canvas::SetDefaultPixelFormat(format->format);
     SavePicture("bg.bmp", 20, 10, 0x00336699);
     SavePicture("bg2.bmp", 30, 15, 0x00996633);
     SavePicture("strip.bmp", 50, 10, 0x00CC3333);  // five cels of 10 x 10
@@ -158,6 +162,8 @@ class AnimatedScriptFixture : public fwtest::FrameworkFixture {
     script.reset();
     fw.reset();
     AnimatedAppScript::SetDelay(nullptr);
+    Canvas::SetDefaultPixelFormat(nullptr);
+    SDL_FreeSurface(format);
     Application::quit = false;
     Debug::SetClock(nullptr);
     FrameworkFixture::TearDown();
@@ -206,6 +212,7 @@ class AnimatedScriptFixture : public fwtest::FrameworkFixture {
   }
   Cast* ScriptCast() { return script->GetCast(); }
 
+  SDL_Surface* format = nullptr;
   std::unique_ptr<SwitchableFramework> fw;
   AnimationManager* main = nullptr;
   std::unique_ptr<TestScript> script;
