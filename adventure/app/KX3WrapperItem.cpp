@@ -11,7 +11,7 @@
 
 namespace {
 
-// The board in play.
+// The delays of the board's state requests.
 constexpr int kBoardOutcomeDelayMs = 10;
 constexpr int kBoardStateDelayMs = 50;
 constexpr int kSkipButtonFadeMs = 500;

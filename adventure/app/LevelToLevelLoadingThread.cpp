@@ -9,7 +9,7 @@
 
 namespace {
 
-// The map reveal follows the next location's build.
+// The next level's first state follows its build after this long.
 constexpr int kLevelToLevelNextDelayMs = 200;
 
 }  // namespace

@@ -13,7 +13,7 @@ namespace {
 
 // The player's name fades in once the main root is drawn again.
 constexpr int kMainLoadingNameFadeMs = 600;
-// The response page follows the loading screen.
+// The response page follows the loading screen after this long.
 constexpr int kMainLoadingNextDelayMs = 200;
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The game's movie item: when the intro (movie 1) or outro (movie 2) ends by
 // itself, the game flow's GUI item fades in over 600 ms and the game flow
 // moves on to the state after the movie (State::kAfterOpeningMovie after the
-// intro, 107 after the outro) 600 ms later; then the movie cues its target
-// like any movie item.
+// intro, State::kAfterClosingMovie after the outro) 600 ms later; then the
+// movie cues its target like any movie item.
 #pragma once
 
 #include "scene/ItemLink.h"

@@ -114,8 +114,8 @@ public:
     // Detaches the listeners from the web view, then frees them.
     ~MinGameScript() override;
 
-    // The entry actions of the state just made current (100 to 216; any
-    // other number does nothing).  MinGameScriptStates.cpp.
+    // The entry actions of the state just made current (State::kFirst to
+    // State::kLast; any other number does nothing).  MinGameScriptStates.cpp.
     void EnterState() override;
     // Frees a listener replaced since the last update, then the machine's
     // update.
@@ -147,13 +147,16 @@ public:
     // (MinGameScriptStatesOutcome.cpp).
     void EnterSceneOutcomeState(int state);
     // The opening, the main menu, the players and the ways back to the main
-    // menu: 100 to 119 but 106, 213 to 216 (MinGameScriptStatesMenus.cpp).
+    // menu: State::kOpening to State::kMainMenuFromJournal but
+    // State::kClosingMovie, State::kQuitBoardToMenu to State::kLoadLevel
+    // (MinGameScriptStatesMenus.cpp).
     void EnterMenuState(int state);
     // Options, credits from the options, help, high scores, exit and pause:
     // State::kCreditsClosed, State::kOptionsFromPause to State::kExitDeclined,
     // State::kPauseMenu (MinGameScriptStatesOptions.cpp).
     void EnterOptionsState(int state);
-    // The movies, the credits and the response page: 106, 168, 169, 197,
+    // The movies, the credits and the response page: State::kClosingMovie,
+    // State::kCredits, State::kLeaveCredits, State::kResponsePage,
     // State::kOpeningMovie, State::kAfterOpeningMovie
     // (MinGameScriptStatesMovies.cpp).
     void EnterMovieState(int state);
@@ -202,8 +205,9 @@ public:
     void PlacePlayerListHighlight();
     // The delete question's background, yes, no and text.
     std::array<Item*, 4> DeleteDialogItems() const;
-    // The ways back to the main menu (MinGameScriptStatesExits.cpp): 119,
-    // 213's board part, 214's and 215's scene parts.
+    // The ways back to the main menu (MinGameScriptStatesExits.cpp):
+    // State::kMainMenuFromJournal, the board part of State::kQuitBoardToMenu,
+    // the scene parts of State::kQuitSceneToMenu and State::kQuitScrollingToMenu.
     void EnterMenuFromJournalOrInventory();
     void LeaveBoardForMenu();
     void LeaveSearchSceneForMenu();
@@ -279,7 +283,8 @@ public:
     // The state becomes current and requested at once without its entry
     // (the screen is built, or still built, by the caller).
     void MakeStateCurrent(int state);
-    // The main menu's buttons: the player list (2058) and play (2001).
+    // The main menu's buttons: the player list (ClickId::kMenuPlayers) and
+    // play (ClickId::kPlay).
     void OpenPlayerList();
     void PlayCurrentOrFirstPlayer();
     // The player list's lines, arrows and highlight hidden and disabled.
@@ -291,21 +296,25 @@ public:
     void AcceptNameEntry();
     // A new player named `name` (already checked): the menu shows it, the
     // profile is appended with these volumes (percent) and saved, and the
-    // name entry leaves for State::kFirstNameAccepted (first player) or 115.
+    // name entry leaves for State::kFirstNameAccepted (first player) or
+    // State::kNameAccepted.
     void AddEnteredPlayer(const std::wstring& name, int music, int environments, int sfx);
-    // The delete question's yes (2078): profiles, saved game and, for the
+    // The delete question's yes (ClickId::kDeleteYes): profiles, saved game
+    // and, for the
     // current player, the latest-user file.
     void DeleteSelectedPlayer();
-    // The options' check boxes (2085 full screen, 2086 tips).
+    // The options' check boxes (ClickId::kFullScreenCheckBox,
+    // ClickId::kTipsCheckBox).
     void ToggleOptionBox(int clickId);
     // The help page back (-1) or forward (+1), kept to the pages whose
     // script exists.
     void TurnHelpPage(int step);
-    // The board's leave dialog opened and closed (2096 leaves).
+    // The board's leave dialog opened and closed (ClickId::kLeaveBoardYes
+    // leaves).
     void OpenBoardLeaveDialog();
     void CloseBoardLeaveDialog(bool leave);
     // The pause menu's main-menu button (ClickId::kPauseMainMenu) and resume
-    // (2093).
+    // (ClickId::kPauseResume).
     void LeavePauseForMainMenu();
     void ResumeFromPause();
 
@@ -411,9 +420,9 @@ public:
     void ClickInventoryPanel(int clickId);
     void ClickInventoryEntry(int clickId);
     void ClickToolTipButtons(int clickId);
-    // The per-state blocks: search scenes 154 to 156
-    // (MinGameScriptClicksSearch.cpp); map, board, journal and pause
-    // (MinGameScriptClicksMapBoard.cpp); the menus
+    // The per-state blocks: search scenes State::kScrollingScreen to
+    // State::kSearchScene (MinGameScriptClicksSearch.cpp); map, board, journal
+    // and pause (MinGameScriptClicksMapBoard.cpp); the menus
     // (MinGameScriptClicksMenus.cpp); shop and tally
     // (MinGameScriptClicksShop.cpp).
     void ClickSearchSceneBlock(int state, int clickId);
@@ -1274,8 +1283,10 @@ public:
     // (the last five are the pause items); null for one not made.
     std::array<Actor*, 11> PauseFadedItems() const;
     // The options screen (State::kOptionsFromPause from the pause menu,
-    // State::kOptionsFromMenu from the main menu; 123 and 125 close it) and
-    // the help screen (129, 131; 130, 132).
+    // State::kOptionsFromMenu from the main menu; State::kOptionsClosedToPause
+    // and State::kOptionsClosedToMenu close it) and the help screen
+    // (State::kHelpFromMenu, State::kHelpFromPause; State::kHelpClosedToMenu,
+    // State::kHelpClosedToPause).
     void ShowOptions();
     void HideOptions();
     void ShowHelp();
@@ -1489,8 +1500,9 @@ public:
     // Turns every spoke into its button animation keeping its centre, marks
     // it ready and stores the marker's spoke offset.
     void ReanchorMapSpoke(size_t index);
-    // The sunstone sequence and the first-visit intro, 137 to 148, and the
-    // level change, 208 and 209 (MinGameScriptMapSequences.cpp).
+    // The sunstone sequence and the first-visit intro, State::kSunstoneFlies
+    // to State::kIntroEnd, and the level change, State::kLevelReady and
+    // State::kLevelChange (MinGameScriptMapSequences.cpp).
     void EnterMapSequenceState(int state);
     // State::kSunstoneSitesAppear and State::kIntroSitesAppear: the shown
     // locations' markers and spokes appear.

@@ -158,7 +158,7 @@ void MinGameScript::ClickMenuBlock(int state, int clickId) {
                 case ClickId::kPlayerLine3:
                 case ClickId::kPlayerLine4:
                 case ClickId::kPlayerLine5:
-                    playerListSelection = clickId - 2071;
+                    playerListSelection = clickId - ClickId::kPlayerLine1 + 1;
                     PlaceListHighlight(playerListSelection);
                     if (playerListHighlight) playerListHighlight->SetVisible(true);
                     break;

@@ -10,7 +10,7 @@
 
 namespace {
 
-// The tooltip screen on the way out of a search scene, and where it goes.
+// The coin flights follow the closed coin tooltip after this long.
 constexpr int kSharedAfterExitTipDelayMs = 250;
 // The inventory reveal goes on this long after its tip closes.
 constexpr int kSharedRevealResumeMs = 800;

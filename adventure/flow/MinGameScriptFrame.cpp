@@ -98,8 +98,8 @@ void MinGameScript::Update() {
     } else if (state == State::kScrollingScreen || (state >= State::kMap && state <= State::kSunstoneSequenceEnd)) {
         lastFrameTime = now;
     }
-    // 164 stores the time only while its page timer runs, 170 never; the
-    // other states keep the old value.
+    // State::kJournal stores the time only while its page timer runs,
+    // State::kScoreTally never; the other states keep the old value.
 
     if (delayDeadline_ > 0 && now >= delayDeadline_) {
         delayDeadline_ = 0;

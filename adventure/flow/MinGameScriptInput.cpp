@@ -23,7 +23,7 @@ namespace {
 constexpr int kInputKindButtonClick = 24;
 constexpr int kInputKindButtonDoubleClick = 25;
 constexpr int kInputKindScriptEvent = 1000;
-// The map reveal's states, and the map screen that follows a skip.
+// A skipped reveal brings the map back after this long.
 constexpr int kInputMapShownDelayMs = 1500;
 // A press skips the reveal only while the shade is this dark or darker.
 constexpr int kInputSkipMinShadeAlpha = 150;
@@ -32,7 +32,7 @@ constexpr int kInputShadeFadeMs = 900;
 constexpr int kInputMapItemFadeMs = 750;
 constexpr int kInputFrameMs = 67;
 constexpr int kInputEndlessLoops = 999999;
-// The player list's rows and the state that makes the chosen one current.
+// The player list's rows.
 constexpr int kInputPlayerRows = MinGameScript::kPlayerRowCount;
 // The click id of a posted event.
 constexpr int kInputClickIdField = 17;

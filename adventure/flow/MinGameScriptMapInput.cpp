@@ -2,9 +2,10 @@
 // map's window scrolls to a location by its arrow or chooses a location
 // (State::kMapToSearchScene for a hidden-object scene, State::kMapToScrolling
 // for a scrolling screen) and, off the overlay, begins a drag; moves drag the
-// map within its limits; releases end the drag, and in 149 and 152 give the
-// chosen location its normal look back.  Presses arrive after the tooltip's
-// dismissal; nothing here consumes an event.
+// map within its limits; releases end the drag, and in State::kMapToSearchScene
+// and State::kMapToScrolling give the chosen location its normal look back.
+// Presses arrive after the tooltip's dismissal; nothing here consumes an
+// event.
 #include "adventure/content/GameSound.h"
 #include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MapScreenHelpers.h"

@@ -37,7 +37,7 @@ constexpr const wchar_t* kMapRefreshButtonsScript = L"xml/scripts/guiScript.xml:
 constexpr const wchar_t* kMapDisableButtonsScript = L"xml/scripts/guiScript.xml:disableButtons";
 
 constexpr int kMapScreenPriority = 5000;
-// The states that follow the map's entry.
+// The sunstone sequence follows the map's entry after this long.
 constexpr int kMapSunstoneDelayMs = 2500;
 
 // More locations than the layout could mean: the map has nineteen.

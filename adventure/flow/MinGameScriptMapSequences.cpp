@@ -1,12 +1,15 @@
 // The map's two timed sequences and the level change.  Each state only sets
 // up animations and requests its successor after a fixed delay:
-//   the sunstone sequence 137 .. 144 after a won board: the sunstone flies
-//   to its glow in the row at the top, the slot bar lights slot by slot,
-//   the lights come on, the map scrolls on and the active locations appear;
-//   the first-visit intro 145 .. 148: the map zooms in from an overview, the
-//   locations appear and the promotion pop-up may follow;
-//   the level change 209 (the shop goes, the loading thread starts) and 208
-//   (the level's counters and clock, the sunstone due on the next map).
+//   the sunstone sequence State::kSunstoneFlies .. State::kSunstoneSequenceEnd
+//   after a won board: the sunstone flies to its glow in the row at the top,
+//   the slot bar lights slot by slot, the lights come on, the map scrolls on
+//   and the active locations appear;
+//   the first-visit intro State::kIntroPause .. State::kIntroEnd: the map
+//   zooms in from an overview, the locations appear and the promotion pop-up
+//   may follow;
+//   the level change State::kLevelChange (the shop goes, the loading thread
+//   starts) and State::kLevelReady (the level's counters and clock, the
+//   sunstone due on the next map).
 // Every index of the slot bar and the glow row is checked against its list:
 // a level past the bar's slots (a long level list, or a saved game) lights
 // what exists and skips the rest.

@@ -1,5 +1,6 @@
-// The state-entry dispatch: each state of 100 to 216 belongs to one topic
-// file's entry function; the waiting states have no entry actions.
+// The state-entry dispatch: each state of State::kFirst to State::kLast belongs
+// to one topic file's entry function; the waiting states have no entry
+// actions.
 #include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 
