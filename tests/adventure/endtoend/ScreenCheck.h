@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "adventure/content/MyButton.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/Actor.h"
 #include "scene/ResFont.h"
@@ -219,7 +220,7 @@ inline std::vector<std::string> Faults(MinGameScript& s, const std::vector<uint3
     }
     // The search scene's HUD belongs to the scene and the map only.
     const int state = s.GetState();
-    const bool hudFree = state == 105 || (state >= 164 && state <= 167);
+    const bool hudFree = state == State::kMainMenu || (state >= State::kJournal && state <= State::kJournalToMainMenu);
     if (hudFree) {
         const std::pair<const char*, Item*> hud[] = {
             {"inventoryBack", s.inventoryBack.get()},     {"inventoryTitle", s.inventoryTitle.get()},
