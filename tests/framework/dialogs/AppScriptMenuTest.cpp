@@ -96,6 +96,7 @@ class MenuScript : public AppScript {
   using AppScript::_showRating;
   using AppScript::_welcomeText;
   using AppScript::CreateNewsLines;
+  using AppScript::kMaxNewsLines;
 
   bool playerSelected = false;
   Strings calls;
@@ -271,6 +272,11 @@ INSTANTIATE_TEST_SUITE_P(
                           EXPECT_EQ(m.animations[0]->pos, FrPoint(4, 5));
                           ASSERT_NE(m.animations[0]->image, nullptr);
                           EXPECT_EQ(m.animations[0]->image->GetW(), 10) << "one of seven frames of 70";
+                        }},
+        DescriptionCase{"AHugeAnimationCountIsBounded", kBase + "[animations]\nnum=2000000000\n", "",
+                        [](ConfigFileMenu& m, Framework&) {
+                          EXPECT_EQ(m.numAnimations, ConfigFileMenu::kMaxAnimations);
+                          EXPECT_EQ(m.animations.size(), static_cast<size_t>(ConfigFileMenu::kMaxAnimations));
                         }},
         DescriptionCase{"TitlesWithoutTitleZeroMakeNone",
                         kBase + "[ratingTitles]\ntitle1=Second\ntitlerange1=0,100\n", "",
@@ -497,6 +503,16 @@ TEST_F(MenuTest, ThreeNewsLinesStandOneUnderTheOther) {
   script->CreateNewsLines();
   main->DoIt();
   EXPECT_EQ(CountNamed(L"newsCastMember "), 3);
+}
+
+TEST_F(MenuTest, ALongNewsTextShowsItsFirstLinesOnly) {
+  Start(FullMenu());
+  std::wstring news;
+  for (int i = 0; i < 60; ++i) news += L"Lighthouses ";
+  script->_menuConfig->SetNews(news);
+  script->CreateNewsLines();
+  EXPECT_EQ(CountNamed(L"newsCastMember "), MenuScript::kMaxNewsLines);
+  EXPECT_TRUE(script->Logged(L"The news has 60 lines"));
 }
 
 TEST_F(MenuTest, NoNewsWithoutNewsText) {
