@@ -186,7 +186,7 @@ void AppScript::DoState(int state) {
       ChangeState(State::kMenu);
       break;
     case State::kMenu:
-      // The news lines come with the menu builder.
+      CreateNewsLines();
       if (!Framework::_saveGameToLaunch.empty()) {
         if (SetPlayAsNamesFromSave(Framework::_saveGameToLaunch)) {
           // The saved game's mode comes with the player list's saved games.

@@ -10,13 +10,17 @@
 #include <string>
 #include <vector>
 
+#include <SDL_ttf.h>
+
 #include "framework/core/Application.h"
 #include "framework/core/LoadingThread.h"
 #include "framework/core/WebUpdater.h"
 #include "framework/dialogs/AppScript.h"
 #include "framework/dialogs/CastMemberDialogResizable.h"
 #include "framework/dialogs/ConfigFileMenu.h"
+#include "tests/support/TestFonts.h"
 #include "framework/scene/AnimationManager.h"
+#include "framework/scene/Image.h"
 #include "tests/framework/support/CastTestSupport.h"
 #include "tests/framework/support/FrameworkTestSupport.h"
 #include "tests/framework/support/LocalServer.h"
@@ -287,6 +291,7 @@ TEST_F(AppScriptConnect, AnUnansweredRequestShowsTheConnectProblemAndWaits) {
     script.reset();
     fw.reset();
   }
+#include "tests/support/TestFonts.h"
 }
 
 }  // namespace
