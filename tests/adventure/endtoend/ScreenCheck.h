@@ -1,8 +1,9 @@
 // What a person sees on a screen of the playthrough, checked on the item
 // tree and the picture shown: a label's text lies inside the button or
 // panel it is drawn on, text reads against what lies under it (the WCAG
-// contrast ratio, at least 4.5), and no part of the search scene's own HUD
-// is left drawn on the main menu, the journal, the tally or the shop.  Faults still waiting for
+// contrast ratio, at least 4.5), a search scene's picture covers the screen,
+// and no part of the search scene's own HUD is left drawn on the main menu,
+// the journal, the tally or the shop.  Faults still waiting for
 // their mend are listed in ScreenCheckKnownFaults.inc.
 #pragma once
 
@@ -19,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "adventure/content/HogScreen.h"
 #include "adventure/content/MyButton.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/Actor.h"
@@ -223,6 +225,17 @@ inline std::vector<std::string> Faults(MinGameScript& s, const std::vector<uint3
         if (ratio < kMinContrast)
             faults.push_back(named(*text) + " has a contrast of " + std::to_string(ratio).substr(0, 4) +
                              " against what lies under it");
+    }
+    // A search scene stands on its picture: one of its shown objects covers
+    // the whole screen, so no object floats on black.
+    if (s.GetState() == 156 && !s.sceneItems.empty()) {
+        bool covered = false;
+        for (const auto& item : s.sceneItems) {
+            if (!item || !Shown(item.get()) || !item->GetSurface()) continue;
+            const ts::Rect r = item->GetScreenRect();
+            covered = covered || (r.x <= 0 && r.y <= 0 && r.x + r.width >= kWidth && r.y + r.height >= kHeight);
+        }
+        if (!covered) faults.push_back("the search scene has no picture that covers the screen");
     }
     // The search scene's own HUD (its list, its counter labels, its side
     // buttons) belongs to the scene.  The main menu shows none of the game's
