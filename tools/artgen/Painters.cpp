@@ -15,7 +15,7 @@ constexpr PainterInfo kPainters[] = {
     {"button", PaintButton, false}, {"coin", PaintCoin, false},     {"pointer", PaintPointer, false},
     {"glow", PaintGlow, false},     {"sparkle", PaintSparkle, false}, {"scene", PaintScene, true},
     {"logo", PaintLogo, true},      {"icon", PaintIcon, false},       {"jewel", PaintJewel, false},
-    {"marker", PaintMarker, false},
+    {"marker", PaintMarker, false}, {"digits", PaintDigits, false},
 };
 
 }  // namespace
