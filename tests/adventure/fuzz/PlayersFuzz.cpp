@@ -16,11 +16,6 @@
 
 namespace {
 
-const std::string& PlayersFolder() {
-    static const std::string folder = kxtest::MakeSaveFuzzFolder("playersfuzz");
-    return folder;
-}
-
 // Child elements of the file's first node, counted as the reader does.
 size_t KeysIn(const uint8_t* data, size_t size) {
     TiXmlDocument doc;
@@ -35,11 +30,11 @@ size_t KeysIn(const uint8_t* data, size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1u << 20)) return 0;
-    const std::string& folder = PlayersFolder();
-    kxtest::InstallFuzzFileSystem(folder + "/data", folder + "/user");
+    kxtest::MemoryFileSystem& files = kxtest::InstallMemoryFileSystem();
     static MinGameScript* script = new MinGameScript();
-    kxtest::PutFuzzFile(folder + "/user/Saved Games/LatestUser.xml", data, size);
-    kxtest::PutFuzzFile(folder + "/user/Saved Games/Profiles.xml", data, size);
+    files.ClearUser();
+    files.PutUser(L"Saved Games\\LatestUser.xml", data, size);
+    files.PutUser(L"Saved Games\\Profiles.xml", data, size);
     script->LoadLatestUser();
     for (double volume : {script->musicVolume, script->environmentsVolume, script->sfxVolume}) {
         const double percent = volume * 100.0;
