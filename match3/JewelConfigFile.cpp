@@ -24,6 +24,15 @@ JewelConfigFile::JewelConfigFile(const std::wstring& path, bool paceLoading)
   ReadTheRest();
 }
 
+JewelConfigFile::JewelConfigFile(const std::wstring& name, const std::string& bytes)
+    : ConfigFile(name, bytes, nullptr, false, false) {
+  SetName(L"JewelConfigFile");
+  ReadGame();
+  ReadLevels();
+  ReadSpacesItems();
+  ReadTheRest();
+}
+
 int JewelConfigFile::Int(const std::wstring& section, const std::wstring& key, double def) {
   const double v = Value(section, key, def);
   // Truncated toward zero; values beyond int are held at its ends.

@@ -35,6 +35,9 @@ class JewelConfigFile : public ConfigFile {
   static constexpr int kMaxFrames = 256;     // frames of one item strip
 
   JewelConfigFile(const std::wstring& path, bool paceLoading);
+  // Reads the description from bytes already in memory; name stands for the
+  // file in messages.
+  JewelConfigFile(const std::wstring& name, const std::string& bytes);
   ~JewelConfigFile() override;
 
   // The n-th level (1-based position) or null.
