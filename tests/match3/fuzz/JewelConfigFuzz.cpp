@@ -5,18 +5,15 @@
 
 #include "framework/core/ConfigFile.h"
 #include "framework/core/ConfigImageLoader.h"
-#include "framework/core/Debug.h"
 #include "framework/core/File.h"
 #include "match3/JewelConfigFile.h"
+#include "tests/framework/fuzz/FuzzDebugNames.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   File::SetVendor(L"KxFuzz");
   ConfigFile::_disableCfgBackupGeneration = true;
   ConfigFile::TurnEncryption(false);
-  // Every debug id once, under a name longer than any the reader gives: a
-  // file read later reuses the name's room, so an input allocates no more
-  // than it frees and the leak check is not run again for each input.
-  for (int i = 0; i <= Debug::kMaxId; ++i) Debug slot(std::wstring(32, L'n'));
+  kxtest::FillDebugNameSlots();
   return 0;
 }
 
