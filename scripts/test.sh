@@ -5,7 +5,9 @@
 #   2. one clang build in build-asan/ with AddressSanitizer and
 #      UndefinedBehaviorSanitizer: the chosen test executables and every
 #      libFuzzer target, linked with the same library objects; the tests run,
-#      then each fuzz target a few seconds from its seed corpus;
+#      then each fuzz target a few seconds from its seed corpus (and its
+#      keyword dictionary, corpus/<target>.dict), each result line giving the
+#      target's inputs a second;
 #   3. the chosen test executables under ThreadSanitizer (build-tsan/), which
 #      compiles only what they need.
 # The checking builds (2 and 3) are unity builds.  ccache stays in its default
