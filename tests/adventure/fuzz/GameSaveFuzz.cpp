@@ -3,7 +3,6 @@
 // "Saved Games\highScores.xml"; the saved game is loaded over a small level
 // (which rebuilds its scene and inventory) and the table is loaded and
 // updated.  Counts in the file must never drive a loop past its elements.
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>

@@ -2,7 +2,6 @@
 // "Saved Games\LatestUser.xml" and "Saved Games\Profiles.xml": no crash, no
 // hang, volumes are what a whole percent gives, and the profiles read never
 // outnumber the keys the file holds.
-#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdint>
