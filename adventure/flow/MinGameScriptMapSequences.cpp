@@ -14,6 +14,7 @@
 #include <cwchar>
 
 #include "adventure/app/MinGame.h"
+#include "adventure/content/BezierMoveModifier.h"
 #include "adventure/content/GameCyclers.h"
 #include "adventure/content/GameSound.h"
 #include "adventure/content/MyButton.h"
@@ -198,7 +199,7 @@ void MinGameScript::EnterMapSequenceState(int state) {
             if (counter) counter->SetVisible(false);
         if (mapActor) mapActor->SetPosition(ts::Point(0, 0));
         const int d = ScrollMapTo(sunstoneTarget.x, sunstoneTarget.y);
-        SetState(143, int(d * mapScrollTimeTakenMultiplier * kSeqScrollWaitFactor + kSeqScrollWaitMs));
+        SetState(143, BezierMoveModifier::TimeMs(d * mapScrollTimeTakenMultiplier * kSeqScrollWaitFactor + kSeqScrollWaitMs));
         break;
     }
     case 143:
