@@ -65,6 +65,14 @@ void JewelConfigFile::ReadGame() {
     numLevels = clamped;
   }
   maxRoundsPerLevel = Int(s, L"maxroundsperlevel", 1);
+  // Every level is searched for this many rounds: a huge count would keep
+  // the reader looking for rounds that are not there for hours.
+  if (maxRoundsPerLevel < 0 || maxRoundsPerLevel > kMaxRoundsPerLevel) {
+    const int clamped = std::clamp(maxRoundsPerLevel, 0, kMaxRoundsPerLevel);
+    DebugVar2(0, L"maxroundsperlevel %d is outside 0 to %d: %d rounds are looked for", maxRoundsPerLevel,
+              kMaxRoundsPerLevel, clamped);
+    maxRoundsPerLevel = clamped;
+  }
   finalLevel = Int(s, L"finallevel", 0);
   bonusLevel = Int(s, L"bonuslevel", 0);
   tournamentLevel = Int(s, L"tournamentlevel", 0);

@@ -33,6 +33,7 @@ class JewelConfigFile : public ConfigFile {
   static constexpr int kBigTextOffsets = 12;  // entries 1 to 11
   static constexpr int kHintImages = 16;     // entries 1 to 15
   static constexpr int kMaxFrames = 256;     // frames of one item strip
+  static constexpr int kMaxRoundsPerLevel = 100;  // rounds looked for in one level
 
   JewelConfigFile(const std::wstring& path, bool paceLoading);
   // Reads the description from bytes already in memory; name stands for the
