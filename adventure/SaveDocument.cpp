@@ -6,6 +6,13 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace {
+
+// Zero bytes after a parsed text: the longest UTF-8 sequence is 4 bytes.
+constexpr size_t kUtf8Padding = 4;
+
+} // namespace
+
 SaveDocument::SaveDocument() : root_(new TiXmlElement("KXN2"))
 {
     doc_.LinkEndChild(root_);
@@ -23,7 +30,12 @@ TiXmlNode* SaveDocument::Parse(const ts::ByteVector& bytes, TiXmlDocument& doc)
 {
     if (bytes.empty())
         return nullptr;
-    const std::string text(bytes.begin(), bytes.end());
+    // TinyXML steps over a whole UTF-8 sequence by its lead byte, also when
+    // the text ends inside it: zero bytes after the end keep it inside the
+    // buffer, where it stops at the first of them.
+    std::string text;
+    text.reserve(bytes.size() + kUtf8Padding);
+    text.assign(bytes.begin(), bytes.end()).append(kUtf8Padding, '\0');
     doc.Parse(text.c_str(), nullptr, TIXML_ENCODING_UNKNOWN);
     if (doc.Error())
         return nullptr;

@@ -24,6 +24,15 @@ JewelConfigFile::JewelConfigFile(const std::wstring& path, bool paceLoading)
   ReadTheRest();
 }
 
+JewelConfigFile::JewelConfigFile(const std::wstring& name, const std::string& bytes)
+    : ConfigFile(name, bytes, nullptr, false, false) {
+  SetName(L"JewelConfigFile");
+  ReadGame();
+  ReadLevels();
+  ReadSpacesItems();
+  ReadTheRest();
+}
+
 int JewelConfigFile::Int(const std::wstring& section, const std::wstring& key, double def) {
   const double v = Value(section, key, def);
   // Truncated toward zero; values beyond int are held at its ends.
@@ -56,6 +65,14 @@ void JewelConfigFile::ReadGame() {
     numLevels = clamped;
   }
   maxRoundsPerLevel = Int(s, L"maxroundsperlevel", 1);
+  // Every level is searched for this many rounds: a huge count would keep
+  // the reader looking for rounds that are not there for hours.
+  if (maxRoundsPerLevel < 0 || maxRoundsPerLevel > kMaxRoundsPerLevel) {
+    const int clamped = std::clamp(maxRoundsPerLevel, 0, kMaxRoundsPerLevel);
+    DebugVar2(0, L"maxroundsperlevel %d is outside 0 to %d: %d rounds are looked for", maxRoundsPerLevel,
+              kMaxRoundsPerLevel, clamped);
+    maxRoundsPerLevel = clamped;
+  }
   finalLevel = Int(s, L"finallevel", 0);
   bonusLevel = Int(s, L"bonuslevel", 0);
   tournamentLevel = Int(s, L"tournamentlevel", 0);

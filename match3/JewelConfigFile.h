@@ -33,8 +33,12 @@ class JewelConfigFile : public ConfigFile {
   static constexpr int kBigTextOffsets = 12;  // entries 1 to 11
   static constexpr int kHintImages = 16;     // entries 1 to 15
   static constexpr int kMaxFrames = 256;     // frames of one item strip
+  static constexpr int kMaxRoundsPerLevel = 100;  // rounds looked for in one level
 
   JewelConfigFile(const std::wstring& path, bool paceLoading);
+  // Reads the description from bytes already in memory; name stands for the
+  // file in messages.
+  JewelConfigFile(const std::wstring& name, const std::string& bytes);
   ~JewelConfigFile() override;
 
   // The n-th level (1-based position) or null.

@@ -1,5 +1,8 @@
 #include "scene/StateMachine.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "scene/AttributeNumbers.h"
 #include "scene/RootItem.h"
 #include "shell/DebugStream.h"
@@ -66,7 +69,10 @@ template <class T>
 void TStateMachine<T>::SetState(int state, int delay) {
     if (delay > 0) {
         delayedState_ = state;
-        delayDeadline_ = DelayClock() + delay;
+        // A delay that would carry the deadline past the clock's range waits
+        // until the end of the range.
+        const long long deadline = static_cast<long long>(DelayClock()) + delay;
+        delayDeadline_ = static_cast<int>(std::min<long long>(deadline, std::numeric_limits<int>::max()));
         return;
     }
     if (state == -1) state = currentState_ + 1;

@@ -5,7 +5,9 @@
 #   2. one clang build in build-asan/ with AddressSanitizer and
 #      UndefinedBehaviorSanitizer: the chosen test executables and every
 #      libFuzzer target, linked with the same library objects; the tests run,
-#      then each fuzz target a few seconds from its seed corpus;
+#      then each fuzz target a few seconds from its seed corpus (and its
+#      keyword dictionary, corpus/<target>.dict), each result line giving the
+#      target's inputs a second;
 #   3. the chosen test executables under ThreadSanitizer (build-tsan/), which
 #      compiles only what they need.
 # The checking builds (2 and 3) are unity builds.  ccache stays in its default
@@ -197,18 +199,28 @@ else
   LP_NUM_THREADS=0 run_ctest tests-asan 1 --test-dir build-asan -R "$REGEX"
 fi
 
+# The inputs a second of a fuzz run, from libFuzzer's closing line "Done
+# <runs> runs in <seconds> second(s)" ("?" when the log has none).
+fuzz_rate() {
+  awk '/^Done [0-9]+ runs in [0-9]+ second/ { r = $2; s = $5 }
+       END { if (r == "") print "?"; else printf "%d", r / (s > 0 ? s : 1) }' "$1"
+}
+
 # Each target runs FUZZ_SECONDS from a copy of its seed corpus (the fuzzer
-# adds what it finds to the copy), JOBS targets at a time.
+# adds what it finds to the copy), JOBS targets at a time.  Each result line
+# gives the target's inputs a second, so a slow target shows.
 fuzz_one() {
-  local target=$1 exe=$2 seed=$3 work
+  local target=$1 exe=$2 seed=$3 work dict=""
   work=$(mktemp -d)
   if [ -d "$seed" ]; then cp -r "$seed"/. "$work"/; fi
+  # A dictionary of the format's keywords sits beside the seed folder.
+  if [ -f "$seed.dict" ]; then dict="-dict=$seed.dict"; fi
   if (cd "$work" && "$exe" -max_total_time="$FUZZ_SECONDS" -rss_limit_mb=2048 \
-        -print_final_stats=0 "$work" >"$work.log" 2>&1); then
-    echo "-- $target: $(tail -n 1 "$work.log")"
+        -print_final_stats=0 $dict "$work" >"$work.log" 2>&1); then
+    printf -- '-- %-40s %8s inputs/s  %s\n' "$target" "$(fuzz_rate "$work.log")" "$(tail -n 1 "$work.log")"
     rm -rf "$work" "$work.log"
   else
-    echo "-- $target FAILED:"
+    echo "-- $target FAILED ($(fuzz_rate "$work.log") inputs/s):"
     tail -n 60 "$work.log"
     rm -rf "$work" "$work.log"
     return 1

@@ -91,7 +91,10 @@ bool PlayerList::Load()
     if (!fs || !(fs->ReadAll(bytes, path_) || fs->ReadUserFile(bytes, path_, true)))
         return false;
     names_.clear();
-    const std::string text(bytes.begin(), bytes.end());
+    // Zero bytes after the end: TinyXML steps over a whole UTF-8 sequence by
+    // its lead byte, also when the text ends inside it.
+    std::string text(bytes.begin(), bytes.end());
+    text.append(4, '\0');
     TiXmlDocument doc;
     doc.Parse(text.c_str());
     if (doc.Error() || !doc.FirstChild())

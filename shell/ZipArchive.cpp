@@ -44,6 +44,49 @@ void LogEntry(const char* what, const std::string& name)
 
 } // namespace
 
+// An archive read from memory: minizip reads it through these functions.
+struct ZipArchive::MemoryArchive {
+    std::vector<std::uint8_t> bytes;
+    std::uint64_t at = 0;
+
+    static voidpf OpenFile(voidpf opaque, const void*, int mode)
+    {
+        if ((mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ)
+            return nullptr;
+        static_cast<MemoryArchive*>(opaque)->at = 0;
+        return opaque;
+    }
+    static uLong Read(voidpf, voidpf stream, void* buffer, uLong size)
+    {
+        auto* m = static_cast<MemoryArchive*>(stream);
+        const std::uint64_t left = m->at < m->bytes.size() ? m->bytes.size() - m->at : 0;
+        const uLong n = static_cast<uLong>(std::min<std::uint64_t>(left, size));
+        if (n > 0)
+            std::memcpy(buffer, m->bytes.data() + m->at, n);
+        m->at += n;
+        return n;
+    }
+    static uLong Write(voidpf, voidpf, const void*, uLong) { return 0; }
+    static ZPOS64_T Tell(voidpf, voidpf stream) { return static_cast<MemoryArchive*>(stream)->at; }
+    static long Seek(voidpf, voidpf stream, ZPOS64_T offset, int origin)
+    {
+        auto* m = static_cast<MemoryArchive*>(stream);
+        std::uint64_t base = 0;
+        if (origin == ZLIB_FILEFUNC_SEEK_CUR)
+            base = m->at;
+        else if (origin == ZLIB_FILEFUNC_SEEK_END)
+            base = m->bytes.size();
+        else if (origin != ZLIB_FILEFUNC_SEEK_SET)
+            return -1;
+        if (offset > m->bytes.size() || base > m->bytes.size() - offset)
+            return -1;
+        m->at = base + offset;
+        return 0;
+    }
+    static int CloseFile(voidpf, voidpf) { return 0; }
+    static int Error(voidpf, voidpf) { return 0; }
+};
+
 ZipArchive::ZipArchive()
     : handle_(nullptr), password_{}, fileSize_(0), entryOpen_(false)
 {
@@ -70,6 +113,7 @@ void ZipArchive::Close()
         unzClose(Handle(handle_));
         handle_ = nullptr;
     }
+    memory_.reset();
     index_.clear();
     fileSize_ = 0;
     std::memset(password_, 0, sizeof password_);
@@ -85,12 +129,41 @@ bool ZipArchive::Open(const char* password, const char* path)
         return false; // no archive: reads fall back to loose files, silently
     fileSize_ = static_cast<std::uint64_t>(st.st_size);
     handle_ = unzOpen64(path);
+    return BuildIndex(password, path);
+}
+
+bool ZipArchive::OpenBytes(const char* password, const std::uint8_t* bytes, std::size_t size, const char* what)
+{
+    Close();
+    if (!bytes && size > 0)
+        return false;
+    memory_ = std::make_unique<MemoryArchive>();
+    memory_->bytes.assign(bytes, bytes + size);
+    fileSize_ = size;
+    zlib_filefunc64_def functions = {};
+    functions.zopen64_file = &MemoryArchive::OpenFile;
+    functions.zread_file = &MemoryArchive::Read;
+    functions.zwrite_file = &MemoryArchive::Write;
+    functions.ztell64_file = &MemoryArchive::Tell;
+    functions.zseek64_file = &MemoryArchive::Seek;
+    functions.zclose_file = &MemoryArchive::CloseFile;
+    functions.zerror_file = &MemoryArchive::Error;
+    functions.opaque = memory_.get();
+    handle_ = unzOpen2_64(what ? what : "memory", &functions);
+    return BuildIndex(password, what ? what : "memory");
+}
+
+// After the archive was opened into handle_: keeps the password and reads
+// the directory into the index.
+bool ZipArchive::BuildIndex(const char* password, const char* path)
+{
     if (password && *password) {
         std::strncpy(password_, password, kMaxPassword);
         password_[kMaxPassword] = '\0';
     }
     if (!handle_) {
         Log(std::string("can't open zip archive (damaged or not a zip): '") + path + "'");
+        memory_.reset();
         return false;
     }
 

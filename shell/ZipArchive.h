@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,6 +30,9 @@ public:
     // the index.  password may be null or empty for none.  Returns whether the
     // archive opened.  A missing file is silent; a damaged one is logged.
     bool Open(const char* password, const char* path);
+    // Opens an archive held in memory (the bytes are copied) as Open opens a
+    // file; what names it in messages.
+    bool OpenBytes(const char* password, const std::uint8_t* bytes, std::size_t size, const char* what);
     void Close();
     bool IsOpen() const { return handle_ != nullptr; }
 
@@ -67,6 +71,9 @@ private:
         std::uint32_t dosDate = 0;
     };
 
+    struct MemoryArchive;
+
+    bool BuildIndex(const char* password, const char* what);
     bool ReadRaw(std::vector<std::uint8_t>& raw);
     bool Unpack(std::vector<std::uint8_t>& raw, std::vector<std::uint8_t>& out);
 
@@ -76,4 +83,5 @@ private:
     std::uint64_t fileSize_;  // size of the archive file, bounds every entry
     bool entryOpen_;
     Located located_;
+    std::unique_ptr<MemoryArchive> memory_;  // the bytes of an archive opened from memory
 };

@@ -188,7 +188,10 @@ bool MinGame::ReadFullScreenSetting() {
     ts::ByteVector bytes;
     if (!fs || !(fs->ReadAll(bytes, kGameLatestUserPath) || fs->ReadUserFile(bytes, kGameLatestUserPath, true))) return true;
     TiXmlDocument doc;
-    const std::string text(bytes.begin(), bytes.end());
+    // Zero bytes after the end: TinyXML steps over a whole UTF-8 sequence by
+    // its lead byte, also when the text ends inside it.
+    std::string text(bytes.begin(), bytes.end());
+    text.append(4, '\0');
     doc.Parse(text.c_str(), nullptr, TIXML_ENCODING_UNKNOWN);
     if (doc.Error() || !doc.RootElement()) return true;
     return ReadDataAttribute(doc.RootElement(), "FullScreen", true);

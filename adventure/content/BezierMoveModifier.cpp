@@ -3,6 +3,8 @@
 #include "adventure/flow/MinGameScript.h"
 #include "shell/TextUtils.h"
 
+#include <limits>
+
 namespace {
 
 // The curve without an owner: the scroll values' defaults.
@@ -12,9 +14,11 @@ constexpr double kDefaultDecelerateFrom = 0.7;
 constexpr double kDefaultTimeDistortion = 1.9;
 constexpr int kBaseScrollTime = 400;  // ms added to every scroll
 
+// The distance comes from the map's layout and the multiplier from the
+// settings: their product may lie beyond int.
 int ScrollDuration(int distanceTerm, const MinGameScript* owner) {
     const double multiplier = owner ? owner->mapScrollTimeTakenMultiplier : kDefaultTimeTakenMultiplier;
-    return int(distanceTerm * multiplier + kBaseScrollTime);
+    return BezierMoveModifier::TimeMs(distanceTerm * multiplier + kBaseScrollTime);
 }
 
 }  // namespace
@@ -26,6 +30,12 @@ BezierMoveModifier::BezierMoveModifier(int distanceTerm, MinGameScript* owner, I
     SetName(name);
     owner_.Set(owner);
     mapItem_.Set(mapItem);
+}
+
+int BezierMoveModifier::TimeMs(double ms) {
+    if (!(ms > 0)) return 0;
+    if (ms >= double(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    return int(ms);
 }
 
 BezierMoveModifier::BezierMoveModifier(XmlData& element) : Modifier(element) {}

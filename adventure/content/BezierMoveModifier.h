@@ -17,9 +17,13 @@ class MinGameScript;
 class BezierMoveModifier : public Modifier {
 public:
     // Lasts distanceTerm x the owner's time-taken multiplier + 400 ms (cut
-    // to whole ms); start and end are the target's positions.
+    // to whole ms, held within 0 and the largest int); start and end are
+    // the target's positions.
     BezierMoveModifier(int distanceTerm, MinGameScript* owner, Item* mapItem, const std::wstring& name,
                        const ts::Point& start, const ts::Point& end);
+    // A time in ms cut to whole ms and held within 0 and the largest int (a
+    // time worked out from a damaged layout or settings may lie beyond it).
+    static int TimeMs(double ms);
     // The element's modifier attributes; both points (0, 0), no owner.
     explicit BezierMoveModifier(XmlData& element);
 

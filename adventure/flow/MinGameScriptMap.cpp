@@ -2,6 +2,7 @@
 // placement of the locations' items and arrows, and the slot bar.
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 #include "adventure/content/BezierMoveModifier.h"
 #include "adventure/flow/MinGameScript.h"
@@ -66,9 +67,18 @@ bool MinGameScript::IsLocationName(const std::wstring& name, int id) {
 
 int MinGameScript::ScrollMapTo(int x, int y) {
     const ts::Point from = mapActor ? mapActor->GetPosition() : ts::Point(mapPositionX, mapPositionY);
-    mapPositionX = kCentreX - x;
-    mapPositionY = kCentreY - y;
-    const int d = std::max(std::abs(from.x - mapPositionX), std::abs(from.y - mapPositionY));
+    // Map points come from the layout and may lie anywhere in int: the
+    // position and the distance are worked out wide and held within int,
+    // the distance within half of it (the scroll takes twice the distance).
+    const auto held = [](long long v, long long limit) {
+        return int(std::clamp<long long>(v, -limit, limit));
+    };
+    constexpr long long kIntMax = std::numeric_limits<int>::max();
+    mapPositionX = held(static_cast<long long>(kCentreX) - x, kIntMax);
+    mapPositionY = held(static_cast<long long>(kCentreY) - y, kIntMax);
+    const long long dx = std::llabs(static_cast<long long>(from.x) - mapPositionX);
+    const long long dy = std::llabs(static_cast<long long>(from.y) - mapPositionY);
+    const int d = held(std::max(dx, dy), kIntMax / 2);
     const int r = std::max(d, kMinScrollDistance);
     if (mapActor) {
         auto* scroll = new BezierMoveModifier(2 * r, this, mapActor.get(), L"", from,

@@ -17,6 +17,7 @@
 #include <cwchar>
 
 #include "adventure/app/MinGame.h"
+#include "adventure/content/BezierMoveModifier.h"
 #include "adventure/content/GameCyclers.h"
 #include "adventure/content/GameSound.h"
 #include "adventure/content/MyButton.h"
@@ -201,7 +202,7 @@ void MinGameScript::EnterMapSequenceState(int state) {
         if (mapActor) mapActor->SetPosition(ts::Point(0, 0));
         const int d = ScrollMapTo(sunstoneTarget.x, sunstoneTarget.y);
         SetState(State::kSunstoneSitesAppear,
-                 int(d * mapScrollTimeTakenMultiplier * kSeqScrollWaitFactor + kSeqScrollWaitMs));
+                 BezierMoveModifier::TimeMs(d * mapScrollTimeTakenMultiplier * kSeqScrollWaitFactor + kSeqScrollWaitMs));
         break;
     }
     case State::kSunstoneSitesAppear:

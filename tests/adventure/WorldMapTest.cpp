@@ -2,6 +2,8 @@
 // placement of locations and arrows, and the level slot bar.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "adventure/content/BezierMoveModifier.h"
 #include "adventure/content/GameFactories.h"
 #include "scene/Cycler.h"
@@ -76,6 +78,25 @@ protected:
     }
 };
 
+TEST(WorldMapScrollTime, AScrollTooLongForAnIntIsHeldAtTheLongestTime) {
+    // Distances from a damaged layout: the time is held within int, and a
+    // time below nothing is none.
+    struct {
+        int distance;
+        int duration;
+    } cases[] = {
+        {100, 580},
+        {2000000000, std::numeric_limits<int>::max()},
+        {std::numeric_limits<int>::max(), std::numeric_limits<int>::max()},
+        {-1000, 0},
+        {std::numeric_limits<int>::min(), 0},
+    };
+    for (const auto& c : cases) {
+        BezierMoveModifier scroll(c.distance, nullptr, nullptr, L"scroll", ts::Point(0, 0), ts::Point(1, 1));
+        EXPECT_EQ(scroll.GetDuration(), c.duration) << c.distance;
+    }
+}
+
 TEST_F(WorldMap, ScrollTimingFollowsTheLongerAxis) {
     struct {
         ts::Point from;
@@ -95,6 +116,28 @@ TEST_F(WorldMap, ScrollTimingFollowsTheLongerAxis) {
         EXPECT_EQ(script->mapPositionY, 300 - c.y);
         ASSERT_NE(Scroll(), nullptr);
         EXPECT_EQ(Scroll()->GetDuration(), c.duration);
+    }
+}
+
+TEST_F(WorldMap, AScrollToAPointFarOutsideTheMapIsHeldWithinInt) {
+    // Map points from a damaged layout, at the ends of int: the position is
+    // held within int, the distance within half of it, the time at its top.
+    constexpr int kMax = std::numeric_limits<int>::max();
+    struct {
+        int x, y;
+        int positionX, positionY;
+    } cases[] = {
+        {std::numeric_limits<int>::min(), 300, kMax, 0},
+        {kMax, std::numeric_limits<int>::min(), 400 - kMax, kMax},
+    };
+    for (const auto& c : cases) {
+        script->mapActor->StopModifiers();
+        script->mapActor->SetPosition(ts::Point(0, 0));
+        EXPECT_EQ(script->ScrollMapTo(c.x, c.y), kMax / 2);
+        EXPECT_EQ(script->mapPositionX, c.positionX);
+        EXPECT_EQ(script->mapPositionY, c.positionY);
+        ASSERT_NE(Scroll(), nullptr);
+        EXPECT_EQ(Scroll()->GetDuration(), kMax);
     }
 }
 

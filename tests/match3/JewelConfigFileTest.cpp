@@ -245,6 +245,18 @@ const std::vector<FragmentCase>& Fragments() {
          EXPECT_EQ(f.menuButtonHotRectDim.size(), 12u);
          EXPECT_NE(log.find("numlevels 14 is outside 0 to 11: 11 levels are read"), std::string::npos) << log;
        }},
+      {"a huge maxroundsperlevel looks for a hundred rounds and reads those there are",
+       "[game]\nnumlevels=2\nmaxroundsperlevel=29999999999999999999\n[level1]\nimg=a\nr1imgkey_back=b\n"
+       "r100imgkey_back=c\nr101imgkey_back=d\n",
+       [](const JewelConfigFile& f, const std::string& log) {
+         EXPECT_EQ(f.maxRoundsPerLevel, JewelConfigFile::kMaxRoundsPerLevel);
+         ASSERT_EQ(f.levels.size(), 1u);
+         ASSERT_EQ(f.levels[0]->rounds.size(), 2u);
+         EXPECT_EQ(f.levels[0]->rounds[1]->number, 100);
+         EXPECT_NE(log.find("maxroundsperlevel 2147483647 is outside 0 to 100: 100 rounds are looked for"),
+                   std::string::npos)
+             << log;
+       }},
       {"a negative numlevels reads no level", "[game]\nnumlevels=-3\n[level1]\nimg=a\n",
        [](const JewelConfigFile& f, const std::string&) {
          EXPECT_EQ(f.numLevels, 0);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 #include "ActorTestSupport.h"
 #include "scene/Cycler.h"
@@ -441,4 +442,18 @@ TEST_F(StateMachineTest, ADelayedRequestWithoutAParentRunsOnTheMachinesOwnClock)
     gFakeNow += 1;
     machine.Update();
     EXPECT_EQ(machine.GetState(), 1);
+}
+
+TEST_F(StateMachineTest, ADelayPastTheClocksRangeWaitsUntilItsEnd) {
+    StateMachineXml machine;
+    machine.SetAutoDelete(false);
+    auto script = ParseElement("<s><state/><state/></s>");
+    machine.LoadStates(*script);
+    gFakeNow += 1000;
+    ASSERT_GT(root->GetTime(), 0);
+    machine.SetState(1, std::numeric_limits<int>::max());
+    EXPECT_EQ(machine.GetDelayDeadline(), std::numeric_limits<int>::max());
+    gFakeNow += 1000000;
+    machine.Update();
+    EXPECT_EQ(machine.GetState(), -1);
 }

@@ -82,21 +82,29 @@ TEST_P(ZipArchiveKinds, EveryEntryReadsBackByItsLowerCasedName)
 {
     const ArchiveKind kind = GetParam();
     const std::string path = MakeArchive("a.zip", kind.password, kind.store);
-    ZipArchive zip;
-    ASSERT_TRUE(zip.Open(kind.password, path.c_str()));
-    for (const auto& [file, content] : Contents()) {
-        std::string key = ZipArchive::LowerName(file);
-        std::replace(key.begin(), key.end(), '\\', '/');
+    const std::string bytes = ReadBytes(path);
+    // The same archive opened from its file and from its bytes in memory.
+    for (bool inMemory : {false, true}) {
+        SCOPED_TRACE(inMemory ? "in memory" : "from the file");
+        ZipArchive zip;
+        ASSERT_TRUE(inMemory ? zip.OpenBytes(kind.password, reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                             bytes.size(), "a.zip")
+                             : zip.Open(kind.password, path.c_str()));
+        EXPECT_EQ(zip.EntryCount(), Contents().size());
+        for (const auto& [file, content] : Contents()) {
+            std::string key = ZipArchive::LowerName(file);
+            std::replace(key.begin(), key.end(), '\\', '/');
+            std::string got;
+            EXPECT_TRUE(Read(zip, key, got)) << file;
+            EXPECT_EQ(got, content) << file;
+            std::uint32_t size = 1234;
+            EXPECT_TRUE(zip.GetEntrySize(key, size));
+            EXPECT_EQ(size, content.size());
+        }
         std::string got;
-        EXPECT_TRUE(Read(zip, key, got)) << file;
-        EXPECT_EQ(got, content) << file;
-        std::uint32_t size = 1234;
-        EXPECT_TRUE(zip.GetEntrySize(key, size));
-        EXPECT_EQ(size, content.size());
+        EXPECT_FALSE(Read(zip, "Data/Hello.TXT", got)) << "the index holds lower-case names only";
+        EXPECT_FALSE(Read(zip, "missing.txt", got));
     }
-    std::string got;
-    EXPECT_FALSE(Read(zip, "Data/Hello.TXT", got)) << "the index holds lower-case names only";
-    EXPECT_FALSE(Read(zip, "missing.txt", got));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ZipArchiveKinds,
@@ -220,16 +228,22 @@ TEST_F(ZipArchiveTest, DamagedOrTruncatedArchiveNeverYieldsWrongBytes)
     }
     for (std::size_t i = 0; i < variants.size(); ++i) {
         WriteBytes(dir / "bad.zip", variants[i]);
-        ZipArchive zip;
-        zip.Open("qopa", (dir / "bad.zip").c_str());
-        for (const auto& [file, content] : Contents()) {
-            std::string key = ZipArchive::LowerName(file);
-            std::replace(key.begin(), key.end(), '\\', '/');
-            std::string got;
-            if (Read(zip, key, got))
-                EXPECT_EQ(got, content) << "variant " << i << " " << file;
+        for (bool inMemory : {false, true}) {
+            ZipArchive zip;
+            if (inMemory)
+                zip.OpenBytes("qopa", reinterpret_cast<const std::uint8_t*>(variants[i].data()), variants[i].size(),
+                              "bad.zip");
             else
-                EXPECT_TRUE(got.empty());
+                zip.Open("qopa", (dir / "bad.zip").c_str());
+            for (const auto& [file, content] : Contents()) {
+                std::string key = ZipArchive::LowerName(file);
+                std::replace(key.begin(), key.end(), '\\', '/');
+                std::string got;
+                if (Read(zip, key, got))
+                    EXPECT_EQ(got, content) << "variant " << i << (inMemory ? " in memory " : " ") << file;
+                else
+                    EXPECT_TRUE(got.empty());
+            }
         }
     }
 }

@@ -3,10 +3,7 @@
 #pragma once
 
 #include <stdlib.h>
-#include <sys/stat.h>
 
-#include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -33,22 +30,6 @@ inline std::string MakeFuzzFolder(const std::string& name) {
     if (made)
         RemoveAtExit(made);
     return made ? std::string(made) : std::string("/tmp");
-}
-
-// A fuzz folder with the game's data and user roots: "<folder>/data",
-// "<folder>/user" and "<folder>/user/Saved Games".
-inline std::string MakeSaveFuzzFolder(const std::string& name) {
-    const std::string folder = MakeFuzzFolder(name);
-    for (const char* sub : {"/data", "/user", "/user/Saved Games"}) ::mkdir((folder + sub).c_str(), 0700);
-    return folder;
-}
-
-// Writes the bytes as the whole file at path (nothing when it cannot open).
-inline void PutFuzzFile(const std::string& path, const uint8_t* data, size_t size) {
-    if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(data, 1, size, f);
-        std::fclose(f);
-    }
 }
 
 }  // namespace kxtest

@@ -1,29 +1,24 @@
 // What the adventure's fuzz targets run on, made once per process: the
-// game's file system over the target's private folder, and for the data
-// readers a display that draws nothing, the image loader and no system
-// cursor to show.
+// game's file system held in memory, and for the data readers a display that
+// draws nothing, the image loader and no system cursor to show.
 #pragma once
-
-#include <sys/stat.h>
 
 #include <string>
 
 #include "scene/CursorActor.h"
-#include "shell/FileSystemWin32.h"
 #include "shell/ImageLoaderDX.h"
 #include "shell/TextUtils.h"
-#include "tests/support/FuzzSupport.h"
+#include "tests/support/MemoryFileSystem.h"
 #include "tests/support/NullDisplay.h"
 
 namespace kxtest {
 
-// Installs the game's file system with its data root at dataRoot and its
-// user root at userRoot (the first call's roots hold for the process).
-inline ts::FileSystemWin32& InstallFuzzFileSystem(const std::string& dataRoot, const std::string& userRoot) {
-    static ts::FileSystemWin32* files = [&] {
-        auto* f = new ts::FileSystemWin32;
-        f->SetDataRoot(ts::ToWide(dataRoot));
-        f->SetUserRoot(ts::ToWide(userRoot).c_str());
+// Installs a file system held in memory as the game's (once per process):
+// the saved-game targets put their input there and read it back without
+// touching the disk.
+inline MemoryFileSystem& InstallMemoryFileSystem() {
+    static MemoryFileSystem* files = [] {
+        auto* f = new MemoryFileSystem;
         ts::SetActiveFileSystem(f);
         return f;
     }();
@@ -31,18 +26,17 @@ inline ts::FileSystemWin32& InstallFuzzFileSystem(const std::string& dataRoot, c
 }
 
 struct ReaderFuzzHost {
-    explicit ReaderFuzzHost(ts::FileSystemWin32& files) : fileSystem(files) {}
-    ts::FileSystemWin32& fileSystem;
+    explicit ReaderFuzzHost(MemoryFileSystem& files) : fileSystem(files) {}
+    MemoryFileSystem& fileSystem;
     NullDisplay display;
     ts::ImageLoaderDX loader;
 };
 
-// The data readers' host over folder as data root and "<folder>/user" as
-// user root.
-inline ReaderFuzzHost& InstallReaderFuzzHost(const std::string& folder) {
-    static ReaderFuzzHost* host = [&] {
-        ::mkdir((folder + "/user").c_str(), 0700);
-        auto* h = new ReaderFuzzHost(InstallFuzzFileSystem(folder, folder + "/user"));
+// The data readers' host over the file system held in memory: a target puts
+// its input in the data root with fileSystem.PutData.
+inline ReaderFuzzHost& InstallReaderFuzzHost() {
+    static ReaderFuzzHost* host = [] {
+        auto* h = new ReaderFuzzHost(InstallMemoryFileSystem());
         CursorActor::SetCursorVisibility([](bool) {});
         return h;
     }();

@@ -3,7 +3,6 @@
 // journal's entries are read and the book is turned through every level,
 // and the shop's price lists are read and every upgrade bought until its
 // top.  Nothing may crash, hang or read out of bounds.
-#include <sys/stat.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -17,25 +16,15 @@
 
 namespace {
 
-const std::string& Folder() {
-    static const std::string folder = [] {
-        const std::string f = kxtest::MakeFuzzFolder("betweenscenesfuzz");
-        ::mkdir((f + "/xml").c_str(), 0700);
-        ::mkdir((f + "/xml/scripts").c_str(), 0700);
-        return f;
-    }();
-    return folder;
-}
-
 // Bounded: a book of many pages turns at most this many times each way.
 constexpr int kMaxTurns = 64;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    kxtest::ReaderFuzzHost& host = kxtest::InstallReaderFuzzHost(Folder());
+    kxtest::ReaderFuzzHost& host = kxtest::InstallReaderFuzzHost();
     for (const char* name : {"journalScript.xml", "upgradeScript.xml"})
-        kxtest::PutFuzzFile(Folder() + "/xml/scripts/" + name, data, size);
+        host.fileSystem.PutData(L"xml/scripts/" + ts::ToWide(name), data, size);
 
     // A new manager each run: the documents are cached by address.
     ResourceManager manager(&host.loader, &host.display, &host.fileSystem);

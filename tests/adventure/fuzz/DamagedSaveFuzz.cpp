@@ -4,7 +4,6 @@
 // bytes are themselves a sound file, every player and the level the backups
 // held survive.
 #include <cstdint>
-#include <filesystem>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -14,11 +13,6 @@
 #include "tests/adventure/fuzz/AdventureFuzzHost.h"
 
 namespace {
-
-const std::string& DamageFolder() {
-    static const std::string folder = kxtest::MakeSaveFuzzFolder("damagedsavefuzz");
-    return folder;
-}
 
 std::unique_ptr<MinGameScript> NewDamageScript() {
     auto s = std::make_unique<MinGameScript>();
@@ -59,15 +53,16 @@ bool SoundSave(TiXmlNode* root) { return savecheck::SoundGameSave(root, 2); }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1u << 16)) return 0;
-    const std::string& folder = DamageFolder();
-    kxtest::InstallFuzzFileSystem(folder + "/data", folder + "/user");
-    const std::string saves = folder + "/user/Saved Games/";
-    std::error_code ec;
-    std::filesystem::remove_all(saves, ec);
-    std::filesystem::create_directories(saves, ec);
-    WriteSoundFiles();
-    kxtest::PutFuzzFile(saves + "Profiles.xml", data, size);
-    kxtest::PutFuzzFile(saves + "Ann.xml", data, size);
+    kxtest::MemoryFileSystem& files = kxtest::InstallMemoryFileSystem();
+    // The sound files and their backups are written once; each input starts
+    // from them.
+    static const kxtest::MemoryFileSystem::UserState sound = [&] {
+        WriteSoundFiles();
+        return files.SaveUser();
+    }();
+    files.RestoreUser(sound);
+    files.PutUser(L"Saved Games\\Profiles.xml", data, size);
+    files.PutUser(L"Saved Games\\Ann.xml", data, size);
 
     {
         auto s = NewDamageScript();

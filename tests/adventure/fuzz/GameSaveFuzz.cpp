@@ -3,7 +3,6 @@
 // "Saved Games\highScores.xml"; the saved game is loaded over a small level
 // (which rebuilds its scene and inventory) and the table is loaded and
 // updated.  Counts in the file must never drive a loop past its elements.
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -17,11 +16,6 @@
 #include "tests/adventure/fuzz/AdventureFuzzHost.h"
 
 namespace {
-
-const std::string& GameSaveFolder() {
-    static const std::string folder = kxtest::MakeSaveFuzzFolder("gamesavefuzz");
-    return folder;
-}
 
 // Two levels of two locations, each screen with a few objects.
 void MakeGameSaveLevels(MinGameScript& script) {
@@ -56,11 +50,10 @@ void MakeGameSaveLevels(MinGameScript& script) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1u << 20)) return 0;
-    const std::string& folder = GameSaveFolder();
-    kxtest::InstallFuzzFileSystem(folder + "/data", folder + "/user");
-    const std::string saves = folder + "/user/Saved Games/";
-    kxtest::PutFuzzFile(saves + "Ann.xml", data, size);
-    kxtest::PutFuzzFile(saves + "highScores.xml", data, size);
+    kxtest::MemoryFileSystem& files = kxtest::InstallMemoryFileSystem();
+    files.ClearUser();
+    files.PutUser(L"Saved Games\\Ann.xml", data, size);
+    files.PutUser(L"Saved Games\\highScores.xml", data, size);
 
     auto script = std::make_unique<MinGameScript>();
     MakeGameSaveLevels(*script);

@@ -3,7 +3,6 @@
 // three are read into a fresh game-flow object; then the voice-line pool is
 // filled and drawn from with the scrolling screen's music.  Nothing may
 // crash, hang or read out of bounds.
-#include <sys/stat.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -14,24 +13,10 @@
 #include "scene/ResourceManager.h"
 #include "tests/adventure/fuzz/AdventureFuzzHost.h"
 
-namespace {
-
-const std::string& LevelFuzzFolder() {
-    static const std::string folder = [] {
-        const std::string f = kxtest::MakeFuzzFolder("leveldatafuzz");
-        for (const char* sub : {"/xml", "/xml/scripts", "/xml/scripts/HOG_Screens", "/xml/scripts/SS_Screens"})
-            ::mkdir((f + sub).c_str(), 0700);
-        return f;
-    }();
-    return folder;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    kxtest::ReaderFuzzHost& host = kxtest::InstallReaderFuzzHost(LevelFuzzFolder());
+    kxtest::ReaderFuzzHost& host = kxtest::InstallReaderFuzzHost();
     for (const char* name : {"levels.xml", "HOG_Screens/phuket.xml", "SS_Screens/boat_1.xml"})
-        kxtest::PutFuzzFile(LevelFuzzFolder() + "/xml/scripts/" + name, data, size);
+        host.fileSystem.PutData(L"xml/scripts/" + ts::ToWide(name), data, size);
 
     // A new manager each run: the documents are cached by address.
     ResourceManager manager(&host.loader, &host.display, &host.fileSystem);

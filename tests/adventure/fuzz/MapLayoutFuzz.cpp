@@ -3,7 +3,6 @@
 // for a level with every location active, then the sunstone sequence, the
 // first-visit intro and a drag and press run over what was built.  Nothing
 // may crash, hang or read out of bounds.
-#include <sys/stat.h>
 
 #include <cstdint>
 #include <memory>
@@ -19,16 +18,6 @@
 
 namespace {
 
-const std::string& MapFuzzFolder() {
-    static const std::string folder = [] {
-        const std::string f = kxtest::MakeFuzzFolder("maplayoutfuzz");
-        ::mkdir((f + "/xml").c_str(), 0700);
-        ::mkdir((f + "/xml/scripts").c_str(), 0700);
-        return f;
-    }();
-    return folder;
-}
-
 void MapFuzzPointer(MinGameScript& script, int kind, int x, int y) {
     InputEvent event;
     event.SetType(kind);
@@ -39,8 +28,8 @@ void MapFuzzPointer(MinGameScript& script, int kind, int x, int y) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    kxtest::ReaderFuzzHost& host = kxtest::InstallReaderFuzzHost(MapFuzzFolder());
-    kxtest::PutFuzzFile(MapFuzzFolder() + "/xml/scripts/mapScript.xml", data, size);
+    kxtest::ReaderFuzzHost& host = kxtest::InstallReaderFuzzHost();
+    host.fileSystem.PutData(L"xml/scripts/mapScript.xml", data, size);
 
     // A new manager each run: the documents are cached by address.
     ResourceManager manager(&host.loader, &host.display, &host.fileSystem);

@@ -2,7 +2,6 @@
 // "Saved Games\LatestUser.xml" and "Saved Games\Profiles.xml": no crash, no
 // hang, volumes are what a whole percent gives, and the profiles read never
 // outnumber the keys the file holds.
-#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdint>
@@ -15,11 +14,6 @@
 #include "tests/adventure/fuzz/AdventureFuzzHost.h"
 
 namespace {
-
-const std::string& PlayersFolder() {
-    static const std::string folder = kxtest::MakeSaveFuzzFolder("playersfuzz");
-    return folder;
-}
 
 // Child elements of the file's first node, counted as the reader does.
 size_t KeysIn(const uint8_t* data, size_t size) {
@@ -35,11 +29,11 @@ size_t KeysIn(const uint8_t* data, size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1u << 20)) return 0;
-    const std::string& folder = PlayersFolder();
-    kxtest::InstallFuzzFileSystem(folder + "/data", folder + "/user");
+    kxtest::MemoryFileSystem& files = kxtest::InstallMemoryFileSystem();
     static MinGameScript* script = new MinGameScript();
-    kxtest::PutFuzzFile(folder + "/user/Saved Games/LatestUser.xml", data, size);
-    kxtest::PutFuzzFile(folder + "/user/Saved Games/Profiles.xml", data, size);
+    files.ClearUser();
+    files.PutUser(L"Saved Games\\LatestUser.xml", data, size);
+    files.PutUser(L"Saved Games\\Profiles.xml", data, size);
     script->LoadLatestUser();
     for (double volume : {script->musicVolume, script->environmentsVolume, script->sfxVolume}) {
         const double percent = volume * 100.0;

@@ -3,7 +3,6 @@
 // all nine blocks are read into a fresh game-flow object, then the numbers
 // are formatted with whatever separator was read and the promotion window
 // is asked.  Nothing may crash, hang or read out of bounds.
-#include <sys/stat.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -15,24 +14,10 @@
 #include "scene/RootItem.h"
 #include "tests/adventure/fuzz/AdventureFuzzHost.h"
 
-namespace {
-
-const std::string& Folder() {
-    static const std::string folder = [] {
-        const std::string f = kxtest::MakeFuzzFolder("scriptvarfuzz");
-        ::mkdir((f + "/xml").c_str(), 0700);
-        ::mkdir((f + "/xml/scripts").c_str(), 0700);
-        return f;
-    }();
-    return folder;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    kxtest::ReaderFuzzHost& host = kxtest::InstallReaderFuzzHost(Folder());
+    kxtest::ReaderFuzzHost& host = kxtest::InstallReaderFuzzHost();
     for (const char* name : {"guiScript.xml", "upgradeScript.xml", "scoreScript.xml"})
-        kxtest::PutFuzzFile(Folder() + "/xml/scripts/" + name, data, size);
+        host.fileSystem.PutData(L"xml/scripts/" + ts::ToWide(name), data, size);
 
     // A new manager each run: the documents are cached by address.
     ResourceManager manager(&host.loader, &host.display, &host.fileSystem);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "framework/scene/SWFHelper.h"
+#include "tests/framework/fuzz/FuzzDebugNames.h"
 #include "tests/framework/support/FakeFlashPlayer.h"
 
 namespace {
@@ -19,6 +20,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   gPlayer = new flashtest::FakeFlashPlayer();
   RegisterFlashPlayerControl(gPlayer);
   BindFlashPlayerControl();
+  kxtest::FillDebugNameSlots();
   return 0;
 }
 

@@ -9,6 +9,7 @@
 #include "framework/core/Framework.h"
 #include "match3/JewelConfigFile.h"
 #include "match3/JewelGameLogic.h"
+#include "tests/framework/fuzz/FuzzDebugNames.h"
 #include "tests/match3/JewelTestRound.h"
 
 namespace {
@@ -44,6 +45,11 @@ struct Fixture {
 };
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  kxtest::FillDebugNameSlots();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static Fixture fixture;

@@ -2,27 +2,23 @@
 // XmlData (every element's attributes read as each type, child paths, copies)
 // and the same document as a resource list through the resource manager,
 // whose images, fonts, strings and XML documents are then loaded.  The
-// input is also on disk as an image and as an XML file, so definitions that
-// name "in.png" or "in.xml" read it (image decoding itself has a target of
-// its own).
-#include <stdlib.h>
-#include <unistd.h>
+// input is also in the (in-memory) data folder as an image and as an XML
+// file, so definitions that name "in.png" or "in.xml" read it (image
+// decoding itself has a target of its own).
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstdio>
 #include <memory>
 #include <set>
-#include <filesystem>
 #include <string>
 
 #include "scene/ResAnim.h"
 #include "scene/ResourceManager.h"
 #include "scene/XmlData.h"
-#include "shell/FileSystemWin32.h"
 #include "shell/ImageLoaderDX.h"
 #include "shell/TextUtils.h"
-#include "tests/support/FuzzSupport.h"
+#include "tests/support/MemoryFileSystem.h"
 #include "tests/support/NullDisplay.h"
 
 namespace {
@@ -30,18 +26,6 @@ namespace {
 // Nothing deeper is walked: real documents are a few levels deep.
 constexpr int kMaxDepth = 12;
 constexpr int kMaxElements = 400;
-
-const std::string& Folder() {
-    static const std::string folder = kxtest::MakeFuzzFolder("scenefuzz");
-    return folder;
-}
-
-void Put(const std::string& name, const uint8_t* data, size_t size) {
-    if (std::FILE* f = std::fopen((Folder() + "/" + name).c_str(), "wb")) {
-        std::fwrite(data, 1, size, f);
-        std::fclose(f);
-    }
-}
 
 void Walk(XmlData& xml, int depth, int& budget, std::set<std::wstring>& ids) {
     if (depth > kMaxDepth || --budget < 0)
@@ -82,17 +66,15 @@ void Walk(XmlData& xml, int depth, int& budget, std::set<std::wstring>& ids) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1u << 20))
         return 0;
-    static ts::FileSystemWin32* files = [] {
-        auto* f = new ts::FileSystemWin32;
-        f->SetDataRoot(ts::ToWide(Folder()));
-        f->SetUserRoot(nullptr);
+    static kxtest::MemoryFileSystem* files = [] {
+        auto* f = new kxtest::MemoryFileSystem;
         ts::SetActiveFileSystem(f);
         return f;
     }();
     static ts::ImageLoaderDX loader;
     static kxtest::NullDisplay display;
-    Put("in.xml", data, size);
-    Put("in.png", data, size);
+    files->PutData(L"in.xml", data, size);
+    files->PutData(L"in.png", data, size);
 
     const std::string text(reinterpret_cast<const char*>(data), size);
     XmlData xml;

@@ -1,16 +1,16 @@
-// Feeds arbitrary bytes to the data archive as the file system mounts it:
-// the directory, each entry it names (found through the lower-cased index),
+// Feeds arbitrary bytes to the data archive, read from memory: the
+// directory, each entry it names (found through the lower-cased index),
 // stored and deflated data, the traditional encryption and sizes that lie.
+// The archive mounted by the file system, read from a file, has a slower
+// target of its own (ArchiveMountFuzz).
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <set>
 #include <string>
 
-#include "shell/FileSystemWin32.h"
 #include "shell/TextUtils.h"
 #include "shell/ZipArchive.h"
-#include "tests/shell/fuzz/FuzzSupport.h"
 
 namespace {
 
@@ -32,15 +32,12 @@ std::set<std::string> DirectoryNames(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string& folder = shellfuzz::WorkFolder();
-    if (!shellfuzz::WriteFile(folder + "/data.zip", data, size))
-        return 0;
     const std::set<std::string> names = DirectoryNames(data, size);
 
     // The archive itself, with and without the password.
     for (const char* password : {"qopa", static_cast<const char*>(nullptr)}) {
         ZipArchive archive;
-        if (!archive.Open(password, (folder + "/data.zip").c_str()))
+        if (!archive.OpenBytes(password, data, size, "data.zip"))
             continue;
         for (const std::string& name : names) {
             std::uint32_t stated = 0;
@@ -52,17 +49,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 archive.CloseEntry();
             }
         }
-    }
-
-    // Through the file system, as every read of the game goes.
-    ts::FileSystemWin32 files;
-    files.SetDataRoot(ts::ToWide(folder));
-    files.MountArchive("qopa", L"data.zip");
-    for (const std::string& name : names) {
-        ts::ByteVector out;
-        files.ReadAll(out, ts::ToWide(name));
-        std::uint32_t size32 = 0;
-        files.QuerySize(ts::ToWide(name), size32);
     }
     return 0;
 }

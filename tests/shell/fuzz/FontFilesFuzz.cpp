@@ -1,8 +1,6 @@
 // Feeds arbitrary bytes to the readers of a font's files: the TrueType name
 // table, and a bitmap font cache (the atlas image and the glyph map) loaded
 // and then used to measure and lay out text, with and without an outline.
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -10,12 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "shell/FileSystemWin32.h"
 #include "shell/Font.h"
 #include "shell/FontTrueTypeNames.h"
 #include "shell/ImageLoaderDX.h"
 #include "shell/TextUtils.h"
-#include "tests/shell/fuzz/FuzzSupport.h"
+#include "tests/support/MemoryFileSystem.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1u << 20))
@@ -32,16 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ts::Rect glyphs[ts::kGlyphCount];
     ts::DecodeGlyphMap(map, glyphs);
 
-    const std::string& folder = shellfuzz::WorkFolder();
-    static const bool made = [&] {
-        return ::mkdir((folder + "/user").c_str(), 0700) == 0 && ::mkdir((folder + "/user/fonts").c_str(), 0700) == 0;
-    }();
-    (void)made;
-    shellfuzz::WriteFile(folder + "/user/fonts/f.png", data, size);
-    shellfuzz::WriteFile(folder + "/user/fonts/f.map", map.data(), map.size());
-    ts::FileSystemWin32 files;
-    files.SetDataRoot(ts::ToWide(folder + "/data"));
-    files.SetUserRoot(ts::ToWide(folder + "/user").c_str());
+    // The cache's files sit in the player's folder, here held in memory.
+    static kxtest::MemoryFileSystem files;
+    files.ClearUser();
+    files.PutUser(L"fonts/f.png", data, size);
+    files.PutUser(L"fonts/f.map", map.data(), map.size());
     static ts::ImageLoaderDX loader;
     for (float outline : {0.0f, 1.5f}) {
         ts::FontDesc desc;
@@ -61,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (wchar_t c = 0; c < 300; c += 37)
             font.GetGlyphRect(c);
         // The outline atlas this wrote is read back on the next pass.
-        ::unlink((folder + "/user/" + ts::ToNarrow(ts::FontOutlinePath(L"f", outline))).c_str());
+        files.RemoveFile(ts::FontOutlinePath(L"f", outline));
     }
     return 0;
 }

@@ -5,19 +5,18 @@
 #include <string>
 
 #include "shell/ConfigSection.h"
-#include "shell/FileSystemWin32.h"
 #include "shell/OptionList.h"
 #include "shell/PlayerList.h"
 #include "shell/TextUtils.h"
-#include "tests/shell/fuzz/FuzzSupport.h"
+#include "tests/support/MemoryFileSystem.h"
 
 namespace {
 
-ts::FileSystemWin32& Files() {
-    static ts::FileSystemWin32* files = [] {
-        auto* f = new ts::FileSystemWin32;
-        f->SetDataRoot(ts::ToWide(shellfuzz::WorkFolder()));
-        f->SetUserRoot(nullptr);  // the user root is the data root
+// The stores read and write through the game's file system; here it is held
+// in memory, and the input stands as the player's own file.
+kxtest::MemoryFileSystem& Files() {
+    static kxtest::MemoryFileSystem* files = [] {
+        auto* f = new kxtest::MemoryFileSystem;
         ts::SetActiveFileSystem(f);
         return f;
     }();
@@ -55,15 +54,14 @@ void Sections(const std::string& text) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1u << 20))
         return 0;
-    ts::FileSystemWin32& files = Files();
-    (void)files;
-    const std::string& folder = shellfuzz::WorkFolder();
+    kxtest::MemoryFileSystem& files = Files();
+    files.ClearUser();
     const std::string text(reinterpret_cast<const char*>(data), size);
 
-    shellfuzz::WriteFile(folder + "/settings.cfg", data, size);
+    files.PutUser(L"settings.cfg", data, size);
     Sections(text);
 
-    shellfuzz::WriteFile(folder + "/options.cfg", data, size);
+    files.PutUser(L"options.cfg", data, size);
     {
         ts::OptionList options;
         options.SetPath(L"options.cfg");
@@ -78,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
 
-    shellfuzz::WriteFile(folder + "/players.xml", data, size);
+    files.PutUser(L"players.xml", data, size);
     {
         ts::PlayerList players;
         players.SetPath(L"players.xml");
