@@ -7,6 +7,7 @@
 #include "match3/JewelBoardHost.h"
 #include "match3/JewelGame.h"
 #include "match3/JewelGameLogic.h"
+#include "match3/JewelMoveRanking.h"
 #include "match3/JewelSkillLevels.h"
 #include "match3/meta/JewelOpponentSource.h"
 #include "match3/meta/MoveInfo.h"
@@ -201,19 +202,9 @@ int JewelMoverAI::RankMoves() {
   const int n = static_cast<int>(std::min(first.size(), second.size()));
   // 1. The default.
   const int fallback = n == 0 ? -1 : n == 1 ? 0 : Framework::RandInt(0, n - 1);
-  // 2. Free gold that lines up where it lands.
-  const int kind = FreeGoldKind();
-  for (int i = 0; i < n; ++i) {
-    const FrPoint a = first[static_cast<size_t>(i)], b = second[static_cast<size_t>(i)];
-    if ((_board->GetItem(a.x, a.y) == kind && WouldLineUp(kind, b.x, b.y, a.x, a.y)) ||
-        (_board->GetItem(b.x, b.y) == kind && WouldLineUp(kind, a.x, a.y, b.x, b.y)))
-      return i;
-  }
-  // 3. A move into an empty cell.
-  for (int i = 0; i < n; ++i) {
-    const FrPoint a = first[static_cast<size_t>(i)], b = second[static_cast<size_t>(i)];
-    if (_board->GetItem(a.x, a.y) == 0 || _board->GetItem(b.x, b.y) == 0) return i;
-  }
+  // 2. Free gold that lines up where it lands; 3. a move into an empty cell.
+  const int goldOrEmpty = jewelranking::GoldOrEmptyMove(*_board, first, second, FreeGoldKind());
+  if (goldOrEmpty >= 0) return goldOrEmpty;
   // 4. A move touching a target, targets in their order.
   for (const FrPoint& target : _targets)
     for (int i = 0; i < n; ++i)
@@ -222,15 +213,7 @@ int JewelMoverAI::RankMoves() {
 }
 
 bool JewelMoverAI::WouldLineUp(int kind, int column, int row, int fromColumn, int fromRow) {
-  if (!_board) return false;
-  auto is = [&](int c, int r) { return _board->GetItem(c, r) == kind; };
-  const int h[3][2] = {{column - 2, column - 1}, {column + 1, column + 2}, {column - 1, column + 1}};
-  for (const auto& p : h)
-    if (p[0] != fromColumn && p[1] != fromColumn && is(p[0], row) && is(p[1], row)) return true;
-  const int v[3][2] = {{row - 2, row - 1}, {row + 1, row + 2}, {row - 1, row + 1}};
-  for (const auto& p : v)
-    if (p[0] != fromRow && p[1] != fromRow && is(column, p[0]) && is(column, p[1])) return true;
-  return false;
+  return _board && jewelranking::WouldLineUp(*_board, kind, column, row, fromColumn, fromRow);
 }
 
 bool JewelMoverAI::HasItem(int column, int row) const { return _board && _board->GetItem(column, row) > 0; }

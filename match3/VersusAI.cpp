@@ -9,6 +9,7 @@
 #include "match3/JewelConfigFile.h"
 #include "match3/JewelGame.h"
 #include "match3/JewelGameLogic.h"
+#include "match3/JewelMoveRanking.h"
 #include "match3/JewelSkillLevels.h"
 #include "match3/JewelSpace.h"
 #include "match3/RoundRecord.h"
@@ -167,19 +168,9 @@ int VersusAI::RankMoves() {
   // 1. The default.
   const int fallback = n == 0 ? -1 : n == 1 ? 0 : Framework::RandInt(0, n - 1);
   if (n == 0) return fallback;
-  // 2. Free gold that lines up where it lands.
-  const int kind = FreeGoldKind();
-  for (int i = 0; i < n; ++i) {
-    const FrPoint a = first[static_cast<size_t>(i)], b = second[static_cast<size_t>(i)];
-    if ((logic->GetItem(a.x, a.y) == kind && WouldLineUp(kind, b.x, b.y, a.x, a.y)) ||
-        (logic->GetItem(b.x, b.y) == kind && WouldLineUp(kind, a.x, a.y, b.x, b.y)))
-      return i;
-  }
-  // 3. A move into an empty cell.
-  for (int i = 0; i < n; ++i) {
-    const FrPoint a = first[static_cast<size_t>(i)], b = second[static_cast<size_t>(i)];
-    if (logic->GetItem(a.x, a.y) == 0 || logic->GetItem(b.x, b.y) == 0) return i;
-  }
+  // 2. Free gold that lines up where it lands; 3. a move into an empty cell.
+  const int goldOrEmpty = jewelranking::GoldOrEmptyMove(*logic, first, second, FreeGoldKind());
+  if (goldOrEmpty >= 0) return goldOrEmpty;
   // 4. Greedy over every move, or the best move through a target.
   const int greed = GreedPercent();
   const int chosen = greed < Framework::RandInt(1, 100) ? BestGain(true) : BestGain(false);
@@ -189,15 +180,7 @@ int VersusAI::RankMoves() {
 
 bool VersusAI::WouldLineUp(int kind, int column, int row, int fromColumn, int fromRow) {
   JewelGameLogic* logic = Logic();
-  if (!logic) return false;
-  auto is = [&](int c, int r) { return logic->GetItem(c, r) == kind; };
-  const int h[3][2] = {{column - 2, column - 1}, {column + 1, column + 2}, {column - 1, column + 1}};
-  for (const auto& p : h)
-    if (p[0] != fromColumn && p[1] != fromColumn && is(p[0], row) && is(p[1], row)) return true;
-  const int v[3][2] = {{row - 2, row - 1}, {row + 1, row + 2}, {row - 1, row + 1}};
-  for (const auto& p : v)
-    if (p[0] != fromRow && p[1] != fromRow && is(column, p[0]) && is(column, p[1])) return true;
-  return false;
+  return logic && jewelranking::WouldLineUp(*logic, kind, column, row, fromColumn, fromRow);
 }
 
 bool VersusAI::HasItem(int column, int row) const {

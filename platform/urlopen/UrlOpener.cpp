@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <thread>
 
+#include "platform/text/Utf8.h"
+
 extern char** environ;
 
 namespace urlopen {
@@ -76,25 +78,7 @@ void SetSpawner(Spawner spawner) { gSpawner.store(spawner, std::memory_order_rel
 std::string ToUtf8(const std::wstring& text) {
   std::string out;
   out.reserve(text.size());
-  for (wchar_t wc : text) {
-    unsigned c = static_cast<unsigned>(wc);
-    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
+  for (wchar_t wc : text) kxtext::AppendUtf8(out, static_cast<char32_t>(static_cast<unsigned>(wc)));
   return out;
 }
 
