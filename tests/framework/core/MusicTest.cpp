@@ -12,37 +12,11 @@
 #include "framework/core/Sound.h"
 #include "tests/framework/support/EngineTestSupport.h"
 #include "tests/framework/support/TestSupport.h"
+#include "tests/framework/support/WavTestSupport.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// A mono 16-bit PCM WAV of `ms` milliseconds of silence.
-std::string SilentWav(int ms) {
-  const uint32_t frames = 22050u * static_cast<uint32_t>(ms) / 1000u;
-  const uint32_t bytes = frames * 2;
-  std::string out = "RIFF";
-  auto u32 = [&out](uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-  };
-  auto u16 = [&out](uint16_t v) {
-    out.push_back(static_cast<char>(v & 0xFF));
-    out.push_back(static_cast<char>(v >> 8));
-  };
-  u32(36 + bytes);
-  out += "WAVEfmt ";
-  u32(16);
-  u16(1);
-  u16(1);
-  u32(22050);
-  u32(44100);
-  u16(2);
-  u16(16);
-  out += "data";
-  u32(bytes);
-  out.append(bytes, '\0');
-  return out;
-}
 
 class MusicTest : public ::testing::Test {
  protected:
@@ -54,7 +28,7 @@ class MusicTest : public ::testing::Test {
     fs::create_directories(root);
     saved = fs::current_path();
     fs::current_path(root);
-    testsupport::WriteAll("Theme.wav", SilentWav(3000));
+    testsupport::WriteAll("Theme.wav", wavtest::MonoWav(3000));
     ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0);
     ASSERT_TRUE(Audio::Open(256, 22050, AUDIO_S16SYS, 2));
   }

@@ -21,40 +21,12 @@
 #include "framework/core/SoundConfigHandler.h"
 #include "tests/framework/support/EngineTestSupport.h"
 #include "tests/framework/support/TestSupport.h"
+#include "tests/framework/support/WavTestSupport.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using enginetest::Now;
-
-// A mono 16-bit PCM WAV of `ms` milliseconds of a quiet square wave.
-std::string Wav(int ms) {
-  const uint32_t rate = 22050;
-  const uint32_t frames = rate * static_cast<uint32_t>(ms) / 1000;
-  const uint32_t bytes = frames * 2;
-  std::string out;
-  auto u32 = [&out](uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-  };
-  auto u16 = [&out](uint16_t v) {
-    out.push_back(static_cast<char>(v & 0xFF));
-    out.push_back(static_cast<char>(v >> 8));
-  };
-  out += "RIFF";
-  u32(36 + bytes);
-  out += "WAVEfmt ";
-  u32(16);
-  u16(1);
-  u16(1);
-  u32(rate);
-  u32(rate * 2);
-  u16(2);
-  u16(16);
-  out += "data";
-  u32(bytes);
-  for (uint32_t i = 0; i < frames; ++i) u16(static_cast<uint16_t>((i / 25) % 2 ? 2000 : -2000));
-  return out;
-}
 
 struct Heard {
   std::wstring what;
@@ -118,7 +90,7 @@ class SoundTest : public ::testing::Test {
     Sound::SoundMap map;
     for (const std::wstring& name : names) {
       const std::string file = "sfx/" + NativePath::Narrow(name) + ".wav";
-      testsupport::WriteAll(file, Wav(ms));
+      testsupport::WriteAll(file, wavtest::MonoWav(ms, true));
       sounds.push_back(std::make_unique<Sound>(NativePath::FromUtf8(file).c_str(), true));
       map[name] = sounds.back().get();
     }
@@ -375,7 +347,7 @@ TEST_F(SoundTest, TooLongFileNameIsRefused) {
 
 TEST_F(SoundTest, SettingsFileRegistersAndReleasesItsSounds) {
   ConfigFile::TurnEncryption(false);
-  testsupport::WriteAll("sfx/Click.wav", Wav(40));
+  testsupport::WriteAll("sfx/Click.wav", wavtest::MonoWav(40, true));
   testsupport::WriteAll("snd.cfg", "[sounds]\nclick=SFX\\click.wav,64\n");
   handler = std::make_unique<SoundConfigHandler>();
   ConfigFile::SetSoundHandler(handler.get());

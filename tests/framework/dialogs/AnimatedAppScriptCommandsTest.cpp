@@ -13,6 +13,7 @@
 #include "framework/scene/CastMemberText.h"
 #include "tests/framework/dialogs/AnimatedScriptSupport.h"
 #include "tests/support/TestFonts.h"
+#include "tests/framework/support/WavTestSupport.h"
 
 namespace animtest {
 namespace {
@@ -192,38 +193,12 @@ TEST_F(AnimatedAppScriptCommandTest, APlaceholderEntryMakesASpriteThatDrawsNothi
 
 // ---- sounds, music, subtitles ---------------------------------------------------------
 
-std::string SilentWav(int ms) {
-  const uint32_t frames = 22050u * static_cast<uint32_t>(ms) / 1000u;
-  const uint32_t bytes = frames * 2;
-  std::string out = "RIFF";
-  auto u32 = [&out](uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-  };
-  auto u16 = [&out](uint16_t v) {
-    out.push_back(static_cast<char>(v & 0xFF));
-    out.push_back(static_cast<char>(v >> 8));
-  };
-  u32(36 + bytes);
-  out += "WAVEfmt ";
-  u32(16);
-  u16(1);
-  u16(1);
-  u32(22050);
-  u32(44100);
-  u16(2);
-  u16(16);
-  out += "data";
-  u32(bytes);
-  out.append(bytes, '\0');
-  return out;
-}
-
 class AnimatedAppScriptAudioTest : public AnimatedScriptFixture {
  protected:
   void SetUp() override {
     AnimatedScriptFixture::SetUp();
-    WriteFile("ding.wav", SilentWav(2000));
-    WriteFile("tune.wav", SilentWav(5000));
+    WriteFile("ding.wav", wavtest::MonoWav(2000));
+    WriteFile("tune.wav", wavtest::MonoWav(5000));
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0);
     ASSERT_TRUE(Audio::Open(256, 22050, AUDIO_S16SYS, 2));
   }
