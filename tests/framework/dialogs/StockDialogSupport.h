@@ -24,6 +24,7 @@
 #include "framework/dialogs/DialogItem.h"
 #include "platform/imaging/ImagingPicture.h"
 #include "tests/framework/dialogs/DescriptionSupport.h"
+#include "tests/framework/dialogs/DialogShowSupport.h"
 #include "tests/framework/support/FrameworkTestSupport.h"
 #include "tests/framework/support/TestSupport.h"
 
@@ -91,6 +92,7 @@ class StockFixture : public desctest::DescriptionFixture {
     cast->ForceDialogsDispose(true);
     script.reset();
     cast.reset();
+    layouts.clear();  // after the boxes, before the fonts close
     fw.reset();
     DescriptionFixture::TearDown();
   }
@@ -133,7 +135,9 @@ class StockFixture : public desctest::DescriptionFixture {
     ClickAt(x, y);
   }
   void Key(int key, unsigned short character = 0) {
-    cast->KeyDown(static_cast<SDLKey>(key), static_cast<SDLMod>(0), character, character != 0);
+    // Through the manager, which tells the dialogs which keys are letters
+    // and digits.
+    manager->KeyDown(static_cast<SDLKey>(key), static_cast<SDLMod>(0), character);
   }
   void Type(const std::string& text) {
     for (char c : text) Key(static_cast<unsigned char>(c), static_cast<unsigned short>(static_cast<unsigned char>(c)));
@@ -162,6 +166,8 @@ class StockFixture : public desctest::DescriptionFixture {
   std::unique_ptr<fwtest::TestFramework> fw;
   std::unique_ptr<RecordingScript> script;
   std::string home;
+  // Layouts the test owns (those the script holds are the script's).
+  std::vector<std::unique_ptr<ConfigFile>> layouts;
 };
 
 }  // namespace stocktest
