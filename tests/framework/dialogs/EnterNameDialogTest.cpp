@@ -4,6 +4,7 @@
 // timeline, the trimmed name, the typing filter; and its picture.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,7 +19,7 @@ using desctest::FontKeys;
 using stocktest::DialogSection;
 using Names = std::vector<std::wstring>;
 
-std::string Layout(const std::string& limit) {
+std::string EnterNameBoxLayout(const std::string& limit) {
   return DialogSection(320, 220, "2=ok\n3=cancel\n") +
          "[ok]\ntype=button\nid=1\nexitcode=1\nimg=img/button.bmp\npos=70,160\nenter=1\n"
          "[cancel]\ntype=button\nid=2\nexitcode=2\nimg=img/button.bmp\npos=190,160\nesc=1\n"
@@ -36,7 +37,7 @@ std::string Layout(const std::string& limit) {
 class EnterNameTest : public stocktest::StockFixture {
  protected:
   ConfigFileEnterNameDialog* Load(const std::string& limit) {
-    WriteFile("cfg/dentername.cfg", Layout(limit));
+    WriteFile("cfg/dentername.cfg", EnterNameBoxLayout(limit));
     auto* layout = new ConfigFileEnterNameDialog(L"cfg/dentername.cfg", nullptr, false);
     layouts.emplace_back(layout);
     return layout;
@@ -105,6 +106,9 @@ TEST_F(EnterNameTest, RefusalsShowTheirMessageForTwoSecondsThenTheHint) {
 }
 
 TEST_F(EnterNameTest, OnlyAToZAreFoldedWhenNamesAreCompared) {
+  // Whatever the character set the player's system folds.
+  const std::string before = std::setlocale(LC_CTYPE, nullptr);
+  std::setlocale(LC_CTYPE, "C.UTF-8");
   EXPECT_EQ(EnterNameDialog::FoldAsciiCase(L"AbZ_9"), L"abz_9");
   // Letters beyond one byte stay as they are: "Éva" is not "éva".
   EXPECT_EQ(EnterNameDialog::FoldAsciiCase(L"\u00c9va \u0100"), L"\u00c9va \u0100");
@@ -115,6 +119,7 @@ TEST_F(EnterNameTest, OnlyAToZAreFoldedWhenNamesAreCompared) {
   box.SetTextInputString(L"zO\u0101");
   EXPECT_FALSE(box.ValidateCloseDialog(1)) << "the same name but for A to Z";
   EXPECT_EQ(box.GetMessageLine()->GetText(), L"That name is taken.");
+  std::setlocale(LC_CTYPE, before.c_str());
 }
 
 TEST_F(EnterNameTest, AnAcceptedNameIsTrimmedAndClosesTheBox) {

@@ -62,10 +62,10 @@ std::string EnterNameLayout() {
 
 std::string DeleteNameLayout() {
   return DialogSection(320, 170) +
-         "[bodytext]\ntype=textbox\ntext=The player's progress will be lost.\npos=20,24\ndim=280,40\n" + FontKeys() +
-         "[deletetext]\ntype=label\npos=20,70\ndim=280,20\n" + FontKeys() +
-         "[yesbutton]\ntype=button\nimg=img/button.bmp\npos=70,110\nenter=1\n"
-         "[nobutton]\ntype=button\nimg=img/button.bmp\npos=190,110\nesc=1\n";
+         "[bodytext]\nstr=The player's progress will be lost.\npos=20,24\ndim=280,40\n" + FontKeys() +
+         "[deletetext]\npos=20,70\ndim=280,20\n" + FontKeys() +
+         "[yesbutton]\nimg=img/button.bmp\npos=70,110\nenter=1\n"
+         "[nobutton]\nimg=img/button.bmp\npos=190,110\nesc=1\n";
 }
 
 class PlayAsTest : public stocktest::StockFixture {

@@ -91,6 +91,7 @@ class StockFixture : public desctest::DescriptionFixture {
     // them), the cast the others.
     cast->ForceDialogsDispose(true);
     script.reset();
+    fw->SetMainAnimationManager(nullptr);  // the manager is the fixture's
     cast.reset();
     layouts.clear();  // after the boxes, before the fonts close
     fw.reset();
@@ -161,6 +162,14 @@ class StockFixture : public desctest::DescriptionFixture {
     std::filesystem::create_directories(out.parent_path());
     std::ofstream(out, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
                                                static_cast<std::streamsize>(png.size()));
+  }
+
+  // The script on the screen's manager: its menu cast becomes the current
+  // cast, on which its own boxes open.
+  void ScriptOnScreen() {
+    script.reset();
+    fw->SetMainAnimationManager(manager.get());
+    script = std::make_unique<RecordingScript>(fw.get());
   }
 
   std::unique_ptr<fwtest::TestFramework> fw;
