@@ -85,6 +85,7 @@ TEST_F(DeleteNameTest, NoLeavesThePlayersFileAlone) {
   auto* layout = new ConfigFilePlayAsDialog(L"cfg/dplayas.cfg", nullptr, false);
   script->_playAsLayout = layout;
   auto* box = new PlayAsDialog(players, layout, script.get(), cast.get(), 1, nullptr, fw.get(), nullptr);
+  script->_playAsDialog = box;
   box->Init(layout, L"dialog");
   box->Show(0, 0, -1, -1, false, 200);
   Settle();

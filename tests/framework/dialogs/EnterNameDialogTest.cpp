@@ -46,6 +46,7 @@ class EnterNameTest : public stocktest::StockFixture {
     ConfigFileEnterNameDialog* layout = Load(limit);
     box = location ? new EnterNameDialog(layout, cast.get(), 2, L"", inUse, L"ignored", &outside)
                    : new EnterNameDialog(layout, cast.get(), 2, L"", inUse, &outside);
+    owned.push_back(box);
     box->Init(layout, L"dialog");
     box->Show(0, 0, -1, -1, false, 200);
     Settle();

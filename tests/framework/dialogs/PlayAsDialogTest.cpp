@@ -91,6 +91,7 @@ class PlayAsTest : public stocktest::StockFixture {
     players = Players(names);
     script->_playAsLayout = layout = new ConfigFilePlayAsDialog(L"cfg/dplayas.cfg", nullptr, false);
     box = new NotedPlayAs(players, layout, script.get(), cast.get(), 1, nullptr, fw.get(), nullptr);
+    script->_playAsDialog = box;  // the script deletes it
     box->Init(layout, L"dialog");
     box->Show(0, 0, -1, -1, false, 200);
     Settle();
@@ -134,6 +135,7 @@ TEST_F(PlayAsTest, AnEmptyFileShowsTheClickHereLineAndOpensNameEntryOnceWhenOnTo
   players = Players({});
   script->_playAsLayout = layout = new ConfigFilePlayAsDialog(L"cfg/dplayas.cfg", nullptr, false);
   box = new NotedPlayAs(players, layout, script.get(), cast.get(), 1, nullptr, fw.get(), nullptr);
+  script->_playAsDialog = box;
   box->Init(layout, L"dialog");
   EXPECT_EQ(Lines(), Names{L"Click here to add your name"});
   EXPECT_EQ(box->GetAddButton(), nullptr);

@@ -49,6 +49,7 @@ class RulesTest : public stocktest::StockFixture {
   }
   NotedRules* Open(ConfigFileRulesDialog* layout) {
     box = new NotedRules(layout, cast.get(), 5, nullptr, nullptr);
+    owned.push_back(box);
     box->Init(layout, L"dialog");
     box->Show(0, 0, -1, -1, false, 200);
     Settle();

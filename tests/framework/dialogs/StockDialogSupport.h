@@ -51,6 +51,7 @@ class RecordingScript : public AppScript {
   using AppScript::_deleteNameLayout;
   using AppScript::_enterNameLayout;
   using AppScript::_playAsLayout;
+  using AppScript::_playAsDialog;
   using AppScript::_players;
   using AppScript::_playerNameText;
   using AppScript::_ratingText;
@@ -90,6 +91,9 @@ class StockFixture : public desctest::DescriptionFixture {
     // The script deletes the boxes in its slots (no cast of its own holds
     // them), the cast the others.
     cast->ForceDialogsDispose(true);
+    // Closed boxes are off the cast: their owner deletes them.
+    for (CastMemberDialog* d : owned) AppScript::DeleteBox(d);
+    owned.clear();
     script.reset();
     fw->SetMainAnimationManager(nullptr);  // the manager is the fixture's
     cast.reset();
@@ -175,6 +179,8 @@ class StockFixture : public desctest::DescriptionFixture {
   std::unique_ptr<fwtest::TestFramework> fw;
   std::unique_ptr<RecordingScript> script;
   std::string home;
+  // Boxes the test owns (those in the script's slots are the script's).
+  std::vector<CastMemberDialog*> owned;
   // Layouts the test owns (those the script holds are the script's).
   std::vector<std::unique_ptr<ConfigFile>> layouts;
 };
