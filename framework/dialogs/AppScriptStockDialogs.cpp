@@ -19,6 +19,10 @@ constexpr int kStockShowLast = 200;  // Show's last value, which changes nothing
 void AppScript::DeleteBox(CastMemberDialog* dialog) {
   if (!dialog) return;
   if (Cast* cast = dialog->GetCast()) {
+    // The box goes at the cast's next removal; its dialog slot is free at
+    // once, so the box that replaces it can take the slot.
+    if (cast->GetTopDialog() == dialog) cast->SetDialog(1, nullptr);
+    if (cast->GetModalDialog() == dialog) cast->SetDialog(0, nullptr);
     cast->SafeDelete(dialog);
   } else {
     delete dialog;
@@ -41,6 +45,10 @@ void AppScript::ShowPlayAsDialog(int) {
   }
   CastMemberDialog* old = _playAsDialog;
   _playAsDialog = nullptr;
+  // The boxes it opened may outlive it: they no longer report to it.
+  for (CastMemberDialog* box : {_enterNameDialog, _deleteNameDialog}) {
+    if (old && box && box->GetListener() == static_cast<DialogListener*>(old)) box->SetListener(nullptr);
+  }
   DeleteBox(old);
   auto* dialog = new PlayAsDialog(_players, layout, this, cast, PlayAsDialog::kPlayAsDialogId, nullptr, _framework,
                                   nullptr);

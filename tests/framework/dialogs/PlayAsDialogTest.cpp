@@ -358,4 +358,37 @@ TEST_F(PlayAsTest, OkOnAPlayerStoresTheRatingAndLocationOptions) {
   EXPECT_EQ(script->calls, Strings{"PlayAsDialogClosed 1,Ann"});
 }
 
+// The script's own operation: each call replaces the box before.
+TEST_F(PlayAsTest, TheScriptShowsAFreshBoxEachTime) {
+  ScriptOnScreen();
+  Frames(now_ + 10);  // the screen takes the script's menu cast
+  WriteFile("cfg/dplayas.cfg", PlayAsLayout(false, false));
+  script->_players = new ConfigFilePlayers(L"players.cfg");
+  script->_playAsLayout = new ConfigFilePlayAsDialog(L"cfg/dplayas.cfg", nullptr, false);
+  script->_enterNameLayout = new ConfigFileEnterNameDialog(L"cfg/dentername.cfg", nullptr, false);
+  script->ShowPlayAsDialog(0);
+  CastMemberDialog* first = script->GetPlayAsDialog();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->GetCast(), script->GetMenuCast());
+  EXPECT_EQ(script->GetMenuCast()->GetModalDialog(), first);
+  Frames(now_ + 20);
+  ASSERT_NE(EnterName(), nullptr) << "no player yet: name entry opens";
+  // A new box while name entry is still open: the open box no longer
+  // reports to the box that goes.
+  EnterNameDialog* open = EnterName();
+  script->ShowPlayAsDialog(0);
+  EXPECT_EQ(open->GetListener(), nullptr);
+  Settle();
+  Click(open, open->GetItemByID(2));
+  Frames(now_ + 50);
+  script->ShowPlayAsDialog(0);
+  Frames(now_ + 20);
+  CastMemberDialog* second = script->GetPlayAsDialog();
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(script->GetMenuCast()->GetModalDialog(), second);
+  int boxes = 0;
+  for (CastMember* m : script->GetMenuCast()->GetCastMembers()) boxes += m->GetName() == L"PlayAsDialog";
+  EXPECT_EQ(boxes, 1) << "the first box is gone";
+}
+
 }  // namespace

@@ -67,6 +67,10 @@ TEST_F(RulesTest, OnePageHasNoTurningButtons) {
   EXPECT_EQ(Title(), L"Swap");
   EXPECT_EQ(box->GetRuleItem()->GetText(), L"Swap two neighbours to line up three.");
   EXPECT_EQ(box->GetPictureItem()->GetCurrentFrame(), 0);
+  Click(box, box->GetDoneItem());
+  EXPECT_EQ(box->sounds, Strings{"AU_DIALOG_SELECT"}) << "Done plays the select sound too";
+  Frames(now_ + 50);
+  EXPECT_EQ(cast->GetDialog(), nullptr);
 }
 
 TEST_F(RulesTest, ThreePagesTurnWithTheButtonsGreyedAtEitherEnd) {

@@ -122,16 +122,18 @@ class StockFixture : public desctest::DescriptionFixture {
   }
   // Frames past the press guard of a newly attached box.
   void Settle() { Frames(now_ + 400); }
-  // A click at the centre of the item of a dialog.
+  // A click at the centre of the item of a dialog, on the dialog's cast.
   void Click(CastMemberDialog* d, DialogItem* item) {
     ASSERT_NE(item, nullptr);
     const int x = d->GetX() + item->GetX() + std::max(item->GetFrameWidth(), item->GetBoxSize().w) / 2;
     const int y = d->GetY() + item->GetY() + std::max(item->GetFrameHeight(), 4) / 2;
-    ClickAt(x, y);
+    ClickAt(x, y, d->GetCast());
   }
-  void ClickAt(int x, int y) {
-    cast->MouseDown(x, y, 1);
-    cast->MouseUp(x, y, 1);
+  // On the cast given, else the fixture's.
+  void ClickAt(int x, int y, Cast* on = nullptr) {
+    if (!on) on = cast.get();
+    on->MouseDown(x, y, 1);
+    on->MouseUp(x, y, 1);
   }
   // A click on a line of the list box (0 the first one shown).
   void ClickLine(CastMemberDialog* d, DialogItem* list, int row) {
