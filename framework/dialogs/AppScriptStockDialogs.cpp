@@ -19,10 +19,6 @@ constexpr int kStockShowLast = 200;  // Show's last value, which changes nothing
 void AppScript::DeleteBox(CastMemberDialog* dialog) {
   if (!dialog) return;
   if (Cast* cast = dialog->GetCast()) {
-    // The box goes at the cast's next removal; its dialog slot is free at
-    // once, so the box that replaces it can take the slot.
-    if (cast->GetTopDialog() == dialog) cast->SetDialog(1, nullptr);
-    if (cast->GetModalDialog() == dialog) cast->SetDialog(0, nullptr);
     cast->SafeDelete(dialog);
   } else {
     delete dialog;
