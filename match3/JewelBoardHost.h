@@ -2,12 +2,15 @@
 // and the board view read and ask of the game script.  JewelScript
 // implements it; tests use a recording double.  The sprites hold it, never
 // own it.  Sounds, host events, the pointer and the detail setting go
-// through here too, so a board can be driven without an application.
+// through here too, so a board can be driven without an application.  The
+// host events' numbers are the boundary's (scene/FrameworkGameAbi.h).
 //
 // Main thread only.
 #pragma once
 
 #include <string>
+
+#include "scene/FrameworkGameAbi.h"
 
 class Cast;
 class Framework;
@@ -34,13 +37,14 @@ class JewelBoardHost {
     kMonkeyTrap,
     kBigTextFadeIn,   // "cfg/animations/bigtextquickfadein.cfg"
     kBigTextFadeOut,  // "cfg/animations/bigtextquickfadeout.cfg"
+    kBigTextBounce,   // "cfg/animations/bigtextbounce.cfg"
+    kAvatars,         // "cfg/animations/avatars.cfg"
     kCount
   };
   // The software cursor's kinds.
   static constexpr int kCursorNormal = 1, kCursorWand = 2, kCursorRivalTurn = 3;
-  // Events the board sends to the main program (SendHostEvent).
-  static constexpr int kHostEventCoins = 663;         // a: the points just collected (int*), b: 2
-  static constexpr int kHostEventCoinPosition = 668;  // a, b: the coin's x and y (int*)
+  // The second value of the coins host event (kHostEventCoins, whose first
+  // value points to the points just collected).
   static constexpr int kCoinsSecondValue = 2;
   // The script's state after every settling step: it decides whether a new
   // wave of matches follows.

@@ -147,5 +147,5 @@ void JewelGame::ReportCoinTotal() {
     }
   if (!_script) return;
   intptr_t second = JewelBoardHost::kCoinsSecondValue;
-  _script->SendHostEvent(JewelBoardHost::kHostEventCoins, &gCoinTotal, reinterpret_cast<void*>(second));
+  _script->SendHostEvent(kHostEventCoins, &gCoinTotal, reinterpret_cast<void*>(second));
 }

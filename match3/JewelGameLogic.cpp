@@ -151,6 +151,7 @@ void JewelGameLogic::CopyBoardFrom(const JewelGameLogic& other) {
       _match3[c][r] = other._match3[c][r];
       _moved[c][r] = other._moved[c][r];
     }
+  _freeGoldCounted = other._freeGoldCounted;  // counts the third marks copied above
   _columns = other._columns;
   _rows = other._rows;
   std::copy(std::begin(other._slots), std::end(other._slots), std::begin(_slots));

@@ -216,6 +216,8 @@ class JewelGameLogic : public Debug {
   bool GetAddTimeMatched() const { return _addTimeMatched; }
   int GetCellsAdded() const { return _cellsAdded; }
   int GetDelicateCounter() const { return _delicateCounter; }
+  // Cells whose third match mark was raised since the layers were cleared.
+  int GetFreeGoldCounted() const { return _freeGoldCounted; }
   int GetIceBroken() const { return _iceBroken; }
   bool HasTwoLayerBuried() const { return _hasTwoLayerBuried; }
   FrPoint GetFirstTwoLayerBuried() const { return _firstTwoLayerBuried; }
@@ -248,6 +250,7 @@ class JewelGameLogic : public Debug {
   bool IsIce(int column, int row) const;
   bool HasIceNeighbour(int column, int row) const;
   bool IsTrapCatcherOrLock(int column, int row) const;
+  void MarkThird(int column, int row);
   bool ProcessRunCell(int column, int row, int kind, int length, int originColumn, int originRow,
                       bool allowGoalGoldMark);
   void BottomEffects(int column, int row);

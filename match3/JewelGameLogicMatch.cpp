@@ -19,6 +19,13 @@ void JewelGameLogic::ClearMatchLayers() {
   _delicateCounter = _freeGoldCounted = _cellsAdded = _iceBroken = 0;
 }
 
+// The free-gold counter counts the cells whose third mark is raised since
+// the layers were last cleared.
+void JewelGameLogic::MarkThird(int column, int row) {
+  if (_match3[column][row] != 1) ++_freeGoldCounted;
+  _match3[column][row] = 1;
+}
+
 void JewelGameLogic::ClearChangedFlags() { ClearGrid(_changed, 0); }
 
 int JewelGameLogic::TrySwap(int c1, int r1, int c2, int r2) {
@@ -172,12 +179,12 @@ bool JewelGameLogic::ProcessRunCell(int column, int row, int kind, int length, i
       break;
     case kFreeGold:
     case kRationedGold:
-      _match3[column][row] = 1;
+      MarkThird(column, row);
       if (_listener) _listener->OnItemFlagged(originColumn, originRow);
       freeGold = true;
       break;
     case kGoalGold:
-      if (allowGoalGoldMark) _match3[column][row] = 1;
+      if (allowGoalGoldMark) MarkThird(column, row);
       break;
     default:
       break;

@@ -242,7 +242,7 @@ void JewelItem::PlaySpecialEffect(bool) {
     coin->FadeOut(64, 350, nullptr);
     coin->MoveTo(GetX(), GetY() - 50, 370, 2, 1.0f);
     int x = GetX(), y = GetY();
-    _script->SendHostEvent(JewelBoardHost::kHostEventCoinPosition, &x, &y);
+    _script->SendHostEvent(kHostEventCoinPosition, &x, &y);
   } else if (_kind == 23) {
     // The round timer display is never made by this game flow: without
     // one there is nowhere to fly, and no sprite is made.

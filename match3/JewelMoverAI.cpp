@@ -166,12 +166,7 @@ void JewelMoverAI::FinishMove(MoveInfo& move, unsigned t) {
   _current = nullptr;
 }
 
-int JewelMoverAI::CountThirdMarks() const {
-  int n = 0;
-  for (int c = 0; c < L::kColumns; ++c)
-    for (int r = 0; r < L::kRows; ++r) n += _board->GetMatchMark(3, c, r) == 1;
-  return n;
-}
+int JewelMoverAI::CountThirdMarks() const { return _board->GetFreeGoldCounted(); }
 
 bool JewelMoverAI::ChooseMove() {
   if (!_board) return false;

@@ -1,7 +1,8 @@
 // The host boundary between the main program and the plug-in library: the
 // native SDL 1.2 event record of this platform, built here without SDL 1.2's
-// headers, and the C types of the library's seven entry points and of its
-// host-event callback.  Both sides are built by the same compiler.
+// headers, the codes of the host's commands and of the game's host events,
+// and the C types of the library's seven entry points and of its host-event
+// callback.  Both sides are built by the same compiler.
 #pragma once
 
 #include <cstddef>
@@ -66,6 +67,40 @@ static_assert(offsetof(HostSdlEvent, motion.dx) == 8 && offsetof(HostSdlEvent, m
 static_assert(offsetof(HostSdlEvent, code) == 4, "user code at byte 4");
 static_assert(offsetof(HostSdlEvent, data1) == 8 && offsetof(HostSdlEvent, data2) == 16,
               "user data words at 8 and 16");
+
+// The commands the host sends to the hosted game: the code of an SDL user
+// event, with two data words.
+enum HostUserEventCode : int32_t {
+    kHostUserPlayBoard = 1,          // data: the level and the round
+    kHostUserFreeGoldClick = 2,      // data: the screen point
+    kHostUserUpgradeLevel = 3,       // data 1: the cells the next round turns to gold
+    kHostUserFreeGoldButton = 4,
+    kHostUserVolumes = 5,            // data: sound and music volume
+    kHostUserBoardOut = 6,
+    kHostUserComplete = 7,
+    kHostUserPlayerName = 8,         // data 1: the address of the host's wide string
+    kHostUserAbort = -1,
+    kHostUserLeaveOnTimeout = -2,
+};
+
+// The events the hosted game reports to the host's callback.  Where a value
+// points to an int, the int lives only during the call.
+enum HostEventCode : int {
+    kHostEventCounterChanged = 662,  // a: the free-gold charges just added
+    kHostEventCoins = 663,           // a: the coins just collected
+    kHostEventFirstOutcome = 664,    // the board ended with its quest completed
+    kHostEventSecondOutcome = 665,   // the board ended with its quest not completed
+    kHostEventBoardGone = 666,       // the board is gone; the game waits for the next start
+    kHostEventButtonsOff = 667,
+    kHostEventCoinPosition = 668,    // a, b: the x and y of a coin leaving its cell
+    kHostEventLeaveAnswered = 669,   // the leave request found the quest completed
+    kHostEventLeaveCarriedOut = 670, // a pending leave request was carried out
+    kHostEventFreeGoldApplied = 1000,
+    kHostEventFreeGoldNotApplied = 1001,
+    kHostEventPlayStarts = 1005,     // the round's start lets the player move
+    kHostEventBoardComplete = 1006,
+    kHostEventNoMeaning = 1969,
+};
 
 extern "C" {
 // The host-event callback: context, event number, two values valid during

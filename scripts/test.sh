@@ -39,7 +39,7 @@ ASAN_SUITES=(shell scene framework framework_threads audio platform_dsound adven
              "adventure_e2e:(EndToEndTest|StartupEndToEndTest|MenusEndToEndTest|MenusSecondStartEndToEndTest)")
 TSAN_SUITES=(shell audio platform_dsound
              "scene:(ResourceManagerTest|ResourceFiles|ButtonTest|Clocks|ItemLeaks)"
-             "framework_threads:(ThreadTest|LoadingThreadTest|AssetManagerTest|WebUpdaterTest|TrackerFixture|FrameworkWiring|FontTest|AppScriptThreads)"
+             "framework_threads:(ThreadTest|LoadingThreadTest|AssetManagerTest|WebUpdaterTest|TrackerFixture|FrameworkWiring|FontTest|AppScriptThreads|AppScriptConnect)"
              "adventure_threads:(LoadingThreadsTest)" "adventure_e2e:(StartupEndToEndTest)")
 
 # ---- stage times ------------------------------------------------------------

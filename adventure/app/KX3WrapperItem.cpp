@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "adventure/content/MyButton.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/Fader.h"
 #include "shell/DebugStream.h"
@@ -10,11 +11,7 @@
 
 namespace {
 
-// The board in play.
-constexpr int kBoardPlayState = 186;
-constexpr int kBoardRestartState = 185;
-constexpr int kBoardOutcomeState = 189;
-constexpr int kBoardCompleteState = 188;
+// The delays of the board's state requests.
 constexpr int kBoardOutcomeDelayMs = 10;
 constexpr int kBoardStateDelayMs = 50;
 constexpr int kSkipButtonFadeMs = 500;
@@ -44,29 +41,29 @@ KX3WrapperItem::KX3WrapperItem(MinGameScript* owner) : owner(owner) {}
 // ---- senders ---------------------------------------------------------------
 
 void KX3WrapperItem::SendUpgradeLevel() {
-    SendUserEvent(kUpgradeLevelEvent, owner ? owner->jewelBoardLevel * 5 : 0, 0);
+    SendUserEvent(kHostUserUpgradeLevel, owner ? owner->jewelBoardLevel * 5 : 0, 0);
 }
 
-void KX3WrapperItem::SendFreeGoldClick(int x, int y) { SendUserEvent(kFreeGoldClickEvent, x, y); }
+void KX3WrapperItem::SendFreeGoldClick(int x, int y) { SendUserEvent(kHostUserFreeGoldClick, x, y); }
 
-void KX3WrapperItem::SendFreeGoldButton() { SendUserEvent(kFreeGoldButtonEvent, 0, 0); }
+void KX3WrapperItem::SendFreeGoldButton() { SendUserEvent(kHostUserFreeGoldButton, 0, 0); }
 
 void KX3WrapperItem::SendPlayBoard(int a, int b) {
-    SendUserEvent(kPlayBoardEvent, a, b);
+    SendUserEvent(kHostUserPlayBoard, a, b);
     closing = false;
 }
 
 void KX3WrapperItem::SendAbort() {
     PressOutside();
-    SendUserEvent(kAbortEvent, 0, 0);
+    SendUserEvent(kHostUserAbort, 0, 0);
     closing = true;
 }
 
-void KX3WrapperItem::SendVolumes(int sfx, int music) { SendUserEvent(kVolumesEvent, sfx, music); }
+void KX3WrapperItem::SendVolumes(int sfx, int music) { SendUserEvent(kHostUserVolumes, sfx, music); }
 
-void KX3WrapperItem::SendBoardOut() { SendUserEvent(kBoardOutEvent, 0, 0); }
+void KX3WrapperItem::SendBoardOut() { SendUserEvent(kHostUserBoardOut, 0, 0); }
 
-void KX3WrapperItem::SendComplete() { SendUserEvent(kCompleteEvent, 0, 0); }
+void KX3WrapperItem::SendComplete() { SendUserEvent(kHostUserComplete, 0, 0); }
 
 void KX3WrapperItem::SendPlayerName(const std::wstring& name) {
     // One string for the whole run: the board reads it through the address
@@ -78,12 +75,12 @@ void KX3WrapperItem::SendPlayerName(const std::wstring& name) {
         return text;
     }();
     *sPlayerName = name;
-    SendUserEvent(kPlayerNameEvent, reinterpret_cast<intptr_t>(sPlayerName->c_str()), 0);
+    SendUserEvent(kHostUserPlayerName, reinterpret_cast<intptr_t>(sPlayerName->c_str()), 0);
 }
 
 void KX3WrapperItem::SendLeaveOnTimeout() {
     PressOutside();
-    SendUserEvent(kLeaveOnTimeoutEvent, 0, 0);
+    SendUserEvent(kHostUserLeaveOnTimeout, 0, 0);
 }
 
 void KX3WrapperItem::PressOutside() {
@@ -106,7 +103,7 @@ bool KX3WrapperItem::HandleEvent(InputEvent& event) {
     SetBlendMode(0);
     if (!owner) return false;
     if (owner->timeLeft < 0 || owner->exitDialogOpen || owner->boardOutcomeB || owner->loseShown ||
-        owner->GetState() != kBoardPlayState)
+        owner->GetState() != State::kBoardPlay)
         return false;
     switch (event.GetType()) {
         case kEventKeyDown:
@@ -140,41 +137,41 @@ void KX3WrapperItem::ReceiveHostedEvent(int event, intptr_t value1, intptr_t val
     if (closing || !owner) return;
     MinGameScript& game = *owner;
     switch (event) {
-        case kCounterChanged:
-        case kNoMeaning:
+        case kHostEventCounterChanged:
+        case kHostEventNoMeaning:
             break;
-        case kBoardCoins: {
+        case kHostEventCoins: {
             const int amount = PointedInt(value1);
             game.AddScore(amount);
             game.boardScore += amount;
             break;
         }
-        case kFirstOutcome:
+        case kHostEventFirstOutcome:
             firstOutcome = true;
             EndOfPlay();
             break;
-        case kSecondOutcome:
+        case kHostEventSecondOutcome:
             secondOutcome = true;
             break;
-        case kLeaveBoard:
+        case kHostEventBoardGone:
             if (firstOutcome) {
                 firstOutcome = false;
-                game.SetState(kBoardOutcomeState, kBoardOutcomeDelayMs);
+                game.SetState(State::kRevealStart, kBoardOutcomeDelayMs);
             } else if (secondOutcome) {
                 secondOutcome = false;
-                game.SetState(kBoardOutcomeState, kBoardOutcomeDelayMs);
+                game.SetState(State::kRevealStart, kBoardOutcomeDelayMs);
             } else {
-                game.SetState(kBoardRestartState, kBoardStateDelayMs);
+                game.SetState(State::kBoardAttempt, kBoardStateDelayMs);
             }
             break;
-        case kButtonsOff:
-        case kButtonsOffToo:
+        case kHostEventButtonsOff:
+        case kHostEventLeaveAnswered:
             EndOfPlay();
             break;
-        case kCoinPosition:
+        case kHostEventCoinPosition:
             game.OnBoardCoinEvent(PointedInt(value1), PointedInt(value2));
             break;
-        case kBoardReset:
+        case kHostEventLeaveCarriedOut:
             game.boardOutcomeA = true;
             HideAndDisable(game.boardSkipButton.get());
             game.exitDialogOpen = false;
@@ -183,18 +180,18 @@ void KX3WrapperItem::ReceiveHostedEvent(int event, intptr_t value1, intptr_t val
             HideAndDisable(game.exitYesButton.get());
             HideAndDisable(game.exitNoButton.get());
             break;
-        case kFreeGoldApplied:
+        case kHostEventFreeGoldApplied:
             game.boardHintBusy = false;
             break;
-        case kFreeGoldNotApplied:
+        case kHostEventFreeGoldNotApplied:
             game.boardHintBusy = false;
             game.hints += 1;
             game.RefreshHintButton(true);
             break;
-        case kPlayStarts: {
+        case kHostEventPlayStarts: {
             const Item* clockSource = game.GetParent() ? game.GetParent() : &game;
             game.lastFrameTime = clockSource->GetTime();
-            game.SetState(kBoardPlayState, kBoardStateDelayMs);
+            game.SetState(State::kBoardPlay, kBoardStateDelayMs);
             if (MyButton* skip = game.boardSkipButton.get()) {
                 skip->SetVisible(true);
                 skip->SetAlpha(0);
@@ -204,8 +201,8 @@ void KX3WrapperItem::ReceiveHostedEvent(int event, intptr_t value1, intptr_t val
             }
             break;
         }
-        case kBoardComplete:
-            game.SetState(kBoardCompleteState, kBoardStateDelayMs);
+        case kHostEventBoardComplete:
+            game.SetState(State::kBoardCompleteWait, kBoardStateDelayMs);
             EndOfPlay();
             break;
         default:

@@ -18,37 +18,6 @@ class MinGameScript;
 
 class KX3WrapperItem : public FrameworkGameItem {
 public:
-    // The user event codes of the board's protocol.
-    enum UserEventCode {
-        kPlayBoardEvent = 1,
-        kFreeGoldClickEvent = 2,
-        kUpgradeLevelEvent = 3,
-        kFreeGoldButtonEvent = 4,
-        kVolumesEvent = 5,
-        kBoardOutEvent = 6,
-        kCompleteEvent = 7,
-        kPlayerNameEvent = 8,
-        kAbortEvent = -1,
-        kLeaveOnTimeoutEvent = -2,
-    };
-    // The host events the board reports.
-    enum HostEventNumber {
-        kCounterChanged = 662,
-        kBoardCoins = 663,
-        kFirstOutcome = 664,
-        kSecondOutcome = 665,
-        kLeaveBoard = 666,
-        kButtonsOff = 667,
-        kCoinPosition = 668,
-        kButtonsOffToo = 669,
-        kBoardReset = 670,
-        kFreeGoldApplied = 1000,
-        kFreeGoldNotApplied = 1001,
-        kPlayStarts = 1005,
-        kBoardComplete = 1006,
-        kNoMeaning = 1969,
-    };
-
     explicit KX3WrapperItem(MinGameScript* owner);
     KX3WrapperItem(const KX3WrapperItem&) = delete;
     KX3WrapperItem& operator=(const KX3WrapperItem&) = delete;

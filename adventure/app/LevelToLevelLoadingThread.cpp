@@ -3,13 +3,13 @@
 #include <ctime>
 
 #include "adventure/app/MinGame.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "shell/Random.h"
 
 namespace {
 
-// The map reveal follows the next location's build.
-constexpr int kLevelToLevelNextState = 208;
+// The next level's first state follows its build after this long.
 constexpr int kLevelToLevelNextDelayMs = 200;
 
 }  // namespace
@@ -20,7 +20,7 @@ int LevelToLevelLoadingThread::Run() {
     ts::SeedRandom(static_cast<uint32_t>(std::time(nullptr)));
     if (!owner_) return 0;
     owner_->RebuildLocation();
-    owner_->SetState(kLevelToLevelNextState, kLevelToLevelNextDelayMs);
+    owner_->SetState(State::kLevelReady, kLevelToLevelNextDelayMs);
     if (owner_->game) owner_->game->SetLoading(false);
     return 0;
 }

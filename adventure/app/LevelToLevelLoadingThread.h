@@ -1,5 +1,5 @@
 // The loading thread between two locations: the next location's scene; it
-// requests state 208 (200 ms) and only then clears the loading flag.
+// requests State::kLevelReady (200 ms) and only then clears the loading flag.
 //
 // Depends on the shell's Thread and the game script.  Run executes on its
 // own thread while the loading flag keeps the main thread off the main

@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "adventure/app/MinGame.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/Actor.h"
 #include "scene/Fader.h"
@@ -12,8 +13,7 @@ namespace {
 
 // The player's name fades in once the main root is drawn again.
 constexpr int kMainLoadingNameFadeMs = 600;
-// The response page follows the loading screen.
-constexpr int kMainLoadingNextState = 197;
+// The response page follows the loading screen after this long.
 constexpr int kMainLoadingNextDelayMs = 200;
 
 }  // namespace
@@ -32,7 +32,7 @@ int MainLoadingThread::Run() {
     }
     // The next state is asked for before the flag goes down, so the first
     // update of the main root already finds the request.
-    owner_->SetState(kMainLoadingNextState, kMainLoadingNextDelayMs);
+    owner_->SetState(State::kResponsePage, kMainLoadingNextDelayMs);
     if (owner_->game) owner_->game->SetLoading(false);
     return 0;
 }

@@ -1,6 +1,6 @@
 // The start-up loading thread: every screen's resource group, then the
-// persistent screens; it requests state 197 (200 ms) and only then clears
-// the game's loading flag.
+// persistent screens; it requests State::kResponsePage (200 ms) and only then
+// clears the game's loading flag.
 //
 // Depends on the shell's Thread and the game script.  Run executes on its
 // own thread while the loading flag keeps the main thread off the main

@@ -114,7 +114,7 @@ public:
 };
 
 // A score token; its arrival adds the amount.  With endsTally the GUI item
-// fades in and state 178 follows.
+// fades in and State::kSceneTeardown follows.
 class MyScoreMoveTo : public GameFlight {
 public:
     MyScoreMoveTo(int duration, MinGameScript* owner, const ts::Point& destination, const ts::Point& aim, int amount,

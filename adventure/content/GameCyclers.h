@@ -62,9 +62,9 @@ private:
     MinGameScript* owner_;
 };
 
-// A coin part's animation: hides the part; the last one (gives-hint) pays
-// the hint in states 212, 156 and 186, or 500 points in three score flights
-// when the hint store is full.
+// A coin part's animation: hides the part; the last one (gives-hint) pays the
+// hint in State::kPauseMenu, State::kSearchScene and State::kBoardPlay, or 500
+// points in three score flights when the hint store is full.
 class myCoinAnimCycler : public Cycler {
 public:
     myCoinAnimCycler(int duration, const std::wstring& frames, int loops, MinGameScript* owner, int givesHint);

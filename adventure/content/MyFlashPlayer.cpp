@@ -1,5 +1,6 @@
 #include "adventure/content/MyFlashPlayer.h"
 
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/Fader.h"
 
@@ -16,8 +17,8 @@ void MyFlashPlayer::StopMovie() {
                 if (gui->IsActor()) static_cast<Actor*>(gui)->SetAlpha(0);
                 gui->AddModifier(new Fader(kFadeMs, L"", 255, 1, 1), nullptr);
             }
-            if (movieNumber_ == 1) owner->SetState(kIntroNextState, kFadeMs);
-            else if (movieNumber_ == 2) owner->SetState(kOutroNextState, kFadeMs);
+            if (movieNumber_ == 1) owner->SetState(State::kAfterOpeningMovie, kFadeMs);
+            else if (movieNumber_ == 2) owner->SetState(State::kAfterClosingMovie, kFadeMs);
         }
     }
     MovieActor::StopMovie();

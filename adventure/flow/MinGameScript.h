@@ -114,8 +114,8 @@ public:
     // Detaches the listeners from the web view, then frees them.
     ~MinGameScript() override;
 
-    // The entry actions of the state just made current (100 to 216; any
-    // other number does nothing).  MinGameScriptStates.cpp.
+    // The entry actions of the state just made current (State::kFirst to
+    // State::kLast; any other number does nothing).  MinGameScriptStates.cpp.
     void EnterState() override;
     // Frees a listener replaced since the last update, then the machine's
     // update.
@@ -125,25 +125,40 @@ public:
     //      MinGameScriptStates<Topic>.cpp files) ----------------------------
     // Each takes the state being entered; the dispatch calls the one that
     // owns it.
-    // 164 to 167, 170 to 172, 205, 206 (MinGameScriptStatesJournal.cpp).
+    // State::kJournal to State::kJournalToMainMenu, State::kScoreTally to
+    // State::kAfterTally, State::kUpgradeShop, State::kLeaveShop
+    // (MinGameScriptStatesJournal.cpp).
     void EnterJournalTallyShopState(int state);
-    // 136 to 148, 208, 209 (MinGameScriptStatesMap.cpp).
+    // State::kMap to State::kIntroEnd, State::kLevelReady, State::kLevelChange
+    // (MinGameScriptStatesMap.cpp).
     void EnterMapState(int state);
-    // 184 to 186, 189 to 196 (MinGameScriptStatesBoard.cpp).
+    // State::kEnterBoard to State::kBoardPlay, State::kRevealStart to
+    // State::kBoardTimeOutRestart (MinGameScriptStatesBoard.cpp).
     void EnterBoardState(int state);
-    // 149, 150, 152 to 156, 158 to 163, 173, 174, 198
-    // (MinGameScriptStatesScene.cpp).
+    // State::kMapToSearchScene, State::kMapToSearchSceneStop,
+    // State::kMapToScrolling to State::kSearchScene,
+    // State::kScrollingToJournal to State::kScrollingDone,
+    // State::kMapToSearchSceneTeardown, State::kMapToScrollingTeardown,
+    // State::kScrollingRelease (MinGameScriptStatesScene.cpp).
     void EnterSearchSceneState(int state);
-    // 151, 157, 175 to 183, 187, 199 to 204 (MinGameScriptStatesOutcome.cpp).
+    // State::kMapToMainMenu, State::kSearchSceneStop,
+    // State::kSearchSceneToBoard to State::kLevelRestart, State::kCoinFlights,
+    // State::kLeaveJournalForMap to State::kMenuCreditsWait
+    // (MinGameScriptStatesOutcome.cpp).
     void EnterSceneOutcomeState(int state);
     // The opening, the main menu, the players and the ways back to the main
-    // menu: 100 to 119 but 106, 213 to 216 (MinGameScriptStatesMenus.cpp).
+    // menu: State::kOpening to State::kMainMenuFromJournal but
+    // State::kClosingMovie, State::kQuitBoardToMenu to State::kLoadLevel
+    // (MinGameScriptStatesMenus.cpp).
     void EnterMenuState(int state);
     // Options, credits from the options, help, high scores, exit and pause:
-    // 120, 122 to 135, 212 (MinGameScriptStatesOptions.cpp).
+    // State::kCreditsClosed, State::kOptionsFromPause to State::kExitDeclined,
+    // State::kPauseMenu (MinGameScriptStatesOptions.cpp).
     void EnterOptionsState(int state);
-    // The movies, the credits and the response page: 106, 168, 169, 197,
-    // 210, 211 (MinGameScriptStatesMovies.cpp).
+    // The movies, the credits and the response page: State::kClosingMovie,
+    // State::kCredits, State::kLeaveCredits, State::kResponsePage,
+    // State::kOpeningMovie, State::kAfterOpeningMovie
+    // (MinGameScriptStatesMovies.cpp).
     void EnterMovieState(int state);
 
     // The screens of the menus are the script runners; known in the state
@@ -190,8 +205,9 @@ public:
     void PlacePlayerListHighlight();
     // The delete question's background, yes, no and text.
     std::array<Item*, 4> DeleteDialogItems() const;
-    // The ways back to the main menu (MinGameScriptStatesExits.cpp): 119,
-    // 213's board part, 214's and 215's scene parts.
+    // The ways back to the main menu (MinGameScriptStatesExits.cpp):
+    // State::kMainMenuFromJournal, the board part of State::kQuitBoardToMenu,
+    // the scene parts of State::kQuitSceneToMenu and State::kQuitScrollingToMenu.
     void EnterMenuFromJournalOrInventory();
     void LeaveBoardForMenu();
     void LeaveSearchSceneForMenu();
@@ -267,32 +283,38 @@ public:
     // The state becomes current and requested at once without its entry
     // (the screen is built, or still built, by the caller).
     void MakeStateCurrent(int state);
-    // The main menu's buttons: the player list (2058) and play (2001).
+    // The main menu's buttons: the player list (ClickId::kMenuPlayers) and
+    // play (ClickId::kPlay).
     void OpenPlayerList();
     void PlayCurrentOrFirstPlayer();
     // The player list's lines, arrows and highlight hidden and disabled.
     void HidePlayerListParts();
     // The highlight beside visible line 1 .. 5.
     void PlaceListHighlight(int line);
-    // The name entry's OK button (2068): the volumes now running go into
-    // the new profile.
+    // The name entry's OK button (ClickId::kNameAccept): the volumes now
+    // running go into the new profile.
     void AcceptNameEntry();
     // A new player named `name` (already checked): the menu shows it, the
     // profile is appended with these volumes (percent) and saved, and the
-    // name entry leaves for 114 (first player) or 115.
+    // name entry leaves for State::kFirstNameAccepted (first player) or
+    // State::kNameAccepted.
     void AddEnteredPlayer(const std::wstring& name, int music, int environments, int sfx);
-    // The delete question's yes (2078): profiles, saved game and, for the
+    // The delete question's yes (ClickId::kDeleteYes): profiles, saved game
+    // and, for the
     // current player, the latest-user file.
     void DeleteSelectedPlayer();
-    // The options' check boxes (2085 full screen, 2086 tips).
+    // The options' check boxes (ClickId::kFullScreenCheckBox,
+    // ClickId::kTipsCheckBox).
     void ToggleOptionBox(int clickId);
     // The help page back (-1) or forward (+1), kept to the pages whose
     // script exists.
     void TurnHelpPage(int step);
-    // The board's leave dialog opened and closed (2096 leaves).
+    // The board's leave dialog opened and closed (ClickId::kLeaveBoardYes
+    // leaves).
     void OpenBoardLeaveDialog();
     void CloseBoardLeaveDialog(bool leave);
-    // The pause menu's main-menu button (2090) and resume (2093).
+    // The pause menu's main-menu button (ClickId::kPauseMainMenu) and resume
+    // (ClickId::kPauseResume).
     void LeavePauseForMainMenu();
     void ResumeFromPause();
 
@@ -398,9 +420,9 @@ public:
     void ClickInventoryPanel(int clickId);
     void ClickInventoryEntry(int clickId);
     void ClickToolTipButtons(int clickId);
-    // The per-state blocks: search scenes 154 to 156
-    // (MinGameScriptClicksSearch.cpp); map, board, journal and pause
-    // (MinGameScriptClicksMapBoard.cpp); the menus
+    // The per-state blocks: search scenes State::kScrollingScreen to
+    // State::kSearchScene (MinGameScriptClicksSearch.cpp); map, board, journal
+    // and pause (MinGameScriptClicksMapBoard.cpp); the menus
     // (MinGameScriptClicksMenus.cpp); shop and tally
     // (MinGameScriptClicksShop.cpp).
     void ClickSearchSceneBlock(int state, int clickId);
@@ -411,7 +433,7 @@ public:
     // A mouse button press: the open tooltip's dismissal, in every state;
     // true when the press lay on the fading tooltip and goes no further.
     bool DismissToolTipOnPress(InputEvent& event);
-    // A press in the hidden-object scene (state 156): the gate, the
+    // A press in the hidden-object scene (State::kSearchScene): the gate, the
     // dragonfly, the logo and the item search, topmost first.
     void HandleHogPress(InputEvent& event);
     // The held object's use, wrong use or drop, and the press on the
@@ -461,7 +483,8 @@ public:
     // Hides the HUD and removes the list; the strokes are kept.
     void ClearSearchList();
     void HideGuiButtons();
-    // One find of the scrolling scene; the last one wins it (state 155).
+    // One find of the scrolling scene; the last one wins it
+    // (State::kScrollingResult).
     void CountScrollingFind(Item* item);
     // Edges included.
     static bool RectanglesOverlap(int x1, int y1, int w1, int h1, int x2, int y2, int w2, int h2);
@@ -589,7 +612,7 @@ public:
     void PickVoiceLine();
     // The next voice line and the time until it is due.
     void ScheduleVoiceLine();
-    // The ten hidden hint buttons (click id 2012).
+    // The ten hidden hint buttons (ClickId::kHint).
     void CreateHintButtons();
     // At least 2000 ms left and something still to find.
     bool IsSceneInPlay() const;
@@ -976,11 +999,11 @@ public:
     // MinGameScriptInput.cpp, MinGameScriptUsers.cpp) ----------------------
 
     // With a game object: the loading screen built into its loading root,
-    // the latest player's options read, the audio started, state 100
+    // the latest player's options read, the audio started, State::kOpening
     // requested.
     void StartRunningGame();
     // The opening script's cue (an item under openingScriptItem) requests
-    // state 104; every other cue is ignored.
+    // State::kOpeningScriptDone; every other cue is ignored.
     void OnCue(Item* source, int type, int data) override;
     // The frame of the input handling: the map reveal's skip, the dispatch by
     // kind, the player rows' double click and the exit message's quit; the
@@ -1036,7 +1059,7 @@ public:
     //      (MinGameScriptScene.cpp, MinGameScriptSaves.cpp) -----------------
     // Every location of the current level into its record, objects and
     // finds; restoring leaves the finds to LoadGame.  Loading threads or
-    // state 183.
+    // State::kLevelRestart.
     void BuildLocationScene(bool restoring);
     // The layers and SSSItem pairs of the record's scrolling screen.
     void BuildScrollingLayers(LevelItemsRecord& record);
@@ -1080,7 +1103,8 @@ public:
         int itemIndex = 0;  // in sceneItems
         int extra = 0;
     };
-    // Search scene and board frame (states 156 and 186).
+    // Search scene and board frame (State::kSearchScene and
+    // State::kBoardPlay).
     void UpdateSceneFrame(int now);
     // Counting, ticking, running out and the new digits.
     void UpdateLevelClock(int elapsed);
@@ -1093,8 +1117,8 @@ public:
     // The bar moves one entry up the list every 110 ms while it scrolls.
     void UpdateInventoryScroll(int elapsed);
     void ScrollInventoryOneEntry();
-    // The item-name label: the frame's own test (states 136, 154, 156) and
-    // the search scene's.
+    // The item-name label: the frame's own test (State::kMap,
+    // State::kScrollingScreen, State::kSearchScene) and the search scene's.
     void UpdateItemNameLabel();
     void UpdateSceneItemNameLabel();
     void HideItemNameLabel();
@@ -1165,14 +1189,15 @@ public:
     //      MinGameScriptScrollingInput.cpp, MinGameScriptClicksSearch.cpp,
     //      MinGameScriptBoardHost.cpp) ---------------------------------------
 
-    // State 154's frame: the clock and its ticking, the voice lines, running
-    // out (state 155) and the timed copies of the layers.
+    // State::kScrollingScreen's frame: the clock and its ticking, the voice
+    // lines, running out (State::kScrollingResult) and the timed copies of the
+    // layers.
     void UpdateScrollingScene(int now);
     // One appearance time of a timed layer: a copy of every first item
     // still in play, then the whole row of copies moves one step.
     void SpawnScrollingCopies(ScrollingLayerState& layer);
-    // A button press in state 154: the layers topmost first, one find per
-    // layer, scenery blocking.
+    // A button press in State::kScrollingScreen: the layers topmost first, one
+    // find per layer, scenery blocking.
     void HandleScrollingPress(InputEvent& event);
     void PressScrollingLayers(const ts::Point& point);
     // The start dialog's close: every layer gets its speed and starts to
@@ -1195,8 +1220,8 @@ public:
     // The scrolling scene's start or result dialog is up.
     bool scrollDialogOpen = false;
     // The board's free-gold choice is pending: another name of the one flag
-    // boardHintBusy (below), set when the free-gold request is sent,
-    // cleared by host events 1000 and 1001 and by state 185.  While set, a
+    // boardHintBusy (below), set when the free-gold request is sent, cleared
+    // by host events 1000 and 1001 and by State::kBoardAttempt.  While set, a
     // press on the board is a free-gold click and its sparkles run.  (The
     // pointer on the board is kept in sensePointer, below.)
     bool& freeGoldArmed = boardHintBusy;
@@ -1215,15 +1240,16 @@ public:
     // Known elsewhere as: blackImage2 = blackOverlay2, playerSlot1 ..
     // playerSlot5 = playerSlots[0 .. 4].
 
-    // State 100: only while mainLoadingThread is null, raises the loading
-    // flag, then creates, stores and starts the main loading thread.  True
-    // when it started one.  Main thread.
+    // State::kOpening: only while mainLoadingThread is null, raises the
+    // loading flag, then creates, stores and starts the main loading thread.
+    // True when it started one.  Main thread.
     bool StartMainLoadingThread();
-    // State 216: joins and frees the previous (finished) level loading
+    // State::kLoadLevel: joins and frees the previous (finished) level loading
     // thread, raises the loading flag, then creates, stores and starts a new
     // one.  Main thread.
     void StartLevelLoadingThread();
-    // State 209: as StartLevelLoadingThread, for the level-to-level thread.
+    // State::kLevelChange: as StartLevelLoadingThread, for the level-to-level
+    // thread.
     void StartLevelToLevelLoadingThread();
     // Waits for every loading thread still running (a run cannot be cut
     // short).  The game object calls it before it deletes this object, so
@@ -1248,16 +1274,19 @@ public:
     // The main menu's host and distributor link buttons from "CFG/vendor.cfg"
     // and "CFG/menu.cfg" (part of BuildStartupScreens).
     void PlaceMenuLinkButtons();
-    // The pause menu: built once (hidden, disabled), faded in by state 212
-    // and out by its clicks.
+    // The pause menu: built once (hidden, disabled), faded in by
+    // State::kPauseMenu and out by its clicks.
     void CreatePauseMenu();
     void ShowPauseMenu();
     void HidePauseMenu();
     // The eleven faded items in the order both pause operations treat them
     // (the last five are the pause items); null for one not made.
     std::array<Actor*, 11> PauseFadedItems() const;
-    // The options screen (122 from the pause menu, 124 from the main menu;
-    // 123 and 125 close it) and the help screen (129, 131; 130, 132).
+    // The options screen (State::kOptionsFromPause from the pause menu,
+    // State::kOptionsFromMenu from the main menu; State::kOptionsClosedToPause
+    // and State::kOptionsClosedToMenu close it) and the help screen
+    // (State::kHelpFromMenu, State::kHelpFromPause; State::kHelpClosedToMenu,
+    // State::kHelpClosedToPause).
     void ShowOptions();
     void HideOptions();
     void ShowHelp();
@@ -1335,12 +1364,13 @@ public:
     std::wstring JournalPageNumber(int page) const;
     bool journalRightPageShown = false;
     bool journalRightPageBlank = false;
-    // The journal's own turn (state 164): ms until it turns; negative idle.
+    // The journal's own turn (State::kJournal): ms until it turns; negative
+    // idle.
     int journalTurnTimer = -100;
 
-    // The frame rules of the map (states 136 to 144), the journal (164) and
-    // the score tally (170), each called by UpdateMapJournalTally for its
-    // states.
+    // The frame rules of the map (State::kMap to State::kSunstoneSequenceEnd),
+    // the journal (State::kJournal) and the score tally (State::kScoreTally),
+    // each called by UpdateMapJournalTally for its states.
     void UpdateMapJournalTally(int now);
     void UpdateMapHover(int now);
     void UpdateJournalTurnTimer(int now);
@@ -1365,7 +1395,8 @@ public:
     // The seven shown amounts and the exit button's text to the tally's
     // script variables, then "xml/scripts/scoreScript.xml:updateScore".
     void UpdateScoreTally();
-    // Click 2055: every amount counted at once; requests 171.
+    // ClickId::kFinishTally: every amount counted at once; requests
+    // State::kLeaveTally.
     void FinishScoreTally();
     int searchScreenTally = 0;
     int jewelBoardTally = 0;
@@ -1381,7 +1412,7 @@ public:
     int tallyPause = 0;  // ticks to wait
     int tallyTicks = 0;  // counting ticks until the next "Score_tally"
 
-    // The upgrade shop (state 205).
+    // The upgrade shop (State::kUpgradeShop).
     // hintsLevel .. freezeTimeLevel by UpgradeIndex.
     int& UpgradeLevel(int upgrade);
     // The price lists from "upgradeCosts", prices and maximum levels, and
@@ -1390,7 +1421,8 @@ public:
     // The shop's texts, the five "_UPGRADE_..._PURCHASE_" variables, the
     // buttons' script and the award report.
     void UpdatePurchaseButtons();
-    // Clicks 2016 to 2020: one level of the upgrade, when it can be bought.
+    // ClickId::kBuyHints to ClickId::kBuyFreezeTime: one level of the upgrade,
+    // when it can be bought.
     void BuyUpgrade(int upgrade);
     // The price lists of upgradeScript.xml, in upgrade order; false (all
     // empty) when the document is not loaded.
@@ -1398,7 +1430,8 @@ public:
     // The top level of each upgrade: its price list's length, or the
     // saved-data limit while the price lists are not loaded.
     static std::array<int, kUpgradeCount> UpgradeTopLevels();
-    // Click 2015: the black cover fades in and state 206 follows.
+    // ClickId::kShopContinue: the black cover fades in and State::kLeaveShop
+    // follows.
     void LeaveUpgradeShop();
 
     // Every earned award (state 1) once to GameAPI, in AwardIndex order,
@@ -1408,8 +1441,8 @@ public:
     static const char* const kAwardIds[kAwardCount];
     // ---- end of between scenes ------------------------------------------
 
-    // ---- The world map's screen (state 136), its sunstone and first-visit
-    //      sequences (137 to 148), the level change (208, 209) and the map's
+    // ---- The world map's screen (State::kMap), its sunstone and first-visit
+    //      sequences (State::kSunstoneFlies to State::kIntroEnd), the level change (State::kLevelReady, State::kLevelChange) and the map's
     //      pointer input (MinGameScriptStatesMap.cpp,
     //      MinGameScriptMapScreen.cpp, MinGameScriptMapSequences.cpp,
     //      MinGameScriptMapInput.cpp) ----------------------------------------
@@ -1451,7 +1484,7 @@ public:
     // freezeTimeRemaining; freezeLevel = freezeTimeLevel; upgradeScreen =
     // upgradeScriptItem; levelToLevelThread = levelToLevelLoadingThread.
 
-    // State 136: builds the map (or goes to the board when the level is
+    // State::kMap: builds the map (or goes to the board when the level is
     // done) and starts what follows (MinGameScriptMapScreen.cpp).
     void EnterMapScreen();
     // The layout of "xml/scripts/mapScript.xml" "mapLocationInfo": the map,
@@ -1467,34 +1500,36 @@ public:
     // Turns every spoke into its button animation keeping its centre, marks
     // it ready and stores the marker's spoke offset.
     void ReanchorMapSpoke(size_t index);
-    // The sunstone sequence and the first-visit intro, 137 to 148, and the
-    // level change, 208 and 209 (MinGameScriptMapSequences.cpp).
+    // The sunstone sequence and the first-visit intro, State::kSunstoneFlies
+    // to State::kIntroEnd, and the level change, State::kLevelReady and
+    // State::kLevelChange (MinGameScriptMapSequences.cpp).
     void EnterMapSequenceState(int state);
-    // State 143 and 147: the shown locations' markers and spokes appear.
+    // State::kSunstoneSitesAppear and State::kIntroSitesAppear: the shown
+    // locations' markers and spokes appear.
     void RevealShownMapLocations(bool withSound);
     // The four freeze-clock digits and texts for a level time in ms.
     void SetClockFromTime(int timeMs);
 
-    // The map's pointer input in states 136, 149 and 152
-    // (MinGameScriptMapInput.cpp): the press (kind 6), the move (kind 5)
-    // and the release (kinds 7 and 32).
+    // The map's pointer input in State::kMap, State::kMapToSearchScene and
+    // State::kMapToScrolling (MinGameScriptMapInput.cpp): the press (kind 6),
+    // the move (kind 5) and the release (kinds 7 and 32).
     void HandleMapPress(InputEvent& event);
     void HandleMapMove(InputEvent& event);
     void HandleMapRelease();
     // The window of the map in which presses count.
     static bool IsInMapWindow(const ts::Point& point);
 
-    // State 136 has finished building the map (the map takes input).
+    // State::kMap has finished building the map (the map takes input).
     bool mapReady = false;
     // The map's frame and gear wheel; the overlay is mapOverlay and the
     // three lights mapItem5 .. mapItem7.
     std::unique_ptr<Actor> mapFrame;
     std::unique_ptr<Actor> mapGears;
-    // The first other active location that state 136 found.
+    // The first other active location that State::kMap found.
     int nextLocation = -1;
     bool nextLocationFound = false;
     // A level was just completed: the next map plays the sunstone sequence
-    // (set by state 208, consumed by state 136).
+    // (set by State::kLevelReady, consumed by State::kMap).
     bool sunstonePending = false;
     // The map point the sunstone sequence scrolls to.
     ts::Point sunstoneTarget{0, 0};
@@ -1623,23 +1658,25 @@ public:
     // The panel, its tabs, the freeze switch, the score, the jewels and the
     // clock shown (both scene starts).
     void ShowSearchSceneHud();
-    // State 156: the hidden-object scene of locationId on screen.
+    // State::kSearchScene: the hidden-object scene of locationId on screen.
     void StartHogScene();
-    // State 154: the scrolling screen of locationId with its start dialog.
+    // State::kScrollingScreen: the scrolling screen of locationId with its
+    // start dialog.
     void StartScrollingScreen();
     // The first step of every item's animation (the hidden-object start).
     void StartSceneItemAnimations();
     // "mist" (70 to 80 fog particles) or "flashlight" (the overlay at the
     // pointer); any other word, none.
     void StartSceneEffect(const std::wstring& word);
-    // State 155: the result dialog (passed at 20 found).
+    // State::kScrollingResult: the result dialog (passed at 20 found).
     void ShowScrollingResult();
-    // States 159, 160, 161: the dialog, the copies and the layers released,
+    // State::kScrollingToJournalTeardown, State::kScrollingToMapTeardown,
+    // State::kScrollingRetry: the dialog, the copies and the layers released,
     // every item back at its start, the screen detached; revealPending
     // cleared.
     void TearDownScrollingScreen(bool hideGuiButtons);
-    // State 198: the same released in short, items left where they stopped;
-    // the map follows with revealPending set.
+    // State::kScrollingRelease: the same released in short, items left where
+    // they stopped; the map follows with revealPending set.
     void ReleaseScrollingScreen();
     // The seven dialog parts off the scene node, stopped and deleted.
     void DeleteScrollingDialog();
@@ -1710,17 +1747,22 @@ public:
     // banner too, by every way out), the scene's transient actors and its
     // items off the screen.
     void TearDownSearchScene();
-    // 176: the per-scene awards and the way on.
+    // State::kSceneJudgement: the per-scene awards and the way on.
     void JudgeSearchScene();
-    // 177: the coin tooltip once, else 187 after 50 ms.
+    // State::kCoinToolTip: the coin tooltip once, else State::kCoinFlights
+    // after 50 ms.
     void OfferCoinToolTip();
-    // 187: at most three coins fly to the score, 25 points each.
+    // State::kCoinFlights: at most three coins fly to the score, 25 points
+    // each.
     void FlySceneCoins();
-    // 183: the level as it stood when it began, and the journal.
+    // State::kLevelRestart: the level as it stood when it began, and the
+    // journal.
     void RestartLevel();
-    // The adventure items obtained before the current level (183).
+    // The adventure items obtained before the current level
+    // (State::kLevelRestart).
     void RebuildFoundAdvItemsForLevelStart();
-    // 184 to 186 and 189 to 196.
+    // State::kEnterBoard to State::kBoardPlay and State::kRevealStart to
+    // State::kBoardTimeOutRestart.
     void EnterJewelBoard();
     void StartBoardAttempt();
     void StartBoardPlay();
@@ -1729,7 +1771,7 @@ public:
     void ShowBoardInterface();
     // The clock's text and digits from timeLeft.
     void SetLevelClockFromTimeLeft() { ShowClockTime(); }
-    // 164: the journal at the level's spread.
+    // State::kJournal: the journal at the level's spread.
     void OpenJournalAtLevel();
     // The right-hand page the journal opens at: 1 for the front spread.
     int JournalOpeningPage() const;
@@ -1737,15 +1779,16 @@ public:
     int FirstJournalEntryOfNextLevel() const;
     // Lays out the spread of journalPage (2 or more) on opening.
     void FillOpeningJournalSpread();
-    // 170: the tally's bonuses, totals, first step and score awards.
+    // State::kScoreTally: the tally's bonuses, totals, first step and score
+    // awards.
     void StartScoreTally();
     // The first tally step: the search score, else the board score, else the
     // time bonus, over 50 ticks; 20 when none is positive.
     static int FirstTallyStep(int searchScore, int boardScoreNow, int timeBonus);
-    // 205: the upgrade shop with its five looping icons.
+    // State::kUpgradeShop: the upgrade shop with its five looping icons.
     void OpenUpgradeShop();
-    // 172 and 206: the next level (the shop, or the level change) or the
-    // end of the game.
+    // State::kAfterTally and State::kLeaveShop: the next level (the shop, or
+    // the level change) or the end of the game.
     void GoOnAfterTally();
     void GoOnAfterShop();
     // The game is complete: the high score, the save deleted, the award and
@@ -1763,7 +1806,8 @@ public:
 private:
     // The destructor's first steps: flights first, then the loading threads.
     void TearDown();
-    // The five player rows' double click (click ids 2072 to 2076).
+    // The five player rows' double click (ClickId::kPlayerLine1 to
+    // ClickId::kPlayerLine5).
     void ChoosePlayerRow(int clickId);
     // A press while the map's reveal runs: ends the reveal at once.
     void SkipMapReveal();

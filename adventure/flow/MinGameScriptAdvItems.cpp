@@ -11,6 +11,7 @@
 #include "adventure/content/GameCyclers.h"
 #include "adventure/content/GameSound.h"
 #include "adventure/content/MyButton.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/Fader.h"
 #include "scene/RootItem.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr int kAdvSearchState = 156;
 constexpr int kAdvRightButton = 3;
 // Where a held object waits while it is not on the pointer.
 const ts::Point kAdvParkedObject(-100, -100);
@@ -50,7 +50,8 @@ constexpr int kAdvFogThinning = 2;
 constexpr int kAdvFogLastAlpha = 5;
 
 bool AdvWheelState(int state) {
-    return state == 136 || state == 154 || state == 156 || state == 164 || state == 170 || state == 186;
+    return state == State::kMap || state == State::kScrollingScreen || state == State::kSearchScene ||
+           state == State::kJournal || state == State::kScoreTally || state == State::kBoardPlay;
 }
 
 }  // namespace
@@ -224,7 +225,7 @@ void MinGameScript::TurnInventoryWheel(int direction) {
 void MinGameScript::HandleAdventureObjectInput(const InputEvent& event) {
     const int kind = event.GetType();
     if (kind == kEventMouseMotion) {
-        if (GetState() != kAdvSearchState) return;
+        if (GetState() != State::kSearchScene) return;
         const ts::Point pointer = event.GetPoint(8);
         MoveHeldObject(pointer);
         MoveSceneEffect(pointer);

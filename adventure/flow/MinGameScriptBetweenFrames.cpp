@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "adventure/content/GameSound.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "shell/ApplicationWin32.h"
 
@@ -35,11 +36,11 @@ T* MapEntry(const std::vector<std::unique_ptr<T>>& list, size_t i) {
 
 void MinGameScript::UpdateMapJournalTally(int now) {
     const int state = GetState();
-    if (state >= 136 && state <= 144)
+    if (state >= State::kMap && state <= State::kSunstoneSequenceEnd)
         UpdateMapHover(now);
-    else if (state == 164)
+    else if (state == State::kJournal)
         UpdateJournalTurnTimer(now);
-    else if (state == 170)
+    else if (state == State::kScoreTally)
         UpdateTallyCount(now);
 }
 

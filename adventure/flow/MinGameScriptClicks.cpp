@@ -7,6 +7,7 @@
 #include <array>
 #include <initializer_list>
 
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "shell/InputEvent.h"
 
@@ -23,13 +24,26 @@ struct ClickBlockOfState {
 using Block = MinGameScript::ClickBlock;
 // Tested in this order; the first current state runs its block.
 constexpr std::array<ClickBlockOfState, 20> kClickBlockOrder = {{
-    {122, Block::kMenus},         {124, Block::kMenus},         {133, Block::kMenus},
-    {111, Block::kMenus},         {113, Block::kMenus},         {116, Block::kMenus},
-    {127, Block::kMenus},         {131, Block::kMenus},         {129, Block::kMenus},
-    {105, Block::kMenus},         {205, Block::kShopTally},     {186, Block::kMapBoardPause},
-    {136, Block::kMapBoardPause}, {164, Block::kMapBoardPause}, {212, Block::kMapBoardPause},
-    {156, Block::kSearchScene},   {155, Block::kSearchScene},   {154, Block::kSearchScene},
-    {168, Block::kMenus},         {170, Block::kShopTally},
+    {State::kOptionsFromPause, Block::kMenus},
+    {State::kOptionsFromMenu, Block::kMenus},
+    {State::kExitQuestion, Block::kMenus},
+    {State::kPlayerList, Block::kMenus},
+    {State::kNameEntry, Block::kMenus},
+    {State::kDeletePlayerQuestion, Block::kMenus},
+    {State::kHighScores, Block::kMenus},
+    {State::kHelpFromPause, Block::kMenus},
+    {State::kHelpFromMenu, Block::kMenus},
+    {State::kMainMenu, Block::kMenus},
+    {State::kUpgradeShop, Block::kShopTally},
+    {State::kBoardPlay, Block::kMapBoardPause},
+    {State::kMap, Block::kMapBoardPause},
+    {State::kJournal, Block::kMapBoardPause},
+    {State::kPauseMenu, Block::kMapBoardPause},
+    {State::kSearchScene, Block::kSearchScene},
+    {State::kScrollingResult, Block::kSearchScene},
+    {State::kScrollingScreen, Block::kSearchScene},
+    {State::kCredits, Block::kMenus},
+    {State::kScoreTally, Block::kShopTally},
 }};
 
 bool ClickStateIn(int state, std::initializer_list<int> states) {
@@ -54,17 +68,22 @@ MinGameScript::ClickBlock MinGameScript::ClickBlockFor(int state) {
 unsigned MinGameScript::ClickSharedSteps(int state, int clickId, bool sceneLocked, bool sceneOver, bool sceneInPlay) {
     unsigned steps = 0;
     // 1. The open tooltip goes with any click of the in-game screens.
-    if (ClickStateIn(state, {136, 154, 156, 164, 170, 186})) steps |= kStepDismissToolTip;
+    if (ClickStateIn(state, {State::kMap, State::kScrollingScreen, State::kSearchScene, State::kJournal,
+                             State::kScoreTally, State::kBoardPlay}))
+        steps |= kStepDismissToolTip;
     // 2. The inventory's tabs and list; in the search scene not while an
     //    animation holds the scene or the scene is over.
-    if (clickId >= 2098 && clickId <= 2102 &&
-        (ClickStateIn(state, {136, 154, 164}) || (state == 156 && !sceneLocked && !sceneOver)))
+    if (clickId >= ClickId::kInventoryTab0 && clickId <= ClickId::kInventoryUp &&
+        (ClickStateIn(state, {State::kMap, State::kScrollingScreen, State::kJournal}) ||
+         (state == State::kSearchScene && !sceneLocked && !sceneOver)))
         steps |= kStepInventoryPanel;
     // 3. Picking up or dropping an inventory entry, while the scene is in
     //    play.
-    if (clickId >= 2103 && clickId <= 2105 && state == 156 && sceneInPlay) steps |= kStepInventoryEntry;
+    if (clickId >= ClickId::kInventorySlot1 && clickId <= ClickId::kInventorySlot3 && state == State::kSearchScene &&
+        sceneInPlay)
+        steps |= kStepInventoryEntry;
     // 4. The tooltip's done button and check box, in every state.
-    if (clickId == 2056 || clickId == 2057) steps |= kStepToolTipButtons;
+    if (clickId == ClickId::kToolTipDone || clickId == ClickId::kToolTipCheckBox) steps |= kStepToolTipButtons;
     return steps;
 }
 
@@ -76,7 +95,7 @@ void MinGameScript::HandleClick(InputEvent& event) {
         ClickDismissToolTip(clickId);
     if (ClickSharedSteps(GetState(), clickId, sceneInputLocked, levelCompleteShown, false) & kStepInventoryPanel)
         ClickInventoryPanel(clickId);
-    if (clickId >= 2103 && clickId <= 2105 &&
+    if (clickId >= ClickId::kInventorySlot1 && clickId <= ClickId::kInventorySlot3 &&
         (ClickSharedSteps(GetState(), clickId, false, false, IsSceneInPlay()) & kStepInventoryEntry))
         ClickInventoryEntry(clickId);
     if (ClickSharedSteps(GetState(), clickId, false, false, false) & kStepToolTipButtons)

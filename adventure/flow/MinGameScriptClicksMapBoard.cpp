@@ -1,7 +1,7 @@
-// The clicks of the world map (136), the journal (164), the jewel board in
-// play (186) with its leave dialog, and the pause menu (212) that every
-// in-game screen opens with its menu button and that returns to that screen
-// or leaves for the main menu.
+// The clicks of the world map (State::kMap), the journal (State::kJournal),
+// the jewel board in play (State::kBoardPlay) with its leave dialog, and the
+// pause menu (State::kPauseMenu) that every in-game screen opens with its menu
+// button and that returns to that screen or leaves for the main menu.
 #include <cstdio>
 #include <cwchar>
 #include <string>
@@ -9,13 +9,13 @@
 #include "adventure/app/KX3WrapperItem.h"
 #include "adventure/content/GameSound.h"
 #include "adventure/content/MyButton.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/Fader.h"
 #include "shell/TextUtils.h"
 
 namespace {
 
-constexpr int kMapBoardStatePause = 212;
 // The leave dialog fades in fast and out slowly (the back in 200 ms and out
 // in 500 ms, the text and buttons the other way round).
 constexpr int kMapBoardDialogBackInMs = 200;
@@ -50,9 +50,9 @@ void MapBoardSendNamed(const std::wstring& name) {
 
 void MinGameScript::ClickMapBoardPauseBlock(int state, int clickId) {
     switch (state) {
-        case 136:
+        case State::kMap:
             if (promoPopupOpen) {
-                if (clickId != 2108) break;
+                if (clickId != ClickId::kPromotionOk) break;
                 if (sceneNode) sceneNode->RunScript(L"xml/scripts/guiScript.xml:refreshJournalMapButtonsMap", L"");
                 promoPopupOpen = false;
                 if (promoPopupButton) promoPopupButton->SetEnabled(false);
@@ -62,39 +62,40 @@ void MinGameScript::ClickMapBoardPauseBlock(int state, int clickId) {
                 MapBoardFadeTo(promoPopupButton.get(), kMapBoardPromoPartOutMs, 0);
                 break;
             }
-            if (clickId == 2006) {
-                SetState(151, 0);
-            } else if (clickId == 2009) {
-                SetState(201, 0);
-            } else if (clickId == 2010) {
+            if (clickId == ClickId::kMapMainMenu) {
+                SetState(State::kMapToMainMenu, 0);
+            } else if (clickId == ClickId::kJournal) {
+                SetState(State::kMapToJournal, 0);
+            } else if (clickId == ClickId::kMenu) {
                 if (mapReveal) mapReveal->StopModifiers();
-                stateBeforePause = 136;
-                SetState(kMapBoardStatePause, 0);
+                stateBeforePause = State::kMap;
+                SetState(State::kPauseMenu, 0);
             }
             break;
-        case 164:
-            if (clickId == 2008 || clickId == 2088) {
-                SetState(165, 0);
-            } else if (clickId == 2010) {
-                stateBeforePause = 164;
-                SetState(kMapBoardStatePause, 0);
-            } else if (clickId == 2013) {
+        case State::kJournal:
+            if (clickId == ClickId::kJournalBack || clickId == ClickId::kMap) {
+                SetState(State::kJournalToMap, 0);
+            } else if (clickId == ClickId::kMenu) {
+                stateBeforePause = State::kJournal;
+                SetState(State::kPauseMenu, 0);
+            } else if (clickId == ClickId::kJournalPageBack) {
                 TurnJournalPageBack();
-            } else if (clickId == 2014) {
+            } else if (clickId == ClickId::kJournalPageForward) {
                 TurnJournalPageForward();
             }
             break;
-        case 186:
+        case State::kBoardPlay:
             if (exitDialogOpen) {
-                if (clickId == 2096 || clickId == 2097) CloseBoardLeaveDialog(clickId == 2096);
+                if (clickId == ClickId::kLeaveBoardYes || clickId == ClickId::kLeaveBoardNo)
+                    CloseBoardLeaveDialog(clickId == ClickId::kLeaveBoardYes);
                 break;
             }
-            if (clickId == 2009 || clickId == 2088 || clickId == 2095) {
+            if (clickId == ClickId::kJournal || clickId == ClickId::kMap || clickId == ClickId::kBoardSkip) {
                 OpenBoardLeaveDialog();
-            } else if (clickId == 2010) {
-                stateBeforePause = 186;
-                SetState(kMapBoardStatePause, 0);
-            } else if (clickId == 2012) {
+            } else if (clickId == ClickId::kMenu) {
+                stateBeforePause = State::kBoardPlay;
+                SetState(State::kPauseMenu, 0);
+            } else if (clickId == ClickId::kHint) {
                 // Free gold: the board waits for a press on a cell (the
                 // board's answer clears the flag, and a refusal gives the
                 // hint back).
@@ -107,14 +108,14 @@ void MinGameScript::ClickMapBoardPauseBlock(int state, int clickId) {
                 }
             }
             break;
-        case 212:
-            if (clickId == 2090) {
+        case State::kPauseMenu:
+            if (clickId == ClickId::kPauseMainMenu) {
                 LeavePauseForMainMenu();
-            } else if (clickId == 2091) {
-                SetState(122, 0);
-            } else if (clickId == 2092) {
-                SetState(131, 0);
-            } else if (clickId == 2093) {
+            } else if (clickId == ClickId::kPauseOptions) {
+                SetState(State::kOptionsFromPause, 0);
+            } else if (clickId == ClickId::kPauseHelp) {
+                SetState(State::kHelpFromPause, 0);
+            } else if (clickId == ClickId::kPauseResume) {
                 ResumeFromPause();
             }
             break;
@@ -175,7 +176,7 @@ void MinGameScript::CloseBoardLeaveDialog(bool leave) {
     if (!leave) return;
     boardLeftByPlayer = true;
     if (KX3WrapperItem* host = GetBoardHost()) host->SendAbort();
-    SetState(189, kMapBoardLeaveDelayMs);
+    SetState(State::kRevealStart, kMapBoardLeaveDelayMs);
 }
 
 void MinGameScript::LeavePauseForMainMenu() {
@@ -185,21 +186,21 @@ void MinGameScript::LeavePauseForMainMenu() {
     if (sceneNode) sceneNode->RunScript(L"xml/scripts/guiScript.xml:hideAllMainControlsNowScript", L"");
     if (auto* menuName = dynamic_cast<TextBlock*>(playerDialogItem1.get())) menuName->SetText(playerName);
     switch (stateBeforePause) {
-        case 136:
-            SetState(151, 0);
+        case State::kMap:
+            SetState(State::kMapToMainMenu, 0);
             break;
-        case 154:
+        case State::kScrollingScreen:
             scrollingScreenScriptItem.SetClockPaused(false);
-            SetState(215, 0);
+            SetState(State::kQuitScrollingToMenu, 0);
             break;
-        case 156:
-            SetState(214, 0);
+        case State::kSearchScene:
+            SetState(State::kQuitSceneToMenu, 0);
             break;
-        case 164:
-            SetState(119, 0);
+        case State::kJournal:
+            SetState(State::kMainMenuFromJournal, 0);
             break;
-        case 186:
-            SetState(213, 0);
+        case State::kBoardPlay:
+            SetState(State::kQuitBoardToMenu, 0);
             break;
         default:
             // A pause opened from elsewhere leaves the menus hidden and asks
@@ -215,17 +216,17 @@ void MinGameScript::ResumeFromPause() {
     // The paused screen is still built and runs on.
     MakeStateCurrent(stateBeforePause);
     switch (stateBeforePause) {
-        case 164:
+        case State::kJournal:
             SendGameSound("Journal_Music");
             break;
-        case 136:
+        case State::kMap:
             SendGameSound("Map_Music");
             SendGameSound("Mechanical_gears_for_the_map");
             break;
-        case 186:
+        case State::kBoardPlay:
             if (KX3WrapperItem* host = GetBoardHost()) host->SendVolumes(int(sfxVolume * 100), int(musicVolume * 100));
             break;
-        case 156:
+        case State::kSearchScene:
             for (const auto& record : levelItems) {
                 if (!record || record->locationId != locationId) continue;
                 MapBoardSendNamed(record->music);
@@ -235,7 +236,7 @@ void MinGameScript::ResumeFromPause() {
         default:
             break;
     }
-    if (stateBeforePause == 154) {
+    if (stateBeforePause == State::kScrollingScreen) {
         for (const auto& record : levelItems) {
             if (!record || record->locationId != locationId) continue;
             MapBoardSendNamed(record->scrollingMusic);

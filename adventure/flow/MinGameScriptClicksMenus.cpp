@@ -1,15 +1,19 @@
-// The clicks of the menu screens: the main menu (105), the player list
-// (111), the name entry (113), the delete question (116), the two option
-// screens (122 from the pause menu, 124 from the main menu), the two help
-// screens (129, 131), the high scores (127), the exit question (133) and
-// the credits (168).  The player list's, name entry's and delete question's
-// own work is in MinGameScriptMenuPlayers.cpp.
+// The clicks of the menu screens: the main menu (State::kMainMenu), the player
+// list (State::kPlayerList), the name entry (State::kNameEntry), the delete
+// question (State::kDeletePlayerQuestion), the two option screens
+// (State::kOptionsFromPause from the pause menu, State::kOptionsFromMenu from
+// the main menu), the two help screens (State::kHelpFromMenu,
+// State::kHelpFromPause), the high scores (State::kHighScores), the exit
+// question (State::kExitQuestion) and the credits (State::kCredits).  The
+// player list's, name entry's and delete question's own work is in
+// MinGameScriptMenuPlayers.cpp.
 #include <cwchar>
 #include <string>
 
 #include "adventure/app/MinGame.h"
 #include "adventure/content/GameSound.h"
 #include "adventure/content/MyButton.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/Fader.h"
 #include "scene/ProgressBar.h"
@@ -88,73 +92,77 @@ void MinGameScript::MakeStateCurrent(int state) {
 
 void MinGameScript::ClickMenuBlock(int state, int clickId) {
     switch (state) {
-        case 105:
+        case State::kMainMenu:
             switch (clickId) {
-                case 2000:
+                case ClickId::kHostLink:
                     hostUrlButton.OnClick(1);
                     break;
-                case 2001:
+                case ClickId::kPlay:
                     PlayCurrentOrFirstPlayer();
                     break;
-                case 2002:
-                    SetState(204, 0);
+                case ClickId::kMenuCredits:
+                    SetState(State::kMenuCreditsWait, 0);
                     break;
-                case 2003:
-                case 2004:
-                case 2005:
-                case 2063:
+                case ClickId::kMenuOptions:
+                case ClickId::kMenuHelp:
+                case ClickId::kMenuExit:
+                case ClickId::kMenuHighScores:
                     mainMenuScriptItem.RunScript(kMenusDisableButtons, L"");
-                    SetState(clickId == 2003 ? 124 : clickId == 2004 ? 129 : clickId == 2005 ? 133 : 127, 0);
+                    SetState(clickId == ClickId::kMenuOptions ? State::kOptionsFromMenu
+                             : clickId == ClickId::kMenuHelp  ? State::kHelpFromMenu
+                             : clickId == ClickId::kMenuExit  ? State::kExitQuestion
+                                                              : State::kHighScores,
+                             0);
                     break;
-                case 2058:
+                case ClickId::kMenuPlayers:
                     OpenPlayerList();
                     break;
                 default:
                     break;
             }
             break;
-        case 111:
+        case State::kPlayerList:
             switch (clickId) {
-                case 2065:
+                case ClickId::kPlayerListClose:
                     HidePlayerListParts();
-                    SetState(112, 0);
+                    SetState(State::kLeavePlayerList, 0);
                     break;
-                case 2066:
-                case 2106:
+                case ClickId::kNewPlayer:
+                case ClickId::kNewPlayerToo:
                     HidePlayerListParts();
                     MenusShowText(playerDialogItem2, L"|");
                     if (playerDialogItem3) playerDialogItem3->SetVisible(false);
-                    if (clickId == 2066) {
+                    if (clickId == ClickId::kNewPlayer) {
                         if (gRootItem) gRootItem->SetDoubleClickEnabled(false);
                     } else {
                         playerListSelection = 1;
                     }
-                    SetState(113, 0);
+                    SetState(State::kNameEntry, 0);
                     break;
-                case 2069:
+                case ClickId::kDeletePlayer:
                     if (playerListSelection > -1) {
                         if (gRootItem) gRootItem->SetDoubleClickEnabled(false);
-                        SetState(116, 0);
+                        SetState(State::kDeletePlayerQuestion, 0);
                     }
                     break;
-                case 2070:
+                case ClickId::kPlayerListDown:
                     if (int(profiles.size()) - playerListTop > kPlayerRowCount) ++playerListTop;
                     RefreshPlayerList();
                     break;
-                case 2071:
+                case ClickId::kPlayerListUp:
                     if (playerListTop > 0) --playerListTop;
                     RefreshPlayerList();
                     break;
-                case 2072:
-                case 2073:
-                case 2074:
-                case 2075:
-                case 2076:
-                    playerListSelection = clickId - 2071;
+                case ClickId::kPlayerLine1:
+                case ClickId::kPlayerLine2:
+                case ClickId::kPlayerLine3:
+                case ClickId::kPlayerLine4:
+                case ClickId::kPlayerLine5:
+                    playerListSelection = clickId - ClickId::kPlayerLine1 + 1;
                     PlaceListHighlight(playerListSelection);
                     if (playerListHighlight) playerListHighlight->SetVisible(true);
                     break;
-                case 2077:
+                case ClickId::kTakePlayer:
                     HidePlayerListParts();
                     if (playerListSelection >= 1 && playerListSelection <= kPlayerRowCount) {
                         TextBlock* line = playerSlots[size_t(playerListSelection - 1)].get();
@@ -162,14 +170,14 @@ void MinGameScript::ClickMenuBlock(int state, int clickId) {
                     }
                     playerName = StripNameMarkup(playerName);
                     MenusShowText(playerDialogItem1, playerName);
-                    SetState(112, 0);
+                    SetState(State::kLeavePlayerList, 0);
                     break;
                 default:
                     break;
             }
             break;
-        case 113:
-            if (clickId == 2067) {
+        case State::kNameEntry:
+            if (clickId == ClickId::kNameCancel) {
                 nameEntryMakesCurrent = false;
                 if (playerDialogItem2) playerDialogItem2->SetVisible(false);
                 if (playerDialogItem3) playerDialogItem3->SetVisible(false);
@@ -178,46 +186,47 @@ void MinGameScript::ClickMenuBlock(int state, int clickId) {
                     playerListHighlight->SetVisible(false);
                     playerListHighlight->SetEnabled(false);
                 }
-                SetState(115, 0);
-            } else if (clickId == 2068) {
+                SetState(State::kNameAccepted, 0);
+            } else if (clickId == ClickId::kNameAccept) {
                 AcceptNameEntry();
             }
             break;
-        case 116:
-            if (clickId == 2078) {
+        case State::kDeletePlayerQuestion:
+            if (clickId == ClickId::kDeleteYes) {
                 DeleteSelectedPlayer();
-                SetState(117, 0);
-            } else if (clickId == 2079) {
-                SetState(117, 0);
+                SetState(State::kAfterDeleteQuestion, 0);
+            } else if (clickId == ClickId::kDeleteNo) {
+                SetState(State::kAfterDeleteQuestion, 0);
             }
             break;
-        case 122:
-        case 124:
-            if (clickId == 2059)
-                SetState(state == 122 ? 123 : 125, 0);
-            else if (clickId == 2087 && state == 124)
-                SetState(126, 0);
-            else if (clickId == 2085 || clickId == 2086)
+        case State::kOptionsFromPause:
+        case State::kOptionsFromMenu:
+            if (clickId == ClickId::kOptionsClose)
+                SetState(state == State::kOptionsFromPause ? State::kOptionsClosedToPause : State::kOptionsClosedToMenu,
+                         0);
+            else if (clickId == ClickId::kOptionsCredits && state == State::kOptionsFromMenu)
+                SetState(State::kCreditsFromOptions, 0);
+            else if (clickId == ClickId::kFullScreenCheckBox || clickId == ClickId::kTipsCheckBox)
                 ToggleOptionBox(clickId);
             break;
-        case 129:
-        case 131:
-            if (clickId == 2062)
-                SetState(state == 129 ? 130 : 132, 0);
-            else if (clickId == 2080)
+        case State::kHelpFromMenu:
+        case State::kHelpFromPause:
+            if (clickId == ClickId::kHelpClose)
+                SetState(state == State::kHelpFromMenu ? State::kHelpClosedToMenu : State::kHelpClosedToPause, 0);
+            else if (clickId == ClickId::kHelpPageBack)
                 TurnHelpPage(-1);
-            else if (clickId == 2081)
+            else if (clickId == ClickId::kHelpPageForward)
                 TurnHelpPage(+1);
             break;
-        case 127:
-            if (clickId == 2064) SetState(128, 0);
+        case State::kHighScores:
+            if (clickId == ClickId::kHighScoresClose) SetState(State::kHighScoresClosed, 0);
             break;
-        case 133:
-            if (clickId == 2060) SetState(134, 0);
-            if (clickId == 2061) SetState(135, 0);
+        case State::kExitQuestion:
+            if (clickId == ClickId::kExitYes) SetState(State::kExitConfirmed, 0);
+            if (clickId == ClickId::kExitNo) SetState(State::kExitDeclined, 0);
             break;
-        case 168:
-            if (clickId == 2011) SetState(169, 0);
+        case State::kCredits:
+            if (clickId == ClickId::kCreditsBack) SetState(State::kLeaveCredits, 0);
             break;
         default:
             break;
@@ -229,7 +238,7 @@ void MinGameScript::PlayCurrentOrFirstPlayer() {
     if (menuName && !menuName->GetText().empty()) {
         mainMenuScriptItem.RunScript(kMenusDisableButtons, L"");
         playerName = menuName->GetText();
-        SetState(110, kMenusPlayDelayMs);
+        SetState(State::kPlayChosen, kMenusPlayDelayMs);
         mainMenuScriptItem.RunScript(kMenusFadeOutButtons, L"");
         MenusFadeTo(menuName, kMenusNameFadeMs, 0);
         if (game) {
@@ -254,13 +263,13 @@ void MinGameScript::PlayCurrentOrFirstPlayer() {
         changePlayerNameScriptItem.SetPriority(kMenusOverlayPriority);
         changePlayerNameScriptItem.RunScript(kMenusBootChangePlayerName, L"");
     }
-    MakeStateCurrent(113);
+    MakeStateCurrent(State::kNameEntry);
     nameEntryMakesCurrent = true;
 }
 
 void MinGameScript::ToggleOptionBox(int clickId) {
     SendGameSound("Click_1");
-    const bool fullScreenBox = clickId == 2085;
+    const bool fullScreenBox = clickId == ClickId::kFullScreenCheckBox;
     bool& option = fullScreenBox ? optionFullScreen : toolTipsEnabled;
     option = !option;
     TextBlock* menuName = MenusText(playerDialogItem1);

@@ -1,36 +1,17 @@
 // The clicks of the search scenes: the hidden-object scene's buttons (state
-// 156: menu, map, journal, hint, freeze time, held object), the scrolling
-// scene's result dialog (155: OK, retry) and the scrolling scene itself
-// (154: journal, map, menu and the start dialog's start).
+// State::kSearchScene: menu, map, journal, hint, freeze time, held object),
+// the scrolling scene's result dialog (State::kScrollingResult: OK, retry) and
+// the scrolling scene itself (State::kScrollingScreen: journal, map, menu and
+// the start dialog's start).
 #include "adventure/content/Flights.h"
 #include "adventure/content/GameSound.h"
 #include "adventure/content/MyButton.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/Fader.h"
 
 namespace {
 
-constexpr int kSearchSceneState = 156;
-constexpr int kScrollingResultState = 155;
-constexpr int kScrollingPlayState = 154;
-
-constexpr int kClickJournal = 2009;
-constexpr int kClickMenu = 2010;
-constexpr int kClickHint = 2012;
-constexpr int kClickStart = 2022;
-constexpr int kClickOk = 2030;
-constexpr int kClickFreeze = 2050;
-constexpr int kClickMap = 2088;
-constexpr int kClickHeldObject = 2089;
-constexpr int kClickRetry = 2107;
-
-constexpr int kPauseState = 212;
-constexpr int kSceneToMapState = 176;
-constexpr int kSceneToJournalState = 179;
-constexpr int kScrollingToJournalState = 158;
-constexpr int kScrollingToMapState = 162;
-constexpr int kScrollingDoneState = 163;
-constexpr int kScrollingRetryState = 161;
 constexpr int kScrollingRetryDelayMs = 600;
 
 constexpr int kDialogTitleFadeMs = 500;
@@ -66,10 +47,10 @@ void CloseScrollingDialog(MinGameScript& game) {
 }  // namespace
 
 void MinGameScript::ClickSearchSceneBlock(int state, int clickId) {
-    if (state == kSearchSceneState) {
+    if (state == State::kSearchScene) {
         if (!IsSceneInPlay() || sceneInputLocked || logoAnimating) return;
         switch (clickId) {
-            case kClickMenu:
+            case ClickId::kMenu:
                 for (const std::unique_ptr<Item>& flight : flights) {
                     if (!flight) continue;
                     flight->StopModifiers();
@@ -77,17 +58,17 @@ void MinGameScript::ClickSearchSceneBlock(int state, int clickId) {
                     if (sceneNode && flight->GetParent() == sceneNode.get()) sceneNode->RemoveChild(flight.get());
                 }
                 SettleSceneCoins();
-                stateBeforePause = kSearchSceneState;
-                SetState(kPauseState, 0);
+                stateBeforePause = State::kSearchScene;
+                SetState(State::kPauseMenu, 0);
                 break;
-            case kClickMap:
-            case kClickJournal:
+            case ClickId::kMap:
+            case ClickId::kJournal:
                 SettleSceneCoins();
                 selectedMapLocation = -1;
                 StartClockMelt();
-                SetState(clickId == kClickMap ? kSceneToMapState : kSceneToJournalState, 0);
+                SetState(clickId == ClickId::kMap ? State::kSceneJudgement : State::kSceneToJournal, 0);
                 break;
-            case kClickHint: {
+            case ClickId::kHint: {
                 if (levelCompleteShown || levelComplete) break;
                 bool hintable = false;
                 for (const std::unique_ptr<HOGItem>& item : sceneItems) {
@@ -106,10 +87,10 @@ void MinGameScript::ClickSearchSceneBlock(int state, int clickId) {
                 RefreshHintButton(true);
                 break;
             }
-            case kClickFreeze:
+            case ClickId::kFreezeClock:
                 ToggleFreezeTime();
                 break;
-            case kClickHeldObject:
+            case ClickId::kHeldObject:
                 holdingObject = !holdingObject;
                 SetShown(heldObjectActor.get(), holdingObject);
                 cursor.SetVisible(!holdingObject);
@@ -121,20 +102,20 @@ void MinGameScript::ClickSearchSceneBlock(int state, int clickId) {
         return;
     }
 
-    if (state == kScrollingResultState) {
-        if (clickId != kClickOk && clickId != kClickRetry) return;
+    if (state == State::kScrollingResult) {
+        if (clickId != ClickId::kScrollingOk && clickId != ClickId::kScrollingRetry) return;
         CloseScrollingDialog(*this);
-        if (clickId == kClickRetry) {
+        if (clickId == ClickId::kScrollingRetry) {
             if (Actor* black = blackOverlay.get()) {
                 black->SetVisible(true);
                 black->SetAlpha(0);
                 black->AddModifier(new Fader(kBlackFadeMs, std::wstring(), 255, 1, 1), static_cast<TimeShift*>(nullptr));
             }
-            SetState(kScrollingRetryState, kScrollingRetryDelayMs);
+            SetState(State::kScrollingRetry, kScrollingRetryDelayMs);
             return;
         }
         if (scrollingFound < 1) {
-            SetState(kScrollingDoneState, 0);
+            SetState(State::kScrollingDone, 0);
             return;
         }
         scrollDialogOpen = false;
@@ -149,22 +130,22 @@ void MinGameScript::ClickSearchSceneBlock(int state, int clickId) {
         return;
     }
 
-    if (state == kScrollingPlayState) {
+    if (state == State::kScrollingScreen) {
         switch (clickId) {
-            case kClickJournal:
+            case ClickId::kJournal:
                 arrivedFromScrolling = false;
-                SetState(kScrollingToJournalState, 0);
+                SetState(State::kScrollingToJournal, 0);
                 break;
-            case kClickMap:
+            case ClickId::kMap:
                 arrivedFromScrolling = false;
-                SetState(kScrollingToMapState, 0);
+                SetState(State::kScrollingToMap, 0);
                 break;
-            case kClickMenu:
+            case ClickId::kMenu:
                 scrollingScreenScriptItem.SetClockPaused(true);
-                stateBeforePause = kScrollingPlayState;
-                SetState(kPauseState, 0);
+                stateBeforePause = State::kScrollingScreen;
+                SetState(State::kPauseMenu, 0);
                 break;
-            case kClickStart:
+            case ClickId::kScrollingStart:
                 CloseScrollingDialog(*this);
                 scrollDialogOpen = false;
                 StartScrollingLayers();

@@ -4,22 +4,13 @@
 // of them stops the click.  Main thread only.
 #include "adventure/content/GameCyclers.h"
 #include "adventure/content/MyButton.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "shell/ApplicationWin32.h"
 
 namespace {
 
-constexpr int kSharedDoneId = 2056;
-constexpr int kSharedCheckBoxId = 2057;
-constexpr int kSharedFirstTabId = 2098;
-constexpr int kSharedLastTabId = 2100;
-constexpr int kSharedScrollDownId = 2101;
-constexpr int kSharedScrollUpId = 2102;
-constexpr int kSharedFirstEntryId = 2103;
-constexpr int kSharedLastEntryId = 2105;
-// The tooltip screen on the way out of a search scene, and where it goes.
-constexpr int kSharedExitTipState = 177;
-constexpr int kSharedAfterExitTipState = 187;
+// The coin flights follow the closed coin tooltip after this long.
 constexpr int kSharedAfterExitTipDelayMs = 250;
 // The inventory reveal goes on this long after its tip closes.
 constexpr int kSharedRevealResumeMs = 800;
@@ -49,20 +40,20 @@ void MinGameScript::ClickDismissToolTip(int /*clickId*/) {
 }
 
 void MinGameScript::ClickInventoryPanel(int clickId) {
-    if (clickId >= kSharedFirstTabId && clickId <= kSharedLastTabId) {
-        inventoryTab = clickId - kSharedFirstTabId;
+    if (clickId >= ClickId::kInventoryTab0 && clickId <= ClickId::kInventoryTab2) {
+        inventoryTab = clickId - ClickId::kInventoryTab0;
         ShowInventory();
-    } else if (clickId == kSharedScrollDownId) {
+    } else if (clickId == ClickId::kInventoryDown) {
         // Signed: with fewer than three entries there is nothing below.
         if (!holdingObject && long(inventoryTop) + 3 < long(inventory.size())) ScrollInventoryStep(true);
-    } else if (clickId == kSharedScrollUpId) {
+    } else if (clickId == ClickId::kInventoryUp) {
         if (!holdingObject && inventoryTop >= 1) ScrollInventoryStep(false);
     }
 }
 
 void MinGameScript::ClickInventoryEntry(int clickId) {
-    if (clickId < kSharedFirstEntryId || clickId > kSharedLastEntryId) return;
-    const int k = clickId - kSharedFirstEntryId;
+    if (clickId < ClickId::kInventorySlot1 || clickId > ClickId::kInventorySlot3) return;
+    const int k = clickId - ClickId::kInventorySlot1;
     const long i = long(inventoryTop) + k;
     if (i >= 0 && size_t(i) < inventory.size() && inventory[size_t(i)]) {
         const AdvItemRecord& entry = *inventory[size_t(i)];
@@ -91,12 +82,12 @@ void MinGameScript::ClickInventoryEntry(int clickId) {
 }
 
 void MinGameScript::ClickToolTipButtons(int clickId) {
-    if (clickId == kSharedDoneId) {
+    if (clickId == ClickId::kToolTipDone) {
         tipVisible = false;
         tutorialTipBusy = false;
         HideToolTip();
-        if (GetState() == kSharedExitTipState) {
-            SetState(kSharedAfterExitTipState, kSharedAfterExitTipDelayMs);
+        if (GetState() == State::kCoinToolTip) {
+            SetState(State::kCoinFlights, kSharedAfterExitTipDelayMs);
             return;
         }
         for (bool* pending : {&coinAnimPendingA, &coinAnimPendingB}) {
@@ -110,7 +101,7 @@ void MinGameScript::ClickToolTipButtons(int clickId) {
                         static_cast<TimeShift*>(nullptr));
         }
         if (advTipShowing) RevealAdventureItemAfterTip();
-    } else if (clickId == kSharedCheckBoxId) {
+    } else if (clickId == ClickId::kToolTipCheckBox) {
         toolTipsEnabled = !toolTipsEnabled;
         const auto* current = dynamic_cast<const TextBlock*>(playerDialogItem1.get());
         if (current && !current->GetText().empty())

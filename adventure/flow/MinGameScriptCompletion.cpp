@@ -4,6 +4,7 @@
 #include "adventure/content/Flights.h"
 #include "adventure/content/GameCyclers.h"
 #include "adventure/content/GameSound.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/Fader.h"
 #include "scene/Scaler.h"
@@ -107,7 +108,7 @@ void MinGameScript::CompleteSearchScene() {
     banner->AddModifier(new Scaler(1000, std::wstring(), 1, 1.0, 1.0, 1), L"overshoot");
 
     SendGameSound("Win_Sting_1");
-    SetState(176, 4000);
+    SetState(State::kSceneJudgement, 4000);
 
     for (bool* pending : {&coinAnimPendingA, &coinAnimPendingB}) {
         if (!*pending) continue;

@@ -6,6 +6,7 @@
 #include "adventure/app/MinGame.h"
 #include "adventure/app/SoundSystemVela.h"
 #include "adventure/content/MyCursorActor.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/Actor.h"
 #include "scene/Cycler.h"
@@ -33,16 +34,8 @@ constexpr int kCoreFrameY = 483;
 constexpr int kCoreFrameMs = 67;
 constexpr int kCoreEndlessLoops = 999999;
 
-// The states these rules look at.
-constexpr int kCoreStateOpeningCue = 104;
-constexpr int kCoreStateSearch = 156;
-constexpr int kCoreStateScrolling = 154;
-constexpr int kCoreStateBoardStarts = 184;
-constexpr int kCoreStateBoardRound = 185;
-constexpr int kCoreStateBoard = 186;
 // The board's user event that carries the volumes (sfx, music; percent).
 constexpr int kCoreBoardVolumeEvent = 5;
-constexpr int kCoreStatePause = 212;
 // Below this much time on the clock a lost activation pauses nothing.
 constexpr int kCorePauseMinTimeLeft = 1000;
 // The frame the found piece's animation is replayed from.
@@ -124,7 +117,7 @@ void MinGameScript::StartRunningGame() {
     ts::ApplicationWin32* app = ts::ApplicationWin32::GetInstance();
     StartGameAudio(app->GetFileSystem(), app->GetWindowHandle());
 
-    SetState(100, 0);
+    SetState(State::kOpening, 0);
     pausedByDeactivation = false;
 }
 
@@ -160,7 +153,7 @@ void MinGameScript::ClearAwards() {
 }
 
 void MinGameScript::OnCue(Item* source, int type, int data) {
-    if (source && source->GetParent() == &openingScriptItem) SetState(kCoreStateOpeningCue, 0);
+    if (source && source->GetParent() == &openingScriptItem) SetState(State::kOpeningScriptDone, 0);
 }
 
 void MinGameScript::OnActivate() {
@@ -171,10 +164,10 @@ void MinGameScript::OnActivate() {
     tipSuppressed = false;
 
     const int state = GetState();
-    if (state == kCoreStateBoard || state == kCoreStateBoardStarts || state == kCoreStateBoardRound)
+    if (state == State::kBoardPlay || state == State::kEnterBoard || state == State::kBoardAttempt)
         SendBoardVolumes(int(sfxVolume * 100), int(musicVolume * 100));
     Actor* piece = PieceSource();
-    if (state == kCoreStateSearch && pieceStep > 0 && CoreIsInsideAndVisible(piece, sceneNode.get())) {
+    if (state == State::kSearchScene && pieceStep > 0 && CoreIsInsideAndVisible(piece, sceneNode.get())) {
         const int last = CoreFrameCount(piece) - 1;
         if (last >= kCorePieceReplayFrame) {
             const std::wstring range = std::to_wstring(kCorePieceReplayFrame) + L":" + std::to_wstring(last);
@@ -189,7 +182,7 @@ void MinGameScript::OnDeactivate() {
     boardMuted = true;
     const int state = GetState();
     Actor* piece = PieceSource();
-    if (state == kCoreStateSearch) {
+    if (state == State::kSearchScene) {
         holdingObject = false;
         if (heldObjectActor) heldObjectActor->SetVisible(false);
         cursor.SetVisible(true);
@@ -223,21 +216,21 @@ void MinGameScript::OnDeactivate() {
                 if (coinIcon2) coinIcon2->SetVisible(false);
             }
             stateBeforePause = state;
-            SetState(kCoreStatePause, 0);
+            SetState(State::kPauseMenu, 0);
         } else if (timeLeft > kCorePauseMinTimeLeft && pieceStep > 0 && CoreIsInsideAndVisible(piece, sceneNode.get())) {
             piece->RemoveModifiersOfType(kTypeCycler);
         }
-    } else if (state == kCoreStateScrolling) {
+    } else if (state == State::kScrollingScreen) {
         scrollingScreenScriptItem.PauseClock(true);
-        stateBeforePause = kCoreStateScrolling;
-        SetState(kCoreStatePause, 0);
-    } else if (state == kCoreStateBoardStarts || state == kCoreStateBoardRound) {
+        stateBeforePause = State::kScrollingScreen;
+        SetState(State::kPauseMenu, 0);
+    } else if (state == State::kEnterBoard || state == State::kBoardAttempt) {
         SendBoardVolumes(0, 0);
-    } else if (state == kCoreStateBoard) {
-        if (stateBeforePause == kCoreStateBoard) SendBoardVolumes(0, 0);
+    } else if (state == State::kBoardPlay) {
+        if (stateBeforePause == State::kBoardPlay) SendBoardVolumes(0, 0);
         if (timeLeft > kCorePauseMinTimeLeft) {
-            stateBeforePause = kCoreStateBoard;
-            SetState(kCoreStatePause, 0);
+            stateBeforePause = State::kBoardPlay;
+            SetState(State::kPauseMenu, 0);
         }
     }
     pausedByDeactivation = true;

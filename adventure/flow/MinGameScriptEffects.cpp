@@ -9,6 +9,7 @@
 #include "adventure/content/GameFaders.h"
 #include "adventure/content/GameSound.h"
 #include "adventure/content/MyButton.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/Fader.h"
 #include "scene/MoveTo.h"
@@ -36,13 +37,6 @@ constexpr int kLastScrollingFind = 20;
 constexpr int kLastScrollingFindJewels = 25;
 constexpr int kScoreTallyFadeMs = 600;
 
-// States of the game flow these effects test.
-constexpr int kStateSearchScene = 156;
-constexpr int kStateBoard = 186;
-constexpr int kStateAfterTally = 178;
-constexpr int kStateScrollingDone = 163;
-constexpr int kStateHintTally = 212;
-
 // The heads-up display's tips of the coin award and the flags of the gui
 // tip set that remember them.
 constexpr int kFirstAwardTip = 1;
@@ -50,7 +44,7 @@ constexpr int kFullStoreTip = 0;
 constexpr int kFirstAwardTipFlag = 0;
 constexpr int kFullStoreTipFlag = 1;
 
-bool InPlay(int state) { return state == kStateSearchScene || state == kStateBoard; }
+bool InPlay(int state) { return state == State::kSearchScene || state == State::kBoardPlay; }
 
 void Earn(int& award) {
     if (award == 0) award = 1;
@@ -180,7 +174,7 @@ void MinGameScript::OnScrollingItemFound(Item* item) {
     EarnJewelAwards();
     UpdateJewelCounter();
     RemoveFromSceneNode(item);
-    SetState(kStateScrollingDone, 2200);
+    SetState(State::kScrollingDone, 2200);
 }
 
 // ---- the coin meter ------------------------------------------------------
@@ -241,8 +235,8 @@ void MinGameScript::OnCoinDelayDone(bool last) {
 
 void MinGameScript::PayCoinHint() {
     const int state = GetState();
-    if (state != kStateHintTally && state != kStateSearchScene && state != kStateBoard) return;
-    if (state == kStateSearchScene) Earn(awards[kAwardYoureSpecial]);
+    if (state != State::kPauseMenu && state != State::kSearchScene && state != State::kBoardPlay) return;
+    if (state == State::kSearchScene) Earn(awards[kAwardYoureSpecial]);
     hints += 1;
     if (hints > hintCapacity) {
         // The store is full: the surplus hint becomes 500 points.
@@ -324,7 +318,7 @@ void MinGameScript::OnBoardCoinArrived(int slot, Item* coin) {
 }
 
 void MinGameScript::OnScoreArrived(int amount, bool endsTally, Item* token) {
-    if (GetState() == kStateBoard) {
+    if (GetState() == State::kBoardPlay) {
         coins -= 1;
         boardScore += amount;
     } else {
@@ -338,7 +332,7 @@ void MinGameScript::OnScoreArrived(int amount, bool endsTally, Item* token) {
             if (gui->IsA(kTypeActor)) static_cast<Actor*>(gui)->SetAlpha(0);
             gui->AddModifier(new Fader(kScoreTallyFadeMs, std::wstring(), 255, 1, 1), static_cast<TimeShift*>(nullptr));
         }
-        SetState(kStateAfterTally, kScoreTallyFadeMs);
+        SetState(State::kSceneTeardown, kScoreTallyFadeMs);
     }
 }
 

@@ -2,6 +2,7 @@
 // then the level change), or the game is complete: the high score, the
 // player's save deleted, the last award and the closing movie.
 #include "adventure/SaveFiles.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "shell/FileSystem.h"
 
@@ -14,7 +15,7 @@ constexpr int kEndOfLevelDelayMs = 50;
 void MinGameScript::GoOnAfterTally() {
     RemoveScreen(scoreScriptItem);
     if (size_t(currentLevel) + 1 <= levels.size()) {
-        SetState(205, kEndOfLevelDelayMs);
+        SetState(State::kUpgradeShop, kEndOfLevelDelayMs);
         return;
     }
     currentLevel += 1;
@@ -28,7 +29,7 @@ void MinGameScript::GoOnAfterShop() {
         if (icon && icon->GetParent()) icon->GetParent()->RemoveChild(icon.get());
     currentLevel += 1;
     if (currentLevel >= 0 && size_t(currentLevel) <= levels.size()) {
-        SetState(209, kEndOfLevelDelayMs);
+        SetState(State::kLevelChange, kEndOfLevelDelayMs);
         return;
     }
     FinishGame();
@@ -41,5 +42,5 @@ void MinGameScript::FinishGame() {
     if (ts::FileSystem* fs = ts::ActiveFileSystem(); fs && !playerName.empty())
         SaveFiles::RemovePlayerSave(*fs, playerName);
     if (awards[kAwardWrappingThingsUp] == 0) awards[kAwardWrappingThingsUp] = 1;
-    SetState(106, kEndOfLevelDelayMs);
+    SetState(State::kClosingMovie, kEndOfLevelDelayMs);
 }

@@ -7,6 +7,7 @@
 #include "adventure/content/GameCyclers.h"
 #include "adventure/content/GameSound.h"
 #include "adventure/content/MyButton.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/Fader.h"
 #include "scene/MoveTo.h"
@@ -90,15 +91,15 @@ void MinGameScript::Update() {
 
     const int state = currentState_;
     UpdateSearchSceneEffects(now);
-    if (state == 154) UpdateScrollingScene(now);
+    if (state == State::kScrollingScreen) UpdateScrollingScene(now);
     UpdateMapJournalTally(now);
-    if (state == 156 || state == 186) {
+    if (state == State::kSearchScene || state == State::kBoardPlay) {
         UpdateSceneFrame(now);
-    } else if (state == 154 || (state >= 136 && state <= 144)) {
+    } else if (state == State::kScrollingScreen || (state >= State::kMap && state <= State::kSunstoneSequenceEnd)) {
         lastFrameTime = now;
     }
-    // 164 stores the time only while its page timer runs, 170 never; the
-    // other states keep the old value.
+    // State::kJournal stores the time only while its page timer runs,
+    // State::kScoreTally never; the other states keep the old value.
 
     if (delayDeadline_ > 0 && now >= delayDeadline_) {
         delayDeadline_ = 0;
@@ -164,11 +165,12 @@ void MinGameScript::UpdateLevelClock(int elapsed) {
             StartClockMelt();
             if (freezeButton) freezeButton->SetEnabled(false);
         }
-    } else if ((state == 156 && !levelComplete && !tipVisible) || (state == 186 && !exitDialogOpen)) {
+    } else if ((state == State::kSearchScene && !levelComplete && !tipVisible) ||
+               (state == State::kBoardPlay && !exitDialogOpen)) {
         timeLeft -= elapsed;
     }
 
-    if (state == 186 && !boardOutcomeA && timeLeft <= 0) {
+    if (state == State::kBoardPlay && !boardOutcomeA && timeLeft <= 0) {
         timeLeft = 0;
         // The board host's leave-on-time-out request comes with the board.
         if (!boardOutcomeB) boardOutcomeB = true;
@@ -248,7 +250,7 @@ void MinGameScript::RunOutOfTime() {
     advFoundStep = -1;
     advFoundTimer = -1;
     selectedMapLocation = -1;
-    if (currentState_ == 186) {
+    if (currentState_ == State::kBoardPlay) {
         exitDialogOpen = false;
         for (Item* item : {static_cast<Item*>(exitDialog.get()), static_cast<Item*>(exitYesButton.get()),
                            static_cast<Item*>(exitNoButton.get()), static_cast<Item*>(exitDialogText.get())}) {
@@ -256,9 +258,9 @@ void MinGameScript::RunOutOfTime() {
             item->SetVisible(false);
             item->SetEnabled(false);
         }
-        SetState(196, 3500);
+        SetState(State::kBoardTimeOutRestart, 3500);
     } else {
-        SetState(181, 2500);
+        SetState(State::kSceneTimeOut, 2500);
     }
 }
 
@@ -506,12 +508,12 @@ void MinGameScript::PlaceItemNameLabel(bool onlyWithTopSlotShown) {
 void MinGameScript::UpdateItemNameLabel() {
     if (!itemNameLabel) return;
     const int state = currentState_;
-    if (state == 136 || state == 154) {
+    if (state == State::kMap || state == State::kScrollingScreen) {
         if (inventoryTab == 2)
             PlaceItemNameLabel(false);
         else
             HideItemNameLabel();
-    } else if (state != 156 || inventoryTab != 2) {
+    } else if (state != State::kSearchScene || inventoryTab != 2) {
         HideItemNameLabel();
     }
 }

@@ -6,11 +6,10 @@
 #include "adventure/content/GameCyclers.h"
 #include "adventure/content/GameSound.h"
 #include "adventure/content/MyButton.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 
 namespace {
-
-constexpr int kFreezeSwitchClickId = 2050;
 
 // "gui_dark_numbers" shows digit d on cel 50 - 5 d; the ones digits rest on
 // cel 0 for 0.
@@ -88,7 +87,7 @@ void MinGameScript::CreateFreezeClock() {
         Place(*c.actor, c.image, c.x, c.y, c.priority);
     }
     ShowClockTime();
-    freezeButton->SetClickID(kFreezeSwitchClickId);
+    freezeButton->SetClickID(ClickId::kFreezeClock);
     freezeButton->SetMouseDownClickSound(L"Click_1");
 
     frozenClockAnim1 = std::make_unique<Actor>();

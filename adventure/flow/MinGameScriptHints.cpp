@@ -7,6 +7,7 @@
 
 #include "adventure/content/GameSound.h"
 #include "adventure/content/MyButton.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/ResourceManager.h"
 #include "shell/Log.h"
@@ -21,9 +22,6 @@ constexpr float kHintRadius = 50.0f;
 // The sparkle ring is centred on these offsets from what it points at.
 constexpr int kHintItemOffset = 15;
 const ts::Point kHintDragonflyOffset(45, 95);
-constexpr int kHintStateSearch = 156;
-constexpr int kHintStateBoard = 186;
-constexpr int kHintStatePause = 212;
 
 bool IsHintCandidate(const HOGItem* item) {
     return item && item->toFind && !item->isCoin && !item->isJewel && !item->found && !item->collected;
@@ -100,13 +98,13 @@ void MinGameScript::UseHint() {
 void MinGameScript::RefreshHintButton(bool sceneCheck) {
     const int state = GetState();
     bool useful = sceneCheck;
-    if (state == kHintStateSearch && sceneCheck) {
+    if (state == State::kSearchScene && sceneCheck) {
         useful = false;
         for (const std::unique_ptr<HOGItem>& item : sceneItems)
             if (IsHintCandidate(item.get())) useful = true;
     }
-    const bool live =
-        (state == kHintStateSearch && !levelCompleteShown) || state == kHintStateBoard || state == kHintStatePause;
+    const bool live = (state == State::kSearchScene && !levelCompleteShown) || state == State::kBoardPlay ||
+                      state == State::kPauseMenu;
     const bool lit = live && useful;
 
     for (size_t i = 0; i < hintButtons.size(); ++i) {

@@ -15,6 +15,7 @@
 #include "adventure/content/GameScalers.h"
 #include "adventure/content/GameSound.h"
 #include "adventure/content/MyButton.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/Cycler.h"
 #include "scene/Fader.h"
@@ -22,10 +23,7 @@
 
 namespace {
 
-constexpr int kHogStateSearch = 156;
-// A tooltip screen: closing its tooltip leads on to state 187.
-constexpr int kHogStateTipScreen = 177;
-constexpr int kHogStateAfterTipScreen = 187;
+// A tooltip screen: closing its tooltip leads on to State::kCoinFlights.
 constexpr int kHogAfterTipScreenDelayMs = 250;
 // The event's pointer position.
 constexpr int kHogPointField = 8;
@@ -107,8 +105,8 @@ bool MinGameScript::DismissToolTipOnPress(InputEvent& event) {
     tutorialTipBusy = false;
     glitterTipShown = false;
     HideToolTip();
-    if (GetState() == kHogStateTipScreen) {
-        SetState(kHogStateAfterTipScreen, kHogAfterTipScreenDelayMs);
+    if (GetState() == State::kCoinToolTip) {
+        SetState(State::kCoinFlights, kHogAfterTipScreenDelayMs);
     } else {
         for (bool* pending : {&coinAnimPendingA, &coinAnimPendingB}) {
             if (!*pending) continue;
@@ -136,7 +134,7 @@ void MinGameScript::RevealAdventureItemAfterTip() {
 }
 
 void MinGameScript::HandleHogPress(InputEvent& event) {
-    if (GetState() != kHogStateSearch) return;
+    if (GetState() != State::kSearchScene) return;
     if (loseShown || sceneInputLocked || levelComplete || levelCompleteShown || logoAnimating) return;
     if (holdingObject) {
         PressWithHeldObject(event);

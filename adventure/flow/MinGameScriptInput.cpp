@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "adventure/app/MinGame.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/Actor.h"
 #include "scene/Cycler.h"
@@ -22,10 +23,7 @@ namespace {
 constexpr int kInputKindButtonClick = 24;
 constexpr int kInputKindButtonDoubleClick = 25;
 constexpr int kInputKindScriptEvent = 1000;
-// The map reveal's states, and the map screen that follows a skip.
-constexpr int kInputStateRevealA = 140;
-constexpr int kInputStateRevealB = 141;
-constexpr int kInputStateMapShown = 142;
+// A skipped reveal brings the map back after this long.
 constexpr int kInputMapShownDelayMs = 1500;
 // A press skips the reveal only while the shade is this dark or darker.
 constexpr int kInputSkipMinShadeAlpha = 150;
@@ -34,15 +32,8 @@ constexpr int kInputShadeFadeMs = 900;
 constexpr int kInputMapItemFadeMs = 750;
 constexpr int kInputFrameMs = 67;
 constexpr int kInputEndlessLoops = 999999;
-// The hidden-object scene, whose presses search the picture.
-constexpr int kInputStateHogScene = 156;
-// The exit message of the main menu and its quit event.
-constexpr int kInputStateExitMessage = 134;
-constexpr int kInputQuitEventId = 12321;
-// The player list's rows and the state that makes the chosen one current.
-constexpr int kInputFirstPlayerRowId = 2072;
+// The player list's rows.
 constexpr int kInputPlayerRows = MinGameScript::kPlayerRowCount;
-constexpr int kInputStatePlayerChosen = 112;
 // The click id of a posted event.
 constexpr int kInputClickIdField = 17;
 
@@ -81,9 +72,10 @@ bool MinGameScript::HandleEvent(InputEvent& event) {
     if (skipRunningSequence) {
         if (kind == kEventButtonDown) {
             const int state = GetState();
-            const bool revealing = state == kInputStateRevealA || state == kInputStateRevealB || state == 0;
-            const bool mapRequested = GetNextState() == kInputStateMapShown ||
-                                      (GetDelayDeadline() != 0 && GetDelayedState() == kInputStateMapShown);
+            const bool revealing =
+                state == State::kSunstoneSlotLights || state == State::kSunstoneNextSlot || state == 0;
+            const bool mapRequested = GetNextState() == State::kSunstoneMapScroll ||
+                                      (GetDelayDeadline() != 0 && GetDelayedState() == State::kSunstoneMapScroll);
             if (revealing && !mapRequested && mapRevealShade && mapRevealShade->GetAlpha() >= kInputSkipMinShadeAlpha)
                 SkipMapReveal();
         }
@@ -93,9 +85,9 @@ bool MinGameScript::HandleEvent(InputEvent& event) {
     switch (kind) {
         case kEventButtonDown:
             if (DismissToolTipOnPress(event)) break;
-            if (GetState() == kInputStateHogScene) HandleHogPress(event);
-            if (GetState() == 154) HandleScrollingPress(event);
-            if (GetState() == 136) HandleMapPress(event);
+            if (GetState() == State::kSearchScene) HandleHogPress(event);
+            if (GetState() == State::kScrollingScreen) HandleScrollingPress(event);
+            if (GetState() == State::kMap) HandleMapPress(event);
             HandleScreenPress(event);
             break;
         case kEventKeyDown:
@@ -109,7 +101,7 @@ bool MinGameScript::HandleEvent(InputEvent& event) {
             break;
         case kEventMouseMotion:
             HandleSliderMove(event);
-            if (GetState() == 136) HandleMapMove(event);
+            if (GetState() == State::kMap) HandleMapMove(event);
             break;
         case kEventButtonUp:
         case kEventDoubleClick:
@@ -124,7 +116,8 @@ bool MinGameScript::HandleEvent(InputEvent& event) {
             HandleClick(event);
             break;
         case kInputKindScriptEvent:
-            if (GetState() == kInputStateExitMessage && event.GetInt(kInputClickIdField) == kInputQuitEventId) QuitApplication();
+            if (GetState() == State::kExitConfirmed && event.GetInt(kInputClickIdField) == ScriptEvent::kQuitGame)
+                QuitApplication();
             break;
         default:
             break;
@@ -157,11 +150,11 @@ void MinGameScript::SkipMapReveal() {
         InputShowTransparent(item);
         InputFadeTo(item, kInputMapItemFadeMs, 255);
     }
-    SetState(kInputStateMapShown, kInputMapShownDelayMs);
+    SetState(State::kSunstoneMapScroll, kInputMapShownDelayMs);
 }
 
 void MinGameScript::ChoosePlayerRow(int clickId) {
-    const int row = clickId - kInputFirstPlayerRowId;
+    const int row = clickId - ClickId::kPlayerLine1;
     if (row < 0 || row >= kInputPlayerRows) return;
     // The first row is chosen by a double click only while the list is
     // scrolled.
@@ -174,5 +167,5 @@ void MinGameScript::ChoosePlayerRow(int clickId) {
     InputHideAndDisable(playerListArrowDown.get());
     for (const auto& each : playerSlots) InputHideAndDisable(each.get());
     playerName = StripNameMarkup(text);
-    SetState(kInputStatePlayerChosen, 0);
+    SetState(State::kLeavePlayerList, 0);
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "adventure/content/MyButton.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/Fader.h"
 #include "scene/MoveTo.h"
@@ -56,7 +57,6 @@ const InvShardList kInvShardLists[5] = {
     {kInvShardPieces2, 2}, {kInvShardPieces3, 3}, {kInvShardPieces4, 4}, {kInvShardPieces5, 5}, {kInvShardPieces6, 6}};
 constexpr int kInvShardOutlinePriority = 7490;
 constexpr int kInvShardPriority = 7500;
-constexpr int kInvShardBoardClickId = 2094;
 constexpr int kInvMinShards = 2;
 constexpr int kInvMaxShards = 6;
 
@@ -141,12 +141,12 @@ void MinGameScript::ShowInventory() {
     const int state = GetState();
     const bool carrying = !inventory.empty();
     bool offered[3] = {false, false, false};
-    if (state == 136 || state == 164) {
+    if (state == State::kMap || state == State::kJournal) {
         offered[0] = true;
         offered[2] = carrying;
-    } else if (state == 154) {
+    } else if (state == State::kScrollingScreen) {
         offered[0] = offered[1] = true;
-    } else if (state == 156 && !levelCompleteShown) {
+    } else if (state == State::kSearchScene && !levelCompleteShown) {
         offered[0] = offered[1] = true;
         offered[2] = carrying;
     }
@@ -204,7 +204,7 @@ void MinGameScript::ShowInventory() {
     inventoryTitle->SetPosition(kInvTitlePosition);
 
     const bool items = tab == 1;
-    if (state == 154) {
+    if (state == State::kScrollingScreen) {
         InvShow(dialogItem6.Get(), items, changed);
         InvShow(counterText2.get(), items, changed);
         InvShow(counterText4.get(), items, changed);
@@ -270,7 +270,7 @@ void MinGameScript::CreateShardActors() {
     };
     shardOutline = make(L"shard_outline_1", 245, 25, kInvShardOutlinePriority);
     shard1 = make(L"jbShard_1", 242, 20, kInvShardPriority);
-    shard1->SetClickID(kInvShardBoardClickId);
+    shard1->SetClickID(ClickId::kShardBoard);
     for (size_t list = 0; list < shardSegments.size(); ++list) {
         shardSegments[list].clear();
         const InvShardList& shards = kInvShardLists[list];

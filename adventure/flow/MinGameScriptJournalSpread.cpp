@@ -1,5 +1,5 @@
-// The journal opened between scenes (state 164): the side controls and the
-// clock, the spread of the current level (or the front spread on the first
+// The journal opened between scenes (State::kJournal): the side controls and
+// the clock, the spread of the current level (or the front spread on the first
 // visit of a game, which turns on by itself) and the journal's buttons.
 //
 // Entry ids carry their level before the "_": "E1_1" is level 1's first

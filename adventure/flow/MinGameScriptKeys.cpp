@@ -1,7 +1,8 @@
-// Keys, typed characters and the wheel outside the search scenes: typing a
-// new player's name (state 113), the wheel in the player list (111) and the
-// cheat keys that the interface script can switch on.  Nothing here consumes
-// the event; the caller offers it to the base handling afterwards.
+// Keys, typed characters and the wheel outside the search scenes: typing a new
+// player's name (State::kNameEntry), the wheel in the player list
+// (State::kPlayerList) and the cheat keys that the interface script can switch
+// on.  Nothing here consumes the event; the caller offers it to the base
+// handling afterwards.
 #include <cstdio>
 #include <cwchar>
 #include <string>
@@ -9,6 +10,7 @@
 #include "adventure/content/GameSound.h"
 #include "adventure/content/MyButton.h"
 #include "adventure/SaveFiles.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/ResourceManager.h"
 #include "shell/InputEvent.h"
@@ -25,13 +27,6 @@ constexpr int kKeysBackspace = 8;
 constexpr int kKeysReturn = 13;
 constexpr int kKeysEscape = 27;
 constexpr int kKeysButtonClickKind = 24;
-// The in-game screens' menu button opens the pause menu; the pause menu's
-// resume button closes it.
-constexpr int kKeysMenuClickId = 2010;
-constexpr int kKeysResumeClickId = 2093;
-constexpr int kKeysStatePause = 212;
-constexpr int kKeysStateNameEntry = 113;
-constexpr int kKeysStatePlayerList = 111;
 // The edit line holds at most 13 characters and the caret.
 constexpr size_t kKeysMaxLineLength = 14;
 // The coin finder gives up testing after this many rejected draws.
@@ -73,7 +68,7 @@ bool KeysButtonShown(Item* item, int clickId) {
 // resumes, as its resume button does.  Elsewhere, or while the screen's
 // buttons are off (a sequence runs), it does nothing.
 void MinGameScript::HandleEscapeKey() {
-    const int clickId = GetState() == kKeysStatePause ? kKeysResumeClickId : kKeysMenuClickId;
+    const int clickId = GetState() == State::kPauseMenu ? ClickId::kPauseResume : ClickId::kMenu;
     if (!KeysButtonShown(this, clickId)) return;
     InputEvent click;
     click.SetType(kKeysButtonClickKind);
@@ -83,7 +78,7 @@ void MinGameScript::HandleEscapeKey() {
 
 void MinGameScript::HandleKeyPress(InputEvent& event) {
     if (event.GetInt(kKeysKeyCodeField) == kKeysEscape) HandleEscapeKey();
-    if (GetState() == kKeysStateNameEntry) {
+    if (GetState() == State::kNameEntry) {
         TextBlock* edit = KeysText(playerDialogItem2);
         const std::wstring line = edit ? edit->GetText() : std::wstring();
         const int key = event.GetInt(kKeysKeyCodeField);
@@ -112,7 +107,7 @@ void MinGameScript::HandleKeyPress(InputEvent& event) {
 }
 
 void MinGameScript::HandleTypedCharacter(InputEvent& event) {
-    if (GetState() != kKeysStateNameEntry) return;
+    if (GetState() != State::kNameEntry) return;
     const wchar_t c = wchar_t(event.GetInt(kKeysCharacterField) & 0xffff);
     TextBlock* edit = KeysText(playerDialogItem2);
     if (!edit || !KeysIsNameCharacter(c)) return;
@@ -123,7 +118,7 @@ void MinGameScript::HandleTypedCharacter(InputEvent& event) {
 }
 
 void MinGameScript::HandlePlayerListWheel(InputEvent& event) {
-    if (GetState() != kKeysStatePlayerList) return;
+    if (GetState() != State::kPlayerList) return;
     const int direction = event.GetInt(kKeysWheelField);
     if (direction == 1) {
         if (playerListArrowDown && playerListArrowDown->IsVisible()) ++playerListTop;
@@ -140,25 +135,25 @@ void MinGameScript::HandleCheatKey(int character) {
     const int state = GetState();
     switch (character) {
         case 'f':
-            if (state != 156) return;
+            if (state != State::kSearchScene) return;
             itemsLeft = 0;
             advItemFound = true;
             advItemFinished = true;
             for (const auto& record : levelItems)
                 if (record && record->hasDragonFly) record->dragonFlyFound = true;
-            SetState(176, 0);
+            SetState(State::kSceneJudgement, 0);
             break;
         case 'l':
-            if (state == 154) SetState(163, 0);
+            if (state == State::kScrollingScreen) SetState(State::kScrollingDone, 0);
             break;
         case 'c':
-            if (state == 156) ShowCoinLocation();
+            if (state == State::kSearchScene) ShowCoinLocation();
             break;
         case 'h':
-            if (state == 156) UseHint();
+            if (state == State::kSearchScene) UseHint();
             break;
         case 'j':
-            if (state != 205) return;
+            if (state != State::kUpgradeShop) return;
             jewels += 100;
             UpdateJewelCounter();
             UpdatePurchaseButtons();

@@ -11,6 +11,7 @@
 #include "adventure/app/MinGame.h"
 #include "adventure/content/MyButton.h"
 #include "adventure/content/XmlWalk.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/Fader.h"
 #include "scene/ResourceManager.h"
@@ -83,7 +84,6 @@ const CoinActor kCoinActors[] = {
 // The hint buttons: two rows of five, 24 px apart.
 constexpr int kHintButtonCount = 10;
 constexpr int kHintButtonsPerRow = 5;
-constexpr int kHintClickId = 2012;
 
 // An item's modifiers stopped, and its children cleared the same way and
 // detached.
@@ -328,7 +328,7 @@ void MinGameScript::LoadLevels() {
             blackOverlay->SetAlpha(0);
             blackOverlay->AddModifier(new Fader(600, L"", 255, 1, 1), static_cast<TimeShift*>(nullptr));
         }
-        SetState(210, 600);
+        SetState(State::kOpeningMovie, 600);
         isNewGame = true;
     }
 
@@ -373,16 +373,16 @@ void MinGameScript::ResumeSavedGame(int loadedGameState) {
         }
     }
     switch (loadedGameState) {
-    case 136:
-    case 156: SetState(136, 600); break;
-    case 164: SetState(164, 600); break;
-    case 170: SetState(170, 600); break;
-    case 186: SetState(184, 600); break;
-    case 205:
+    case State::kMap:
+    case State::kSearchScene: SetState(State::kMap, 600); break;
+    case State::kJournal: SetState(State::kJournal, 600); break;
+    case State::kScoreTally: SetState(State::kScoreTally, 600); break;
+    case State::kBoardPlay: SetState(State::kEnterBoard, 600); break;
+    case State::kUpgradeShop:
         if (sceneNode) sceneNode->RunScript(kHideMainControlsScript, L"");
-        SetState(205, 600);
+        SetState(State::kUpgradeShop, 600);
         break;
-    default: SetState(136, 600); break;
+    default: SetState(State::kMap, 600); break;
     }
 }
 
@@ -405,7 +405,7 @@ void MinGameScript::CreateHintButtons() {
     for (std::unique_ptr<MyButton>& button : hintButtons) {
         button->SetVisible(false);
         button->SetEnabled(false);
-        button->SetClickID(kHintClickId);
+        button->SetClickID(ClickId::kHint);
         button->SetPriority(25000);
         if (sceneNode) sceneNode->AddChild(button.get());
     }

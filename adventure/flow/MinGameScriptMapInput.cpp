@@ -1,11 +1,13 @@
-// The map's pointer input: on the built map (state 136) a press inside the
+// The map's pointer input: on the built map (State::kMap) a press inside the
 // map's window scrolls to a location by its arrow or chooses a location
-// (149 for a hidden-object scene, 152 for a scrolling screen) and, off the
-// overlay, begins a drag; moves drag the map within its limits; releases end
-// the drag, and in 149 and 152 give the chosen location its normal look
-// back.  Presses arrive after the tooltip's dismissal; nothing here consumes
-// an event.
+// (State::kMapToSearchScene for a hidden-object scene, State::kMapToScrolling
+// for a scrolling screen) and, off the overlay, begins a drag; moves drag the
+// map within its limits; releases end the drag, and in State::kMapToSearchScene
+// and State::kMapToScrolling give the chosen location its normal look back.
+// Presses arrive after the tooltip's dismissal; nothing here consumes an
+// event.
 #include "adventure/content/GameSound.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MapScreenHelpers.h"
 #include "adventure/flow/MinGameScript.h"
 #include "shell/InputEvent.h"
@@ -19,8 +21,6 @@ constexpr int kMapWindowTop = 147;
 constexpr int kMapWindowBottom = 539;
 // The pointer of a mouse event.
 constexpr int kMapPointerField = 8;
-constexpr int kMapHogSceneState = 149;
-constexpr int kMapScrollingState = 152;
 // A chosen location's cel, its normal one, and its label's colour.
 constexpr int kMapChosenCel = 1;
 constexpr int kMapNormalCel = 0;
@@ -64,11 +64,11 @@ void MinGameScript::HandleMapPress(InputEvent& event) {
             if (vehicle) {
                 scrollingFound = 0;
                 scrollingVehicle = location->scrollingSceneName;
-                SetState(kMapScrollingState, 0);
+                SetState(State::kMapToScrolling, 0);
                 chosenScrollingLocation = int(i);
             } else {
                 selectedMapLocation = int(i);
-                SetState(kMapHogSceneState, 0);
+                SetState(State::kMapToSearchScene, 0);
             }
             mapDragging = false;
             break;
@@ -104,11 +104,11 @@ void MinGameScript::HandleMapMove(InputEvent& event) {
 
 void MinGameScript::HandleMapRelease() {
     const int state = GetState();
-    if (state == 136) {
+    if (state == State::kMap) {
         mapDragging = false;
         return;
     }
-    if (state != kMapHogSceneState && state != kMapScrollingState) return;
+    if (state != State::kMapToSearchScene && state != State::kMapToScrolling) return;
     for (size_t i = 0; i < mapSpokes.size(); ++i) {
         SpokeNode* spoke = mapSpokes[i].get();
         if (!spoke || !spoke->IsVisible()) continue;

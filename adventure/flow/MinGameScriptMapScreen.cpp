@@ -1,4 +1,4 @@
-// State 136: the world map screen.  It is built afresh on every visit from
+// State::kMap: the world map screen.  It is built afresh on every visit from
 // the layout of "xml/scripts/mapScript.xml" and the level's location
 // records: the locations still worth a visit show their marker, spoke and
 // clue counter (or wrench), the map is centred once per level, what follows
@@ -16,6 +16,7 @@
 #include "adventure/content/GameFaders.h"
 #include "adventure/content/GameSound.h"
 #include "adventure/content/MyButton.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MapScreenHelpers.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/Cycler.h"
@@ -36,11 +37,8 @@ constexpr const wchar_t* kMapRefreshButtonsScript = L"xml/scripts/guiScript.xml:
 constexpr const wchar_t* kMapDisableButtonsScript = L"xml/scripts/guiScript.xml:disableButtons";
 
 constexpr int kMapScreenPriority = 5000;
-// The states that follow the map's entry.
-constexpr int kMapBoardState = 184;
-constexpr int kMapSunstoneState = 137;
+// The sunstone sequence follows the map's entry after this long.
 constexpr int kMapSunstoneDelayMs = 2500;
-constexpr int kMapIntroState = 145;
 
 // More locations than the layout could mean: the map has nineteen.
 constexpr int kMapMaxLocations = 64;
@@ -387,7 +385,7 @@ void MinGameScript::EnterMapScreen() {
     for (const auto& record : levelItems)
         if (record && record->hasDragonFly && !record->dragonFlyFound) dragonflyPending = true;
     if (itemsLeft < 1 && (advItemFinished || advTargetName.empty()) && !dragonflyPending) {
-        SetState(kMapBoardState, 0);
+        SetState(State::kEnterBoard, 0);
         return;
     }
 
@@ -553,7 +551,7 @@ void MinGameScript::EnterMapScreen() {
             dim->SetAlpha(kMapDimAlpha);
         }
         for (Actor* light : {mapItem5.get(), mapItem6.get(), mapItem7.get()}) MapScreenShow(light, false);
-        SetState(kMapSunstoneState, kMapSunstoneDelayMs);
+        SetState(State::kSunstoneFlies, kMapSunstoneDelayMs);
         if (node) node->RunScript(kMapDisableButtonsScript, L"");
         for (MyButton* tab : {tabShardsButton.get(), tabItemsButton.get(), tabAdventureButton.get()})
             if (tab) tab->SetEnabled(false);
@@ -571,7 +569,7 @@ void MinGameScript::EnterMapScreen() {
             mapActor->SetPosition(kMapOverviewAt);
         }
         currentState_ = 0;
-        SetState(kMapIntroState, 0);
+        SetState(State::kIntroPause, 0);
         for (auto& spoke : mapSpokes) MapScreenShow(spoke.get(), false);
         for (auto& marker : mapItems) MapScreenShow(marker.get(), false);
         for (auto& arrow : mapArrows) MapScreenShow(arrow.get(), false);

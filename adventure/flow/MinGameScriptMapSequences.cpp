@@ -1,12 +1,15 @@
 // The map's two timed sequences and the level change.  Each state only sets
 // up animations and requests its successor after a fixed delay:
-//   the sunstone sequence 137 .. 144 after a won board: the sunstone flies
-//   to its glow in the row at the top, the slot bar lights slot by slot,
-//   the lights come on, the map scrolls on and the active locations appear;
-//   the first-visit intro 145 .. 148: the map zooms in from an overview, the
-//   locations appear and the promotion pop-up may follow;
-//   the level change 209 (the shop goes, the loading thread starts) and 208
-//   (the level's counters and clock, the sunstone due on the next map).
+//   the sunstone sequence State::kSunstoneFlies .. State::kSunstoneSequenceEnd
+//   after a won board: the sunstone flies to its glow in the row at the top,
+//   the slot bar lights slot by slot, the lights come on, the map scrolls on
+//   and the active locations appear;
+//   the first-visit intro State::kIntroPause .. State::kIntroEnd: the map
+//   zooms in from an overview, the locations appear and the promotion pop-up
+//   may follow;
+//   the level change State::kLevelChange (the shop goes, the loading thread
+//   starts) and State::kLevelReady (the level's counters and clock, the
+//   sunstone due on the next map).
 // Every index of the slot bar and the glow row is checked against its list:
 // a level past the bar's slots (a long level list, or a saved game) lights
 // what exists and skips the rest.
@@ -17,6 +20,7 @@
 #include "adventure/content/GameCyclers.h"
 #include "adventure/content/GameSound.h"
 #include "adventure/content/MyButton.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MapScreenHelpers.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/Cycler.h"
@@ -31,7 +35,6 @@ namespace {
 constexpr const wchar_t* kSeqRefreshButtonsScript = L"xml/scripts/guiScript.xml:refreshJournalMapButtonsMap";
 constexpr const wchar_t* kSeqDisableButtonsScript = L"xml/scripts/guiScript.xml:disableButtons";
 
-constexpr int kSeqMapState = 136;
 // The sunstone's flight to its glow and the glow's light.
 constexpr int kSeqFlightMs = 1400;
 constexpr int kSeqFlightNextMs = 1300;
@@ -66,7 +69,6 @@ constexpr int kSeqPopupTextFadeMs = 500;
 constexpr int kSeqPopupButtonFadeMs = 500;
 // The level change.
 constexpr int kSeqLoadingFadeMs = 400;
-constexpr int kSeqNextLevelState = 164;
 constexpr int kSeqNextLevelDelayMs = 50;
 constexpr int kSeqFreezeMsPerLevel = 60000;
 
@@ -130,30 +132,30 @@ void MinGameScript::EnterMapSequenceState(int state) {
     const int level = currentLevel;
     const int k = level - 2;  // the slot of the level just completed
     switch (state) {
-    case 137: {
+    case State::kSunstoneFlies: {
         // The glow's place in the row; its own formula when the row lacks it.
         Actor* glow = mapscreen::EntryAt(mapRevealItems, k);
         const ts::Point g = glow ? glow->GetPosition() : ts::Point(31 * (k + 1) + 138, 23);
         SeqFlyTo(sunstoneGlow.get(), g + kSeqSunstoneToGlow, kSeqSunstoneEndScale);
         SeqFlyTo(sunstoneSfx.get(), g + kSeqFxToGlow, kSeqFxEndScale);
-        SetState(138, kSeqFlightNextMs);
+        SetState(State::kSunstoneGlowLights, kSeqFlightNextMs);
         break;
     }
-    case 138:
+    case State::kSunstoneGlowLights:
         mapscreen::Fade(sunstoneSfx.get(), kSeqGlowFadeMs, 0, false, false);
         mapscreen::Fade(sunstoneGlow.get(), kSeqGlowFadeMs, 0, false, false);
         if (Actor* glow = mapscreen::EntryAt(mapRevealItems, k)) {
             SeqShowFrom0(glow);
             mapscreen::Fade(glow, kSeqGlowFadeMs, kSeqGlowAlpha, false, false);
         }
-        SetState(139, kSeqGlowNextMs);
+        SetState(State::kSunstoneSlotFrame, kSeqGlowNextMs);
         break;
-    case 139:
+    case State::kSunstoneSlotFrame:
         SeqPlayOnce(mapscreen::EntryAt(mapSlotBrackets, k));
         mapRevealIndex = 0;
-        SetState(140, kSeqFrameNextMs);
+        SetState(State::kSunstoneSlotLights, kSeqFrameNextMs);
         break;
-    case 140: {
+    case State::kSunstoneSlotLights: {
         const int i = mapRevealIndex;
         Actor* fill = mapscreen::EntryAt(mapSlotGlows, i);
         Actor* slotGlow = mapscreen::EntryAt(mapSlotGlitters, i);
@@ -164,28 +166,28 @@ void MinGameScript::EnterMapSequenceState(int state) {
         mapscreen::Fade(fill, kSeqSlotFadeMs, 255, false, false);
         mapscreen::Fade(slotGlow, kSeqSlotFadeMs, 255, false, false);
         mapscreen::Loop(slotGlow);
-        SetState(141, 0);
+        SetState(State::kSunstoneNextSlot, 0);
         break;
     }
-    case 141: {
+    case State::kSunstoneNextSlot: {
         // The last slot that exists in any of the bar's lists.
         const int slots = int(std::max({mapRevealItems.size(), mapSlotGlows.size(), mapSlotGlitters.size()}));
         const int last = std::min(k, slots - 1);
         if (mapRevealIndex < last) {
             MakeStateCurrent(0);
             ++mapRevealIndex;
-            SetState(140, std::max(0, (kSeqSlotBase - level) * kSeqSlotStepMs));
+            SetState(State::kSunstoneSlotLights, std::max(0, (kSeqSlotBase - level) * kSeqSlotStepMs));
         } else {
             mapscreen::Fade(mapRevealShade.get(), kSeqDimFadeMs, 0, false, false);
             for (Actor* light : {mapItem5.get(), mapItem6.get(), mapItem7.get()}) {
                 SeqShowFrom0(light);
                 mapscreen::Fade(light, kSeqLightsFadeMs, 255, false, false);
             }
-            SetState(142, kSeqScrollNextMs);
+            SetState(State::kSunstoneMapScroll, kSeqScrollNextMs);
         }
         break;
     }
-    case 142: {
+    case State::kSunstoneMapScroll: {
         SetMapPosition();
         PlaceMapLocations();
         for (auto& spoke : mapSpokes)
@@ -198,14 +200,15 @@ void MinGameScript::EnterMapSequenceState(int state) {
             if (counter) counter->SetVisible(false);
         if (mapActor) mapActor->SetPosition(ts::Point(0, 0));
         const int d = ScrollMapTo(sunstoneTarget.x, sunstoneTarget.y);
-        SetState(143, int(d * mapScrollTimeTakenMultiplier * kSeqScrollWaitFactor + kSeqScrollWaitMs));
+        SetState(State::kSunstoneSitesAppear,
+                 int(d * mapScrollTimeTakenMultiplier * kSeqScrollWaitFactor + kSeqScrollWaitMs));
         break;
     }
-    case 143:
+    case State::kSunstoneSitesAppear:
         RevealShownMapLocations(true);
-        SetState(144, kSeqRevealNextMs);
+        SetState(State::kSunstoneSequenceEnd, kSeqRevealNextMs);
         break;
-    case 144:
+    case State::kSunstoneSequenceEnd:
         SetMapPosition();
         PlaceMapLocations();
         for (size_t i = 0; i < mapSpokes.size(); ++i) {
@@ -217,26 +220,26 @@ void MinGameScript::EnterMapSequenceState(int state) {
         SetMapPosition();
         PlaceMapLocations();
         skipRunningSequence = false;
-        MakeStateCurrent(kSeqMapState);
+        MakeStateCurrent(State::kMap);
         if (node) node->RunScript(kSeqRefreshButtonsScript, L"");
         ShowInventory();
         break;
-    case 145:
-        SetState(146, kSeqIntroWaitMs);
+    case State::kIntroPause:
+        SetState(State::kIntroZoom, kSeqIntroWaitMs);
         break;
-    case 146:
+    case State::kIntroZoom:
         if (mapActor) {
             mapActor->AddModifier(new Scaler(kSeqIntroZoomMs, L"", 1, 1.0, 1.0, 1), L"accelerate");
             mapActor->AddModifier(new MoveTo(kSeqIntroZoomMs, L"", ts::Point(mapPositionX, mapPositionY)),
                                   L"accelerate");
         }
-        SetState(147, kSeqIntroZoomMs);
+        SetState(State::kIntroSitesAppear, kSeqIntroZoomMs);
         break;
-    case 147:
+    case State::kIntroSitesAppear:
         RevealShownMapLocations(false);
-        SetState(148, kSeqIntroRevealNextMs);
+        SetState(State::kIntroEnd, kSeqIntroRevealNextMs);
         break;
-    case 148: {
+    case State::kIntroEnd: {
         for (size_t i = 0; i < mapSpokes.size(); ++i) {
             if (mapSpokes[i]) mapSpokes[i]->StopModifiers();
             ReanchorMapSpoke(i);
@@ -246,7 +249,7 @@ void MinGameScript::EnterMapSequenceState(int state) {
         for (size_t i = 0; i < mapLocItems.size() && i < mapCluesLeft.size(); ++i)
             if (mapLocItems[i] && mapLocItems[i]->shown && mapCluesLeft[i]) mapCluesLeft[i]->SetVisible(true);
         skipRunningSequence = false;
-        MakeStateCurrent(kSeqMapState);
+        MakeStateCurrent(State::kMap);
         if (node) node->RunScript(kSeqRefreshButtonsScript, L"");
         ShowInventory();
         // The promotion pop-up: once a game, after the page has loaded, in
@@ -273,7 +276,7 @@ void MinGameScript::EnterMapSequenceState(int state) {
         }
         break;
     }
-    case 209: {
+    case State::kLevelChange: {
         UpdateJewelCounter();
         SendGameSound("Stop Environments");
         SendGameSound("Stop Sfx");
@@ -308,12 +311,12 @@ void MinGameScript::EnterMapSequenceState(int state) {
         StartLevelToLevelLoadingThread();
         break;
     }
-    case 208:
+    case State::kLevelReady:
         levelJewels = 0;
         levelScore = 0;
         hints = hintCapacity - 1;
         wrongClicks = 0;
-        SetState(kSeqNextLevelState, kSeqNextLevelDelayMs);
+        SetState(State::kJournal, kSeqNextLevelDelayMs);
         freezeTimeRemaining = freezeTimeLevel * kSeqFreezeMsPerLevel;
         SetClockFromTime(timeLeft);
         sunstonePending = true;

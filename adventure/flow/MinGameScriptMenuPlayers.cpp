@@ -9,6 +9,7 @@
 #include "adventure/SaveFiles.h"
 #include "adventure/content/GameSound.h"
 #include "adventure/content/MyButton.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/Fader.h"
 #include "shell/ApplicationWin32.h"
@@ -21,11 +22,6 @@ constexpr const wchar_t* kPlayersLatestUserPath = L"Saved Games\\LatestUser.xml"
 constexpr int kPlayersHighlightDx = 253;
 constexpr int kPlayersHighlightDy = -2;
 constexpr int kPlayersListFadeMs = 300;
-// The name entry's states: a first player starts the game, otherwise the
-// list comes back.
-constexpr int kPlayersStateFirstPlayerNamed = 114;
-constexpr int kPlayersStateBackToList = 115;
-constexpr int kPlayersStateList = 111;
 
 void PlayersHide(Item* item) {
     if (!item) return;
@@ -117,7 +113,7 @@ void MinGameScript::OpenPlayerList() {
     }
     PlaceListHighlight(playerListSelection);
     RefreshPlayerList();
-    SetState(kPlayersStateList, 0);
+    SetState(State::kPlayerList, 0);
 }
 
 void MinGameScript::AcceptNameEntry() {
@@ -156,9 +152,9 @@ void MinGameScript::AddEnteredPlayer(const std::wstring& name, int music, int en
     SaveProfiles();
     if (nameEntryMakesCurrent) {
         SaveLatestUser();
-        SetState(kPlayersStateFirstPlayerNamed, 0);
+        SetState(State::kFirstNameAccepted, 0);
     } else {
-        SetState(kPlayersStateBackToList, 0);
+        SetState(State::kNameAccepted, 0);
     }
 }
 

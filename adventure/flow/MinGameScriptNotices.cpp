@@ -3,6 +3,7 @@
 // in plain words, on the next screen that can show it.
 #include <string>
 
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/ResourceManager.h"
 #include "scene/XmlData.h"
@@ -14,9 +15,9 @@ constexpr const wchar_t* kNoticeScriptPath = L"xml/scripts/guiScript.xml";
 constexpr const wchar_t* kNoticeBlock = L"damageNotices";
 // The element of each file, in DamagedFile order.
 constexpr const wchar_t* kNoticeElements[] = {L"profiles", L"latestUser", L"highScores", L"savedGame"};
-// The screens a note may open on: the main menu, the map, the search scene,
-// the journal, the tally and the shop.
-constexpr int kNoticeStates[] = {105, 136, 156, 164, 170, 205};
+// The screens a note may open on.
+constexpr int kNoticeStates[] = {State::kMainMenu, State::kMap, State::kSearchScene,
+                                 State::kJournal, State::kScoreTally, State::kUpgradeShop};
 // The note's panel stands centred on this point.
 const ts::Point kNoticeAt(400, 250);
 

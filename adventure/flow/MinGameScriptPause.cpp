@@ -1,8 +1,10 @@
 // The pause menu: five items made once at start-up, faded in over the main
-// menu's backdrop by state 212 and faded out by the menu's clicks.  Closed,
-// the items stay visible at alpha 0 and disabled until the next opening.
+// menu's backdrop by State::kPauseMenu and faded out by the menu's clicks.
+// Closed, the items stay visible at alpha 0 and disabled until the next
+// opening.
 #include "adventure/content/GameSound.h"
 #include "adventure/content/MyButton.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/Cycler.h"
 #include "scene/Fader.h"
@@ -13,8 +15,6 @@ namespace {
 constexpr int kPauseFadeMs = 300;
 constexpr int kPauseCelMs = 67;
 constexpr int kPauseEndlessLoops = 999999;
-// The match-three board: pausing there mutes the hosted game.
-constexpr int kPauseStateBoard = 186;
 // The faded items' first pause item (pauseMenu) in PauseFadedItems.
 constexpr size_t kPauseFirstMenuItem = 6;
 
@@ -25,10 +25,10 @@ struct PauseButtonRow {
     int clickId;
 };
 const PauseButtonRow kPauseButtons[] = {
-    {&MinGameScript::pauseMainMenuButton, L"pause_btn_main_menu", 336, 250, 2090},
-    {&MinGameScript::pauseOptionsButton, L"pause_btn_options", 334, 311, 2091},
-    {&MinGameScript::pauseRulesButton, L"pause_btn_rules", 334, 365, 2092},
-    {&MinGameScript::pauseResumeButton, L"pause_btn_resume", 334, 419, 2093},
+    {&MinGameScript::pauseMainMenuButton, L"pause_btn_main_menu", 336, 250, ClickId::kPauseMainMenu},
+    {&MinGameScript::pauseOptionsButton, L"pause_btn_options", 334, 311, ClickId::kPauseOptions},
+    {&MinGameScript::pauseRulesButton, L"pause_btn_rules", 334, 365, ClickId::kPauseHelp},
+    {&MinGameScript::pauseResumeButton, L"pause_btn_resume", 334, 419, ClickId::kPauseResume},
 };
 constexpr int kPauseMenuPriority = 34500;
 constexpr int kPauseButtonPriority = 35000;
@@ -82,7 +82,7 @@ void MinGameScript::ShowPauseMenu() {
     SendGameSound("Stop Music");
     SendGameSound("Stop Environments");
     SendGameSound("Stop Sfx");
-    if (stateBeforePause == kPauseStateBoard) SendBoardVolumes(0, 0);
+    if (stateBeforePause == State::kBoardPlay) SendBoardVolumes(0, 0);
 
     const std::array<Actor*, 11> items = PauseFadedItems();
     for (size_t i = 0; i < items.size(); ++i) {

@@ -3,6 +3,7 @@
 // and disabled until the menu shows them.  Filling and scrolling belong to
 // RefreshPlayerList and the menu's clicks.
 #include "adventure/content/MyButton.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 
 namespace {
@@ -31,9 +32,9 @@ void PlayerListArrow(MinGameScript& script, MyButton& arrow, const wchar_t* imag
 
 void MinGameScript::CreatePlayerList() {
     playerListArrowDown = std::make_unique<MyButton>();
-    PlayerListArrow(*this, *playerListArrowDown, L"arrow_down", 330, 2070);
+    PlayerListArrow(*this, *playerListArrowDown, L"arrow_down", 330, ClickId::kPlayerListDown);
     playerListArrowUp = std::make_unique<MyButton>();
-    PlayerListArrow(*this, *playerListArrowUp, L"arrow_up", 224, 2071);
+    PlayerListArrow(*this, *playerListArrowUp, L"arrow_up", 224, ClickId::kPlayerListUp);
 
     for (int line = 0; line < kPlayerRowCount; ++line) {
         auto text = std::make_unique<TextBlock>();

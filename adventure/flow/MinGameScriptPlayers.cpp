@@ -1,15 +1,13 @@
 // The main menu's player list: five clickable rows from the profiles at the
 // scroll offset, and the arrows that can scroll.
 #include "adventure/content/MyButton.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 
 namespace {
 
-// The first row's click id; the rows follow in order.
-constexpr int kFirstRowClickId = 2072;
-
 std::wstring RowText(int row, const std::wstring& name) {
-    return L"{click=" + std::to_wstring(kFirstRowClickId + row) + L"}" + name + L"{/click}";
+    return L"{click=" + std::to_wstring(ClickId::kPlayerLine1 + row) + L"}" + name + L"{/click}";
 }
 
 void ShowArrow(MyButton* arrow, bool shown) {

@@ -11,6 +11,7 @@
 #include "adventure/SaveChecks.h"
 #include "adventure/SaveDocument.h"
 #include "adventure/SaveFiles.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "shell/FileSystem.h"
 #include "shell/TextUtils.h"
@@ -23,7 +24,8 @@ constexpr int kSaveAdvItemTip = 0, kSaveAdvTargetTip = 1, kSaveAdvSparkleTip = 2
 constexpr int kSaveGuiCoinsToSpecial = 0, kSaveGuiCoinsToScore = 1, kSaveGuiCoinsToScoreKX = 2;
 
 // The states in which quitting saves the game, tested in this order.
-constexpr int kSaveOnQuitStates[] = {156, 186, 164, 205, 170};
+constexpr int kSaveOnQuitStates[] = {State::kSearchScene, State::kBoardPlay, State::kJournal, State::kUpgradeShop,
+                                     State::kScoreTally};
 
 // One scalar key of the file: an int or a bool field.
 struct SaveKey {

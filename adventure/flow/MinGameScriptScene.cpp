@@ -6,8 +6,8 @@
 // its layers of SSSItem pairs.  Nothing is attached to the scene tree; the
 // search scene's state entry shows the current location's items.
 //
-// Runs on a loading thread while the loading flag keeps the main thread on
-// the loading screen, or on the main thread when state 183 is entered.
+// Runs on a loading thread while the loading flag keeps the main thread on the
+// loading screen, or on the main thread when State::kLevelRestart is entered.
 #include <algorithm>
 #include <memory>
 #include <string>

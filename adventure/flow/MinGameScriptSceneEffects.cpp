@@ -15,6 +15,7 @@
 #include "adventure/content/GameItems.h"
 #include "adventure/content/GameScalers.h"
 #include "adventure/content/GameSound.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/Cycler.h"
 #include "scene/MoveTo.h"
@@ -25,8 +26,6 @@
 
 namespace {
 
-constexpr int kFxSearchState = 156;
-constexpr int kFxBoardState = 186;
 // A random draw of a scene item gives up after this many redraws.
 constexpr int kFxMaxRedraws = 100000;
 // A tip that found nothing to point at, or did not fit, comes back after this.
@@ -118,20 +117,20 @@ HOGItem* FxDrawItem(const std::vector<std::unique_ptr<HOGItem>>& items, Test tes
 
 void MinGameScript::UpdateSearchSceneEffects(int now) {
     const int state = GetState();
-    if (state != kFxSearchState && state != kFxBoardState) return;
+    if (state != State::kSearchScene && state != State::kBoardPlay) return;
     const int elapsed = now - lastFrameTime;
-    if (state == kFxSearchState) UpdateAnimCues(elapsed);
+    if (state == State::kSearchScene) UpdateAnimCues(elapsed);
     // The scene's frame rules run only while the scene is neither lost nor
     // paused; its running rules only while no sequence plays.
     const bool running = !loseShown && !pausedByDeactivation && !logoAnimating;
-    if (running && state == kFxBoardState && boardHintBusy) UpdateBoardSparkles(now);
+    if (running && state == State::kBoardPlay && boardHintBusy) UpdateBoardSparkles(now);
     const bool sequence = inventoryScrolling || pieceFromAdvItem || pieceStep > 0 || advFoundStep > 0;
     if (running && !sequence) {
-        if (state == kFxSearchState) UpdateTutorialTips(elapsed);
+        if (state == State::kSearchScene) UpdateTutorialTips(elapsed);
         UpdateAdventureGlitter(now, elapsed);
         UpdateDragonfly(elapsed);
     }
-    if (state == kFxSearchState) UpdateJewelSense(now);
+    if (state == State::kSearchScene) UpdateJewelSense(now);
 }
 
 void MinGameScript::UpdateAnimCues(int elapsed) {

@@ -9,6 +9,7 @@
 #include "adventure/content/Flights.h"
 #include "adventure/content/GameSound.h"
 #include "adventure/content/MyButton.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 
 namespace {
@@ -119,11 +120,11 @@ void MinGameScript::JudgeSearchScene() {
         if (awards[kAwardOnTarget] == 0 && !onTargetBlocked && !timePenaltyTaken) awards[kAwardOnTarget] = 1;
     }
     if (IsLevelComplete()) {
-        SetState(177, 0);
+        SetState(State::kCoinToolTip, 0);
         return;
     }
     FadeCoverIn();
-    SetState(178, kOutcomeCoverFadeMs);
+    SetState(State::kSceneTeardown, kOutcomeCoverFadeMs);
 }
 
 void MinGameScript::OfferCoinToolTip() {
@@ -134,17 +135,18 @@ void MinGameScript::OfferCoinToolTip() {
         LayoutToolTip(set->tips[kOutcomeCoinTipIndex]);
         ShowToolTip(true, true, true, true, true, true);
         tipVisible = true;
-        // The tooltip's done button (2056) requests 187.
+        // The tooltip's done button (ClickId::kToolTipDone) requests
+        // State::kCoinFlights.
         return;
     }
-    SetState(187, 50);
+    SetState(State::kCoinFlights, 50);
 }
 
 void MinGameScript::FlySceneCoins() {
     const int c = coins;
     if (c < 1) {
         FadeCoverIn();
-        SetState(178, kOutcomeCoverFadeMs);
+        SetState(State::kSceneTeardown, kOutcomeCoverFadeMs);
         return;
     }
     for (Actor* icon : {coinIcon1.get(), coinIcon2.get()})
@@ -226,5 +228,5 @@ void MinGameScript::RestartLevel() {
     ShowClockTime();
     // 6. and 7.
     hints = hintCapacity - 1;
-    SetState(164, 50);
+    SetState(State::kJournal, 50);
 }

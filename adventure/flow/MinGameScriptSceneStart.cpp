@@ -1,5 +1,5 @@
-// The hidden-object scene's start (state 156): the location's items, the
-// dragonfly on its shard, the adventure target, the logo, the heads-up
+// The hidden-object scene's start (State::kSearchScene): the location's items,
+// the dragonfly on its shard, the adventure target, the logo, the heads-up
 // display and the panel's tab, the items' first animation steps and the
 // scene's mist or flashlight.  The state stays current while the scene is
 // played.
@@ -12,6 +12,7 @@
 
 #include "adventure/content/GameScalers.h"
 #include "adventure/content/MyButton.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/Cycler.h"
 #include "scene/ResAnim.h"
@@ -21,7 +22,6 @@
 namespace {
 
 constexpr int kHogStartLogoPriority = 14000;
-constexpr int kHogStartNothingToFindState = 176;
 // The adventure target is revealed this long after the scene opens.
 constexpr int kHogStartTargetRevealMs = 5000;
 // The dragonfly's wing beat over its first five cels.
@@ -294,7 +294,7 @@ void MinGameScript::StartHogScene() {
         ShowInventory();
     } else if (findable == 0) {
         ts::DebugStream() << L"Error - no items on this search screen - transferring back to map";
-        SetState(kHogStartNothingToFindState, 0);
+        SetState(State::kSceneJudgement, 0);
     }
 
     // 15. Every item's first animation step.

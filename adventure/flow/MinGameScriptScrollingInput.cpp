@@ -6,13 +6,13 @@
 #include <cmath>
 
 #include "adventure/content/Flights.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "shell/InputEvent.h"
 #include "shell/Random.h"
 
 namespace {
 
-constexpr int kScrollingSceneState = 154;
 // Scenery in front of an object blocks a press at any visible pixel when it
 // is a pair's first item, but only where it is this opaque as a second item
 // or a timed copy.
@@ -56,7 +56,7 @@ int StepDuration(int distance, int speed) {
 void MinGameScript::HandleScrollingPress(InputEvent& event) { PressScrollingLayers(event.GetPoint(16)); }
 
 void MinGameScript::PressScrollingLayers(const ts::Point& point) {
-    if (GetState() != kScrollingSceneState || scrollDialogOpen) return;
+    if (GetState() != State::kScrollingScreen || scrollDialogOpen) return;
     for (size_t li = scrollingLayers.size(); li-- > 0;) {
         ScrollingLayerState* layer = scrollingLayers[li];
         if (!layer) continue;

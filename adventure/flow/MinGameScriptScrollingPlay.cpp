@@ -1,16 +1,17 @@
-// The scrolling search scene's frame (state 154): the clock and its ticking,
-// the characters' voice lines, running out into the result dialog, and the
-// timed copies of the layers' objects that enter from the right.
+// The scrolling search scene's frame (State::kScrollingScreen): the clock and
+// its ticking, the characters' voice lines, running out into the result
+// dialog, and the timed copies of the layers' objects that enter from the
+// right.
 #include <climits>
 
 #include "adventure/content/GameSound.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/MoveTo.h"
 #include "shell/TextUtils.h"
 
 namespace {
 
-constexpr int kPlayOutOfTimeState = 155;
 // The whole seconds from which the scrolling clock ticks.
 constexpr int kScrollingTickFromSeconds = 15;
 
@@ -69,7 +70,7 @@ void MinGameScript::UpdateScrollingScene(int now) {
         SendGameSound("Stop Sfx");
         SendGameSound("Lose_Sting");
         scrollingTimeLeft = 0;
-        SetState(kPlayOutOfTimeState, 0);
+        SetState(State::kScrollingResult, 0);
     } else {
         for (ScrollingLayerState* layer : scrollingLayers) {
             if (layer) SpawnScrollingCopies(*layer);

@@ -1,12 +1,14 @@
-// The scrolling search screen's result dialog (state 155) and the ways the
-// screen is released: in full, every item back at its start, for the
-// journal, the map and a retry (states 159, 160, 161), or in short after the
-// result, items left where they stopped (state 198).
+// The scrolling search screen's result dialog (State::kScrollingResult) and
+// the ways the screen is released: in full, every item back at its start, for
+// the journal, the map and a retry (State::kScrollingToJournalTeardown,
+// State::kScrollingToMapTeardown, State::kScrollingRetry), or in short after
+// the result, items left where they stopped (State::kScrollingRelease).
 #include <memory>
 #include <string>
 
 #include "adventure/content/GameSound.h"
 #include "adventure/content/MyButton.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/Fader.h"
 
@@ -14,8 +16,6 @@ namespace {
 
 // A screen is passed with this many finds, whatever the number to find.
 constexpr int kScrollResultPassCount = 20;
-constexpr int kScrollResultOkClick = 2030;
-constexpr int kScrollResultMapState = 136;
 constexpr int kScrollResultPanelFadeMs = 200;
 constexpr int kScrollResultPartFadeMs = 500;
 
@@ -123,7 +123,7 @@ void MinGameScript::ShowScrollingResult() {
         title->SetAlign(2);
         title->SetPosition(ts::Point(75, 190));
     }
-    if (ok) ok->SetClickID(kScrollResultOkClick);
+    if (ok) ok->SetClickID(ClickId::kScrollingOk);
     scrollDialogOpen = false;
 }
 
@@ -201,5 +201,5 @@ void MinGameScript::ReleaseScrollingScreen() {
     FadeCoverOut();
     mapRevealPending = true;
     arrivedFromScrolling = true;
-    SetState(kScrollResultMapState, 50);
+    SetState(State::kMap, 50);
 }

@@ -1,8 +1,8 @@
-// The scrolling search screen's start (state 154): the screen clipped to the
-// vehicle's window, the location's layers placed on one strip whose extent
-// runs on across every layer, the timed layers waiting beyond the right edge
-// of the screen, and the start dialog.  The state stays current; OK in the
-// dialog (click 2022) sets the layers moving.
+// The scrolling search screen's start (State::kScrollingScreen): the screen
+// clipped to the vehicle's window, the location's layers placed on one strip
+// whose extent runs on across every layer, the timed layers waiting beyond the
+// right edge of the screen, and the start dialog.  The state stays current; OK
+// in the dialog (ClickId::kScrollingStart) sets the layers moving.
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -10,20 +10,18 @@
 #include "adventure/content/GameCyclers.h"
 #include "adventure/content/GameSound.h"
 #include "adventure/content/MyButton.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "shell/DebugStream.h"
 
 namespace {
 
-constexpr int kScrollStartNoLayersState = 198;
 // A timed layer's left edge waits at this x, just beyond the 800-pixel screen.
 constexpr int kScrollStartTimedEntryX = 810;
 constexpr int kScrollStartSparklePriority = 3800;
 constexpr int kScrollStartSparkleMs = 1200;
 constexpr int kScrollStartDialogPriority = 10000;
 constexpr int kScrollStartPartPriority = 10001;
-constexpr int kScrollStartOkClick = 2022;
-constexpr int kScrollStartRetryClick = 2107;
 
 // The window of each vehicle: x, y, width, height.
 struct VehicleWindow {
@@ -138,7 +136,7 @@ void MinGameScript::StartScrollingScreen() {
     // 8. Nothing to scroll: straight back to the map (the rest still runs).
     if (scrollingLayers.empty()) {
         ts::DebugStream() << L"Error - no items on this scrolling search screen - transferring back to map";
-        SetState(kScrollStartNoLayersState, 0);
+        SetState(State::kScrollingRelease, 0);
     }
 
     // 9. The clock.
@@ -192,14 +190,14 @@ void MinGameScript::StartScrollingScreen() {
     auto ok = std::make_unique<MyButton>();
     ok->SetAnimByName(L"BtnOK", -1, -1);
     ok->SetPosition(ts::Point(475 - ok->GetWidth() / 2, 370));
-    ok->SetClickID(kScrollStartOkClick);
+    ok->SetClickID(ClickId::kScrollingStart);
     ok->SetClickSound(L"Click_1");
     ok->SetPriority(kScrollStartPartPriority);
 
     auto retry = std::make_unique<MyButton>();
     retry->SetAnimByName(L"BtnRetry", -1, -1);
     retry->SetPosition(ts::Point(555 - retry->GetWidth() / 2, 417));
-    retry->SetClickID(kScrollStartRetryClick);
+    retry->SetClickID(ClickId::kScrollingRetry);
     retry->SetClickSound(L"Click_1");
     retry->SetPriority(kScrollStartPartPriority);
     retry->SetVisible(false);

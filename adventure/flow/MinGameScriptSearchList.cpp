@@ -8,6 +8,7 @@
 #include "adventure/content/GameCyclers.h"
 #include "adventure/content/GameSound.h"
 #include "adventure/content/MyButton.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/ResourceManager.h"
 #include "shell/Log.h"
@@ -34,7 +35,6 @@ constexpr int kStrokeDropOnFind = 5;
 // The scrolling scene's find sparkle.
 constexpr int kScrollingSparklePriority = 3800;
 constexpr int kScrollingSparkleMs = 1200;
-constexpr int kScrollingStateWon = 155;
 
 std::wstring SearchListNumber(int n) {
     wchar_t text[32];
@@ -204,7 +204,7 @@ void MinGameScript::CountScrollingFind(Item* item) {
         SendGameSound("Stop Music");
         SendGameSound("Stop Environments");
         SendGameSound("Win_Sting_2");
-        SetState(kScrollingStateWon, 0);
+        SetState(State::kScrollingResult, 0);
     }
 }
 

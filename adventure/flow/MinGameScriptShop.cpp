@@ -10,6 +10,7 @@
 #include "adventure/content/GameSound.h"
 #include "adventure/content/XmlWalk.h"
 #include "adventure/SaveChecks.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/Fader.h"
 #include "scene/ResourceManager.h"
@@ -52,8 +53,6 @@ const ts::Point kJewelCounterAim(110, 435);
 constexpr int kJewelFlightMs = 1200;
 constexpr int kJewelFlightPriority = 39000;
 constexpr int kLeaveFadeMs = 600;
-constexpr int kStateTallyDone = 171;
-constexpr int kStateShopLeft = 206;
 
 void SetTallyVariable(const wchar_t* name, const std::wstring& value) {
     if (gResourceManager) gResourceManager->SetString(name, value);
@@ -101,7 +100,7 @@ void MinGameScript::FinishScoreTally() {
         *pair.remaining = 0;
     }
     UpdateScoreTally();
-    SetState(kStateTallyDone, 0);
+    SetState(State::kLeaveTally, 0);
 }
 
 // ---- The upgrade shop ------------------------------------------------------
@@ -287,5 +286,5 @@ void MinGameScript::LeaveUpgradeShop() {
         blackOverlay->AddModifier(new Fader(kLeaveFadeMs, std::wstring(), 255, 1, 1),
                                   static_cast<TimeShift*>(nullptr));
     }
-    SetState(kStateShopLeft, kLeaveFadeMs);
+    SetState(State::kLeaveShop, kLeaveFadeMs);
 }

@@ -7,6 +7,7 @@
 
 #include "adventure/app/KX3WrapperItem.h"
 #include "adventure/content/GameSound.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/Fader.h"
 #include "scene/ResourceManager.h"
@@ -50,7 +51,7 @@ constexpr SliderRow kSliderRows[kSlidersCount] = {
      "Environments Volume"},
 };
 
-bool SlidersOnOptions(int state) { return state == 122 || state == 124; }
+bool SlidersOnOptions(int state) { return state == State::kOptionsFromPause || state == State::kOptionsFromMenu; }
 
 }  // namespace
 
@@ -85,20 +86,21 @@ void MinGameScript::HandleScreenPress(InputEvent& event) {
         return;
     }
     switch (state) {
-        case 210:
-        case 106:
+        case State::kOpeningMovie:
+        case State::kClosingMovie:
             // The opening movie ignores presses while its fade runs; the
             // closing movie starts the fade again at every press.
-            if (state == 210 && blackOverlay && blackOverlay->GetAlpha() != 0) return;
+            if (state == State::kOpeningMovie && blackOverlay && blackOverlay->GetAlpha() != 0) return;
             if (blackOverlay) {
                 blackOverlay->SetVisible(true);
                 blackOverlay->SetAlpha(0);
                 blackOverlay->AddModifier(new Fader(kSlidersMovieFadeMs, L"", 255, 1, 1),
                                           static_cast<TimeShift*>(nullptr));
             }
-            SetState(state == 210 ? 211 : 107, kSlidersMovieFadeMs);
+            SetState(state == State::kOpeningMovie ? State::kAfterOpeningMovie : State::kAfterClosingMovie,
+                     kSlidersMovieFadeMs);
             break;
-        case 170:
+        case State::kScoreTally:
             // The count ends at once: every amount still to count is shown.
             for (const TallyPair& pair : TallyPairs()) {
                 *pair.shown += *pair.remaining;
@@ -107,10 +109,10 @@ void MinGameScript::HandleScreenPress(InputEvent& event) {
             scoreExitButtonText = L"true";
             UpdateScoreTally();
             break;
-        case 164:
+        case State::kJournal:
             UpdateJournalCounters();
             break;
-        case 186:
+        case State::kBoardPlay:
             if (KX3WrapperItem* host = GetBoardHost(); host && boardHintBusy) host->SendFreeGoldClick(p.x, p.y);
             break;
         default:

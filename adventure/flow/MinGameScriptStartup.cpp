@@ -12,6 +12,7 @@
 #include "adventure/content/GameItems.h"
 #include "adventure/content/GameSound.h"
 #include "adventure/content/MyButton.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/ClockHandler.h"
 #include "shell/ConfigSection.h"
@@ -154,7 +155,7 @@ void MinGameScript::BuildStartupScreens() {
     sunstoneReveal = StartupActor(L"sunstone_reveal");
     StartupPlaceItem(*this, *sunstoneReveal, ts::Point(170, 500), {400, false, false, true});
     SetLoadingProgress(34);
-    boardSkipButton = StartupButton(L"btn_skip", 2095, L"Click_1");
+    boardSkipButton = StartupButton(L"btn_skip", ClickId::kBoardSkip, L"Click_1");
     StartupPlaceItem(*this, *boardSkipButton, skipButtonPos, {1000, false, false, true});
     SetLoadingProgress(35);
     exitDialog = StartupActor(L"SSSDialog");
@@ -164,11 +165,11 @@ void MinGameScript::BuildStartupScreens() {
     exitDialogText->SetWidth(360);
     StartupPlaceItem(*this, *exitDialogText, ts::Point(265, 300), {2100, false, false, true});
     SetLoadingProgress(37);
-    exitYesButton = StartupButton(L"exit_yes", 2096, L"Click_1");
+    exitYesButton = StartupButton(L"exit_yes", ClickId::kLeaveBoardYes, L"Click_1");
     StartupPlaceItem(*this, *exitYesButton, ts::Point(400 - exitYesButton->GetWidth() / 2, 370),
                      {2200, false, false, true});
     SetLoadingProgress(38);
-    exitNoButton = StartupButton(L"exit_no", 2097, L"Click_1");
+    exitNoButton = StartupButton(L"exit_no", ClickId::kLeaveBoardNo, L"Click_1");
     StartupPlaceItem(*this, *exitNoButton, ts::Point(550 - exitNoButton->GetWidth() / 2, 370),
                      {2200, false, false, true});
 
@@ -216,9 +217,9 @@ void MinGameScript::BuildStartupScreens() {
         int clickId;
     };
     const SlotRow slots[] = {
-        {&MinGameScript::inventorySlot1, 48, 285, 8005, 2103},
-        {&MinGameScript::inventorySlot2, 51, 325, 8010, 2104},
-        {&MinGameScript::inventorySlot3, 54, 365, 8000, 2105},
+        {&MinGameScript::inventorySlot1, 48, 285, 8005, ClickId::kInventorySlot1},
+        {&MinGameScript::inventorySlot2, 51, 325, 8010, ClickId::kInventorySlot2},
+        {&MinGameScript::inventorySlot3, 54, 365, 8000, ClickId::kInventorySlot3},
     };
     for (const SlotRow& row : slots) {
         SetLoadingProgress(row.step);
@@ -231,28 +232,28 @@ void MinGameScript::BuildStartupScreens() {
     StartupPlaceItem(*this, *itemNameLabel, ts::Point(-400, -400), {15000, true, true, true});
     SetLoadingProgress(57);
     {
-        auto spare = StartupButton(L"options_sliderIndicator", 2105, nullptr);
+        auto spare = StartupButton(L"options_sliderIndicator", ClickId::kInventorySlot3, nullptr);
         StartupPlaceItem(*this, *spare, StartupCentredOn(*spare, 75, 395), {8000, false, true, true});
         inventorySlotSpare = std::move(spare);
     }
     SetLoadingProgress(60);
-    inventoryArrowUp = StartupButton(L"arrow_up", 2102, nullptr);
+    inventoryArrowUp = StartupButton(L"arrow_up", ClickId::kInventoryUp, nullptr);
     StartupPlaceItem(*this, *inventoryArrowUp, StartupCentredOn(*inventoryArrowUp, 75, 245), {8000, false, true, true});
     SetLoadingProgress(63);
-    inventoryArrowDown = StartupButton(L"arrow_down", 2101, nullptr);
+    inventoryArrowDown = StartupButton(L"arrow_down", ClickId::kInventoryDown, nullptr);
     StartupPlaceItem(*this, *inventoryArrowDown, StartupCentredOn(*inventoryArrowDown, 75, 405),
                      {8000, false, true, true});
     SetLoadingProgress(66);
     inventoryBack = StartupActor(L"paper_bg");
     StartupPlaceItem(*this, *inventoryBack, ts::Point(0, 213), {7100, false, true, true});
     SetLoadingProgress(69);
-    tabShardsButton = StartupButton(L"tab_jb_btn", 2098, L"Inventory_Switch");
+    tabShardsButton = StartupButton(L"tab_jb_btn", ClickId::kInventoryTab0, L"Inventory_Switch");
     StartupPlaceItem(*this, *tabShardsButton, ts::Point(1, 182), {7110, false, true, true});
     SetLoadingProgress(72);
-    tabItemsButton = StartupButton(L"tab_items_btn", 2099, L"Inventory_Switch");
+    tabItemsButton = StartupButton(L"tab_items_btn", ClickId::kInventoryTab1, L"Inventory_Switch");
     StartupPlaceItem(*this, *tabItemsButton, ts::Point(48, 182), {7110, false, true, true});
     SetLoadingProgress(73);
-    tabAdventureButton = StartupButton(L"tab_adv_btn", 2100, L"Inventory_Switch");
+    tabAdventureButton = StartupButton(L"tab_adv_btn", ClickId::kInventoryTab2, L"Inventory_Switch");
     StartupPlaceItem(*this, *tabAdventureButton, ts::Point(97, 183), {7110, false, true, true});
     SetLoadingProgress(74);
     heldObjectActor = StartupActor(L"arrow_up");
@@ -320,7 +321,7 @@ void MinGameScript::BuildStartupScreens() {
     promoPopupText = StartupText(L"WayfarerFont", L"", kStartupDialogText);
     promoPopupText->SetWidth(320);
     StartupPlaceItem(*this, *promoPopupText, ts::Point(320, 245), {30100, false, false, true});
-    promoPopupButton = StartupButton(L"BtnOK", 2108, L"Click_1");
+    promoPopupButton = StartupButton(L"BtnOK", ClickId::kPromotionOk, L"Click_1");
     StartupPlaceItem(*this, *promoPopupButton, ts::Point(480 - promoPopupButton->GetWidth() / 2, 410),
                      {30200, false, false, true});
     SetLoadingProgress(89);
@@ -341,10 +342,10 @@ void MinGameScript::BuildStartupScreens() {
     deletePlayersItem = StartupActor(L"delete_players");
     StartupPlaceItem(*this, *deletePlayersItem, ts::Point(90, 80), {40000, false, true, true});
     SetLoadingProgress(92);
-    exitYesButton2 = StartupButton(L"exit_yes", 2078, L"Click_1");
+    exitYesButton2 = StartupButton(L"exit_yes", ClickId::kDeleteYes, L"Click_1");
     StartupPlaceItem(*this, *exitYesButton2, ts::Point(170, 290), {40005, false, true, true});
     SetLoadingProgress(93);
-    exitNoButton2 = StartupButton(L"exit_no", 2079, L"Click_1");
+    exitNoButton2 = StartupButton(L"exit_no", ClickId::kDeleteNo, L"Click_1");
     StartupPlaceItem(*this, *exitNoButton2, ts::Point(470, 290), {40005, false, true, true});
     SetLoadingProgress(94);
     exitDialogBack = StartupText(L"BigWayfarerFont", L"", kStartupDialogText);

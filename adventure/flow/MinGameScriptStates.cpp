@@ -1,5 +1,7 @@
-// The state-entry dispatch: each state of 100 to 216 belongs to one topic
-// file's entry function; the waiting states have no entry actions.
+// The state-entry dispatch: each state of State::kFirst to State::kLast belongs
+// to one topic file's entry function; the waiting states have no entry
+// actions.
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 
 namespace {
@@ -9,33 +11,67 @@ enum class StateOwner { kNone, kMenus, kOptions, kMovies, kJournalTallyShop, kMa
 StateOwner OwnerOfState(int state) {
     switch (state) {
     // Waiting states: other code requests them and waits.
-    case 103: case 104: case 109: case 121: case 188: case 207:
+    case State::kLoadingWaitDone:
+    case State::kOpeningScriptDone:
+    case State::kIdleAfterMenuBoot:
+    case State::kIdleAfterCredits:
+    case State::kBoardCompleteWait:
+    case State::kIdleAfterShop:
         return StateOwner::kNone;
-    case 106: case 168: case 169: case 197: case 210: case 211:
+    case State::kClosingMovie:
+    case State::kCredits:
+    case State::kLeaveCredits:
+    case State::kResponsePage:
+    case State::kOpeningMovie:
+    case State::kAfterOpeningMovie:
         return StateOwner::kMovies;
-    case 120: case 212:
+    case State::kCreditsClosed:
+    case State::kPauseMenu:
         return StateOwner::kOptions;
-    case 164: case 165: case 166: case 167: case 170: case 171: case 172: case 205: case 206:
+    case State::kJournal:
+    case State::kJournalToMap:
+    case State::kJournalToMapTeardown:
+    case State::kJournalToMainMenu:
+    case State::kScoreTally:
+    case State::kLeaveTally:
+    case State::kAfterTally:
+    case State::kUpgradeShop:
+    case State::kLeaveShop:
         return StateOwner::kJournalTallyShop;
-    case 208: case 209:
+    case State::kLevelReady:
+    case State::kLevelChange:
         return StateOwner::kMap;
-    case 184: case 185: case 186:
+    case State::kEnterBoard:
+    case State::kBoardAttempt:
+    case State::kBoardPlay:
         return StateOwner::kBoard;
-    case 149: case 150: case 152: case 153: case 154: case 155: case 156:
-    case 173: case 174: case 198:
+    case State::kMapToSearchScene:
+    case State::kMapToSearchSceneStop:
+    case State::kMapToScrolling:
+    case State::kMapToScrollingStop:
+    case State::kScrollingScreen:
+    case State::kScrollingResult:
+    case State::kSearchScene:
+    case State::kMapToSearchSceneTeardown:
+    case State::kMapToScrollingTeardown:
+    case State::kScrollingRelease:
         return StateOwner::kSearchScene;
-    case 151: case 157: case 187:
+    case State::kMapToMainMenu:
+    case State::kSearchSceneStop:
+    case State::kCoinFlights:
         return StateOwner::kSceneOutcome;
     default:
         break;
     }
-    if ((state >= 100 && state <= 119) || (state >= 213 && state <= 216)) return StateOwner::kMenus;
-    if (state >= 122 && state <= 135) return StateOwner::kOptions;
-    if (state >= 136 && state <= 148) return StateOwner::kMap;
-    if (state >= 158 && state <= 163) return StateOwner::kSearchScene;
-    if (state >= 175 && state <= 183) return StateOwner::kSceneOutcome;
-    if (state >= 189 && state <= 196) return StateOwner::kBoard;
-    if (state >= 199 && state <= 204) return StateOwner::kSceneOutcome;
+    if ((state >= State::kOpening && state <= State::kMainMenuFromJournal) ||
+        (state >= State::kQuitBoardToMenu && state <= State::kLoadLevel))
+        return StateOwner::kMenus;
+    if (state >= State::kOptionsFromPause && state <= State::kExitDeclined) return StateOwner::kOptions;
+    if (state >= State::kMap && state <= State::kIntroEnd) return StateOwner::kMap;
+    if (state >= State::kScrollingToJournal && state <= State::kScrollingDone) return StateOwner::kSearchScene;
+    if (state >= State::kSearchSceneToBoard && state <= State::kLevelRestart) return StateOwner::kSceneOutcome;
+    if (state >= State::kRevealStart && state <= State::kBoardTimeOutRestart) return StateOwner::kBoard;
+    if (state >= State::kLeaveJournalForMap && state <= State::kMenuCreditsWait) return StateOwner::kSceneOutcome;
     return StateOwner::kNone;
 }
 
@@ -43,7 +79,7 @@ StateOwner OwnerOfState(int state) {
 
 void MinGameScript::EnterState() {
     const int state = GetState();
-    if (state < 100 || state > 216) return;
+    if (state < State::kOpening || state > State::kLoadLevel) return;
     switch (OwnerOfState(state)) {
     case StateOwner::kNone: break;
     case StateOwner::kMenus: EnterMenuState(state); break;

@@ -14,6 +14,7 @@
 #include "adventure/content/GameFaders.h"
 #include "adventure/content/GameSound.h"
 #include "adventure/content/MyButton.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/Cycler.h"
 #include "scene/Fader.h"
@@ -140,10 +141,10 @@ void MinGameScript::EnterJewelBoard() {
             ts::DebugStream() << L"Jewel board: the board library could not be opened; the board is skipped";
         boardUnavailable = true;
         boardLeftByPlayer = true;
-        SetState(189, kBoardSkippedDelayMs);
+        SetState(State::kRevealStart, kBoardSkippedDelayMs);
         return;
     }
-    SetState(185, kBoardStartDelayMs);
+    SetState(State::kBoardAttempt, kBoardStartDelayMs);
 }
 
 void MinGameScript::StartBoardAttempt() {
@@ -178,7 +179,7 @@ void MinGameScript::RestartBoardAfterTimeOut() {
         outOfTimeText->AddModifier(new MyFader(kBoardShowMs, this, 0), static_cast<TimeShift*>(nullptr));
     AddScore(-boardScore);
     boardScore = 0;
-    SetState(185, 0);
+    SetState(State::kBoardAttempt, 0);
 }
 
 void MinGameScript::EnterBoardState(int state) {
@@ -186,27 +187,27 @@ void MinGameScript::EnterBoardState(int state) {
     Actor* sunstone = sunstoneGlow.get();
     Actor* glow = sunstoneSfx.get();
     switch (state) {
-    case 184:
+    case State::kEnterBoard:
         EnterJewelBoard();
         break;
-    case 185:
+    case State::kBoardAttempt:
         StartBoardAttempt();
         break;
-    case 186:
+    case State::kBoardPlay:
         StartBoardPlay();
         break;
-    case 189: {
+    case State::kRevealStart: {
         RefreshHintButton(true);
         BoardRunScript(*this, kBoardDisableButtonsScript);
         BoardShowEnable(boardSkipButton.get(), false);
-        SetState(190, kRevealBreakMs);
+        SetState(State::kRevealSunstone, kRevealBreakMs);
         const int level = currentLevel < 0 ? 0 : currentLevel;
         wchar_t name[64];
         std::swprintf(name, std::size(name), L"map_sunstone_glow_%d%d_big", level / 10 % 10, level % 10);
         if (sunstone) sunstone->SetAnimByName(name, -1, -1);
         break;
     }
-    case 190:
+    case State::kRevealSunstone:
         BoardShowEnable(boardSkipButton.get(), false);
         if (stone) {
             BoardShowEnable(stone, true);
@@ -224,20 +225,20 @@ void MinGameScript::EnterBoardState(int state) {
                                         b.y + sunstone->GetHeight() / 2 - glow->GetHeight() / 2));
             glow->SetScale(0.45);
         }
-        SetState(191, kRevealSmashMs);
+        SetState(State::kRevealSmash, kRevealSmashMs);
         break;
-    case 191:
+    case State::kRevealSmash:
         SendGameSound("stone_smashed");
-        SetState(192, kRevealEmergeMs);
+        SetState(State::kRevealJewelShows, kRevealEmergeMs);
         break;
-    case 192:
+    case State::kRevealJewelShows:
         BoardShowEnable(sunstone, true);
         BoardFadeIn(sunstone, kRevealGlowMs);
         BoardShowEnable(glow, true);
         BoardFadeIn(glow, 1000, L"accelerate");
-        SetState(193, kRevealGlowMs);
+        SetState(State::kRevealJewelEmerges, kRevealGlowMs);
         break;
-    case 193:
+    case State::kRevealJewelEmerges:
         SendGameSound("jewel_emerge");
         if (sunstone) sunstone->AddModifier(new Scaler(900, std::wstring(), 1, 1.0, 1.0, 1), L"overshoot");
         if (glow) {
@@ -246,13 +247,13 @@ void MinGameScript::EnterBoardState(int state) {
                 new Cycler(BoardCelCount(*glow) * kBoardCelMs, std::wstring(), 1, kBoardLoopForever, std::wstring()),
                 static_cast<TimeShift*>(nullptr));
         }
-        SetState(194, kRevealShineMs);
+        SetState(State::kRevealCover, kRevealShineMs);
         break;
-    case 194:
+    case State::kRevealCover:
         FadeCoverIn();
-        SetState(195, kRevealCoverMs);
+        SetState(State::kRevealEnd, kRevealCoverMs);
         break;
-    case 195:
+    case State::kRevealEnd:
         BoardShowEnable(sunstone, false);
         BoardShowEnable(stone, false);
         if (glow) {
@@ -261,9 +262,9 @@ void MinGameScript::EnterBoardState(int state) {
         }
         if (boardHost) boardHost->SetVisible(false);
         StopAmbientSounds();
-        SetState(170, kRevealTallyMs);
+        SetState(State::kScoreTally, kRevealTallyMs);
         break;
-    case 196:
+    case State::kBoardTimeOutRestart:
         RestartBoardAfterTimeOut();
         break;
     default:

@@ -1,8 +1,10 @@
 // The ways back to the main menu from a game in progress: the journal or the
-// inventory (119), the jewel board (213), a hidden-object scene (214) and a
-// scrolling search screen (215).  The scene objects stay with the level data
-// that owns them: they are reset and detached here, never deleted, so the
-// level's records keep valid links for a continued game.
+// inventory (State::kMainMenuFromJournal), the jewel board
+// (State::kQuitBoardToMenu), a hidden-object scene (State::kQuitSceneToMenu)
+// and a scrolling search screen (State::kQuitScrollingToMenu).  The scene
+// objects stay with the level data that owns them: they are reset and detached
+// here, never deleted, so the level's records keep valid links for a continued
+// game.
 #include <vector>
 
 #include "adventure/app/HtmlActor.h"

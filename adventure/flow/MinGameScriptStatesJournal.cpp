@@ -8,6 +8,7 @@
 
 #include "adventure/content/GameSound.h"
 #include "adventure/content/MyButton.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/Cycler.h"
 #include "scene/Fader.h"
@@ -198,35 +199,35 @@ void MinGameScript::EnterJournalTallyShopState(int state) {
         for (Item* part : parts) BetweenHideDisable(part);
     };
     switch (state) {
-    case 164:
+    case State::kJournal:
         OpenJournalAtLevel();
         break;
-    case 165:
+    case State::kJournalToMap:
         FadeCoverIn();
-        SetState(166, kBetweenFadeMs);
+        SetState(State::kJournalToMapTeardown, kBetweenFadeMs);
         break;
-    case 166:
+    case State::kJournalToMapTeardown:
         leaveJournal(false);
-        SetState(199, 0);
+        SetState(State::kLeaveJournalForMap, 0);
         break;
-    case 167:
+    case State::kJournalToMainMenu:
         leaveJournal(true);
-        SetState(119, kBetweenFadeMs);
+        SetState(State::kMainMenuFromJournal, kBetweenFadeMs);
         break;
-    case 170:
+    case State::kScoreTally:
         StartScoreTally();
         break;
-    case 171:
+    case State::kLeaveTally:
         FadeCoverIn();
-        SetState(172, kBetweenFadeMs);
+        SetState(State::kAfterTally, kBetweenFadeMs);
         break;
-    case 172:
+    case State::kAfterTally:
         GoOnAfterTally();
         break;
-    case 205:
+    case State::kUpgradeShop:
         OpenUpgradeShop();
         break;
-    case 206:
+    case State::kLeaveShop:
         GoOnAfterShop();
         break;
     default:

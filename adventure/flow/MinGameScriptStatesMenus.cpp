@@ -8,6 +8,7 @@
 #include "adventure/content/GameSound.h"
 #include "adventure/content/MyButton.h"
 #include "adventure/content/MyFlashPlayer.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/Curves.h"
 #include "scene/Fader.h"
@@ -144,7 +145,7 @@ std::array<Item*, 4> MinGameScript::DeleteDialogItems() const {
 
 void MinGameScript::EnterMenuState(int state) {
     switch (state) {
-    case 100:
+    case State::kOpening:
         ShowScreen(openingScriptItem, kOpeningScreenPriority, kStartOpeningScript);
         if (mainLoadingThread) break;
         if (loadingLogo) {
@@ -153,14 +154,14 @@ void MinGameScript::EnterMenuState(int state) {
         }
         StartMainLoadingThread();
         break;
-    case 101:
-        if (mainLoadingThread && mainLoadingThread->IsRunning()) SetState(102, 250);
-        else SetState(103, 0);
+    case State::kWaitForLoading:
+        if (mainLoadingThread && mainLoadingThread->IsRunning()) SetState(State::kWaitForLoadingAgain, 250);
+        else SetState(State::kLoadingWaitDone, 0);
         break;
-    case 102:
-        SetState(101, 0);
+    case State::kWaitForLoadingAgain:
+        SetState(State::kWaitForLoading, 0);
         break;
-    case 105:
+    case State::kMainMenu:
         mainMenuScriptItem.RunScript(kFadeInButtonsScript, L"");
         if (Item* name = playerDialogItem1.get()) {
             name->SetVisible(true);
@@ -172,7 +173,7 @@ void MinGameScript::EnterMenuState(int state) {
         SendGameSound("Title_Music");
         if (gResourceManager) gResourceManager->GetXml(kMainMenuScriptFile);
         break;
-    case 107:
+    case State::kAfterClosingMovie:
         if (sceneNode) sceneNode->RunScript(kHideAllMainControlsScript, L"");
         if (blackOverlay) blackOverlay->AddModifier(new Fader(600, L"", 0, 1, 1), static_cast<TimeShift*>(nullptr));
         SendGameSound("Stop Music");
@@ -181,40 +182,40 @@ void MinGameScript::EnterMenuState(int state) {
             MenuDetachFromNode(sceneNode.get(), closingMovie.get());
             closingMovie.reset();
         }
-        SetState(108, 600);
+        SetState(State::kMainMenuBoot, 600);
         break;
-    case 108:
+    case State::kMainMenuBoot:
         HideGuiButtons();
         BootMainMenu();
-        SetState(105, 200);
+        SetState(State::kMainMenu, 200);
         break;
-    case 110:
-        SetState(216, 200);
+    case State::kPlayChosen:
+        SetState(State::kLoadLevel, 200);
         break;
-    case 111:
+    case State::kPlayerList:
         if (gRootItem) gRootItem->SetDoubleClickEnabled(true);
         if (!sceneNode || changePlayerScriptItem.GetParent() != sceneNode.get())
             ShowScreen(changePlayerScriptItem, kPlayerScreenPriority, kBootChangePlayerScript);
         changePlayerScriptItem.RunScript(profiles.empty() ? kDisableDeleteScript : kEnableDeleteScript, L"");
         break;
-    case 112:
+    case State::kLeavePlayerList:
         if (gRootItem) gRootItem->SetDoubleClickEnabled(false);
         mainMenuScriptItem.RunScript(kEnableButtonsScript, L"");
         ApplyPlayerProfile();
         SaveLatestUser();
         RemoveScreen(changePlayerScriptItem);
-        SetState(105, 100);
+        SetState(State::kMainMenu, 100);
         break;
-    case 113:
+    case State::kNameEntry:
         RemoveScreen(changePlayerScriptItem);
         ShowScreen(changePlayerNameScriptItem, kPlayerScreenPriority, kBootPlayerNameScript);
         break;
-    case 114:
+    case State::kFirstNameAccepted:
         RemoveScreen(changePlayerNameScriptItem);
         nameEntryMakesCurrent = false;
-        SetState(216, 100);
+        SetState(State::kLoadLevel, 100);
         break;
-    case 115: {
+    case State::kNameAccepted: {
         RemoveScreen(changePlayerNameScriptItem);
         MenuShowEnable(playerListHighlight.get(), true);
         PlacePlayerList(false);
@@ -228,10 +229,10 @@ void MinGameScript::EnterMenuState(int state) {
         for (Item* item : fading) MenuShowEnable(item, true);
         PlacePlayerListHighlight();
         RefreshPlayerList();
-        SetState(111, 100);
+        SetState(State::kPlayerList, 100);
         break;
     }
-    case 116: {
+    case State::kDeletePlayerQuestion: {
         std::wstring name;
         if (playerListSelection >= 1 && playerListSelection <= kPlayerRowCount) {
             if (TextBlock* line = playerSlots[size_t(playerListSelection - 1)].get())
@@ -241,44 +242,44 @@ void MinGameScript::EnterMenuState(int state) {
         for (Item* item : DeleteDialogItems()) MenuShowEnable(item, true);
         break;
     }
-    case 117:
+    case State::kAfterDeleteQuestion:
         for (Item* item : DeleteDialogItems()) MenuShowEnable(item, false);
         PlacePlayerList(true);
         PlacePlayerListHighlight();
         RefreshPlayerList();
         SaveProfiles();
-        SetState(111, 50);
+        SetState(State::kPlayerList, 50);
         break;
-    case 118:
+    case State::kMainMenuFromMap:
         SendStopAmbience();
         RemoveScreen(mapScriptItem);
         BootMainMenu();
         HideGuiButtons();
-        SetState(105, 600);
+        SetState(State::kMainMenu, 600);
         break;
-    case 119:
+    case State::kMainMenuFromJournal:
         EnterMenuFromJournalOrInventory();
-        SetState(105, 600);
+        SetState(State::kMainMenu, 600);
         break;
-    case 213:
+    case State::kQuitBoardToMenu:
         SaveGame();
         SendStopAmbience();
         LeaveBoardForMenu();
-        SetState(105, 600);
+        SetState(State::kMainMenu, 600);
         break;
-    case 214:
+    case State::kQuitSceneToMenu:
         LeaveSearchSceneForMenu();
         ClearSearchList();
         BootMainMenu();
         HideGuiButtons();
-        SetState(105, 600);
+        SetState(State::kMainMenu, 600);
         break;
-    case 215:
+    case State::kQuitScrollingToMenu:
         LeaveScrollingScreenForMenu();
         BootMainMenu();
-        SetState(105, 600);
+        SetState(State::kMainMenu, 600);
         break;
-    case 216:
+    case State::kLoadLevel:
         if (loadingLogo) {
             loadingLogo->SetAlpha(255);
             loadingLogo->SetVisible(true);

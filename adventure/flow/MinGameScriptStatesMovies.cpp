@@ -6,6 +6,7 @@
 #include "adventure/content/MyButton.h"
 #include "adventure/content/MyFlashPlayer.h"
 #include "adventure/content/WebListener.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "platform/webview/WebView.h"
 #include "scene/Fader.h"
@@ -77,7 +78,7 @@ void MinGameScript::MakeResponsePage() {
 
 void MinGameScript::EnterMovieState(int state) {
     switch (state) {
-    case 106:
+    case State::kClosingMovie:
         HideGuiButtons();
         if (tabItemsButton) tabItemsButton->SetVisible(false);
         if (tabAdventureButton) tabAdventureButton->SetVisible(false);
@@ -96,17 +97,17 @@ void MinGameScript::EnterMovieState(int state) {
         SendGameSound("Outro_1");
         SendGameSound("Search_Screen4");
         break;
-    case 168:
+    case State::kCredits:
         ShowScreen(scriptItem3, kCreditsPriority, kBootCreditsScript);
         break;
-    case 169:
-        SetState(120, 0);
+    case State::kLeaveCredits:
+        SetState(State::kCreditsClosed, 0);
         break;
-    case 197:
+    case State::kResponsePage:
         MakeResponsePage();
-        SetState(105, 0);
+        SetState(State::kMainMenu, 0);
         break;
-    case 210:
+    case State::kOpeningMovie:
         if (openingMovie) {
             if (openingMovie->GetParent()) openingMovie->GetParent()->RemoveChild(openingMovie.get());
             openingMovie.reset();
@@ -121,7 +122,7 @@ void MinGameScript::EnterMovieState(int state) {
         SendGameSound("Intro_1");
         SendGameSound("Search_Screen4");
         break;
-    case 211:
+    case State::kAfterOpeningMovie:
         if (openingMovie) {
             openingMovie->CloseMovie();
             if (Item* parent = openingMovie->GetParent()) parent->RemoveChild(openingMovie.get());
@@ -129,7 +130,7 @@ void MinGameScript::EnterMovieState(int state) {
         SendGameSound("Stop Environments");
         SendGameSound("Stop Sfx");
         openingMovie.reset();
-        SetState(164, 0);
+        SetState(State::kJournal, 0);
         break;
     default:
         break;

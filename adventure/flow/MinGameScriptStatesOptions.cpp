@@ -6,6 +6,7 @@
 
 #include "adventure/content/GameSound.h"
 #include "adventure/content/HighScoreTable.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/ResourceManager.h"
 
@@ -86,22 +87,22 @@ void MinGameScript::DeleteHighScoreRows() {
 
 void MinGameScript::EnterOptionsState(int state) {
     switch (state) {
-    case 120:
+    case State::kCreditsClosed:
         RemoveScreen(scriptItem3);
         // The credits go back to where they were opened: the options, or
         // the main menu (its screen was taken down for the credits, so it
         // is built again, as after the closing movie).
-        SetState(creditsFromOptions ? 124 : 108, 0);
+        SetState(creditsFromOptions ? State::kOptionsFromMenu : State::kMainMenuBoot, 0);
         break;
-    case 122:
+    case State::kOptionsFromPause:
         ShowOptions();
         optionsScriptItem.RunScript(kHideCreditsButtonScript, L"");
         break;
-    case 123:
+    case State::kOptionsClosedToPause:
         HideOptions();
-        MakeStateCurrent(212);
+        MakeStateCurrent(State::kPauseMenu);
         break;
-    case 124:
+    case State::kOptionsFromMenu:
         ShowOptions();
         if (creditsFromOptions) {
             creditsFromOptions = false;
@@ -115,58 +116,58 @@ void MinGameScript::EnterOptionsState(int state) {
         }
         creditsFromOptions = false;
         break;
-    case 125:
+    case State::kOptionsClosedToMenu:
         mainMenuScriptItem.RunScript(kEnableButtonsScript, L"");
         HideOptions();
-        SetState(105, 100);
+        SetState(State::kMainMenu, 100);
         break;
-    case 126:
+    case State::kCreditsFromOptions:
         SendGameSound("Stop Music");
         SendGameSound("Stop Environments");
         SendGameSound("Stop Sfx");
         creditsFromOptions = true;
         fullScreenKept = optionFullScreen;
         optionFullScreen = optionFullScreenAtOpen;
-        SetState(168, 0);
+        SetState(State::kCredits, 0);
         break;
-    case 127:
+    case State::kHighScores:
         SendGameSound("Pop-up_dialog");
         ShowScreen(dialogScriptItem, kDialogScreenPriority, kBootHighScoresScript);
         ShowHighScoreRows();
         break;
-    case 128:
+    case State::kHighScoresClosed:
         DeleteHighScoreRows();
         mainMenuScriptItem.RunScript(kEnableButtonsScript, L"");
         RemoveScreen(dialogScriptItem);
-        SetState(105, 100);
+        SetState(State::kMainMenu, 100);
         break;
-    case 129:
-    case 131:
+    case State::kHelpFromMenu:
+    case State::kHelpFromPause:
         ShowHelp();
         break;
-    case 130:
+    case State::kHelpClosedToMenu:
         mainMenuScriptItem.RunScript(kEnableButtonsScript, L"");
         HideHelp();
-        SetState(105, 100);
+        SetState(State::kMainMenu, 100);
         break;
-    case 132:
+    case State::kHelpClosedToPause:
         HideHelp();
-        MakeStateCurrent(212);
+        MakeStateCurrent(State::kPauseMenu);
         break;
-    case 133:
+    case State::kExitQuestion:
         SendGameSound("Pop-up_dialog");
         ShowScreen(scriptItem2, kDialogScreenPriority, kBootExitScript);
         break;
-    case 134:
+    case State::kExitConfirmed:
         if (sceneNode && scriptItem2.GetParent() == sceneNode.get()) RemoveScreen(scriptItem2);
         mainMenuScriptItem.RunScript(kShowExitMessageScript, L"");
         break;
-    case 135:
+    case State::kExitDeclined:
         mainMenuScriptItem.RunScript(kEnableButtonsScript, L"");
-        SetState(105, 100);
+        SetState(State::kMainMenu, 100);
         RemoveScreen(scriptItem2);
         break;
-    case 212:
+    case State::kPauseMenu:
         ShowPauseMenu();
         break;
     default:

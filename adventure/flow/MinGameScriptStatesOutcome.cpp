@@ -3,6 +3,7 @@
 // time-out and the level restart, the road to the jewel board, and the
 // screen changes between the map, the journal and the main menu.
 #include "adventure/content/MyButton.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/Fader.h"
 
@@ -28,37 +29,37 @@ void OutcomeStateDisable(Item* item) {
 
 void MinGameScript::EnterSceneOutcomeState(int state) {
     switch (state) {
-    case 157:
+    case State::kSearchSceneStop:
         StopAmbientSounds();
         HideGuiButtons();
         selectedMapLocation = -1;
-        SetState(176, kSceneOutcomeFadeMs);
+        SetState(State::kSceneJudgement, kSceneOutcomeFadeMs);
         break;
-    case 176:
+    case State::kSceneJudgement:
         JudgeSearchScene();
         break;
-    case 177:
+    case State::kCoinToolTip:
         OfferCoinToolTip();
         break;
-    case 187:
+    case State::kCoinFlights:
         FlySceneCoins();
         break;
-    case 178:
+    case State::kSceneTeardown:
         TearDownSearchScene();
         ClearSearchList();
-        SetState(IsLevelComplete() ? 184 : 136, 0);
+        SetState(IsLevelComplete() ? State::kEnterBoard : State::kMap, 0);
         break;
-    case 179:
+    case State::kSceneToJournal:
         FadeCoverIn();
-        SetState(180, kSceneOutcomeFadeMs);
+        SetState(State::kSceneToJournalTeardown, kSceneOutcomeFadeMs);
         break;
-    case 180:
+    case State::kSceneToJournalTeardown:
         TearDownSearchScene();
         ClearSearchList();
         selectedMapLocation = -1;
-        SetState(164, 0);
+        SetState(State::kJournal, 0);
         break;
-    case 181:
+    case State::kSceneTimeOut:
         advFoundStep = -1;
         advFoundTimer = -1;
         for (Actor* coin : {coinAnim1.get(), coinAnim2.get(), coinAnim3.get()}) {
@@ -67,17 +68,17 @@ void MinGameScript::EnterSceneOutcomeState(int state) {
             coin->SetVisible(false);
         }
         FadeCoverIn();
-        SetState(182, kSceneOutcomeFadeMs);
+        SetState(State::kSceneTimeOutTeardown, kSceneOutcomeFadeMs);
         break;
-    case 182:
+    case State::kSceneTimeOutTeardown:
         TearDownSearchScene();
         ClearSearchList();
-        SetState(183, 50);
+        SetState(State::kLevelRestart, 50);
         break;
-    case 183:
+    case State::kLevelRestart:
         RestartLevel();
         break;
-    case 175:
+    case State::kSearchSceneToBoard:
         OutcomeStateDisable(freezeButton.get());
         if (sceneNode) sceneNode->RunScript(L"xml/scripts/guiScript.xml:refreshJournalMapButtonsBothActive", L"");
         selectedMapLocation = -1;
@@ -88,18 +89,18 @@ void MinGameScript::EnterSceneOutcomeState(int state) {
         if (blackOverlay)
             blackOverlay->AddModifier(new Fader(kSceneOutcomeFadeMs, std::wstring(), 255, 1, 1),
                                       static_cast<TimeShift*>(nullptr));
-        SetState(184, kSceneOutcomeFadeMs);
+        SetState(State::kEnterBoard, kSceneOutcomeFadeMs);
         break;
-    case 151:
+    case State::kMapToMainMenu:
         StopAmbientSounds();
         HideGuiButtons();
         HideMapSlots();
         HideInventoryTabs();
         // The map's items only: its reveal actor and screen stay.
         ReleaseMapItems();
-        SetState(118, 100);
+        SetState(State::kMainMenuFromMap, 100);
         break;
-    case 199: {
+    case State::kLeaveJournalForMap: {
         HideGuiButtons();
         StopAmbientSounds();
         Item* hudParts[] = {inventoryBack.get(), freezeButton.get(), clockBack.get(), clockFront.get(),
@@ -113,29 +114,29 @@ void MinGameScript::EnterSceneOutcomeState(int state) {
         for (Item* tab : {static_cast<Item*>(tabShardsButton.get()), static_cast<Item*>(tabItemsButton.get()),
                           static_cast<Item*>(tabAdventureButton.get())})
             OutcomeStateHide(tab);
-        SetState(136, kSceneOutcomeFadeMs);
+        SetState(State::kMap, kSceneOutcomeFadeMs);
         break;
     }
-    case 201:
+    case State::kMapToJournal:
         FadeCoverIn();
-        SetState(202, kSceneOutcomeFadeMs);
+        SetState(State::kMapToJournalStop, kSceneOutcomeFadeMs);
         break;
-    case 202:
+    case State::kMapToJournalStop:
         StopAmbientSounds();
         HideGuiButtons();
-        SetState(200, 0);
+        SetState(State::kMapToJournalTeardown, 0);
         break;
-    case 200:
+    case State::kMapToJournalTeardown:
         // The map's teardown without the reveal actor and the ambient stop.
         TearDownMap(false);
-        SetState(164, kSceneOutcomeFadeMs);
+        SetState(State::kJournal, kSceneOutcomeFadeMs);
         break;
-    case 203:
+    case State::kMenuToCredits:
         RemoveScreen(mainMenuScriptItem);
-        SetState(168, kSceneOutcomeFadeMs);
+        SetState(State::kCredits, kSceneOutcomeFadeMs);
         break;
-    case 204:
-        SetState(203, kSceneOutcomeFadeMs);
+    case State::kMenuCreditsWait:
+        SetState(State::kMenuToCredits, kSceneOutcomeFadeMs);
         break;
     default:
         break;

@@ -1,15 +1,20 @@
 // Entering the search scenes and the scrolling screen's result: the chains
-// that leave the map (149 -> 150 -> 173 -> 156 for a hidden-object scene,
-// 152 -> 153 -> 174 -> 154 for a scrolling screen), the scrolling screen's
-// result (155) and its ways out (158 to 163, 198), and the steps every
-// change of screen shares: the black cover's fades, the ambient stop and the
-// map's release.  The scene starts themselves are in
-// MinGameScriptSceneStart.cpp and MinGameScriptScrollingStart.cpp, the
-// result and the releases in MinGameScriptScrollingResult.cpp.
+// that leave the map (State::kMapToSearchScene -> State::kMapToSearchSceneStop
+// -> State::kMapToSearchSceneTeardown -> State::kSearchScene for a
+// hidden-object scene, State::kMapToScrolling -> State::kMapToScrollingStop ->
+// State::kMapToScrollingTeardown -> State::kScrollingScreen for a scrolling
+// screen), the scrolling screen's result (State::kScrollingResult) and its
+// ways out (State::kScrollingToJournal to State::kScrollingDone,
+// State::kScrollingRelease), and the steps every change of screen shares: the
+// black cover's fades, the ambient stop and the map's release.  The scene
+// starts themselves are in MinGameScriptSceneStart.cpp and
+// MinGameScriptScrollingStart.cpp, the result and the releases in
+// MinGameScriptScrollingResult.cpp.
 #include <memory>
 #include <string>
 
 #include "adventure/content/GameSound.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/Fader.h"
 #include "shell/DebugStream.h"
@@ -19,8 +24,6 @@ namespace {
 
 // Every change of screen fades the cover over this time.
 constexpr int kSceneCoverFadeMs = 600;
-constexpr int kSceneMapState = 136;
-constexpr int kSceneJournalState = 164;
 
 // Detaches the item from whatever holds it, then stops its modifiers.
 void SceneDetachAndStop(Item* item) {
@@ -104,77 +107,77 @@ void MinGameScript::SendLocationSound(const wchar_t* logLabel, const std::wstrin
 void MinGameScript::EnterSearchSceneState(int state) {
     switch (state) {
         // Leaving the map for a hidden-object scene.
-        case 149:
+        case State::kMapToSearchScene:
             FadeCoverIn();
-            SetState(150, kSceneCoverFadeMs);
+            SetState(State::kMapToSearchSceneStop, kSceneCoverFadeMs);
             break;
-        case 150:
+        case State::kMapToSearchSceneStop:
             StopAmbientSounds();
             HideGuiButtons();
-            SetState(173, 0);
+            SetState(State::kMapToSearchSceneTeardown, 0);
             break;
-        case 173:
+        case State::kMapToSearchSceneTeardown:
             TearDownMap(true);
             eagleEyeBlocked = false;
             onTargetBlocked = false;
-            SetState(156, kSceneCoverFadeMs);
+            SetState(State::kSearchScene, kSceneCoverFadeMs);
             break;
-        case 156:
+        case State::kSearchScene:
             StartHogScene();
             break;
 
         // Leaving the map for a scrolling screen.
-        case 152:
+        case State::kMapToScrolling:
             FadeCoverIn();
-            SetState(153, kSceneCoverFadeMs);
+            SetState(State::kMapToScrollingStop, kSceneCoverFadeMs);
             break;
-        case 153:
+        case State::kMapToScrollingStop:
             StopAmbientSounds();
             HideGuiButtons();
-            SetState(174, 0);
+            SetState(State::kMapToScrollingTeardown, 0);
             break;
-        case 174:
+        case State::kMapToScrollingTeardown:
             TearDownMap(true);
-            SetState(154, 0);
+            SetState(State::kScrollingScreen, 0);
             break;
-        case 154:
+        case State::kScrollingScreen:
             StartScrollingScreen();
             break;
 
         // The scrolling screen's result and its ways out.
-        case 155:
+        case State::kScrollingResult:
             ShowScrollingResult();
             break;
-        case 158:
+        case State::kScrollingToJournal:
             StopAmbientSounds();
             FadeCoverIn();
-            SetState(159, kSceneCoverFadeMs);
+            SetState(State::kScrollingToJournalTeardown, kSceneCoverFadeMs);
             break;
-        case 159:
+        case State::kScrollingToJournalTeardown:
             TearDownScrollingScreen(true);
             FadeCoverOut();
-            SetState(kSceneJournalState, 50);
+            SetState(State::kJournal, 50);
             break;
-        case 162:
+        case State::kScrollingToMap:
             StopAmbientSounds();
             FadeCoverIn();
-            SetState(160, kSceneCoverFadeMs);
+            SetState(State::kScrollingToMapTeardown, kSceneCoverFadeMs);
             break;
-        case 160:
+        case State::kScrollingToMapTeardown:
             TearDownScrollingScreen(true);
             FadeCoverOut();
-            SetState(kSceneMapState, 50);
+            SetState(State::kMap, 50);
             break;
-        case 161:
+        case State::kScrollingRetry:
             // The retry: the cover is already opaque.
             TearDownScrollingScreen(false);
-            SetState(154, 50);
+            SetState(State::kScrollingScreen, 50);
             break;
-        case 163:
+        case State::kScrollingDone:
             FadeCoverIn();
-            SetState(198, kSceneCoverFadeMs);
+            SetState(State::kScrollingRelease, kSceneCoverFadeMs);
             break;
-        case 198:
+        case State::kScrollingRelease:
             ReleaseScrollingScreen();
             break;
         default:

@@ -7,6 +7,7 @@
 #include "adventure/content/Flights.h"
 #include "adventure/content/GameSound.h"
 #include "adventure/content/MyButton.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/Fader.h"
 #include "scene/MoveTo.h"
@@ -15,8 +16,6 @@
 
 namespace {
 
-constexpr int kDoneClickId = 2056;
-constexpr int kHideTipsClickId = 2057;
 constexpr int kTipTextWidth = 223;
 constexpr int kPopInMs = 400;
 constexpr int kPopInStartAlpha = 70;
@@ -126,13 +125,13 @@ void MinGameScript::CreateToolTip() {
     toolTipPart5 = std::make_unique<MyButton>();
     toolTipPart5->SetAnimByName(L"toolTipDone", 0, 0);
     toolTipPart5->SetPriority(15002);
-    toolTipPart5->SetClickID(kDoneClickId);
+    toolTipPart5->SetClickID(ClickId::kToolTipDone);
     toolTipPart5->SetMouseDownClickSound(L"Click_1");
 
     toolTipPart6 = std::make_unique<MyButton>();
     toolTipPart6->SetAnimByName(L"checkBoxEmpty", 0, 0);
     toolTipPart6->SetPriority(15002);
-    toolTipPart6->SetClickID(kHideTipsClickId);
+    toolTipPart6->SetClickID(ClickId::kToolTipCheckBox);
     toolTipPart6->SetMouseDownClickSound(L"Click_1");
 
     for (Actor* widget : ToolTipWidgets()) {

@@ -253,9 +253,17 @@ void Channel::FadeAll(int ms) {
   }
 }
 
-void Channel::StopAll() { Mix_HaltChannel(-1); }
-void Channel::PauseAll() { Mix_Pause(-1); }
-void Channel::ResumeAll() { Mix_Resume(-1); }
+// The mixer keeps its channel count after it closes but frees the channels:
+// these calls act only while the audio is open.
+void Channel::StopAll() {
+  if (Mix_QuerySpec(nullptr, nullptr, nullptr)) Mix_HaltChannel(-1);
+}
+void Channel::PauseAll() {
+  if (Mix_QuerySpec(nullptr, nullptr, nullptr)) Mix_Pause(-1);
+}
+void Channel::ResumeAll() {
+  if (Mix_QuerySpec(nullptr, nullptr, nullptr)) Mix_Resume(-1);
+}
 
 void Channel::DetachCueListener(CueListener* listener) {
   Log().DebugVar2(2, L"Channel::DetachCueListener( cue = 0x%08x )",

@@ -143,11 +143,6 @@ LoadingThread* AppScript::StartLoadingThread(int job) {
   return new LoadingThread(_framework, job, true, L"", L"");
 }
 
-int AppScript::LoadMenuResources(bool threaded) {
-  SetMenuLoaded();
-  return 0;
-}
-
 void AppScript::SetFullScreen(bool on) {
   AnimationManager* manager = ScriptManagerOf(_framework);
   if (manager && manager->IsFullScreen() != on) manager->SetScreenMode(on);

@@ -29,6 +29,7 @@
 #include "framework/scene/CueListener.h"
 #include "framework/scene/Listeners.h"
 #include "framework/core/Script.h"
+#include "framework/dialogs/MenuLink.h"
 
 class CastMember;
 class CastMemberButton;
@@ -48,6 +49,7 @@ class GameTime;
 class Image;
 class LoadingThread;
 class Music;
+struct MenuImageDesc;
 class Sound;
 class Tracker;
 
@@ -105,9 +107,10 @@ class AppScript : public Script, public ButtonListener, public CueListener, publ
   // ---- Script --------------------------------------------------------------
   void DoState(int state) override;
   void DoScript(unsigned now) override;
-  // Here only: the menu resources count as in place.  Runs on the menu
+  // The menu description (with its two multi-line values) and the stock
+  // layouts, each made once, then the menu-loaded flag.  Runs on the menu
   // loading thread when there is one; whatever a derived script loads must
-  // be in place before it calls this.
+  // be in place before it calls this.  Always 1.
   int LoadMenuResources(bool threaded) override;
 
   // ---- the script's own operations, in slot order ---------------------------
@@ -121,10 +124,15 @@ class AppScript : public Script, public ButtonListener, public CueListener, publ
   virtual int DetermineModeToEnterOnSaveGame(std::wstring mode) { return 1; }
   virtual void CreateSplashObjects() {}
   virtual void DeleteSplashObjects() {}
-  // The menu builder; nothing so far.
-  virtual void CreateMenuObjects() {}
-  virtual void CreateMenuAnimations(int state) {}
-  virtual void ShowURL(std::wstring url) {}
+  // The menu builder (AppScriptMenu.cpp): every menu member, once.
+  virtual void CreateMenuObjects();
+  // The menu description's animations; `state` starts those that run a
+  // sprite script.
+  virtual void CreateMenuAnimations(int state);
+  // Opens a trimmed http: or https: address with a host outside the
+  // program (leaving full screen first); anything else is refused with a
+  // log line.
+  virtual void ShowURL(std::wstring url);
   virtual void SetPlayAsNames() {}
   virtual bool SetPlayAsNamesFromSave(std::wstring save) { return false; }
   virtual void ShowHighScoresDialog() {}
@@ -154,7 +162,8 @@ class AppScript : public Script, public ButtonListener, public CueListener, publ
   virtual void OnDialogOpen(CastMemberDialog* dialog) {}
 
   // ---- listeners -------------------------------------------------------------
-  void ButtonClicked(int id, int button) override {}
+  // The menu's buttons (ids 1 to 17); other ids are the derived script's.
+  void ButtonClicked(int id, int button) override;
   void ButtonClickSound() override;
   using CueListener::Cue;
   void Cue(CastMember* member, int cue, int value) override;
@@ -250,6 +259,18 @@ class AppScript : public Script, public ButtonListener, public CueListener, publ
   void ShowConnectDialog(CastMemberDialogResizable*& slot, int id, const wchar_t* section, const wchar_t* name);
   void RemoveConnectDialogs();
   void SplashFinishedCue();
+  // The menu builder's parts (AppScriptMenu.cpp).
+  CastMemberButton* CreateMenuButton(const MenuImageDesc* desc, int id, const wchar_t* name);
+  CastMemberButton* CreateLinkButton(MenuLink& link, const wchar_t* section, int id, const wchar_t* name);
+  void CheckCurrentPlayer();
+  void CreateWelcomeLine();
+  void CreateRatingLine();
+  void CreateExtras();
+  // The news lines of the menu description's news text, in place of any
+  // shown before.
+  void CreateNewsLines();
+  // The news lines at most; a longer news text is cut.
+  static constexpr int kMaxNewsLines = 20;
   // The slot's box is deleted and the new one takes its place.
   static void ReplaceBox(CastMemberDialog*& slot, CastMemberDialog* dialog);
 
@@ -331,6 +352,11 @@ class AppScript : public Script, public ButtonListener, public CueListener, publ
   Tracker* _tracker = nullptr;
   bool _earlyUpdate = false;
   int _options = 1;
+  // The two outside links of the distributor settings, read by the menu
+  // builder; their positions come from the menu description.
+  MenuLink _hostLink;
+  MenuLink _distributorLink;
+  std::vector<CastMemberText*> _newsLines;  // the menu cast's
   // The version request whose reply has been taken: the framework keeps
   // its request until it makes the next one.
   const void* _collectedRequest = nullptr;

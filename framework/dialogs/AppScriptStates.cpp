@@ -23,6 +23,7 @@ namespace {
 
 constexpr int kScriptUpdateBlinks = 25;
 constexpr size_t kScriptNewsPrefix = 5;  // "news*"
+constexpr int kConnectShowLast = 200;  // the last argument of the connect dialogs' Show (not used)
 
 }  // namespace
 
@@ -185,7 +186,7 @@ void AppScript::DoState(int state) {
       ChangeState(State::kMenu);
       break;
     case State::kMenu:
-      // The news lines come with the menu builder.
+      CreateNewsLines();
       if (!Framework::_saveGameToLaunch.empty()) {
         if (SetPlayAsNamesFromSave(Framework::_saveGameToLaunch)) {
           // The saved game's mode comes with the player list's saved games.
@@ -288,8 +289,9 @@ void AppScript::Cue(CastMember*, int cue, int) {
 void AppScript::SplashFinishedCue() {
   const int delay = FullScreenSetting() ? kFullScreenMenuDelayMs : 1;
   // Without loading threads the menu resources load here, also when the
-  // menu is left out: the game waits for them (state 16).
-  if (_framework && !_framework->AllowLoadingThread()) _framework->LoadMenuResources(false);
+  // menu is left out: the game waits for them (state 16).  The network
+  // check may have loaded them already.
+  if (_framework && !_framework->AllowLoadingThread() && !MenuLoaded()) _framework->LoadMenuResources(false);
   ChangeState(NoMenu() ? State::kToGameCast : State::kShowMenu, delay);
 }
 
@@ -301,7 +303,8 @@ void AppScript::ShowConnectDialog(CastMemberDialogResizable*& slot, int id, cons
     slot->SetName(name);
     slot->AllowDragging(false);
   }
-  slot->Show(0, 0, -1, -1, false);
+  // The image dialog's own showing: it keeps the size and place its layout gave.
+  slot->Show(0, 0, -1, -1, false, kConnectShowLast);
   if (_framework) _framework->ShowCursor();
   if (AnimationManager* manager = _framework->GetMainAnimationManager()) manager->SetMasterInput(true);
   OnDialogOpen(slot);
@@ -317,6 +320,16 @@ void AppScript::DoNetworkCheck() {
   const bool multiplayer = _framework && _framework->MultiplayerGame();
   WebUpdater* request = _framework ? _framework->GetWebUpdater() : nullptr;
   if (request == _collectedRequest) request = nullptr;
+  // The connect dialogs are laid out from the menu description: it is read
+  // here when nothing loads it beside, else awaited.
+  if (multiplayer && !MenuLoaded()) {
+    if (!_framework->AllowLoadingThread()) {
+      _framework->LoadMenuResources(false);
+    } else {
+      ChangeState(State::kNetworkCheck, kNetworkPollMs);
+      return;
+    }
+  }
   if (multiplayer && request && request->IsRunning()) {
     if (!(_connectDialog && _connectDialog->IsVisible())) {
       if (_currentCast) _currentCast->ForceDialogsDispose(false);

@@ -150,6 +150,10 @@ class AnimationManager : public Canvas {
 
   // ---- screen transitions ----------------------------------------------------
   void ScheduleScreenTransition(ScreenTransition* t);
+  // Ends the scheduled or running transition now, as its fade-out reaching
+  // 0 would (a scheduled one begins first), so its maker may delete it and
+  // the images it draws.  Nothing without one.
+  void EndScreenTransitionNow();
 
   // ---- screen mode -----------------------------------------------------------
   void SetScreenMode(bool fullScreen);

@@ -167,6 +167,24 @@ void AnimationManager::ScheduleScreenTransition(ScreenTransition* t) {
   _transition = t;
 }
 
+void AnimationManager::EndScreenTransitionNow() {
+  ScreenTransition* t = _transition;
+  if (!t) return;
+  if (_transitionPending) {
+    // Not begun: it hands over its background first, as a begin and an end
+    // in one frame do.
+    _transitionPending = false;
+    t->TransitionBegin();
+  } else {
+    // The running fade is the transition's forced fade-out.
+    _fadingIn = _fadingOut = false;
+  }
+  _masterAlpha = 0;
+  TellFade(t->GetListener(), kCueFadedOut);
+  _transition = nullptr;
+  t->TransitionEnded();
+}
+
 void AnimationManager::StartScreenTransition() {
   _transitionPending = false;
   if (!_transition) return;

@@ -2,7 +2,7 @@
 //
 // Only "open" of an http: or https: address without parameters is done: the
 // address goes, as one argument, to xdg-open started through posix_spawnp
-// (no shell), and the child is reaped on a helper thread.  Anything else is
+// (no shell, platform/urlopen), and the child is reaped on a helper thread.  Anything else is
 // refused, so no outside text can name a program or a file to run.
 #pragma once
 
@@ -16,6 +16,6 @@ constexpr INT_PTR SE_ERR_NOASSOC = 31;
 HINSTANCE ShellExecuteW(HWND owner, LPCWSTR verb, LPCWSTR file, LPCWSTR parameters,
                         LPCWSTR directory, int showCommand);
 
-// True for an http: or https: address (scheme case-insensitive) with
-// something after "//" and no control characters or blanks.
+// True for an http: or https: address (scheme case-insensitive) with a
+// host after "//" and no control characters or blanks (platform/urlopen).
 bool Win32IsWebAddress(const wchar_t* text);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "adventure/content/GameCyclers.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/MoveTo.h"
 #include "shell/InputEvent.h"
@@ -63,7 +64,7 @@ protected:
         script->heldObjectActor = std::make_unique<Actor>();
         script->sceneNode->AddChild(script->heldObjectActor.get());
         Carry(4);
-        Enter(156);
+        Enter(State::kSearchScene);
         script->inventoryTab = 2;
         script->advFoundStep = -1;
     }
@@ -250,22 +251,22 @@ TEST_F(AdventureObjectsTest, TheCarouselScrollsByWheelAndArrowsAndNeverPastTheEn
     EXPECT_FALSE(script->inventoryArrowDown->Item::IsVisible());
     // At the bottom: nothing more, by wheel or arrow.
     Wheel(+1);
-    Click(2101);
+    Click(ClickId::kInventoryDown);
     EXPECT_EQ(script->inventoryTop, 1);
-    Click(2102);
+    Click(ClickId::kInventoryUp);
     EXPECT_EQ(script->inventoryTop, 0);
     Run(140);
     EXPECT_EQ(AnimOf(script->inventorySlot1.get()), L"gui_0");
     EXPECT_EQ(AnimOf(script->inventorySlot3.get()), L"gui_2");
-    Click(2102);
+    Click(ClickId::kInventoryUp);
     EXPECT_EQ(script->inventoryTop, 0);
-    Click(2101);
+    Click(ClickId::kInventoryDown);
     EXPECT_EQ(script->inventoryTop, 1);
 
     // While an object is held, or on another tab, nothing scrolls.
     script->holdingObject = true;
     Wheel(-1);
-    Click(2102);
+    Click(ClickId::kInventoryUp);
     EXPECT_EQ(script->inventoryTop, 1);
     script->holdingObject = false;
     script->inventoryTab = 1;
@@ -278,10 +279,10 @@ TEST_F(AdventureObjectsTest, WithTwoEntriesTheListNeverScrolls) {
     script->ShowInventory();
     EXPECT_FALSE(script->inventoryArrowDown->Item::IsVisible());
     EXPECT_FALSE(script->inventoryArrowUp->Item::IsVisible());
-    Click(2101);
+    Click(ClickId::kInventoryDown);
     Wheel(+1);
     EXPECT_EQ(script->inventoryTop, 0);
-    Click(2102);
+    Click(ClickId::kInventoryUp);
     Wheel(-1);
     EXPECT_EQ(script->inventoryTop, 0);
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "adventure/content/MyButton.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/Cycler.h"
 #include "scene/Modifier.h"
@@ -133,7 +134,7 @@ protected:
 
 TEST_F(JournalOpeningTest, TheLevelsSpreadShowsItsPictureAnimatingAndItsPages) {
     script->currentLevel = 2;
-    Enter(164);
+    Enter(State::kJournal);
     EXPECT_EQ(script->journalPage, 5);
     const MinGameScript::JournalScreen& j = script->journal;
     EXPECT_EQ(AnimOf(j.illustration), L"journalIllustration2");
@@ -155,7 +156,7 @@ TEST_F(JournalOpeningTest, TheLevelsSpreadShowsItsPictureAnimatingAndItsPages) {
 TEST_F(JournalOpeningTest, AnEarlierLevelsPictureShowsItsLastCelAndTheNextButtonStopsAtTheLevel) {
     // Level 1 opens at (2, 3); the entry after 3 is level 2's.
     script->currentLevel = 1;
-    Enter(164);
+    Enter(State::kJournal);
     const MinGameScript::JournalScreen& j = script->journal;
     EXPECT_EQ(script->journalPage, 3);
     EXPECT_EQ(AnimOf(j.illustration), L"journalIllustration1");
@@ -167,7 +168,7 @@ TEST_F(JournalOpeningTest, TheLastPageOfTheListIsAnAbsentRightPage) {
     // the list.
     SetEntries({L"E1_1", L"E1_2", L"E1_3", L"E1_4", L"E2_1"});
     script->currentLevel = 2;
-    Enter(164);
+    Enter(State::kJournal);
     const MinGameScript::JournalScreen& j = script->journal;
     EXPECT_EQ(script->journalPage, 7);
     EXPECT_EQ(j.upperTexts[0]->GetText(), L"text E2_1");
@@ -182,7 +183,7 @@ TEST_F(JournalOpeningTest, TheNextLevelsFirstPageStaysBlank) {
     script->journalEntries[3]->illustration = L"journalIllustration2";
     script->journalEntries[3]->lastFrameImage = L"journal_entry_2_lastframe";
     script->currentLevel = 1;
-    Enter(164);
+    Enter(State::kJournal);
     const MinGameScript::JournalScreen& j = script->journal;
     EXPECT_EQ(script->journalPage, 3);
     EXPECT_TRUE(script->journalRightPageBlank);
@@ -193,7 +194,7 @@ TEST_F(JournalOpeningTest, TheNextLevelsFirstPageStaysBlank) {
 TEST_F(JournalOpeningTest, TheFirstVisitOpensTheFrontSpreadAndTurnsOnByItself) {
     script->launchJournalFirstTime = true;
     script->currentLevel = 1;
-    Enter(164);
+    Enter(State::kJournal);
     EXPECT_FALSE(script->launchJournalFirstTime);
     EXPECT_EQ(script->journalPage, 1);
     EXPECT_EQ(script->journalTurnTimer, 3500);
@@ -230,7 +231,7 @@ TEST_F(ScoreTallyTest, TheBonusesAndTotals) {
         script->totalScore = c.totalBefore;
         script->totalScoreToCount = c.countBefore;
         script->searchScreenTally = 9;
-        Enter(170);
+        Enter(State::kScoreTally);
         EXPECT_EQ(script->timeRemainingScore, c.timeBonus) << c.timeLeft;
         EXPECT_EQ(script->freezeTimeRemainingScore, c.freezeBonus) << c.timeLeft;
         EXPECT_EQ(script->hintsRemainingScore, c.hintBonus) << c.timeLeft;
@@ -260,7 +261,7 @@ TEST_F(ScoreTallyTest, TheScoreAwardsAreEarnedAboveTheirTotals) {
         script->hints = 0;
         script->freezeTimeRemaining = 0;
         script->totalScore = c.total;
-        Enter(170);
+        Enter(State::kScoreTally);
         EXPECT_EQ(script->awards[MinGameScript::kAwardEarn250000], c.a250k) << c.total;
         EXPECT_EQ(script->awards[MinGameScript::kAwardEarn700000], c.a700k) << c.total;
         EXPECT_EQ(script->awards[MinGameScript::kAwardEarn100000000], c.a10m) << c.total;
@@ -269,7 +270,7 @@ TEST_F(ScoreTallyTest, TheScoreAwardsAreEarnedAboveTheirTotals) {
     // A reported award stays reported.
     script->awards[MinGameScript::kAwardEarn250000] = 2;
     script->totalScore = 300000;
-    Enter(170);
+    Enter(State::kScoreTally);
     EXPECT_EQ(script->awards[MinGameScript::kAwardEarn250000], 2);
 }
 
@@ -286,7 +287,7 @@ TEST_F(ScoreTallyTest, TheFirstStep) {
 
 TEST_F(ScoreTallyTest, TheShopShowsItsFiveLoopingIcons) {
     for (const char* id : {"dragonfly", "freeze", "hints", "jewel_board", "jewel_sense"}) DefineImage(id, 4);
-    Enter(205);
+    Enter(State::kUpgradeShop);
     const struct {
         int upgrade;
         const wchar_t* anim;
@@ -315,7 +316,7 @@ TEST_F(ScoreTallyTest, TheShopShowsItsFiveLoopingIcons) {
     // Leaving the shop takes the icons off the screen.
     SetLevelCount(3);
     script->currentLevel = 1;
-    Enter(206);
+    Enter(State::kLeaveShop);
     for (const auto& icon : icons) EXPECT_EQ(first[icon.upgrade]->GetParent(), nullptr);
 }
 
@@ -334,7 +335,7 @@ TEST_F(EndOfGameTest, TheTallyLeadsToTheShopWhileALevelFollows) {
     script->currentLevel = 1;
     WriteSave("Ada");
     script->playerName = L"Ada";
-    Enter(172);
+    Enter(State::kAfterTally);
     int delay = 0;
     EXPECT_EQ(Delayed(&delay), 205);
     EXPECT_EQ(delay, 50);
@@ -351,7 +352,7 @@ TEST_F(EndOfGameTest, AfterTheLastLevelTheTallyEndsTheGame) {
     WriteSave("Ada");
     WriteSave("Bea");
     script->awards[MinGameScript::kAwardWrappingThingsUp] = 0;
-    Enter(172);
+    Enter(State::kAfterTally);
     int delay = 0;
     EXPECT_EQ(Delayed(&delay), 106);
     EXPECT_EQ(delay, 50);
@@ -370,7 +371,7 @@ TEST_F(EndOfGameTest, AReportedLastAwardStaysReportedAndAMissingSaveIsNoError) {
     script->currentLevel = 1;
     script->playerName = L"Ada";
     script->awards[MinGameScript::kAwardWrappingThingsUp] = 2;
-    Enter(172);
+    Enter(State::kAfterTally);
     EXPECT_EQ(Delayed(), 106);
     EXPECT_EQ(script->awards[MinGameScript::kAwardWrappingThingsUp], 2);
 }
@@ -383,7 +384,7 @@ TEST_F(EndOfGameTest, ANameThatCannotNameASaveDeletesNothing) {
     for (const wchar_t* name : {L"sub/x", L"sub\\x"}) {
         script->currentLevel = 1;
         script->playerName = name;
-        Enter(172);
+        Enter(State::kAfterTally);
         EXPECT_EQ(Delayed(), 106);
         EXPECT_TRUE(std::filesystem::exists(SavedGames() / "sub" / "x.xml"));
         script->MakeStateCurrent(0);
@@ -400,7 +401,7 @@ TEST_F(EndOfGameTest, TheShopLeadsToTheLevelChangeOrTheEnd) {
         script->currentLevel = c.level;
         script->playerName = L"Ada";
         WriteSave("Ada");
-        Enter(206);
+        Enter(State::kLeaveShop);
         int delay = 0;
         EXPECT_EQ(Delayed(&delay), c.next) << c.level;
         EXPECT_EQ(delay, 50);

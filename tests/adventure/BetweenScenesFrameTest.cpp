@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/ResAnim.h"
 #include "shell/ApplicationWin32.h"
@@ -183,9 +184,9 @@ TEST_F(BetweenScenesFrameTest, TheJournalTurnsOnByItselfWhenItsTimerRunsOut) {
 TEST_F(BetweenScenesFrameTest, TheFrameRunsTheJournalsTimerInTheJournalOnly) {
     for (int i = 0; i < 4; ++i) script->journalEntries.push_back(std::make_unique<JournalEntryRecord>());
     script->currentLevel = 1;
-    script->SetState(164, 0);
+    script->SetState(State::kJournal, 0);
     script->Update();
-    ASSERT_EQ(script->GetState(), 164);
+    ASSERT_EQ(script->GetState(), State::kJournal);
     script->journalPage = 1;
     script->journalTurnTimer = 300;
     script->lastFrameTime = gFakeNow;

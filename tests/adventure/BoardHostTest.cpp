@@ -12,6 +12,7 @@
 #include "adventure/app/KX3WrapperItem.h"
 #include "adventure/content/Flights.h"
 #include "adventure/content/MyButton.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/Fader.h"
 #include "shell/InputEvent.h"
@@ -149,7 +150,7 @@ TEST_F(BoardHostTest, ThePlayerNameTravelsAsTheAddressOfOneLongLivedString) {
 }
 
 TEST_F(BoardHostTest, BothOutcomesThenLeavingTakesTheFirstAndKeepsTheSecond) {
-    Enter(186);
+    Enter(State::kBoardPlay);
     board.Script(0, 664);
     board.Script(0, 665);
     board.Script(0, 666);
@@ -157,7 +158,7 @@ TEST_F(BoardHostTest, BothOutcomesThenLeavingTakesTheFirstAndKeepsTheSecond) {
     EXPECT_EQ(board.ScriptLeft(), 0);
     EXPECT_FALSE(host->firstOutcome);
     EXPECT_TRUE(host->secondOutcome);
-    EXPECT_EQ(script->GetDelayedState(), 189);
+    EXPECT_EQ(script->GetDelayedState(), State::kRevealStart);
     EXPECT_EQ(script->GetDelayDeadline(), gFakeNow + 10);
     // 664 ended the play.
     EXPECT_TRUE(script->loseShown);
@@ -165,20 +166,20 @@ TEST_F(BoardHostTest, BothOutcomesThenLeavingTakesTheFirstAndKeepsTheSecond) {
     board.Script(0, 666);
     BoardFrames(1);
     EXPECT_FALSE(host->secondOutcome);
-    EXPECT_EQ(script->GetDelayedState(), 189);
+    EXPECT_EQ(script->GetDelayedState(), State::kRevealStart);
 }
 
 TEST_F(BoardHostTest, LeavingWithoutAnOutcomeSendsTheBoardAgain) {
-    Enter(186);
+    Enter(State::kBoardPlay);
     board.Script(0, 666);
     BoardFrames(1);
-    EXPECT_EQ(script->GetDelayedState(), 185);
+    EXPECT_EQ(script->GetDelayedState(), State::kBoardAttempt);
     EXPECT_EQ(script->GetDelayDeadline(), gFakeNow + 50);
     EXPECT_FALSE(script->loseShown);
 }
 
 TEST_F(BoardHostTest, NothingCountsAfterAnAbortUntilTheNextBoard) {
-    Enter(186);
+    Enter(State::kBoardPlay);
     host->SendAbort();
     board.Script(0, 663, 500);
     board.Script(0, 666);
@@ -194,7 +195,7 @@ TEST_F(BoardHostTest, NothingCountsAfterAnAbortUntilTheNextBoard) {
 TEST_F(BoardHostTest, BoardCoinsFlyToTheMeterAndReserveTheirHint) {
     script->hints = 0;
     script->hintCapacity = 5;
-    Enter(186);
+    Enter(State::kBoardPlay);
     for (int i = 0; i < 4; ++i) board.Script(0, 668, 300 + i, 200);
     const int hintsAfter[] = {1, 1, 0, 0};
     for (int i = 0; i < 4; ++i) {
@@ -225,7 +226,7 @@ TEST_F(BoardHostTest, BoardCoinsFlyToTheMeterAndReserveTheirHint) {
 TEST_F(BoardHostTest, WithTheHintsFullTheCoinsFlyToTheScore) {
     script->hints = 2;
     script->hintCapacity = 2;
-    Enter(186);
+    Enter(State::kBoardPlay);
     for (int i = 0; i < 3; ++i) board.Script(0, 668, 300, 200);
     BoardFrames(3);
     const std::vector<const Item*> coins = CoinFlights();
@@ -244,14 +245,14 @@ TEST_F(BoardHostTest, WithTheHintsFullTheCoinsFlyToTheScore) {
 }
 
 TEST_F(BoardHostTest, CoinsOnTheBoardAddToTheScore) {
-    Enter(186);
+    Enter(State::kBoardPlay);
     board.Script(0, 663, 250);
     BoardFrames(1);
     EXPECT_EQ(script->boardScore, 250);
 }
 
 TEST_F(BoardHostTest, APressWithFreeGoldPendingSendsOnlyTheFreeGoldClick) {
-    Enter(186);
+    Enter(State::kBoardPlay);
     script->boardHintBusy = true;
     InputEvent press = Pointer(kEventButtonDown, 123, 456);
     EXPECT_TRUE(host->HandleEvent(press));
@@ -270,7 +271,7 @@ TEST_F(BoardHostTest, APressWithFreeGoldPendingSendsOnlyTheFreeGoldClick) {
 }
 
 TEST_F(BoardHostTest, FreeGoldAnswersClearThePendingChoice) {
-    Enter(186);
+    Enter(State::kBoardPlay);
     script->hints = 1;
     script->boardHintBusy = true;
     board.Script(0, 1000);
@@ -285,12 +286,12 @@ TEST_F(BoardHostTest, FreeGoldAnswersClearThePendingChoice) {
 }
 
 TEST_F(BoardHostTest, PlayStartsIntoTheBoardStateWithTheSkipButtonFadingIn) {
-    Enter(185);
+    Enter(State::kBoardAttempt);
     board.Script(1, 1005);
     host->SendPlayBoard(1, 1);
     BoardFrames(1);
     EXPECT_EQ(script->lastFrameTime, gFakeNow);
-    EXPECT_EQ(script->GetDelayedState(), 186);
+    EXPECT_EQ(script->GetDelayedState(), State::kBoardPlay);
     EXPECT_EQ(script->GetDelayDeadline(), gFakeNow + 50);
     MyButton* skip = script->boardSkipButton.get();
     EXPECT_TRUE(skip->Item::IsVisible());
@@ -300,23 +301,23 @@ TEST_F(BoardHostTest, PlayStartsIntoTheBoardStateWithTheSkipButtonFadingIn) {
     ASSERT_NE(fader, nullptr);
     EXPECT_EQ(fader->GetDuration(), 500);
     Run(60, 10);
-    EXPECT_EQ(script->GetState(), 186);
+    EXPECT_EQ(script->GetState(), State::kBoardPlay);
 }
 
 TEST_F(BoardHostTest, CompletionEndsThePlayAndWaits) {
-    Enter(186);
+    Enter(State::kBoardPlay);
     script->boardSkipButton->SetVisible(true);
     script->boardSkipButton->SetEnabled(true);
     board.Script(0, 1006);
     BoardFrames(1);
-    EXPECT_EQ(script->GetDelayedState(), 188);
+    EXPECT_EQ(script->GetDelayedState(), State::kBoardCompleteWait);
     EXPECT_TRUE(script->loseShown);
     EXPECT_FALSE(script->boardSkipButton->IsVisible());
     EXPECT_FALSE(script->boardSkipButton->IsEnabled());
 }
 
 TEST_F(BoardHostTest, TheResetStopsTheTimeOutAndClosesTheLeaveDialog) {
-    Enter(186);
+    Enter(State::kBoardPlay);
     script->exitDialogOpen = true;
     for (Item* part : {static_cast<Item*>(script->exitDialog.get()), static_cast<Item*>(script->exitDialogText.get()),
                        static_cast<Item*>(script->exitYesButton.get()), static_cast<Item*>(script->exitNoButton.get())})
@@ -330,7 +331,7 @@ TEST_F(BoardHostTest, TheResetStopsTheTimeOutAndClosesTheLeaveDialog) {
 }
 
 TEST_F(BoardHostTest, AnEventWithoutMeaningIsLogged) {
-    Enter(186);
+    Enter(State::kBoardPlay);
     board.Script(0, 4242);
     board.Script(0, 1969);
     BoardFrames(2);
@@ -341,7 +342,7 @@ TEST_F(BoardHostTest, AnEventWithoutMeaningIsLogged) {
 }
 
 TEST_F(BoardHostTest, TheTimeCheatSetsFifteenSecondsAndTheKeyGoesOn) {
-    Enter(186);
+    Enter(State::kBoardPlay);
     for (bool cheats : {false, true}) {
         script->cheatsEnabled = cheats;
         script->timeLeft = 600000;
@@ -361,7 +362,7 @@ TEST_F(BoardHostTest, TheFilterKeepsInputFromABoardNotInPlay) {
         const char* what;
         std::function<void()> set;
     } const cases[] = {
-        {"another state", [&] { script->SetState(185, 0); script->Update(); }},
+        {"another state", [&] { script->SetState(State::kBoardAttempt, 0); script->Update(); }},
         {"clock below zero", [&] { script->timeLeft = -1; }},
         {"leave dialog up", [&] { script->exitDialogOpen = true; }},
         {"time-out leave sent", [&] { script->boardOutcomeB = true; }},
@@ -369,7 +370,7 @@ TEST_F(BoardHostTest, TheFilterKeepsInputFromABoardNotInPlay) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Enter(186);
+        Enter(State::kBoardPlay);
         script->timeLeft = 600000;
         script->exitDialogOpen = script->boardOutcomeB = script->loseShown = false;
         c.set();
@@ -381,7 +382,7 @@ TEST_F(BoardHostTest, TheFilterKeepsInputFromABoardNotInPlay) {
 }
 
 TEST_F(BoardHostTest, PointerMovesAreKeptForTheSparkles) {
-    Enter(186);
+    Enter(State::kBoardPlay);
     InputEvent move = Pointer(kEventMouseMotion, 77, 88);
     host->HandleEvent(move);
     EXPECT_EQ(script->sensePointer, ts::Point(77, 88));

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "adventure/app/KX3WrapperItem.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "shell/Log.h"
 #include "adventure/content/GameFaders.h"
 #include "adventure/content/MyButton.h"
@@ -92,7 +93,7 @@ protected:
     std::vector<UserEvent> UserEvents() const { return board.UserEvents(); }
     // The first board: the host made by 184, its board attached.
     KX3WrapperItem* EnterFirstBoard() {
-        Enter(184);
+        Enter(State::kEnterBoard);
         KX3WrapperItem* host = script->GetBoardHost();
         EXPECT_NE(host, nullptr);
         EXPECT_TRUE(board.Attach()) << FakeBoard::Path();
@@ -134,8 +135,8 @@ TEST_F(BoardStatesTest, TheFirstBoardMakesTheHostAndWaitsForItsFirstReport) {
 TEST_F(BoardStatesTest, TheRoadFromTheBoardToTheTally) {
     KX3WrapperItem* host = EnterFirstBoard();
     ASSERT_NE(host, nullptr);
-    board.Script(0, KX3WrapperItem::kLeaveBoard);
-    board.Script(KX3WrapperItem::kPlayBoardEvent, KX3WrapperItem::kPlayStarts);
+    board.Script(0, kHostEventBoardGone);
+    board.Script(kHostUserPlayBoard, kHostEventPlayStarts);
     ASSERT_TRUE(RunUntil(185));
     // The attempt's parameters, in order.
     const std::vector<UserEvent> sent = UserEvents();
@@ -153,9 +154,9 @@ TEST_F(BoardStatesTest, TheRoadFromTheBoardToTheTally) {
 
     // Coins on the board, the win, the board left.
     script->totalScore = 0;
-    board.Script(0, KX3WrapperItem::kBoardCoins, 400);
-    board.Script(0, KX3WrapperItem::kFirstOutcome);
-    board.Script(0, KX3WrapperItem::kLeaveBoard);
+    board.Script(0, kHostEventCoins, 400);
+    board.Script(0, kHostEventFirstOutcome);
+    board.Script(0, kHostEventBoardGone);
     ASSERT_TRUE(RunUntil(189));
     EXPECT_EQ(script->boardScore, 400);
     EXPECT_EQ(script->totalScore, 400);
@@ -168,12 +169,12 @@ TEST_F(BoardStatesTest, TheRoadFromTheBoardToTheTally) {
     const int waits[] = {2500, 1700, 700, 600, 4000, 600, 600};
     std::map<int, int> waitAsked;
     Delayed(&waitAsked[189]);
-    for (int t = 0; t < 12000 && script->GetState() != 170; t += 10) {
+    for (int t = 0; t < 12000 && script->GetState() != State::kScoreTally; t += 10) {
         const int before = script->GetState();
         Frame(10);
         if (script->GetState() != before) Delayed(&waitAsked[script->GetState()]);
     }
-    ASSERT_EQ(script->GetState(), 170);
+    ASSERT_EQ(script->GetState(), State::kScoreTally);
     for (int i = 0; i < 7; ++i) {
         ASSERT_TRUE(waitAsked.count(order[i])) << order[i];
         EXPECT_EQ(waitAsked[order[i]], waits[i]) << order[i];
@@ -187,8 +188,8 @@ TEST_F(BoardStatesTest, TheRoadFromTheBoardToTheTally) {
 }
 
 TEST_F(BoardStatesTest, TheRevealPlacesTheSunstoneOnTheStoneAndTheGlowOnTheSunstone) {
-    Enter(189);
-    Enter(190);
+    Enter(State::kRevealStart);
+    Enter(State::kRevealSunstone);
     EXPECT_TRUE(script->sunstoneReveal->Item::IsVisible());
     EXPECT_EQ(CountExactly<Cycler>(script->sunstoneReveal.get()), 1);
     EXPECT_EQ(script->sunstoneGlow->GetPosition(), ts::Point(163, 470));
@@ -196,12 +197,12 @@ TEST_F(BoardStatesTest, TheRevealPlacesTheSunstoneOnTheStoneAndTheGlowOnTheSunst
     // Sunstone 20 x 20 at (163, 470), glow 40 x 40: centred at (153, 460).
     EXPECT_EQ(script->sunstoneSfx->GetPosition(), ts::Point(153, 460));
     EXPECT_DOUBLE_EQ(script->sunstoneSfx->GetScaleX(), 0.45);
-    Enter(192);
+    Enter(State::kRevealJewelShows);
     EXPECT_TRUE(script->sunstoneGlow->Item::IsVisible());
     EXPECT_EQ(script->sunstoneGlow->GetAlpha(), 0);
     EXPECT_EQ(CountModifiers<Fader>(script->sunstoneGlow.get()), 1);
     EXPECT_EQ(CountModifiers<Fader>(script->sunstoneSfx.get()), 1);
-    Enter(193);
+    Enter(State::kRevealJewelEmerges);
     EXPECT_EQ(CountModifiers<Scaler>(script->sunstoneGlow.get()), 1);
     EXPECT_EQ(CountModifiers<Scaler>(script->sunstoneSfx.get()), 1);
     EXPECT_EQ(CountExactly<Cycler>(script->sunstoneSfx.get()), 1);
@@ -209,7 +210,7 @@ TEST_F(BoardStatesTest, TheRevealPlacesTheSunstoneOnTheStoneAndTheGlowOnTheSunst
 
 TEST_F(BoardStatesTest, TheSunstoneIsNamedByTheLevelsTwoDigits) {
     script->currentLevel = 3;
-    Enter(189);
+    Enter(State::kRevealStart);
     ASSERT_NE(script->sunstoneGlow->GetAnim(), nullptr);
     EXPECT_EQ(script->sunstoneGlow->GetAnim()->GetId(), L"map_sunstone_glow_03_big");
 }
@@ -219,7 +220,7 @@ TEST_F(BoardStatesTest, ALaterBoardReusesTheHostAndStartsAfter50Ms) {
     ASSERT_NE(host, nullptr);
     script->sceneNode->RemoveChild(host);
     script->MakeStateCurrent(0);
-    Enter(184);
+    Enter(State::kEnterBoard);
     EXPECT_EQ(script->GetBoardHost(), host);
     EXPECT_EQ(host->GetParent(), script->sceneNode.get());
     int delay = 0;
@@ -235,7 +236,7 @@ TEST_F(BoardStatesTest, TheClockIsRaisedToEightMinutes) {
     for (const Case& c : cases) {
         script->timeLeft = c.before;
         script->clockText1 = L"????";
-        Enter(184);
+        Enter(State::kEnterBoard);
         EXPECT_EQ(script->timeLeft, c.after);
         if (c.text) {
             EXPECT_EQ(script->clockText1, c.text);
@@ -254,7 +255,7 @@ TEST_F(BoardStatesTest, TheClockIsRaisedToEightMinutes) {
 TEST_F(BoardStatesTest, AnInactiveApplicationGivesTheBoardNoVolume) {
     EnterFirstBoard();
     script->boardMuted = true;
-    Enter(185);
+    Enter(State::kBoardAttempt);
     const std::vector<UserEvent> sent = UserEvents();
     ASSERT_EQ(sent.size(), 4u);
     EXPECT_EQ(sent[2], (UserEvent{5, 0, 0}));
@@ -265,8 +266,8 @@ TEST_F(BoardStatesTest, AnAttemptDropsAFreeGoldRequestLeftOverAndPressesReachThe
     ASSERT_NE(host, nullptr);
     // A request of the last attempt that the board never answered.
     script->boardHintBusy = true;
-    board.Script(0, KX3WrapperItem::kLeaveBoard);
-    board.Script(KX3WrapperItem::kPlayBoardEvent, KX3WrapperItem::kPlayStarts);
+    board.Script(0, kHostEventBoardGone);
+    board.Script(kHostUserPlayBoard, kHostEventPlayStarts);
     ASSERT_TRUE(RunUntil(185));
     EXPECT_FALSE(script->boardHintBusy);
     ASSERT_TRUE(RunUntil(186));
@@ -291,7 +292,7 @@ TEST_F(BoardStatesTest, ATimeOutTakesTheBoardsPointsBackAndStartsAgainAtOnce) {
     script->totalScore = 1000;
     script->levelScore = 500;
     script->boardScore = 300;
-    Enter(196);
+    Enter(State::kBoardTimeOutRestart);
     EXPECT_EQ(script->timeLeft, 480000);
     EXPECT_EQ(script->clockText1, L"0800");
     EXPECT_FALSE(script->loseShown);
@@ -305,12 +306,12 @@ TEST_F(BoardStatesTest, ATimeOutTakesTheBoardsPointsBackAndStartsAgainAtOnce) {
 
 TEST_F(BoardStatesTest, ASkippedBoardEndsWithTheReveal) {
     EnterFirstBoard();
-    board.Script(0, KX3WrapperItem::kLeaveBoard);
-    board.Script(KX3WrapperItem::kPlayBoardEvent, KX3WrapperItem::kPlayStarts);
+    board.Script(0, kHostEventBoardGone);
+    board.Script(kHostUserPlayBoard, kHostEventPlayStarts);
     ASSERT_TRUE(RunUntil(186));
-    Click(2095);
+    Click(ClickId::kBoardSkip);
     ASSERT_TRUE(script->exitDialogOpen);
-    Click(2096);
+    Click(ClickId::kLeaveBoardYes);
     EXPECT_TRUE(script->boardLeftByPlayer);
     int delay = 0;
     EXPECT_EQ(Delayed(&delay), 189);
@@ -326,7 +327,7 @@ TEST_F(BoardStatesTest, ABoardThatCannotStartIsSkippedToTheReveal) {
     ASSERT_NE(refuse, nullptr);
     refuse(0);
     ts::WriteLog(L"--- the board is entered ---\n");
-    Enter(184);
+    Enter(State::kEnterBoard);
     {
         // The library is there: the log says that its game did not register.
         const std::vector<std::wstring> log = ts::GetLogHistory();
@@ -351,7 +352,7 @@ TEST_F(BoardStatesTest, ABoardThatCannotStartIsSkippedToTheReveal) {
 
     // The next board with the same host takes the same road.
     script->MakeStateCurrent(0);
-    Enter(184);
+    Enter(State::kEnterBoard);
     EXPECT_EQ(script->GetBoardHost(), host);
     EXPECT_EQ(Delayed(&delay), 189);
     EXPECT_EQ(delay, 1000);
@@ -363,7 +364,7 @@ TEST_F(BoardStatesTest, ABoardThatCannotStartIsSkippedToTheReveal) {
 TEST_F(BoardStatesTest, PlayClearsTheBoardFlags) {
     script->boardOutcomeA = true;
     script->boardOutcomeB = true;
-    Enter(186);
+    Enter(State::kBoardPlay);
     EXPECT_FALSE(script->boardOutcomeA);
     EXPECT_FALSE(script->boardOutcomeB);
 }

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/EvtHandler.h"
 #include "scene/SceneEvents.h"
@@ -21,15 +22,33 @@ TEST(ClickDispatch, EachListedStateHasItsOneBlockAndOtherStatesNone) {
         int state;
         Block block;
     } cases[] = {
-        {122, Block::kMenus},         {124, Block::kMenus},         {133, Block::kMenus},
-        {111, Block::kMenus},         {113, Block::kMenus},         {116, Block::kMenus},
-        {127, Block::kMenus},         {131, Block::kMenus},         {129, Block::kMenus},
-        {105, Block::kMenus},         {168, Block::kMenus},         {205, Block::kShopTally},
-        {170, Block::kShopTally},     {186, Block::kMapBoardPause}, {136, Block::kMapBoardPause},
-        {164, Block::kMapBoardPause}, {212, Block::kMapBoardPause}, {156, Block::kSearchScene},
-        {155, Block::kSearchScene},   {154, Block::kSearchScene},   {0, Block::kNone},
-        {100, Block::kNone},          {112, Block::kNone},          {177, Block::kNone},
-        {187, Block::kNone},          {216, Block::kNone},          {-1, Block::kNone},
+        {State::kOptionsFromPause, Block::kMenus},
+        {State::kOptionsFromMenu, Block::kMenus},
+        {State::kExitQuestion, Block::kMenus},
+        {State::kPlayerList, Block::kMenus},
+        {State::kNameEntry, Block::kMenus},
+        {State::kDeletePlayerQuestion, Block::kMenus},
+        {State::kHighScores, Block::kMenus},
+        {State::kHelpFromPause, Block::kMenus},
+        {State::kHelpFromMenu, Block::kMenus},
+        {State::kMainMenu, Block::kMenus},
+        {State::kCredits, Block::kMenus},
+        {State::kUpgradeShop, Block::kShopTally},
+        {State::kScoreTally, Block::kShopTally},
+        {State::kBoardPlay, Block::kMapBoardPause},
+        {State::kMap, Block::kMapBoardPause},
+        {State::kJournal, Block::kMapBoardPause},
+        {State::kPauseMenu, Block::kMapBoardPause},
+        {State::kSearchScene, Block::kSearchScene},
+        {State::kScrollingResult, Block::kSearchScene},
+        {State::kScrollingScreen, Block::kSearchScene},
+        {0, Block::kNone},
+        {State::kOpening, Block::kNone},
+        {State::kLeavePlayerList, Block::kNone},
+        {State::kCoinToolTip, Block::kNone},
+        {State::kCoinFlights, Block::kNone},
+        {State::kLoadLevel, Block::kNone},
+        {-1, Block::kNone},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.state);
@@ -118,9 +137,9 @@ TEST_F(ClickBaseHandlingTest, ADoubleClickOnAPlayerRowChoosesItAndStillReachesTh
     script->playerListTop = 1;
     script->playerSlots[1] = std::make_unique<TextBlock>();
     script->playerSlots[1]->SetText(L"{click=2073}Ann{/click}");
-    EXPECT_TRUE(Click(111, 2073, kEventButtonDoubleClick));
+    EXPECT_TRUE(Click(State::kPlayerList, ClickId::kPlayerLine2, kEventButtonDoubleClick));
     EXPECT_EQ(script->playerName, L"Ann");
-    EXPECT_EQ(script->GetNextState(), 112);
+    EXPECT_EQ(script->GetNextState(), State::kLeavePlayerList);
     EXPECT_EQ(seen, std::vector<int>{2073});
 }
 

@@ -4,6 +4,7 @@
 
 #include "adventure/content/Flights.h"
 #include "adventure/content/GameCyclers.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "tests/adventure/support/EffectsFixture.h"
 
 namespace {
@@ -101,7 +102,7 @@ TEST_F(EffectsTest, AnOpenTipOrARunningPopInLetsTheAwardGoStraightToTheAnimation
     MakeCoinMeter();
     MakeGuiTips();
     script->hintCapacity = 3;
-    Enter(156);
+    Enter(State::kSearchScene);
     for (int which = 0; which < 3; ++which) {
         script->tutorialTipBusy = which == 0;
         script->tipVisible = which == 1;

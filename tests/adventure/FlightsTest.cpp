@@ -6,6 +6,7 @@
 #include "adventure/content/Flights.h"
 #include "adventure/content/GameCyclers.h"
 #include "adventure/content/GameFaders.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "scene/Fader.h"
 #include "tests/adventure/support/EffectsFixture.h"
 
@@ -98,7 +99,7 @@ class BoardCoin : public EffectsTest, public ::testing::WithParamInterface<Board
 TEST_P(BoardCoin, ArrivalByNumberAndCounter) {
     const BoardCoinCase& c = GetParam();
     MakeCoinMeter();
-    Enter(186);
+    Enter(State::kBoardPlay);
     script->coins = c.coins;
     Actor* coin = SceneActor(L"gui_coin", ts::Point(400, 300));
     coin->AddModifier(new MyKXCoinMoveTo(1000, script.get(), ts::Point(24, 157), ts::Point(0, 0), c.slot),
@@ -127,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(Table, BoardCoin, ::testing::ValuesIn(kBoardCoinCases))
 
 TEST_F(EffectsTest, SceneCoinsLightTheIconsAndTheThirdStartsTheAward) {
     MakeCoinMeter();
-    Enter(156);
+    Enter(State::kSearchScene);
     script->coins = 3;
     for (int slot = 1; slot <= 3; ++slot) {
         Actor* coin = SceneActor(L"gui_coin", ts::Point(400, 300));
@@ -176,7 +177,7 @@ TEST_F(EffectsTest, ScoreArrivesOnTheBoardOrInTheSearchScore) {
         EXPECT_EQ(script->boardScore, c.boardScore);
         EXPECT_EQ(script->searchScreenScore, c.searchScore);
         EXPECT_EQ(script->levelScore, 200);
-        EXPECT_NE(script->GetDelayedState(), 178);
+        EXPECT_NE(script->GetDelayedState(), State::kSceneTeardown);
     }
 }
 
@@ -185,7 +186,7 @@ TEST_F(EffectsTest, TheTallysLastTokenFadesTheGuiInAndAsksForTheNextState) {
     gui.SetVisible(false);
     root->AddChild(&gui);
     script->SetGuiItem(&gui);
-    Enter(156);
+    Enter(State::kSearchScene);
     Actor* token = SceneActor(L"options_sliderIndicator", ts::Point(24, 159));
     token->AddModifier(new MyScoreMoveTo(300, script.get(), ts::Point(35, 460), ts::Point(35, 460), 10, true),
                        static_cast<TimeShift*>(nullptr));
@@ -193,7 +194,7 @@ TEST_F(EffectsTest, TheTallysLastTokenFadesTheGuiInAndAsksForTheNextState) {
     EXPECT_TRUE(gui.Item::IsVisible());
     EXPECT_LT(gui.GetAlpha(), 255);
     EXPECT_EQ(CountModifiers<Fader>(&gui), 1);
-    EXPECT_EQ(script->GetDelayedState(), 178);
+    EXPECT_EQ(script->GetDelayedState(), State::kSceneTeardown);
     Run(700, 100);
     EXPECT_TRUE(gui.IsVisible());
     EXPECT_EQ(gui.GetAlpha(), 255);
@@ -317,7 +318,7 @@ TEST_F(EffectsTest, AScrollingFindCrossingTheLineGivesItsJewels) {
         EXPECT_EQ(SoundCount("Jewel_Earned"), 1);
         EXPECT_FALSE(ok.IsEnabled());
         EXPECT_FALSE(retry.IsEnabled());
-        EXPECT_EQ(script->GetDelayedState(), 163);
+        EXPECT_EQ(script->GetDelayedState(), State::kScrollingDone);
         EXPECT_EQ(script->jewelPulse.Get()->GetPosition(), ts::Point(80, 395));
         script->dialogItem6.Set(nullptr);
         script->dialogRetryButton.Set(nullptr);

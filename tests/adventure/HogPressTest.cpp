@@ -12,6 +12,7 @@
 #include "adventure/content/GameCyclers.h"
 #include "adventure/content/GameScalers.h"
 #include "adventure/content/MyButton.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/Cycler.h"
 #include "scene/Fader.h"
@@ -42,7 +43,7 @@ protected:
         script->toolTipsEnabled = false;
         script->hogTips = std::make_unique<ToolTipSet>();
         script->CreateCrossOutStrokes();
-        Enter(156);
+        Enter(State::kSearchScene);
         sounds.clear();
     }
 
@@ -197,7 +198,7 @@ TEST_F(HogPressTest, NoSearchWhileALockIsSetOrOutsideTheScene) {
     TearDown();
     SetUp();
     HOGItem* cup = AddItem(L"cup", Kind::kPlain, 300, 300);
-    Enter(154);
+    Enter(State::kScrollingScreen);
     Press(350, 350);
     EXPECT_FALSE(Taken(cup));
 }
@@ -525,10 +526,10 @@ TEST_F(HogToolTipTest, APressOnTheFadingPanelGoesNoFurtherAndTheCheckBoxKeepsItO
 }
 
 TEST_F(HogToolTipTest, InATooltipScreenTheDismissalLeadsOnToState187) {
-    Enter(177);
+    Enter(State::kCoinToolTip);
     Press(300, 300);
     EXPECT_FALSE(script->tutorialTipBusy);
-    EXPECT_EQ(script->GetDelayedState(), 187);
+    EXPECT_EQ(script->GetDelayedState(), State::kCoinFlights);
 }
 
 TEST_F(HogToolTipTest, PendingCoinAnimationsAndTheAdventureRevealFollowTheDismissal) {

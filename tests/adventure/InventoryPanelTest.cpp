@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "adventure/content/MyButton.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/Fader.h"
 #include "scene/ResAnim.h"
@@ -55,7 +56,7 @@ TEST_F(InventoryPanelTest, EachScreenOffersItsTabsAndTheSelectedOneIsNeverClicka
 }
 
 TEST_F(InventoryPanelTest, AScreenWithoutTabsShowsTheListAloneAndLeavesTheCountersAsTheyWere) {
-    Enter(170);
+    Enter(State::kScoreTally);
     Carry(2);
     script->counterText2->SetVisible(false);
     script->inventoryText1->SetVisible(true);
@@ -71,7 +72,7 @@ TEST_F(InventoryPanelTest, AScreenWithoutTabsShowsTheListAloneAndLeavesTheCounte
 }
 
 TEST_F(InventoryPanelTest, ReshowingATabFadesNothingAndAChangeFadesTheNewItemsInOver200ms) {
-    Enter(156);
+    Enter(State::kSearchScene);
     Carry(2);
     script->inventoryTab = 1;
     script->ShowInventory();  // 0 -> 1: the list fades in
@@ -112,7 +113,7 @@ struct StripCase {
 };
 
 TEST_F(InventoryPanelTest, TheStripShowsThreeEntriesFromTheTopWithTheArrowsThatCanScroll) {
-    Enter(156);
+    Enter(State::kSearchScene);
     const StripCase cases[] = {
         {4, 0, 0, 3, false, true}, {4, 1, 1, 3, true, false}, {3, 0, 0, 3, false, false},
         {2, 0, 0, 2, false, false}, {5, 1, 1, 3, true, true},
@@ -172,7 +173,7 @@ TEST_F(InventoryPanelTest, ShardsShowTheOutlineOfTheBoardAndThePiecesCollected) 
     for (Actor* piece : pieces) EXPECT_FALSE(piece->Item::IsVisible());
 
     // The panel on another tab hides the shards again.
-    Enter(156);
+    Enter(State::kSearchScene);
     script->inventoryTab = 1;
     script->ShowInventory();
     EXPECT_FALSE(script->shardOutline->Item::IsVisible());

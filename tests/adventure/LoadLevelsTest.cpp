@@ -7,6 +7,7 @@
 
 #include "adventure/app/MinGame.h"
 #include "adventure/content/MyButton.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "tests/adventure/support/AdventureFixture.h"
 
 namespace {
@@ -89,7 +90,7 @@ TEST_F(LoadLevelsTest, FirstLoadReadsTheFilesAndMakesTheRunsActors) {
     EXPECT_EQ(script->currentLevel, 1);
     EXPECT_TRUE(script->isNewGame);
     EXPECT_TRUE(script->launchJournalFirstTime);
-    EXPECT_EQ(script->GetDelayedState(), 210);
+    EXPECT_EQ(script->GetDelayedState(), State::kOpeningMovie);
     EXPECT_EQ(script->hudReady, 15);
     EXPECT_EQ(script->dragonflyTimer, 30000);
     EXPECT_EQ(script->pieceStep, -1);

@@ -11,6 +11,7 @@
 
 #include "adventure/app/KX3WrapperItem.h"
 #include "adventure/content/MyButton.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/Fader.h"
 #include "scene/StateMachineXml.h"
@@ -81,12 +82,12 @@ TEST_F(MapBoardClicks, WhileThePromotionPopupIsOpenOnlyItsCloseActs) {
     script->promoPopupButton = std::make_unique<MyButton>();
     script->promoPopupButton->SetEnabled(true);
     script->promoPopupOpen = true;
-    for (int id : {2006, 2009, 2010}) {
-        Click(136, id);
+    for (int id : {ClickId::kMapMainMenu, ClickId::kJournal, ClickId::kMenu}) {
+        Click(State::kMap, id);
         EXPECT_EQ(Requested(), -1) << id;
     }
     EXPECT_EQ(script->stateBeforePause, 0);
-    Click(136, 2108);
+    Click(State::kMap, ClickId::kPromotionOk);
     EXPECT_FALSE(script->promoPopupOpen);
     EXPECT_FALSE(script->promoPopupButton->IsEnabled());
     EXPECT_EQ(FadeOf(script->promoPopupLogo.get()), std::make_pair(200, 0));
@@ -96,21 +97,21 @@ TEST_F(MapBoardClicks, WhileThePromotionPopupIsOpenOnlyItsCloseActs) {
     EXPECT_TRUE(Ran(*script->sceneNode, L"xml/scripts/guiScript.xml:refreshJournalMapButtonsMap"));
     EXPECT_EQ(Requested(), -1);
     // Closed, the map's buttons act again.
-    Click(136, 2009);
+    Click(State::kMap, ClickId::kJournal);
     EXPECT_EQ(Requested(), 201);
-    Click(136, 2006);
+    Click(State::kMap, ClickId::kMapMainMenu);
     EXPECT_EQ(Requested(), 151);
-    Click(136, 2010);
+    Click(State::kMap, ClickId::kMenu);
     EXPECT_EQ(Requested(), 212);
     EXPECT_EQ(script->stateBeforePause, 136);
 }
 
 TEST_F(MapBoardClicks, TheJournalsButtons) {
-    Click(164, 2008);
+    Click(State::kJournal, ClickId::kJournalBack);
     EXPECT_EQ(Requested(), 165);
-    Click(164, 2088);
+    Click(State::kJournal, ClickId::kMap);
     EXPECT_EQ(Requested(), 165);
-    Click(164, 2010);
+    Click(State::kJournal, ClickId::kMenu);
     EXPECT_EQ(Requested(), 212);
     EXPECT_EQ(script->stateBeforePause, 164);
 }
@@ -128,12 +129,12 @@ TEST_F(MapBoardClicks, TheLeaveDialogShowsTheClockAsItStands) {
         {-500, {50, 0, 50, 0}, L"0000"},  // a clock run past zero shows zero
     };
     for (const Case& c : cases) {
-        for (int id : {2009, 2088, 2095}) {
+        for (int id : {ClickId::kJournal, ClickId::kMap, ClickId::kBoardSkip}) {
             script->exitDialogOpen = false;
             script->clockDigitRolling.fill(true);
             script->timeLeft = c.timeLeft;
             script->boardSkipButton->SetEnabled(true);
-            Click(186, id);
+            Click(State::kBoardPlay, id);
             EXPECT_TRUE(script->exitDialogOpen) << id;
             std::vector<int> cels;
             for (const auto* digit : {&script->clockDigit1, &script->clockDigit2, &script->clockDigit3, &script->clockDigit4})
@@ -159,15 +160,16 @@ TEST_F(MapBoardClicks, TheLeaveDialogTakesOnlyItsOwnButtons) {
     UseRecordingHost();
     script->hints = 2;
     script->timeLeft = 65000;
-    Click(186, 2095);
+    Click(State::kBoardPlay, ClickId::kBoardSkip);
     ASSERT_TRUE(script->exitDialogOpen);
-    for (int id : {2009, 2010, 2012, 2088, 2095}) Click(186, id);
+    for (int id : {ClickId::kJournal, ClickId::kMenu, ClickId::kHint, ClickId::kMap, ClickId::kBoardSkip})
+        Click(State::kBoardPlay, id);
     EXPECT_EQ(Requested(), -1);
     EXPECT_EQ(script->hints, 2);
     EXPECT_TRUE(recorder->sent.empty());
 
     // Stay: the board goes on.
-    Click(186, 2097);
+    Click(State::kBoardPlay, ClickId::kLeaveBoardNo);
     EXPECT_FALSE(script->exitDialogOpen);
     EXPECT_TRUE(script->boardSkipButton->IsEnabled());
     EXPECT_FALSE(script->exitDialog->IsEnabled());
@@ -178,13 +180,13 @@ TEST_F(MapBoardClicks, TheLeaveDialogTakesOnlyItsOwnButtons) {
     EXPECT_EQ(script->GetDelayDeadline(), 0);
 
     // Leave: the board is aborted and its outcome follows a second later.
-    Click(186, 2009);
-    Click(186, 2096);
+    Click(State::kBoardPlay, ClickId::kJournal);
+    Click(State::kBoardPlay, ClickId::kLeaveBoardYes);
     EXPECT_FALSE(script->exitDialogOpen);
     EXPECT_FALSE(script->boardSkipButton->Item::IsVisible());
     EXPECT_TRUE(script->boardLeftByPlayer);
     EXPECT_EQ(recorder->sent, std::vector<std::string>{"abort"});
-    EXPECT_EQ(script->GetDelayedState(), 189);
+    EXPECT_EQ(script->GetDelayedState(), State::kRevealStart);
     EXPECT_EQ(script->GetDelayDeadline(), gFakeNow + 1000);
 }
 
@@ -198,14 +200,14 @@ TEST_F(MapBoardClicks, ThePauseMenusMainMenuLeavesByThePausedScreen) {
         for (Item* child : std::vector<Item*>(script->sceneNode->GetChildren()))
             if (child->IsA(kTypeStateMachineXml)) script->sceneNode->RemoveChild(child);
         script->stateBeforePause = c.paused;
-        Click(212, 2090);
+        Click(State::kPauseMenu, ClickId::kPauseMainMenu);
         EXPECT_EQ(Requested(), c.requested) << c.paused;
         EXPECT_TRUE(Ran(*script->sceneNode, L"xml/scripts/guiScript.xml:hideAllMainControlsNowScript")) << c.paused;
         EXPECT_EQ(static_cast<TextBlock*>(script->playerDialogItem1.get())->GetText(), L"Ann");
     }
-    Click(212, 2091);
+    Click(State::kPauseMenu, ClickId::kPauseOptions);
     EXPECT_EQ(Requested(), 122);
-    Click(212, 2092);
+    Click(State::kPauseMenu, ClickId::kPauseHelp);
     EXPECT_EQ(Requested(), 131);
 }
 
@@ -244,7 +246,7 @@ TEST_F(MapBoardClicks, ResumeRunsThePausedScreenOnAndRestartsItsSounds) {
         script->stateBeforePause = c.paused;
         script->lastFrameTime = 0;
         gFakeNow += 1000;
-        Click(212, 2093);
+        Click(State::kPauseMenu, ClickId::kPauseResume);
         // Current and requested without an entry still to come.
         EXPECT_EQ(script->GetState(), c.paused);
         EXPECT_EQ(script->GetNextState(), c.paused);
@@ -259,7 +261,7 @@ TEST_F(MapBoardClicks, FreeGoldWithoutHintsSendsNothing) {
     UseRecordingHost();
     script->hints = 0;
     script->boardHintBusy = true;
-    Click(186, 2012);
+    Click(State::kBoardPlay, ClickId::kHint);
     EXPECT_FALSE(script->boardHintBusy);
     EXPECT_TRUE(recorder->sent.empty());
     EXPECT_EQ(script->hints, 0);
@@ -304,9 +306,9 @@ protected:
 };
 
 TEST_F(FreeGoldOnTheBoard, AHintBuysOnePressOnACellUntilTheBoardAnswers) {
-    Enter(186);
+    Enter(State::kBoardPlay);
     script->hints = 1;
-    Click(186, 2012);
+    Click(State::kBoardPlay, ClickId::kHint);
     EXPECT_TRUE(script->boardHintBusy);
     EXPECT_EQ(script->hints, 0);
     EXPECT_EQ(UserEvents(), (std::vector<std::vector<intptr_t>>{{4, 0, 0}}));

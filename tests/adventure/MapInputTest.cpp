@@ -3,6 +3,7 @@
 // limits, and the releases.
 #include <gtest/gtest.h>
 
+#include "adventure/flow/GameFlowNames.h"
 #include "shell/InputEvent.h"
 #include "tests/adventure/support/MapFixture.h"
 #include "tests/adventure/support/SoundRecorder.h"
@@ -21,7 +22,7 @@ protected:
         script->levelItems.back()->isScrollingLocked = L"train";
         script->mapPositionX = 0;
         script->mapPositionY = 0;
-        Enter(136);
+        Enter(State::kMap);
         script->mapMinX = -1562;
         script->mapMaxX = 180;
         script->mapMinY = -1452;
@@ -80,7 +81,7 @@ TEST_F(MapInputTest, ChoosingALocationGoesToItsSceneOrItsScrollingScreen) {
     };
     for (const Case c : {Case{0, 149}, Case{1, 152}}) {
         SCOPED_TRACE(c.location);
-        script->MakeStateCurrent(136);
+        script->MakeStateCurrent(State::kMap);
         script->mapItems[size_t(c.location)]->SetPosition(ts::Point(300, 300));
         script->mapItems[size_t(1 - c.location)]->SetPosition(ts::Point(-400, -400));
         const size_t before = sounds.events().size();
@@ -89,7 +90,7 @@ TEST_F(MapInputTest, ChoosingALocationGoesToItsSceneOrItsScrollingScreen) {
         EXPECT_EQ(script->mapItems[size_t(c.location)]->GetCel(), 1);
         EXPECT_EQ(script->locationId, c.location == 0 ? kTaj : kMonkey);
         EXPECT_TRUE(SentSince("Click_1", before));
-        if (c.state == 152) {
+        if (c.state == State::kMapToScrolling) {
             EXPECT_EQ(script->chosenScrollingLocation, 1);
             EXPECT_EQ(script->scrollingVehicle, L"train");
             EXPECT_EQ(script->scrollingFound, 0);

@@ -5,6 +5,7 @@
 
 #include "adventure/content/GameCyclers.h"
 #include "adventure/content/GameFaders.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "tests/adventure/support/MapFixture.h"
 
 namespace {
@@ -14,7 +15,7 @@ using adventuretest::MapTest;
 TEST_F(MapTest, ALevelWithNothingLeftGoesToItsBoardAndBuildsNoMap) {
     script->itemsLeft = 0;
     AddRecord(kTaj, 0, 3);
-    Enter(136);
+    Enter(State::kMap);
     EXPECT_EQ(Requested(), 184);
     EXPECT_TRUE(script->mapLocItems.empty());
     EXPECT_TRUE(script->mapItems.empty());
@@ -24,7 +25,7 @@ TEST_F(MapTest, ALevelWithNothingLeftGoesToItsBoardAndBuildsNoMap) {
     // keeps the level going.
     script->MakeStateCurrent(0);
     script->levelItems.back()->hasDragonFly = true;
-    Enter(136);
+    Enter(State::kMap);
     EXPECT_NE(Requested(), 184);
     EXPECT_EQ(script->mapLocItems.size(), 3u);
     EXPECT_TRUE(script->mapReady);
@@ -32,7 +33,7 @@ TEST_F(MapTest, ALevelWithNothingLeftGoesToItsBoardAndBuildsNoMap) {
 
 TEST_F(MapTest, TheLayoutGivesEveryLocationItsSixObjectsWithTheirAttributes) {
     AddRecord(kTaj, 1);
-    Enter(136);
+    Enter(State::kMap);
     ASSERT_EQ(script->mapLocItems.size(), 3u);
     for (auto* list : {&script->mapItems}) EXPECT_EQ(list->size(), 3u);
     EXPECT_EQ(script->mapArrows.size(), 3u);
@@ -60,7 +61,7 @@ TEST_F(MapTest, TheLayoutGivesEveryLocationItsSixObjectsWithTheirAttributes) {
     EXPECT_EQ(script->mapItem6->GetPosition(), ts::Point(20, 10));
 
     // A second visit builds the lists afresh rather than adding to them.
-    Enter(136);
+    Enter(State::kMap);
     EXPECT_EQ(script->mapLocItems.size(), 3u);
     EXPECT_EQ(script->mapCluesLeft.size(), 3u);
 }
@@ -100,7 +101,7 @@ TEST_F(MapTest, OnlyLocationsWithSomethingLeftStayOnTheMap) {
         }
         AddRecord(kShangri, 1);  // another active location, so the map is built
         script->selectedMapLocation = c.lastLeft ? 0 : -1;
-        Enter(136);
+        Enter(State::kMap);
         ASSERT_EQ(script->mapLocItems.size(), 3u);
         EXPECT_EQ(script->advItemFound, c.target);
         const MapItem& marker = *script->mapItems[0];
@@ -136,7 +137,7 @@ TEST_F(MapTest, TheMapCentresOnceALevelOnTheFirstActiveLocation) {
     AddRecord(kTaj, 0, 2);      // nothing left: not the one
     AddRecord(kMonkey, 1);
     script->mapFirstPassDone = false;
-    Enter(136);
+    Enter(State::kMap);
     EXPECT_EQ(ts::Point(script->mapPositionX, script->mapPositionY), ts::Point(400 - 500, 300 - 400));
     EXPECT_TRUE(script->mapFirstPassDone);
     EXPECT_EQ(script->nextLocation, 1);
@@ -145,7 +146,7 @@ TEST_F(MapTest, TheMapCentresOnceALevelOnTheFirstActiveLocation) {
     // the vehicle's icon.
     script->levelItems.back()->isScrollingLocked = L"train";
     script->mapFirstPassDone = false;
-    Enter(136);
+    Enter(State::kMap);
     EXPECT_EQ(ts::Point(script->mapPositionX, script->mapPositionY), ts::Point(400 - 450, 300 - 350));
     EXPECT_EQ(script->mapLocItems[1]->scrollingSceneName, L"train");
     EXPECT_EQ(script->mapItems[1]->GetAnim()->GetCels(), 3);
@@ -153,7 +154,7 @@ TEST_F(MapTest, TheMapCentresOnceALevelOnTheFirstActiveLocation) {
     // Already centred in this level: the offset stays.
     script->mapPositionX = 12;
     script->mapPositionY = 34;
-    Enter(136);
+    Enter(State::kMap);
     EXPECT_EQ(ts::Point(script->mapPositionX, script->mapPositionY), ts::Point(12, 34));
 }
 
@@ -161,11 +162,11 @@ TEST_F(MapTest, OneSunstoneGlowPerCompletedLevelInARow) {
     DefineImage("map_sunstone_glow_09", 3);
     DefineImage("map_sunstone_glow_10", 5);
     AddRecord(kTaj, 1);
-    Enter(136);
+    Enter(State::kMap);
     EXPECT_TRUE(script->mapRevealItems.empty()) << "level 1 has none";
 
     script->currentLevel = 11;
-    Enter(136);
+    Enter(State::kMap);
     ASSERT_EQ(script->mapRevealItems.size(), 10u);
     for (int n = 1; n <= 10; ++n)
         EXPECT_EQ(script->mapRevealItems[size_t(n - 1)]->GetPosition(), ts::Point(31 * n + 138, 23)) << n;
@@ -176,7 +177,7 @@ TEST_F(MapTest, OneSunstoneGlowPerCompletedLevelInARow) {
 
     // A saved game past the bar's slots: no more glows than slots.
     script->currentLevel = 40;
-    Enter(136);
+    Enter(State::kMap);
     EXPECT_EQ(script->mapRevealItems.size(), size_t(MinGameScript::kMapSlotCount));
 }
 
@@ -187,7 +188,7 @@ TEST_F(MapTest, ACompletedScrollingScreenRevealsItsLocation) {
     script->chosenScrollingLocation = 1;
     script->mapPositionX = -100;
     script->mapPositionY = -50;
-    Enter(136);
+    Enter(State::kMap);
     EXPECT_FALSE(script->mapRevealPending);
     EXPECT_TRUE(record.scrollingVisited);
     EXPECT_TRUE(script->mapLocItems[1]->scrollingSceneName.empty());
@@ -202,7 +203,7 @@ TEST_F(MapTest, ACompletedScrollingScreenRevealsItsLocation) {
     // A reveal of a location the map does not have changes nothing.
     script->mapRevealPending = true;
     script->chosenScrollingLocation = 9;
-    Enter(136);
+    Enter(State::kMap);
     EXPECT_FALSE(script->mapRevealPending);
 }
 
@@ -210,7 +211,7 @@ TEST_F(MapTest, TheLocationJustLeftScrollsTheMapOnToTheNextActiveOne) {
     AddRecord(kTaj, 1);
     AddRecord(kShangri, 1);
     script->selectedMapLocation = 0;
-    Enter(136);
+    Enter(State::kMap);
     auto* fader = ModifierOf<MapLocFader>(script->mapItems[0].get());
     ASSERT_NE(fader, nullptr);
     EXPECT_EQ(fader->GetMapPoint(), ts::Point(900, 700));
@@ -218,7 +219,7 @@ TEST_F(MapTest, TheLocationJustLeftScrollsTheMapOnToTheNextActiveOne) {
     // No other active location: back to its own point.
     script->levelItems.pop_back();
     script->selectedMapLocation = 0;
-    Enter(136);
+    Enter(State::kMap);
     fader = ModifierOf<MapLocFader>(script->mapItems[0].get());
     ASSERT_NE(fader, nullptr);
     EXPECT_EQ(fader->GetMapPoint(), ts::Point(100, 100));
@@ -226,7 +227,7 @@ TEST_F(MapTest, TheLocationJustLeftScrollsTheMapOnToTheNextActiveOne) {
 
 TEST_F(MapTest, AnOrdinaryVisitTurnsEverySpokeIntoAButtonKeepingItsCentre) {
     AddRecord(kTaj, 1);
-    Enter(136);
+    Enter(State::kMap);
     const SpokeNode& spoke = *script->mapSpokes[0];
     EXPECT_EQ(spoke.value, 1);
     EXPECT_EQ(spoke.GetWidth(), 20);
@@ -239,7 +240,7 @@ TEST_F(MapTest, AnOrdinaryVisitTurnsEverySpokeIntoAButtonKeepingItsCentre) {
 TEST_F(MapTest, TheFirstMapOfAGameStartsTheZoomFromTheOverview) {
     AddRecord(kTaj, 1);
     script->isNewGame = true;
-    Enter(136);
+    Enter(State::kMap);
     EXPECT_FALSE(script->isNewGame);
     EXPECT_DOUBLE_EQ(script->mapActor->GetScaleX(), 0.27);
     EXPECT_EQ(script->mapActor->GetPosition(), ts::Point(-690, -730));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "adventure/content/MyButton.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "scene/Scaler.h"
 #include "shell/Thread.h"
 #include "tests/adventure/support/MapFixture.h"
@@ -28,7 +29,7 @@ protected:
     void EnterAfterLevel(int level) {
         script->currentLevel = level;
         script->sunstonePending = true;
-        Enter(136);
+        Enter(State::kMap);
     }
 };
 
@@ -58,17 +59,17 @@ TEST_F(MapSequencesTest, SlotsLightOneAfterAnotherWithNoStateBetween) {
     for (const Case c : {Case{2, 1}, Case{6, 5}}) {
         SCOPED_TRACE(c.level);
         EnterAfterLevel(c.level);
-        Enter(139);
+        Enter(State::kSunstoneSlotFrame);
         EXPECT_EQ(script->mapRevealIndex, 0);
         int delay = 0;
         EXPECT_EQ(Delayed(&delay), 140);
         int lit = 0;
         for (;;) {
-            Enter(140);
+            Enter(State::kSunstoneSlotLights);
             ++lit;
             EXPECT_TRUE(script->mapSlotGlitters[size_t(lit - 1)]->Item::IsVisible());  // shown at alpha 0
             EXPECT_EQ(Requested(), 141);
-            Enter(141);
+            Enter(State::kSunstoneNextSlot);
             if (Delayed(&delay) == 142) break;
             EXPECT_EQ(script->GetState(), 0);
             EXPECT_EQ(script->GetNextState(), 0);
@@ -84,12 +85,12 @@ TEST_F(MapSequencesTest, SlotsLightOneAfterAnotherWithNoStateBetween) {
 
 TEST_F(MapSequencesTest, ALevelPastTheSlotBarLightsOnlyTheSlotsThatExist) {
     EnterAfterLevel(30);
-    for (int state : {137, 138, 139}) Enter(state);
+    for (int state : {State::kSunstoneFlies, State::kSunstoneGlowLights, State::kSunstoneSlotFrame}) Enter(state);
     int lit = 0;
     int delay = 0;
     do {
-        Enter(140);
-        Enter(141);
+        Enter(State::kSunstoneSlotLights);
+        Enter(State::kSunstoneNextSlot);
         ++lit;
         ASSERT_LT(lit, 40);
     } while (Delayed(&delay) != 142);
@@ -101,12 +102,12 @@ TEST_F(MapSequencesTest, TheWaitForTheScrollGrowsWithItsDistance) {
         ts::Point target;
         int delay;
     };
-    Enter(136);
+    Enter(State::kMap);
     // d is at least 100; 1.8 is the default timeTakenMultiplier.
     for (const Case c : {Case{{400, 300}, int(100 * 1.8 * 1.5 + 1400)}, Case{{430, 250}, int(100 * 1.8 * 1.5 + 1400)},
                          Case{{1000, 300}, int(600 * 1.8 * 1.5 + 1400)}}) {
         script->sunstoneTarget = c.target;
-        Enter(142);
+        Enter(State::kSunstoneMapScroll);
         int delay = 0;
         EXPECT_EQ(Delayed(&delay), 143);
         EXPECT_EQ(delay, c.delay) << c.target.x;
@@ -116,17 +117,17 @@ TEST_F(MapSequencesTest, TheWaitForTheScrollGrowsWithItsDistance) {
 
 TEST_F(MapSequencesTest, TheSequenceEndsWithTheMapCurrentAndItsSpokesReady) {
     EnterAfterLevel(2);
-    Enter(142);
-    Enter(143);
+    Enter(State::kSunstoneMapScroll);
+    Enter(State::kSunstoneSitesAppear);
     int delay = 0;
     EXPECT_EQ(Delayed(&delay), 144);
     EXPECT_EQ(delay, 1900);
     EXPECT_TRUE(script->mapItems[0]->Item::IsVisible());
     EXPECT_EQ(script->mapItems[0]->GetAlpha(), 0);
     EXPECT_FALSE(script->mapItems[1]->Item::IsVisible()) << "an inactive location stays hidden";
-    Enter(144);
-    EXPECT_EQ(script->GetState(), 136);
-    EXPECT_EQ(script->GetNextState(), 136);
+    Enter(State::kSunstoneSequenceEnd);
+    EXPECT_EQ(script->GetState(), State::kMap);
+    EXPECT_EQ(script->GetNextState(), State::kMap);
     EXPECT_FALSE(script->IsChangePending());
     EXPECT_FALSE(script->skipRunningSequence);
     EXPECT_EQ(script->mapSpokes[0]->value, 1);
@@ -144,7 +145,7 @@ protected:
         script->promoPopupButton = std::make_unique<MyButton>();
         script->marketingText = L"Visit us";
         script->isNewGame = true;
-        Enter(136);
+        Enter(State::kMap);
     }
     void SetPromotion(bool active) {
         // Day, month, year, hour, minute, second.
@@ -156,17 +157,17 @@ protected:
 TEST_F(MapIntroTest, TheIntroZoomsFromTheOverviewOntoTheMap) {
     script->mapPositionX = -120;
     script->mapPositionY = -80;
-    Enter(145);
+    Enter(State::kIntroPause);
     int delay = 0;
     EXPECT_EQ(Delayed(&delay), 146);
     EXPECT_EQ(delay, 1200);
-    Enter(146);
+    Enter(State::kIntroZoom);
     EXPECT_EQ(Delayed(&delay), 147);
     EXPECT_EQ(delay, 5000);
     auto* zoom = ModifierOf<Scaler>(script->mapActor.get());
     ASSERT_NE(zoom, nullptr);
     EXPECT_DOUBLE_EQ(zoom->GetEndScaleX(), 1.0);
-    Enter(147);
+    Enter(State::kIntroSitesAppear);
     EXPECT_EQ(Delayed(&delay), 148);
     EXPECT_EQ(delay, 1800);
 }
@@ -192,8 +193,8 @@ TEST_F(MapIntroTest, ThePopUpShowsOnceAfterThePageLoadedInThePromotion) {
         SetPromotion(c.active);
         script->promoPopupOpen = false;
         script->promoPopupLogo->SetVisible(false);
-        Enter(148);
-        EXPECT_EQ(script->GetState(), 136);
+        Enter(State::kIntroEnd);
+        EXPECT_EQ(script->GetState(), State::kMap);
         EXPECT_FALSE(script->skipRunningSequence);
         EXPECT_EQ(script->promoPopupOpen, c.opens);
         EXPECT_EQ(script->promoPopupLogo->Item::IsVisible(), c.opens);  // shown at alpha 0, fading in
@@ -208,10 +209,10 @@ TEST_F(MapIntroTest, ThePopUpShowsOnceAfterThePageLoadedInThePromotion) {
     script->marketingHasBeenFound = false;
     script->SetPageLoaded(true);
     SetPromotion(true);
-    Enter(148);
+    Enter(State::kIntroEnd);
     EXPECT_TRUE(script->promoPopupOpen);
     script->promoPopupOpen = false;
-    Enter(148);
+    Enter(State::kIntroEnd);
     EXPECT_FALSE(script->promoPopupOpen);
 }
 
@@ -227,7 +228,7 @@ TEST_F(MapSequencesTest, TheNextLevelStartsWithItsCountersAndClock) {
     script->wrongClicks = 2;
     script->freezeTimeLevel = 2;
     script->timeLeft = 480000;
-    Enter(208);
+    Enter(State::kLevelReady);
     EXPECT_EQ(script->levelJewels, 0);
     EXPECT_EQ(script->levelScore, 0);
     EXPECT_EQ(script->hints, 3);
@@ -246,7 +247,7 @@ TEST_F(MapSequencesTest, TheNextLevelStartsWithItsCountersAndClock) {
 
     // 9:47: 4, 9 ... and a units 0 of the seconds.
     script->timeLeft = (9 * 60 + 40) * 1000 + 999;
-    Enter(208);
+    Enter(State::kLevelReady);
     EXPECT_EQ(script->clockText1, L"0940");
     EXPECT_EQ(script->clockDigit2->GetCel(), 5);
     EXPECT_EQ(script->clockDigit3->GetCel(), 30);
@@ -266,7 +267,7 @@ TEST_F(MapSequencesTest, TheLevelChangeDeletesTheShopAndReplacesAFinishedThread)
     }
     script->sceneNode->AddChild(&script->upgradeScriptItem);
     script->loadingLogo = std::make_unique<Actor>();
-    Enter(209);
+    Enter(State::kLevelChange);
     script->StopLoadingThreads();
     for (auto& icon : script->upgradeIcons) EXPECT_EQ(icon, nullptr);
     for (auto& upgrade : script->upgrades) {
@@ -280,7 +281,7 @@ TEST_F(MapSequencesTest, TheLevelChangeDeletesTheShopAndReplacesAFinishedThread)
     ASSERT_NE(first, nullptr);
 
     // The next level change joins the finished thread before replacing it.
-    Enter(209);
+    Enter(State::kLevelChange);
     script->StopLoadingThreads();
     EXPECT_NE(script->levelToLevelLoadingThread.get(), nullptr);
 }

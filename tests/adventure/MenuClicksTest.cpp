@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "adventure/SaveDocument.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "scene/RootItem.h"
 #include "tests/adventure/support/MenuFixture.h"
 #include "tests/adventure/support/SoundRecorder.h"
@@ -34,13 +35,13 @@ protected:
 
 TEST_F(MenuClicks, PlayWithAPlayerStartsTheGameAfterTheButtonsFade) {
     SetTextOf(script->playerDialogItem1, L"Ann");
-    Click(105, 2001);
+    Click(State::kMainMenu, ClickId::kPlay);
     EXPECT_EQ(script->playerName, L"Ann");
-    EXPECT_EQ(script->GetDelayedState(), 110);
+    EXPECT_EQ(script->GetDelayedState(), State::kPlayChosen);
     EXPECT_EQ(script->GetDelayDeadline(), script->GetParent()->GetTime() + 800);
     EXPECT_TRUE(Ran(script->mainMenuScriptItem, L"xml/scripts/mainmenuScript.xml:disableButtonsScript"));
     EXPECT_TRUE(Ran(script->mainMenuScriptItem, L"xml/scripts/mainmenuScript.xml:fadeOutButtonsScript"));
-    EXPECT_EQ(script->GetState(), 105);
+    EXPECT_EQ(script->GetState(), State::kMainMenu);
 }
 
 TEST_F(MenuClicks, PlayWithNoPlayerOpensTheNameEntryAtOnceAndTheFirstNameStartsTheGame) {
@@ -48,9 +49,9 @@ TEST_F(MenuClicks, PlayWithNoPlayerOpensTheNameEntryAtOnceAndTheFirstNameStartsT
     script->playerListHighlight->SetVisible(true);
     for (const auto& slot : script->playerSlots) slot->SetVisible(true);
     script->playerDialogItem3->SetVisible(true);
-    Click(105, 2001);
+    Click(State::kMainMenu, ClickId::kPlay);
     // 113 is current without its entry; nothing is requested.
-    EXPECT_EQ(script->GetState(), 113);
+    EXPECT_EQ(script->GetState(), State::kNameEntry);
     EXPECT_EQ(Requested(), -1);
     EXPECT_TRUE(script->nameEntryMakesCurrent);
     EXPECT_EQ(TextOf(script->playerDialogItem2), L"|");
@@ -72,7 +73,7 @@ TEST_F(MenuClicks, PlayWithNoPlayerOpensTheNameEntryAtOnceAndTheFirstNameStartsT
     script->environmentsVolume = 0.25;
     script->sfxVolume = 1.0;
     SetTextOf(script->playerDialogItem2, L"Zed|");
-    Click(113, 2068);
+    Click(State::kNameEntry, ClickId::kNameAccept);
     EXPECT_EQ(Requested(), 114);
     EXPECT_EQ(script->playerName, L"Zed");
     EXPECT_EQ(TextOf(script->playerDialogItem1), L"Zed");
@@ -112,7 +113,7 @@ TEST_F(MenuClicks, TheNameEntryOkButtonRefusesShortAndTakenNames) {
         script->playerDialogItem3->SetVisible(false);
         SetTextOf(script->playerDialogItem2, c.line);
         const size_t before = script->profiles.size();
-        Click(113, 2068);
+        Click(State::kNameEntry, ClickId::kNameAccept);
         if (c.message) {
             EXPECT_EQ(TextOf(script->playerDialogItem3), c.message) << c.line;
             EXPECT_TRUE(script->playerDialogItem3->IsVisible()) << c.line;
@@ -134,7 +135,7 @@ TEST_F(MenuClicks, CancellingTheNameEntryGoesBackToTheList) {
     script->playerListSelection = 3;
     script->playerListHighlight->SetVisible(true);
     script->playerDialogItem2->SetVisible(true);
-    Click(113, 2067);
+    Click(State::kNameEntry, ClickId::kNameCancel);
     EXPECT_FALSE(script->nameEntryMakesCurrent);
     EXPECT_EQ(script->playerListSelection, -1);
     EXPECT_FALSE(script->playerListHighlight->IsVisible());
@@ -169,7 +170,7 @@ TEST_F(MenuClicks, OpeningTheListShowsTheCurrentPlayer) {
         }
         script->playerName = c.current ? L"P" + std::to_wstring(c.current) : L"";
         script->playerListArrowUp->SetVisible(true);
-        Click(105, 2058);
+        Click(State::kMainMenu, ClickId::kMenuPlayers);
         const std::string label = std::to_string(c.profiles) + "/" + std::to_string(c.current);
         EXPECT_EQ(script->playerListTop, c.top) << label;
         EXPECT_EQ(script->playerListSelection, c.selection) << label;
@@ -195,13 +196,13 @@ TEST_F(MenuClicks, EightProfilesWithTheLastCurrentShowFourToEight) {
         script->profiles.push_back(std::move(profile));
     }
     script->playerName = L"P8";
-    Click(105, 2058);
+    Click(State::kMainMenu, ClickId::kMenuPlayers);
     EXPECT_EQ(Lines(), (std::vector<std::wstring>{MenuListLine(1, L"P4"), MenuListLine(2, L"P5"), MenuListLine(3, L"P6"), MenuListLine(4, L"P7"),
                                                   MenuListLine(5, L"P8")}));
     EXPECT_TRUE(script->playerListArrowUp->IsVisible());
     EXPECT_FALSE(script->playerListArrowDown->IsVisible());
     // Taking the highlighted line keeps the player.
-    Click(111, 2077);
+    Click(State::kPlayerList, ClickId::kTakePlayer);
     EXPECT_EQ(script->playerName, L"P8");
     EXPECT_EQ(TextOf(script->playerDialogItem1), L"P8");
 }
@@ -209,18 +210,18 @@ TEST_F(MenuClicks, EightProfilesWithTheLastCurrentShowFourToEight) {
 TEST_F(MenuClicks, TheListScrollsChoosesAndTakes) {
     SetProfiles({L"A", L"B", L"C", L"D", L"E", L"F", L"G"});
     script->playerListTop = 0;
-    Click(111, 2071);  // up at the top: stays
+    Click(State::kPlayerList, ClickId::kPlayerListUp);  // up at the top: stays
     EXPECT_EQ(script->playerListTop, 0);
-    Click(111, 2070);
-    Click(111, 2070);
-    Click(111, 2070);  // 7 - 2 = 5: no further
+    Click(State::kPlayerList, ClickId::kPlayerListDown);
+    Click(State::kPlayerList, ClickId::kPlayerListDown);
+    Click(State::kPlayerList, ClickId::kPlayerListDown);  // 7 - 2 = 5: no further
     EXPECT_EQ(script->playerListTop, 2);
     EXPECT_EQ(script->playerSlots[0]->GetText(), MenuListLine(1, L"C"));
-    Click(111, 2075);
+    Click(State::kPlayerList, ClickId::kPlayerLine4);
     EXPECT_EQ(script->playerListSelection, 4);
     EXPECT_EQ(HighlightAt(), HighlightOfLine(4));
     EXPECT_TRUE(script->playerListHighlight->IsVisible());
-    Click(111, 2077);
+    Click(State::kPlayerList, ClickId::kTakePlayer);
     EXPECT_EQ(script->playerName, L"F");
     EXPECT_EQ(TextOf(script->playerDialogItem1), L"F");
     EXPECT_EQ(Requested(), 112);
@@ -232,7 +233,7 @@ TEST_F(MenuClicks, TakingWithNoLineSelectedKeepsThePlayer) {
     SetProfiles({L"A", L"B"});
     script->playerName = L"B";
     script->playerListSelection = -1;
-    Click(111, 2077);
+    Click(State::kPlayerList, ClickId::kTakePlayer);
     EXPECT_EQ(script->playerName, L"B");
     EXPECT_EQ(TextOf(script->playerDialogItem1), L"B");
     EXPECT_EQ(Requested(), 112);
@@ -240,23 +241,23 @@ TEST_F(MenuClicks, TakingWithNoLineSelectedKeepsThePlayer) {
 
 TEST_F(MenuClicks, NewPlayerAndDeleteButtons) {
     gRootItem->SetDoubleClickEnabled(true);
-    Click(111, 2106);
+    Click(State::kPlayerList, ClickId::kNewPlayerToo);
     EXPECT_EQ(script->playerListSelection, 1);
     EXPECT_TRUE(gRootItem->IsDoubleClickEnabled());
     EXPECT_EQ(TextOf(script->playerDialogItem2), L"|");
     EXPECT_EQ(Requested(), 113);
-    Click(111, 2066);
+    Click(State::kPlayerList, ClickId::kNewPlayer);
     EXPECT_FALSE(gRootItem->IsDoubleClickEnabled());
     EXPECT_EQ(Requested(), 113);
 
     // Delete only with a line selected.
     gRootItem->SetDoubleClickEnabled(true);
     script->playerListSelection = -1;
-    Click(111, 2069);
+    Click(State::kPlayerList, ClickId::kDeletePlayer);
     EXPECT_EQ(Requested(), -1);
     EXPECT_TRUE(gRootItem->IsDoubleClickEnabled());
     script->playerListSelection = 2;
-    Click(111, 2069);
+    Click(State::kPlayerList, ClickId::kDeletePlayer);
     EXPECT_EQ(Requested(), 116);
     EXPECT_FALSE(gRootItem->IsDoubleClickEnabled());
 }
@@ -270,7 +271,7 @@ TEST_F(MenuClicks, DeletingTheCurrentPlayerDeletesItsSaveAndTheLatestUser) {
     Write("user/Saved Games/Bo.xml", "<KXN2/>");
     script->RefreshPlayerList();
     script->playerListSelection = 1;
-    Click(116, 2078);
+    Click(State::kDeletePlayerQuestion, ClickId::kDeleteYes);
     EXPECT_EQ(ProfileNames(), std::vector<std::wstring>{L"Bo"});
     EXPECT_FALSE(std::filesystem::exists(SavedGames() / "Ann.xml"));
     EXPECT_TRUE(std::filesystem::exists(SavedGames() / "Bo.xml"));
@@ -287,12 +288,12 @@ TEST_F(MenuClicks, DeletingTheCurrentPlayerDeletesItsSaveAndTheLatestUser) {
     ASSERT_TRUE(script->SaveLatestUser());
     script->RefreshPlayerList();
     script->playerListSelection = 2;
-    Click(116, 2078);
+    Click(State::kDeletePlayerQuestion, ClickId::kDeleteYes);
     EXPECT_EQ(ProfileNames(), std::vector<std::wstring>{L"Cy"});
     EXPECT_EQ(script->playerName, L"Cy");
     EXPECT_TRUE(std::filesystem::exists(SavedGames() / "LatestUser.xml"));
 
-    Click(116, 2079);
+    Click(State::kDeletePlayerQuestion, ClickId::kDeleteNo);
     EXPECT_EQ(Requested(), 117);
 }
 
@@ -301,7 +302,7 @@ TEST_F(MenuClicks, DeletingScrollsBackWhenTheListEndMovesUp) {
     script->playerListTop = 2;
     script->RefreshPlayerList();
     script->playerListSelection = 5;  // G
-    Click(116, 2078);
+    Click(State::kDeletePlayerQuestion, ClickId::kDeleteYes);
     EXPECT_EQ(script->playerListTop, 1);
     EXPECT_EQ(script->playerSlots[4]->GetText(), MenuListLine(5, L"F"));
 }
@@ -320,7 +321,7 @@ TEST_F(MenuClicks, PlantedNamesInTheProfilesDeleteNoFileOutsideSavedGames) {
         script->playerListTop = 0;
         script->RefreshPlayerList();
         script->playerListSelection = 1;
-        Click(116, 2078);
+        Click(State::kDeletePlayerQuestion, ClickId::kDeleteYes);
     }
     // Both profiles are gone; both files are where they were.
     EXPECT_TRUE(script->profiles.empty());
@@ -339,7 +340,7 @@ TEST_F(MenuClicks, TheOptionBoxesToggleTheOptionAndTheCurrentPlayersProfile) {
     SetTextOf(script->playerDialogItem1, L"Ann");
     script->optionFullScreen = true;
     script->toolTipsEnabled = true;
-    Click(124, 2085);
+    Click(State::kOptionsFromMenu, ClickId::kFullScreenCheckBox);
     EXPECT_FALSE(script->optionFullScreen);
     EXPECT_FALSE(script->profiles[0]->fullScreen);
     EXPECT_TRUE(script->profiles[1]->fullScreen);
@@ -353,7 +354,7 @@ TEST_F(MenuClicks, TheOptionBoxesToggleTheOptionAndTheCurrentPlayersProfile) {
 
     // Without a player on the menu only the option changes.
     SetTextOf(script->playerDialogItem1, L"");
-    Click(122, 2086);
+    Click(State::kOptionsFromPause, ClickId::kTipsCheckBox);
     EXPECT_FALSE(script->toolTipsEnabled);
     EXPECT_TRUE(script->profiles[0]->toolTipsOn);
     manager->GetString(value, L"_OPTIONS_TOOLTIP_CHECKEDBOX_ALPHA_", L"?");
@@ -361,7 +362,7 @@ TEST_F(MenuClicks, TheOptionBoxesToggleTheOptionAndTheCurrentPlayersProfile) {
     manager->GetString(value, L"_OPTIONS_TOOLTIP_UNCHECKEDBOX_ALPHA_", L"?");
     EXPECT_EQ(value, L"255");
     EXPECT_TRUE(Ran(script->optionsScriptItem, L"xml/scripts/optionsScript.xml:setToolTipCheckboxScript"));
-    Click(122, 2086);
+    Click(State::kOptionsFromPause, ClickId::kTipsCheckBox);
     manager->GetString(value, L"_OPTIONS_TOOLTIP_CHECKEDBOX_ALPHA_", L"?");
     EXPECT_EQ(value, L"255");
     ASSERT_EQ(sounds.events().size(), 3u);
@@ -371,18 +372,18 @@ TEST_F(MenuClicks, TheOptionBoxesToggleTheOptionAndTheCurrentPlayersProfile) {
 TEST_F(MenuClicks, HelpPagesStayWithinThePagesThatHaveAScript) {
     Write("xml/scripts/helpScript.xml", "<scripts><frame1Script/><frame2Script/><frame3Script/></scripts>");
     script->helpPage = 1;
-    Click(129, 2080);  // no page 0
+    Click(State::kHelpFromMenu, ClickId::kHelpPageBack);  // no page 0
     EXPECT_EQ(script->helpPage, 1);
     EXPECT_TRUE(ScriptsOn(script->helpScriptItem).empty());
-    Click(129, 2081);
-    Click(131, 2081);
+    Click(State::kHelpFromMenu, ClickId::kHelpPageForward);
+    Click(State::kHelpFromPause, ClickId::kHelpPageForward);
     EXPECT_EQ(script->helpPage, 3);
     EXPECT_EQ(ScriptsOn(script->helpScriptItem),
               (std::vector<std::wstring>{L"xml/scripts/helpScript.xml:frame2Script",
                                          L"xml/scripts/helpScript.xml:frame3Script"}));
-    Click(131, 2081);  // no page 4
+    Click(State::kHelpFromPause, ClickId::kHelpPageForward);  // no page 4
     EXPECT_EQ(script->helpPage, 3);
-    Click(129, 2080);
+    Click(State::kHelpFromMenu, ClickId::kHelpPageBack);
     EXPECT_EQ(script->helpPage, 2);
 }
 

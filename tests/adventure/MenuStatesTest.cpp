@@ -15,6 +15,7 @@
 #include "adventure/content/MyButton.h"
 #include "adventure/content/MyFlashPlayer.h"
 #include "adventure/content/WebListener.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "platform/webview/WebView.h"
 #include "scene/ResourceManager.h"
@@ -94,7 +95,8 @@ protected:
 TEST_F(MenuStatesTest, StatesOutsideTheMenusAndTheWaitingStatesChangeNothing) {
     adventuretest::SoundRecorder sounds;
     const size_t children = script->sceneNode->GetChildren().size();
-    for (int state : {0, 99, 217, 1000, 103, 104, 109, 121, 188, 207}) {
+    for (int state : {0, 99, 217, 1000, State::kLoadingWaitDone, State::kOpeningScriptDone, State::kIdleAfterMenuBoot,
+                      State::kIdleAfterCredits, State::kBoardCompleteWait, State::kIdleAfterShop}) {
         Enter(state);
         EXPECT_EQ(Requested(), -1) << state;
         EXPECT_EQ(Delayed(), -1) << state;
@@ -103,27 +105,27 @@ TEST_F(MenuStatesTest, StatesOutsideTheMenusAndTheWaitingStatesChangeNothing) {
     EXPECT_TRUE(sounds.events().empty());
     // A state of the menus does act: 110 asks for the level load.
     int delay = 0;
-    Enter(110);
+    Enter(State::kPlayChosen);
     EXPECT_EQ(Delayed(&delay), 216);
     EXPECT_EQ(delay, 200);
 }
 
 TEST_F(MenuStatesTest, TheStartUpWaitAlternatesWhileTheLoadingThreadRuns) {
-    Enter(101);
+    Enter(State::kWaitForLoading);
     EXPECT_EQ(Requested(), 103) << "no thread";
 
     script->mainLoadingThread = std::make_unique<IdleThread>();
     script->mainLoadingThread->SetRunning(true);
     int delay = 0;
-    Enter(101);
+    Enter(State::kWaitForLoading);
     EXPECT_EQ(Delayed(&delay), 102);
     EXPECT_EQ(delay, 250);
     script->CancelDelayedState();
-    Enter(102);
+    Enter(State::kWaitForLoadingAgain);
     EXPECT_EQ(Requested(), 101);
 
     script->mainLoadingThread->SetRunning(false);
-    Enter(101);
+    Enter(State::kWaitForLoading);
     EXPECT_EQ(Requested(), 103) << "a finished thread";
     EXPECT_EQ(Delayed(), -1);
 }
@@ -133,7 +135,7 @@ TEST_F(MenuStatesTest, TheOpeningAgainStartsNoSecondLoading) {
     script->loadingLogo->SetAlpha(255);
     auto* existing = new IdleThread();
     script->mainLoadingThread.reset(existing);
-    Enter(100);
+    Enter(State::kOpening);
     EXPECT_EQ(script->openingScriptItem.GetParent(), script->sceneNode.get());
     EXPECT_EQ(script->openingScriptItem.GetPriority(), 10000);
     EXPECT_EQ(script->mainLoadingThread.get(), existing);
@@ -191,7 +193,7 @@ TEST_F(MenuStatesTest, ANewNameFadesTheListIn) {
     MakeProfiles(2);
     script->playerName = L"P2";
     for (auto& line : script->playerSlots) line->SetVisible(false);
-    Enter(115);
+    Enter(State::kNameAccepted);
     EXPECT_TRUE(script->playerListHighlight->Item::IsVisible());
     EXPECT_EQ(script->playerListHighlight->GetAlpha(), 0);
     for (auto& line : script->playerSlots) {
@@ -214,15 +216,15 @@ TEST_F(MenuStatesTest, TheDeleteQuestionNamesTheSelectedPlayer) {
     script->guiString3Pre = L"Delete ";
     script->guiString3Post = L"?";
     script->playerListSelection = 2;
-    Enter(116);
+    Enter(State::kDeletePlayerQuestion);
     EXPECT_EQ(script->exitDialogBack->GetText(), L"Delete P2?");
     EXPECT_TRUE(script->deletePlayersItem->IsVisible());
     script->playerListSelection = 0;
-    Enter(116);
+    Enter(State::kDeletePlayerQuestion);
     EXPECT_EQ(script->exitDialogBack->GetText(), L"Delete ?");
 
     script->playerName = L"P2";
-    Enter(117);
+    Enter(State::kAfterDeleteQuestion);
     EXPECT_FALSE(script->deletePlayersItem->IsVisible());
     EXPECT_TRUE(std::filesystem::exists(dataFolder() / "user/Saved Games/Profiles.xml"));
 }
@@ -237,7 +239,7 @@ TEST_F(MenuStatesTest, LeavingTheListTakesTheProfileOfTheNameOnly) {
     script->toolTipsEnabled = true;
 
     script->playerName = L"Nobody";
-    Enter(112);
+    Enter(State::kLeavePlayerList);
     EXPECT_DOUBLE_EQ(script->musicVolume, 0.5);
     EXPECT_DOUBLE_EQ(script->sfxVolume, 0.5);
     EXPECT_TRUE(script->toolTipsEnabled);
@@ -251,7 +253,7 @@ TEST_F(MenuStatesTest, LeavingTheListTakesTheProfileOfTheNameOnly) {
     script->playerName = L"P2";
     script->changePlayerScriptItem.SetPriority(15000);
     script->sceneNode->AddChild(&script->changePlayerScriptItem);
-    Enter(112);
+    Enter(State::kLeavePlayerList);
     EXPECT_DOUBLE_EQ(script->musicVolume, 0.2);
     EXPECT_DOUBLE_EQ(script->environmentsVolume, 0.3);
     EXPECT_DOUBLE_EQ(script->sfxVolume, 0.4);
@@ -269,7 +271,7 @@ TEST_F(MenuStatesTest, HighScoreRowsGroupTheScoreAndNameTheFinishedGames) {
     script->guiString20 = L"%n,";  // a separator that looks like a format
     script->guiString4 = L"Finished";
     adventuretest::SoundRecorder sounds;
-    Enter(127);
+    Enter(State::kHighScores);
     ASSERT_EQ(script->highScoreScoreTexts.size(), table.size());
     std::map<std::wstring, size_t> row;
     for (size_t i = 0; i < table.size(); ++i) row[table[i].name] = i;
@@ -285,7 +287,7 @@ TEST_F(MenuStatesTest, HighScoreRowsGroupTheScoreAndNameTheFinishedGames) {
     ASSERT_FALSE(sounds.events().empty());
     EXPECT_EQ(sounds.events()[0].name, "Pop-up_dialog");
 
-    Enter(128);
+    Enter(State::kHighScoresClosed);
     EXPECT_TRUE(script->highScoreScoreTexts.empty());
     EXPECT_EQ(script->dialogScriptItem.GetParent(), nullptr);
     EXPECT_EQ(Delayed(), 105);
@@ -293,22 +295,22 @@ TEST_F(MenuStatesTest, HighScoreRowsGroupTheScoreAndNameTheFinishedGames) {
 
 TEST_F(MenuStatesTest, TheCreditsFromTheOptionsComeBackWithTheChoiceRestored) {
     adventuretest::SoundRecorder sounds;
-    Enter(124);
+    Enter(State::kOptionsFromMenu);
     const bool atOpen = script->optionFullScreenAtOpen;
     script->optionFullScreen = !atOpen;  // the player ticked the box
     script->toolTipsEnabled = false;
-    Enter(126);
+    Enter(State::kCreditsFromOptions);
     EXPECT_EQ(script->optionFullScreen, atOpen) << "the credits leave the display as it was";
     EXPECT_EQ(Requested(), 168);
-    Enter(168);
+    Enter(State::kCredits);
     EXPECT_EQ(script->scriptItem3.GetParent(), script->sceneNode.get());
     EXPECT_EQ(script->scriptItem3.GetPriority(), 56000);
-    Enter(169);
+    Enter(State::kLeaveCredits);
     EXPECT_EQ(Requested(), 120);
-    Enter(120);
+    Enter(State::kCreditsClosed);
     EXPECT_EQ(script->scriptItem3.GetParent(), nullptr);
     EXPECT_EQ(Requested(), 124);
-    Enter(124);
+    Enter(State::kOptionsFromMenu);
     EXPECT_EQ(script->optionFullScreen, !atOpen);
     EXPECT_FALSE(script->creditsFromOptions);
     EXPECT_EQ(Variable(L"_OPTIONS_CHECKEDBOX_ALPHA_"), atOpen ? L"0" : L"255");
@@ -323,37 +325,37 @@ TEST_F(MenuStatesTest, TheCreditsFromTheMainMenuComeBackToTheMainMenu) {
     script->creditsFromOptions = false;
     script->BootMainMenu();
     ASSERT_EQ(script->mainMenuScriptItem.GetParent(), script->sceneNode.get());
-    Enter(203);
+    Enter(State::kMenuToCredits);
     EXPECT_EQ(script->mainMenuScriptItem.GetParent(), nullptr);
-    Enter(168);
-    Enter(169);
-    Enter(120);
+    Enter(State::kCredits);
+    Enter(State::kLeaveCredits);
+    Enter(State::kCreditsClosed);
     EXPECT_EQ(script->scriptItem3.GetParent(), nullptr);
     EXPECT_EQ(Requested(), 108);
-    Enter(108);
+    Enter(State::kMainMenuBoot);
     EXPECT_EQ(script->mainMenuScriptItem.GetParent(), script->sceneNode.get());
     EXPECT_EQ(Delayed(), 105);
 }
 
 TEST_F(MenuStatesTest, ClosingOptionsOrHelpFromThePauseMenuDoesNotEnterItAgain) {
-    for (int state : {123, 132}) {
+    for (int state : {State::kOptionsClosedToPause, State::kHelpClosedToPause}) {
         script->SetState(state, 0);
         script->Update();
-        EXPECT_EQ(script->GetState(), 212) << state;
+        EXPECT_EQ(script->GetState(), State::kPauseMenu) << state;
         EXPECT_FALSE(script->IsChangePending()) << state;
     }
 }
 
 TEST_F(MenuStatesTest, TheExitConfirmationDetachesOnlyAShownExitScreen) {
     Item elsewhere(L"elsewhere");
-    Enter(133);
+    Enter(State::kExitQuestion);
     EXPECT_EQ(script->scriptItem2.GetParent(), script->sceneNode.get());
     EXPECT_EQ(script->scriptItem2.GetPriority(), 15000);
-    Enter(134);
+    Enter(State::kExitConfirmed);
     EXPECT_EQ(script->scriptItem2.GetParent(), nullptr);
 
     elsewhere.AddChild(&script->scriptItem2);
-    Enter(134);
+    Enter(State::kExitConfirmed);
     EXPECT_EQ(script->scriptItem2.GetParent(), &elsewhere) << "not on display: left alone";
     EXPECT_EQ(Requested(), -1);
     EXPECT_EQ(Delayed(), -1);
@@ -365,7 +367,7 @@ TEST_F(MenuStatesTest, TheMainMenuShowsAndFindsItsScriptFileWhateverItsCase) {
     script->playerDialogItem1 = std::make_unique<TextBlock>();
     script->playerDialogItem1->SetVisible(false);
     adventuretest::SoundRecorder sounds;
-    Enter(105);
+    Enter(State::kMainMenu);
     EXPECT_TRUE(script->playerDialogItem1->Item::IsVisible());
     EXPECT_EQ(static_cast<Actor*>(script->playerDialogItem1.get())->GetAlpha(), 0) << "fading in";
     ASSERT_EQ(sounds.events().size(), 1u);
@@ -381,7 +383,7 @@ TEST_F(MenuStatesTest, TheResponsePageIsMadeOnlyOnTheStartUpPath) {
     PumpWebCore();
     CreateWebCore(nullptr);
     InstalledMemoryDisplay display;
-    Enter(197);
+    Enter(State::kResponsePage);
     HtmlActor* page = script->GetHtmlActor();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->GetParent(), script.get()) << "on the script, not the scene node";
@@ -393,10 +395,10 @@ TEST_F(MenuStatesTest, TheResponsePageIsMadeOnlyOnTheStartUpPath) {
     PumpWebCore();
     EXPECT_TRUE(script->IsPageLoaded());
 
-    Enter(112);
+    Enter(State::kLeavePlayerList);
     script->CancelDelayedState();
-    Enter(105);
-    Enter(197);
+    Enter(State::kMainMenu);
+    Enter(State::kResponsePage);
     EXPECT_EQ(script->GetHtmlActor(), page) << "one page a run";
     int pages = 0;
     for (Item* child : script->GetChildren()) pages += dynamic_cast<HtmlActor*>(child) ? 1 : 0;
@@ -419,7 +421,7 @@ TEST_F(MenuStatesTest, TheOpeningMovieGoesOnceItHasEnded) {
     script->sceneNode->AddChild(script->blackOverlay.get());
     adventuretest::SoundRecorder sounds;
 
-    Enter(210);
+    Enter(State::kOpeningMovie);
     MyFlashPlayer* movie = script->openingMovie.get();
     ASSERT_NE(movie, nullptr);
     EXPECT_TRUE(movie->HasPlayer()) << "opened from the data folder";
@@ -441,12 +443,12 @@ TEST_F(MenuStatesTest, TheOpeningMovieGoesOnceItHasEnded) {
     gFakeNow += 600;
     root->Update();
     root->Update();
-    EXPECT_EQ(script->GetState(), 211);
+    EXPECT_EQ(script->GetState(), State::kAfterOpeningMovie);
     EXPECT_EQ(script->openingMovie, nullptr);
     EXPECT_TRUE(script->blackOverlay->Item::IsVisible()) << "the cover stays as the movie's end left it";
     EXPECT_EQ(Requested(), 164);
 
-    Enter(211);  // entered again: nothing left to delete
+    Enter(State::kAfterOpeningMovie);  // entered again: nothing left to delete
     EXPECT_EQ(script->openingMovie, nullptr);
 }
 
@@ -456,7 +458,7 @@ TEST_F(MenuStatesTest, ANewLevelLoadReplacesTheFinishedThreadAndFreesIt) {
     script->loadingLogo->SetAlpha(0);
     bool oldDeleted = false;
     script->levelLoadingThread = std::make_unique<FinishedThread>(oldDeleted);
-    Enter(216);
+    Enter(State::kLoadLevel);
     EXPECT_TRUE(oldDeleted) << "joined and freed before the next one";
     ASSERT_NE(script->levelLoadingThread, nullptr);
     EXPECT_TRUE(script->loadingLogo->Item::IsVisible());
@@ -472,7 +474,7 @@ TEST_F(MenuStatesTest, TheClosingMovieStopsTheGameAndItsEndBootsTheMenu) {
     script->blackOverlay = std::make_unique<Actor>();
     script->tabItemsButton = std::make_unique<MyButton>();
     adventuretest::SoundRecorder sounds;
-    Enter(106);
+    Enter(State::kClosingMovie);
     ASSERT_NE(script->closingMovie, nullptr);
     EXPECT_EQ(script->closingMovie->GetName(), L"FlashPlayerOutro");
     EXPECT_EQ(script->closingMovie->GetParent(), script->sceneNode.get());
@@ -484,7 +486,7 @@ TEST_F(MenuStatesTest, TheClosingMovieStopsTheGameAndItsEndBootsTheMenu) {
     ASSERT_GE(names.size(), expected.size());
     EXPECT_EQ(std::vector<std::string>(names.end() - long(expected.size()), names.end()), expected);
 
-    Enter(107);
+    Enter(State::kAfterClosingMovie);
     EXPECT_EQ(script->closingMovie, nullptr);
     int delay = 0;
     EXPECT_EQ(Delayed(&delay), 108);
@@ -506,7 +508,7 @@ TEST_F(MenuStatesTest, LeavingASearchSceneResetsItsObjectsAndKeepsThemForTheLeve
     script->levelCompleteText = std::make_unique<Actor>();
     script->sceneNode->AddChild(script->levelCompleteText.get());
     script->animCueDelays.push_back({100, 0, 0});
-    Enter(214);
+    Enter(State::kQuitSceneToMenu);
     EXPECT_EQ(missedItem->GetAlpha(), 255);
     EXPECT_EQ(script->sceneItems[0]->GetAlpha(), 80) << "a found object keeps its look";
     for (auto& item : script->sceneItems) EXPECT_EQ(item->GetParent(), nullptr);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "adventure/app/HtmlActor.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/Cycler.h"
 #include "scene/Fader.h"
@@ -49,9 +50,9 @@ TEST_F(ScriptCoreTest, OnlyTheOpeningScriptsCueRequestsTheNextScreen) {
     script->mapScriptItem.AddChild(&underOther);
     script->OnCue(&underOther, 0, 0);
     script->OnCue(nullptr, 0, 0);
-    EXPECT_NE(script->GetNextState(), 104);
+    EXPECT_NE(script->GetNextState(), State::kOpeningScriptDone);
     script->OnCue(&underOpening, 0, 0);
-    EXPECT_EQ(script->GetNextState(), 104);
+    EXPECT_EQ(script->GetNextState(), State::kOpeningScriptDone);
 }
 
 TEST_F(ScriptCoreTest, LosingActivationInTheSearchSceneSettlesTheCoins) {
@@ -86,7 +87,7 @@ TEST_F(ScriptCoreTest, LosingActivationInTheSearchSceneSettlesTheCoins) {
         EXPECT_EQ(script->coinIcon1->IsVisible(), c.icon1) << c.coins;
         EXPECT_EQ(script->coinIcon2->IsVisible(), c.icon2) << c.coins;
         EXPECT_EQ(script->awards[MinGameScript::kAwardYoureSpecial], c.hintsAfter) << c.coins;
-        EXPECT_EQ(script->GetNextState() == 212, c.paused) << c.coins;
+        EXPECT_EQ(script->GetNextState() == State::kPauseMenu, c.paused) << c.coins;
         EXPECT_EQ(script->stateBeforePause, c.paused ? 156 : 0) << c.coins;
         EXPECT_FALSE(script->holdingObject);
         EXPECT_TRUE(script->pausedByDeactivation);
@@ -108,7 +109,7 @@ TEST_F(ScriptCoreTest, APausingDeactivationStopsAndHidesTheFlights) {
     EXPECT_EQ(flying->GetParent(), nullptr);
     EXPECT_EQ(flying->FindModifier(kTypeFader), nullptr);
     EXPECT_FALSE(script->coinAnim1->IsVisible());
-    EXPECT_EQ(script->GetNextState(), 212);
+    EXPECT_EQ(script->GetNextState(), State::kPauseMenu);
 }
 
 TEST_F(ScriptCoreTest, TheBoardIsMutedWhileItStartsAndPausedWhilePlayed) {
@@ -122,7 +123,7 @@ TEST_F(ScriptCoreTest, TheBoardIsMutedWhileItStartsAndPausedWhilePlayed) {
     EnterState(185);
     script->OnDeactivate();
     EXPECT_TRUE(script->boardMuted);
-    EXPECT_NE(script->GetNextState(), 212);
+    EXPECT_NE(script->GetNextState(), State::kPauseMenu);
     ASSERT_EQ(recording->sent.size(), 1u);
     EXPECT_EQ(recording->sent[0].code, 5);
     EXPECT_EQ(recording->sent[0].data1, 0);
@@ -139,7 +140,7 @@ TEST_F(ScriptCoreTest, TheBoardIsMutedWhileItStartsAndPausedWhilePlayed) {
     recording->sent.clear();
     EnterState(186);
     script->OnDeactivate();
-    EXPECT_EQ(script->GetNextState(), 212);
+    EXPECT_EQ(script->GetNextState(), State::kPauseMenu);
     EXPECT_EQ(script->stateBeforePause, 186);
     EXPECT_TRUE(recording->sent.empty());
     // Lost again while the pause is still for the board: the board is muted.
@@ -153,11 +154,11 @@ TEST_F(ScriptCoreTest, OtherStatesOnlyMarkThePauseByDeactivation) {
     script->timeLeft = 5000;
     script->OnDeactivate();
     EXPECT_TRUE(script->pausedByDeactivation);
-    EXPECT_NE(script->GetNextState(), 212);
+    EXPECT_NE(script->GetNextState(), State::kPauseMenu);
 
     EnterState(154);
     script->OnDeactivate();
-    EXPECT_EQ(script->GetNextState(), 212);
+    EXPECT_EQ(script->GetNextState(), State::kPauseMenu);
     EXPECT_EQ(script->stateBeforePause, 154);
 
     script->tutorialTipBusy = script->tipSuppressed = script->inventoryRestorePending = true;
@@ -187,7 +188,7 @@ TEST_F(ScriptCoreTest, RegainedActivationReplaysTheFoundPiecesEnd) {
     script->timeLeft = 5000;
     script->OnDeactivate();
     EXPECT_EQ(piece.FindModifier(kTypeCycler), nullptr);
-    EXPECT_NE(script->GetNextState(), 212);
+    EXPECT_NE(script->GetNextState(), State::kPauseMenu);
 }
 
 TEST_F(ScriptCoreTest, ClearAwardsClearsEveryStateAndBothFlags) {

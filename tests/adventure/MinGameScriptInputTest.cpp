@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "adventure/content/MyButton.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/Cycler.h"
 #include "scene/Fader.h"
@@ -27,7 +28,7 @@ protected:
         AdventureTest::SetUp();
         DefineImage("glitter", 4);
         script->skipRunningSequence = true;
-        script->SetState(140, 0);
+        script->SetState(State::kSunstoneSlotLights, 0);
         script->Update();
         script->currentLevel = 4;  // slots 0 .. 2 are revealed
         script->mapRevealShade = std::make_unique<Actor>();
@@ -80,14 +81,14 @@ TEST_F(RevealSkipTest, APressWhileTheShadeIsDarkEndsTheRevealAtOnce) {
         EXPECT_EQ(fade->GetDuration(), 750);
     }
     // The map's location screen follows 1500 ms later.
-    EXPECT_EQ(script->GetDelayedState(), 142);
+    EXPECT_EQ(script->GetDelayedState(), State::kSunstoneMapScroll);
     gFakeNow += 1499;
     root->Update();
-    EXPECT_NE(script->GetState(), 142);
+    EXPECT_NE(script->GetState(), State::kSunstoneMapScroll);
     gFakeNow += 2;
     root->Update();
     root->Update();
-    EXPECT_EQ(script->GetState(), 142);
+    EXPECT_EQ(script->GetState(), State::kSunstoneMapScroll);
 }
 
 TEST_F(RevealSkipTest, ASecondPressOrALightShadeDoesNothing) {
@@ -101,12 +102,12 @@ TEST_F(RevealSkipTest, ASecondPressOrALightShadeDoesNothing) {
 
     // Once the shade is lighter than 150 a press does nothing either.
     // 141 made current without its entry (which would light the next slot).
-    script->MakeStateCurrent(141);
+    script->MakeStateCurrent(State::kSunstoneNextSlot);
     script->CancelDelayedState();
     script->mapRevealShade->StopModifiers();
     script->mapRevealShade->SetAlpha(149);
     Press();
-    EXPECT_EQ(script->GetState(), 141);
+    EXPECT_EQ(script->GetState(), State::kSunstoneNextSlot);
     EXPECT_EQ(script->mapRevealIndex, 0);
 }
 
@@ -115,7 +116,7 @@ TEST_F(RevealSkipTest, OnlyAPressSkipsAndTheSlotsStopAtTheListsEnd) {
         InputEvent e = InputOf(kind, 1);
         script->HandleEvent(e);
     }
-    EXPECT_EQ(script->GetState(), 140);
+    EXPECT_EQ(script->GetState(), State::kSunstoneSlotLights);
     EXPECT_EQ(script->mapRevealIndex, 0);
     // A level far beyond the slot lists (from a save file) reveals what exists.
     script->currentLevel = 30;
@@ -146,9 +147,9 @@ protected:
 };
 
 TEST_F(PlayerRowTest, ADoubleClickOnARowChoosesThatPlayer) {
-    DoubleClick(2073);
+    DoubleClick(ClickId::kPlayerLine2);
     EXPECT_EQ(script->playerName, L"Bo");
-    EXPECT_EQ(script->GetNextState(), 112);
+    EXPECT_EQ(script->GetNextState(), State::kLeavePlayerList);
     EXPECT_EQ(static_cast<TextBlock*>(script->playerDialogItem1.get())->GetText(), L"{click=2073}Bo{/click}");
     EXPECT_FALSE(script->playerListHighlight->IsVisible());
     EXPECT_FALSE(script->playerListArrowUp->IsEnabled());
@@ -160,14 +161,14 @@ TEST_F(PlayerRowTest, ADoubleClickOnARowChoosesThatPlayer) {
 }
 
 TEST_F(PlayerRowTest, TheFirstRowIsChosenByADoubleClickOnlyWhenScrolled) {
-    DoubleClick(2072);
+    DoubleClick(ClickId::kPlayerLine1);
     EXPECT_EQ(script->playerName, L"");
-    EXPECT_NE(script->GetNextState(), 112);
+    EXPECT_NE(script->GetNextState(), State::kLeavePlayerList);
     EXPECT_TRUE(script->playerSlots[0]->IsVisible());
     script->playerListTop = 1;
-    DoubleClick(2072);
+    DoubleClick(ClickId::kPlayerLine1);
     EXPECT_EQ(script->playerName, L"Ann");
-    EXPECT_EQ(script->GetNextState(), 112);
+    EXPECT_EQ(script->GetNextState(), State::kLeavePlayerList);
 }
 
 TEST_F(PlayerRowTest, OtherClickIdsAndClicksChooseNobody) {
@@ -195,7 +196,7 @@ TEST(NameMarkup, TheNameLiesBetweenTheFirstTagAndTheNext) {
 class ExitMessageTest : public adventuretest::AdventureTest {};
 
 TEST_F(ExitMessageTest, OnlyTheQuitEventOfTheExitMessageQuits) {
-    script->SetState(134, 0);
+    script->SetState(State::kExitConfirmed, 0);
     script->Update();
     InputEvent other = InputOf(1000, 12320);
     EXPECT_NO_THROW(script->HandleEvent(other));
@@ -206,7 +207,7 @@ TEST_F(ExitMessageTest, OnlyTheQuitEventOfTheExitMessageQuits) {
     } catch (const ts::Exception& e) {
         EXPECT_EQ(e.kind, ts::kExceptionQuit);
     }
-    script->SetState(133, 0);
+    script->SetState(State::kExitQuestion, 0);
     script->Update();
     EXPECT_NO_THROW(script->HandleEvent(quit));
 }

@@ -8,6 +8,7 @@
 #include "adventure/app/MinGame.h"
 #include "adventure/app/WebCore.h"
 #include "adventure/content/MyCursorActor.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/Cycler.h"
 #include "scene/ProgressBar.h"
@@ -111,9 +112,9 @@ TEST_F(MinGameTest, StartBuildsTheLoadingScreenAndRequestsTheOpening) {
     EXPECT_EQ(coinCycler->GetDuration(), 804);
     EXPECT_EQ(static_cast<Cycler*>(coinCycler)->GetLoops(), 999999);
 
-    EXPECT_EQ(script->GetNextState(), 100);
+    EXPECT_EQ(script->GetNextState(), State::kOpening);
     game->Update();
-    EXPECT_EQ(script->GetState(), 100);
+    EXPECT_EQ(script->GetState(), State::kOpening);
 }
 
 TEST_F(MinGameTest, TheLoadingFlagAndTheMarkerRouteTheFrame) {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "adventure/flow/GameFlowNames.h"
 #include "tests/adventure/support/MenuFixture.h"
 #include "tests/adventure/support/SoundRecorder.h"
 
@@ -239,7 +240,7 @@ namespace {
 // menu it resumes the paused screen.
 TEST_F(NameEntryKeys, EscapeOpensThePauseMenuWhereTheMenuButtonIsShownAndResumesFromIt) {
     MyButton menu;
-    menu.SetClickID(2010);
+    menu.SetClickID(ClickId::kMenu);
     menu.SetVisible(true);
     menu.SetEnabled(true);
     script->sceneNode->AddChild(&menu);
@@ -264,13 +265,13 @@ TEST_F(NameEntryKeys, EscapeOpensThePauseMenuWhereTheMenuButtonIsShownAndResumes
     EXPECT_EQ(Requested(), -1);
 
     MyButton resume;
-    resume.SetClickID(2093);
+    resume.SetClickID(ClickId::kPauseResume);
     resume.SetVisible(true);
     resume.SetEnabled(true);
     script->sceneNode->AddChild(&resume);
-    script->stateBeforePause = 164;
+    script->stateBeforePause = State::kJournal;
     Key(212, kEscape);
-    EXPECT_EQ(script->GetState(), 164) << "the paused screen runs on";
+    EXPECT_EQ(script->GetState(), State::kJournal) << "the paused screen runs on";
     script->sceneNode->RemoveChild(&resume);
     script->sceneNode->RemoveChild(&menu);
 }

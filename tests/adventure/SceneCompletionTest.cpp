@@ -4,6 +4,7 @@
 
 #include "adventure/content/Flights.h"
 #include "adventure/content/GameScalers.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "shell/Random.h"
 #include "tests/adventure/support/EffectsFixture.h"
@@ -48,7 +49,7 @@ TEST_F(SceneEndTest, APulseWithNoStepsEndsAfterItsFirstScalerAndCompletesTheScen
     HOGItem* cup = AddItem(L"item_cup", true);
     AddItem(L"item_cup", true, true);         // an unfound coin
     AddItem(L"item_cup", true, false, true);  // an unfound jewel
-    Enter(156);
+    Enter(State::kSearchScene);
     Pulse(0, {});
     Run(520);
     EXPECT_EQ(CountModifiers<MyScaler>(cup), 0);
@@ -61,7 +62,7 @@ TEST_F(SceneEndTest, APulseWithNoStepsEndsAfterItsFirstScalerAndCompletesTheScen
     ASSERT_TRUE(script->levelCompleteText);
     EXPECT_EQ(script->levelCompleteText->GetParent(), script->sceneNode.get());
     EXPECT_EQ(script->levelCompleteText->GetPosition(), ts::Point(475 - 150, 300 - 40));
-    EXPECT_EQ(script->GetDelayedState(), 176);
+    EXPECT_EQ(script->GetDelayedState(), State::kSceneJudgement);
     // Requested in the frame the pulse ended, 4000 ms ahead.
     EXPECT_GE(script->GetDelayDeadline(), gFakeNow + 4000 - 40);
     EXPECT_LE(script->GetDelayDeadline(), gFakeNow + 4000);
@@ -70,7 +71,7 @@ TEST_F(SceneEndTest, APulseWithNoStepsEndsAfterItsFirstScalerAndCompletesTheScen
 TEST_F(SceneEndTest, TheFoundPulsePlaysItsStepsInTurnAndFreesWhatIsLeft) {
     HOGItem* cup = AddItem(L"item_cup", true);
     AddItem(L"item_cup", true);  // still to find: no completion
-    Enter(156);
+    Enter(State::kSearchScene);
     Pulse(0, MakeFoundPulseSteps());
     Run(520);
     MyScaler* second = FindModifierOf<MyScaler>(cup);
@@ -115,7 +116,7 @@ TEST_F(SceneEndTest, TheEndOfSceneConditions) {
         script->advTargetActive = c.advTask;
         script->advItemFinished = c.advFinished;
         script->levelComplete = c.alreadyComplete;
-        Enter(156);
+        Enter(State::kSearchScene);
         Pulse(0, {});
         Run(520);
         EXPECT_EQ(Completed(), c.completes);
@@ -127,7 +128,7 @@ TEST_F(SceneEndTest, TheEndOfSceneConditions) {
 
 TEST_F(SceneEndTest, TheSequencesEndTestCompletesOnceAndChecksTheBanner) {
     AddItem(L"item_cup", true)->found = true;
-    Enter(156);
+    Enter(State::kSearchScene);
     script->TestSceneEnd(true);
     EXPECT_EQ(SoundCount("Win_Sting_1"), 1);
     EXPECT_EQ(script->inventoryTab, 0);
@@ -141,7 +142,7 @@ TEST_F(SceneEndTest, TheSequencesEndTestCompletesOnceAndChecksTheBanner) {
     sounds.clear();
     SetUp();
     AddItem(L"item_cup", true);
-    Enter(156);
+    Enter(State::kSearchScene);
     script->TestSceneEnd(true);
     EXPECT_EQ(script->inventoryTab, 1);
     EXPECT_FALSE(Completed());
@@ -150,7 +151,7 @@ TEST_F(SceneEndTest, TheSequencesEndTestCompletesOnceAndChecksTheBanner) {
 TEST_F(SceneEndTest, AnAdventureObjectWithoutARecordGivesTheInventoryNoEntry) {
     HOGItem* key = AddItem(L"item_cup", true);
     script->advItemNames.push_back(L"item_cup");
-    Enter(156);
+    Enter(State::kSearchScene);
     Pulse(0, {});
     Run(520);
     EXPECT_TRUE(key->found);
@@ -169,7 +170,7 @@ TEST_F(SceneEndTest, AnAdventureObjectWithoutARecordGivesTheInventoryNoEntry) {
         script->adventureItems.back()->item = name;
     }
     script->inventory.push_back(script->adventureItems[0].get());
-    Enter(156);
+    Enter(State::kSearchScene);
     Pulse(0, {});
     Run(520);
     ASSERT_EQ(script->inventory.size(), 2u);
@@ -184,7 +185,7 @@ TEST_F(SceneEndTest, TheLogoPulseEndsWithTheLogoHiddenAndTheSceneRulesBack) {
     script->logoItem->AddModifier(
         new MyMarketingLogoScaler(1500, 1, 1.25, 1.25, 1, MakeFoundPulseSteps(), script.get()),
         static_cast<TimeShift*>(nullptr));
-    Enter(156);
+    Enter(State::kSearchScene);
     const int before = script->timeLeft;
     Run(1500);
     EXPECT_TRUE(script->logoAnimating);
@@ -224,7 +225,7 @@ protected:
 
 TEST_F(AnimatedObjectTest, ThreeForwardLoopsPlayEveryCelAndEndOnTheLast) {
     HOGItem* bird = Bird({});
-    Enter(156);
+    Enter(State::kSearchScene);
     Play(bird, 1, 3);
     int wraps = 0, last = 0;
     for (int ms = 0; ms < 1200 && CountModifiers<FrzAnimCycler>(bird); ms += 10) {
@@ -239,7 +240,7 @@ TEST_F(AnimatedObjectTest, ThreeForwardLoopsPlayEveryCelAndEndOnTheLast) {
 
 TEST_F(AnimatedObjectTest, BackwardEndsOnTheFirstCelAndRandomShowsOneCelAtTheEnd) {
     HOGItem* bird = Bird({});
-    Enter(156);
+    Enter(State::kSearchScene);
     Play(bird, 2, 1);
     Frame(10);
     EXPECT_EQ(bird->GetCel(), 4);
@@ -263,7 +264,7 @@ TEST_F(AnimatedObjectTest, BackwardEndsOnTheFirstCelAndRandomShowsOneCelAtTheEnd
 
 TEST_F(AnimatedObjectTest, OneForwardCommandRepeatsForEver) {
     HOGItem* bird = Bird({L"FORWARD"});
-    Enter(156);
+    Enter(State::kSearchScene);
     Play(bird, 1, 1);
     Run(2000);
     EXPECT_EQ(CountModifiers<FrzAnimCycler>(bird), 1);
@@ -272,7 +273,7 @@ TEST_F(AnimatedObjectTest, OneForwardCommandRepeatsForEver) {
 
 TEST_F(AnimatedObjectTest, TheNextCommandChoosesTheCyclerOrHandsOverToTheDelays) {
     HOGItem* bird = Bird({L"FORWARD", L"DELAY", L"BACKWARD_STOP", L"JUMP"});
-    Enter(156);
+    Enter(State::kSearchScene);
     Play(bird, 1, 1);
     Run(360);
     EXPECT_EQ(bird->animIndex, 1);

@@ -9,6 +9,7 @@
 #include "adventure/content/Flights.h"
 #include "adventure/content/GameItems.h"
 #include "adventure/content/GameScalers.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "shell/ApplicationWin32.h"
 #include "shell/InputQueue.h"
@@ -73,7 +74,7 @@ TEST_F(SceneEffectsTest, ACueFiresInTheFrameAfterItsDelayReachedZero) {
     HOGItem* item = AddItem(ts::Point(400, 300));
     item->anims = {Command(L"DELAY", 67, 200), Command(L"FORWARD", 25, 0)};
     script->animCueDelays.push_back({200, 0, 0});
-    Enter(156);
+    Enter(State::kSearchScene);
     Frame(100);
     Frame(100);  // reaches 0 here, fires only in a later frame
     EXPECT_EQ(script->animCueDelays.size(), 1u);
@@ -91,7 +92,7 @@ TEST_F(SceneEffectsTest, ADelayRecordLoopsTheCommandsWithItsPause) {
     item->anims = {Command(L"FORWARD", 25, 0), Command(L"DELAY", 67, 500)};
     item->animIndex = 1;
     script->animCueDelays.push_back({0, 0, 0});
-    Enter(156);
+    Enter(State::kSearchScene);
     std::vector<int> starts, ends;
     bool playing = false;
     for (int t = 0; t < 3000; t += 20) {
@@ -112,7 +113,7 @@ TEST_F(SceneEffectsTest, ACueOnAnItemWithoutCommandsIsDropped) {
     AddItem(ts::Point(400, 300));
     script->animCueDelays.push_back({0, 0, 0});
     script->animCueDelays.push_back({0, 7, 0});  // no such item
-    Enter(156);
+    Enter(State::kSearchScene);
     Frame(20);
     EXPECT_TRUE(script->animCueDelays.empty());
 }
@@ -134,7 +135,7 @@ TEST_F(SceneEffectsTest, ATipWithNothingToPointAtGivesUpAndComesBackFifteenSecon
         script->hogTips->index = 3;
         script->hogTips->tips[3].delayLeft = 100;
         if (!emptyScene) AddItem(ts::Point(300, 300), true);  // a listed item, no coin
-        Enter(156);
+        Enter(State::kSearchScene);
         Frame(100);
         EXPECT_FALSE(script->tutorialTipBusy);
         EXPECT_FALSE(script->tipVisible);
@@ -161,7 +162,7 @@ TEST_F(SceneEffectsTest, ATipWithNothingToPointAtGivesUpAndComesBackFifteenSecon
 TEST_F(SceneEffectsTest, TheJewelSenseSparklesCloseToThePointerOnlyNearAHiddenJewel) {
     script->jewelSenseLevel = 1;
     AddItem(ts::Point(400, 300), true, false, true);
-    Enter(156);
+    Enter(State::kSearchScene);
     PointAt(480, 300);
     Run(500);
     EXPECT_TRUE(script->senseSparkles.empty());
@@ -192,7 +193,7 @@ TEST_F(SceneEffectsTest, WithoutHiddenCoinsTheDragonflyOnlyLogsAtMostEveryThirty
     script->dragonfly = std::make_unique<Actor>();
     script->dragonfly->SetAnimByName(L"dragonfly", 0, 0);
     AddItem(ts::Point(300, 300), true);
-    Enter(156);
+    Enter(State::kSearchScene);
     std::vector<int> logged;
     std::vector<std::wstring> seen = ts::GetLogHistory();
     for (int t = 0; t < 300000; t += 100) {
@@ -231,7 +232,7 @@ TEST_F(SceneEffectsTest, TheTargetGlittersInBurstsWithAPauseBetween) {
     script->advItemParticleFlyTime = 300;
     script->advItemFadeTime = 300;
     script->advGlitterCount = 3;
-    Enter(156);
+    Enter(State::kSearchScene);
     const size_t before = script->flights.size();
     Run(500);
     const size_t firstBurst = script->flights.size() - before;
@@ -250,7 +251,7 @@ TEST_F(SceneEffectsTest, TheTargetGlittersInBurstsWithAPauseBetween) {
 TEST_F(SceneEffectsTest, TheBoardsFreeGoldSparklesGatherAroundThePointer) {
     script->boardHintBusy = true;
     script->sensePointer = ts::Point(400, 300);
-    Enter(186);
+    Enter(State::kBoardPlay);
     Run(400);
     ASSERT_FALSE(script->senseSparkles.empty());
     for (const auto& sparkle : script->senseSparkles) {

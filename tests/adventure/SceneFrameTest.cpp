@@ -5,6 +5,7 @@
 
 #include <map>
 
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "tests/adventure/support/EffectsFixture.h"
 
@@ -28,37 +29,37 @@ private:
 };
 
 TEST_F(EffectsTest, ADelayedRequestFiresAtItsTimeAndIsEnteredTheFrameAfter) {
-    Enter(121);
+    Enter(State::kIdleAfterCredits);
     const int t = gFakeNow;
-    script->SetState(130, 4000);
+    script->SetState(State::kHelpClosedToMenu, 4000);
     Frame(3999 - (gFakeNow - t));
-    EXPECT_EQ(script->GetState(), 121);
+    EXPECT_EQ(script->GetState(), State::kIdleAfterCredits);
     EXPECT_EQ(script->GetDelayDeadline(), t + 4000);
     Frame(1);  // t + 4000: the request fires, the state is not yet entered
-    EXPECT_EQ(script->GetState(), 121);
+    EXPECT_EQ(script->GetState(), State::kIdleAfterCredits);
     EXPECT_EQ(script->GetDelayDeadline(), 0);
     EXPECT_TRUE(script->IsChangePending());
     Frame(20);
-    EXPECT_EQ(script->GetState(), 130);
+    EXPECT_EQ(script->GetState(), State::kHelpClosedToMenu);
 }
 
 TEST_F(EffectsTest, AChildsRequestIsEnteredInTheSameFrame) {
-    Enter(121);
+    Enter(State::kIdleAfterCredits);
     RequestingChild child(script.get(), 140);
     script->AddChild(&child);
     Frame(20);
-    EXPECT_EQ(script->GetState(), 140);
+    EXPECT_EQ(script->GetState(), State::kSunstoneSlotLights);
     script->RemoveChild(&child);
 }
 
 TEST_F(EffectsTest, TheFrameAfterAStateChangeCountsTheTimeOfTheChange) {
     script->timeLeft = 60000;
-    Enter(156);
+    Enter(State::kSearchScene);
     Frame(100);
     EXPECT_EQ(script->timeLeft, 59900);
-    script->SetState(186, 0);
+    script->SetState(State::kBoardPlay, 0);
     Frame(100);  // the change ends the frame: no clock, no stored time
-    EXPECT_EQ(script->GetState(), 186);
+    EXPECT_EQ(script->GetState(), State::kBoardPlay);
     EXPECT_EQ(script->timeLeft, 59900);
     EXPECT_EQ(script->lastFrameTime, gFakeNow - 100);
     Frame(100);
@@ -85,7 +86,7 @@ TEST_F(EffectsTest, RunningOutBelowMinusOneSecondPlaysTheBannerOnceAndRequestsTh
         script->exitDialog = std::make_unique<Actor>();
         script->exitDialogOpen = true;
         // The board runs out on its own clock only after its reset event.
-        script->boardOutcomeA = c.state == 186;
+        script->boardOutcomeA = c.state == State::kBoardPlay;
         Enter(c.state);
         script->exitDialogOpen = false;
         Run(1100, 100);  // down to exactly -1000: nothing yet
@@ -104,7 +105,7 @@ TEST_F(EffectsTest, RunningOutBelowMinusOneSecondPlaysTheBannerOnceAndRequestsTh
         EXPECT_EQ(script->outOfTimeText->GetPosition(), ts::Point(200, 445));
         EXPECT_FALSE(script->coinAnim1->IsVisible());
         EXPECT_EQ(script->selectedMapLocation, -1);
-        if (c.state == 186) {
+        if (c.state == State::kBoardPlay) {
             EXPECT_FALSE(script->exitDialog->IsVisible());
         }
         Run(500, 100);  // lost: the clock stands and nothing plays again
@@ -116,7 +117,7 @@ TEST_F(EffectsTest, RunningOutBelowMinusOneSecondPlaysTheBannerOnceAndRequestsTh
 
 TEST_F(EffectsTest, TheClockTicksOncePerSecondFromFifteenAndNotWhileFrozen) {
     script->timeLeft = 16500;
-    Enter(156);
+    Enter(State::kSearchScene);
     Run(3000, 250);  // 16250 .. 13500: seconds 16, 15, 14, 13
     EXPECT_EQ(SoundCount("Clock_Ticking"), 3);
     EXPECT_EQ(script->lastTickSecond, 13);
@@ -141,7 +142,7 @@ TEST_F(EffectsTest, TenMinutesToNineFiftyNineRollsAllFourDigitsOneCelPerFrame) {
     script->CreateFreezeClock();
     script->hudReady = 15;
     script->clockLastSecond = 600;
-    Enter(156);
+    Enter(State::kSearchScene);
     Actor* digits[4] = {script->clockDigit1.get(), script->clockDigit2.get(), script->clockDigit3.get(),
                         script->clockDigit4.get()};
     Run(800, 100);  // 599200: the new digits
@@ -185,7 +186,7 @@ TEST_P(PieceSequence, RunsItsStepsOnTheTimetable) {
     script->sceneInputLocked = true;
     script->numShards = 2;
     script->timeLeft = 600000;
-    Enter(156);
+    Enter(State::kSearchScene);
     script->pieceStep = 1;
     script->pieceTimer = 536;
     const int t0 = gFakeNow;
@@ -251,7 +252,7 @@ TEST_F(EffectsTest, TheInventoryBarScrollsOneEntryPer110MsUntilTheTopEntryShows)
     script->inventoryRestorePending = true;
     script->inventoryScrolling = true;
     script->inventoryScrollTimer = 110;
-    Enter(156);
+    Enter(State::kSearchScene);
     const int start = script->timeLeft;
     Run(100, 10);
     EXPECT_EQ(script->inventoryTop, 2);
@@ -282,7 +283,7 @@ namespace {
 TEST_F(EffectsTest, FreezeTimeRunsOutIntoTheMeltAndTheClockGoesOn) {
     script->timeLeft = 60000;
     script->CreateFreezeClock();
-    Enter(156);
+    Enter(State::kSearchScene);
     script->freezeActive = true;
     script->freezeTimeRemaining = 250;
     Run(300, 100);  // 250 -> -50: still frozen
@@ -311,7 +312,7 @@ TEST_F(EffectsTest, TheAdventureItemsArrivalAndItsUseEachGiveTheSceneBack) {
     DefineImage("djb_dragonfly", 8, 100, 80);
     script->pieceFlyActor.Set(SceneActor(L"djb_shard"));
     script->pieceGlowActor.Set(SceneActor(L"djb_dragonfly"));
-    Enter(156);
+    Enter(State::kSearchScene);
     // The target waits for the item: the scene cannot end before its use.
     script->advTargetActive = true;
     script->sceneInputLocked = true;
@@ -331,7 +332,7 @@ TEST_F(EffectsTest, TheAdventureItemsArrivalAndItsUseEachGiveTheSceneBack) {
     EXPECT_TRUE(script->pieceFromAdvItem);
     EXPECT_GT(script->pieceStep, 0);
     for (int t = 0; t < 12000 && script->pieceStep != -1; t += 20) Frame(20);
-    EXPECT_EQ(script->GetState(), 156);
+    EXPECT_EQ(script->GetState(), State::kSearchScene);
     EXPECT_EQ(script->pieceStep, -1);
     EXPECT_FALSE(script->pieceFromAdvItem);
     EXPECT_FALSE(script->sceneInputLocked);

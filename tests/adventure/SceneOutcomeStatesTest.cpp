@@ -11,6 +11,7 @@
 
 #include "adventure/content/Flights.h"
 #include "adventure/content/MyButton.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/Fader.h"
 #include "shell/InputEvent.h"
@@ -77,7 +78,7 @@ TEST_F(SceneOutcomeStatesTest, JudgementEarnsTheSceneAwardsUnlessBlockedOrAlread
         script->awards[MinGameScript::kAwardTheJourneyBegins] = c.journeyBefore;
         script->awards[MinGameScript::kAwardEagleEye] = c.eagleBefore;
         script->awards[MinGameScript::kAwardOnTarget] = c.targetBefore;
-        Enter(176);
+        Enter(State::kSceneJudgement);
         EXPECT_EQ(script->awards[MinGameScript::kAwardTheJourneyBegins], c.journey);
         EXPECT_EQ(script->awards[MinGameScript::kAwardEagleEye], c.eagle);
         EXPECT_EQ(script->awards[MinGameScript::kAwardOnTarget], c.target);
@@ -87,13 +88,13 @@ TEST_F(SceneOutcomeStatesTest, JudgementEarnsTheSceneAwardsUnlessBlockedOrAlread
 
 TEST_F(SceneOutcomeStatesTest, JudgementOfALostOrUnfinishedSceneEarnsNothing) {
     script->levelCompleteShown = false;
-    Enter(176);
+    Enter(State::kSceneJudgement);
     EXPECT_EQ(script->awards[MinGameScript::kAwardTheJourneyBegins], 0);
     EXPECT_EQ(script->awards[MinGameScript::kAwardEagleEye], 0);
 }
 
 TEST_F(SceneOutcomeStatesTest, AnUnfinishedLevelFadesToTheMapAndAFinishedOneOffersTheCoins) {
-    Enter(176);
+    Enter(State::kSceneJudgement);
     int delay = 0;
     EXPECT_EQ(Delayed(&delay), 178);
     EXPECT_EQ(delay, 600);
@@ -101,7 +102,7 @@ TEST_F(SceneOutcomeStatesTest, AnUnfinishedLevelFadesToTheMapAndAFinishedOneOffe
 
     script->MakeStateCurrent(0);
     script->itemsLeft = 0;
-    Enter(176);
+    Enter(State::kSceneJudgement);
     EXPECT_EQ(Requested(), 177);
 }
 
@@ -126,7 +127,7 @@ TEST_F(SceneOutcomeStatesTest, TheCoinTooltipShowsOnceAndItsDoneButtonGoesOn) {
     script->CreateToolTip();
     MakeCoinTipSet();
     script->coins = 2;
-    Enter(177);
+    Enter(State::kCoinToolTip);
     EXPECT_TRUE(script->guiTips->flags[2]);
     EXPECT_TRUE(script->tipVisible);
     EXPECT_EQ(script->toolTipPart3->GetText(), L"coins become points");
@@ -163,7 +164,7 @@ TEST_F(SceneOutcomeStatesTest, WithoutTheCoinTooltipTheCoinsFlyAfter50Ms) {
         script->coins = c.coins;
         script->toolTipsEnabled = c.tipsOn;
         script->tipVisible = false;
-        Enter(177);
+        Enter(State::kCoinToolTip);
         int delay = 0;
         EXPECT_EQ(Delayed(&delay), 187) << c.why;
         EXPECT_EQ(delay, 50) << c.why;
@@ -174,7 +175,7 @@ TEST_F(SceneOutcomeStatesTest, WithoutTheCoinTooltipTheCoinsFlyAfter50Ms) {
 
 TEST_F(SceneOutcomeStatesTest, NoCoinsFadeToTheSceneEnd) {
     script->coins = 0;
-    Enter(187);
+    Enter(State::kCoinFlights);
     int delay = 0;
     EXPECT_EQ(Delayed(&delay), 178);
     EXPECT_EQ(delay, 600);
@@ -188,7 +189,7 @@ TEST_F(SceneOutcomeStatesTest, FiveCoinsFlyAsThreeWorth75AndTheFirstLandingEndsT
     script->coinIcon2->SetVisible(true);
     script->coins = 5;
     script->totalScore = 1000;
-    Enter(187);
+    Enter(State::kCoinFlights);
     EXPECT_EQ(script->coins, 0);
     EXPECT_FALSE(script->coinIcon1->Item::IsVisible());
     EXPECT_FALSE(script->coinIcon2->Item::IsVisible());
@@ -221,7 +222,8 @@ TEST_F(SceneOutcomeStatesTest, FiveCoinsFlyAsThreeWorth75AndTheFirstLandingEndsT
 }
 
 TEST_F(SceneOutcomeStatesTest, EveryTeardownReleasesTheCompletionBannerAndTheSceneItems) {
-    for (int state : {178, 180, 182, 175}) {
+    for (int state : {State::kSceneTeardown, State::kSceneToJournalTeardown, State::kSceneTimeOutTeardown,
+                      State::kSearchSceneToBoard}) {
         script->levelCompleteText = std::make_unique<Actor>();
         script->sceneNode->AddChild(script->levelCompleteText.get());
         script->outOfTimeText = std::make_unique<Actor>();
@@ -278,7 +280,8 @@ TEST_F(SceneOutcomeStatesTest, TheWaysOutOfTheSceneGoOn) {
         if (c.delay > 0) {
             EXPECT_EQ(delay, c.delay) << c.state;
         }
-        if (c.state == 157 || c.state == 180 || c.state == 175) {
+        if (c.state == State::kSearchSceneStop || c.state == State::kSceneToJournalTeardown ||
+            c.state == State::kSearchSceneToBoard) {
             EXPECT_EQ(script->selectedMapLocation, -1) << c.state;
         }
         script->MakeStateCurrent(0);
@@ -291,7 +294,7 @@ TEST_F(SceneOutcomeStatesTest, TimeOutStopsTheCoinMeterAndTheAdventureSequence) 
     script->coinAnim2->AddModifier(new Fader(500, std::wstring(), 0, 1, 1), static_cast<TimeShift*>(nullptr));
     script->advFoundStep = 3;
     script->advFoundTimer = 200;
-    Enter(181);
+    Enter(State::kSceneTimeOut);
     EXPECT_FALSE(script->coinAnim2->Item::IsVisible());
     EXPECT_EQ(CountModifiers<Fader>(script->coinAnim2.get()), 0);
     EXPECT_EQ(script->advFoundStep, -1);
@@ -323,7 +326,7 @@ TEST_F(LevelRestartTest, TheClockShowsTheTimeLeft) {
     };
     for (const Case& c : cases) {
         script->timeLeft = c.timeLeft;
-        Enter(183);
+        Enter(State::kLevelRestart);
         EXPECT_EQ(script->clockText1, c.text);
         EXPECT_EQ(script->clockText2, c.text);
         EXPECT_EQ(DigitCels(), c.cels) << c.timeLeft;
@@ -348,7 +351,7 @@ TEST_F(LevelRestartTest, WhatTheLevelGaveIsTakenBack) {
     script->loseShown = true;
     script->shardsFound = 4;
     script->timeLeft = 1000;
-    Enter(183);
+    Enter(State::kLevelRestart);
     EXPECT_EQ(script->jewels, 30);
     EXPECT_EQ(script->levelJewels, 0);
     EXPECT_EQ(script->coins, 0);
@@ -398,7 +401,7 @@ TEST_F(LevelRestartTest, TheAdventureItemsAreThoseOfTheEarlierLevels) {
     script->currentLevel = 3;
     // During level 3: a4 picked up, a2 used.
     script->inventory = {script->adventureItems[2].get(), script->adventureItems[3].get()};
-    Enter(183);
+    Enter(State::kLevelRestart);
     std::vector<int> ids;
     for (const AdvItemRecord* record : script->inventory) ids.push_back(record->id);
     EXPECT_EQ(ids, (std::vector<int>{2, 3}));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "adventure/content/Flights.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/MoveTo.h"
 #include "shell/InputEvent.h"
@@ -90,7 +91,7 @@ TEST_F(ScrollingSceneTest, ACopyAppearsOnlyOnceTheElapsedTimeExceedsItsTime) {
     AddPair(layer, L"item", 200);
     layer.scrollTime = 100;
     layer.scrollDistance = -50;
-    Enter(154);
+    Enter(State::kScrollingScreen);
     Frame(1000);  // elapsed 1000: equal is not enough
     EXPECT_TRUE(layer.spawnedCopies.empty() || layer.spawnedCopies[0].empty());
     EXPECT_EQ(layer.nextSpawnIndex, 0);
@@ -115,7 +116,7 @@ TEST_F(ScrollingSceneTest, ACopyAppearsOnlyOnceTheElapsedTimeExceedsItsTime) {
 TEST_F(ScrollingSceneTest, OneAppearanceTimeIsTakenPerFrame) {
     ScrollingLayerState& layer = AddLayer({100, 200, 300});
     AddPair(layer, L"item", 200);
-    Enter(154);
+    Enter(State::kScrollingScreen);
     Frame(1000);  // all three times have passed
     EXPECT_EQ(layer.spawnedCopies[0].size(), 1u);
     Frame(1);
@@ -131,7 +132,7 @@ TEST_F(ScrollingSceneTest, AFoundPairMakesNoCopiesButItsOldCopiesMoveOn) {
     AddPair(layer, L"scenery", 200, L"", 0, 600);
     layer.scrollTime = 100;
     layer.scrollDistance = -50;
-    Enter(154);
+    Enter(State::kScrollingScreen);
     Frame(101);
     ASSERT_EQ(layer.spawnedCopies.size(), 2u);
     Run(200);
@@ -153,7 +154,7 @@ TEST_F(ScrollingSceneTest, TheClockTicksEachSecondFromFifteenAndRunningOutEndsTh
     ScrollingLayerState& layer = AddLayer({16999});
     AddPair(layer, L"item", 200);
     script->scrollingTimeLeft = 17000;
-    Enter(154);
+    Enter(State::kScrollingScreen);
     Run(17000, 250);
     EXPECT_EQ(SoundCount("Clock_Ticking"), 16);  // 15 .. 0
     ASSERT_GE(sounds.size(), 4u);
@@ -162,9 +163,9 @@ TEST_F(ScrollingSceneTest, TheClockTicksEachSecondFromFifteenAndRunningOutEndsTh
     EXPECT_EQ(script->scrollingTimeLeft, 0);
     // The losing frame visits no layer: 16999 had not passed before it.
     EXPECT_TRUE(layer.spawnedCopies.empty() || layer.spawnedCopies[0].empty());
-    EXPECT_EQ(script->GetState(), 154);
+    EXPECT_EQ(script->GetState(), State::kScrollingScreen);
     Frame(20);
-    EXPECT_EQ(script->GetState(), 155);
+    EXPECT_EQ(script->GetState(), State::kScrollingResult);
 }
 
 TEST_F(ScrollingSceneTest, NothingRunsWhileLostPausedOrWithoutAClock) {
@@ -179,13 +180,13 @@ TEST_F(ScrollingSceneTest, NothingRunsWhileLostPausedOrWithoutAClock) {
         script->pausedByDeactivation = c.paused;
         script->scrollingTimeLeft = c.timeLeft;
         script->scrollingElapsed = 0;
-        Enter(154);
+        Enter(State::kScrollingScreen);
         Run(200);
         EXPECT_EQ(script->scrollingTimeLeft, c.timeLeft);
         EXPECT_EQ(script->scrollingElapsed, 0);
         EXPECT_EQ(script->lastFrameTime, gFakeNow);
         EXPECT_TRUE(layer.spawnedCopies.empty());
-        script->SetState(120, 0);
+        script->SetState(State::kCreditsClosed, 0);
         Frame(1);
     }
 }
@@ -197,7 +198,7 @@ TEST_F(ScrollingSceneTest, AVoiceLineSoundsWhenDueAndTheNextIsScheduled) {
     script->minTimeToNextSound = 1000;
     script->minVariance = 500;
     script->maxVariance = 500;
-    Enter(154);
+    Enter(State::kScrollingScreen);
     Frame(999);
     EXPECT_EQ(SoundCount("Train_Dax_3"), 0);
     Frame(1);
@@ -211,7 +212,7 @@ TEST_F(ScrollingSceneTest, ALongVoiceLineNameIsSentWhole) {
     // smaller buffer of the conversion.
     script->voiceLineEvent = std::wstring(300, L'v');
     script->voiceDue = 10;
-    Enter(154);
+    Enter(State::kScrollingScreen);
     Frame(10);
     ASSERT_FALSE(sounds.empty());
     EXPECT_EQ(sounds.back(), std::string(255, 'v'));
@@ -222,7 +223,7 @@ TEST_F(ScrollingSceneTest, ALongVoiceLineNameIsSentWhole) {
 TEST_F(ScrollingSceneTest, APressFindsAVisibleObjectAndMarksItsPair) {
     ScrollingLayerState& layer = AddLayer();
     AddPair(layer, L"item", 1, L"item", 255);
-    Enter(154);
+    Enter(State::kScrollingScreen);
     Press();
     EXPECT_TRUE(Found(layer.itemPairs[0].first.get()));
     EXPECT_TRUE(Found(layer.itemPairs[0].second.get()));
@@ -231,7 +232,7 @@ TEST_F(ScrollingSceneTest, APressFindsAVisibleObjectAndMarksItsPair) {
 TEST_F(ScrollingSceneTest, AButtonPressReachesTheLayersThroughTheScriptsInput) {
     ScrollingLayerState& layer = AddLayer();
     AddPair(layer, L"item", 200, L"item", 200);
-    Enter(154);
+    Enter(State::kScrollingScreen);
     InputEvent press;
     press.SetType(kEventButtonDown);
     press.SetInt(3, 1);
@@ -262,7 +263,7 @@ TEST_F(ScrollingSceneTest, PressesFollowTheBlockingThresholds) {
         ScrollingLayerState& layer = AddLayer();
         AddPair(layer, L"item", 200, L"item", 200);
         AddPair(layer, c.topFirst, c.topFirstAlpha, c.topSecond, c.topSecondAlpha);
-        Enter(154);
+        Enter(State::kScrollingScreen);
         Press();
         EXPECT_EQ(Found(layer.itemPairs[0].first.get()), c.objectFound);
         EXPECT_TRUE(Untouched(layer.itemPairs[1].first.get()));
@@ -279,7 +280,7 @@ TEST_F(ScrollingSceneTest, ACopyOfSceneryBlocksOnlyAbove180) {
         AddCopy(layer, object, L"item", 200);
         const size_t scenery = AddPair(layer, L"scenery", 0);
         AddCopy(layer, scenery, L"scenery", alpha);
-        Enter(154);
+        Enter(State::kScrollingScreen);
         Press();
         EXPECT_EQ(Found(layer.spawnedCopies[object][0].get()), alpha == 180);
     }
@@ -291,7 +292,7 @@ TEST_F(ScrollingSceneTest, OneFindPerUntimedLayerAndOnePerLayerOfAPress) {
     ScrollingLayerState& upper = AddLayer();
     AddPair(upper, L"item", 200, L"item", 200);
     AddPair(upper, L"item", 200, L"item", 200);
-    Enter(154);
+    Enter(State::kScrollingScreen);
     Press();
     EXPECT_TRUE(Found(upper.itemPairs[1].first.get()));  // topmost
     EXPECT_TRUE(Untouched(upper.itemPairs[0].first.get()));
@@ -306,7 +307,7 @@ TEST_F(ScrollingSceneTest, ATimedPairFoundThroughACopyMarksEveryCopyAndTheSearch
     SSSItem* near = AddCopy(layer, a, L"item", 200);
     const size_t b = AddPair(layer, L"item", 0);
     SSSItem* other = AddCopy(layer, b, L"item", 200);
-    Enter(154);
+    Enter(State::kScrollingScreen);
     Press();
     EXPECT_TRUE(Found(layer.itemPairs[a].first.get()));
     EXPECT_TRUE(Found(near));
@@ -325,7 +326,7 @@ TEST_F(ScrollingSceneTest, ATimedPairFoundThroughItsFirstItemTakesItsCopiesWithI
     const size_t a = AddPair(layer, L"item", 200);
     SSSItem* early = AddCopy(layer, a, L"item", 200, 400);
     SSSItem* late = AddCopy(layer, a, L"item", 200, 600);
-    Enter(154);
+    Enter(State::kScrollingScreen);
     Press();
     EXPECT_TRUE(Found(layer.itemPairs[a].first.get()));
     EXPECT_TRUE(Found(early));
@@ -341,9 +342,9 @@ TEST_F(ScrollingSceneTest, AFoundObjectStaysHiddenWhenTheBandGoesRound) {
     ScrollingLayerState& layer = AddLayer();
     AddPair(layer, L"item", 200, L"item", 200, 100);
     AddPair(layer, L"item", 200, L"item", 200, 300);  // right edge 320 = R
-    Enter(154);
+    Enter(State::kScrollingScreen);
     script->scrollDialogOpen = true;
-    script->ClickSearchSceneBlock(154, 2022);
+    script->ClickSearchSceneBlock(State::kScrollingScreen, ClickId::kScrollingStart);
     const int duration = 320 * 50 / 2;
     Press(102, 102);
     ASSERT_EQ(script->scrollingFound, 1);
@@ -359,7 +360,7 @@ TEST_F(ScrollingSceneTest, ASecondItemStillInPlayIsFoundAfterItsFirst) {
     ScrollingLayerState& layer = AddLayer();
     AddPair(layer, L"item", 200, L"item", 200);
     layer.itemPairs[0].first->flags[SSSItem::kFoundFlag] = true;
-    Enter(154);
+    Enter(State::kScrollingScreen);
     Press();
     EXPECT_TRUE(Found(layer.itemPairs[0].second.get()));
     EXPECT_TRUE(layer.itemPairs[0].first->flags[SSSItem::kCollectedFlag]);
@@ -372,12 +373,12 @@ TEST_F(ScrollingSceneTest, ASecondItemStillInPlayIsFoundAfterItsFirst) {
 TEST_F(ScrollingSceneTest, PressesDoNothingWhileTheDialogIsUpOrInAnotherState) {
     ScrollingLayerState& layer = AddLayer();
     AddPair(layer, L"item", 200, L"item", 200);
-    Enter(154);
+    Enter(State::kScrollingScreen);
     script->scrollDialogOpen = true;
     Press();
     EXPECT_TRUE(Untouched(layer.itemPairs[0].first.get()));
     script->scrollDialogOpen = false;
-    Enter(156);
+    Enter(State::kSearchScene);
     Press();
     EXPECT_TRUE(Untouched(layer.itemPairs[0].first.get()));
 }
@@ -388,10 +389,10 @@ TEST_F(ScrollingSceneTest, AnUntimedLayerRunsAsABandOfTwoCopiesRApart) {
     ScrollingLayerState& layer = AddLayer();
     AddPair(layer, L"scenery", 200, L"scenery", 200, 100);
     AddPair(layer, L"item", 200, L"item", 200, 310);  // right edge 330 = R
-    Enter(154);
+    Enter(State::kScrollingScreen);
     script->scrollDialogOpen = true;
     script->loseShown = true;
-    script->ClickSearchSceneBlock(154, 2022);
+    script->ClickSearchSceneBlock(State::kScrollingScreen, ClickId::kScrollingStart);
     EXPECT_FALSE(script->scrollDialogOpen);
     EXPECT_FALSE(script->loseShown);
     const int r = 330;
@@ -418,8 +419,8 @@ TEST_F(ScrollingSceneTest, ATimedLayerEntersWithItsLeftEdgeAt810) {
     AddPair(layer, L"scenery", 200, L"", 0, 100);
     AddPair(layer, L"item", 200, L"", 0, 300);
     layer.itemPairs[1].first->SetSurface(MakeSurface(50, kItemSize, 200));  // R = 350
-    Enter(154);
-    script->ClickSearchSceneBlock(154, 2022);
+    Enter(State::kScrollingScreen);
+    script->ClickSearchSceneBlock(State::kScrollingScreen, ClickId::kScrollingStart);
     EXPECT_EQ(layer.itemPairs[0].first->GetPosition(), ts::Point(810, 100));
     EXPECT_EQ(layer.itemPairs[1].first->GetPosition(), ts::Point(1010, 100));
     EXPECT_EQ(layer.itemPairs[1].first->homePoint, ts::Point(1010, 100));
@@ -433,8 +434,8 @@ TEST_F(ScrollingSceneTest, SpeedsBelowOneThousandthAreClampedRatherThanDividedBy
     layer.speedMin = 0.0004f;
     layer.speedMax = 0.0009f;
     AddPair(layer, L"item", 200, L"item", 200, 0);  // R = 20
-    Enter(154);
-    script->ClickSearchSceneBlock(154, 2022);
+    Enter(State::kScrollingScreen);
+    script->ClickSearchSceneBlock(State::kScrollingScreen, ClickId::kScrollingStart);
     auto* mover = FindModifierOf<SSSMoveTo>(layer.itemPairs[0].first.get());
     ASSERT_NE(mover, nullptr);
     EXPECT_EQ(mover->GetDuration(), 20 * 50 * 1000);  // D clamped to 1

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "adventure/content/MyButton.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "tests/adventure/support/SearchSceneFixture.h"
 #include "tests/scene/ResTestSupport.h"
 
@@ -55,8 +56,8 @@ TEST_F(ScrollingStartTest, TheScreenIsClippedToTheVehiclesWindow) {
         script->MakeStateCurrent(0);
         script->scrollingScreenScriptItem.SetClipChildren(false);
         Record().isScrollingLocked = c.vehicle;
-        EnterScene(161);  // the screen released, as between two rides
-        EnterScene(154);
+        EnterScene(State::kScrollingRetry);  // the screen released, as between two rides
+        EnterScene(State::kScrollingScreen);
         EXPECT_EQ(script->scrollingScreenScriptItem.GetClipRect(), c.clip);
         EXPECT_TRUE(script->scrollingScreenScriptItem.GetClipChildren());
     }
@@ -67,7 +68,7 @@ TEST_F(ScrollingStartTest, TheStripExtentRunsOnAcrossLayersAndPlacesTheTimedLaye
     // leftmost item stands at x 40.
     ScrollingLayerState& band = Layer({300, 1500}, 200, false);
     ScrollingLayerState& timed = Layer({40, 90}, 10, true);
-    EnterScene(154);
+    EnterScene(State::kScrollingScreen);
     ASSERT_EQ(script->scrollingLayers.size(), 2u);
     EXPECT_EQ(timed.scrollDistance, -810 - 1700 + 40);  // -2470
     EXPECT_EQ(timed.itemPairs[0].first->GetPosition(), ts::Point(40 + 770, 100));
@@ -84,7 +85,7 @@ TEST_F(ScrollingStartTest, TheStripExtentRunsOnAcrossLayersAndPlacesTheTimedLaye
 
     // The start click recomputes the timed layer's step from where it now
     // stands: its left edge is at 810, so the step is minus its right edge.
-    script->ClickSearchSceneBlock(154, 2022);
+    script->ClickSearchSceneBlock(State::kScrollingScreen, ClickId::kScrollingStart);
     const int right = 860 + 10;
     EXPECT_EQ(timed.scrollDistance, -810 - right + 810);
     EXPECT_EQ(timed.itemPairs[0].first->GetPosition(), ts::Point(810, 100));
@@ -94,7 +95,7 @@ TEST_F(ScrollingStartTest, TheStripExtentRunsOnAcrossLayersAndPlacesTheTimedLaye
 TEST_F(ScrollingStartTest, AnUntimedLayerAfterATimedOneTakesTheExtentOfBoth) {
     Layer({600}, 100, true);
     ScrollingLayerState& band = Layer({20}, 30, false);
-    EnterScene(154);
+    EnterScene(State::kScrollingScreen);
     // The timed layer's item (600 + 100) is the widest reach; the band's
     // item does not pass it.
     EXPECT_EQ(band.itemPairs[0].second->GetPosition(), ts::Point(20 + 700, 100));
@@ -103,7 +104,7 @@ TEST_F(ScrollingStartTest, AnUntimedLayerAfterATimedOneTakesTheExtentOfBoth) {
 TEST_F(ScrollingStartTest, TheStartSetsTheClockTheDialogAndTheSounds) {
     Layer({10}, 20, false);
     script->scrollingFound = 7;
-    EnterScene(154);
+    EnterScene(State::kScrollingScreen);
     EXPECT_EQ(script->scrollingTimeLeft, 90000);
     EXPECT_EQ(script->scrollingElapsed, 0);
     EXPECT_EQ(script->scrollingFound, 0);
@@ -144,12 +145,12 @@ TEST_F(ScrollingStartTest, TheStartSetsTheClockTheDialogAndTheSounds) {
 
 TEST_F(ScrollingStartTest, TheClockWaitsForTheStartDialogsOk) {
     Layer({10}, 20, true);
-    EnterScene(154);
+    EnterScene(State::kScrollingScreen);
     script->UpdateScrollingScene(1000);
     script->UpdateScrollingScene(6000);
     EXPECT_EQ(script->scrollingTimeLeft, 90000);
     EXPECT_EQ(script->scrollingElapsed, 0) << "no copy may appear behind the dialog";
-    script->ClickSearchSceneBlock(154, 2022);
+    script->ClickSearchSceneBlock(State::kScrollingScreen, ClickId::kScrollingStart);
     script->UpdateScrollingScene(7000);
     EXPECT_EQ(script->scrollingTimeLeft, 89000);
     EXPECT_EQ(script->scrollingElapsed, 1000);
@@ -157,12 +158,12 @@ TEST_F(ScrollingStartTest, TheClockWaitsForTheStartDialogsOk) {
 
 TEST_F(ScrollingStartTest, AScreenWithoutLayersGoesStraightToTheShortRelease) {
     restest::LogWatch log;
-    EnterScene(154);
+    EnterScene(State::kScrollingScreen);
     EXPECT_EQ(log.Count(L"Error - no items on this scrolling search screen - transferring back to map"), 1);
     EXPECT_EQ(Requested(), 198);
     // The rest ran: the dialog stands.
     EXPECT_NE(script->dialogItem6.Get(), nullptr);
-    EnterScene(198);
+    EnterScene(State::kScrollingRelease);
     EXPECT_TRUE(script->mapRevealPending);
     EXPECT_EQ(script->dialogItem6.Get(), nullptr);
     EXPECT_EQ(script->scrollingScreenScriptItem.GetParent(), nullptr);
@@ -187,13 +188,13 @@ TEST_F(ScrollingStartTest, ANumberIsWrittenIntoASettingsTextByHandAndNothingElse
     // A "%s" or "%n" in the dialog's settings texts shows as it is.
     Layer({10}, 20, false);
     script->guiString8Pre = L"Spot %s%n %d ";
-    EnterScene(154);
+    EnterScene(State::kScrollingScreen);
     EXPECT_EQ(Text(script->dialogItem3)->GetText(), L"Spot %s%n 12 Curios!");
     script->MakeStateCurrent(0);
     script->guiString5Pre = L"%n%s ";
     script->guiString6Pre = L"%s %d ";
     script->scrollingFound = 3;
-    EnterScene(155);
+    EnterScene(State::kScrollingResult);
     EXPECT_EQ(Text(script->dialogItem3)->GetText(), L"%n%s 3 Curios.");
     EXPECT_EQ(Text(script->dialogItem2)->GetText(), L"%s 20 Curio counts.");
 }
@@ -216,12 +217,12 @@ TEST_F(ScrollingStartTest, TheResultIsPassedAtTwentyFindsWhateverTheNumberToFind
     for (const ResultCase& c : cases) {
         SCOPED_TRACE(c.found);
         script->MakeStateCurrent(0);
-        EnterScene(161);
-        EnterScene(154);
-        script->ClickSearchSceneBlock(154, 2022);
+        EnterScene(State::kScrollingRetry);
+        EnterScene(State::kScrollingScreen);
+        script->ClickSearchSceneBlock(State::kScrollingScreen, ClickId::kScrollingStart);
         script->scrollingFound = c.found;
         adventuretest::SoundRecorder recorder;
-        EnterScene(155);
+        EnterScene(State::kScrollingResult);
         EXPECT_EQ(Text(script->dialogItem3)->GetText(), c.title);
         EXPECT_EQ(Text(script->dialogItem2)->GetText(), c.body);
         Actor* ok = Part(script->dialogItem6);
@@ -256,10 +257,10 @@ TEST_F(ScrollingStartTest, TheResultIsPassedAtTwentyFindsWhateverTheNumberToFind
 
 TEST_F(ScrollingStartTest, TheResultFreezesTheStrip) {
     ScrollingLayerState& band = Layer({10}, 20, false);
-    EnterScene(154);
-    script->ClickSearchSceneBlock(154, 2022);
+    EnterScene(State::kScrollingScreen);
+    script->ClickSearchSceneBlock(State::kScrollingScreen, ClickId::kScrollingStart);
     ASSERT_FALSE(band.itemPairs[0].first->GetModifiers().empty());
-    EnterScene(155);
+    EnterScene(State::kScrollingResult);
     EXPECT_TRUE(band.itemPairs[0].first->GetModifiers().empty());
     EXPECT_TRUE(band.itemPairs[0].second->GetModifiers().empty());
 }
@@ -267,8 +268,8 @@ TEST_F(ScrollingStartTest, TheResultFreezesTheStrip) {
 TEST_F(ScrollingStartTest, ARetryPutsEveryItemBackAndBuildsTheScreenAgain) {
     ScrollingLayerState& timed = Layer({40, 90}, 10, true);
     ScrollingLayerState& band = Layer({300}, 50, false);
-    EnterScene(154);
-    script->ClickSearchSceneBlock(154, 2022);
+    EnterScene(State::kScrollingScreen);
+    script->ClickSearchSceneBlock(State::kScrollingScreen, ClickId::kScrollingStart);
     const ts::Point timedHome = timed.itemPairs[0].first->homePoint;
     // Part of the screen played: copies out, items moved and found.
     script->scrollingElapsed = 6000;
@@ -280,14 +281,14 @@ TEST_F(ScrollingStartTest, ARetryPutsEveryItemBackAndBuildsTheScreenAgain) {
     band.itemPairs[0].second->flags[SSSItem::kCollectedFlag] = true;
     band.itemPairs[0].second->SetPosition(ts::Point(999, 100));
     script->scrollingFound = 4;
-    EnterScene(155);
-    script->ClickSearchSceneBlock(155, 2107);
+    EnterScene(State::kScrollingResult);
+    script->ClickSearchSceneBlock(State::kScrollingResult, ClickId::kScrollingRetry);
     int delay = 0;
     EXPECT_EQ(Delayed(&delay), 161);
     EXPECT_EQ(delay, 600);
 
     script->MakeStateCurrent(0);
-    EnterScene(161);
+    EnterScene(State::kScrollingRetry);
     EXPECT_EQ(Delayed(&delay), 154);
     EXPECT_EQ(delay, 50);
     EXPECT_TRUE(timed.spawnedCopies.empty());
@@ -302,7 +303,7 @@ TEST_F(ScrollingStartTest, ARetryPutsEveryItemBackAndBuildsTheScreenAgain) {
     for (const auto& part : script->scrollingDialogParts) EXPECT_EQ(part, nullptr);
     EXPECT_EQ(script->scrollingScreenScriptItem.GetParent(), nullptr);
 
-    EnterScene(154);
+    EnterScene(State::kScrollingScreen);
     EXPECT_EQ(script->scrollingLayers.size(), 2u);
     // The timed layer's items (at 810 and 860, 10 wide) set the extent.
     EXPECT_EQ(band.itemPairs[0].second->GetPosition(), ts::Point(300 + 870, 100));
@@ -312,24 +313,24 @@ TEST_F(ScrollingStartTest, ARetryPutsEveryItemBackAndBuildsTheScreenAgain) {
 TEST_F(ScrollingStartTest, TheMapButtonLeavesNoRevealAndTheResultsWayOutAsksForIt) {
     Layer({10}, 20, false);
     script->mapRevealPending = true;
-    EnterScene(154);
-    script->ClickSearchSceneBlock(154, 2088);
+    EnterScene(State::kScrollingScreen);
+    script->ClickSearchSceneBlock(State::kScrollingScreen, ClickId::kMap);
     EXPECT_EQ(Requested(), 162);
-    EnterScene(162);
-    EnterScene(160);
+    EnterScene(State::kScrollingToMap);
+    EnterScene(State::kScrollingToMapTeardown);
     EXPECT_FALSE(script->mapRevealPending);
     EXPECT_EQ(Delayed(), 136);
 
     // OK after the result: 163, then the short release asks for the reveal.
     script->MakeStateCurrent(0);
     ScrollingLayerState& band = Layer({10}, 20, false);
-    EnterScene(154);
-    script->ClickSearchSceneBlock(154, 2022);
+    EnterScene(State::kScrollingScreen);
+    script->ClickSearchSceneBlock(State::kScrollingScreen, ClickId::kScrollingStart);
     band.itemPairs[0].first->SetPosition(ts::Point(-5, 100));
     band.itemPairs[0].first->flags[SSSItem::kFoundFlag] = true;
-    EnterScene(155);
-    EnterScene(163);
-    EnterScene(198);
+    EnterScene(State::kScrollingResult);
+    EnterScene(State::kScrollingDone);
+    EnterScene(State::kScrollingRelease);
     EXPECT_TRUE(script->mapRevealPending);
     EXPECT_EQ(Delayed(), 136);
     // Items stay where they stopped, marks kept, off the screen.

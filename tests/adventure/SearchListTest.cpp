@@ -8,6 +8,7 @@
 
 #include "adventure/content/GameCyclers.h"
 #include "adventure/content/MyButton.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/ResourceManager.h"
 #include "tests/adventure/support/EffectsFixture.h"
@@ -212,7 +213,8 @@ TEST_F(SearchListTest, ClearingTheListHidesTheDisplayAndKeepsTheStrokesForTheNex
 // Every way out of a search scene clears its list: the next scene's list
 // starts empty, with none of this one's lines or strokes.
 TEST_F(SearchListTest, LeavingASearchSceneClearsItsList) {
-    for (int state : {175, 178, 180, 182, 214}) {
+    for (int state : {State::kSearchSceneToBoard, State::kSceneTeardown, State::kSceneToJournalTeardown,
+                      State::kSceneTimeOutTeardown, State::kQuitSceneToMenu}) {
         script->sceneItems.clear();
         Entry(L"cup", true);
         Entry(L"rope");
@@ -253,7 +255,7 @@ TEST_F(SearchListTest, RectanglesOverlapWithTheirEdgesIncluded) {
 }
 
 TEST_F(SearchListTest, EachScrollingFindCountsAndTheLastOneWinsTheScene) {
-    Enter(154);
+    Enter(State::kScrollingScreen);
     script->scrollingScreenId = 8003;
     script->scrollingToFind = 2;
     Actor* item = SceneActor(L"item_sparkle", ts::Point(400, 300));
@@ -268,14 +270,14 @@ TEST_F(SearchListTest, EachScrollingFindCountsAndTheLastOneWinsTheScene) {
     EXPECT_EQ(sparkle->GetPosition(), ts::Point(400 + 4 - 90, 300 + 4 - 108));
     EXPECT_EQ(sparkle->GetPriority(), 3800);
     EXPECT_NE(FindModifierOf<myCycler>(sparkle), nullptr);
-    EXPECT_NE(script->GetNextState(), 155);
+    EXPECT_NE(script->GetNextState(), State::kScrollingResult);
 
     sounds.clear();
     script->CountScrollingFind(item);
     gResourceManager->GetString(ratio, L"_SSS_TO_FIND_", L"");
     EXPECT_EQ(ratio, L"2/2");
     EXPECT_EQ(sounds, (std::vector<std::string>{"Item_Discovered", "Stop Music", "Stop Environments", "Win_Sting_2"}));
-    EXPECT_EQ(script->GetNextState(), 155);
+    EXPECT_EQ(script->GetNextState(), State::kScrollingResult);
     // Its sparkle still plays.
     EXPECT_EQ(script->flights.size(), 2u);
 }

@@ -5,6 +5,7 @@
 
 #include "adventure/content/Flights.h"
 #include "adventure/content/FreezeCyclers.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/ClockHandler.h"
 #include "scene/Fader.h"
@@ -38,26 +39,26 @@ protected:
 };
 
 TEST_F(SearchSceneClicks, LeavingWithFiveCoinsTurnsThreeIntoOneHint) {
-    for (int clickId : {2010, 2088, 2009}) {
+    for (int clickId : {ClickId::kMenu, ClickId::kMap, ClickId::kJournal}) {
         SCOPED_TRACE(clickId);
         script->coins = 5;
         script->hints = 1;
         script->awards[MinGameScript::kAwardYoureSpecial] = 0;
         script->coinAnim1->SetVisible(true);
-        Enter(156);
+        Enter(State::kSearchScene);
         Click(clickId);
         EXPECT_EQ(script->coins, 2);
         EXPECT_EQ(script->hints, 2);
         EXPECT_EQ(script->awards[MinGameScript::kAwardYoureSpecial], 1);
         EXPECT_FALSE(script->coinAnim1->IsVisible());
         EXPECT_FALSE(script->coinIcon1->IsVisible());
-        EXPECT_EQ(Requested(), clickId == 2010 ? 212 : clickId == 2088 ? 176 : 179);
+        EXPECT_EQ(Requested(), clickId == ClickId::kMenu ? 212 : clickId == ClickId::kMap ? 176 : 179);
     }
     // The award is earned once: a reported award stays reported.
     script->coins = 3;
     script->awards[MinGameScript::kAwardYoureSpecial] = 2;
-    Enter(156);
-    Click(2009);
+    Enter(State::kSearchScene);
+    Click(ClickId::kJournal);
     EXPECT_EQ(script->awards[MinGameScript::kAwardYoureSpecial], 2);
     EXPECT_EQ(script->coins, 0);
 }
@@ -72,8 +73,8 @@ TEST_F(SearchSceneClicks, CoinsBelowThreeShowTheirIcons) {
         script->hints = 0;
         script->coinIcon1->SetVisible(false);
         script->coinIcon2->SetVisible(true);
-        Enter(156);
-        Click(2088);
+        Enter(State::kSearchScene);
+        Click(ClickId::kMap);
         EXPECT_EQ(script->coins, c.coins);
         EXPECT_EQ(script->hints, 0);
         EXPECT_EQ(script->coinIcon1->IsVisible(), c.icon1);
@@ -83,15 +84,15 @@ TEST_F(SearchSceneClicks, CoinsBelowThreeShowTheirIcons) {
 
 TEST_F(SearchSceneClicks, TwoFreezeClicksFreezeAndThaw) {
     script->freezeTimeRemaining = 5000;
-    Enter(156);
-    Click(2050);
+    Enter(State::kSearchScene);
+    Click(ClickId::kFreezeClock);
     EXPECT_TRUE(script->freezeActive);
     EXPECT_EQ(SoundCount("Freezing_Clock"), 1);
     EXPECT_TRUE(script->frozenClockAnim1->IsVisible());
     EXPECT_EQ(CountModifiers<FrzFreezeCycler>(script->frozenClockAnim1.get()), 1);
     EXPECT_EQ(CountModifiers<FrzSwitchFreezeCycler>(script->freezeButtonOverlay1.get()), 1);
     EXPECT_EQ(CountModifiers<FrzFrameFreezeCycler>(script->freezeBars1.get()), 1);
-    Click(2050);
+    Click(ClickId::kFreezeClock);
     EXPECT_FALSE(script->freezeActive);
     EXPECT_EQ(SoundCount("Reverse_Freezing"), 1);
     EXPECT_FALSE(script->frozenClockAnim1->IsVisible());
@@ -102,21 +103,21 @@ TEST_F(SearchSceneClicks, TwoFreezeClicksFreezeAndThaw) {
 
 TEST_F(SearchSceneClicks, AFreezeClickWithoutFreezeTimeChangesNothing) {
     script->freezeTimeRemaining = 0;
-    Enter(156);
-    Click(2050);
+    Enter(State::kSearchScene);
+    Click(ClickId::kFreezeClock);
     EXPECT_FALSE(script->freezeActive);
     EXPECT_EQ(SoundCount("Freezing_Clock"), 0);
 }
 
 TEST_F(SearchSceneClicks, TheHeldObjectButtonSwapsObjectAndPointer) {
     script->heldObjectActor = std::make_unique<Actor>();
-    Enter(156);
-    Click(2089);
+    Enter(State::kSearchScene);
+    Click(ClickId::kHeldObject);
     EXPECT_TRUE(script->holdingObject);
     EXPECT_TRUE(script->heldObjectActor->IsVisible());
     EXPECT_FALSE(script->cursor.Item::IsVisible());
     EXPECT_EQ(script->cursor.GetAlpha(), 0);
-    Click(2089);
+    Click(ClickId::kHeldObject);
     EXPECT_FALSE(script->holdingObject);
     EXPECT_FALSE(script->heldObjectActor->IsVisible());
     EXPECT_TRUE(script->cursor.IsVisible());
@@ -125,24 +126,24 @@ TEST_F(SearchSceneClicks, TheHeldObjectButtonSwapsObjectAndPointer) {
 
 TEST_F(SearchSceneClicks, AHintIsSpentOnlyWhenSomethingCanBeHinted) {
     script->hints = 2;
-    Enter(156);
-    Click(2012);
+    Enter(State::kSearchScene);
+    Click(ClickId::kHint);
     EXPECT_EQ(script->hints, 1);
     // A scene whose only entry left is a coin: nothing to point at.
     script->sceneItems.back()->isCoin = true;
     script->advTargetActive = true;  // keeps the scene in play
-    Click(2012);
+    Click(ClickId::kHint);
     EXPECT_EQ(script->hints, 1);
     // The location's free dragonfly can be hinted.
     script->levelItems.push_back(std::make_unique<LevelItemsRecord>());
     script->levelItems.back()->locationId = script->locationId;
     script->levelItems.back()->hasDragonFly = true;
-    Click(2012);
+    Click(ClickId::kHint);
     EXPECT_EQ(script->hints, 0);
     // Not once the level is complete.
     script->hints = 1;
     script->levelCompleteShown = true;
-    Click(2012);
+    Click(ClickId::kHint);
     EXPECT_EQ(script->hints, 1);
 }
 
@@ -159,8 +160,8 @@ TEST_F(SearchSceneClicks, TheSceneIgnoresItsButtonsBelowTwoSecondsOrWhileLocked)
         script->sceneInputLocked = c.locked;
         script->logoAnimating = c.logo;
         script->coins = 4;
-        Enter(156);
-        Click(2088);
+        Enter(State::kSearchScene);
+        Click(ClickId::kMap);
         EXPECT_EQ(Requested(), c.acts ? 176 : -1);
         EXPECT_EQ(script->coins, c.acts ? 1 : 4);
     }
@@ -169,8 +170,8 @@ TEST_F(SearchSceneClicks, TheSceneIgnoresItsButtonsBelowTwoSecondsOrWhileLocked)
 TEST_F(SearchSceneClicks, TheMenuButtonHidesAndDetachesTheRunningFlights) {
     Actor* flight = script->AddEffectActor(L"gui_coin", 100, ts::Point(5, 5));
     flight->AddModifier(new Fader(1000, L"", 0, 1, 1), static_cast<TimeShift*>(nullptr));
-    Enter(156);
-    Click(2010);
+    Enter(State::kSearchScene);
+    Click(ClickId::kMenu);
     EXPECT_TRUE(flight->GetModifiers().empty());
     EXPECT_FALSE(flight->IsVisible());
     EXPECT_EQ(flight->GetParent(), nullptr);
@@ -221,10 +222,10 @@ protected:
 
 TEST_F(ScrollingDialogClicks, OkWithNothingFoundGoesStraightOn) {
     script->scrollingFound = 0;
-    Enter(155);
-    Click(2030);
+    Enter(State::kScrollingResult);
+    Click(ClickId::kScrollingOk);
     ExpectDialogClosing();
-    EXPECT_EQ(script->GetNextState(), 163);
+    EXPECT_EQ(script->GetNextState(), State::kScrollingDone);
     EXPECT_TRUE(script->flights.empty());
 }
 
@@ -238,8 +239,8 @@ TEST_F(ScrollingDialogClicks, OkWithFindsFliesTheJewelsFromTheirPlace) {
         script->scrollingFound = c.found;
         script->scrollDialogOpen = true;
         sounds.clear();
-        Enter(155);
-        Click(2030);
+        Enter(State::kScrollingResult);
+        Click(ClickId::kScrollingOk);
         EXPECT_FALSE(script->scrollDialogOpen);
         ASSERT_EQ(script->flights.size(), 1u);
         const Item* token = script->flights[0].get();
@@ -251,19 +252,19 @@ TEST_F(ScrollingDialogClicks, OkWithFindsFliesTheJewelsFromTheirPlace) {
         EXPECT_EQ(flight->GetDuration(), 600);
         EXPECT_EQ(flight->GetDestination(), ts::Point(69, 435));
         EXPECT_EQ(SoundCount("Fly_to"), 1);
-        EXPECT_EQ(script->GetState(), 155);
+        EXPECT_EQ(script->GetState(), State::kScrollingResult);
     }
 }
 
 TEST_F(ScrollingDialogClicks, RetryFadesToBlackAndComesBackLater) {
-    Enter(155);
+    Enter(State::kScrollingResult);
     const int now = gFakeNow;
-    Click(2107);
+    Click(ClickId::kScrollingRetry);
     ExpectDialogClosing();
     EXPECT_TRUE(script->blackOverlay->Item::IsVisible());
     EXPECT_EQ(script->blackOverlay->GetAlpha(), 0);
     ASSERT_NE(FindModifierOf<Fader>(script->blackOverlay.get()), nullptr);
-    EXPECT_EQ(script->GetDelayedState(), 161);
+    EXPECT_EQ(script->GetDelayedState(), State::kScrollingRetry);
     EXPECT_EQ(script->GetDelayDeadline(), now + 600);
 }
 
@@ -277,10 +278,10 @@ TEST_F(ScrollingDialogClicks, TheScrollingScenesButtonsLeaveOrPause) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.clickId);
         script->arrivedFromScrolling = true;
-        Enter(154);
+        Enter(State::kScrollingScreen);
         Click(c.clickId);
         EXPECT_EQ(script->GetNextState(), c.state);
-        if (c.clickId == 2010) {
+        if (c.clickId == ClickId::kMenu) {
             EXPECT_EQ(clock->GetPauseCount(), 1);
             EXPECT_EQ(script->stateBeforePause, 154);
             EXPECT_TRUE(script->arrivedFromScrolling);
@@ -294,8 +295,8 @@ TEST_F(ScrollingDialogClicks, TheScrollingScenesButtonsLeaveOrPause) {
 TEST_F(ScrollingDialogClicks, StartClosesTheDialogAndStartsTheClock) {
     script->scrollDialogOpen = true;
     script->loseShown = true;
-    Enter(154);
-    Click(2022);
+    Enter(State::kScrollingScreen);
+    Click(ClickId::kScrollingStart);
     ExpectDialogClosing();
     EXPECT_FALSE(script->scrollDialogOpen);
     EXPECT_FALSE(script->loseShown);

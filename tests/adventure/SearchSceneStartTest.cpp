@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "adventure/content/GameScalers.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "scene/ItemLeakDetector.h"
 #include "tests/adventure/support/SearchSceneFixture.h"
 #include "tests/scene/ResTestSupport.h"
@@ -51,7 +52,8 @@ TEST_F(SearchSceneTest, EveryStateOfBothChainsAndTheWaysOutRequestsItsSuccessorO
             EXPECT_EQ(fader->GetDuration(), 600);
             EXPECT_TRUE(script->blackOverlay->Item::IsVisible());
             EXPECT_EQ(script->blackOverlay->GetAlpha(), 0);
-        } else if (row.state == 159 || row.state == 160 || row.state == 198) {
+        } else if (row.state == State::kScrollingToJournalTeardown || row.state == State::kScrollingToMapTeardown ||
+                   row.state == State::kScrollingRelease) {
             // The cover fades back out, its visibility kept.
             ASSERT_NE(fader, nullptr);
             EXPECT_EQ(fader->GetEndAlpha(), 0);
@@ -70,8 +72,8 @@ TEST_F(SearchSceneTest, LeavingTheMapReleasesEveryMapItemAndKeepsWhereTheMapStoo
     ItemLeakDetector::Initialize();
     AddRecord(kMonkey, 1);
     script->itemsLeft = 1;
-    script->MakeStateCurrent(136);
-    script->EnterMapState(136);
+    script->MakeStateCurrent(State::kMap);
+    script->EnterMapState(State::kMap);
     ASSERT_NE(script->mapActor, nullptr);
     ASSERT_FALSE(script->mapItems.empty());
     script->mapActor->SetPosition(ts::Point(-123, -45));
@@ -94,7 +96,7 @@ TEST_F(SearchSceneTest, LeavingTheMapReleasesEveryMapItemAndKeepsWhereTheMapStoo
     ASSERT_GE(links.size(), 6u + 5u * script->mapItems.size());
     const size_t alive = ItemLeakDetector::GetLiveCount();
 
-    EnterScene(173);
+    EnterScene(State::kMapToSearchSceneTeardown);
     EXPECT_EQ(script->storedPosition, ts::Point(-123, -45));
     EXPECT_EQ(script->mapReveal->GetParent(), nullptr);
     EXPECT_EQ(script->mapScriptItem.GetParent(), nullptr);
@@ -118,11 +120,11 @@ TEST_F(SearchSceneTest, LeavingTheMapReleasesEveryMapItemAndKeepsWhereTheMapStoo
 TEST_F(SearchSceneTest, TheScrollingChainReleasesTheMapButLeavesTheAwardGuardsAlone) {
     AddRecord(kMonkey, 1);
     script->itemsLeft = 1;
-    script->MakeStateCurrent(136);
-    script->EnterMapState(136);
+    script->MakeStateCurrent(State::kMap);
+    script->EnterMapState(State::kMap);
     script->eagleEyeBlocked = true;
     script->onTargetBlocked = false;
-    EnterScene(174);
+    EnterScene(State::kMapToScrollingTeardown);
     EXPECT_EQ(script->mapActor, nullptr);
     EXPECT_TRUE(script->mapItems.empty());
     EXPECT_TRUE(script->eagleEyeBlocked);
@@ -155,7 +157,7 @@ TEST_F(SearchSceneTest, TheSceneOpensOnTheTabOfWhatIsLeftToDo) {
         script->advItemFinished = false;
         script->inventoryTab = 7;
         restest::LogWatch log;
-        EnterScene(156);
+        EnterScene(State::kSearchScene);
         EXPECT_EQ(script->inventoryTab, c.tab);
         EXPECT_EQ(Requested(), -1);
         EXPECT_EQ(log.Count(L"no items on this search screen"), 0);
@@ -170,7 +172,7 @@ TEST_F(SearchSceneTest, ASceneWithNothingToFindGoesBackButStillStartsEverything)
     Record().isObscured = L"mist";
     script->eagleEyeBlocked = script->onTargetBlocked = false;
     restest::LogWatch log;
-    EnterScene(156);
+    EnterScene(State::kSearchScene);
     EXPECT_EQ(log.Count(L"Error - no items on this search screen - transferring back to map"), 1);
     EXPECT_EQ(Requested(), 176);
     EXPECT_TRUE(script->eagleEyeBlocked);
@@ -187,7 +189,7 @@ TEST_F(SearchSceneTest, TheSceneShowsOnlyItsLocationsItemsAndKeepsTheOthersForLa
     HOGItem& here = SceneItem(L"thing", true);
     HOGItem& there = SceneItem(L"thing", true, kMonkey);
     script->itemsLeft = 2;
-    EnterScene(156);
+    EnterScene(State::kSearchScene);
     ASSERT_EQ(script->sceneItems.size(), 1u);
     EXPECT_EQ(script->sceneItems[0].get(), &here);
     EXPECT_EQ(here.GetParent(), script->sceneNode.get());
@@ -198,7 +200,7 @@ TEST_F(SearchSceneTest, TheSceneShowsOnlyItsLocationsItemsAndKeepsTheOthersForLa
     // the scene even when nothing took it off.
     script->MakeStateCurrent(0);
     script->locationId = kMonkey;
-    EnterScene(156);
+    EnterScene(State::kSearchScene);
     EXPECT_EQ(here.GetParent(), nullptr);
     ASSERT_EQ(script->sceneItems.size(), 1u);
     EXPECT_EQ(script->sceneItems[0].get(), &there);
@@ -220,7 +222,7 @@ TEST_F(SearchSceneTest, TheDragonflySitsOnTheShardOfTheLevelsSet) {
     shard.SetPriority(321);
     Record().hasDragonFly = true;
     script->itemsLeft = 1;
-    EnterScene(156);
+    EnterScene(State::kSearchScene);
     Actor& dragonfly = *script->startupPieceSource;
     EXPECT_EQ(dragonfly.GetAnim()->GetId(), L"djb_piece");
     EXPECT_EQ(dragonfly.GetPosition(), ts::Point(140, 470));
@@ -245,7 +247,7 @@ TEST_F(SearchSceneTest, AShardNamedNAKeepsTheDragonflysOwnLookAndACollectedShard
     shard.position = ts::Point(60, 70);
     Record().hasDragonFly = true;
     script->itemsLeft = 1;
-    EnterScene(156);
+    EnterScene(State::kSearchScene);
     Actor& dragonfly = *script->startupPieceSource;
     EXPECT_EQ(dragonfly.GetAnim()->GetId(), L"djb_dragonfly");
     EXPECT_EQ(dragonfly.GetPosition(), ts::Point(60, 70));
@@ -257,7 +259,7 @@ TEST_F(SearchSceneTest, AShardNamedNAKeepsTheDragonflysOwnLookAndACollectedShard
     dragonfly.SetVisible(false);
     dragonfly.SetPosition(ts::Point(1, 2));
     shard.collected = true;
-    EnterScene(156);
+    EnterScene(State::kSearchScene);
     EXPECT_FALSE(dragonfly.IsVisible());
     EXPECT_EQ(dragonfly.GetPosition(), ts::Point(1, 2));
     EXPECT_EQ(First<Cycler>(&dragonfly), nullptr);
@@ -267,10 +269,10 @@ TEST_F(SearchSceneTest, TheAwardGuardsClearedOnLeavingTheMapAreSetAgainOnlyByAnE
     SceneItem(L"thing", true);
     script->itemsLeft = 1;
     script->eagleEyeBlocked = script->onTargetBlocked = true;
-    EnterScene(173);
+    EnterScene(State::kMapToSearchSceneTeardown);
     EXPECT_FALSE(script->eagleEyeBlocked);
     EXPECT_FALSE(script->onTargetBlocked);
-    EnterScene(156);
+    EnterScene(State::kSearchScene);
     EXPECT_FALSE(script->eagleEyeBlocked);
     EXPECT_FALSE(script->onTargetBlocked);
 
@@ -278,7 +280,7 @@ TEST_F(SearchSceneTest, TheAwardGuardsClearedOnLeavingTheMapAreSetAgainOnlyByAnE
     script->MakeStateCurrent(0);
     script->sceneItems[0]->isCoin = true;
     script->advTargetName = L"target";
-    EnterScene(156);
+    EnterScene(State::kSearchScene);
     EXPECT_TRUE(script->eagleEyeBlocked);
     EXPECT_TRUE(script->onTargetBlocked);
 }
@@ -294,7 +296,7 @@ TEST_F(SearchSceneTest, TheTargetIsPreparedOnceItsObjectIsInHand) {
     AdvItemRecord held;
     held.id = 4;
     script->inventory.push_back(&held);
-    EnterScene(156);
+    EnterScene(State::kSearchScene);
     EXPECT_TRUE(script->advItemFound);
     EXPECT_TRUE(script->advTargetActive);
     EXPECT_EQ(target.GetCel(), 0);
@@ -306,7 +308,7 @@ TEST_F(SearchSceneTest, TheTargetIsPreparedOnceItsObjectIsInHand) {
     // Another object in hand: the target waits.
     script->MakeStateCurrent(0);
     held.id = 5;
-    EnterScene(156);
+    EnterScene(State::kSearchScene);
     EXPECT_FALSE(script->advItemFound);
     EXPECT_FALSE(script->advTargetActive);
     script->inventory.clear();
@@ -336,7 +338,7 @@ TEST_F(SearchSceneTest, EachItemStartsTheFirstStepOfItsAnimation) {
     }
     script->itemsLeft = 1;
     script->animCueDelays.push_back({1, 99, 0});
-    EnterScene(156);
+    EnterScene(State::kSearchScene);
     for (size_t i = 0; i < animated.size(); ++i) {
         SCOPED_TRACE(static_cast<int>(i));
         HOGItem& item = *animated[i];
@@ -365,7 +367,7 @@ TEST_F(SearchSceneTest, MistFillsTheSceneWithSeventyToEightyDriftingParticles) {
     Record().isObscured = L"mist";
     for (int run = 0; run < 5; ++run) {
         script->MakeStateCurrent(0);
-        EnterScene(156);
+        EnterScene(State::kSearchScene);
         EXPECT_TRUE(script->sceneEffectActive);
         EXPECT_TRUE(script->fogActive);
         EXPECT_FALSE(script->flashlightActive);
@@ -396,7 +398,7 @@ TEST_F(SearchSceneTest, AParticleDrawnAtCelZeroRunsThroughCelsOneToSeventyOneThe
     SceneItem(L"thing", true);
     script->itemsLeft = 1;
     Record().isObscured = L"mist";
-    EnterScene(156);
+    EnterScene(State::kSearchScene);
     for (const auto& particle : script->fogParticles) {
         auto* drift = First<Cycler>(particle.get());
         ASSERT_NE(drift, nullptr);
@@ -413,7 +415,7 @@ TEST_F(SearchSceneTest, TheFlashlightStandsOverThePointerAndOtherWordsBringNoEff
     script->itemsLeft = 1;
     script->cursor.SetPosition(ts::Point(700, 660));
     Record().isObscured = L"flashlight";
-    EnterScene(156);
+    EnterScene(State::kSearchScene);
     EXPECT_TRUE(script->flashlightActive);
     ASSERT_NE(script->flashlightOverlay, nullptr);
     EXPECT_EQ(script->flashlightOverlay->GetPosition(), ts::Point(25, 10));
@@ -422,7 +424,7 @@ TEST_F(SearchSceneTest, TheFlashlightStandsOverThePointerAndOtherWordsBringNoEff
 
     script->MakeStateCurrent(0);
     Record().isObscured = L"true";
-    EnterScene(156);
+    EnterScene(State::kSearchScene);
     EXPECT_FALSE(script->sceneEffectActive);
     EXPECT_FALSE(script->flashlightActive);
     EXPECT_FALSE(script->fogActive);
@@ -436,7 +438,7 @@ TEST_F(SearchSceneTest, TheSceneSendsTheLocationsMusicAndEnvironmentWhateverThei
     Record().music = L"HOG_Music_1";
     Record().environment = longName;
     restest::LogWatch log;
-    EnterScene(156);
+    EnterScene(State::kSearchScene);
     EXPECT_TRUE(Sent("HOG_Music_1"));
     EXPECT_TRUE(Sent(std::string(255, 'm')));
     EXPECT_EQ(log.Count(L"Music: HOG_Music_1"), 1);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "adventure/content/GameCyclers.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/Fader.h"
 #include "shell/ApplicationWin32.h"
@@ -58,15 +59,15 @@ protected:
 };
 
 TEST_F(SharedClicksTest, AClickOnTheCheckBoxKeepsTheTipAndAnyOtherClickClosesIt) {
-    Enter(156);
+    Enter(State::kSearchScene);
     OpenTip(true);
     ASSERT_FALSE(script->tipSuppressed);
     PointAt(CheckBoxCentre());
-    Click(2057);
+    Click(ClickId::kToolTipCheckBox);
     EXPECT_TRUE(script->tutorialTipBusy);
     EXPECT_FALSE(script->toolTipsEnabled);  // the box's own click toggled the option
     PointAt(ts::Point(700, 550));
-    Click(2099);
+    Click(ClickId::kInventoryTab1);
     EXPECT_FALSE(script->tutorialTipBusy);
     EXPECT_FALSE(script->tipVisible);
     EXPECT_EQ(CountModifiers<Fader>(script->toolTipBack.get()), 1);
@@ -74,14 +75,14 @@ TEST_F(SharedClicksTest, AClickOnTheCheckBoxKeepsTheTipAndAnyOtherClickClosesIt)
 }
 
 TEST_F(SharedClicksTest, AClickDuringTheSlideInOrOutsideTheInGameScreensKeepsTheTip) {
-    Enter(156);
+    Enter(State::kSearchScene);
     OpenTip(false);
     PointAt(ts::Point(700, 550));
-    Click(2099);
+    Click(ClickId::kInventoryTab1);
     EXPECT_TRUE(script->tutorialTipBusy);
     Run(500);
-    Enter(177);  // not an in-game screen
-    Click(2099);
+    Enter(State::kCoinToolTip);  // not an in-game screen
+    Click(ClickId::kInventoryTab1);
     EXPECT_TRUE(script->tutorialTipBusy);
 }
 
@@ -91,7 +92,7 @@ TEST_F(SharedClicksTest, ClosingTheAdventureTipRevealsTheTabThatMatters) {
         int tab;
     } cases[] = {{true, true, 1}, {false, true, 2}, {false, false, 0}};
     for (const auto& c : cases) {
-        Enter(156);
+        Enter(State::kSearchScene);
         script->sceneItems.back()->toFind = c.listed;
         script->advTargetActive = c.target;
         script->advItemFinished = false;
@@ -100,7 +101,7 @@ TEST_F(SharedClicksTest, ClosingTheAdventureTipRevealsTheTabThatMatters) {
         script->inventoryTab = 2;
         OpenTip(true);
         PointAt(ts::Point(700, 550));
-        Click(2000);
+        Click(ClickId::kHostLink);
         EXPECT_FALSE(script->advTipShowing);
         EXPECT_EQ(script->advFoundStep, 3);
         EXPECT_EQ(script->advFoundTimer, 800);
@@ -110,12 +111,12 @@ TEST_F(SharedClicksTest, ClosingTheAdventureTipRevealsTheTabThatMatters) {
 }
 
 TEST_F(SharedClicksTest, TheDoneButtonClosesTheTipAndPlaysWhatWaitedForIt) {
-    Enter(156);
+    Enter(State::kSearchScene);
     OpenTip(false);
     script->coinAnimPendingA = true;
     script->advTipShowing = true;
     script->advFoundStep = 2;
-    Click(2056);
+    Click(ClickId::kToolTipDone);
     EXPECT_FALSE(script->tutorialTipBusy);
     EXPECT_FALSE(script->coinAnimPendingA);
     ASSERT_EQ(CountModifiers<myCoinAnimCycler>(script->coinAnim1.get()), 1);
@@ -129,46 +130,46 @@ TEST_F(SharedClicksTest, TheDoneButtonClosesTheTipAndPlaysWhatWaitedForIt) {
 }
 
 TEST_F(SharedClicksTest, TheDoneButtonOnTheWayOutOfASceneGoesOnTo187) {
-    Enter(177);
+    Enter(State::kCoinToolTip);
     OpenTip(false);
     script->coinAnimPendingA = true;
-    Click(2056);
+    Click(ClickId::kToolTipDone);
     EXPECT_FALSE(script->tutorialTipBusy);
-    EXPECT_EQ(script->GetDelayedState(), 187);
+    EXPECT_EQ(script->GetDelayedState(), State::kCoinFlights);
     EXPECT_EQ(script->GetDelayDeadline(), gFakeNow + 250);
     EXPECT_TRUE(script->coinAnimPendingA);
     script->CancelDelayedState();
 }
 
 TEST_F(SharedClicksTest, TheCheckBoxChangesAProfileOnlyWithACurrentPlayer) {
-    Enter(136);
+    Enter(State::kMap);
     script->playerName = L"Ann";
     script->profiles.push_back(std::make_unique<PlayerProfile>());
     script->profiles.back()->name = L"Ann";
     script->profiles.back()->toolTipsOn = true;
     auto* current = new TextBlock();
     script->playerDialogItem1.reset(current);
-    Click(2057);  // no player chosen: the option only
+    Click(ClickId::kToolTipCheckBox);  // no player chosen: the option only
     EXPECT_FALSE(script->toolTipsEnabled);
     EXPECT_TRUE(script->profiles.back()->toolTipsOn);
     EXPECT_EQ(script->toolTipPart6->GetAnim()->GetId(), L"checkBox");
     current->SetText(L"Ann");
-    Click(2057);
+    Click(ClickId::kToolTipCheckBox);
     EXPECT_TRUE(script->toolTipsEnabled);
-    Click(2057);
+    Click(ClickId::kToolTipCheckBox);
     EXPECT_FALSE(script->profiles.back()->toolTipsOn);
-    Click(2057);
+    Click(ClickId::kToolTipCheckBox);
     EXPECT_TRUE(script->profiles.back()->toolTipsOn);
     EXPECT_EQ(script->toolTipPart6->GetAnim()->GetId(), L"checkBoxEmpty");
 }
 
 TEST_F(SharedClicksTest, EntriesArePickedUpSwappedAndDroppedFromTheirSlots) {
     Carry(4);
-    Enter(156);
+    Enter(State::kSearchScene);
     script->inventoryTab = 2;
     script->inventoryTop = 1;
     script->ShowInventory();
-    Click(2104);  // slot 2: entry 2 (id 12)
+    Click(ClickId::kInventorySlot2);  // slot 2: entry 2 (id 12)
     EXPECT_TRUE(script->holdingObject);
     EXPECT_EQ(script->heldObjectId, 12);
     EXPECT_EQ(AnimOf(script->heldObjectActor.get()), L"cursor_2");
@@ -177,11 +178,11 @@ TEST_F(SharedClicksTest, EntriesArePickedUpSwappedAndDroppedFromTheirSlots) {
     EXPECT_EQ(script->cursor.GetAlpha(), 0);
     EXPECT_FALSE(script->inventorySlot2->Item::IsVisible());
 
-    Click(2103);  // another entry: swapped
+    Click(ClickId::kInventorySlot1);  // another entry: swapped
     EXPECT_EQ(script->heldObjectId, 11);
     EXPECT_EQ(AnimOf(script->heldObjectActor.get()), L"cursor_1");
 
-    Click(2103);  // the same one: dropped
+    Click(ClickId::kInventorySlot1);  // the same one: dropped
     EXPECT_FALSE(script->holdingObject);
     EXPECT_EQ(script->heldObjectId, -1);
     EXPECT_FALSE(script->heldObjectActor->Item::IsVisible());
@@ -193,11 +194,11 @@ TEST_F(SharedClicksTest, EntriesArePickedUpSwappedAndDroppedFromTheirSlots) {
     // A slot past the end picks nothing up.
     Carry(1);
     script->inventoryTop = 0;
-    Click(2105);
+    Click(ClickId::kInventorySlot3);
     EXPECT_FALSE(script->holdingObject);
     // Out of play (too little time left) nothing is picked up.
     script->timeLeft = 1000;
-    Click(2103);
+    Click(ClickId::kInventorySlot1);
     EXPECT_FALSE(script->holdingObject);
 }
 

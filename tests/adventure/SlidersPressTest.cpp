@@ -4,6 +4,7 @@
 // tally with a press and the journal's counters.
 #include <gtest/gtest.h>
 
+#include "adventure/flow/GameFlowNames.h"
 #include "scene/Fader.h"
 #include "tests/adventure/support/MenuFixture.h"
 #include "tests/adventure/support/SoundRecorder.h"
@@ -124,7 +125,7 @@ TEST_F(SlidersPress, TheOpeningMovieSkipsOnceAndTheClosingMovieAtEveryPress) {
     script->blackOverlay->SetVisible(false);
     Press(210, 10, 10);
     EXPECT_TRUE(script->blackOverlay->Item::IsVisible());
-    EXPECT_EQ(script->GetDelayedState(), 211);
+    EXPECT_EQ(script->GetDelayedState(), State::kAfterOpeningMovie);
     const int deadline = script->GetDelayDeadline();
     EXPECT_EQ(deadline, gFakeNow + 600);
     // The fade has begun: later presses change nothing.
@@ -132,7 +133,7 @@ TEST_F(SlidersPress, TheOpeningMovieSkipsOnceAndTheClosingMovieAtEveryPress) {
         gFakeNow += 50;
         root->Update();
     }
-    script->MakeStateCurrent(210);
+    script->MakeStateCurrent(State::kOpeningMovie);
     ASSERT_GT(script->blackOverlay->GetAlpha(), 0);
     Press(210, 10, 10);
     EXPECT_EQ(script->GetDelayDeadline(), deadline);
@@ -141,7 +142,7 @@ TEST_F(SlidersPress, TheOpeningMovieSkipsOnceAndTheClosingMovieAtEveryPress) {
     // The closing movie starts the fade again every time.
     script->CancelDelayedState();
     Press(106, 10, 10);
-    EXPECT_EQ(script->GetDelayedState(), 107);
+    EXPECT_EQ(script->GetDelayedState(), State::kAfterClosingMovie);
     EXPECT_EQ(script->blackOverlay->GetAlpha(), 0);
     gFakeNow += 100;
     Press(106, 10, 10);

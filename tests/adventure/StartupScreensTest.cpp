@@ -11,6 +11,7 @@
 #include "adventure/app/MinGame.h"
 #include "adventure/content/GameFactories.h"
 #include "adventure/content/MyButton.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/Cycler.h"
 #include "scene/Fader.h"
@@ -347,7 +348,7 @@ protected:
 
 TEST_F(PauseMenuTest, OpeningFadesTheElevenItemsInAndLoopsThreeOfThem) {
     adventuretest::SoundRecorder sounds;
-    script->stateBeforePause = 156;
+    script->stateBeforePause = State::kSearchScene;
     script->ShowPauseMenu();
     const auto items = script->PauseFadedItems();
     for (size_t i = 0; i < items.size(); ++i) {
@@ -389,12 +390,12 @@ TEST_F(PauseMenuTest, OnlyAPauseFromTheBoardMutesTheBoard) {
     auto board = std::make_unique<PauseRecordingBoard>();
     PauseRecordingBoard* recording = board.get();
     script->boardHost = std::move(board);
-    for (int state : {156, 164, 136, 185}) {
+    for (int state : {State::kSearchScene, State::kJournal, State::kMap, State::kBoardAttempt}) {
         script->stateBeforePause = state;
         script->ShowPauseMenu();
         EXPECT_TRUE(recording->sent.empty()) << state;
     }
-    script->stateBeforePause = 186;
+    script->stateBeforePause = State::kBoardPlay;
     script->ShowPauseMenu();
     ASSERT_EQ(recording->sent.size(), 1u);
     EXPECT_EQ(recording->sent[0], (std::array<intptr_t, 3>{5, 0, 0}));

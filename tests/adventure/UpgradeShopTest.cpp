@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "adventure/content/Flights.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/GameServices.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/Fader.h"
@@ -202,7 +203,7 @@ TEST_F(UpgradeShopTest, BuyingWithExactlyThePriceLeavesNoJewelsAndAJewelFlies) {
     Costs("<jewelboard level1='3' level2='4'/>");
     script->BuildUpgradeShop();
     script->jewels = 3;
-    script->ClickShopTallyBlock(205, 2017);
+    script->ClickShopTallyBlock(State::kUpgradeShop, ClickId::kBuyJewelBoard);
     EXPECT_EQ(script->jewels, 0);
     EXPECT_EQ(script->jewelBoardLevel, 1);
     EXPECT_EQ(U(MinGameScript::kJewelBoardUpgrade).price, 4);
@@ -229,7 +230,7 @@ TEST_F(UpgradeShopTest, TooFewJewelsBuyNothing) {
     Costs("<freezetime level1='3'/>");
     script->BuildUpgradeShop();
     script->jewels = 2;
-    script->ClickShopTallyBlock(205, 2020);
+    script->ClickShopTallyBlock(State::kUpgradeShop, ClickId::kBuyFreezeTime);
     EXPECT_EQ(script->jewels, 2);
     EXPECT_EQ(script->freezeTimeLevel, 0);
     EXPECT_EQ(script->awards[MinGameScript::kAwardWindowShopper], 0);
@@ -245,12 +246,12 @@ TEST_F(UpgradeShopTest, AClickAtTheTopChangesNoJewelsAndRefillsTheHints) {
     script->jewelSenseLevel = 1;
     script->jewels = 50;
     script->BuildUpgradeShop();
-    script->ClickShopTallyBlock(205, 2016);
+    script->ClickShopTallyBlock(State::kUpgradeShop, ClickId::kBuyHints);
     EXPECT_EQ(script->jewels, 50);
     EXPECT_EQ(script->hintsLevel, 4);
     EXPECT_EQ(script->hintCapacity, 4);
     EXPECT_EQ(script->hints, 3);
-    script->ClickShopTallyBlock(205, 2018);
+    script->ClickShopTallyBlock(State::kUpgradeShop, ClickId::kBuyJewelSense);
     EXPECT_EQ(script->jewels, 50);
     EXPECT_EQ(script->jewelSenseLevel, 1);
     EXPECT_TRUE(sounds.events().empty());
@@ -265,7 +266,7 @@ TEST_F(UpgradeShopTest, BuyingAHintsLevelRaisesTheCapacity) {
     script->jewels = 10;
     script->BuildUpgradeShop();
     EXPECT_EQ(U(MinGameScript::kHintsUpgrade).price, 2);
-    script->ClickShopTallyBlock(205, 2016);
+    script->ClickShopTallyBlock(State::kUpgradeShop, ClickId::kBuyHints);
     EXPECT_EQ(script->hintsLevel, 3);
     EXPECT_EQ(script->hintCapacity, 3);
     EXPECT_EQ(script->hints, 2);
@@ -305,7 +306,7 @@ TEST_F(UpgradeShopTest, ThePurchaserAwardCountsUpgradesToppedOnEarlierVisits) {
     EXPECT_EQ(script->awards[MinGameScript::kAwardMasterPurchaser], 0);
     script->BuildUpgradeShop();  // the next level's visit
     EXPECT_EQ(U(MinGameScript::kHintsUpgrade).price, 0);
-    script->ClickShopTallyBlock(205, 2020);
+    script->ClickShopTallyBlock(State::kUpgradeShop, ClickId::kBuyFreezeTime);
     EXPECT_EQ(U(MinGameScript::kFreezeTimeUpgrade).price, -1);
     EXPECT_EQ(script->awards[MinGameScript::kAwardMasterPurchaser], 1);
 }
@@ -313,10 +314,10 @@ TEST_F(UpgradeShopTest, ThePurchaserAwardCountsUpgradesToppedOnEarlierVisits) {
 TEST_F(UpgradeShopTest, EveryPurchaseKeepsTheWindowShopperAwardEarnedFromTheFirst) {
     OneLevelEach(1);
     script->jewels = 10;
-    script->ClickShopTallyBlock(205, 2019);
+    script->ClickShopTallyBlock(State::kUpgradeShop, ClickId::kBuyDragonfly);
     EXPECT_EQ(script->awards[MinGameScript::kAwardWindowShopper], 1);
     script->awards[MinGameScript::kAwardWindowShopper] = 2;  // reported
-    script->ClickShopTallyBlock(205, 2020);
+    script->ClickShopTallyBlock(State::kUpgradeShop, ClickId::kBuyFreezeTime);
     EXPECT_EQ(script->awards[MinGameScript::kAwardWindowShopper], 2);
 }
 
@@ -325,7 +326,7 @@ TEST_F(UpgradeShopTest, APurchasesAwardsAreReportedAtOnceInTableOrder) {
     script->GameAPI = &services;
     OneLevelEach(1);
     script->jewels = 1;
-    script->ClickShopTallyBlock(205, 2016);
+    script->ClickShopTallyBlock(State::kUpgradeShop, ClickId::kBuyHints);
     EXPECT_EQ(services.ids, (std::vector<std::string>{"awardwindowshopper", "awardmasterofintuition"}));
     EXPECT_EQ(services.values, (std::vector<int>{0, 0}));
     EXPECT_EQ(script->awards[MinGameScript::kAwardWindowShopper], 2);
@@ -335,9 +336,9 @@ TEST_F(UpgradeShopTest, APurchasesAwardsAreReportedAtOnceInTableOrder) {
 TEST_F(UpgradeShopTest, ClicksActOnlyInTheirState) {
     OneLevelEach(1);
     script->jewels = 10;
-    script->ClickShopTallyBlock(170, 2016);
-    script->ClickShopTallyBlock(205, 2055);
-    script->ClickShopTallyBlock(205, 2021);
+    script->ClickShopTallyBlock(State::kScoreTally, ClickId::kBuyHints);
+    script->ClickShopTallyBlock(State::kUpgradeShop, ClickId::kFinishTally);
+    script->ClickShopTallyBlock(State::kUpgradeShop, 2021);
     EXPECT_EQ(script->jewels, 10);
     EXPECT_EQ(script->GetNextState(), -1);
     for (int k = 0; k < MinGameScript::kUpgradeCount; ++k) {
@@ -351,12 +352,12 @@ TEST_F(UpgradeShopTest, LeavingTheShopFadesTheCoverInAndEntersTheNextLevelAfter6
     script->blackOverlay->SetAnimByName(L"black", 0, 0);
     script->blackOverlay->SetVisible(false);
     script->sceneNode->AddChild(script->blackOverlay.get());
-    script->ClickShopTallyBlock(205, 2015);
+    script->ClickShopTallyBlock(State::kUpgradeShop, ClickId::kShopContinue);
     EXPECT_TRUE(script->blackOverlay->Item::IsVisible());
     EXPECT_EQ(script->blackOverlay->GetAlpha(), 0);
     ASSERT_EQ(script->blackOverlay->GetModifiers().size(), 1u);
     EXPECT_NE(dynamic_cast<Fader*>(script->blackOverlay->GetModifiers()[0]), nullptr);
-    EXPECT_EQ(script->GetDelayedState(), 206);
+    EXPECT_EQ(script->GetDelayedState(), State::kLeaveShop);
     EXPECT_EQ(script->GetDelayDeadline(), gFakeNow + 600);
 }
 
@@ -372,20 +373,20 @@ TEST_F(UpgradeShopTest, FinishingTheTallyCountsEveryPairAndRequests171) {
         *shown[i] = i;
     }
     script->guiString20 = L",";
-    script->ClickShopTallyBlock(170, 2055);
+    script->ClickShopTallyBlock(State::kScoreTally, ClickId::kFinishTally);
     for (int i = 0; i < 7; ++i) {
         EXPECT_EQ(*remaining[i], 0) << i;
         EXPECT_EQ(*shown[i], 100 * (i + 1) + i) << i;
     }
-    EXPECT_EQ(script->GetNextState(), 171);
+    EXPECT_EQ(script->GetNextState(), State::kLeaveTally);
     EXPECT_EQ(Var(L"_TOTAL_SCORE_"), L"706");
     EXPECT_EQ(Var(L"_SEARCH_SCREEN_SCORE_"), L"100");
 
     // Again, with everything counted: nothing added, 171 still requested.
     script->Update();
-    script->ClickShopTallyBlock(170, 2055);
+    script->ClickShopTallyBlock(State::kScoreTally, ClickId::kFinishTally);
     EXPECT_EQ(*shown[6], 706);
-    EXPECT_EQ(script->GetNextState(), 171);
+    EXPECT_EQ(script->GetNextState(), State::kLeaveTally);
 }
 
 TEST_F(UpgradeShopTest, TheTallysVariablesAreGroupedAndTheExitTextIsPlain) {
@@ -453,7 +454,7 @@ TEST_F(UpgradeShopTest, ALevelBelowZeroBuysTheFirstLevel) {
     script->hintsLevel = -3;
     script->BuildUpgradeShop();
     script->jewels = 100;
-    script->ClickShopTallyBlock(205, 2016);
+    script->ClickShopTallyBlock(State::kUpgradeShop, ClickId::kBuyHints);
     EXPECT_EQ(script->hintsLevel, 1);
     EXPECT_EQ(script->jewels, 95);
     EXPECT_EQ(U(0).price, 10);

@@ -403,6 +403,7 @@ TEST(JewelSpecials, FreeGoldRunIsReportedAndResetsTheRation) {
     EXPECT_EQ(rig.listener.Count("SpecialResolved"), 1u);
     EXPECT_EQ(rig.listener.Count("ItemFlagged(2,0)"), 6u) << "both passes report each cell";
     for (int c = 0; c < 3; ++c) EXPECT_EQ(rig.logic->GetMatchMark(3, c, 0), 1);
+    EXPECT_EQ(rig.logic->GetFreeGoldCounted(), 3) << "each marked cell once, though both passes mark it";
     EXPECT_EQ(rig.logic->GetFreeGoldCell(), FrPoint(2, 0));
     EXPECT_EQ(rig.logic->GetSwapsSinceFreeGold(), 1);
     EXPECT_EQ(rig.logic->sounds,
@@ -420,6 +421,9 @@ TEST(JewelSpecials, GoalGoldIsMarkedOnlyByTheRightAnchoredRowPass) {
     EXPECT_EQ(rig.logic->GetMatchMark(1, 0, r), 1) << r;
     EXPECT_EQ(rig.logic->GetMatchMark(3, 0, r), 0) << r;
   }
+  EXPECT_EQ(rig.logic->GetFreeGoldCounted(), 4);
+  rig.logic->ClearMatchLayers();
+  EXPECT_EQ(rig.logic->GetFreeGoldCounted(), 0);
   EXPECT_EQ(rig.listener.Count("ItemFlagged"), 0u) << "goal gold is no free-gold run";
 }
 

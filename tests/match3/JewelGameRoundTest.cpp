@@ -124,7 +124,7 @@ TEST_F(RoundTest, EverySettlingPassReportsEachAnimationOnceAndReachesTheWaveChec
     EXPECT_GT(passes, 0) << seed;
     EXPECT_EQ(view->settled, started) << seed;
     for (size_t i = 0; i < host.events.size(); ++i)
-      if (host.events[i] == JewelBoardHost::kHostEventCoins) {
+      if (host.events[i] == kHostEventCoins) {
         ++scoreChanges;
         coinTotal += host.eventPoints[i].first;
         EXPECT_EQ(host.eventPoints[i].second, 2);

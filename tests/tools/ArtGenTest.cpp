@@ -119,6 +119,34 @@ TEST(ArtRender, ButtonCelsDifferByState)
     cairo_surface_destroy(image);
 }
 
+// The clock's digit drum: a digit's resting cel and the 0 after the 9 show
+// the same picture, each digit its own, and a cel between two rests shows
+// neither of them (the drum is rolling).
+TEST(ArtRender, DigitCelsShowTheirDigits)
+{
+    tools::Recipe recipe;
+    ASSERT_TRUE(recipe.Parse("painter = digits\nwidth = 18\nheight = 24\ncels = 55\n", nullptr));
+    std::string error;
+    cairo_surface_t* image = tools::RenderRecipe(recipe, &error);
+    ASSERT_NE(image, nullptr) << error;
+    cairo_surface_flush(image);
+    auto cel = [&](int c) {
+        std::string pixels;
+        for (int y = 0; y < 24; ++y)
+            pixels.append(reinterpret_cast<const char*>(cairo_image_surface_get_data(image)) +
+                              y * cairo_image_surface_get_stride(image) + c * 18 * 4,
+                          18 * 4);
+        return pixels;
+    };
+    EXPECT_EQ(cel(0), cel(50)) << "0 rests on cel 50 and, after the 9, on cel 0";
+    for (int d = 1; d <= 9; ++d) {
+        EXPECT_NE(cel(50 - 5 * d), cel(50 - 5 * (d - 1))) << d;
+        EXPECT_NE(cel(50 - 5 * d + 2), cel(50 - 5 * d)) << d;
+        EXPECT_NE(cel(50 - 5 * d + 2), cel(50 - 5 * (d - 1))) << d;
+    }
+    cairo_surface_destroy(image);
+}
+
 TEST(ArtRender, RefusesBadRecipes)
 {
     struct Case {

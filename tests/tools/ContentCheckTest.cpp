@@ -62,6 +62,13 @@ struct Fixture {
         {"images/a.png", Png64x16()},
         {"CFG/vendor.cfg", "[vendor]\nname=Tovo\n"},
         {"xml/doc.xml", "<doc><a/></doc>"},
+        {"xml/texts.xml", "<t><miscText><cost textBeforeNumber=\"Cost: \" textAfterNumber=\" jewels\"/></miscText></t>"},
+        {"xml/scripts/HOG_Screens/garden.xml",
+         "<hogScreen><hogitems>"
+         "<hogitem name=\"Key\" image=\"item_key\" type=\"object\"/>"
+         "<hogitem image=\"coin_garden\" type=\"coin\"/>"
+         "<hogitem name=\"Cup\" image=\"item_cup\" type=\"object\"/>"
+         "</hogitems></hogScreen>"},
     };
     std::string project = "<Project>" + Sample("Click Sample", "sfx/click.ogg") + LoopBox("Click_1", "Click Sample") +
                           "</Project>";
@@ -70,7 +77,8 @@ struct Fixture {
         "# what the code names\n"
         "list xml/Resources.xml:appResources\n"
         "image a\nimage a2\nsound Click_1\nfile CFG/vendor.cfg\nxml xml/doc.xml\n"
-        "loose cfg/splash.cfg\nloose snd/AU_TYPECLICK.ogg\nloosesound AU_TYPECLICK\n";
+        "loose cfg/splash.cfg\nloose snd/AU_TYPECLICK.ogg\nloosesound AU_TYPECLICK\n"
+        "text xml/texts.xml:miscText/cost@textAfterNumber\n";
     // Files beside data.zip.
     std::map<std::string, std::string> loose = {
         {"cfg/splash.cfg", "[background]\ncursorshadow=4,4\n\n[Sounds]\n# typing\nau_typeclick=snd/AU_TYPECLICK.ogg # inline\n"},
@@ -187,6 +195,21 @@ TEST(ContentCheck, ReportsEachFault)
          "loose sound AU_TYPECLICK is registered in the \"sounds\" section of no loose settings file"},
         {"loose sound's file missing", [](Fixture& f) { f.loose.erase("snd/AU_TYPECLICK.ogg"); },
          "loose sound AU_TYPECLICK (registered by cfg/splash.cfg) names snd/AU_TYPECLICK.ogg, which is missing"},
+        {"text empty where the code needs one",
+         [&](Fixture& f) { replace(f.archive["xml/texts.xml"], "textAfterNumber=\" jewels\"", "textAfterNumber=\"\""); },
+         "text xml/texts.xml:miscText/cost@textAfterNumber: the attribute textAfterNumber is empty"},
+        {"text missing", [&](Fixture& f) { replace(f.archive["xml/texts.xml"], "textAfterNumber", "textAfter"); },
+         "the attribute textAfterNumber is missing"},
+        {"text's element missing", [](Fixture& f) { f.required += "text xml/texts.xml:miscText/hints@text\n"; },
+         "text xml/texts.xml:miscText/hints@text: the element miscText/hints is missing"},
+        {"text not an address", [](Fixture& f) { f.required += "text xml/texts.xml\n"; },
+         "text xml/texts.xml is not FILE:PATH@ATTRIBUTE"},
+        {"hidden object without its list name",
+         [&](Fixture& f) { replace(f.archive["xml/scripts/HOG_Screens/garden.xml"], "name=\"Cup\" ", ""); },
+         "hidden object 3 of xml/scripts/HOG_Screens/garden.xml (image item_cup) has no name for its search-list line"},
+        {"hidden object with an empty list name",
+         [&](Fixture& f) { replace(f.archive["xml/scripts/HOG_Screens/garden.xml"], "name=\"Key\"", "name=\"\""); },
+         "hidden object 1 of xml/scripts/HOG_Screens/garden.xml (image item_key) has no name"},
     };
     for (const Case& c : cases) {
         Fixture f;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace tools {
 
@@ -14,7 +15,7 @@ constexpr PainterInfo kPainters[] = {
     {"button", PaintButton, false}, {"coin", PaintCoin, false},     {"pointer", PaintPointer, false},
     {"glow", PaintGlow, false},     {"sparkle", PaintSparkle, false}, {"scene", PaintScene, true},
     {"logo", PaintLogo, true},      {"icon", PaintIcon, false},       {"jewel", PaintJewel, false},
-    {"marker", PaintMarker, false},
+    {"marker", PaintMarker, false}, {"digits", PaintDigits, false},
 };
 
 }  // namespace
@@ -97,16 +98,24 @@ void StarPath(cairo_t* cr, double cx, double cy, double outer, double inner, int
     cairo_close_path(cr);
 }
 
-// A plain panel filling the cel ("color", "radius", "inset").
+// A plain panel filling the cel ("color", "radius", "inset"), with an
+// optional "label" centred at "label_at" of the height (default the
+// middle); "{cel}" in the label is the cel's number (a sheet of digits),
+// and "alpha = 0" leaves only the label.
 bool PaintPanel(cairo_t* cr, const CelContext& c, const Recipe& r, std::string*)
 {
     const double inset = r.Number("inset", 2);
     Rgba base = Colour(r.Text("color", "parchment"));
     base.a = r.Number("alpha", 1.0);
-    Panel(cr, inset, inset, c.width - 2 * inset - 2, c.height - 2 * inset - 2, r.Number("radius", 10), base);
-    if (r.Has("label"))
-        OutlinedText(cr, r.Text("label"), c.width / 2, c.height / 2 + r.Number("text_size", 18) * 0.35,
-                     r.Number("text_size", 18), true, Colour("ivory"), Colour("ink"), 2, true);
+    if (base.a > 0)
+        Panel(cr, inset, inset, c.width - 2 * inset - 2, c.height - 2 * inset - 2, r.Number("radius", 10), base);
+    if (r.Has("label")) {
+        std::string label = r.Text("label");
+        const std::string::size_type at = label.find("{cel}");
+        if (at != std::string::npos) label.replace(at, 5, std::to_string(c.cel));
+        OutlinedText(cr, label, c.width / 2, c.height * r.Number("label_at", 0.5) + r.Number("text_size", 18) * 0.35,
+                     r.Number("text_size", 18), true, Colour(r.Text("text_color", "ivory")), Colour("ink"), 2, true);
+    }
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <minizip/unzip.h>
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cctype>
@@ -35,7 +36,7 @@ struct Line {
 
 bool ParseRequired(const std::string& text, std::vector<Line>* lines, std::string* error)
 {
-    static const char* kKinds[] = {"list", "xml", "image", "font", "sound", "file", "loose", "loosesound"};
+    static const char* kKinds[] = {"list", "xml", "image", "font", "sound", "file", "loose", "loosesound", "text"};
     std::istringstream in(text);
     std::string raw;
     int number = 0;
@@ -140,6 +141,8 @@ public:
                 CheckFile(l.value, "the code");
             else if (l.kind == "loose")
                 CheckLoose(l.value);
+            else if (l.kind == "text")
+                CheckText(l.value);
         }
         for (const Line& l : lines) {
             if (l.kind == "loosesound")
@@ -180,6 +183,64 @@ private:
             return false;
         }
         return true;
+    }
+
+    // "FILE:PATH@ATTRIBUTE": the attribute is there and not empty.
+    void CheckText(const std::string& address)
+    {
+        const size_t colon = address.find(':');
+        const size_t at = address.rfind('@');
+        if (colon == std::string::npos || at == std::string::npos || at < colon || at + 1 == address.size()) {
+            Error("text " + address + " is not FILE:PATH@ATTRIBUTE");
+            return;
+        }
+        const std::string file = address.substr(0, colon);
+        const std::string path = address.substr(colon + 1, at - colon - 1);
+        const std::string attribute = address.substr(at + 1);
+        TiXmlDocument doc;
+        if (!Parse(file, &doc))
+            return;
+        const TiXmlElement* e = doc.RootElement();
+        for (size_t from = 0; e && from <= path.size();) {
+            const size_t slash = std::min(path.find('/', from), path.size());
+            e = e->FirstChildElement(path.substr(from, slash - from).c_str());
+            from = slash + 1;
+        }
+        if (!e) {
+            Error("text " + address + ": the element " + path + " is missing from " + file);
+            return;
+        }
+        const char* value = e->Attribute(attribute.c_str());
+        if (!value)
+            Error("text " + address + ": the attribute " + attribute + " is missing, and the code needs its text");
+        else if (!*value)
+            Error("text " + address + ": the attribute " + attribute +
+                  " is empty, which the game reads as missing (it shows its error text instead)");
+    }
+
+    // The kinds of hidden object that never stand on a search list.
+    static bool Unlisted(const std::string& type)
+    {
+        for (const char* kind : {"coin", "jewel", "logo", "anim", "adv_item", "adv_target", "djb"})
+            if (type == kind)
+                return true;
+        return false;
+    }
+
+    // Every ordinary object of a search scene's file has its list name.
+    void CheckHiddenObjects(const std::string& file, const TiXmlDocument& doc)
+    {
+        for (const TiXmlElement* list = doc.RootElement()->FirstChildElement("hogitems"); list;
+             list = list->NextSiblingElement("hogitems")) {
+            int row = 0;
+            for (const TiXmlElement* e = list->FirstChildElement("hogitem"); e; e = e->NextSiblingElement("hogitem")) {
+                ++row;
+                if (Unlisted(Attr(e, "type")) || !Attr(e, "name").empty())
+                    continue;
+                Error("hidden object " + std::to_string(row) + " of " + file + " (image " + Attr(e, "image") +
+                      ") has no name for its search-list line");
+            }
+        }
     }
 
     void CheckXml(const std::string& path)
@@ -298,6 +359,8 @@ private:
             TiXmlDocument doc;
             if (!Parse(name, &doc))
                 continue;
+            if (name.rfind("xml/scripts/HOG_Screens/", 0) == 0)
+                CheckHiddenObjects(name, doc);
             for (const TiXmlElement* e = doc.RootElement()->FirstChildElement(); e; e = e->NextSiblingElement()) {
                 const std::string& element = e->ValueStr();
                 const std::string suffix = "Resources";

@@ -16,6 +16,14 @@
 //   loosesound NAME  a sound the plug-in plays by name: a loose settings
 //                  file ("loose ....cfg") registers it in its "sounds"
 //                  section and the file it names lies loose
+//   text FILE:PATH@ATTRIBUTE  an attribute the code reads where it needs a
+//                  value: the element at PATH (element names below the
+//                  root, "/" between them) carries it, not empty (the game
+//                  reads an empty attribute as a missing one)
+//
+// Every hidden object of a search scene's file (a "hogitem" of an ordinary
+// kind under "xml/scripts/HOG_Screens/") carries the name its search-list
+// line shows.
 #pragma once
 
 #include <string>

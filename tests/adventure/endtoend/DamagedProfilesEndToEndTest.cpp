@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "adventure/app/MinGame.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "adventure/content/MyButton.h"
 #include "scene/ItemLeakDetector.h"
@@ -46,7 +47,7 @@ TEST_F(DamagedProfilesEndToEndTest, TheMainMenuTellsThatTheListCameBack) {
     bool closed = false;
     game->afterFrame = [&]() {
         MinGameScript* s = game->GetScript();
-        if (closed || !s || game->IsLoading() || !e2etest::InState(*s, 105) || !s->toolTipBack) return;
+        if (closed || !s || game->IsLoading() || !e2etest::InState(*s, State::kMainMenu) || !s->toolTipBack) return;
         if (!picture.empty()) {
             // The note's OK takes it away.
             if (s->toolTipBack->IsVisible()) return;

@@ -17,6 +17,7 @@
 #include <sstream>
 
 #include "adventure/app/MinGame.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "platform/win32/Win32Window.h"
 #include "scene/ItemLeakDetector.h"
@@ -89,7 +90,7 @@ TEST_F(MenusEndToEndTest, ANewPlayerTheOptionsAndTheExitOnTheRealLoop) {
     };
     const int musicY = 246;
     e2etest::StepRunner run({
-        {"main menu drawn", [](MinGameScript& s) { return InState(s, 105) && FindButton(&s, 2058); },
+        {"main menu drawn", [](MinGameScript& s) { return InState(s, State::kMainMenu) && FindButton(&s, 2058); },
          [&](MinGameScript& s) {
              std::vector<uint32_t> picture;
              kxtest::ReadFrontBuffer(ts::ApplicationWin32::GetInstance()->GetDisplayDX(), picture);
@@ -104,9 +105,9 @@ TEST_F(MenusEndToEndTest, ANewPlayerTheOptionsAndTheExitOnTheRealLoop) {
              optionsAbove = MenusBrightness(picture, ts::Point(orr.x - 12, orr.y + orr.height / 2), 4);
              clickId(s, 2058);
          }},
-        {"player list", [](MinGameScript& s) { return InState(s, 111) && FindButton(&s, 2066); },
+        {"player list", [](MinGameScript& s) { return InState(s, State::kPlayerList) && FindButton(&s, 2066); },
          [&](MinGameScript& s) { clickId(s, 2066); }},
-        {"name entry", [](MinGameScript& s) { return InState(s, 113); },
+        {"name entry", [](MinGameScript& s) { return InState(s, State::kNameEntry); },
          [&](MinGameScript& s) {
              musicAtEntry = int(s.musicVolume * 100);
              PushText("A");
@@ -114,15 +115,17 @@ TEST_F(MenusEndToEndTest, ANewPlayerTheOptionsAndTheExitOnTheRealLoop) {
              PushText("n");
              PushReturnKey();
          }},
-        {"back in the list", [](MinGameScript& s) { return InState(s, 111) && FindButton(&s, 2077); },
+        {"back in the list", [](MinGameScript& s) { return InState(s, State::kPlayerList) && FindButton(&s, 2077); },
          [&](MinGameScript& s) { clickId(s, 2077); }},
         {"main menu with Ann",
-         [](MinGameScript& s) { return InState(s, 105) && s.playerName == L"Ann" && FindButton(&s, 2003); },
+         [](MinGameScript& s) {
+             return InState(s, State::kMainMenu) && s.playerName == L"Ann" && FindButton(&s, 2003);
+         },
          [&](MinGameScript& s) {
              if (auto* text = dynamic_cast<TextBlock*>(s.playerDialogItem1.get())) menuName = text->GetText();
              clickId(s, 2003);
          }},
-        {"options", [](MinGameScript& s) { return InState(s, 124) && FindButton(&s, 2059); },
+        {"options", [](MinGameScript& s) { return InState(s, State::kOptionsFromMenu) && FindButton(&s, 2059); },
          [&](MinGameScript&) {
              PushMouse(SDL_MOUSEMOTION, 437, musicY);
              PushMouse(SDL_MOUSEBUTTONDOWN, 437, musicY);
@@ -132,9 +135,9 @@ TEST_F(MenusEndToEndTest, ANewPlayerTheOptionsAndTheExitOnTheRealLoop) {
          }},
         {"music at its end", [](MinGameScript& s) { return s.musicVolume >= 1.0 && !s.draggingMusicSlider; },
          [&](MinGameScript& s) { clickId(s, 2059); }},
-        {"main menu again", [](MinGameScript& s) { return InState(s, 105) && FindButton(&s, 2005); },
+        {"main menu again", [](MinGameScript& s) { return InState(s, State::kMainMenu) && FindButton(&s, 2005); },
          [&](MinGameScript& s) { clickId(s, 2005); }},
-        {"exit question", [](MinGameScript& s) { return InState(s, 133) && FindButton(&s, 2060); },
+        {"exit question", [](MinGameScript& s) { return InState(s, State::kExitQuestion) && FindButton(&s, 2060); },
          [&](MinGameScript& s) { clickId(s, 2060); }},
     });
     game->afterFrame = [&]() {
@@ -190,7 +193,7 @@ TEST_F(MenusSecondStartEndToEndTest, TheLatestPlayerIsShownWithHerVolumes) {
     bool quitPosted = false;
     game->afterFrame = [&]() {
         MinGameScript* script = game->GetScript();
-        if (quitPosted || !script || game->IsLoading() || !InState(*script, 105)) return;
+        if (quitPosted || !script || game->IsLoading() || !InState(*script, State::kMainMenu)) return;
         if (auto* text = dynamic_cast<TextBlock*>(script->playerDialogItem1.get())) shownName = text->GetText();
         music = script->musicVolume;
         // Once: a quit posted after the loop has ended would still be pending

@@ -22,6 +22,7 @@
 
 #include "adventure/app/KX3WrapperItem.h"
 #include "adventure/app/MinGame.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "shell/ApplicationWin32.h"
 #include "shell/InputEvent.h"
@@ -75,24 +76,27 @@ TEST_F(RoadEndToEndTest, AWonSceneTheBoardTheTallyTheShopAndTheNextLevel) {
     int boardScoreAtReveal = -1, scriptLeftAtReveal = -1;
     int levelAfterShop = -1;
     e2etest::StepRunner run({
-        {"main menu", [](MinGameScript& s) { return InState(s, 105) && FindButton(&s, 2058); },
-         [](MinGameScript& s) { ClickButton(s, 2058); }},
-        {"player list", [](MinGameScript& s) { return InState(s, 111) && FindButton(&s, 2066); },
-         [](MinGameScript& s) { ClickButton(s, 2066); }},
-        {"name entry", [](MinGameScript& s) { return InState(s, 113); },
+        {"main menu", [](MinGameScript& s) { return InState(s, State::kMainMenu) && FindButton(&s, 2058); },
+         [](MinGameScript& s) { ClickButton(s, ClickId::kMenuPlayers); }},
+        {"player list", [](MinGameScript& s) { return InState(s, State::kPlayerList) && FindButton(&s, 2066); },
+         [](MinGameScript& s) { ClickButton(s, ClickId::kNewPlayer); }},
+        {"name entry", [](MinGameScript& s) { return InState(s, State::kNameEntry); },
          [](MinGameScript&) {
              e2etest::PushText("A");
              e2etest::PushText("n");
              e2etest::PushText("n");
              e2etest::PushReturnKey();
          }},
-        {"back in the list", [](MinGameScript& s) { return InState(s, 111) && FindButton(&s, 2077); },
-         [](MinGameScript& s) { ClickButton(s, 2077); }},
-        {"play", [](MinGameScript& s) { return InState(s, 105) && s.playerName == L"Ann" && FindButton(&s, 2001); },
-         [](MinGameScript& s) { ClickButton(s, 2001); }},
+        {"back in the list", [](MinGameScript& s) { return InState(s, State::kPlayerList) && FindButton(&s, 2077); },
+         [](MinGameScript& s) { ClickButton(s, ClickId::kTakePlayer); }},
+        {"play",
+         [](MinGameScript& s) {
+             return InState(s, State::kMainMenu) && s.playerName == L"Ann" && FindButton(&s, 2001);
+         },
+         [](MinGameScript& s) { ClickButton(s, ClickId::kPlay); }},
         // Level 1's journal: the scene is taken as won from here, with two
         // coins in the purse and the tips off.
-        {"level 1's journal", [](MinGameScript& s) { return InState(s, 164) && s.currentLevel == 1; },
+        {"level 1's journal", [](MinGameScript& s) { return InState(s, State::kJournal) && s.currentLevel == 1; },
          [&](MinGameScript& s) {
              s.levelCompleteShown = true;
              s.itemsLeft = 0;
@@ -102,26 +106,27 @@ TEST_F(RoadEndToEndTest, AWonSceneTheBoardTheTallyTheShopAndTheNextLevel) {
              s.coins = 2;
              s.toolTipsEnabled = false;
              scoreBeforeScene = s.totalScore;
-             s.SetState(176, 0);
+             s.SetState(State::kSceneJudgement, 0);
          }},
         // The first board: the host has opened the board library and waits
         // for its first report, the empty board left, which starts the
         // attempt; the attempt's request to play starts play.
-        {"the board", [&](MinGameScript& s) { return InState(s, 184) && s.GetBoardHost() && board_.Attach(); },
+        {"the board",
+         [&](MinGameScript& s) { return InState(s, State::kEnterBoard) && s.GetBoardHost() && board_.Attach(); },
          [&](MinGameScript&) {
-             board_.Script(0, KX3WrapperItem::kLeaveBoard);
-             board_.Script(KX3WrapperItem::kPlayBoardEvent, KX3WrapperItem::kPlayStarts);
+             board_.Script(0, kHostEventBoardGone);
+             board_.Script(kHostUserPlayBoard, kHostEventPlayStarts);
          }},
         // Play: coins on the board, the win, the board left.
-        {"the board's play", [](MinGameScript& s) { return InState(s, 186); },
+        {"the board's play", [](MinGameScript& s) { return InState(s, State::kBoardPlay); },
          [&](MinGameScript&) {
              attemptSent = UserEvents();
              nameOnBoard = board_.PlayerName();
-             board_.Script(0, KX3WrapperItem::kBoardCoins, kBoardCoins);
-             board_.Script(0, KX3WrapperItem::kFirstOutcome);
-             board_.Script(0, KX3WrapperItem::kLeaveBoard);
+             board_.Script(0, kHostEventCoins, kBoardCoins);
+             board_.Script(0, kHostEventFirstOutcome);
+             board_.Script(0, kHostEventBoardGone);
          }},
-        {"the reveal", [](MinGameScript& s) { return InState(s, 189); },
+        {"the reveal", [](MinGameScript& s) { return InState(s, State::kRevealStart); },
          [&](MinGameScript& s) {
              boardUnavailable = s.boardUnavailable;
              boardScoreAtReveal = s.boardScore;
@@ -131,21 +136,21 @@ TEST_F(RoadEndToEndTest, AWonSceneTheBoardTheTallyTheShopAndTheNextLevel) {
          }},
         // The tally's finish click (its button shows once the count has
         // ended; the click finishes the count at once).
-        {"the tally", [](MinGameScript& s) { return InState(s, 170); },
+        {"the tally", [](MinGameScript& s) { return InState(s, State::kScoreTally); },
          [](MinGameScript& s) {
              InputEvent click;
              click.SetType(24);
              click.w1 = 2055;
              s.HandleEvent(click);
          }},
-        {"the shop", [](MinGameScript& s) { return InState(s, 205) && FindButton(&s, 2015); },
-         [](MinGameScript& s) { ClickButton(s, 2015); }},
-        {"level 2's journal", [](MinGameScript& s) { return InState(s, 164) && s.currentLevel == 2; },
+        {"the shop", [](MinGameScript& s) { return InState(s, State::kUpgradeShop) && FindButton(&s, 2015); },
+         [](MinGameScript& s) { ClickButton(s, ClickId::kShopContinue); }},
+        {"level 2's journal", [](MinGameScript& s) { return InState(s, State::kJournal) && s.currentLevel == 2; },
          [&](MinGameScript& s) {
              levelAfterShop = s.currentLevel;
-             s.SetState(165, 0);
+             s.SetState(State::kJournalToMap, 0);
          }},
-        {"the map", [](MinGameScript& s) { return InState(s, 136); },
+        {"the map", [](MinGameScript& s) { return InState(s, State::kMap); },
          [](MinGameScript&) { ts::ApplicationWin32::GetInstance()->PostQuit(); }},
     });
     game->afterFrame = [&]() {
@@ -169,7 +174,10 @@ TEST_F(RoadEndToEndTest, AWonSceneTheBoardTheTallyTheShopAndTheNextLevel) {
     EXPECT_EQ(nameOnBoard, L"Ann");
     EXPECT_EQ(scriptLeftAtReveal, 0);
     EXPECT_EQ(levelAfterShop, 2);
-    for (int state : {176, 177, 187, 178, 184, 185, 186, 189, 195, 170, 171, 172, 205, 206, 209})
+    for (int state :
+         {State::kSceneJudgement, State::kCoinToolTip, State::kCoinFlights, State::kSceneTeardown, State::kEnterBoard,
+          State::kBoardAttempt, State::kBoardPlay, State::kRevealStart, State::kRevealEnd, State::kScoreTally,
+          State::kLeaveTally, State::kAfterTally, State::kUpgradeShop, State::kLeaveShop, State::kLevelChange})
         EXPECT_NE(std::find(run.statesSeen.begin(), run.statesSeen.end(), state), run.statesSeen.end()) << state;
     const std::string save = e2etest::ReadWholeFile(saved_ / "Ann.xml");
     EXPECT_NE(save.find("<_currentLevel data=\"2\""), std::string::npos) << save.substr(0, 400);

@@ -1,8 +1,9 @@
 // What a person sees on a screen of the playthrough, checked on the item
 // tree and the picture shown: a label's text lies inside the button or
 // panel it is drawn on, text reads against what lies under it (the WCAG
-// contrast ratio, at least 4.5), and no part of the search scene's HUD is
-// left drawn on the journal or the main menu.  Faults still waiting for
+// contrast ratio, at least 4.5), a search scene's picture covers the screen,
+// and no part of the search scene's own HUD is left drawn on the main menu,
+// the journal, the tally or the shop.  Faults still waiting for
 // their mend are listed in ScreenCheckKnownFaults.inc.
 #pragma once
 
@@ -13,12 +14,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <iterator>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "adventure/content/HogScreen.h"
 #include "adventure/content/MyButton.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/Actor.h"
 #include "scene/ResFont.h"
@@ -126,12 +130,16 @@ inline const Actor* PanelUnder(const std::vector<Item*>& items, const TextBlock&
 // The shown picture-drawing actor drawn over the text's middle (a higher
 // priority, opaque there), if any: a dialog or dim overlay of another
 // screen when it is large, a panel hiding the text when it is small.
-inline const Actor* CoverOver(const std::vector<Item*>& items, const TextBlock& text, const ts::Rect& box) {
+// A search list's cross-out stroke over a line is that line's found mark,
+// drawn through it on purpose: it is not a cover.
+inline const Actor* CoverOver(const std::vector<Item*>& items, const TextBlock& text, const ts::Rect& box,
+                              const std::vector<const Item*>& marks) {
     const ts::Point middle(box.x + box.width / 2, box.y + box.height / 2);
     for (Item* item : items) {
         auto* actor = dynamic_cast<const Actor*>(item);
         if (!actor || actor == &text || dynamic_cast<const TextBlock*>(item) || !actor->GetSurface() || !Shown(actor))
             continue;
+        if (std::find(marks.begin(), marks.end(), item) != marks.end()) continue;
         if (actor->GetPriority() <= text.GetPriority() || actor->GetParent() != text.GetParent()) continue;
         if (!actor->GetScreenRect().Contains(middle) || !actor->IsOpaqueAt(middle)) continue;
         return actor;
@@ -164,6 +172,8 @@ inline std::vector<std::string> Faults(MinGameScript& s, const std::vector<uint3
             if (line.get() == &t) part = "the search list's line ";
         return part + "\"" + std::string(w.begin(), w.end()) + "\"";  // the sample texts are ASCII
     };
+    std::vector<const Item*> marks;
+    for (auto& stroke : s.crossOutStrokes) marks.push_back(stroke.get());
     for (Item* item : items) {
         auto* text = dynamic_cast<TextBlock*>(item);
         if (!text || !Shown(text)) continue;
@@ -176,7 +186,7 @@ inline std::vector<std::string> Faults(MinGameScript& s, const std::vector<uint3
         }
         // Text under another screen's dialog or dim overlay is not to be
         // read; text that a small panel hides is a fault.
-        if (const Actor* cover = CoverOver(items, *text, box)) {
+        if (const Actor* cover = CoverOver(items, *text, box, marks)) {
             if (!Large(*cover))
                 faults.push_back(named(*text) + " is hidden behind a picture at " +
                                  std::to_string(cover->GetScreenRect().x) + "," +
@@ -217,22 +227,46 @@ inline std::vector<std::string> Faults(MinGameScript& s, const std::vector<uint3
             faults.push_back(named(*text) + " has a contrast of " + std::to_string(ratio).substr(0, 4) +
                              " against what lies under it");
     }
-    // The search scene's HUD belongs to the scene and the map only.
+    // A search scene stands on its picture: one of its shown objects covers
+    // the whole screen, so no object floats on black.
+    if (s.GetState() == State::kSearchScene && !s.sceneItems.empty()) {
+        bool covered = false;
+        for (const auto& item : s.sceneItems) {
+            if (!item || !Shown(item.get()) || !item->GetSurface()) continue;
+            const ts::Rect r = item->GetScreenRect();
+            covered = covered || (r.x <= 0 && r.y <= 0 && r.x + r.width >= kWidth && r.y + r.height >= kHeight);
+        }
+        if (!covered) faults.push_back("the search scene has no picture that covers the screen");
+    }
+    // The search scene's own HUD (its list, its counter labels, its side
+    // buttons) belongs to the scene.  The main menu shows none of the game's
+    // interface; the journal, the tally and the shop keep the side controls
+    // that stay between scenes (the inventory paper and its tabs, the clock,
+    // the score and the jewels), and the journal keeps the way back to the
+    // map and the menu, never a button that opens the journal itself.
     const int state = s.GetState();
-    const bool hudFree = state == 105 || (state >= 164 && state <= 167);
-    if (hudFree) {
-        const std::pair<const char*, Item*> hud[] = {
-            {"inventoryBack", s.inventoryBack.get()},     {"inventoryTitle", s.inventoryTitle.get()},
-            {"inventoryText1", s.inventoryText1.get()},   {"inventoryText2", s.inventoryText2.get()},
-            {"jewelCounter", s.jewelCounter.get()},       {"scoreDisplay", s.scoreDisplay.get()},
-            {"clockBack", s.clockBack.get()},             {"tabShardsButton", s.tabShardsButton.get()},
-            {"counterText1", s.counterText1.get()},       {"counterText2", s.counterText2.get()},
-            {"counterText4", s.counterText4.get()}};
+    const bool menu = state == State::kMainMenu;
+    const bool journal = state >= State::kJournal && state <= State::kJournalToMainMenu;
+    const bool between = state == State::kScoreTally || state == State::kLeaveTally || state == State::kUpgradeShop;
+    if (menu || journal || between) {
+        std::vector<std::pair<const char*, Item*>> hud = {{"counterText1", s.counterText1.get()},
+                                                          {"counterText2", s.counterText2.get()},
+                                                          {"counterText4", s.counterText4.get()}};
+        if (menu) {
+            const std::pair<const char*, Item*> side[] = {
+                {"inventoryBack", s.inventoryBack.get()},   {"inventoryTitle", s.inventoryTitle.get()},
+                {"inventoryText1", s.inventoryText1.get()}, {"inventoryText2", s.inventoryText2.get()},
+                {"jewelCounter", s.jewelCounter.get()},     {"scoreDisplay", s.scoreDisplay.get()},
+                {"clockBack", s.clockBack.get()},           {"tabShardsButton", s.tabShardsButton.get()}};
+            hud.insert(hud.end(), std::begin(side), std::end(side));
+        }
         for (const auto& [name, item] : hud)
             if (item && Shown(item)) faults.push_back(std::string("the search scene's ") + name + " is drawn here");
         for (auto& line : s.searchListLines)
             if (line && Shown(line.get())) faults.push_back("the search list is drawn here");
-        for (const wchar_t* button : {L"sceneJournalButton", L"sceneMapButton", L"sceneMenuButton"})
+        std::vector<const wchar_t*> buttons = {L"sceneJournalButton"};
+        if (!journal) buttons.insert(buttons.end(), {L"sceneMapButton", L"sceneMenuButton"});
+        for (const wchar_t* button : buttons)
             if (Item* item = s.sceneNode ? s.sceneNode->FindItem(button) : nullptr; item && Shown(item))
                 faults.push_back("the search scene's " + std::string(button, button + std::wcslen(button)) +
                                  " is drawn here");

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "adventure/app/MinGame.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "platform/win32/Win32Window.h"
 #include "scene/ItemLeakDetector.h"
@@ -63,20 +64,23 @@ TEST_F(SearchScenesEndToEndTest, AHiddenObjectSceneAndAScrollingRideFromTheMap) 
         if (button) ClickAt(Centre(*button));
     };
     e2etest::StepRunner run({
-        {"main menu", [](MinGameScript& s) { return InState(s, 105); },
+        {"main menu", [](MinGameScript& s) { return InState(s, State::kMainMenu); },
          [](MinGameScript& s) {
              s.playerName = L"Tess";
-             s.SetState(216, 0);
+             s.SetState(State::kLoadLevel, 0);
          }},
-        {"level data loaded", [&](MinGameScript& s) { return !game->IsLoading() && !s.levels.empty() && s.GetState() >= 210; },
-         [](MinGameScript& s) { s.SetState(136, 0); }},
-        {"map built", [](MinGameScript& s) { return InState(s, 136) && s.mapReady; },
+        {"level data loaded",
+         [&](MinGameScript& s) {
+             return !game->IsLoading() && !s.levels.empty() && s.GetState() >= State::kOpeningMovie;
+         },
+         [](MinGameScript& s) { s.SetState(State::kMap, 0); }},
+        {"map built", [](MinGameScript& s) { return InState(s, State::kMap) && s.mapReady; },
          [&](MinGameScript& s) {
              const int taj = SearchMapIndex(s, L"tajMahalGardens");
              ASSERT_GE(taj, 0);
              ClickAt(Centre(*s.mapItems[size_t(taj)]));
          }},
-        {"hidden-object scene", [](MinGameScript& s) { return InState(s, 156) && !s.sceneInputLocked; },
+        {"hidden-object scene", [](MinGameScript& s) { return InState(s, State::kSearchScene) && !s.sceneInputLocked; },
          [&](MinGameScript& s) {
              clicked = SearchFindable(s);
              ASSERT_NE(clicked, nullptr) << "no findable item on screen";
@@ -87,9 +91,9 @@ TEST_F(SearchScenesEndToEndTest, AHiddenObjectSceneAndAScrollingRideFromTheMap) 
              clickedTaken = true;
              clickId(s, 2088);
          }},
-        {"scene left for the map", [](MinGameScript& s) { return s.GetState() == 176; },
-         [](MinGameScript& s) { s.SetState(136, 0); }},
-        {"map again", [](MinGameScript& s) { return InState(s, 136) && s.mapReady; },
+        {"scene left for the map", [](MinGameScript& s) { return s.GetState() == State::kSceneJudgement; },
+         [](MinGameScript& s) { s.SetState(State::kMap, 0); }},
+        {"map again", [](MinGameScript& s) { return InState(s, State::kMap) && s.mapReady; },
          [&](MinGameScript& s) {
              monkey = SearchMapIndex(s, L"monkeyRuinsCity");
              ASSERT_GE(monkey, 0);
@@ -97,22 +101,22 @@ TEST_F(SearchScenesEndToEndTest, AHiddenObjectSceneAndAScrollingRideFromTheMap) 
              s.chosenScrollingLocation = monkey;
              s.scrollingVehicle = L"train";
              s.scrollingFound = 0;
-             s.SetState(152, 0);
+             s.SetState(State::kMapToScrolling, 0);
          }},
-        {"start dialog", [](MinGameScript& s) { return InState(s, 154) && FindButton(&s, 2022); },
+        {"start dialog", [](MinGameScript& s) { return InState(s, State::kScrollingScreen) && FindButton(&s, 2022); },
          [&](MinGameScript& s) { clickId(s, 2022); }},
-        {"ride running", [](MinGameScript& s) { return InState(s, 154) && !s.scrollDialogOpen; },
+        {"ride running", [](MinGameScript& s) { return InState(s, State::kScrollingScreen) && !s.scrollDialogOpen; },
          [](MinGameScript& s) { s.scrollingTimeLeft = 1; }},
-        {"result dialog", [](MinGameScript& s) { return InState(s, 155) && FindButton(&s, 2030); },
+        {"result dialog", [](MinGameScript& s) { return InState(s, State::kScrollingResult) && FindButton(&s, 2030); },
          [&](MinGameScript& s) { clickId(s, 2030); }},
-        {"back on the map", [](MinGameScript& s) { return InState(s, 136) && s.mapReady; },
+        {"back on the map", [](MinGameScript& s) { return InState(s, State::kMap) && s.mapReady; },
          [](MinGameScript&) { ts::ApplicationWin32::GetInstance()->PostQuit(); }},
     });
     bool revealed = false;
     game->afterFrame = [&]() {
         MinGameScript* script = game->GetScript();
         if (!script || game->IsLoading()) return;
-        if (run.AtLastStep() && script->GetState() == 136) {
+        if (run.AtLastStep() && script->GetState() == State::kMap) {
             for (auto& record : script->levelItems)
                 if (record && record->locationId == 5002 && record->scrollingVisited) revealed = true;
         }

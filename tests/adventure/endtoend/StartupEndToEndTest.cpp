@@ -16,6 +16,7 @@
 
 #include "adventure/app/MinGame.h"
 #include "adventure/content/MyButton.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "shell/ApplicationWin32.h"
 #include "shell/Log.h"
@@ -125,7 +126,7 @@ TEST_F(StartupEndToEndTest, TheMainLoadingRunBuildsEveryScreenAndHandsBackWith19
     game->afterFrame = [&]() {
         MinGameScript* script = game->GetScript();
         if (!script) return;
-        if (!started && script->GetState() == 100) {
+        if (!started && script->GetState() == State::kOpening) {
             // What state 100's entry does; a second call starts nothing.
             script->StartMainLoadingThread();
             EXPECT_FALSE(script->StartMainLoadingThread());
@@ -136,7 +137,7 @@ TEST_F(StartupEndToEndTest, TheMainLoadingRunBuildsEveryScreenAndHandsBackWith19
             handedOver = true;
             stateAtHandOver = script->GetDelayedState();
         }
-        if (handedOver && !reached197 && script->GetState() == 197) {
+        if (handedOver && !reached197 && script->GetState() == State::kResponsePage) {
             reached197 = true;
             MinGameScript& s = *script;
             Item* host = s.mainMenuScriptItem.FindItem(L"mainmenu_hostbutton");

@@ -11,6 +11,7 @@
 
 #include "adventure/content/HogScreen.h"
 #include "adventure/content/LevelItemsRecord.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/ResourceManager.h"
 #include "shell/InputEvent.h"
@@ -64,20 +65,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         script.selectedMapLocation = 2;
         script.mapRevealPending = true;
         script.chosenScrollingLocation = 5;
-        script.MakeStateCurrent(136);
-        script.EnterMapState(136);
-        for (int state = 137; state <= 144; ++state) {
+        script.MakeStateCurrent(State::kMap);
+        script.EnterMapState(State::kMap);
+        for (int state = State::kSunstoneFlies; state <= State::kSunstoneSequenceEnd; ++state) {
             script.MakeStateCurrent(state);
             script.EnterMapState(state);
         }
         script.isNewGame = true;
-        script.MakeStateCurrent(136);
-        script.EnterMapState(136);
-        for (int state = 145; state <= 148; ++state) {
+        script.MakeStateCurrent(State::kMap);
+        script.EnterMapState(State::kMap);
+        for (int state = State::kIntroPause; state <= State::kIntroEnd; ++state) {
             script.MakeStateCurrent(state);
             script.EnterMapState(state);
         }
-        script.MakeStateCurrent(136);
+        script.MakeStateCurrent(State::kMap);
         script.mapMinX = -1562;
         script.mapMaxX = 180;
         script.mapMinY = -1452;

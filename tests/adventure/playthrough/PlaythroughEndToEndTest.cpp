@@ -28,6 +28,7 @@
 #include "adventure/app/MinGame.h"
 #include "adventure/content/GameItems.h"
 #include "adventure/content/ScrollingLayerState.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "platform/imaging/ImagingPicture.h"
 #include "scene/ItemLeakDetector.h"
@@ -147,7 +148,7 @@ int MapIndex(const MinGameScript& s, const wchar_t* name) {
 }
 
 // The search scene takes the player's clicks.
-bool ScenePlays(MinGameScript& s) { return InState(s, 156) && !s.sceneInputLocked; }
+bool ScenePlays(MinGameScript& s) { return InState(s, State::kSearchScene) && !s.sceneInputLocked; }
 
 // An open tip is closed with its OK button.
 void CloseTip(MinGameScript& s) {
@@ -163,12 +164,14 @@ TEST_F(PlaythroughEndToEndTest, ANewPlayerPlaysTheFirstLevelWithMouseAndKeyboard
     run.onScreen = screencheck::CheckShownScreen;
     HOGItem* clicked = nullptr;
     // The opening: the start-up's loading screen hands over to the menu.
-    run.Add({"the main menu", 3000, [](MinGameScript& s) { return InState(s, 105) && FindButton(&s, 2001); },
-             [](MinGameScript& s) { e2etest::ClickButton(s, 2001); }});
+    run.Add({"the main menu", 3000,
+             [](MinGameScript& s) { return InState(s, State::kMainMenu) && FindButton(&s, 2001); },
+             [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kPlay); }});
     // The entry tells what it takes; what it does not take ("_", letters
     // beyond A-Z) is left out as the person types.
     bool acceptedShown = false;
-    run.Add({"the name entry", 300, [](MinGameScript& s) { return InState(s, 113) && FindButton(&s, 2068); },
+    run.Add({"the name entry", 300,
+             [](MinGameScript& s) { return InState(s, State::kNameEntry) && FindButton(&s, 2068); },
              [&](MinGameScript& s) {
                  acceptedShown = ShownText(&s, L"Letters A-Z and digits 0-9, up to 13");
                  for (const char* c : {"T", "e", "_", "s", "\xc3\xa9", "s"}) PushText(c);
@@ -178,10 +181,11 @@ TEST_F(PlaythroughEndToEndTest, ANewPlayerPlaysTheFirstLevelWithMouseAndKeyboard
                  auto* line = dynamic_cast<TextBlock*>(s.playerDialogItem2.get());
                  return line && line->GetText() == L"Tess|";
              },
-             [](MinGameScript& s) { e2etest::ClickButton(s, 2068); }});
-    run.Add({"level 1's journal", 1500, [](MinGameScript& s) { return InState(s, 164) && FindButton(&s, 2008); },
-             [](MinGameScript& s) { e2etest::ClickButton(s, 2008); }});
-    run.Add({"the map", 4000, [](MinGameScript& s) { return InState(s, 136) && s.mapReady; },
+             [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kNameAccept); }});
+    run.Add({"level 1's journal", 1500,
+             [](MinGameScript& s) { return InState(s, State::kJournal) && FindButton(&s, 2008); },
+             [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kJournalBack); }});
+    run.Add({"the map", 4000, [](MinGameScript& s) { return InState(s, State::kMap) && s.mapReady; },
              [](MinGameScript& s) {
                  const int taj = MapIndex(s, L"tajMahalGardens");
                  ASSERT_GE(taj, 0);
@@ -210,7 +214,7 @@ TEST_F(PlaythroughEndToEndTest, ANewPlayerPlaysTheFirstLevelWithMouseAndKeyboard
              [&](MinGameScript& s) {
                  listShown = ListTexts(s);
                  CloseTip(s);
-                 e2etest::ClickButton(s, 2012);
+                 e2etest::ClickButton(s, ClickId::kHint);
              }});
     // The ring closes round an object still to find: the middle of its
     // twenty sparkles lies on that object's middle.
@@ -242,17 +246,18 @@ TEST_F(PlaythroughEndToEndTest, ANewPlayerPlaysTheFirstLevelWithMouseAndKeyboard
              }});
     // Its tip ("You found an adventure item") shows once it has reached the
     // inventory; closing it shows the inventory.
-    run.Add({"the adventure item's tip", 3000,
-             [](MinGameScript& s) { return InState(s, 156) && s.advTipShowing && FindButton(&s, 2056); },
-             [](MinGameScript& s) { e2etest::ClickButton(s, 2056); }});
+    run.Add(
+        {"the adventure item's tip", 3000,
+         [](MinGameScript& s) { return InState(s, State::kSearchScene) && s.advTipShowing && FindButton(&s, 2056); },
+         [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kToolTipDone); }});
     run.Add({"the inventory tab", 3000,
              [](MinGameScript& s) { return ScenePlays(s) && !s.advTipShowing && FindButton(&s, 2100); },
-             [](MinGameScript& s) { e2etest::ClickButton(s, 2100); }});
+             [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kInventoryTab2); }});
     run.Add({"the item in the inventory", 600,
              [](MinGameScript& s) { return ScenePlays(s) && FindButton(&s, 2103); },
-             [](MinGameScript& s) { e2etest::ClickButton(s, 2103); }});
+             [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kInventorySlot1); }});
     run.Add({"the item on the target", 600,
-             [](MinGameScript& s) { return InState(s, 156) && s.holdingObject; },
+             [](MinGameScript& s) { return InState(s, State::kSearchScene) && s.holdingObject; },
              [](MinGameScript& s) {
                  for (auto& item : s.sceneItems)
                      if (item && item->image == s.advTargetName) {
@@ -271,11 +276,13 @@ TEST_F(PlaythroughEndToEndTest, ANewPlayerPlaysTheFirstLevelWithMouseAndKeyboard
     run.Add({"the target's shard", 6000,
              [](MinGameScript& s) { return ScenePlays(s) && s.advItemFinished && s.pieceStep < 0 && FindButton(&s, 2010); },
              [](MinGameScript&) { PushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE); }});
-    run.Add({"the pause by Escape", 1500, [](MinGameScript& s) { return InState(s, 212) && FindButton(&s, 2093); },
-             [](MinGameScript& s) { e2etest::ClickButton(s, 2093); }});
+    run.Add({"the pause by Escape", 1500,
+             [](MinGameScript& s) { return InState(s, State::kPauseMenu) && FindButton(&s, 2093); },
+             [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kPauseResume); }});
     run.Add({"resumed", 1500, [&](MinGameScript& s) { return ScenePlays(s) && FindButton(&s, 2010); },
-             [](MinGameScript& s) { e2etest::ClickButton(s, 2010); }});
-    run.Add({"the pause by its button", 1500, [](MinGameScript& s) { return InState(s, 212) && FindButton(&s, 2093); },
+             [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kMenu); }});
+    run.Add({"the pause by its button", 1500,
+             [](MinGameScript& s) { return InState(s, State::kPauseMenu) && FindButton(&s, 2093); },
              [](MinGameScript&) { PushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE); }});
     // The dragonfly carries the location's jewel-board piece: a click on
     // it, wherever it flies, catches it.
@@ -303,7 +310,7 @@ TEST_F(PlaythroughEndToEndTest, ANewPlayerPlaysTheFirstLevelWithMouseAndKeyboard
     // A place on the map is clicked where it shows; one outside the map's
     // window is first brought in by its arrow at the window's edge.
     auto travel = [&](const char* name, const wchar_t* location) {
-        run.Add({name, 6000, [](MinGameScript& s) { return InState(s, 136) && s.mapReady; },
+        run.Add({name, 6000, [](MinGameScript& s) { return InState(s, State::kMap) && s.mapReady; },
                  [location](MinGameScript& s) {
                      const int index = MapIndex(s, location);
                      ASSERT_GE(index, 0) << "no " << location << " on the map";
@@ -318,26 +325,31 @@ TEST_F(PlaythroughEndToEndTest, ANewPlayerPlaysTheFirstLevelWithMouseAndKeyboard
                      }
                  },
                  // A place chosen: the map fades to its scene or its ride.
-                 [](MinGameScript& s) { return s.GetState() == 149 || s.GetState() == 152; }});
+                 [](MinGameScript& s) {
+                     return s.GetState() == State::kMapToSearchScene || s.GetState() == State::kMapToScrolling;
+                 }});
     };
     travel("the map after the scene", L"monkeyRuinsCity");
     std::wstring rideTitle;
-    run.Add({"the ride's start", 3000, [](MinGameScript& s) { return InState(s, 154) && FindButton(&s, 2022); },
+    run.Add({"the ride's start", 3000,
+             [](MinGameScript& s) { return InState(s, State::kScrollingScreen) && FindButton(&s, 2022); },
              [&](MinGameScript& s) {
                  if (auto* title = dynamic_cast<TextBlock*>(s.dialogItem3.Get())) rideTitle = title->GetText();
-                 e2etest::ClickButton(s, 2022);
+                 e2etest::ClickButton(s, ClickId::kScrollingStart);
              }});
     SSSItem* curio = nullptr;
     run.Add({"the ride's curios", 3000,
              [&](MinGameScript& s) {
-                 return InState(s, 154) && !s.scrollDialogOpen && (curio = RideObjectOnScreen(s)) != nullptr;
+                 return InState(s, State::kScrollingScreen) && !s.scrollDialogOpen &&
+                        (curio = RideObjectOnScreen(s)) != nullptr;
              },
              [&](MinGameScript&) { ClickAt(Centre(*curio)); },
-             [](MinGameScript& s) { return s.GetState() == 155 || s.IsChangePending(); }});
+             [](MinGameScript& s) { return s.GetState() == State::kScrollingResult || s.IsChangePending(); }});
     std::wstring rideResult;
     int rideFound = -1, foundStillShown = 0;
     bool keyFound = false;
-    run.Add({"the ride's result", 3000, [](MinGameScript& s) { return InState(s, 155) && FindButton(&s, 2030); },
+    run.Add({"the ride's result", 3000,
+             [](MinGameScript& s) { return InState(s, State::kScrollingResult) && FindButton(&s, 2030); },
              [&](MinGameScript& s) {
                  rideFound = s.scrollingFound;
                  // What was found is gone from the ride, the key with the rest.
@@ -349,7 +361,7 @@ TEST_F(PlaythroughEndToEndTest, ANewPlayerPlaysTheFirstLevelWithMouseAndKeyboard
                              keyFound |= item->texts[SSSItem::kNameText] == L"key";
                          }
                  if (auto* body = dynamic_cast<TextBlock*>(s.dialogItem2.Get())) rideResult = body->GetText();
-                 e2etest::ClickButton(s, 2030);
+                 e2etest::ClickButton(s, ClickId::kScrollingOk);
              }});
     // A scene played to its end: each listed object and the dragonfly are
     // clicked as they show (an open tip is closed first).
@@ -366,7 +378,7 @@ TEST_F(PlaythroughEndToEndTest, ANewPlayerPlaysTheFirstLevelWithMouseAndKeyboard
                      if (HOGItem* item = ListedObjectOnScreen(s)) ClickAt(Centre(*item));
                      else if (DragonflyPoint(s, at)) ClickAt(at);
                  },
-                 [](MinGameScript& s) { return s.GetState() == 156 && s.levelCompleteShown; }});
+                 [](MinGameScript& s) { return s.GetState() == State::kSearchScene && s.levelCompleteShown; }});
     };
     travel("the ruins on the map", L"monkeyRuinsCity");
     playSceneFinds();
@@ -377,36 +389,38 @@ TEST_F(PlaythroughEndToEndTest, ANewPlayerPlaysTheFirstLevelWithMouseAndKeyboard
     run.Add({"the valley's scene", 3000, [](MinGameScript& s) { return ScenePlays(s) && FindButton(&s, 2010); },
              [](MinGameScript& s) {
                  CloseTip(s);
-                 e2etest::ClickButton(s, 2010);
+                 e2etest::ClickButton(s, ClickId::kMenu);
              }});
-    run.Add({"the pause in the scene", 1500, [](MinGameScript& s) { return InState(s, 212) && FindButton(&s, 2091); },
-             [](MinGameScript& s) { e2etest::ClickButton(s, 2091); }});
+    run.Add({"the pause in the scene", 1500,
+             [](MinGameScript& s) { return InState(s, State::kPauseMenu) && FindButton(&s, 2091); },
+             [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kPauseOptions); }});
     run.Add({"the options from the pause", 1500,
-             [](MinGameScript& s) { return InState(s, 122) && FindButton(&s, 2059); },
+             [](MinGameScript& s) { return InState(s, State::kOptionsFromPause) && FindButton(&s, 2059); },
              [](MinGameScript& s) {
                  EXPECT_EQ(FindButton(&s, 2087), nullptr) << "no credits during a game";
-                 e2etest::ClickButton(s, 2059);
+                 e2etest::ClickButton(s, ClickId::kOptionsClose);
              }});
-    run.Add({"back in the pause", 1500, [](MinGameScript& s) { return InState(s, 212) && FindButton(&s, 2093); },
-             [](MinGameScript& s) { e2etest::ClickButton(s, 2093); }});
+    run.Add({"back in the pause", 1500,
+             [](MinGameScript& s) { return InState(s, State::kPauseMenu) && FindButton(&s, 2093); },
+             [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kPauseResume); }});
     playSceneFinds();
     // The level's end: its jewel board is skipped (the shipped plug-in runs
     // no board yet) and the sunstone breaks out of its stone on its own; the
     // tally's button shows once the count has ended.
     bool boardSkipped = false;
     std::vector<std::wstring> tallyTexts;
-    run.Add({"the tally", 9000, [](MinGameScript& s) { return InState(s, 170) && FindButton(&s, 2055); },
+    run.Add({"the tally", 9000, [](MinGameScript& s) { return InState(s, State::kScoreTally) && FindButton(&s, 2055); },
              [&](MinGameScript& s) {
                  boardSkipped = s.boardUnavailable;
                  for (Item* child : s.scoreScriptItem.GetChildren())
                      if (auto* text = dynamic_cast<TextBlock*>(child)) tallyTexts.push_back(text->GetText());
-                 e2etest::ClickButton(s, 2055);
+                 e2etest::ClickButton(s, ClickId::kFinishTally);
              }});
     // The shop: the first upgrade the jewels pay for is bought; then on.
     int jewelsBefore = -1, jewelsAfter = -1;
     bool bought = false;
     std::vector<std::wstring> shopErrors;
-    run.Add({"the shop", 3000, [](MinGameScript& s) { return InState(s, 205) && FindButton(&s, 2015); },
+    run.Add({"the shop", 3000, [](MinGameScript& s) { return InState(s, State::kUpgradeShop) && FindButton(&s, 2015); },
              [&](MinGameScript& s) {
                  jewelsBefore = s.jewels;
                  ShownTextsHolding(&s, L"error", shopErrors);
@@ -417,48 +431,56 @@ TEST_F(PlaythroughEndToEndTest, ANewPlayerPlaysTheFirstLevelWithMouseAndKeyboard
                          return;
                      }
              }});
-    run.Add({"the shop after buying", 1500, [](MinGameScript& s) { return InState(s, 205) && FindButton(&s, 2015); },
+    run.Add({"the shop after buying", 1500,
+             [](MinGameScript& s) { return InState(s, State::kUpgradeShop) && FindButton(&s, 2015); },
              [&](MinGameScript& s) {
                  jewelsAfter = s.jewels;
-                 e2etest::ClickButton(s, 2015);
+                 e2etest::ClickButton(s, ClickId::kShopContinue);
              }});
-    run.Add({"level 2's journal", 3000,
-             [](MinGameScript& s) { return InState(s, 164) && s.currentLevel == 2 && FindButton(&s, 2008); },
-             [](MinGameScript& s) { e2etest::ClickButton(s, 2008); }});
+    run.Add(
+        {"level 2's journal", 3000,
+         [](MinGameScript& s) { return InState(s, State::kJournal) && s.currentLevel == 2 && FindButton(&s, 2008); },
+         [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kJournalBack); }});
     // Level 2's map: its menu button pauses (a first click may only end the
     // level's opening sequence, as a person sees); from the pause, the main
     // menu.
-    run.Add({"level 2's map", 6000, [](MinGameScript& s) { return InState(s, 136) && s.mapReady && FindButton(&s, 2010); },
-             [](MinGameScript& s) { e2etest::ClickButton(s, 2010); },
-             [](MinGameScript& s) { return s.GetState() == 212; }});
-    run.Add({"the pause on the map", 1500, [](MinGameScript& s) { return InState(s, 212) && FindButton(&s, 2090); },
-             [](MinGameScript& s) { e2etest::ClickButton(s, 2090); }});
+    run.Add({"level 2's map", 6000,
+             [](MinGameScript& s) { return InState(s, State::kMap) && s.mapReady && FindButton(&s, 2010); },
+             [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kMenu); },
+             [](MinGameScript& s) { return s.GetState() == State::kPauseMenu; }});
+    run.Add({"the pause on the map", 1500,
+             [](MinGameScript& s) { return InState(s, State::kPauseMenu) && FindButton(&s, 2090); },
+             [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kPauseMainMenu); }});
     int savedLevel = -1, savedScore = -1;
     run.Add({"the main menu from the pause", 3000,
-             [](MinGameScript& s) { return InState(s, 105) && FindButton(&s, 2003); },
+             [](MinGameScript& s) { return InState(s, State::kMainMenu) && FindButton(&s, 2003); },
              [&](MinGameScript& s) {
                  savedLevel = s.currentLevel;
                  savedScore = s.totalScore;
-                 e2etest::ClickButton(s, 2003);
+                 e2etest::ClickButton(s, ClickId::kMenuOptions);
              }});
     run.Add({"the options from the main menu", 1500,
-             [](MinGameScript& s) { return InState(s, 124) && FindButton(&s, 2087); },
-             [](MinGameScript& s) { e2etest::ClickButton(s, 2087); }});
+             [](MinGameScript& s) { return InState(s, State::kOptionsFromMenu) && FindButton(&s, 2087); },
+             [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kOptionsCredits); }});
     run.Add({"the credits from the options", 3000,
-             [](MinGameScript& s) { return InState(s, 168) && FindButton(&s, 2011); },
-             [](MinGameScript& s) { e2etest::ClickButton(s, 2011); }});
-    run.Add({"the options again", 1500, [](MinGameScript& s) { return InState(s, 124) && FindButton(&s, 2059); },
-             [](MinGameScript& s) { e2etest::ClickButton(s, 2059); }});
-    run.Add({"the main menu again", 1500, [](MinGameScript& s) { return InState(s, 105) && FindButton(&s, 2002); },
-             [](MinGameScript& s) { e2etest::ClickButton(s, 2002); }});
+             [](MinGameScript& s) { return InState(s, State::kCredits) && FindButton(&s, 2011); },
+             [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kCreditsBack); }});
+    run.Add({"the options again", 1500,
+             [](MinGameScript& s) { return InState(s, State::kOptionsFromMenu) && FindButton(&s, 2059); },
+             [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kOptionsClose); }});
+    run.Add({"the main menu again", 1500,
+             [](MinGameScript& s) { return InState(s, State::kMainMenu) && FindButton(&s, 2002); },
+             [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kMenuCredits); }});
     run.Add({"the credits from the main menu", 3000,
-             [](MinGameScript& s) { return InState(s, 168) && FindButton(&s, 2011); },
-             [](MinGameScript& s) { e2etest::ClickButton(s, 2011); }});
-    run.Add({"the main menu after the credits", 3000,
-             [](MinGameScript& s) { return InState(s, 105) && FindButton(&s, 2005) && FindButton(&s, 2001); },
-             [](MinGameScript& s) { e2etest::ClickButton(s, 2005); }});
-    run.Add({"the exit question", 1500, [](MinGameScript& s) { return InState(s, 133) && FindButton(&s, 2060); },
-             [](MinGameScript& s) { e2etest::ClickButton(s, 2060); }});
+             [](MinGameScript& s) { return InState(s, State::kCredits) && FindButton(&s, 2011); },
+             [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kCreditsBack); }});
+    run.Add(
+        {"the main menu after the credits", 3000,
+         [](MinGameScript& s) { return InState(s, State::kMainMenu) && FindButton(&s, 2005) && FindButton(&s, 2001); },
+         [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kMenuExit); }});
+    run.Add({"the exit question", 1500,
+             [](MinGameScript& s) { return InState(s, State::kExitQuestion) && FindButton(&s, 2060); },
+             [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kExitYes); }});
 
     game->afterFrame = [&]() {
         MinGameScript* script = game->GetScript();
@@ -529,12 +551,12 @@ TEST_F(PlaythroughEndToEndTest, ASecondStartPlaysOnWhereTheGameWasSaved) {
     std::wstring shownName;
     int levelShown = -1, scoreShown = -1;
     run.Add({"the main menu at the second start", 3000,
-             [](MinGameScript& s) { return InState(s, 105) && FindButton(&s, 2001); },
+             [](MinGameScript& s) { return InState(s, State::kMainMenu) && FindButton(&s, 2001); },
              [&](MinGameScript& s) {
                  if (auto* text = dynamic_cast<TextBlock*>(s.playerDialogItem1.get())) shownName = text->GetText();
-                 e2etest::ClickButton(s, 2001);
+                 e2etest::ClickButton(s, ClickId::kPlay);
              }});
-    run.Add({"the saved game's map", 6000, [](MinGameScript& s) { return InState(s, 136) && s.mapReady; },
+    run.Add({"the saved game's map", 6000, [](MinGameScript& s) { return InState(s, State::kMap) && s.mapReady; },
              [&](MinGameScript& s) {
                  levelShown = s.currentLevel;
                  scoreShown = s.totalScore;

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "adventure/app/MinGame.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/ProgressBar.h"
 #include "scene/RootItem.h"
@@ -99,14 +100,14 @@ TEST_F(LoadingThreadsTest, TheMainRunRequests197BeforeItClearsTheFlagAndStartsOn
     EXPECT_EQ(owner->currentLevel, -13);
     Frames(300);
     // 197 was entered: it made the response page and went on to the menu.
-    EXPECT_EQ(owner->GetState(), 105);
+    EXPECT_EQ(owner->GetState(), State::kMainMenu);
     EXPECT_NE(owner->GetHtmlActor(), nullptr);
     EXPECT_FALSE(owner->StartMainLoadingThread());
 }
 
 TEST_F(LoadingThreadsTest, TheLevelRunLeavesTheFlagToTheBarsFadeOnTheMainThread) {
     // The start-up's own state 100 is not entered: its loading stays out.
-    owner->MakeStateCurrent(121);
+    owner->MakeStateCurrent(State::kIdleAfterCredits);
     // The loading screen shows, as after the start-up's fade-in.
     for (Actor* item : {static_cast<Actor*>(game->GetLoadingBar()), game->GetLoadingCoin(), owner->loadingLogo.get(),
                         game->GetLoadingBack(), game->GetLoadingFrame()})
@@ -119,7 +120,7 @@ TEST_F(LoadingThreadsTest, TheLevelRunLeavesTheFlagToTheBarsFadeOnTheMainThread)
     // of the loading screen.
     ASSERT_TRUE(FramesUntil([&] { return !thread->IsRunning() && !game->IsLoadingFadeOutRequested(); }));
     EXPECT_TRUE(game->IsLoading());
-    EXPECT_EQ(owner->GetDelayedState(), 210);  // LoadLevels' request, before the flag goes
+    EXPECT_EQ(owner->GetDelayedState(), State::kOpeningMovie);  // LoadLevels' request, before the flag goes
     ProgressBar* bar = game->GetLoadingBar();
     ASSERT_NE(bar, nullptr);
     EXPECT_NE(bar->FindModifier(kTypeFader), nullptr);
@@ -130,11 +131,11 @@ TEST_F(LoadingThreadsTest, TheLevelRunLeavesTheFlagToTheBarsFadeOnTheMainThread)
     Frames(100);
     EXPECT_FALSE(game->IsLoading());
     EXPECT_EQ(game->requestedWhenCleared.load(), 210);
-    EXPECT_EQ(owner->GetDelayedState(), 210);
+    EXPECT_EQ(owner->GetDelayedState(), State::kOpeningMovie);
 }
 
 TEST_F(LoadingThreadsTest, ASecondLevelRunReplacesTheFinishedThread) {
-    owner->MakeStateCurrent(121);
+    owner->MakeStateCurrent(State::kIdleAfterCredits);
     game->GetLoadingBar()->SetAlpha(255);
     owner->StartLevelLoadingThread();
     ASSERT_TRUE(FramesUntil([&] { return !owner->levelLoadingThread->IsRunning(); }));
@@ -180,7 +181,7 @@ public:
 // update (state entries run there), it starts once that update is over, so
 // the rest of the update never walks a tree the run is changing.
 TEST_F(LoadingThreadsTest, AThreadAskedForDuringTheMainUpdateStartsWhenTheUpdateIsOver) {
-    owner->MakeStateCurrent(121);
+    owner->MakeStateCurrent(State::kIdleAfterCredits);
     StartRecorder during, cancelled, outside;
     int startsSeenInUpdate = -1;
     UpdateProbe probe;

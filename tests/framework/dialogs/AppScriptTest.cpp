@@ -23,6 +23,7 @@
 #include "framework/scene/AnimationManager.h"
 #include "framework/scene/CastMemberText.h"
 #include "framework/scene/CastMemberTextImage.h"
+#include "framework/scene/Font.h"
 #include "framework/scene/Image.h"
 #include "tests/framework/support/CastTestSupport.h"
 #include "tests/framework/support/FrameworkTestSupport.h"

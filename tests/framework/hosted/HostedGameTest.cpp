@@ -2,7 +2,8 @@
 // the built plug-in is opened as the main program opens it, a hosted test
 // game is started through the entry points, native SDL 1.2 records are
 // pushed, frames run, the picture is copied out, and the game is shut down
-// and started again.  No SDL 1.2 header is included here: the records are
+// and started again; in the built game folder the hosted board's script
+// runs from its start into the game.  No SDL 1.2 header is included here: the records are
 // the host's own struct of the native layout.
 #include <SDL.h>
 #include <dlfcn.h>
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -64,6 +66,10 @@ struct Plugin {
   int (*Made)();
   const char* (*VideoDriver)();
   void (*FailInit)(bool);
+  void (*UseScript)(bool);
+  const char* (*States)();
+  int (*State)();
+  const char* (*LogPath)();
 };
 
 template <typename F>
@@ -101,6 +107,10 @@ class HostedGame : public ::testing::Test {
     Bind(game, "KxTestGame_Made", p.Made);
     Bind(game, "KxTestGame_VideoDriver", p.VideoDriver);
     Bind(game, "KxTestGame_FailInit", p.FailInit);
+    Bind(game, "KxTestGame_UseScript", p.UseScript);
+    Bind(game, "KxTestGame_States", p.States);
+    Bind(game, "KxTestGame_State", p.State);
+    Bind(game, "KxTestGame_LogPath", p.LogPath);
   }
   void TearDown() override {
     if (p.Shutdown) p.Shutdown();
@@ -218,5 +228,39 @@ TEST_F(HostedGame, StartsRunsFramesCopiesThePictureAndStartsAgain) {
   EXPECT_TRUE(p.Push(nullptr));
   EXPECT_STREQ(p.Log(), "");
 }
+
+#ifdef KX_SAMPLE_DIR
+// The hosted board's way on the shipped settings: the splash left out, the
+// menu left out once the start is done, the menu loading beside, and into
+// the game; every value the engine asks for is there.
+TEST_F(HostedGame, TheScriptReachesTheGameOnTheSampleFolderWithNoValueMissing) {
+  const std::filesystem::path sample = KX_SAMPLE_DIR;
+  ASSERT_TRUE(std::filesystem::exists(sample / "cfg" / "splash.cfg")) << "the game folder holds the sample content";
+  std::filesystem::current_path(sample);
+  p.Install();
+  p.UseScript(true);
+  ASSERT_TRUE(p.Startup());
+  const std::string log = p.LogPath();
+  auto inTheGame = [&] { return std::string(p.States()).ends_with(" 100"); };
+  for (int i = 0; i < 5000 && !inTheGame(); ++i) {
+    ASSERT_TRUE(p.DoIt(++now));
+    SDL_Delay(1);
+  }
+  EXPECT_EQ(p.State(), 100);
+  EXPECT_STREQ(p.States(), "0 1 6 27 15 16 100");
+  ASSERT_TRUE(p.Shutdown());
+  p.UseScript(false);  // the log is complete and closed
+
+  std::ifstream in(log, std::ios::binary);
+  ASSERT_TRUE(in) << log;
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("Framework version"), std::string::npos) << "the run was logged: " << log;
+  std::string missing;
+  for (size_t at = text.find("Missing Value"); at != std::string::npos; at = text.find("Missing Value", at + 1)) {
+    missing += text.substr(at, text.find_first_of("\r\n", at) - at) + "\n";
+  }
+  EXPECT_EQ(missing, "");
+}
+#endif
 
 }  // namespace

@@ -15,10 +15,12 @@
 namespace webtest {
 
 // Accepts one connection, reads the request through its empty line, sends
-// the reply (unless silent) and closes.
+// the reply (unless silent) and closes.  A held server keeps the request
+// waiting after reading it, until Release (or its end).
 class LocalServer {
  public:
-  explicit LocalServer(std::string reply, bool silent = false) : reply_(std::move(reply)), silent_(silent) {
+  explicit LocalServer(std::string reply, bool silent = false, bool held = false)
+      : reply_(std::move(reply)), silent_(silent), held_(held) {
     fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
@@ -36,6 +38,8 @@ class LocalServer {
     ::close(fd_);
   }
   int port() const { return port_; }
+  // A held server answers from now on.
+  void Release() { released_ = true; }
   std::string request() {
     thread_.join();
     thread_ = std::thread([] {});
@@ -58,6 +62,7 @@ class LocalServer {
       if (n <= 0) break;
       request_.append(buffer, static_cast<size_t>(n));
     }
+    while (held_ && !released_ && !done_) SDL_Delay(2);
     if (silent_) {
       while (!done_) SDL_Delay(2);
     } else {
@@ -68,6 +73,8 @@ class LocalServer {
 
   std::string reply_;
   bool silent_;
+  bool held_;
+  std::atomic<bool> released_{false};
   int fd_ = -1;
   int port_ = 0;
   std::string request_;

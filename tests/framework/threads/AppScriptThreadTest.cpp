@@ -1,6 +1,7 @@
-// The application script's loading threads: their results in the log, the
-// menu-loaded flag handed over from a real loading thread, and a script
-// destroyed while its thread still loads (run under ThreadSanitizer).
+// The application script's threads: the loading threads' results in the
+// log, the menu-loaded flag handed over from a real loading thread, a script
+// destroyed while its thread still loads, and the version request of a
+// multiplayer game answered by a local server (run under ThreadSanitizer).
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -9,11 +10,20 @@
 #include <string>
 #include <vector>
 
+#include <SDL_ttf.h>
+
+#include "framework/core/Application.h"
 #include "framework/core/LoadingThread.h"
+#include "framework/core/WebUpdater.h"
 #include "framework/dialogs/AppScript.h"
+#include "framework/dialogs/CastMemberDialogResizable.h"
+#include "framework/dialogs/ConfigFileMenu.h"
+#include "tests/support/TestFonts.h"
 #include "framework/scene/AnimationManager.h"
+#include "framework/scene/Image.h"
 #include "tests/framework/support/CastTestSupport.h"
 #include "tests/framework/support/FrameworkTestSupport.h"
+#include "tests/framework/support/LocalServer.h"
 
 namespace appscriptthreads {
 namespace {
@@ -111,6 +121,177 @@ TEST_F(AppScriptThreads, AScriptDestroyedWhileItsThreadLoadsWaitsForIt) {
   ASSERT_NE(script->GetMenuThread(), nullptr);
   script.reset();  // the thread still writes into the script
   fw->SetScript(nullptr);
+}
+
+// ---- the network check of a multiplayer game ---------------------------------
+
+class MultiplayerFramework : public fwtest::TestFramework {
+ public:
+  bool MultiplayerGame() override { return true; }
+  bool Asking() { return GetWebUpdater() && GetWebUpdater()->IsRunning(); }
+};
+
+// Notes its states; its menu resources are the test's menu description.
+class ConnectScript : public AppScript {
+ public:
+  ConnectScript(Framework* fw, GameTime* time) : AppScript(fw, time) {}
+  // The menu thread runs this class's loading: it ends before this part goes.
+  ~ConnectScript() override { WaitOnThreads(); }
+  void DoState(int state) override {
+    states.push_back(state);
+    AppScript::DoState(state);
+  }
+  int LoadMenuResources(bool threaded) override {
+    ++menuLoads;
+    if (!_menuConfig) _menuConfig = new ConfigFileMenu(L"cfg/menu.cfg", nullptr, threaded);
+    return AppScript::LoadMenuResources(threaded);
+  }
+  std::vector<int> states;
+  int menuLoads = 0;
+};
+
+// The connect dialogs' layouts: a tiled background, no text, two sizes.
+constexpr char kConnectMenu[] =
+    "[background]\nfadetime=100\nvolumesound=none.ogg\n"
+    "[bg]\ntype=background\nimg=img/tile.bmp\nheaderheight=0\n[c]\n1=bg\n"
+    "[connectdialog]\ncontrols=c\ntext=0\nminsize=120,60\n"
+    "[connectproblemdialog]\ncontrols=c\ntext=0\nminsize=140,80\n";
+
+class AppScriptConnect : public fwtest::FrameworkFixture {
+ protected:
+  void SetUp() override {
+    FrameworkFixture::SetUp();
+    Debug::SetClock(&enginetest::FakeTicks);
+    enginetest::Now() = 1000;
+    Application::quit = false;
+    WriteFile("cfg/menu.cfg", kConnectMenu);
+    std::filesystem::create_directories(root / "img");
+    SDL_Surface* tile = casttest::Make32(20, 20);
+    SDL_SaveBMP(tile, (root / "img/tile.bmp").string().c_str());
+    SDL_FreeSurface(tile);
+  }
+  void TearDown() override {
+    script.reset();
+    fw.reset();
+    WebUpdater::SetSettings(WebUpdater::Settings{});
+    Debug::SetClock(nullptr);
+    FrameworkFixture::TearDown();
+  }
+  void Start(bool threads) {
+    WriteFile("game.cfg", std::string("[game]\ncheckcpu=0\nsplashbypass=1\nallowloadingthread=") +
+                              (threads ? "1" : "0") + "\n");
+    WriteFile("cfg/splash.cfg", "[background]\nfadetime=100\n");
+    fw = std::make_unique<MultiplayerFramework>();
+    main = new AnimationManager(fw.get(), casttest::Make32(320, 240), false, true);
+    fw->SetMainAnimationManager(main);
+    script = std::make_unique<ConnectScript>(fw.get(), main->GetGameTime());
+    main->SetScript(script.get());
+    script->ChangeState(AppScript::State::kStart);
+  }
+  // The framework's version request, answered by `server`.
+  void Ask(const webtest::LocalServer& server, int readTimeoutMs) {
+    WebUpdater::Settings s;
+    s.updateHost = "127.0.0.1";
+    s.port = server.port();
+    s.readTimeoutMs = readTimeoutMs;
+    WebUpdater::SetSettings(s);
+    fw->CreateNewWebUpdater(0, L"", L"");
+  }
+  // Frames of 10 ms on the fake clock until the script enters `state`.
+  bool RunUntil(int state, int ms = 5000) {
+    for (int t = 0; t <= ms; t += 10) {
+      if (!script->states.empty() && script->states.back() == state) return true;
+      enginetest::Now() += 10;
+      main->DoIt();
+    }
+    return false;
+  }
+  void Run(int ms) {
+    for (int t = 0; t < ms; t += 10) {
+      enginetest::Now() += 10;
+      main->DoIt();
+    }
+  }
+  void WaitForTheRequest() {
+    for (int i = 0; i < 5000 && fw->Asking(); ++i) SDL_Delay(1);
+    ASSERT_FALSE(fw->Asking());
+  }
+  // While the request runs the connect dialog stays up and the script polls.
+  void ExpectTheConnectDialogWhileTheRequestRuns() {
+    ASSERT_TRUE(RunUntil(AppScript::State::kNetworkCheck));
+    // A loading thread reads the menu description meanwhile.
+    for (int i = 0; i < 2000 && !script->GetConnectDialog(); ++i) {
+      Run(10);
+      SDL_Delay(1);
+    }
+    Run(300);
+    ASSERT_TRUE(fw->Asking());
+    CastMemberDialogResizable* connect = script->GetConnectDialog();
+    ASSERT_NE(connect, nullptr);
+    EXPECT_EQ(connect->GetName(), L"connectDialog");
+    EXPECT_TRUE(script->GetMenuCast()->Contains(connect));
+    EXPECT_TRUE(connect->IsVisible());
+    EXPECT_EQ(connect->GetRect().w, 120) << "laid out from the menu description";
+    EXPECT_EQ(script->GetConnectProblemDialog(), nullptr);
+    EXPECT_EQ(script->GetState(), AppScript::State::kNetworkCheck);
+    ASSERT_GE(script->states.size(), 6u);
+    EXPECT_EQ(std::vector<int>(script->states.begin(), script->states.begin() + 5), (std::vector<int>{0, 1, 6, 27, 7}))
+        << "a multiplayer game checks the network after the splash";
+    EXPECT_EQ(script->states.back(), AppScript::State::kNetworkCheck) << "it polls again";
+  }
+
+  std::unique_ptr<MultiplayerFramework> fw;
+  AnimationManager* main = nullptr;
+  std::unique_ptr<ConnectScript> script;
+};
+
+TEST_F(AppScriptConnect, AnAnsweredRequestTakesTheDialogAwayAndGoesOnToTheMenu) {
+  for (bool threads : {false, true}) {
+    SCOPED_TRACE(threads ? "menu loading thread" : "main thread");
+    webtest::LocalServer server("DGU*ok", false, /*held*/ true);
+    Start(threads);
+    Ask(server, 2000);
+    ExpectTheConnectDialogWhileTheRequestRuns();
+    server.Release();
+    WaitForTheRequest();
+    ASSERT_TRUE(RunUntil(AppScript::State::kMenu));
+    EXPECT_TRUE(script->GetConnected());
+    EXPECT_EQ(script->GetConnectDialog(), nullptr);
+    EXPECT_EQ(script->GetConnectProblemDialog(), nullptr);
+    EXPECT_EQ(script->menuLoads, 1) << "the menu description is read once";
+    const std::vector<int> tail(script->states.end() - 4, script->states.end());
+    EXPECT_EQ(tail, (std::vector<int>{8, 9, 10, 11}));
+    script.reset();
+    fw.reset();
+  }
+}
+
+TEST_F(AppScriptConnect, AnUnansweredRequestShowsTheConnectProblemAndWaits) {
+  for (bool threads : {false, true}) {
+    SCOPED_TRACE(threads ? "menu loading thread" : "main thread");
+    webtest::LocalServer server("", /*silent*/ true);
+    Start(threads);
+    Ask(server, 500);
+    ExpectTheConnectDialogWhileTheRequestRuns();
+    WaitForTheRequest();
+    Run(500);
+    EXPECT_FALSE(script->GetConnected());
+    EXPECT_EQ(script->GetConnectDialog(), nullptr) << "taken away";
+    CastMemberDialogResizable* problem = script->GetConnectProblemDialog();
+    ASSERT_NE(problem, nullptr);
+    EXPECT_EQ(problem->GetName(), L"connectProblemDialog");
+    EXPECT_TRUE(script->GetMenuCast()->Contains(problem));
+    EXPECT_TRUE(problem->IsVisible());
+    EXPECT_EQ(problem->GetRect().w, 140);
+    const size_t entered = script->states.size();
+    Run(1000);
+    EXPECT_EQ(script->states.size(), entered) << "the dialog's buttons decide";
+    EXPECT_EQ(script->GetState(), AppScript::State::kNetworkCheck);
+    EXPECT_TRUE(problem->IsVisible());
+    script.reset();
+    fw.reset();
+  }
+#include "tests/support/TestFonts.h"
 }
 
 }  // namespace

@@ -1,0 +1,87 @@
+// Feeds arbitrary bytes as the splash animation's description: the fixed
+// sections and the keyframe sections become the script's table, and every
+// frame of the table is applied to the described sprites.  The background
+// is the fuzzer's own picture; inputs that name pictures or fonts, and the
+// scene commands that load files (cross-fade, music, background, sound),
+// are left out: they would read whatever path the input names.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "framework/core/ConfigFile.h"
+#include "framework/core/Debug.h"
+#include "framework/core/File.h"
+#include "framework/dialogs/AnimatedAppScript.h"
+
+namespace {
+
+const char kFuzzDescription[] = "fuzz-splashanim.cfg";
+
+bool NamesAPicture(const std::string& bytes) {
+  std::string lower(bytes);
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  for (const char* word : {"img", "font", "background", "file"}) {
+    if (lower.find(word) != std::string::npos) return true;
+  }
+  return false;
+}
+
+void NoWait(unsigned) {}
+
+class FuzzScript : public AnimatedAppScript {
+ public:
+  FuzzScript() : AnimatedAppScript(nullptr, nullptr) {}
+  void ProcessSpriteCommand(CastMemberImage* sprite, int command, std::wstring argument) override {
+    if (command == Command::kCrossFade || command == Command::kMusic || command == Command::kBackground ||
+        command == Command::kSound) {
+      return;
+    }
+    AnimatedAppScript::ProcessSpriteCommand(sprite, command, argument);
+  }
+  void ApplyEveryFrame() {
+    std::vector<int> frames;
+    for (const auto& entry : GetKeyframes()) frames.push_back(entry.first);
+    for (int frame : frames) {
+      _currentFrame = frame;
+      ShowStuffAtFrame();
+    }
+  }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  char pattern[] = "/tmp/kx-splashfuzz-XXXXXX";
+  if (const char* folder = ::mkdtemp(pattern)) {
+    ::setenv("XDG_DATA_HOME", folder, 1);
+    if (::chdir(folder) != 0) std::abort();
+  }
+  ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+  SDL_Init(SDL_INIT_VIDEO);
+  SDL_Surface* picture = SDL_CreateRGBSurface(SDL_SWSURFACE, 16, 8, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+  SDL_SaveBMP(picture, "bg.bmp");
+  SDL_FreeSurface(picture);
+  File::SetVendor(L"KxFuzz");
+  ConfigFile::_disableCfgBackupGeneration = true;
+  AnimatedAppScript::SetDelay(&NoWait);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  if (NamesAPicture(bytes)) return 0;
+  std::ofstream(kFuzzDescription, std::ios::binary | std::ios::trunc)
+      << "[main]\nbackground=bg.bmp\n" << bytes;
+  FuzzScript script;
+  script.BeginAnimation(L"fuzz-splashanim.cfg", false);
+  script.SetupSprites();
+  script.ApplyEveryFrame();
+  script.TotalFrames();
+  script.CleanUpAnimation(0);
+  return 0;
+}
