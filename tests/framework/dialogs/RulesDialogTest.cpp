@@ -1,11 +1,15 @@
 // The rules box: one page (no turning buttons), three pages (greying both
 // ways, a frame a page), Done and reopening on page 1 through the script,
-// "pages" 2.9, and layouts without pages or turning pictures; its picture.
+// "pages" 2.9, layouts without pages or turning pictures, and the menu
+// resources that make the stock layouts; its picture.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
+#include "framework/dialogs/ConfigFileDeleteNameDialog.h"
+#include "framework/dialogs/ConfigFileEnterNameDialog.h"
+#include "framework/dialogs/ConfigFilePlayAsDialog.h"
 #include "framework/dialogs/ConfigFileRulesDialog.h"
 #include "framework/dialogs/ControlButton.h"
 #include "framework/dialogs/RulesDialog.h"
@@ -172,6 +176,25 @@ TEST_F(RulesTest, NoPagesOrNoTurningPicturesLeaveWhatExists) {
   EXPECT_EQ(box->GetPage(), 2);
   EXPECT_EQ(Title(), L"Gold");
   EXPECT_EQ(box->GetPictureItem()->GetCurrentFrame(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The menu resources bring the four stock layouts, each made once.
+TEST_F(RulesTest, TheMenuResourcesMakeTheStockLayoutsOnce) {
+  WriteFile("cfg/menu.cfg", "[background]\nfadetime=100\nvolumesound=none.ogg\n");
+  WriteFile("cfg/drules.cfg", RulesBoxLayout("3"));
+  script->LoadMenuResources(false);
+  auto* rules = dynamic_cast<ConfigFileRulesDialog*>(script->GetRulesLayout());
+  ASSERT_NE(rules, nullptr);
+  EXPECT_EQ(rules->GetPages(), 3);
+  EXPECT_NE(dynamic_cast<ConfigFilePlayAsDialog*>(script->GetPlayAsLayout()), nullptr);
+  EXPECT_NE(dynamic_cast<ConfigFileEnterNameDialog*>(script->GetEnterNameLayout()), nullptr);
+  EXPECT_NE(dynamic_cast<ConfigFileDeleteNameDialog*>(script->GetDeleteNameLayout()), nullptr);
+  script->LoadMenuResources(false);
+  EXPECT_EQ(script->GetRulesLayout(), rules) << "a second load keeps the first";
 }
 
 }  // namespace
