@@ -138,10 +138,11 @@ class AppScript : public Script, public ButtonListener, public CueListener, publ
   virtual void ShowHighScoresDialog() {}
   virtual void UpdatePlayerRating(int rating);
   virtual void ShowOptions() {}
-  virtual void ShowPlayAsDialog(int flag) {}
+  virtual void ShowPlayAsDialog(int flag);
   virtual void ShowReplayAnyBoard(bool on) {}
-  virtual void ShowRules() {}
-  virtual bool PlayAsDialogClosed(bool ok, std::wstring name) { return false; }
+  virtual void ShowRules();
+  // Takes every choice for now; choosing the player comes later.
+  virtual bool PlayAsDialogClosed(bool ok, std::wstring name) { return true; }
   virtual void DeletedPlayer(const std::wstring& name) {}
   virtual Cast* GetCast();
   virtual Cast* GetGameCast() { return _gameCast; }
@@ -213,6 +214,29 @@ class AppScript : public Script, public ButtonListener, public CueListener, publ
   CastMemberDialogResizable* GetConnectDialog() const { return _connectDialog; }
   CastMemberDialogResizable* GetConnectProblemDialog() const { return _connectProblemDialog; }
 
+  // ---- what the stock player boxes use (AppScriptStockDialogs.cpp) -------------
+  Framework* GetFramework() const { return _framework; }
+  ConfigFile* GetPlayAsLayout() const { return _playAsLayout; }
+  ConfigFile* GetEnterNameLayout() const { return _enterNameLayout; }
+  ConfigFile* GetDeleteNameLayout() const { return _deleteNameLayout; }
+  ConfigFile* GetRulesLayout() const { return _rulesLayout; }
+  CastMemberDialog* GetPlayAsDialog() const { return _playAsDialog; }
+  CastMemberDialog* GetRulesDialog() const { return _rulesDialog; }
+  // The box slots; a new box takes the place of the one there (deleted).
+  CastMemberDialog* GetEnterNameDialog() const { return _enterNameDialog; }
+  CastMemberDialog* GetDeleteNameDialog() const { return _deleteNameDialog; }
+  void ReplaceEnterNameDialog(CastMemberDialog* dialog) { ReplaceBox(_enterNameDialog, dialog); }
+  void ReplaceDeleteNameDialog(CastMemberDialog* dialog) { ReplaceBox(_deleteNameDialog, dialog); }
+  // The main menu's player-name and rating lines; null when the menu has
+  // none.
+  CastMemberText* GetPlayerNameText() const { return _playerNameText; }
+  CastMemberText* GetRatingText() const { return _ratingText; }
+  const std::wstring& GetWelcomeText() const { return _welcomeText; }
+  bool GetShowLocation() const { return _showLocation; }
+  bool GetShowRating() const { return _showRating; }
+  // Deletes a box: through its cast when it is on one, else at once.
+  static void DeleteBox(CastMemberDialog* dialog);
+
  protected:
   // Raises the menu-loaded flag: the last step of loading the menu.
   void SetMenuLoaded() { _menuLoaded.store(true, std::memory_order_release); }
@@ -247,6 +271,8 @@ class AppScript : public Script, public ButtonListener, public CueListener, publ
   void CreateNewsLines();
   // The news lines at most; a longer news text is cut.
   static constexpr int kMaxNewsLines = 20;
+  // The slot's box is deleted and the new one takes its place.
+  static void ReplaceBox(CastMemberDialog*& slot, CastMemberDialog* dialog);
 
   // Fields in order.
   Framework* _framework;  // not owned

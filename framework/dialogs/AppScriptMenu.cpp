@@ -11,8 +11,12 @@
 #include "framework/core/Framework.h"
 #include "framework/core/StringUtils.h"
 #include "framework/dialogs/AppScript.h"
+#include "framework/dialogs/ConfigFileDeleteNameDialog.h"
+#include "framework/dialogs/ConfigFileEnterNameDialog.h"
 #include "framework/dialogs/ConfigFileMenu.h"
+#include "framework/dialogs/ConfigFilePlayAsDialog.h"
 #include "framework/dialogs/ConfigFilePlayers.h"
+#include "framework/dialogs/ConfigFileRulesDialog.h"
 #include "framework/dialogs/Control.h"
 #include "framework/dialogs/ControlButton.h"
 #include "framework/scene/CastMemberButton.h"
@@ -51,6 +55,11 @@ int AppScript::LoadMenuResources(bool threaded) {
     if (!_menuConfig) _menuConfig = new ConfigFileMenu(kMenuDescriptionFile, theme, threaded);
     SetMultiline(_menuConfig->multilineSplit, _menuConfig->multilineEnd);
     if (!_optionsLayout) _optionsLayout = new ConfigFile(kOptionsLayoutFile, theme, threaded, false, false, false, false);
+    // The stock player and rules boxes' layouts, shared by every box.
+    if (!_enterNameLayout) _enterNameLayout = new ConfigFileEnterNameDialog(L"cfg/dentername.cfg", theme, threaded);
+    if (!_deleteNameLayout) _deleteNameLayout = new ConfigFileDeleteNameDialog(L"cfg/ddelname.cfg", theme, threaded);
+    if (!_playAsLayout) _playAsLayout = new ConfigFilePlayAsDialog(L"cfg/dplayas.cfg", theme, threaded);
+    if (!_rulesLayout) _rulesLayout = new ConfigFileRulesDialog(L"cfg/drules.cfg", theme, threaded);
   }
   SetMenuLoaded();
   return 1;

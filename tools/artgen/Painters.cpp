@@ -201,6 +201,11 @@ bool PaintFrame(cairo_t* cr, const CelContext& c, const Recipe& r, std::string*)
 // disabled (grey, half alpha).  Toggles draw their "on" loop with a gold mark.
 bool PaintButton(cairo_t* cr, const CelContext& c, const Recipe& r, std::string*)
 {
+    // An opaque button (drawn without transparency) stands on its backdrop.
+    if (r.Has("backdrop")) {
+        SetColour(cr, Colour(r.Text("backdrop")));
+        cairo_paint(cr);
+    }
     Rgba base = Colour(r.Text("color", "teal"));
     const int state = c.cel % 4;
     double shift = 0;
