@@ -62,14 +62,16 @@ std::unique_ptr<TextBlock> MakeShopText(const wchar_t* font, const ts::Point& bo
                                         const ts::Point& at) {
     auto block = std::make_unique<TextBlock>();
     block->SetFontByName(font);
-    // The text colour and the actor colour are one colour here: the actor
-    // colour, set last, is what draws.
-    block->SetColor(kShopTextColor);
+    // The text colour draws, its alpha scaled by the actor colour's alpha;
+    // the shadowed font's black outline lies around it.  (Drawing the
+    // actor colour, black, over that black outline made the titles blobs.)
+    ts::Color ink = kShopTextColor;
+    ink.a = uint8_t(int(kShopTextColor.a) * kShopActorColor.a / 255);
+    block->SetColor(ink);
     block->SetAlign(2);
     block->SetSize(box);
     block->SetText(text);
     block->SetPriority(kShopTextPriority);
-    block->SetColor(kShopActorColor);
     block->SetPosition(at);
     return block;
 }

@@ -73,6 +73,9 @@ std::unique_ptr<MyButton> StartupButton(const wchar_t* image, int clickId, const
     return button;
 }
 
+// The main menu's text with the current player's name.
+constexpr const wchar_t* kMainMenuPlayerNameItem = L"mainmenu_player_name";
+
 template <typename T = TextBlock>
 std::unique_ptr<T> StartupText(const wchar_t* font, const std::wstring& text, const ts::Color& color) {
     auto block = std::make_unique<T>();
@@ -177,6 +180,9 @@ void MinGameScript::BuildStartupScreens() {
     SetLoadingProgress(39);
     auto nameText = StartupText(L"BigWayfarerFont", playerName, ts::Color(253, 236, 172, 255));
     nameText->SetAlign(kStartupCentred);
+    // Named, so that the main menu's script gives it the box its name is
+    // centred in (a text block's own box is the whole screen).
+    nameText->SetName(kMainMenuPlayerNameItem);
     StartupPlaceItem(*this, *nameText, ts::Point(493, 10), {5500, false, true, false});
     playerDialogItem1 = std::move(nameText);
     SetLoadingProgress(42);

@@ -113,7 +113,8 @@ TEST_F(UpgradeShopTest, PriceListsEndAtTheFirstMissingOrNonPositiveLevel) {
         for (TextBlock* block : {U(c.upgrade).levelText, U(c.upgrade).priceText}) {
             EXPECT_EQ(block->GetParent(), script->sceneNode.get());
             EXPECT_EQ(block->GetPriority(), 6000);
-            EXPECT_EQ(block->Actor::GetColor(), ts::Color(0, 0, 0, 255));
+            // The text colour, its alpha scaled by the actor colour's (255).
+            EXPECT_EQ(block->Actor::GetColor(), ts::Color(163, 134, 65, 140));
         }
     }
     EXPECT_EQ(U(MinGameScript::kFreezeTimeUpgrade).levelText->GetPosition(), ts::Point(385, 131));

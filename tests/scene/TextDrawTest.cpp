@@ -170,4 +170,103 @@ TEST_F(TextDraw, ACentredBlockOfThreeLines) {
     root->RemoveChild(&block);
 }
 
+// A shadowed font (outline radius 2) in a text block: the glyphs in the
+// block's colour, the shadow around them in the outline colour, reaching
+// the font's margin (2 px) beyond each glyph and no further; a shadow in
+// the glyphs' own colour would leave only a blob.
+TEST_F(TextDraw, AShadowedFontDrawsItsShadowAroundTheGlyphsInTheOutlineColour) {
+    TextBlock block;
+    block.SetFont(font.get());
+    block.SetPosition(ts::Point(100, 200));
+    block.SetSize(ts::Point(300, 40));
+    block.SetColor(ts::Color(255, 255, 255, 255));
+    block.SetOutlineColor(ts::Color(255, 0, 0, 255));
+    block.SetText(L"I");
+    root->AddChild(&block);
+    DrawFrame();
+    const int margin = font->GetFont()->GetOutlineMargin();
+    ASSERT_EQ(margin, 2);
+    // The glyph's own columns: white where the atlas covers them.
+    const ts::Rect g = font->GetFont()->GetGlyph(L'I');
+    int stemLeft = 800, stemRight = -1;
+    for (int x = 90; x < 140; ++x)
+        if (White(kxtest::PixelAt(picture, x, 200 + g.height / 2))) stemLeft = std::min(stemLeft, x), stemRight = x;
+    ASSERT_LE(stemLeft, stemRight) << "the stem of the I is drawn in the block's colour";
+    EXPECT_GE(stemLeft, 100) << "the glyph starts at the block's left edge";
+    EXPECT_LE(stemRight, 100 + g.width);
+    // The shadow: red just left and right of the stem, within the margin.
+    const int y = 200 + g.height / 2;
+    EXPECT_TRUE(Red(kxtest::PixelAt(picture, stemLeft - 1, y))) << "left of the stem";
+    EXPECT_TRUE(Red(kxtest::PixelAt(picture, stemRight + 1, y))) << "right of the stem";
+    EXPECT_EQ(Count(stemLeft, y - 2, stemRight + 1, y + 3, Red), 0) << "the shadow lies under the glyph, not over it";
+    // Nothing of it further out than the margin (and one pixel of filtering).
+    EXPECT_EQ(Count(90, 190, stemLeft - margin - 1, 240, NotGrey), 0) << "left of the shadow";
+    EXPECT_EQ(Count(stemRight + margin + 2, 190, 140, 240, NotGrey), 0) << "right of the shadow";
+    root->RemoveChild(&block);
+}
+
+// The position rule: an actor's position is its top-left corner; a label
+// and a text block centre their text within their own box, whatever the
+// font; so a box placed over a button centres its text on that button.
+TEST_F(TextDraw, APositionIsTheTopLeftCornerAndTextCentresInItsOwnBox) {
+    // A button-sized panel: a white 120 x 40 picture whose top-left is at
+    // (300, 100).
+    std::vector<uint32_t> white(120 * 40, 0xFFFFFFFFu);
+    ImageData image(120, 40, 4, 120 * 4, ts::kFormatBGRA, reinterpret_cast<uint8_t*>(white.data()));
+    Actor panel;
+    panel.SetSurface(display->CreateSurfaceFromImageData(image));
+    panel.SetPosition(ts::Point(300, 100));
+    root->AddChild(&panel);
+    Label label;
+    label.SetFont(font.get());
+    label.SetPosition(ts::Point(300, 160));
+    label.SetSize(ts::Point(120, 40));
+    label.SetAlign(2, 0);
+    label.SetColor(ts::Color(255, 0, 0, 255));
+    label.SetText(L"HH");
+    TextBlock block;
+    block.SetFont(font.get());
+    block.SetPosition(ts::Point(300, 100));
+    block.SetSize(ts::Point(120, 40));
+    block.SetAlign(2);
+    block.SetVAlign(2);
+    block.SetColor(ts::Color(255, 0, 0, 255));
+    block.SetText(L"HH");
+    block.SetPriority(5);
+    root->AddChild(&label);
+    root->AddChild(&block);
+    DrawFrame();
+    auto isPanel = [](Rgb p) { return p.r > 240 && p.g > 240 && p.b > 240; };
+    // The panel covers exactly (300, 100) to (419, 139).
+    EXPECT_TRUE(isPanel(kxtest::PixelAt(picture, 301, 101)));
+    EXPECT_TRUE(isPanel(kxtest::PixelAt(picture, 418, 138)));
+    EXPECT_FALSE(isPanel(kxtest::PixelAt(picture, 299, 101)));
+    EXPECT_FALSE(isPanel(kxtest::PixelAt(picture, 301, 99)));
+    EXPECT_FALSE(isPanel(kxtest::PixelAt(picture, 420, 138)));
+    // Where the red glyphs of a box lie: their extent's middle.
+    auto redExtent = [&](int y0, int y1, int& left, int& right, int& top, int& bottom) {
+        left = 800, right = -1, top = 600, bottom = -1;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 250; x < 470; ++x)
+                if (Red(kxtest::PixelAt(picture, x, y)))
+                    left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = y;
+    };
+    int left, right, top, bottom;
+    redExtent(90, 150, left, right, top, bottom);
+    ASSERT_LT(left, right) << "the block's text is drawn";
+    EXPECT_NEAR((left + right) / 2.0, 360.0, 3.0) << "centred across the panel";
+    EXPECT_GE(left, 300);
+    EXPECT_LE(right, 419);
+    EXPECT_GE(top, 100) << "inside the panel, top";
+    EXPECT_LE(bottom, 139) << "inside the panel, bottom";
+    redExtent(150, 210, left, right, top, bottom);
+    ASSERT_LT(left, right) << "the label's text is drawn";
+    EXPECT_NEAR((left + right) / 2.0, 360.0, 3.0) << "the label centred in its own box";
+    EXPECT_GE(top, 160) << "the label's text starts at its top edge, not above it";
+    root->RemoveChild(&block);
+    root->RemoveChild(&label);
+    root->RemoveChild(&panel);
+    panel.SetSurface(RefPtr<ts::Surface>());
+}
+
 }  // namespace
