@@ -129,7 +129,12 @@ void JewelScript::DoState(int state) {
   AnimatedAppScript::DoState(state);
   if (state == JewelState::kMapRoom) return;  // waits for input: not even the contest check
   if (state >= 0 && state <= JewelState::kLastOwnState) {
-    if (state == JewelState::kCreateLogic) EnsureLogic();
+    if (state == JewelState::kCreateLogic) {
+      // The game's resources are read here when no loading thread read
+      // them; the board logic is made once; then the map room.
+      EnsureLogic();
+      ChangeState(JewelState::kMapRoom);
+    }
   }
   CheckContestPrompt(state);
 }
