@@ -14,6 +14,9 @@ class EmbeddedJewel : public Jewel {
   using HostEventCallback = void (*)(void* context, int event, intptr_t a, intptr_t b);
 
   EmbeddedJewel() = default;
+  // The script goes while the object still answers as hosted, so its
+  // clean-up waits for no fade on the host's thread.
+  ~EmbeddedJewel() override { DeleteScript(); }
 
   void OnEvent(SDL_Event* event) override;
   bool IsEmbeddedInKXN2Host() override { return true; }

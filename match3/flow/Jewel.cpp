@@ -26,7 +26,9 @@ Jewel::Jewel() {
   SetPauseOnTitleBarClick(false);
 }
 
-Jewel::~Jewel() {
+Jewel::~Jewel() { DeleteScript(); }
+
+void Jewel::DeleteScript() {
   // The script runs on the engine's managers: it goes first.
   if (AnimationManager* manager = GetMainAnimationManager()) {
     if (manager->GetScript() == _script.get()) manager->SetScript(nullptr);

@@ -35,6 +35,8 @@ class Jewel : public Framework {
   virtual std::unique_ptr<JewelScript> MakeScript();
   // Hosted start-up's extra step after the pads are set up.
   virtual void AfterPadSetUp() {}
+  // Takes the script off the screen's manager and deletes it.
+  void DeleteScript();
 
   std::unique_ptr<JewelScript> _script;
 };

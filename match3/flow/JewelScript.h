@@ -49,6 +49,8 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   virtual void PrepareToQuit();
   virtual int LoadGameResources(bool threaded);
   int LoadMenuResources(bool threaded) override;
+  // The splash's objects go without waiting for a fade.
+  void DeleteSplashObjects() override { CleanUpAnimation(0); }
 
   // ---- JewelLogicHost ------------------------------------------------------
   bool IsAllUnlocked() override { return _allUnlocked; }

@@ -239,3 +239,22 @@ TEST_F(HostedJewel, ConstructionReadsTheGameSettings) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HostedJewelFixture, ShutsDownWithAPlayerFileAndARoundOpenAndStartsAgain) {
+  StartAndWait();
+  wchar_t name[] = L"Ada";
+  PushUser(kHostUserPlayerName, reinterpret_cast<intptr_t>(name), 0);
+  PushUser(kHostUserPlayBoard, 1, 1);
+  Frame();
+  ASSERT_NE(Script()->GetPlayerFile(), nullptr);
+  Script()->SetRoundInProgress(true);
+  EXPECT_TRUE(FrameworkGame_Shutdown());
+  EXPECT_EQ(FrameworkGame_Current(), nullptr);
+  hostedjewel::Events().clear();
+  StartAndWait();
+  EXPECT_EQ(Count(kHostEventBoardGone), 1);
+}
+
+}  // namespace
