@@ -6,6 +6,7 @@
 #include "framework/core/ConfigFileGame.h"
 #include "framework/core/JoystickXInput.h"
 #include "framework/scene/AnimationManager.h"
+#include "match3/JewelGame.h"
 #include "match3/JewelGameLogic.h"
 #include "match3/flow/JewelScript.h"
 #include "match3/flow/JewelStates.h"
@@ -57,6 +58,31 @@ bool Jewel::OnInit(int argc, char** argv) {
 void Jewel::OnExit() {
   Framework::OnExit();
   DebugVar2(0, L"Jewel::OnExit()");
+}
+
+void Jewel::OnMinimize() {
+  // A tournament game keeps running when the window is minimised.
+  if (_script && _script->IsTournamentMode()) return;
+  Framework::OnMinimize();
+}
+
+void Jewel::OnKeyDown(SDLKey key, SDLMod mod, unsigned short unicode) {
+  Framework::OnKeyDown(key, mod, unicode);
+  // Holding Left Ctrl lets the player look behind the board.
+  JewelGame* board = _script ? _script->GetBoardView() : nullptr;
+  if (key == SDLK_LCTRL && board && !board->IsStopped()) board->FadeOutBoard(false);
+}
+
+void Jewel::OnKeyUp(SDLKey key, SDLMod mod, unsigned short unicode) {
+  Framework::OnKeyUp(key, mod, unicode);
+  JewelGame* board = _script ? _script->GetBoardView() : nullptr;
+  if (key == SDLK_LCTRL && board && !board->IsStopped()) _script->ShowBoardFaded();
+}
+
+int Jewel::LoadOtherResources(int type, bool threaded) {
+  if (!_script) return 0;
+  _script->LoadImageSet(type, threaded);
+  return 1;
 }
 
 int Jewel::LoadGameResources(bool threaded) { return _script ? _script->LoadGameResources(threaded) : 0; }

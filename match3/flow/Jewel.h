@@ -21,6 +21,10 @@ class Jewel : public Framework {
 
   bool OnInit(int argc, char** argv) override;
   void OnExit() override;
+  void OnMinimize() override;
+  void OnKeyDown(SDLKey key, SDLMod mod, unsigned short unicode) override;
+  void OnKeyUp(SDLKey key, SDLMod mod, unsigned short unicode) override;
+  int LoadOtherResources(int type, bool threaded) override;
   std::wstring GetGameName() override { return L"Kestrel Cross III"; }
   int LoadGameResources(bool threaded) override;
   int GetAudioBufferSize() override;

@@ -73,6 +73,10 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   virtual void SetFreeGoldMode(int mode) { _freeGoldMode = mode; }
   virtual bool IsGoldQuestRound(int level, int round) { return false; }
   virtual void ShowBigText(int kind) {}
+  // Fades the board back in after the player looked behind it.
+  virtual void ShowBoardFaded() {}
+  // Loads the image set that `type` (101 to 160) names.
+  virtual void LoadImageSet(int type, bool threaded) {}
   // Writes the saved-game information of the round in progress.
   virtual void WriteSavedGameInfo() {}
   void SetRoundInProgress(bool on) { _roundInProgress = on; }

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -45,6 +47,11 @@ class HostedJewelFixture : public fwtest::FrameworkFixture {
     fwtest::FrameworkFixture::SetUp();
     Debug::SetClock(&enginetest::FakeTicks);
     Events().clear();
+    // A lock folder of the test's own: other test programs that start a
+    // hosted game at the same time hold the shared one's lock.
+    if (const char* run = std::getenv("XDG_RUNTIME_DIR")) savedRun = run;
+    std::filesystem::create_directories(root / "run");
+    ::setenv("XDG_RUNTIME_DIR", (root / "run").c_str(), 1);
     WriteFile("game.cfg", "[game]\nfullscreen=0\nappwidth=800\nappheight=600\nappbytesperpixel=32\n"
                           "allowwebupdater=0\ncheckcpu=0\nallowloadingthread=0\nshowhints=0\n");
     std::ifstream levels(std::string(KX_TEST_DATA_DIR) + "/jewel.cfg", std::ios::binary);
@@ -55,6 +62,11 @@ class HostedJewelFixture : public fwtest::FrameworkFixture {
     FrameworkGame_Shutdown();
     FrameworkGame_SetGameMaker(nullptr);
     Debug::SetClock(nullptr);
+    if (savedRun.empty()) {
+      ::unsetenv("XDG_RUNTIME_DIR");
+    } else {
+      ::setenv("XDG_RUNTIME_DIR", savedRun.c_str(), 1);
+    }
     fwtest::FrameworkFixture::TearDown();
   }
   bool Start() {
@@ -100,6 +112,7 @@ class HostedJewelFixture : public fwtest::FrameworkFixture {
   }
 
   int callbacks = 0;
+  std::string savedRun;
 };
 
 }  // namespace hostedjewel

@@ -13,7 +13,7 @@ using hostedjewel::HostedJewelFixture;
 class HostedJewel : public HostedJewelFixture {};
 
 TEST_F(HostedJewel, StartsAndWaitsForTheHostAfterReportingTheBoardGone) {
-  StartAndWait();
+  ASSERT_NO_FATAL_FAILURE(StartAndWait());
   EXPECT_EQ(Count(kHostEventBoardGone), 1);
   ASSERT_FALSE(Events().empty());
   EXPECT_EQ(Events().back().a, 1);
@@ -24,7 +24,7 @@ TEST_F(HostedJewel, StartsAndWaitsForTheHostAfterReportingTheBoardGone) {
 }
 
 TEST_F(HostedJewel, TheWaitStepsEvery500MsAndCountsItsSteps) {
-  StartAndWait();
+  ASSERT_NO_FATAL_FAILURE(StartAndWait());
   const int before = Script()->GetIdleTicks();
   for (int i = 0; i < 49; ++i) Frame();  // 490 ms: no step yet
   EXPECT_EQ(Script()->GetIdleTicks(), before);
@@ -34,7 +34,7 @@ TEST_F(HostedJewel, TheWaitStepsEvery500MsAndCountsItsSteps) {
 }
 
 TEST_F(HostedJewel, AStartRequestInTheWaitStartsTheBoardAtOnce) {
-  StartAndWait();
+  ASSERT_NO_FATAL_FAILURE(StartAndWait());
   PushUser(kHostUserPlayBoard, 2, 1);
   Frame();
   ASSERT_EQ(State(), JewelState::kRoundSetUp);
@@ -60,7 +60,7 @@ TEST_F(HostedJewel, AStartRequestBeforeTheWaitIsTakenAtTheFirstStep) {
 }
 
 TEST_F(HostedJewel, AbortIsIgnoredInTheWaitAndEndsABoardThroughTheRoundCheck) {
-  StartAndWait();
+  ASSERT_NO_FATAL_FAILURE(StartAndWait());
   PushUser(kHostUserAbort, 0, 0);
   Frame();
   EXPECT_FALSE(Script()->IsAbortPending());
@@ -96,7 +96,7 @@ class HostedJewelLeave : public HostedJewelFixture, public ::testing::WithParamI
 
 TEST_P(HostedJewelLeave, IsAnsweredAtOnceWhenCompleteElseCarriedOutAtTheRoundCheck) {
   const LeaveCase& c = GetParam();
-  StartAndWait();
+  ASSERT_NO_FATAL_FAILURE(StartAndWait());
   PushUser(kHostUserPlayBoard, 1, 1);
   ASSERT_TRUE(RunUntil(JewelState::kRoundSetUp, 5));
   Script()->GetLogic()->SetRoundOver(c.completed);
@@ -127,7 +127,7 @@ struct OutcomeCase {
 class HostedJewelOutcome : public HostedJewelFixture, public ::testing::WithParamInterface<OutcomeCase> {};
 
 TEST_P(HostedJewelOutcome, TheRoundsEndReportsTheQuestAndSkipsToTheResults) {
-  StartAndWait();
+  ASSERT_NO_FATAL_FAILURE(StartAndWait());
   PushUser(kHostUserPlayBoard, 1, 1);
   ASSERT_TRUE(RunUntil(JewelState::kRoundSetUp, 5));
   Script()->GetLogic()->SetRoundOver(GetParam().completed);
@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostedJewelOutcome,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HostedJewel, FreeGoldWithNoBoardAnswersNotApplied) {
-  StartAndWait();
+  ASSERT_NO_FATAL_FAILURE(StartAndWait());
   Events().clear();
   PushUser(kHostUserFreeGoldClick, 100, 100);
   Frame();
@@ -154,7 +154,7 @@ TEST_F(HostedJewel, FreeGoldWithNoBoardAnswersNotApplied) {
 }
 
 TEST_F(HostedJewel, BoardOutBetweenBoardsAndCompleteDoNoHarm) {
-  StartAndWait();
+  ASSERT_NO_FATAL_FAILURE(StartAndWait());
   Events().clear();
   PushUser(kHostUserBoardOut, 0, 0);
   PushUser(kHostUserComplete, 0, 0);
@@ -165,7 +165,7 @@ TEST_F(HostedJewel, BoardOutBetweenBoardsAndCompleteDoNoHarm) {
 }
 
 TEST_F(HostedJewel, ThePlayerNameIsCopiedAndABadOneIsIgnored) {
-  StartAndWait();
+  ASSERT_NO_FATAL_FAILURE(StartAndWait());
   {
     wchar_t name[] = L"Ada";
     PushUser(kHostUserPlayerName, reinterpret_cast<intptr_t>(name), 0);
@@ -187,7 +187,7 @@ TEST_F(HostedJewel, ThePlayerNameIsCopiedAndABadOneIsIgnored) {
 }
 
 TEST_F(HostedJewel, UpgradeLevelAndVolumesReachTheGame) {
-  StartAndWait();
+  ASSERT_NO_FATAL_FAILURE(StartAndWait());
   PushUser(kHostUserUpgradeLevel, 7, 0);
   PushUser(kHostUserVolumes, 40, 90);
   Frame();
@@ -197,7 +197,7 @@ TEST_F(HostedJewel, UpgradeLevelAndVolumesReachTheGame) {
 }
 
 TEST_F(HostedJewel, StatesAboveTheGamesRunOnlyTheContestCheckAndTheMapRoomNotEvenThat) {
-  StartAndWait();
+  ASSERT_NO_FATAL_FAILURE(StartAndWait());
   const int before = Script()->GetContestPromptChecks();
   Frame(500);  // one waiting step
   EXPECT_EQ(Script()->GetContestPromptChecks(), before + 1);
@@ -211,14 +211,14 @@ TEST_F(HostedJewel, StatesAboveTheGamesRunOnlyTheContestCheckAndTheMapRoomNotEve
 
 TEST_F(HostedJewel, TheSeventhExportAnswersFalseWithoutAGame) {
   EXPECT_FALSE(FrameworkGame_SetSendHostEventCallback(&callbacks, &hostedjewel::NoteEvent));
-  StartAndWait();
+  ASSERT_NO_FATAL_FAILURE(StartAndWait());
   EXPECT_TRUE(FrameworkGame_SetSendHostEventCallback(nullptr, nullptr));
   FrameworkGame_Shutdown();
   EXPECT_FALSE(FrameworkGame_SetSendHostEventCallback(&callbacks, &hostedjewel::NoteEvent));
 }
 
 TEST_F(HostedJewel, TheSavedGameRecordHoldsLossesTheBlacklistMarkAndTheHints) {
-  StartAndWait();
+  ASSERT_NO_FATAL_FAILURE(StartAndWait());
   Script()->GetLogic()->SetConsecutiveLosses(0x01020304);
   Script()->SetBlacklisted(true);
   Script()->SetHintShown(1, true);
@@ -231,7 +231,7 @@ TEST_F(HostedJewel, TheSavedGameRecordHoldsLossesTheBlacklistMarkAndTheHints) {
 
 TEST_F(HostedJewel, ConstructionReadsTheGameSettings) {
   WriteFile("cfg/animations/freegoldsparkle.cfg", "[state1]\nimg=x\n");
-  StartAndWait();
+  ASSERT_NO_FATAL_FAILURE(StartAndWait());
   EXPECT_FALSE(Script()->AreHintsOn());  // "showhints" 0 in the fixture
   EXPECT_TRUE(Script()->ArePointsOn());
   EXPECT_TRUE(Script()->GetSettingsFile(0)->HasContent());
@@ -243,7 +243,7 @@ TEST_F(HostedJewel, ConstructionReadsTheGameSettings) {
 namespace {
 
 TEST_F(HostedJewelFixture, ShutsDownWithAPlayerFileAndARoundOpenAndStartsAgain) {
-  StartAndWait();
+  ASSERT_NO_FATAL_FAILURE(StartAndWait());
   wchar_t name[] = L"Ada";
   PushUser(kHostUserPlayerName, reinterpret_cast<intptr_t>(name), 0);
   PushUser(kHostUserPlayBoard, 1, 1);
@@ -253,7 +253,7 @@ TEST_F(HostedJewelFixture, ShutsDownWithAPlayerFileAndARoundOpenAndStartsAgain) 
   EXPECT_TRUE(FrameworkGame_Shutdown());
   EXPECT_EQ(FrameworkGame_Current(), nullptr);
   hostedjewel::Events().clear();
-  StartAndWait();
+  ASSERT_NO_FATAL_FAILURE(StartAndWait());
   EXPECT_EQ(Count(kHostEventBoardGone), 1);
 }
 

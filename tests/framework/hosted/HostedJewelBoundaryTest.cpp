@@ -8,7 +8,9 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <fstream>
 #include <vector>
 
@@ -44,6 +46,11 @@ class HostedJewelBoundary : public ::testing::Test {
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder / "cfg");
     std::ofstream(folder / "game.cfg") << "[game]\nfullscreen=0\nallowwebupdater=0\ncheckcpu=0\n";
+    // A lock folder of the test's own: other test programs may hold the
+    // shared one's single-instance lock at the same time.
+    std::filesystem::create_directories(folder / "run");
+    if (const char* run = std::getenv("XDG_RUNTIME_DIR")) savedRun = run;
+    ::setenv("XDG_RUNTIME_DIR", (folder / "run").c_str(), 1);
     saved = std::filesystem::current_path();
     std::filesystem::current_path(folder);
     plugin = dlopen(KX_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND);
@@ -60,6 +67,7 @@ class HostedJewelBoundary : public ::testing::Test {
     if (shutdown) shutdown();
     if (plugin) dlclose(plugin);
     std::filesystem::current_path(saved);
+    if (!savedRun.empty()) ::setenv("XDG_RUNTIME_DIR", savedRun.c_str(), 1);
     if (window) SDL_DestroyWindow(window);
     SDL_Quit();
   }
@@ -72,6 +80,7 @@ class HostedJewelBoundary : public ::testing::Test {
   SDL_Window* window = nullptr;
   void* plugin = nullptr;
   std::filesystem::path saved;
+  std::string savedRun;
   FrameworkGameStartupFn startup = nullptr;
   FrameworkGameDoItFn doIt = nullptr;
   FrameworkGameShutdownFn shutdown = nullptr;
