@@ -9,6 +9,8 @@
 #include "framework/core/ConfigFile.h"
 #include "framework/core/Debug.h"
 #include "framework/core/Framework.h"
+#include "framework/core/FrameworkHosted.h"
+#include "match3/flow/EmbeddedJewel.h"
 #include "framework/scene/SDL_VideoWrapper.h"
 
 namespace {
@@ -129,6 +131,16 @@ bool FrameworkGame_SDL_PushEvent(const SDL_Event* event) {
   if (gGame && event) {
     SDL_Event copy = *event;
     SDL_VideoWrapper::SDL_PushEvent(&copy);
+  }
+  return true;
+}
+
+bool FrameworkGame_SetSendHostEventCallback(void* context, void (*callback)(void*, int, intptr_t, intptr_t)) {
+  if (!gGame) return false;
+  if (auto* jewel = dynamic_cast<EmbeddedJewel*>(gGame)) {
+    jewel->SetHostEventCallback(context, callback);
+  } else if (dynamic_cast<FrameworkHosted*>(gGame)) {
+    FrameworkHosted::SetHostEventCallback(context, callback);
   }
   return true;
 }

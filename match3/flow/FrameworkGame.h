@@ -36,6 +36,9 @@ int FrameworkGame_DisplayUpdated();
 bool FrameworkGame_BlitDisplaySurface(void* dst, int width, int height, int pitch);
 // Queues a copy of the record; the caller may reuse its buffer at once.
 bool FrameworkGame_SDL_PushEvent(const SDL_Event* event);
+// Hands the host's context and callback to the running game; false when no
+// game runs.
+bool FrameworkGame_SetSendHostEventCallback(void* context, void (*callback)(void*, int, intptr_t, intptr_t));
 
 }  // extern "C"
 

@@ -1,0 +1,135 @@
+#include "match3/flow/EmbeddedJewel.h"
+
+#include <string>
+
+#include "framework/core/ConfigFile.h"
+#include "framework/core/ConfigFileGame.h"
+#include "framework/core/Sound.h"
+#include "framework/scene/AnimationManager.h"
+#include "framework/scene/CastMemberCursor.h"
+#include "match3/flow/EmbeddedJewelScript.h"
+#include "match3/flow/FrameworkGame.h"
+#include "scene/FrameworkGameAbi.h"
+
+namespace {
+constexpr int kWandCursor = 2;   // the cursor kind of the free-gold wand
+constexpr int kArrowMode = 1;    // free-gold modes: the arrow, the wand
+constexpr int kWandMode = 2;
+constexpr int kCompleteText = 8;  // the big text "complete"
+void* const kGameValueA = reinterpret_cast<void*>(intptr_t{1});
+void* const kGameValueB = reinterpret_cast<void*>(intptr_t{2});
+}  // namespace
+
+EmbeddedJewelScript* EmbeddedJewel::GetEmbeddedScript() const {
+  return static_cast<EmbeddedJewelScript*>(_script.get());
+}
+
+std::unique_ptr<JewelScript> EmbeddedJewel::MakeScript() {
+  AnimationManager* manager = GetMainAnimationManager();
+  return std::make_unique<EmbeddedJewelScript>(this, manager ? manager->GetGameTime() : nullptr);
+}
+
+void EmbeddedJewel::AfterPadSetUp() {
+  if (ConfigFileGame* game = GetGameConfig()) game->splashbypass = true;
+}
+
+void EmbeddedJewel::SendKXN2HostEvent(int event, void* a, void* b) {
+  DebugVar2(0, L"Send KXN2 Host Event %d", event);
+  if (_callback) _callback(_context, event, reinterpret_cast<intptr_t>(a), reinterpret_cast<intptr_t>(b));
+}
+
+void EmbeddedJewel::OnEvent(SDL_Event* event) {
+  if (_script && event && event->type == SDL_USEREVENT) {
+    // The host's record: the code at byte 4, pointer-sized data words at 8
+    // and 16, integers travelling as their values.
+    const int code = event->user.code;
+    const intptr_t data1 = reinterpret_cast<intptr_t>(event->user.data1);
+    const intptr_t data2 = reinterpret_cast<intptr_t>(event->user.data2);
+    DebugVar2(0, L"Recieved Event %d, %d, %d", code, static_cast<int>(data1), static_cast<int>(data2));
+    OnHostUserEvent(code, data1, data2);
+  }
+  Framework::OnEvent(event);
+}
+
+void EmbeddedJewel::OnHostUserEvent(int code, intptr_t data1, intptr_t data2) {
+  EmbeddedJewelScript* script = GetEmbeddedScript();
+  switch (code) {
+    case kHostUserPlayBoard:
+      script->RequestStartLevel(static_cast<int>(data1), static_cast<int>(data2));
+      break;
+    case kHostUserFreeGoldClick:
+      if (!script->GetBoardView()) DebugVar2(0, L"Free gold arrived with no board on screen.");
+      script->ApplyHostFreeGold(static_cast<int>(data1), static_cast<int>(data2));
+      break;
+    case kHostUserUpgradeLevel:
+      script->SetUpgradeLevel(static_cast<int>(data1));
+      break;
+    case kHostUserFreeGoldButton:
+      FreeGoldButton();
+      break;
+    case kHostUserVolumes:
+      SetVolumeSounds(static_cast<int>(data1));
+      SetVolumeMusic(static_cast<int>(data2));
+      break;
+    case kHostUserBoardOut:
+      BoardOut();
+      break;
+    case kHostUserComplete:
+      script->ShowBigText(kCompleteText);
+      SendKXN2HostEvent(kHostEventBoardComplete, kGameValueA, kGameValueB);
+      break;
+    case kHostUserPlayerName:
+      SelectPlayer(reinterpret_cast<const wchar_t*>(data1));
+      break;
+    case kHostUserAbort:
+      script->RequestAbort();
+      break;
+    case kHostUserLeaveOnTimeout:
+      script->RequestLeave();
+      break;
+    default:
+      break;
+  }
+}
+
+void EmbeddedJewel::FreeGoldButton() {
+  EmbeddedJewelScript* script = GetEmbeddedScript();
+  CastMemberCursor* cursor = GetCursor();
+  if (cursor && cursor->GetCursor() == kWandCursor) {
+    SendKXN2HostEvent(kHostEventFreeGoldNotApplied, kGameValueA, kGameValueB);
+    script->SetFreeGoldMode(kArrowMode);
+    return;
+  }
+  Sound::Play(L"AU_FREE_GOLD_BUTTON", nullptr, 0, 0);
+  script->SetFreeGoldMode(kWandMode);
+  if (cursor) cursor->Loop(32, -1, 0, 0);
+}
+
+void EmbeddedJewel::BoardOut() {
+  // Between boards there may be no board image to move: the room's
+  // background is restored either way.
+  GetEmbeddedScript()->LoadRoomBackground(true);
+  Sound::Play(L"AU_BOARD_OUT", nullptr, 0, 0);
+}
+
+void EmbeddedJewel::SelectPlayer(const wchar_t* name) {
+  if (!name) {
+    DebugVar2(0, L"The host named no player: the player stays as it was.");
+    return;
+  }
+  // The host owns the text: it is copied before the handler returns.
+  const std::wstring player(name);
+  // The name becomes a file name: it may not reach another folder.
+  if (player.empty() || player == L"." || player == L".." || player.find_first_of(L"/\\") != std::wstring::npos) {
+    DebugVar2(0, L"The host's player name cannot name a player file: the player stays as it was.");
+    return;
+  }
+  SetPlayerName(player);
+  SetPlayerFileName(player + L".cfg");
+  GetEmbeddedScript()->SetPlayerFile(
+      std::make_unique<ConfigFile>(player + L".cfg", false, false, false, /*quiet=*/true));
+}
+
+extern "C" void FrameworkGame_UseJewelGame() {
+  FrameworkGame_SetGameMaker([]() -> Framework* { return new EmbeddedJewel(); });
+}

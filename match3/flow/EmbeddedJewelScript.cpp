@@ -1,0 +1,142 @@
+#include "match3/flow/EmbeddedJewelScript.h"
+
+#include <cstdint>
+
+#include "framework/core/Framework.h"
+#include "framework/dialogs/ConfigFileSplash.h"
+#include "match3/JewelGame.h"
+#include "match3/JewelGameLogic.h"
+#include "match3/JewelSpace.h"
+#include "match3/flow/JewelStates.h"
+#include "scene/FrameworkGameAbi.h"
+
+namespace {
+// Host events carry 1 and 2 where they have nothing to say.
+void* const kScriptValueA = reinterpret_cast<void*>(intptr_t{1});
+void* const kScriptValueB = reinterpret_cast<void*>(intptr_t{2});
+constexpr int kTurnedSpace = 2;     // the logic's space value of a gold cell
+constexpr int kFreeGoldCoins = 10;  // coins a cell turned by the host's free gold earns
+}  // namespace
+
+EmbeddedJewelScript::EmbeddedJewelScript(Framework* framework, GameTime* time) : JewelScript(framework, time) {
+  SetName(L"EmbeddedJewelScript");
+}
+
+void EmbeddedJewelScript::SendHostEvent(int event) {
+  if (_framework) _framework->SendKXN2HostEvent(event, kScriptValueA, kScriptValueB);
+}
+
+bool EmbeddedJewelScript::IsQuestCompleted() const { return _logic && _logic->IsRoundOver(); }
+
+void EmbeddedJewelScript::StartPlayingLevel(int level, int round) {
+  DebugVar2(0, L"KX Start Playing Level %d, %d", level, round);
+  SetAllUnlocked(true);
+  SetRequestedLevelNumber(level);
+  EnsureLogic();
+  _logic->SetQuestType(IsGoldQuestRound(level, round) ? 2 : 1);
+  if (!_logic->SetLevelAndRound(level, round)) DebugVar2(0, L"The level description has no round %d of level %d.", round, level);
+  SetBlacklisted(false);
+  ChangeState(JewelState::kRoundSetUp);
+}
+
+void EmbeddedJewelScript::RequestStartLevel(int level, int round) {
+  if (GetState() == JewelState::kWaitForHost) {
+    StartPlayingLevel(level, round);
+    return;
+  }
+  _startPending = true;
+  _requestedLevel = level;
+  _requestedRound = round;
+}
+
+void EmbeddedJewelScript::ApplyHostFreeGold(int x, int y) {
+  int column = -1;
+  int row = -1;
+  if (!_board || !_logic || !_board->FindSpaceAt(x, y, column, row)) {
+    SendHostEvent(kHostEventFreeGoldNotApplied);
+    return;
+  }
+  _logic->SetSpace(column, row, kTurnedSpace);
+  _playerMove.cells.push_back(FrPoint(column, row));
+  if (JewelSpace* space = _board->GetSpace(column, row)) {
+    space->ResetState(0);
+    space->AddPoints(kFreeGoldCoins);
+  }
+  _board->PlayItemSound();
+  SendHostEvent(kHostEventFreeGoldApplied);
+}
+
+void EmbeddedJewelScript::RequestLeave() {
+  if (IsQuestCompleted()) {
+    SendHostEvent(kHostEventLeaveAnswered);
+    _leavePending = false;
+    return;
+  }
+  _leavePending = true;
+}
+
+void EmbeddedJewelScript::RequestAbort() {
+  if (GetState() == JewelState::kWaitForHost) return;
+  _abortPending = true;
+  _startPending = true;
+  _requestedLevel = -1;
+  _requestedRound = -1;
+}
+
+void EmbeddedJewelScript::DoState(int state) {
+  if (state != JewelState::kMapRoom) JewelScript::DoState(state);
+  switch (state) {
+    case JewelState::kStart:
+      if (ConfigFileSplash* splash = GetSplashConfig()) splash->noMenu = true;
+      break;
+    case JewelState::kCreateLogic:
+      if (GetNextState() == JewelState::kMapRoom) ChangeState(JewelState::kLeaveBoard);
+      break;
+    case JewelState::kMapRoom:
+      AnimatedAppScript::DoState(state);
+      SetGameMode(1);
+      SetTournamentMode(false);
+      ChangeState(JewelState::kLeaveBoard);
+      break;
+    case JewelState::kRoundCheck:
+      if (_abortPending || _leavePending) {
+        if (_leavePending) SendHostEvent(kHostEventLeaveCarriedOut);
+        if (_board) _board->SetStopped(true);
+        _abortPending = false;
+        _leavePending = false;
+        SetFreeGoldMode(1);
+        ChangeState(JewelState::kResults);
+      }
+      break;
+    case JewelState::kRoundEnded:
+      SendHostEvent(IsQuestCompleted() ? kHostEventFirstOutcome : kHostEventSecondOutcome);
+      ChangeState(JewelState::kResults);
+      break;
+    case JewelState::kResultsDone:
+      ChangeState(JewelState::kMapRoom);
+      break;
+    case JewelState::kLeaveBoard:
+      DisposeDialogs();
+      DeleteBoard();
+      ChangeState(JewelState::kWaitForHost);
+      SendHostEvent(kHostEventBoardGone);
+      _idleTicks = 0;
+      break;
+    case JewelState::kWaitForHost:
+      if (_startPending) {
+        _startPending = false;
+        if (_requestedLevel != -1 && _requestedRound != -1) {
+          StartPlayingLevel(_requestedLevel, _requestedRound);
+          break;
+        }
+      }
+      ++_idleTicks;
+      if (_idleTicks == kIdleStepsBeforeBackground && _logic && _logic->GetLevelNumber() > 0) {
+        LoadRoomBackground(true);
+      }
+      ChangeState(JewelState::kWaitForHost, kWaitStepMs);
+      break;
+    default:
+      break;
+  }
+}

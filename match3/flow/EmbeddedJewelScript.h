@@ -1,0 +1,43 @@
+// EmbeddedJewelScript: the game script of the hosted game.  It bends the
+// stand-alone flow into a loop of single boards: wait for the host (state
+// 1192), play the board the host names, report the outcome, wait again.
+#pragma once
+
+#include "match3/flow/JewelScript.h"
+
+class EmbeddedJewelScript : public JewelScript {
+ public:
+  // Waiting steps between two looks at the host's requests.
+  static constexpr int kWaitStepMs = 500;
+  // After this many waiting steps the room's background is shown again.
+  static constexpr int kIdleStepsBeforeBackground = 40;
+
+  EmbeddedJewelScript(Framework* framework, GameTime* time);
+
+  void DoState(int state) override;
+
+  virtual void StartPlayingLevel(int level, int round);
+  virtual void RequestStartLevel(int level, int round);
+  virtual void ApplyHostFreeGold(int x, int y);
+  virtual void RequestLeave();
+  virtual void RequestAbort();
+
+  bool IsStartPending() const { return _startPending; }
+  bool IsAbortPending() const { return _abortPending; }
+  bool IsLeavePending() const { return _leavePending; }
+  int GetRequestedLevel() const { return _requestedLevel; }
+  int GetRequestedRound() const { return _requestedRound; }
+  int GetIdleTicks() const { return _idleTicks; }
+
+ protected:
+  // Whether the board's quest is completed (the model's round-over flag).
+  bool IsQuestCompleted() const;
+  void SendHostEvent(int event);
+
+  bool _startPending = false;
+  bool _abortPending = false;
+  bool _leavePending = false;
+  int _requestedLevel = -1;
+  int _requestedRound = -1;
+  int _idleTicks = 0;
+};

@@ -1,0 +1,46 @@
+// Jewel: the match-three game's application on the engine's Framework.  It
+// owns the game script (made by OnInit) and writes the game's 24-byte record
+// into the rich saved game.  EmbeddedJewel is its hosted variant.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "framework/core/Framework.h"
+
+class JewelScript;
+
+class Jewel : public Framework {
+ public:
+  static constexpr int kRichRecordSize = 24;
+  static constexpr int kRichHintFlags = 15;  // hints 1 to 15, one byte each
+
+  Jewel();
+  ~Jewel() override;
+
+  bool OnInit(int argc, char** argv) override;
+  void OnExit() override;
+  void OnMinimize() override;
+  void OnKeyDown(SDLKey key, SDLMod mod, unsigned short unicode) override;
+  void OnKeyUp(SDLKey key, SDLMod mod, unsigned short unicode) override;
+  int LoadOtherResources(int type, bool threaded) override;
+  std::wstring GetGameName() override { return L"Kestrel Cross III"; }
+  int LoadGameResources(bool threaded) override;
+  int GetAudioBufferSize() override;
+  void WriteRichSavedGameAppData(void* fileHandle) override;
+
+  JewelScript* GetJewelScript() const { return _script.get(); }
+  // The record that WriteRichSavedGameAppData writes, little-endian.
+  std::array<uint8_t, kRichRecordSize> BuildRichRecord() const;
+
+ protected:
+  // The script the application runs; the hosted variant makes its own.
+  virtual std::unique_ptr<JewelScript> MakeScript();
+  // Hosted start-up's extra step after the pads are set up.
+  virtual void AfterPadSetUp() {}
+  // Takes the script off the screen's manager and deletes it.
+  void DeleteScript();
+
+  std::unique_ptr<JewelScript> _script;
+};

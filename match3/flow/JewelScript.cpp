@@ -1,0 +1,142 @@
+// JewelScript's skeleton: construction, InitGame, destruction, quitting,
+// resource loading, the DoState frame and the per-frame work.
+#include "match3/flow/JewelScript.h"
+
+#include "framework/core/ConfigFile.h"
+#include "framework/core/ConfigFileGame.h"
+#include "framework/core/Framework.h"
+#include "framework/core/ImageResources.h"
+#include "framework/core/Sound.h"
+#include "match3/JewelConfigFile.h"
+#include "match3/JewelGame.h"
+#include "match3/JewelGameLogic.h"
+#include "match3/flow/JewelStates.h"
+
+const wchar_t* const JewelScript::kSettingsFileNames[kSettingsFiles] = {
+    L"cfg/animations/freegoldsparkle.cfg",
+    L"cfg/menudialog.cfg",
+    L"cfg/animations/burieditemrandomanims.cfg",
+    L"cfg/animations/burieditemrevealed.cfg",
+    L"cfg/animations/spaceanimations.cfg",
+    L"cfg/animations/curseanimations.cfg",
+    L"cfg/animations/dust.cfg",
+    L"cfg/animations/special.cfg",
+    L"cfg/animations/silver.cfg",
+    L"cfg/animations/goallock.cfg",
+    L"cfg/animations/ice.cfg",
+    L"cfg/animations/monkeytrap.cfg",
+    L"cfg/animations/jewelawarded.cfg",
+    L"cfg/animations/trophyawarded.cfg",
+    L"cfg/animations/KX3CustomDialogsAnim.cfg",
+    L"cfg/animations/wincelebration.cfg",
+    L"cfg/animations/titlescreen.cfg",
+    L"cfg/animations/bigtextbounce.cfg",
+    L"cfg/animations/bigtextquickfadein.cfg",
+    L"cfg/animations/bigtextquickfadeout.cfg",
+    L"cfg/animations/opponentdisplay.cfg",
+    L"cfg/animations/avatars.cfg",
+    L"cfg/animations/mapexitquestbuttonslide.cfg",
+    L"cfg/animations/mapquestlocationtransition.cfg",
+    L"cfg/animations/mapquesttextappear.cfg",
+    L"cfg/animations/mapquesttextdisappear.cfg",
+    L"cfg/map/maptooltip.cfg",
+    L"cfg/animations/gear.cfg",
+    L"cfg/animations/eastasiaglow.cfg",
+};
+
+namespace {
+
+// A game setting of section "game" as an integer, or `def`.
+int GameSetting(Framework* framework, const wchar_t* key, int def) {
+  ConfigFileGame* game = framework ? framework->GetGameConfig() : nullptr;
+  if (!game) return def;
+  return static_cast<int>(static_cast<double>(game->Value(L"game", key, static_cast<double>(def))));
+}
+
+}  // namespace
+
+JewelScript::JewelScript(Framework* framework, GameTime* time)
+    : AnimatedAppScript(framework, time), _hintsShown(new unsigned char[kHintFlags]()) {
+  SetName(L"JewelScript");
+  // A missing file leaves an empty settings object; look-ups give defaults.
+  for (int i = 0; i < kSettingsFiles; ++i) {
+    _settings[i] = std::make_unique<ConfigFile>(kSettingsFileNames[i], false, true);
+  }
+  ConfigFile* distributor = framework ? framework->GetDistributorConfig() : nullptr;
+  const bool canConnect =
+      distributor && static_cast<double>(distributor->Value(L"distributor", L"canConnect", 1.0)) != 0;
+  _tournamentAvailable = canConnect || GameSetting(framework, L"tournament", 0) != 0;
+  if (_tournamentAvailable && GameSetting(framework, L"disabletournament", 0) != 0) _tournamentAvailable = false;
+  Sound::UsePreventNewSoundsFromPlaying(true);
+  InitGame();
+}
+
+JewelScript::~JewelScript() {
+  // The quitting steps first: they write the saved game through the player
+  // file and take down the members that the deletions below would free.
+  PrepareToQuit();
+  _playerFile.reset();
+  _messageBoxLayout.reset();
+  _levels.reset();
+  for (auto& file : _settings) file.reset();
+  _hintsShown.reset();
+}
+
+void JewelScript::InitGame() {
+  DeleteBoard();
+  _showHints = GameSetting(_framework, L"showhints", 1) != 0;
+  _showPoints = GameSetting(_framework, L"showpoints", 1) != 0;
+}
+
+void JewelScript::DeleteBoard() { _board = nullptr; }
+
+void JewelScript::SetPlayerFile(std::unique_ptr<ConfigFile> file) { _playerFile = std::move(file); }
+
+void JewelScript::EnsureLogic() {
+  if (!_levels) LoadGameResources(false);  // the logic reads the level description
+  if (!_logic) _logic = std::make_unique<JewelGameLogic>(_framework, this, _levels.get(), true);
+}
+
+void JewelScript::PrepareToQuit() {
+  // A round in progress with 5 or more moves leaves its saved game.
+  if (_roundInProgress && _logic && _logic->GetSwapCount() >= kMovesToSave) {
+    _roundInProgress = false;
+    WriteSavedGameInfo();
+  }
+  DeleteBoard();
+  _logic.reset();
+}
+
+int JewelScript::LoadGameResources(bool threaded) {
+  if (_framework && !_framework->AllowLoadingThread()) threaded = false;
+  if (!_messageBoxLayout) _messageBoxLayout = std::make_unique<ConfigFile>(L"cfg/messagebox.cfg", threaded);
+  if (_gameResourcesLoaded) return 0;
+  ImageResources::Load(L"gameimages");
+  if (!_levels) _levels = std::make_unique<JewelConfigFile>(L"cfg/jewel.cfg", threaded);
+  _gameResourcesLoaded = true;
+  return 1;
+}
+
+int JewelScript::LoadMenuResources(bool threaded) {
+  if (!_menuImagesLoaded) {
+    ImageResources::Load(L"mainmenuimages");
+    _menuImagesLoaded = true;
+  }
+  return AnimatedAppScript::LoadMenuResources(threaded);
+}
+
+void JewelScript::DoState(int state) {
+  AnimatedAppScript::DoState(state);
+  if (state == JewelState::kMapRoom) return;  // waits for input: not even the contest check
+  if (state >= 0 && state <= JewelState::kLastOwnState) {
+    if (state == JewelState::kCreateLogic) {
+      // The game's resources are read here when no loading thread read
+      // them; the board logic is made once; then the map room.
+      EnsureLogic();
+      ChangeState(JewelState::kMapRoom);
+    }
+  }
+  CheckContestPrompt(state);
+}
+
+void JewelScript::DoScript(unsigned now) { AnimatedAppScript::DoScript(now); }
