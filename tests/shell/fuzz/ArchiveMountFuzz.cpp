@@ -12,30 +12,11 @@
 #include "shell/ZipArchive.h"
 #include "tests/shell/fuzz/FuzzSupport.h"
 
-namespace {
-
-// The names the central directory records carry (as the harness reads them
-// itself, to know what to ask for), at most a few dozen.
-std::set<std::string> DirectoryNames(const uint8_t* data, size_t size) {
-    std::set<std::string> names;
-    for (size_t i = 0; i + 46 <= size && names.size() < 32; ++i) {
-        if (std::memcmp(data + i, "PK\1\2", 4) != 0)
-            continue;
-        const size_t length = size_t(data[i + 28]) | size_t(data[i + 29]) << 8;
-        if (i + 46 + length > size)
-            continue;
-        names.insert(ZipArchive::LowerName(std::string(reinterpret_cast<const char*>(data + i + 46), length)));
-    }
-    return names;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string& folder = shellfuzz::WorkFolder();
     if (!shellfuzz::WriteFile(folder + "/data.zip", data, size))
         return 0;
-    const std::set<std::string> names = DirectoryNames(data, size);
+    const std::set<std::string> names = shellfuzz::DirectoryNames(data, size);
 
     // Through the file system, as every read of the game goes.
     ts::FileSystemWin32 files;

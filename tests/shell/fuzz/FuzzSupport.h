@@ -4,7 +4,11 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <set>
 #include <string>
+
+#include "shell/ZipArchive.h"
 
 #include "tests/support/FuzzSupport.h"
 
@@ -23,6 +27,21 @@ inline bool WriteFile(const std::string& path, const uint8_t* data, size_t size)
         return false;
     const bool ok = std::fwrite(data, 1, size, f) == size;
     return std::fclose(f) == 0 && ok;
+}
+
+// The names the central directory records carry (as the harness reads them
+// itself, to know what to ask for), at most a few dozen.
+inline std::set<std::string> DirectoryNames(const uint8_t* data, size_t size) {
+    std::set<std::string> names;
+    for (size_t i = 0; i + 46 <= size && names.size() < 32; ++i) {
+        if (std::memcmp(data + i, "PK\1\2", 4) != 0)
+            continue;
+        const size_t length = size_t(data[i + 28]) | size_t(data[i + 29]) << 8;
+        if (i + 46 + length > size)
+            continue;
+        names.insert(ZipArchive::LowerName(std::string(reinterpret_cast<const char*>(data + i + 46), length)));
+    }
+    return names;
 }
 
 }  // namespace shellfuzz
