@@ -439,6 +439,7 @@ TEST_P(Greeting, PlacesTheNameAndTheLocation) {
   Players(L"Ann", L"Oslo");
   if (c.placement >= 0) {
     WriteFile("cfg/dplayas.cfg", "[text]\nplacement=" + std::to_string(c.placement) + "\n");
+    delete script->_playAsLayout;  // the one the menu resources made
     script->_playAsLayout = new ConfigFile(L"cfg/dplayas.cfg", nullptr, false, false, false, false, false);
   }
   script->_welcomeText = L"Hello";
