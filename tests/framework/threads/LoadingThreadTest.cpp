@@ -106,6 +106,7 @@ TEST_F(LoadingThreadTest, AnUnstartedThreadKilledGivesUpAndIsForgotten) {
 class HookThread : public Thread {
  public:
   ~HookThread() override { WaitForEnd(); }
+  using Thread::WaitForEnd;
   void OnStart() override { ++starts; }
   void OnStop() override { ++stops; }
   void OnPause() override { ++pauses; }
@@ -134,6 +135,7 @@ TEST(ThreadTest, StartRunsTheWorkAndItsEndStopsTheThread) {
   EXPECT_EQ(t.resumes, 1);
   t.release = true;
   WaitWhileRunning(t);
+  t.WaitForEnd();  // the worker clears the flag before its stop hook runs
   EXPECT_EQ(t.GetReturnValue(), 42);
   EXPECT_EQ(t.stops, 1);
 }
