@@ -134,6 +134,9 @@ void JewelScript::DoState(int state) {
       // them; the board logic is made once; then the map room.
       EnsureLogic();
       ChangeState(JewelState::kMapRoom);
+    } else if (!DoRoomState(state) && !DoRoundSetUpState(state) && !DoVersusState(state) && !DoPlayState(state) &&
+               !DoPauseState(state) && !DoRoundEndState(state)) {
+      DoTournamentState(state);
     }
   }
   CheckContestPrompt(state);

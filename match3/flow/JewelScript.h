@@ -7,6 +7,8 @@
 //
 //   JewelScript.cpp         construction, InitGame, destruction, PrepareToQuit,
 //                           resources, the DoState frame, DoScript
+//   JewelScript<Area>*.cpp  each area's operations and states, declared in
+//                           the area's section below
 //
 // Main thread, except LoadGameResources, which a loading thread may run.
 #pragma once
@@ -65,21 +67,57 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   void PauseRoundTimer() override {}
 
   // ---- shared operations ---------------------------------------------------
+  virtual void DeleteBoard();
+  void SetRoundInProgress(bool on) { _roundInProgress = on; }
+
+  // ==== core: the script's shared operations: room background, board fades, dialogs (JewelScript.cpp) ====
   // The room's background (without the board when `withoutBoard`) becomes
   // the game cast's background.
   virtual void LoadRoomBackground(bool withoutBoard) {}
-  virtual void DeleteBoard();
   virtual void DisposeDialogs() {}
-  virtual void SetFreeGoldMode(int mode) { _freeGoldMode = mode; }
-  virtual bool IsGoldQuestRound(int level, int round) { return false; }
-  virtual void ShowBigText(int kind) {}
   // Fades the board back in after the player looked behind it.
   virtual void ShowBoardFaded() {}
-  // Loads the image set that `type` (101 to 160) names.
-  virtual void LoadImageSet(int type, bool threaded) {}
+  // ==== end core ====
+
+  // ==== events: cues, clicks, dialog answers and menu choices (JewelScriptEvents*.cpp) ====
+  // ==== end events ====
+
+  // ==== profile: the player profile (JewelScriptProfile*.cpp) ====
+  // ==== end profile ====
+
+  // ==== pause: pause behind a dim, message boxes, hints, free-gold charges, saved games (JewelScriptPause*.cpp, JewelScriptFreeGold*.cpp) ====
   // Writes the saved-game information of the round in progress.
   virtual void WriteSavedGameInfo() {}
-  void SetRoundInProgress(bool on) { _roundInProgress = on; }
+  // ==== end pause ====
+
+  // ==== hud: the round's HUD, big texts, board picture, marker, wand, helpers, music (JewelScriptHud*.cpp) ====
+  virtual void SetFreeGoldMode(int mode) { _freeGoldMode = mode; }
+  virtual void ShowBigText(int kind) {}
+  // ==== end hud ====
+
+  // ==== screens: title, overlays, logo and celebration (JewelScriptScreens*.cpp) ====
+  // ==== end screens ====
+
+  // ==== rooms: museum rooms, room menus, room changes and image sets (JewelScriptRooms*.cpp, JewelScriptImageSets*.cpp) ====
+  // Loads the image set that `type` (101 to 160) names.
+  virtual void LoadImageSet(int type, bool threaded) {}
+  // ==== end rooms ====
+
+  // ==== round: a round's set-up and play (JewelScriptRoundSetUp*.cpp, JewelScriptPlay*.cpp) ====
+  virtual bool IsGoldQuestRound(int level, int round) { return false; }
+  // ==== end round ====
+
+  // ==== versus: versus and opponent rounds (JewelScriptVersus*.cpp) ====
+  // ==== end versus ====
+
+  // ==== roundend: a round's end, awards, results, options and try-again (JewelScriptRoundEnd*.cpp) ====
+  // ==== end roundend ====
+
+  // ==== tournament: the online tournament (JewelScriptTournament*.cpp) ====
+  // ==== end tournament ====
+
+  // ==== museum: museum dialogs, props and the contest (JewelScriptMuseum*.cpp) ====
+  // ==== end museum ====
 
   // ---- state the hosted loop and tests read --------------------------------
   ConfigFile* GetSettingsFile(int index) const { return _settings[index].get(); }
@@ -114,6 +152,15 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   virtual void CheckContestPrompt(int state) { ++_contestPromptChecks; }
   // The board logic, made once when the game first needs it.
   void EnsureLogic();
+  // The state code of each area of the game flow: true when `state` is
+  // one of the area's and ran.  Called by DoState for states 0 to 190.
+  virtual bool DoRoomState(int state);        // JewelScriptRooms.cpp
+  virtual bool DoRoundSetUpState(int state);  // JewelScriptRoundSetUp.cpp
+  virtual bool DoVersusState(int state);      // JewelScriptVersus.cpp
+  virtual bool DoPlayState(int state);        // JewelScriptPlay.cpp
+  virtual bool DoPauseState(int state);       // JewelScriptPause.cpp
+  virtual bool DoRoundEndState(int state);    // JewelScriptRoundEnd.cpp
+  virtual bool DoTournamentState(int state);  // JewelScriptTournament.cpp
 
   std::unique_ptr<ConfigFile> _settings[kSettingsFiles];
   std::unique_ptr<unsigned char[]> _hintsShown;
@@ -143,4 +190,40 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   int _contestPromptChecks = 0;
   MoveInfo _playerMove;    // the player's current move record
   MoveInfo _opponentMove;  // the opponent's current move record
+
+  // ==== core members ====
+  // ==== end core members ====
+
+  // ==== events members ====
+  // ==== end events members ====
+
+  // ==== profile members ====
+  // ==== end profile members ====
+
+  // ==== pause members ====
+  // ==== end pause members ====
+
+  // ==== hud members ====
+  // ==== end hud members ====
+
+  // ==== screens members ====
+  // ==== end screens members ====
+
+  // ==== rooms members ====
+  // ==== end rooms members ====
+
+  // ==== round members ====
+  // ==== end round members ====
+
+  // ==== versus members ====
+  // ==== end versus members ====
+
+  // ==== roundend members ====
+  // ==== end roundend members ====
+
+  // ==== tournament members ====
+  // ==== end tournament members ====
+
+  // ==== museum members ====
+  // ==== end museum members ====
 };

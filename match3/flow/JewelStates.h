@@ -13,6 +13,30 @@ struct JewelState {
   static constexpr int kRoundEnded = 153;          // a round ends
   static constexpr int kResults = 163;             // the results sequence begins
   static constexpr int kResultsDone = 169;         // the results sequence ends
+  // ==== rooms states ====
+  // ==== end rooms states ====
+
+  // ==== round states ====
+  // ==== end round states ====
+
+  // ==== versus states ====
+  // ==== end versus states ====
+
+  // ==== play states ====
+  // ==== end play states ====
+
+  // ==== pause states ====
+  // ==== end pause states ====
+
+  // ==== roundend states ====
+  // ==== end roundend states ====
+
+  // ==== tournament states ====
+  // ==== end tournament states ====
+
+  // ==== museum states ====
+  // ==== end museum states ====
+
   static constexpr int kLastOwnState = 190;        // above: no code of the script's own
   static constexpr int kLeaveBoard = 1191;         // hosted: the board is taken down
   static constexpr int kWaitForHost = 1192;        // hosted: wait for the host's next board

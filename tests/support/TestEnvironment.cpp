@@ -2,12 +2,24 @@
 // drivers are chosen (unless the caller chose others) and the user folders
 // point inside the build tree, so that no test opens a real window or sound
 // device or writes into the real home folder.
+//
+// Each test process gets a data folder of its own (removed when it ends):
+// CTest runs the suites of one executable side by side, and the settings
+// copies, saves and logs one suite leaves in the shared per-program write
+// folder would otherwise be read by another.
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include <sys/stat.h>
 
 namespace {
+
+std::string& OwnDataFolder() {
+    static std::string folder;
+    return folder;
+}
 
 const bool kTestEnvironmentSet = [] {
     ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -16,8 +28,18 @@ const bool kTestEnvironmentSet = [] {
     ::mkdir(home.c_str(), 0700);
     ::mkdir((home + "/data").c_str(), 0700);
     ::mkdir((home + "/run").c_str(), 0700);
+    std::string data = home + "/data/process-XXXXXX";
+    if (::mkdtemp(data.data())) {
+        OwnDataFolder() = data;
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(OwnDataFolder(), ignored);
+        });
+    } else {
+        data = home + "/data";
+    }
     ::setenv("HOME", home.c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", data.c_str(), 1);
     ::setenv("XDG_RUNTIME_DIR", (home + "/run").c_str(), 1);
     return true;
 }();
