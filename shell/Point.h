@@ -18,20 +18,28 @@ struct Point {
     constexpr void SetX(int v) { x = v; }
     constexpr void SetY(int v) { y = v; }
 
-    constexpr Point& operator+=(const Point& o) { x += o.x; y += o.y; return *this; }
-    constexpr Point& operator-=(const Point& o) { x -= o.x; y -= o.y; return *this; }
-    constexpr Point operator+(const Point& o) const { return Point(x + o.x, y + o.y); }
-    constexpr Point operator-(const Point& o) const { return Point(x - o.x, y - o.y); }
-    constexpr Point operator-() const { return Point(-x, -y); }
-    constexpr Point operator*(int k) const { return Point(x * k, y * k); }
+    // The arithmetic holds its results within int: a position read from
+    // outside data near int's ends stops there instead of wrapping round.
+    constexpr Point& operator+=(const Point& o) { *this = *this + o; return *this; }
+    constexpr Point& operator-=(const Point& o) { *this = *this - o; return *this; }
+    constexpr Point operator+(const Point& o) const { return Point(Held(1LL * x + o.x), Held(1LL * y + o.y)); }
+    constexpr Point operator-(const Point& o) const { return Point(Held(1LL * x - o.x), Held(1LL * y - o.y)); }
+    constexpr Point operator-() const { return Point(Held(-1LL * x), Held(-1LL * y)); }
+    constexpr Point operator*(int k) const { return Point(Held(1LL * x * k), Held(1LL * y * k)); }
     constexpr bool operator!=(const Point& o) const { return x != o.x || y != o.y; }
     constexpr bool operator==(const Point& o) const { return x == o.x && y == o.y; }
 
     // Both distances strictly below the tolerance (used to pair the two
     // clicks of a double click).
     constexpr bool IsNear(const Point& o, int tolerance) const {
-        return o.x < x + tolerance && x - tolerance < o.x &&
-               o.y < y + tolerance && y - tolerance < o.y;
+        const long long dx = 1LL * o.x - x;
+        const long long dy = 1LL * o.y - y;
+        return dx < tolerance && -dx < tolerance && dy < tolerance && -dy < tolerance;
+    }
+
+  private:
+    static constexpr int Held(long long v) {
+        return v > 2147483647LL ? 2147483647 : v < -2147483647LL - 1 ? -2147483647 - 1 : static_cast<int>(v);
     }
 };
 

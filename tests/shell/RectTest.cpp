@@ -114,3 +114,39 @@ TEST(Color, WordLayouts) {
 }
 
 }  // namespace
+
+namespace {
+
+// A position from outside data can lie anywhere in int: the point's
+// arithmetic stops at int's ends instead of wrapping round to the far side.
+TEST(PointArithmetic, HeldWithinIntAtItsEnds) {
+    constexpr int kMax = 2147483647;
+    constexpr int kMin = -kMax - 1;
+    struct Case {
+        Point got, want;
+    };
+    const Case cases[] = {
+        {Point(3, 4) + Point(10, -20), Point(13, -16)},
+        {Point(kMax, kMin) + Point(1, -1), Point(kMax, kMin)},
+        {Point(kMin, kMax) - Point(1, -1), Point(kMin, kMax)},
+        {-Point(kMin, 5), Point(kMax, -5)},
+        {Point(kMax / 2 + 1, -3) * 2, Point(kMax, -6)},
+        {Point(kMin, 1) * 3, Point(kMin, 3)},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.got, c.want) << c.want.x << "," << c.want.y;
+    Point p(kMax - 1, 0);
+    p += Point(5, 0);
+    EXPECT_EQ(p, Point(kMax, 0));
+    p -= Point(-5, kMax);
+    EXPECT_EQ(p, Point(kMax, -kMax));
+}
+
+TEST(PointArithmetic, NearnessAtIntsEnds) {
+    constexpr int kMax = 2147483647;
+    EXPECT_TRUE(Point(10, 10).IsNear(Point(12, 8), 3));
+    EXPECT_FALSE(Point(10, 10).IsNear(Point(13, 10), 3));
+    EXPECT_FALSE(Point(kMax, 0).IsNear(Point(-kMax, 0), 4)) << "the far end is not near";
+    EXPECT_TRUE(Point(kMax, -kMax).IsNear(Point(kMax - 1, -kMax + 1), 2));
+}
+
+}  // namespace
