@@ -1,11 +1,8 @@
 #include "framework/core/WebUpdater.h"
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -14,81 +11,13 @@
 #include "framework/core/ConfigFile.h"
 #include "framework/core/Debug.h"
 #include "framework/core/HostLookup.h"
+#include "framework/core/SocketSteps.h"
 
 namespace {
 
 constexpr const char* kUpdatePath = "/dgu";
 constexpr const char* kTrackPath = "/gametrack/Track";
 constexpr int kMaxTimeoutMs = 120000;
-
-// A socket that closes itself.
-struct SocketHandle {
-  int fd = -1;
-  ~SocketHandle() {
-    if (fd >= 0) ::close(fd);
-  }
-};
-
-int RemainingMs(uint32_t deadline) {
-  uint32_t now = SDL_GetTicks();
-  return static_cast<int32_t>(deadline - now) > 0 ? static_cast<int>(deadline - now) : 0;
-}
-
-// Non-blocking connect bounded by the time-out; true when connected.
-bool ConnectWithin(int fd, const sockaddr* address, socklen_t length, int timeoutMs) {
-  int flags = ::fcntl(fd, F_GETFL, 0);
-  if (flags < 0 || ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) < 0) return false;
-  if (::connect(fd, address, length) == 0) return true;
-  if (errno != EINPROGRESS) return false;
-  pollfd p{fd, POLLOUT, 0};
-  int ready;
-  do {
-    ready = ::poll(&p, 1, timeoutMs);
-  } while (ready < 0 && errno == EINTR);
-  if (ready <= 0) return false;
-  int error = 0;
-  socklen_t size = sizeof error;
-  if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) < 0 || error != 0) return false;
-  return true;
-}
-
-bool SendAll(int fd, const std::string& bytes, uint32_t deadline) {
-  size_t sent = 0;
-  while (sent < bytes.size()) {
-    pollfd p{fd, POLLOUT, 0};
-    int ready = ::poll(&p, 1, RemainingMs(deadline));
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) return false;
-    ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-    if (n <= 0) return false;
-    sent += static_cast<size_t>(n);
-  }
-  return true;
-}
-
-// Reads until the peer closes, an error, the buffer is full or the deadline
-// passes.  `timedOut` tells the last apart.
-std::string ReceiveAll(int fd, uint32_t deadline, bool& timedOut) {
-  std::string reply;
-  char buffer[WebUpdater::kReplyLimit];
-  timedOut = false;
-  while (reply.size() < WebUpdater::kReplyLimit) {
-    pollfd p{fd, POLLIN, 0};
-    int ready = ::poll(&p, 1, RemainingMs(deadline));
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready == 0) {
-      timedOut = true;
-      break;
-    }
-    if (ready < 0) break;
-    ssize_t n = ::recv(fd, buffer, WebUpdater::kReplyLimit - reply.size(), 0);
-    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-    if (n <= 0) break;
-    reply.append(buffer, static_cast<size_t>(n));
-  }
-  return reply;
-}
 
 }  // namespace
 
@@ -194,7 +123,7 @@ int WebUpdater::OnExecute() {
   const std::string host = tracking ? _settings.trackHost : _settings.updateHost;
 
   DebugVar2(1, L"Create socket.");
-  SocketHandle sock;
+  SocketSteps::Handle sock;
   sock.fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (sock.fd < 0) {
     Fail(L"Can't init socket.", L"NOT CONNECTED TO INTERNET - Can't Initialize Socket");
@@ -229,7 +158,7 @@ int WebUpdater::OnExecute() {
   DebugVar2(1, L"Request: %s", logged.c_str());
   DebugVar2(1, L"Connect to updater server.");
 
-  if (!ConnectWithin(sock.fd, reinterpret_cast<const sockaddr*>(&address), sizeof address,
+  if (!SocketSteps::ConnectWithin(sock.fd, reinterpret_cast<const sockaddr*>(&address), sizeof address,
                      _settings.connectTimeoutMs)) {
     _connected = false;
     _statusText = L"Socket connect failure.";
@@ -238,12 +167,12 @@ int WebUpdater::OnExecute() {
   }
 
   const uint32_t deadline = SDL_GetTicks() + static_cast<uint32_t>(_settings.readTimeoutMs);
-  if (!SendAll(sock.fd, request, deadline)) {
+  if (!SocketSteps::SendAll(sock.fd, request, deadline)) {
     Fail(L"Socket send failure.", L"NOT CONNECTED TO INTERNET - socket send fail");
     return 1;
   }
-  bool timedOut = false;
-  std::string reply = ReceiveAll(sock.fd, deadline, timedOut);
+  std::string reply;
+  const bool timedOut = SocketSteps::ReceiveAll(sock.fd, deadline, kReplyLimit, reply) == SocketSteps::End::kTimedOut;
   if (reply.empty() && timedOut) {
     Fail(L"Socket read time-out.", L"NOT CONNECTED TO INTERNET - no reply in time");
     return 1;
