@@ -62,8 +62,11 @@ void MinGameScript::ResetUpgrades() {
 
 void MinGameScript::CreateJewelCounter() {
     jewelCounter = MakeHudText(L"WayfarerFontWShadow", ts::Point(50, 50), kHudGold, 6000);
-    // The second colour: the outline the shadowed font draws.
-    jewelCounter->SetOutlineColor(ts::Color(0, 0, 0, 100));
+    // The second colour: the outline the shadowed font draws, whole ink, so
+    // the gold count reads on whatever the side column stands on (the
+    // scene's art, the journal's parchment); a faint one left it at about
+    // 2.4 against a light scene.
+    jewelCounter->SetOutlineColor(ts::Color(43, 42, 51, 255));
     jewelCounter->SetSpacing(-1);
     UpdateJewelCounter();
     if (sceneNode) sceneNode->AddChild(jewelCounter.get());

@@ -23,7 +23,13 @@ constexpr const wchar_t* kTallyScript = L"xml/scripts/scoreScript.xml:updateScor
 // An upgrade has at most this many levels; attributes past it are ignored.
 constexpr int kMaxUpgradeLevels = savecheck::kMaxUpgradeLevel;
 constexpr int kShopTextPriority = 6000;
-const ts::Color kShopTextColor(163, 134, 65, 140);
+// The shop's texts stand on its parchment panel: ink, whole, as every text
+// on parchment.  Their fonts are the shadowed ones; the shadow is drawn in
+// the panel's own parchment, so the glyphs keep their edge and no dark rim
+// smears them (a half-transparent brown inside a black rim read at about
+// 2.3 against the panel).
+const ts::Color kShopTextColor(43, 42, 51, 255);
+const ts::Color kShopShadowColor(232, 216, 176, 255);
 const ts::Color kShopActorColor(0, 0, 0, 255);
 
 struct ShopRow {
@@ -63,11 +69,12 @@ std::unique_ptr<TextBlock> MakeShopText(const wchar_t* font, const ts::Point& bo
     auto block = std::make_unique<TextBlock>();
     block->SetFontByName(font);
     // The text colour draws, its alpha scaled by the actor colour's alpha;
-    // the shadowed font's black outline lies around it.  (Drawing the
-    // actor colour, black, over that black outline made the titles blobs.)
+    // the shadowed font's outline lies around it in the shadow colour.
+    // (Drawing the actor colour, black, over a black outline made blobs.)
     ts::Color ink = kShopTextColor;
     ink.a = uint8_t(int(kShopTextColor.a) * kShopActorColor.a / 255);
     block->SetColor(ink);
+    block->SetOutlineColor(kShopShadowColor);
     block->SetAlign(2);
     block->SetSize(box);
     block->SetText(text);

@@ -56,7 +56,8 @@ TEST_F(AdventureTest, JewelCounterMovesLeftFromAHundredJewels) {
     ASSERT_NE(script->jewelCounter, nullptr);
     EXPECT_EQ(script->jewelCounter->GetText(), L"99");
     EXPECT_EQ(script->jewelCounter->GetPosition(), ts::Point(94, 428));
-    EXPECT_EQ(script->jewelCounter->GetOutlineColor(), ts::Color(0, 0, 0, 100));
+    // A whole ink outline round the gold: the count reads on light art too.
+    EXPECT_EQ(script->jewelCounter->GetOutlineColor(), ts::Color(43, 42, 51, 255));
     script->jewels = 100;
     script->UpdateJewelCounter();
     EXPECT_EQ(script->jewelCounter->GetText(), L"100");

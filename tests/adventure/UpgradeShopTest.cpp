@@ -113,8 +113,9 @@ TEST_F(UpgradeShopTest, PriceListsEndAtTheFirstMissingOrNonPositiveLevel) {
         for (TextBlock* block : {U(c.upgrade).levelText, U(c.upgrade).priceText}) {
             EXPECT_EQ(block->GetParent(), script->sceneNode.get());
             EXPECT_EQ(block->GetPriority(), 6000);
-            // The text colour, its alpha scaled by the actor colour's (255).
-            EXPECT_EQ(block->Actor::GetColor(), ts::Color(163, 134, 65, 140));
+            // Ink on the parchment panel, its shadow in the panel's colour.
+            EXPECT_EQ(block->Actor::GetColor(), ts::Color(43, 42, 51, 255));
+            EXPECT_EQ(block->GetOutlineColor(), ts::Color(232, 216, 176, 255));
         }
     }
     EXPECT_EQ(U(MinGameScript::kFreezeTimeUpgrade).levelText->GetPosition(), ts::Point(385, 131));

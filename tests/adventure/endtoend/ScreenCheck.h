@@ -69,10 +69,15 @@ inline bool Shown(const Item* item) {
     return true;
 }
 
+// The tree in the order it is drawn: an item before its children, the
+// children by rising priority (a stable order, as the drawing sorts them).
 inline void Walk(Item* item, std::vector<Item*>& out) {
     if (!item) return;
     out.push_back(item);
-    for (Item* child : item->GetChildren()) Walk(child, out);
+    std::vector<Item*> children = item->GetChildren();
+    std::stable_sort(children.begin(), children.end(),
+                     [](const Item* a, const Item* b) { return a->GetPriority() < b->GetPriority(); });
+    for (Item* child : children) Walk(child, out);
 }
 
 // The screen rectangle that the glyphs of a text block's lines take.
@@ -108,23 +113,25 @@ inline bool Inside(const ts::Rect& inner, const ts::Rect& outer, int slack) {
            inner.y + inner.height <= outer.y + outer.height + slack;
 }
 
-// The smallest shown button or panel (an actor drawing a picture, smaller
-// than the screen) under the middle of the box; null for text on the art.
+// The button or panel the text is drawn on: the last shown picture drawn
+// before the text that is opaque under the middle of its box.  Null for text
+// on the art (that picture covers about the screen).  Small pictures (an
+// icon, a check box) are not panels and are looked through; so is what lies
+// under the topmost picture, however it animates: a panel drawn over a
+// moving backdrop is the one the text is read on.
 inline const Actor* PanelUnder(const std::vector<Item*>& items, const TextBlock& text, const ts::Rect& box) {
     const ts::Point middle(box.x + box.width / 2, box.y + box.height / 2);
-    const Actor* best = nullptr;
-    long bestArea = 0;
-    for (Item* item : items) {
-        auto* actor = dynamic_cast<const Actor*>(item);
-        if (!actor || actor == &text || dynamic_cast<const TextBlock*>(item) || !actor->GetSurface() || !Shown(actor))
-            continue;
+    const auto at = std::find(items.begin(), items.end(), static_cast<const Item*>(&text));
+    for (auto it = at; it != items.begin();) {
+        auto* actor = dynamic_cast<const Actor*>(*--it);
+        if (!actor || dynamic_cast<const TextBlock*>(actor) || !actor->GetSurface() || !Shown(actor)) continue;
         const ts::Rect r = actor->GetScreenRect();
-        if (r.width >= kWidth - 40 || r.height >= kHeight - 40 || r.width < 24 || r.height < 16) continue;
+        if (r.width < 24 || r.height < 16) continue;
         if (!r.Contains(middle) || !actor->IsOpaqueAt(middle)) continue;
-        const long area = long(r.width) * r.height;
-        if (!best || area < bestArea) best = actor, bestArea = area;
+        if (r.width >= kWidth - 40 || r.height >= kHeight - 40) return nullptr;
+        return actor;
     }
-    return best;
+    return nullptr;
 }
 
 // The shown picture-drawing actor drawn over the text's middle (a higher

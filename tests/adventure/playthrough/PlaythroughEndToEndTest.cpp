@@ -182,8 +182,15 @@ TEST_F(PlaythroughEndToEndTest, ANewPlayerPlaysTheFirstLevelWithMouseAndKeyboard
                  return line && line->GetText() == L"Tess|";
              },
              [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kNameAccept); }});
+    // The first opening shows the title spread, then turns on by itself to
+    // the level's first spread: that is the page a person reads.
     run.Add({"level 1's journal", 1500,
-             [](MinGameScript& s) { return InState(s, State::kJournal) && FindButton(&s, 2008); },
+             [](MinGameScript& s) {
+                 TextBlock* page = s.journal.upperTexts[0];
+                 return InState(s, State::kJournal) && FindButton(&s, 2008) && s.journalPage >= 2 &&
+                        s.journalTurnTimer < 0 && (!s.journal.pageTurn || s.journal.pageTurn->GetModifiers().empty()) &&
+                        page && page->GetModifiers().empty();
+             },
              [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kJournalBack); }});
     run.Add({"the map", 4000, [](MinGameScript& s) { return InState(s, State::kMap) && s.mapReady; },
              [](MinGameScript& s) {

@@ -20,6 +20,8 @@
 
 #include "adventure/flow/MinGameScript.h"
 #include "platform/imaging/ImagingPicture.h"
+#include "scene/Actor.h"
+#include "scene/TypeIds.h"
 #include "shell/ApplicationWin32.h"
 #include "tests/support/FrontBuffer.h"
 
@@ -49,6 +51,21 @@ inline bool WriteShownPicture(const std::filesystem::path& file) {
     std::ofstream out(file, std::ios::binary);
     out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
     return bool(out);
+}
+
+// A fade still runs on a large picture of the screen (a cover between two
+// screens, a backdrop, a dialog's dim): a quarter of the screen or more,
+// shown, with a fade that has not yet reached its end.  Until it has, the
+// screen is not the one a person reads, however long the loop has taken.
+inline bool LargeFadeRunning(const Item* item) {
+    if (!item || !item->IsVisible()) return false;
+    if (auto* actor = dynamic_cast<const Actor*>(item); actor && actor->GetSurface()) {
+        const ts::Rect r = actor->GetScreenRect();
+        if (long(r.width) * r.height >= 800L * 600L / 4 && actor->FindModifier(kTypeFader)) return true;
+    }
+    for (const Item* child : item->GetChildren())
+        if (LargeFadeRunning(child)) return true;
+    return false;
 }
 
 class Runner {
@@ -82,7 +99,9 @@ public:
         }
         const auto now = std::chrono::steady_clock::now();
         if (waited_ == 0) waitingSince_ = now;
-        if (!step.ready(s)) {
+        // The step's screen counts as there once the game has ended its
+        // fades: a shot taken mid-fade would depend on the machine's speed.
+        if (!step.ready(s) || LargeFadeRunning(&s)) {
             settle_ = 0;
             // The bound counts the frames without the step's screen; it is
             // never shorter than those frames at a display's 60 a second,
