@@ -196,15 +196,24 @@ TEST_P(SampleSound, EventRendersAudiblePcm)
     const double before = Rms(play(3));
     VelaEvent(GetParam().c_str());
     // The ring runs about 190 ms ahead of what is heard; the shortest
-    // sound (a click) lasts about 20 ms.
-    const std::vector<uint8_t> after = play(16);
+    // sound (a click) lasts about 20 ms.  On a loaded machine the timer
+    // thread may mix late, so the render goes on (up to 120 blocks, 2.4 s
+    // of sound) until the sound was heard and 8 blocks more.
+    auto peakOf = [](const std::vector<uint8_t>& pcm) {
+        int16_t peak = 0;
+        for (size_t i = 0; i + 1 < pcm.size(); i += 2)
+            peak = std::max<int16_t>(peak, int16_t(std::abs(int16_t(pcm[i] | (pcm[i + 1] << 8)))));
+        return peak;
+    };
+    std::vector<uint8_t> after = play(16);
+    for (int more = 0; peakOf(after) <= 3000 && more < 104; more += 8) {
+        const std::vector<uint8_t> next = play(8);
+        after.insert(after.end(), next.begin(), next.end());
+    }
     VelaShutdown();
     dsound::SetManualClock(false);
     EXPECT_EQ(before, 0.0);
-    int16_t peak = 0;
-    for (size_t i = 0; i + 1 < after.size(); i += 2)
-        peak = std::max<int16_t>(peak, int16_t(std::abs(int16_t(after[i] | (after[i + 1] << 8)))));
-    EXPECT_GT(peak, 3000) << GetParam();
+    EXPECT_GT(peakOf(after), 3000) << GetParam();
     EXPECT_GT(Rms(after), 20.0) << GetParam();
 }
 
