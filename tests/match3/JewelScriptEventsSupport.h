@@ -56,6 +56,7 @@ class EventsScript : public JewelScript {
   bool ChangePending() const { return _nextState != -1 && Script::_delay > 0; }
   int PendingDelay() const { return Script::_delay; }
   void DoState(int state) override { entered.push_back(state); }
+  void DebugFinal(const std::wstring& text) override { log.push_back(text); }
 
   // Operations of other areas: noted.
   void ResumeFromDim(bool focus) override { Note(L"ResumeFromDim"); }
@@ -162,6 +163,7 @@ class EventsScript : public JewelScript {
   using JewelScript::_undimming;
 
   Calls calls;
+  Calls log;  // the script's own log lines
   std::vector<int> entered;
   bool hasDoor = true;
   bool roomDialogShown = false;
