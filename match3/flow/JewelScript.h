@@ -116,8 +116,6 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   bool IsBoardRestart() const { return _boardRestart; }
   bool IsQuitting() const { return _quitting; }
   bool HasGivenUp() const { return _gaveUp; }
-  // Needed from core (its owner builds it):
-  virtual void HideBoardFaded() {}
   // Needed from pause (its owner builds it):
   virtual void ResumeFromDim(bool focus);
   virtual void OnDimmed();

@@ -6,20 +6,23 @@
 
 #include <cstdint>
 
+#include "match3/flow/JewelStates.h"
+
 namespace JewelEvents {
 
-// States the handlers change to.
+// States the handlers change to: those the game flow names already under
+// their names there, the others by what they do.
 struct To {
-  static constexpr int kGame = 100;       // the board logic is made
-  static constexpr int kTitleDone = 101;  // the title animation ended
+  static constexpr int kGame = JewelState::kCreateLogic;  // the board logic is made
+  static constexpr int kTitleDone = 101;                  // the title animation ended
   static constexpr int kTitleTransitionDone = 102;
   static constexpr int kPlayTournament = 111;  // the tournament board is entered
-  static constexpr int kMapRoom = 113;
-  static constexpr int kRoundSetUp = 118;
-  static constexpr int kBoardFadeOut = 122;  // the room fades out before the board
-  static constexpr int kBoardFadeIn = 123;   // the board fades in
-  static constexpr int kReady = 124;         // the ready text after the fade-in
-  static constexpr int kAvatarFaded = 127;   // versus: the avatar fades in
+  static constexpr int kMapRoom = JewelState::kMapRoom;
+  static constexpr int kRoundSetUp = JewelState::kRoundSetUp;
+  static constexpr int kBoardFadeOut = JewelState::kMenuButtonOff;    // the room fades out before the board
+  static constexpr int kBoardFadeIn = JewelState::kMenuButtonOffToo;  // the board fades in
+  static constexpr int kReady = 124;                                  // the ready text after the fade-in
+  static constexpr int kAvatarFaded = 127;                            // versus: the avatar fades in
   static constexpr int kAvatarShown = 128;
   static constexpr int kItemsFall = 134;  // items fall into a new board
   static constexpr int kFallEnded = 135;
@@ -27,18 +30,18 @@ struct To {
   static constexpr int kBonusMode = 137;
   static constexpr int kRefill = 139;  // a pass of items falls in
   static constexpr int kRefillLanded = 140;
-  static constexpr int kRoundCheck = 141;
+  static constexpr int kRoundCheck = JewelState::kRoundCheck;
   static constexpr int kBoardEnds = 146;
   static constexpr int kTimeIsUp = 152;
   static constexpr int kAwardJewel = 154;  // the jewel award sequence
   static constexpr int kAwardJewelLast = 156;
   static constexpr int kAwardTrophy = 157;  // the trophy award sequence
   static constexpr int kAwardTrophyLast = 159;
-  static constexpr int kResults = 163;  // the results sequence begins
+  static constexpr int kResults = JewelState::kResults;  // the results sequence begins
   static constexpr int kBoardFallsOut = 164;
   static constexpr int kBoardFallenOut = 165;
   static constexpr int kAvatarGone = 168;
-  static constexpr int kResultsDone = 169;
+  static constexpr int kResultsDone = JewelState::kResultsDone;
   static constexpr int kShowWaitingAward = 170;   // a waiting jewel award is shown
   static constexpr int kOutsideOrEntryway = 172;  // the outside museum or the entryway is built
   static constexpr int kEntrywayInside = 173;

@@ -90,21 +90,21 @@ TEST_P(JewelEventsButtons, EachButtonDoesItsPart) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, JewelEventsButtons,
-    ::testing::Values(ClickCase{"Statistics", 116, {L"OpenStatisticsDialog"}, -1, 0, -1},
-                      ClickCase{"InfoKiosk", 104, {L"LoadBrochureImages(3)"}, -1, 0, -1},
-                      ClickCase{"Credits", 105, {L"LoadBrochureImages(4)"}, -1, 0, -1},
-                      ClickCase{"BasicPlay", 106, {L"LoadBrochureImages(1)"}, -1, 0, -1},
-                      ClickCase{"TournamentInfo", 107, {L"LoadBrochureImages(2)"}, -1, 0, -1},
-                      ClickCase{"EntryDoorOpensTheDoor", 101, {L"MuseumInput(0)", L"OpenDoor"}, -1, 0, 3},
-                      ClickCase{"ReturnToTheMapFades", 102, {L"RoomInput(0)"}, -1, 113, 6},
-                      ClickCase{"PlayTournament", 115, {}, 111, 0, -1},
-                      ClickCase{
-                          "Menu", 100, {L"SetFreeGoldMode(1)", L"ShowRoomMenuDialog", L"Contest(100)"}, -1, 0, -1},
-                      ClickCase{"AJewel", 121, {L"ShowJewelPage(121)"}, -1, 0, -1},
-                      ClickCase{"AnArtifact", 159, {L"ShowArtifactPage(159)"}, -1, 0, -1},
-                      ClickCase{"ATrophy", 118, {L"ShowTrophyPage(118)"}, -1, 0, -1},
-                      ClickCase{"NewspaperClose", 161, {}, 182, 0, -1},
-                      ClickCase{"AnyOtherGoesToTheContest", 4242, {L"Contest(4242)"}, -1, 0, -1}),
+    ::testing::Values(
+        ClickCase{"Statistics", 116, {L"OpenStatisticsDialog"}, -1, 0, -1},
+        ClickCase{"InfoKiosk", 104, {L"LoadBrochureImages(3)"}, -1, 0, -1},
+        ClickCase{"Credits", 105, {L"LoadBrochureImages(4)"}, -1, 0, -1},
+        ClickCase{"BasicPlay", 106, {L"LoadBrochureImages(1)"}, -1, 0, -1},
+        ClickCase{"TournamentInfo", 107, {L"LoadBrochureImages(2)"}, -1, 0, -1},
+        ClickCase{"EntryDoorOpensTheDoor", 101, {L"BlockWinBanner(1)", L"MuseumInput(0)", L"OpenDoor"}, -1, 0, 3},
+        ClickCase{"ReturnToTheMapFades", 102, {L"RoomInput(0)"}, -1, 113, 6},
+        ClickCase{"PlayTournament", 115, {}, 111, 0, -1},
+        ClickCase{"Menu", 100, {L"SetFreeGoldMode(1)", L"ShowRoomMenuDialog", L"Contest(100)"}, -1, 0, -1},
+        ClickCase{"AJewel", 121, {L"ShowJewelPage(121)"}, -1, 0, -1},
+        ClickCase{"AnArtifact", 159, {L"ShowArtifactPage(159)"}, -1, 0, -1},
+        ClickCase{"ATrophy", 118, {L"ShowTrophyPage(118)"}, -1, 0, -1},
+        ClickCase{"NewspaperClose", 161, {}, 182, 0, -1},
+        ClickCase{"AnyOtherGoesToTheContest", 4242, {L"Contest(4242)"}, -1, 0, -1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(JewelEventsClick, TheTournamentBoardAsksAnUnregisteredPlayerToRegisterFirst) {
@@ -274,15 +274,16 @@ TEST_P(JewelEventsMenu, EachChoiceOutsideARound) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, JewelEventsMenu,
     ::testing::Values(
-        ChoiceCase{"OutsideFromTheEntryway", 1, 3, {L"MuseumInput(0)", L"ResumeFromDim"}, 2, 172, 3},
+        ChoiceCase{
+            "OutsideFromTheEntryway", 1, 3, {L"BlockWinBanner(0)", L"MuseumInput(0)", L"ResumeFromDim"}, 2, 172, 3},
         ChoiceCase{"EntrywayFromOutsideWaitsForTheDoor",
                    2,
                    2,
-                   {L"MuseumInput(0)", L"ResumeFromDim", L"OpenDoor(callback)"},
+                   {L"BlockWinBanner(1)", L"MuseumInput(0)", L"ResumeFromDim", L"OpenDoor(callback)"},
                    3,
                    0,
                    3},
-        ChoiceCase{"EntrywayFromTheMap", 2, 6, {L"ResumeFromDim"}, 3, 173, 3},
+        ChoiceCase{"EntrywayFromTheMap", 2, 6, {L"BlockWinBanner(1)", L"ResumeFromDim"}, 3, 173, 3},
         ChoiceCase{
             "MapFromTheEntrywaySignsIn", 3, 3, {L"ResumeFromDim", L"ShowPlayAsDialog", L"Contest(15)"}, -1, 0, 3},
         ChoiceCase{"MapFromTheTournamentRoom", 3, 7, {L"RoomInput(0)", L"ResumeFromDim"}, 6, 174, 3},

@@ -122,6 +122,10 @@ class EventsScript : public JewelScript {
     Note(L"OpenRegistrationDialog");
     return true;
   }
+  void ShowWinCelebration() override { Note(L"ShowWinCelebration"); }
+  void SetContestButtonEnabled(bool on) override { Note(on ? L"ContestButton(1)" : L"ContestButton(0)"); }
+  void BlockWinBanner(bool blocked) override { Note(blocked ? L"BlockWinBanner(1)" : L"BlockWinBanner(0)"); }
+  void SetEntrywayDoorClickable(bool on) override { Note(on ? L"DoorClickable(1)" : L"DoorClickable(0)"); }
   void ShowPlayAsDialog(int) override { Note(L"ShowPlayAsDialog"); }
   void OnTournamentMessageButton(int b) override { Note(L"TournamentMessage(" + std::to_wstring(b) + L")"); }
 
@@ -144,6 +148,14 @@ class EventsScript : public JewelScript {
   using JewelScript::_bigTextMember;
   using JewelScript::_bigTextNumber;
   using JewelScript::_celebrationMinimum;
+  using JewelScript::_celebrationDue;
+  using JewelScript::_celebrationReplay;
+  using JewelScript::_awardEffects;
+  using JewelScript::_awardShown;
+  using JewelScript::_trophyMembers;
+  using JewelScript::_trophyCounters;
+  using JewelScript::_trophyEffects;
+  using JewelScript::_roomMembers;
   using JewelScript::_dimming;
   using JewelScript::_fadeStarted;
   using JewelScript::_fallingCount;
