@@ -137,6 +137,8 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   // Needed from screens (its owner builds it):
   virtual void ShowWinCelebration();
   virtual void FadeOutOverlays();
+  // The outside museum's win banner takes clicks and input or not.
+  virtual void BlockWinBanner(bool blocked);
   // Needed from rooms (its owner builds it):
   virtual void ShowRoomMenuDialog();
   virtual void ShowJewelPage(int id);
@@ -148,7 +150,7 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   virtual void ShowMapLocationCard();
   // Needed from round (its owner builds it):
   virtual void CreateVersusRival();
-  // Needed from roundend (its owner builds it):
+  // The tournament board's rating update (JewelGameTournament::UpdateRating).
   virtual void UpdateTournamentRating();
   // Needed from versus (its owner builds it):
   virtual void CreateOpponent();
@@ -169,7 +171,6 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   virtual bool IsRoomDialogShown();
   virtual bool OpenStatisticsDialog();
   virtual bool OpenRegistrationDialog();
-  virtual void BlockWinBanner(bool blocked);
   virtual void SetEntrywayDoorClickable(bool on);
   // A brochure whose close animation ended with `member` removes itself;
   // false when no brochure owns it.

@@ -60,7 +60,7 @@ void JewelScript::ShowMapLocationCard() {}
 void JewelScript::CreateOpponent() {}
 // Round: the versus rival is made anew.
 void JewelScript::CreateVersusRival() {}
-// Roundend: the tournament rating is updated for the game played.
+// Round: the tournament board updates the rating for the game played.
 void JewelScript::UpdateTournamentRating() { _moveMade = false; }
 // Versus: the rival's reaction members are sent off.
 void JewelScript::SendOffRivalReactions() {}
