@@ -117,17 +117,9 @@ void EmbeddedJewel::SelectPlayer(const wchar_t* name) {
     DebugVar2(0, L"The host named no player: the player stays as it was.");
     return;
   }
-  // The host owns the text: it is copied before the handler returns.
-  const std::wstring player(name);
-  // The name becomes a file name: it may not reach another folder.
-  if (player.empty() || player == L"." || player == L".." || player.find_first_of(L"/\\") != std::wstring::npos) {
-    DebugVar2(0, L"The host's player name cannot name a player file: the player stays as it was.");
-    return;
-  }
-  SetPlayerName(player);
-  SetPlayerFileName(player + L".cfg");
-  GetEmbeddedScript()->SetPlayerFile(
-      std::make_unique<ConfigFile>(player + L".cfg", false, false, false, /*quiet=*/true));
+  // The host owns the text: it is copied before the handler returns.  The
+  // script checks that it can name a profile file and opens the profile.
+  GetEmbeddedScript()->OpenHostedPlayerFile(std::wstring(name));
 }
 
 extern "C" void FrameworkGame_UseJewelGame() {

@@ -21,11 +21,15 @@
 #include "match3/JewelLogicHost.h"
 #include "match3/meta/MoveInfo.h"
 
+class CastMember;
+class CastMemberButton;
+class CastMemberImage;
 class ConfigFile;
 class ConfigFileGame;
 class JewelConfigFile;
 class JewelGame;
 class JewelGameLogic;
+class JewelItem;
 class Music;
 
 class JewelScript : public AnimatedAppScript, public JewelLogicHost {
@@ -56,7 +60,7 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
 
   // ---- JewelLogicHost ------------------------------------------------------
   bool IsAllUnlocked() override { return _allUnlocked; }
-  bool GetJewelAwarded(int) override { return false; }
+  bool GetJewelAwarded(int kind) override;  // the player profile (JewelScriptProfile.cpp)
   bool PlayAwardAnimation() override { return false; }
   bool IsTournamentMode() override { return _tournamentMode; }
   void AddTournamentTotal(int points) override {
@@ -80,9 +84,158 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   // ==== end core ====
 
   // ==== events: cues, clicks, dialog answers and menu choices (JewelScriptEvents*.cpp) ====
+  // The script hears its own casts: sound ends, member cues, cue points,
+  // the title's transition, clicks and dialog answers move it from state
+  // to state and carry out room changes and the confirmations.
+  using AnimatedAppScript::Cue;
+  void Cue(CastMember* member, int kind, std::wstring soundName) override;
+  void Cue(CastMember* member, int kind, int value) override;
+  void CuePoint(CastMember* member, int kind, int value) override;
+  void ScreenTransitionEnded() override;
+  void ButtonClicked(int id, int value) override;
+  void DialogButtonClicked(int dialog, int button, int value) override;
+  void DialogTimesUp(int dialog) override;
+  using AnimatedAppScript::DialogItemSet;
+  void DialogItemSet(int dialog, int item, int value, bool on) override;
+  void DialogDetached(int dialog) override;
+  // Carries out, or asks to confirm, choice 1 to 9 of the room and in-game
+  // menus; the entry door calls back with choice 2 and `fromDoor` true.
+  virtual void ConfirmMenuChoice(int choice, bool fromDoor);
+  // The free-gold button: the wand comes out, or goes back when it is out.
+  virtual void OnFreeGoldButton();
+  // The screen fades out over `ms` with the script listening; its end
+  // changes to `state`.
+  void FadeOutThen(int ms, int state);
+  int GetPendingState() const { return _pendingState; }
+  void SetPendingState(int state) { _pendingState = state; }
+  int GetPendingRoom() const { return _pendingRoom; }
+  void SetPendingRoom(int room) { _pendingRoom = room; }
+  int GetScreenKind() const { return _screenKind; }
+  void SetScreenKind(int kind) { _screenKind = kind; }
+  bool IsLeaving() const { return _leaving; }
+  bool IsBoardRestart() const { return _boardRestart; }
+  bool IsQuitting() const { return _quitting; }
+  bool HasGivenUp() const { return _gaveUp; }
+  // Needed from pause (its owner builds it):
+  virtual void ResumeFromDim(bool focus);
+  virtual void OnDimmed();
+  virtual void OnUndimmed();
+  virtual void PauseWithDim(bool quiet, bool focus);
+  virtual void ShowMessageBox(const std::wstring& section, int id, DialogListener* listener, int buttons, int x, int y,
+                              bool keepDialogs);
+  virtual void ReportLevelStart();
+  virtual void ReportLevelEnd(int outcome);
+  virtual void UpdateFreeGoldButton();
+  virtual void GrantRoundFreeGold();
+  // Needed from hud (its owner builds it):
+  virtual void SetRestartAllowed(bool on);
+  virtual void ConvertBonusModeItems();
+  virtual void PlayMuseumMusic();
+  virtual void OnTournamentMessageButton(int button);
+  virtual void OnConnectErrorButton(int button);
+  virtual void OnResultsButton(int button);
+  // Needed from screens (its owner builds it):
+  virtual void ShowWinCelebration();
+  virtual void FadeOutOverlays();
+  // The outside museum's win banner takes clicks and input or not.
+  virtual void BlockWinBanner(bool blocked);
+  // Needed from rooms (its owner builds it):
+  virtual void ShowRoomMenuDialog();
+  virtual void ShowJewelPage(int id);
+  virtual void ShowArtifactPage(int id);
+  virtual void ShowTrophyPage(int id);
+  virtual void LoadBrochureImages(int set, bool threaded);
+  virtual void SetMuseumInputEnabled(bool on);
+  virtual void SetTournamentRoomInputEnabled(bool on);
+  virtual void ShowMapLocationCard();
+  // Needed from round (its owner builds it):
+  virtual void CreateVersusRival();
+  // The tournament board's rating update (JewelGameTournament::UpdateRating).
+  virtual void UpdateTournamentRating();
+  // Needed from versus (its owner builds it):
+  virtual void CreateOpponent();
+  virtual void SendOffRivalReactions();
+  // Needed from museum (its owner builds it):
+  virtual void OpenContestQuestionDialog(int id, int value);
+  virtual void OnContestDialogButton(int dialog, int button, int value);
+  virtual void OnContestDialogValue(int dialog, int item, int value, bool on);
+  virtual void CloseContestDialog(int dialog);
+  virtual void SetContestButtonEnabled(bool on);
+  // The museum's optional members, each absent (false) until built: the
+  // entry door opens (its end calls ConfirmMenuChoice (2, true) when
+  // `callBack`), the guest book, the brochures and the custom dialogs.
+  virtual bool OpenEntrywayDoor(bool withSound, bool callBack);
+  virtual bool OpenGuestbook();
+  virtual bool OpenBrochure(int button);
+  virtual bool PassToRoomDialog(int id);
+  virtual bool IsRoomDialogShown();
+  virtual bool OpenStatisticsDialog();
+  virtual bool OpenRegistrationDialog();
+  virtual void SetEntrywayDoorClickable(bool on);
+  // A brochure whose close animation ended with `member` removes itself;
+  // false when no brochure owns it.
+  virtual bool CloseBrochure(CastMember* member);
   // ==== end events ====
 
   // ==== profile: the player profile (JewelScriptProfile*.cpp) ====
+  // The player's progress, awards and tournament record live in one
+  // settings file that only the script reads and writes; every write is
+  // flushed at once.  Without a file the getters give the defaults (the
+  // tournament ones their caches) and nothing is stored.
+  static constexpr int kLastStoredLevel = 11;
+  static constexpr int kLastStoredRound = 40;
+  static constexpr int kRatingRing = 10;       // ratings kept, "rating1" to "rating10"
+  static constexpr int kStartingRating = 1500;
+  static constexpr int kRegionQuest = 3;       // the region-wide quest of a level
+  static constexpr int kGoldQuest = 2;
+  static constexpr int kSilverQuest = 1;
+  static constexpr int kProfileHints = 15;
+  static constexpr int kProfileJewels = 30;
+  static constexpr int kProfileTrophies = 3;
+  // Progress only rises; 0 or less resets it.  Out-of-range levels, rounds
+  // and quest types, other types than gold on the final, bonus and
+  // tournament levels, and everything while all is unlocked store nothing.
+  void SetQuestCompleted(int level, int round, int questType, int value);
+  void SetTournamentQuestCompleted(int round, int value);
+  bool IsQuestCompleted(int level, int round, int questType);
+  int GetQuestProgress(int level, int round, int questType);
+  int GetRoundCount(int level, int questType);
+  bool IsRegionOpen(int level, int questType);
+  bool HasRequiredJewels(int level, int round);
+  int GetArtifactAwarded(int artifact);
+  bool GetTrophyAwarded(int trophy);
+  // Tournament values: a getter with `fromFile` refreshes its cache from the
+  // file; a setter updates the cache and, with `write`, the file.
+  std::wstring GetTournamentPlayerName(bool fromFile);
+  void SetTournamentPlayerName(const std::wstring& name, bool write);
+  std::wstring GetTournamentPlayerLocation(bool fromFile);
+  void SetTournamentPlayerLocation(const std::wstring& location, bool write);
+  int GetTournamentRating(bool fromFile);
+  void SetTournamentRating(int rating, bool write);
+  int GetHighestRating(bool fromFile);
+  void SetHighestRating(int rating, bool write);
+  int GetTournamentWins(bool fromFile);
+  void SetTournamentWins(int n, bool write);
+  int GetTournamentLosses(bool fromFile);
+  void SetTournamentLosses(int n, bool write);
+  int GetTournamentTies(bool fromFile);
+  void SetTournamentTies(int n, bool write);
+  int GetBeatAverage(bool fromFile);
+  void SetBeatAverage(int n, bool write);
+  int GetExperience(bool fromFile);
+  void SetExperience(int n, bool write);
+  int GetBeatAveragePercent();
+  // The current rating less the oldest one the ring still holds.
+  int GetTournamentRatingChange();
+  // The host's player: the application's player becomes `name`, its file
+  // `name` + ".cfg", which is opened.
+  void OpenHostedPlayerFile(const std::wstring& name);
+  // Closes the open profile and opens `fileName` (a player's name and
+  // ".plr" or ".cfg"); a name that could reach outside the profile folder
+  // opens nothing.  True when a file is open.
+  bool OpenPlayerFile(const std::wstring& fileName);
+  // The whole profile to the log, when a file is open and debug output is on.
+  void DumpPlayerConfig();
   // ==== end profile ====
 
   // ==== pause: pause behind a dim, message boxes, hints, free-gold charges, saved games (JewelScriptPause*.cpp, JewelScriptFreeGold*.cpp) ====
@@ -195,9 +348,90 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   // ==== end core members ====
 
   // ==== events members ====
+  void TellDimEnded();
+  void BoardFadedIn(int tournamentDelay);
+  void BigTextEnded(int value);
+  void StartPlay();
+  void NoMoreMoves();
+  void AwardCuePoint(int award, int value);
+  void TrophyGone(CastMember*& trophy);
+  void LeaveRound(int room);          // the endings L (map) and T (tournament room)
+  bool JewelAwardWaiting() const;
+  void StopMoves();
+  void Restart();
+  int CountedMoves() const;
+  void ShowBox(const wchar_t* section, int id, int buttons);
+  void AnswerFreeGold(int button);
+  void AnswerPopupHint();
+  void AnswerQuit(int button);
+  // Needed from core (its owner builds it):
+  int _pendingState = 0;     // the state the next screen fade's end changes to; 0 none
+  int _screenKind = 0;       // the screen shown
+  CastMemberButton* _menuButton = nullptr;  // the round's in-game menu button
+  // Needed from rooms (its owner builds it):
+  std::vector<CastMember*> _roomMembers;  // members of the room deleted together
+  int _pendingRoom = -1;     // the room a room change in progress leads to; -1 none
+  // Needed from round (its owner builds it):
+  bool _fadeStarted = false;     // state 123 started its fade-in
+  bool _leaving = false;         // the player confirmed leaving or restarting the round
+  bool _boardRestart = false;    // a confirmed restart keeps the composed board background
+  bool _gaveUp = false;          // the board ended without taking free gold
+  bool _recordingMoves = false;
+  unsigned _roundStartTime = 0;
+  // Needed from pause (its owner builds it):
+  bool _quitting = false;
+  bool _dimming = false;
+  bool _undimming = false;
+  int _freeGoldCharges = 0;
+  int _pendingFreeGold = 0;      // the free-gold award still to be granted
+  int _popupHintKind = 0;        // the kind of the popup hint on show; 0 none
+  JewelItem* _hintedItems[2] = {};
+  // Needed from hud (its owner builds it):
+  int _bigTextNumber = 0;        // the big text on show
+  CastMemberImage* _bigTextMember = nullptr;
+  CastMember* _pausedText = nullptr;  // "img_bigtext_paused" while shown
+  int _bigTextBounce = -1;
+  int _queuedBigText = 0;        // a big text asked for while another showed
+  bool _trophySoundPlaying = false;
+  int _musicState = 0;
+  Music* _levelMusic = nullptr;
+  // Needed from screens (its owner builds it):
+  bool _titleShowing = false;
+  CastMemberImage* _car = nullptr;           // the outside museum's car
+  CastMember* _newspaperCloseButton = nullptr;
+  int _titleChannel = -1;        // the title music's channel; -1 none
+  bool _celebrationDue = false;
+  bool _celebrationReplay = false;
+  bool _celebrationMinimum = false;
+  // Needed from roundend (its owner builds it):
+  CastMember* _awardMembers[2] = {};           // the first and second jewel award members
+  std::vector<CastMember*> _awardEffects[2];   // their effect members
+  int _awardNumbers[2] = {};
+  bool _awardShown[2] = {};
+  bool _artifactSoundPlaying[2] = {};
+  CastMember* _trophyMembers[3] = {};
+  int _trophyCounters[6] = {};
+  std::vector<CastMember*> _trophyEffects;
+  int _fallingCount = 0;
+  int _landedCount = 0;
+  bool _lastRowStarted = false;  // state 164 started its last row
+  bool _firstLanding = true;     // the pass's first landing plays its sound
   // ==== end events members ====
 
   // ==== profile members ====
+  int ProfileInt(const wchar_t* section, const std::wstring& key, int def) const;
+  void WriteProfile(const wchar_t* section, const std::wstring& key, int value);
+  void WriteProfile(const wchar_t* section, const std::wstring& key, const std::wstring& value);
+  int RefreshCount(int& cache, const wchar_t* key, bool fromFile);
+  void StoreCount(int& cache, const wchar_t* key, int n, bool write);
+  bool IsSpecialLevel(int level) const;
+  std::wstring _tournamentPlayerName;
+  std::wstring _tournamentPlayerLocation;
+  int _tournamentWins = 0;
+  int _tournamentLosses = 0;
+  int _tournamentTies = 0;
+  int _beatAverage = 0;
+  int _experience = 0;
   // ==== end profile members ====
 
   // ==== pause members ====

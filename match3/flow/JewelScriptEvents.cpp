@@ -1,0 +1,349 @@
+// The game script's cue handlers: sound ends, member cues (moves, fades,
+// time cues, the screen's fades), cue points of sprite animations and the
+// end of the title's screen transition.
+#include "framework/core/ConfigFile.h"
+#include "framework/core/Framework.h"
+#include "framework/core/GameTime.h"
+#include "framework/core/Music.h"
+#include "framework/core/Sound.h"
+#include "framework/dialogs/CastMemberDialog.h"
+#include "framework/scene/AnimationManager.h"
+#include "framework/scene/Cast.h"
+#include "framework/scene/CastMemberButton.h"
+#include "framework/scene/CastMemberImage.h"
+#include "match3/JewelGame.h"
+#include "match3/JewelGameLogic.h"
+#include "match3/JewelItem.h"
+#include "match3/flow/JewelScript.h"
+#include "match3/flow/JewelScriptEventsIds.h"
+#include "scene/FrameworkGameAbi.h"
+
+using namespace JewelEvents;
+
+namespace {
+
+constexpr int kLandingOddsFall = 30;  // one item in 30 dusts when it falls in
+constexpr int kLandingOddsRefill = 15;
+constexpr int kLevelMusicFadeMin = 200;
+constexpr int kLevelMusicFadeMax = 5000;
+constexpr int kMusicPlaying = 3;
+constexpr int kFirstAwardCue = 101;  // an award member lands (101, 102)
+constexpr int kSecondAwardCue = 102;
+constexpr int kFirstAwardGone = 107;  // the first award leaves (107, 108)
+constexpr int kFirstAwardGoneToo = 108;
+constexpr int kSecondAwardGone = 109;
+constexpr int kTrophyGone = 102;
+constexpr int kBrochureClosed = 2;
+
+// Hides a member, takes it off its cast and deletes it; the pointer is
+// cleared.
+void DropMember(Cast* cast, CastMember*& member) {
+  if (!member) return;
+  member->Hide();
+  if (cast) {
+    cast->SafeDelete(member);
+  } else {
+    delete member;
+  }
+  member = nullptr;
+}
+
+int DefineOf(ConfigFile* settings, const wchar_t* key) {
+  if (!settings) return -1;
+  return static_cast<int>(static_cast<double>(settings->Value(L"Defines", key, -1.0)));
+}
+
+}  // namespace
+
+void JewelScript::FadeOutThen(int ms, int state) {
+  _pendingState = state;
+  AnimationManager* main = _framework ? _framework->GetMainAnimationManager() : nullptr;
+  if (main) main->FadeOut(static_cast<unsigned>(ms), this, false);
+}
+
+void JewelScript::Cue(CastMember* member, int kind, std::wstring soundName) {
+  AnimatedAppScript::Cue(member, kind, soundName);
+  if (kind != Cues::kSoundEnded) return;
+  if (soundName == L"AU_TITLE_THEME") {
+    _titleChannel = -1;
+  } else if (_screenKind == Screen::kTournamentRoom && soundName == L"AU_TROPHY_AWARDED") {
+    _trophySoundPlaying = false;
+    PlayMuseumMusic();
+  } else if (_screenKind == Screen::kMapRoom &&
+             (soundName == L"AU_ARTIFACT1_AWARDED" || soundName == L"AU_ARTIFACT2_AWARDED")) {
+    _artifactSoundPlaying[0] = _artifactSoundPlaying[1] = false;
+    if (AnimationManager* main = _framework ? _framework->GetMainAnimationManager() : nullptr) {
+      main->SetMasterInput(true);
+    }
+    PlayMuseumMusic();
+  }
+}
+
+void JewelScript::Cue(CastMember* member, int kind, int value) {
+  AnimatedAppScript::Cue(member, kind, value);
+  const int state = GetState();
+  switch (kind) {
+    case Cues::kMoveEnded: {
+      if (!member) return;
+      member->SetCueListener(nullptr);
+      const int id = member->GetID();
+      if (id == kCoinAnimationId || id == kAddTimeAnimationId) {
+        member->Move(kOffScreen, kOffScreen, true);
+        if (Cast* cast = GetCast()) cast->SafeDelete(member);
+        return;
+      }
+      JewelItem* item = dynamic_cast<JewelItem*>(member);
+      const bool highDetail = _framework && _framework->GetHighDetail();
+      if (state == To::kItemsFall) {
+        if (!item) return;
+        if (highDetail && (item->landingA || Framework::RandInt(1, kLandingOddsFall) == 1)) item->PlayDustEffect();
+        item->landingA = false;
+        if (item->landingB) ChangeState(To::kFallEnded, Wait::kAfterFall);
+      } else if (state == To::kBoardFallsOut) {
+        ++_landedCount;
+        if (_lastRowStarted && _landedCount == _fallingCount)
+          ChangeState(To::kBoardFallenOut, Wait::kAfterBoardFallOut);
+      } else if (state == To::kRefill) {
+        if (_firstLanding) {
+          _firstLanding = false;
+          Sound::PlayOneOf(L"AU_GEMLAND", nullptr, 0, 0, false);
+        }
+        if (item && highDetail && (item->landingA || Framework::RandInt(1, kLandingOddsRefill) == 1)) {
+          item->PlayDustEffect();
+        }
+        if (item) item->landingA = false;
+        ++_landedCount;
+        if (_landedCount == _fallingCount) ChangeState(To::kRefillLanded, Wait::kAfterRefill);
+      }
+      return;
+    }
+    case Cues::kFadeDone:
+      if (state == To::kAvatarFaded) ChangeState(To::kAvatarShown);
+      if (state == To::kAvatarGone) ChangeState(To::kResultsDone);
+      return;
+    case Cues::kMasterFadedIn:
+    case Cues::kMasterFadeDone:
+      TellDimEnded();
+      if (state == To::kGame) {
+        ChangeState(To::kGame);
+      } else if (state == To::kBoardFadeIn) {
+        BoardFadedIn(kind == Cues::kMasterFadedIn ? Wait::kTournamentFadedIn : Wait::kTournamentFadedTo);
+      } else if (_pendingState > 0) {
+        ChangeState(_pendingState);
+      }
+      _pendingState = 0;
+      return;
+    case Cues::kMasterFadedOut:
+      if (state == To::kGame) {
+        ChangeState(To::kGame);
+      } else if (state == To::kBoardFadeOut) {
+        ChangeState(To::kBoardFadeIn, Wait::kBoardFadeOutEnded);
+      } else if (_pendingState > 0) {
+        ChangeState(_pendingState);
+      }
+      _pendingState = 0;
+      return;
+    case Cues::kTimeCue:
+      if (value >= 1 && value <= 4) {
+        if (member) member->ScaleTo(1.0f, Wait::kPopInScale, nullptr, 1, 1.0f, 0.0f);
+      } else if (value == 5) {
+        _celebrationMinimum = true;
+      } else if (value == 6) {
+        Sound::Play(L"AU_WIN_CELEBRATION", nullptr, 0, 0);
+      }
+      return;
+    default:
+      return;
+  }
+}
+
+void JewelScript::TellDimEnded() {
+  if (_dimming) {
+    OnDimmed();
+  } else if (_undimming) {
+    OnUndimmed();
+  }
+}
+
+void JewelScript::BoardFadedIn(int tournamentDelay) {
+  if (!_fadeStarted) {
+    ChangeState(To::kBoardFadeIn, Wait::kFadeNotStarted);
+  } else if (!_board) {
+    return;
+  } else if (_tournamentMode) {
+    ChangeState(To::kTournamentBoardShown, tournamentDelay);
+  } else {
+    ChangeState(To::kReady, Wait::kReady);
+  }
+}
+
+void JewelScript::CuePoint(CastMember* member, int kind, int value) {
+  AnimatedAppScript::CuePoint(member, kind, value);
+  if (value == DefineOf(_settings[kTitleSettings].get(), L"TITLE_DONE_CUE")) {
+    _titleShowing = false;
+    ChangeState(To::kTitleDone);
+    return;
+  }
+  if (value == DefineOf(_settings[kCelebrationSettings].get(), L"NEWSPAPER_CUEPOINT")) {
+    ChangeState(To::kNewspaper);
+    return;
+  }
+  if (_screenKind == Screen::kEntryway && value == kBrochureClosed && CloseBrochure(member)) return;
+  const int state = GetState();
+  if (state < To::kGame || !member) return;
+  if (member == _pausedText) {
+    TellDimEnded();
+    if (state == To::kBoardFadeIn) BoardFadedIn(Wait::kTournamentFadedTo);
+    return;
+  }
+  if (member == _bigTextMember) {
+    BigTextEnded(value);
+    return;
+  }
+  for (int award = 0; award < 2; ++award) {
+    if (member == _awardMembers[award]) {
+      AwardCuePoint(award, value);
+      return;
+    }
+  }
+  for (CastMember*& trophy : _trophyMembers) {
+    if (member == trophy && value == kTrophyGone) {
+      TrophyGone(trophy);
+      return;
+    }
+  }
+}
+
+void JewelScript::BigTextEnded(int value) {
+  _bigTextNumber = 0;
+  _bigTextMember = nullptr;
+  _bigTextBounce = -1;
+  const bool roomPending = _pendingRoom != Screen::kNoRoom;
+  switch (value) {
+    case BigText::kReady:
+    case BigText::kSuperHard:
+    case BigText::kFirstToN:
+      if (!roomPending) ChangeState(To::kAfterReady);
+      break;
+    case BigText::kGo:
+    case BigText::kGoAgain:
+      if (!roomPending) StartPlay();
+      break;
+    case BigText::kComplete:
+      ChangeState(To::kBoardEnds);
+      break;
+    case BigText::kNoMoreMoves:
+      NoMoreMoves();
+      break;
+    case BigText::kTimeIsUp:
+    case 120:
+    case 122:
+    case 124:
+    case 128:
+    case 130:  // the outcome texts
+      if (_menuButton) _menuButton->SetEnabled(false);
+      ChangeState(To::kTimeIsUp);
+      break;
+    case BigText::kBonusMode:
+      ConvertBonusModeItems();
+      ChangeState(To::kBonusMode);
+      break;
+    default:
+      break;
+  }
+  if (_queuedBigText != 0) {
+    const int queued = _queuedBigText;
+    _queuedBigText = 0;
+    ShowBigText(queued);
+  }
+}
+
+void JewelScript::StartPlay() {
+  if (_board) _board->SetMovesAllowed(true);
+  if (_framework) _framework->SendKXN2HostEvent(kHostEventPlayStarts, kHostValueA, kHostValueB);
+  if (_logic && _logic->GetBonusMode()) {
+    ChangeState(To::kRefillLanded);
+    return;
+  }
+  if (_levelMusic) Music::FadeIn(_levelMusic, Framework::RandInt(kLevelMusicFadeMin, kLevelMusicFadeMax), -1, 0.0);
+  _musicState = kMusicPlaying;
+  if (Cast* cast = GetCast()) {
+    if (AnimationManager* manager = cast->GetAnimationManager()) manager->SetMasterInput(true);
+  }
+  _roundInProgress = true;
+  ReportLevelStart();
+  SetRestartAllowed(true);
+  UpdateFreeGoldButton();
+  if (_tournamentMode || _gameMode == 5) {
+    _roundStartTime = static_cast<unsigned>(_clock ? _clock->Time() : 0) - 1;
+    _recordingMoves = true;
+    CreateOpponent();
+  }
+  if (_gameMode == 4) CreateVersusRival();
+  ChangeState(To::kRoundCheck);
+  if (_board) _board->SetMarkerMode(1);
+}
+
+void JewelScript::NoMoreMoves() {
+  const bool contest = _tournamentMode || _gameMode == 5;
+  if (!contest && _freeGoldCharges <= 0) {
+    _gaveUp = true;
+    ChangeState(To::kBoardEnds);
+    return;
+  }
+  if (Cast* cast = GetCast()) {
+    if (CastMemberDialog* modal = cast->GetModalDialog()) modal->KeyDown(SDLK_ESCAPE, KMOD_NONE, SDLK_ESCAPE, false);
+  }
+  ResumeFromDim(false);
+  DisposeDialogs();
+  if (!contest) {
+    ShowBox(L"usefreegold", Dialog::kFreeGold, 2);
+  } else if (_freeGoldCharges > 0) {
+    ShowBox(L"usefreegoldforced", Dialog::kFreeGold, 1);
+  } else {
+    GrantRoundFreeGold();
+    ShowBox(_tournamentMode ? L"usefreegoldforcedgiven" : L"usefreegoldeurope", Dialog::kFreeGold, 1);
+  }
+}
+
+void JewelScript::AwardCuePoint(int award, int value) {
+  const int state = GetState();
+  if (value == kFirstAwardCue || value == kSecondAwardCue) {
+    if (state >= To::kAwardJewel && state <= To::kAwardJewelLast) {
+      ChangeState(To::kAwardJewel);
+    } else if (_board) {
+      _board->OnItemSettled(nullptr);
+    }
+    return;
+  }
+  const bool gone = award == 0 ? (value == kFirstAwardGone || value == kFirstAwardGoneToo) : value == kSecondAwardGone;
+  if (!gone) return;
+  Cast* cast = GetCast();
+  DropMember(cast, _awardMembers[award]);
+  for (CastMember*& effect : _awardEffects[award]) DropMember(cast, effect);
+  _awardEffects[award].clear();
+  _awardShown[award] = false;
+  if (AnimationManager* main = _framework ? _framework->GetMainAnimationManager() : nullptr) main->SetMasterInput(true);
+  PlayMuseumMusic();
+}
+
+void JewelScript::TrophyGone(CastMember*& trophy) {
+  const int state = GetState();
+  if (state >= To::kAwardTrophy && state <= To::kAwardTrophyLast) ChangeState(To::kAwardTrophy);
+  const int index = static_cast<int>(&trophy - _trophyMembers);
+  _trophyCounters[index] = 0;
+  Cast* cast = GetCast();
+  DropMember(cast, trophy);
+  for (int counter : _trophyCounters) {
+    if (counter != 0) return;
+  }
+  for (CastMember*& effect : _trophyEffects) DropMember(cast, effect);
+  _trophyEffects.clear();
+}
+
+void JewelScript::ScreenTransitionEnded() {
+  AnimatedAppScript::ScreenTransitionEnded();
+  if (GetState() != To::kTitleDone) return;
+  ChangeState(To::kTitleTransitionDone);
+  if (Cast* cast = GetCast()) cast->SetBackground(GetBackgroundImage());
+}

@@ -1,0 +1,324 @@
+// The game script's dialog answers and menu choices: leaving a round for the
+// map or the tournament room, trying a board again, restarting, quitting,
+// taking free gold, the popup hint's answer and the room menus' choices.
+#include <SDL.h>
+
+#include "framework/core/Channel.h"
+#include "framework/core/Framework.h"
+#include "framework/core/Music.h"
+#include "framework/dialogs/CastMemberDialog.h"
+#include "framework/scene/AnimationManager.h"
+#include "framework/scene/Cast.h"
+#include "framework/scene/CastMemberButton.h"
+#include "framework/scene/CastMemberCursor.h"
+#include "framework/scene/CastMemberImage.h"
+#include "match3/JewelGame.h"
+#include "match3/JewelGameLogic.h"
+#include "match3/JewelItem.h"
+#include "match3/flow/JewelScript.h"
+#include "match3/flow/JewelScriptEventsIds.h"
+
+using namespace JewelEvents;
+
+namespace {
+
+constexpr int kBigTextTakenOff = 157;
+constexpr int kHintSettles = 2;  // popup hint kinds
+constexpr int kHintSettlesToo = 4;
+constexpr int kHintShowsItems = 1;
+constexpr int kHintResumes = 10;
+constexpr int kTwoButtons = 2;
+constexpr int kVersusGame = 4;
+// The level-end outcomes reported to the usage tracker.
+constexpr int kOutcomeTryAgainDeclined = 0;
+constexpr int kOutcomeLeft = 2;
+constexpr int kOutcomeRestarted = 4;
+
+}  // namespace
+
+void JewelScript::ShowBox(const wchar_t* section, int id, int buttons) {
+  // Centred, in place of the dialogs on show, answering to the script.
+  ShowMessageBox(section, id, this, buttons, -1, -1, false);
+}
+
+int JewelScript::CountedMoves() const { return _logic ? _logic->GetSwapCount() : 0; }
+
+void JewelScript::StopMoves() {
+  if (_board) _board->SetMovesAllowed(false);
+}
+
+bool JewelScript::JewelAwardWaiting() const {
+  return _awardMembers[0] != nullptr && _awardNumbers[0] > 0 && _awardNumbers[1] <= 0;
+}
+
+void JewelScript::LeaveRound(int room) {
+  UpdateFreeGoldButton();
+  _pendingRoom = room;
+  ResumeFromDim(false);
+  Music::FadeOut(Wait::kMusicFade);
+  _musicState = 0;
+  if (room == Screen::kTournamentRoom) {
+    FadeOutThen(Wait::kRoomFade, To::kToTournamentRoom);
+  } else if (JewelAwardWaiting()) {
+    ChangeState(To::kShowWaitingAward);
+  } else {
+    FadeOutThen(Wait::kRoomFade, To::kToMap);
+  }
+}
+
+void JewelScript::DialogButtonClicked(int dialog, int button, int value) {
+  AnimatedAppScript::DialogButtonClicked(dialog, button, value);
+  const bool confirmed = button == Dialog::kConfirm;
+  switch (dialog) {
+    case Dialog::kReturnMap:
+      if (!confirmed) break;
+      StopMoves();
+      WriteSavedGameInfo();
+      _roundInProgress = false;
+      ReportLevelEnd(kOutcomeLeft);
+      LeaveRound(Screen::kMapRoom);
+      break;
+    case Dialog::kReturnTournament:
+      if (!confirmed) break;
+      StopMoves();
+      if (_board && _moveMade && _tournamentMode) UpdateTournamentRating();
+      WriteSavedGameInfo();
+      _roundInProgress = false;
+      ReportLevelEnd(kOutcomeLeft);
+      LeaveRound(Screen::kTournamentRoom);
+      break;
+    case Dialog::kMenu:
+      ConfirmMenuChoice(button, false);
+      break;
+    case Dialog::kTryAgain:
+      if (confirmed) {
+        SetRestartAllowed(false);
+        UpdateFreeGoldButton();
+        StopMoves();
+        ChangeState(To::kResults, Wait::kResults);
+      } else {
+        StopMoves();
+        WriteSavedGameInfo();
+        _roundInProgress = false;
+        ReportLevelEnd(kOutcomeTryAgainDeclined);
+        LeaveRound(Screen::kMapRoom);
+      }
+      break;
+    case Dialog::kRestart:
+      if (confirmed) Restart();
+      break;
+    case Dialog::kPopupHint:
+      AnswerPopupHint();
+      break;
+    case Dialog::kQuit:
+      AnswerQuit(button);
+      break;
+    case Dialog::kFreeGold:
+      AnswerFreeGold(button);
+      break;
+    case Dialog::kConnecting:
+      OnTournamentMessageButton(button);
+      break;
+    case Dialog::kConnectionError:
+      OnConnectErrorButton(button);
+      break;
+    case Dialog::kResults:
+      OnResultsButton(button);
+      break;
+    default:
+      break;
+  }
+  OnContestDialogButton(dialog, button, value);
+}
+
+void JewelScript::Restart() {
+  ReportLevelEnd(kOutcomeRestarted);
+  if (_bigTextNumber == BigText::kFirstToN && _bigTextMember && _bigTextMember->IsVisible()) {
+    _bigTextMember->ContinueAnimation(_settings[kBigTextSettings].get(), this, kBigTextTakenOff, 0);
+  }
+  if (_tournamentMode) {
+    const int experience = GetExperience(false);
+    if (_board && _moveMade) {
+      UpdateTournamentRating();
+      SetExperience(experience + 1, true);
+      WriteSavedGameInfo();
+    }
+    SetRestartAllowed(false);
+    _pendingFreeGold = 0;
+    UpdateFreeGoldButton();
+    StopMoves();
+    ChangeState(To::kResults, Wait::kResults);
+    return;
+  }
+  if (_gameMode == kVersusGame) SendOffRivalReactions();
+  if (CountedMoves() < kCountedMoves) {
+    // A round barely begun starts again from nothing.
+    if (_logic) _logic->SetScore(0);
+    _freeGoldCharges = 0;
+    UpdateFreeGoldButton();
+  } else {
+    WriteSavedGameInfo();
+  }
+  _boardRestart = _leaving = true;
+  SetRestartAllowed(false);
+  UpdateFreeGoldButton();
+  StopMoves();
+}
+
+void JewelScript::AnswerPopupHint() {
+  const int kind = _popupHintKind;
+  _popupHintKind = 0;
+  if (kind == kHintSettles || kind == kHintSettlesToo) {
+    if (_board) _board->SettleBoard();
+  } else if (kind == kHintShowsItems) {
+    for (JewelItem* item : _hintedItems) {
+      if (item) item->ResetCountdown();
+    }
+  } else if (kind == kHintResumes) {
+    ChangeState(To::kRoundCheck);
+  }
+}
+
+void JewelScript::AnswerQuit(int button) {
+  if (button != Dialog::kConfirm) {
+    ResumeFromDim(false);
+    return;
+  }
+  FadeOutOverlays();
+  if (_screenKind == Screen::kOutside || _screenKind == Screen::kEntryway) SetMuseumInputEnabled(false);
+  StopMoves();
+  if (_board && _moveMade && _tournamentMode) UpdateTournamentRating();
+  Cast* cast = GetCast();
+  if (cast) {
+    CastMemberDialog* box = cast->GetModalDialog();
+    if (box && box->GetID() == Dialog::kQuit) box->SetListener(nullptr);
+  }
+  UpdateFreeGoldButton();
+  if (cast) cast->SetInputCatcher(nullptr);
+  _quitting = true;
+  Channel::StopAll();
+  ChangeState(AppScript::State::kQuitRequested);
+  ChangeStateLock(true);
+}
+
+void JewelScript::AnswerFreeGold(int button) {
+  if (!_tournamentMode) ResumeFromDim(false);
+  if (button != Dialog::kConfirm) {
+    _gaveUp = true;
+    ChangeState(To::kBoardEnds);
+    return;
+  }
+  if (AnimationManager* main = _framework ? _framework->GetMainAnimationManager() : nullptr) main->SetMasterInput(true);
+  UpdateFreeGoldButton();
+  SetFreeGoldMode(Cursor::kArrow);
+  if (_logic) _logic->SetRoundOver(false);
+  if (_board) _board->SetMovesAllowed(true);
+  SetRestartAllowed(true);
+  SetFreeGoldMode(Cursor::kWand);
+  if (CastMemberCursor* cursor = _framework ? _framework->GetCursor() : nullptr) {
+    cursor->Loop(Cursor::kWandLoopSpeed, -1, 0, 0);
+  }
+  ChangeState(To::kRoundCheck);
+}
+
+void JewelScript::DialogTimesUp(int dialog) {
+  AnimatedAppScript::DialogTimesUp(dialog);
+  // A popup hint that timed out is answered as if closed.
+  if (dialog == Dialog::kPopupHint) DialogButtonClicked(Dialog::kPopupHint, 0, 0);
+}
+
+void JewelScript::DialogItemSet(int dialog, int item, int value, bool on) {
+  AnimatedAppScript::DialogItemSet(dialog, item, value, on);
+  OnContestDialogValue(dialog, item, value, on);
+}
+
+void JewelScript::DialogDetached(int dialog) {
+  AnimatedAppScript::DialogDetached(dialog);
+  CloseContestDialog(dialog);
+}
+
+void JewelScript::ConfirmMenuChoice(int choice, bool fromDoor) {
+  const bool fewMoves = CountedMoves() < kCountedMoves;
+  switch (choice) {
+    case Choice::kOutside:
+      BlockWinBanner(false);
+      if (_screenKind == Screen::kEntryway) SetMuseumInputEnabled(false);
+      _pendingRoom = Screen::kOutside;
+      ResumeFromDim(false);
+      _screenKind = Screen::kOutside;
+      FadeOutThen(Wait::kRoomFade, To::kOutsideOrEntryway);
+      break;
+    case Choice::kEntryway: {
+      BlockWinBanner(true);
+      const bool outside = _screenKind == Screen::kOutside;
+      if (outside) SetMuseumInputEnabled(false);
+      ResumeFromDim(false);
+      _pendingRoom = _screenKind = Screen::kEntryway;
+      if (fromDoor) {
+        FadeOutThen(Wait::kRoomFade, To::kOutsideOrEntryway);
+      } else if (outside) {
+        // The door's end calls back; without a door the fade starts now.
+        if (!OpenEntrywayDoor(true, true)) FadeOutThen(Wait::kRoomFade, To::kOutsideOrEntryway);
+      } else {
+        FadeOutThen(Wait::kRoomFade, To::kEntrywayInside);
+      }
+      break;
+    }
+    case Choice::kReturnMap:
+      if (_roundInProgress) {
+        ShowBox(L"return-map", Dialog::kReturnMap, kTwoButtons);
+      } else if (_screenKind == Screen::kEntryway) {
+        ResumeFromDim(false);
+        ButtonClicked(Button::kPlayAs, 1);
+      } else {
+        SetTournamentRoomInputEnabled(false);
+        _pendingRoom = Screen::kMapRoom;
+        ResumeFromDim(false);
+        if (JewelAwardWaiting()) {
+          ChangeState(To::kShowWaitingAward);
+        } else {
+          FadeOutThen(Wait::kRoomFade, To::kToMap);
+        }
+      }
+      break;
+    case Choice::kReturnTournament:
+      if (_roundInProgress) {
+        ShowBox(fewMoves ? L"return-free-tournament" : L"return-tournament", Dialog::kReturnTournament, kTwoButtons);
+        break;
+      }
+      _pendingRoom = Screen::kTournamentRoom;
+      ResumeFromDim(false);
+      FadeOutThen(Wait::kRoomFade, To::kToTournamentRoom);
+      if (_screenKind != Screen::kMapRoom) {
+        Music::FadeOut(Wait::kTournamentMusicFade);
+        _musicState = 0;
+      }
+      break;
+    case Choice::kRestart:
+      ShowBox(!_tournamentMode ? L"restart"
+              : fewMoves       ? L"restart-free-tournament"
+                               : L"restart-tournament",
+              Dialog::kRestart, kTwoButtons);
+      break;
+    case Choice::kQuit:
+      ShowBox(!_tournamentMode ? L"quitconfirmation"
+              : fewMoves       ? L"quitconfirmation-free-tournament"
+                               : L"quitconfirmation-tournament",
+              Dialog::kQuit, kTwoButtons);
+      break;
+    case Choice::kOptions:
+      DisposeDialogs();
+      PauseWithDim(false, false);
+      ShowOptions();
+      break;
+    case Choice::kLocationCard:
+      if (_menuButton) _menuButton->SetEnabled(false);
+      ShowMapLocationCard();
+      break;
+    case Choice::kBack:
+      ResumeFromDim(false);
+      break;
+    default:
+      break;
+  }
+}

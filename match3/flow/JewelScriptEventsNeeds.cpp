@@ -1,0 +1,96 @@
+// Operations of other areas of the script that the event handlers call,
+// each doing the least that keeps the game sound until its area builds it.
+#include "framework/core/Framework.h"
+#include "framework/scene/AnimationManager.h"
+#include "framework/scene/Cast.h"
+#include "match3/flow/JewelScript.h"
+
+// Pause: the dim layer lifts and input comes back.
+void JewelScript::ResumeFromDim(bool focus) {}
+// Pause: the dim fade ended: input on, the dimming flag cleared.
+void JewelScript::OnDimmed() { _dimming = false; }
+// Pause: the undim fade ended: input on, the undimming flag cleared.
+void JewelScript::OnUndimmed() { _undimming = false; }
+// Pause: the game pauses behind a dim layer.
+void JewelScript::PauseWithDim(bool quiet, bool focus) {}
+// Pause: a centred message box of the layout section opens with the script listening.
+void JewelScript::ShowMessageBox(const std::wstring& section, int id, DialogListener* listener, int buttons, int x,
+                                 int y, bool keepDialogs) {}
+// Pause: the level's start goes to the usage tracker.
+void JewelScript::ReportLevelStart() {}
+// Pause: the level's end and its outcome go to the usage tracker.
+void JewelScript::ReportLevelEnd(int outcome) {}
+// Free gold: the button shows the charges left.
+void JewelScript::UpdateFreeGoldButton() {}
+// Free gold: the round's free gold is granted.
+void JewelScript::GrantRoundFreeGold() {}
+// Hud: restarting the round is allowed or not.
+void JewelScript::SetRestartAllowed(bool on) {}
+// Hud: the board's bonus-mode items are converted.
+void JewelScript::ConvertBonusModeItems() {}
+// Hud: the museum's music plays unless an award is on show.
+void JewelScript::PlayMuseumMusic() {}
+// Hud: the tournament's connecting dialog answered.
+void JewelScript::OnTournamentMessageButton(int button) {}
+// Hud: the tournament's connection error answered.
+void JewelScript::OnConnectErrorButton(int button) {}
+// Hud: the tournament's results dialog answered.
+void JewelScript::OnResultsButton(int button) {}
+// Screens: the win celebration's scene is made.
+void JewelScript::ShowWinCelebration() {}
+// Screens: the current cast's overlays fade out.
+void JewelScript::FadeOutOverlays() {}
+// Rooms: the room or in-game menu opens.
+void JewelScript::ShowRoomMenuDialog() {}
+// Rooms: a jewel's collection page opens.
+void JewelScript::ShowJewelPage(int id) {}
+// Rooms: an artifact's collection page opens.
+void JewelScript::ShowArtifactPage(int id) {}
+// Rooms: a trophy's page opens.
+void JewelScript::ShowTrophyPage(int id) {}
+// Rooms: a brochure's image set loads.
+void JewelScript::LoadBrochureImages(int set, bool threaded) {}
+// Rooms: the museum's input on or off.
+void JewelScript::SetMuseumInputEnabled(bool on) {}
+// Rooms: the tournament room's input on or off.
+void JewelScript::SetTournamentRoomInputEnabled(bool on) {}
+// Rooms: the map location card opens.
+void JewelScript::ShowMapLocationCard() {}
+// Versus: the round's opponent is made anew.
+void JewelScript::CreateOpponent() {}
+// Round: the versus rival is made anew.
+void JewelScript::CreateVersusRival() {}
+// Round: the tournament board updates the rating for the game played.
+void JewelScript::UpdateTournamentRating() { _moveMade = false; }
+// Versus: the rival's reaction members are sent off.
+void JewelScript::SendOffRivalReactions() {}
+// Museum: the contest's question dialog opens for the contest sprite's click.
+void JewelScript::OpenContestQuestionDialog(int id, int value) {}
+// Museum: the contest's dialogs answered.
+void JewelScript::OnContestDialogButton(int dialog, int button, int value) {}
+// Museum: a value set in a contest dialog.
+void JewelScript::OnContestDialogValue(int dialog, int item, int value, bool on) {}
+// Museum: a contest dialog went.
+void JewelScript::CloseContestDialog(int dialog) {}
+// Museum: the contest sprite takes clicks or not.
+void JewelScript::SetContestButtonEnabled(bool on) {}
+// Museum: the entry door opens; there is none yet.
+bool JewelScript::OpenEntrywayDoor(bool withSound, bool callBack) { return false; }
+// Museum: the guest book opens; there is none yet.
+bool JewelScript::OpenGuestbook() { return false; }
+// Museum: the brochure of the button is made or opened again; there are none yet.
+bool JewelScript::OpenBrochure(int button) { return false; }
+// Museum: a custom dialog's own button; there are none yet.
+bool JewelScript::PassToRoomDialog(int id) { return false; }
+// Museum: the registration or statistics dialog or the trophy page is visible.
+bool JewelScript::IsRoomDialogShown() { return false; }
+// Museum: the statistics dialog is made or opened again.
+bool JewelScript::OpenStatisticsDialog() { return false; }
+// Museum: the registration dialog is made or opened again.
+bool JewelScript::OpenRegistrationDialog() { return false; }
+// Screens: the win banner's clicks and input blocked or allowed.
+void JewelScript::BlockWinBanner(bool blocked) {}
+// Museum: the entry door takes clicks or not.
+void JewelScript::SetEntrywayDoorClickable(bool on) {}
+// Museum: a brochure whose close animation ended removes itself; none yet.
+bool JewelScript::CloseBrochure(CastMember* member) { return false; }
