@@ -13,6 +13,7 @@
 // Main thread, except LoadGameResources, which a loading thread may run.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,11 +22,15 @@
 #include "match3/JewelLogicHost.h"
 #include "match3/meta/MoveInfo.h"
 
+class Canvas;
+class CastMemberImage;
 class ConfigFile;
 class ConfigFileGame;
 class JewelConfigFile;
 class JewelGame;
 class JewelGameLogic;
+class JewelMarker;
+class JewelSpace;
 class Music;
 
 class JewelScript : public AnimatedAppScript, public JewelLogicHost {
@@ -91,11 +96,74 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   // ==== end pause ====
 
   // ==== hud: the round's HUD, big texts, board picture, marker, wand, helpers, music (JewelScriptHud*.cpp) ====
-  virtual void SetFreeGoldMode(int mode) { _freeGoldMode = mode; }
-  virtual void ShowBigText(int kind) {}
+  // Big-text kinds (the animation state that plays is the kind, but for
+  // the super-hard text, which plays the ready state, and the player's win
+  // in an opponent game).
+  static constexpr int kBigNoMoreMoves = 1, kBigReady = 2, kBigGo = 3, kBigTimesUp = 5, kBigSuperHard = 7,
+                       kBigComplete = 8, kBigBonusMode = 18, kBigGoAgain = 19, kBigFirstWins = 120,
+                       kBigSecondWins = 122, kBigThirdWins = 124, kBigJewelAwarded = 126, kBigTrophyAwarded = 127,
+                       kBigYouWin = 128, kBigYouWinOpponent = 129, kBigTie = 130, kBigFirstTo = 131,
+                       kBigFirstToLeaves = 157;
+  // The cursor's kinds.
+  static constexpr int kCursorArrow = 1, kCursorWand = 2, kCursorWait = 3;
+  // The board model's grids: every pass over them stays inside.
+  static constexpr int kGridColumns = 13, kGridRows = 11;
+
+  // Switches the pointer between the arrow (1), the free-gold wand (2) and
+  // the wait pointer of the rival's turn (3).
+  virtual void SetFreeGoldMode(int mode);
+  // Shows the big text `kind`, or remembers it while another one shows.
+  virtual void ShowBigText(int kind);
+  // A big text's animation ended (its cue point): forgets it and shows the
+  // one asked for meanwhile.  The kind that ended (0 when none showed).
+  virtual int EndBigText();
+  // Brings back the big text a pause hid.
+  virtual void ResumeBigText();
+  // The cell frames, borders and overlays of the round's board drawn into
+  // `canvas` with the board's origin moved by (x, y); the mini board gets
+  // its cells only.
+  virtual void DrawBoardDecorations(Canvas* canvas, int x, int y, bool mini);
+  // Rebuilds the board picture and bakes it into the room's background.
+  void ComposeBoardBackground();
+  // The selection marker onto a space (none: detached) with its hum.
+  virtual void SetMarkerSpace(JewelSpace* space);
+  JewelSpace* GetMarkerSpace() const { return _selectedSpace; }
+  // The marker out of sight.
+  void ParkMarker();
+  // Marks every item of the kind matched and scores them as one run; how many.
+  virtual int MatchAllItemsOfKind(int kind);
+  // The player's overall completion in percent.
+  int GetCompletionPercent();
+  int CountCompletedLocations(int level, int questType);
+  // Starts the museum (2) or next-room (6) music at a random place.
+  virtual void PlayMuseumMusic(int kind);
+
+  int GetShowingBigText() const { return _bigTextShowing; }
+  int GetWaitingBigText() const { return _bigTextWaiting; }
+  CastMemberImage* GetShowingBigTextMember() const { return _bigTextMember; }
+  int GetPausedBigTextState() const { return _bigTextPausedState; }
+  void SetPausedBigTextState(int state) { _bigTextPausedState = state; }
+  // The member of a big-text kind (null until first shown).
+  CastMemberImage* GetBigTextMember(int kind) const;
+  int GetMusicState() const { return _musicState; }
+  void SetMusicState(int state) { _musicState = state; }
+  bool IsFreeGoldOut() const { return _freeGoldOut; }
+  void SetBoardImageMember(CastMemberImage* member) { _boardImage = member; }
+  CastMemberImage* GetBoardImageMember() const { return _boardImage; }
+  void SetBoardView(JewelGame* board) { _board = board; }
+  // Needed from profile (its owner builds it):
+  // The stored progress of one quest of a round of a level.
+  virtual int GetQuestProgress(int level, int round, int questType);
+  // Whether the quest of that type of the round is completed.
+  virtual bool IsQuestCompleted(int level, int round, int questType);
+  // The number of rounds of the level that have a quest of that type.
+  virtual int GetRoundCount(int level, int questType);
   // ==== end hud ====
 
   // ==== screens: title, overlays, logo and celebration (JewelScriptScreens*.cpp) ====
+  // The selection marker (the script's; made with the game logo).
+  JewelMarker* GetMarker() const { return _marker; }
+  void SetMarker(JewelMarker* marker) { _marker = marker; }
   // ==== end screens ====
 
   // ==== rooms: museum rooms, room menus, room changes and image sets (JewelScriptRooms*.cpp, JewelScriptImageSets*.cpp) ====
@@ -204,9 +272,33 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   // ==== end pause members ====
 
   // ==== hud members ====
+  // The big-text animation settings ("cfg/animations/bigtextbounce.cfg").
+  ConfigFile* BigTextSettings() const;
+  // Plays the named sound with the given repeats; its channel (-1 none).
+  virtual int PlayHudSound(const wchar_t* name, int loops);
+  virtual void StopHudChannel(int channel);
+  // One of the four starts of the museum musics (`Framework::RandInt` (1, 4)).
+  virtual int PickMusicStart();
+  // Plays the music without end from the start (fade 0) or fades it in
+  // from `seconds` into it.
+  virtual void PlayMusicFrom(Music* music, int fadeMs, double seconds);
+  std::map<int, CastMemberImage*> _bigTextMembers;  // by member slot; the cast's
+  int _bigTextShowing = 0;
+  CastMemberImage* _bigTextMember = nullptr;
+  int _bigTextWaiting = 0;
+  int _bigTextPausedState = -1;
+  CastMemberImage* _boardImage = nullptr;  // the round's board picture (the round set-up's)
+  JewelSpace* _selectedSpace = nullptr;
+  int _humChannel = -1;
+  int _wandChannel = -1;
+  bool _freeGoldOut = false;
+  int _musicState = 0;
+  Music* _museumMusic = nullptr;
+  Music* _nextRoomMusic = nullptr;
   // ==== end hud members ====
 
   // ==== screens members ====
+  JewelMarker* _marker = nullptr;  // held by its cast
   // ==== end screens members ====
 
   // ==== rooms members ====

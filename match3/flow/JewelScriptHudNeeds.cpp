@@ -1,0 +1,9 @@
+// Operations of other areas that the HUD reads, until their owners' land.
+#include "match3/flow/JewelScript.h"
+
+// The player file's stored progress of the quest (none stored yet: 0).
+int JewelScript::GetQuestProgress(int, int, int) { return 0; }
+// Whether the player file records the quest as completed.
+bool JewelScript::IsQuestCompleted(int, int, int) { return false; }
+// "numrounds" of the level in the level description, by quest type.
+int JewelScript::GetRoundCount(int, int) { return 0; }

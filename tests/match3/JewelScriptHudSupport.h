@@ -1,0 +1,168 @@
+// Helpers of the HUD and screen tests: the game script over a test cast of
+// the hand-driven manager (32-bit surfaces), in a folder of the test's own
+// with its settings files and image registry, the board model on a round
+// of its own, and the script's sounds, musics and host events recorded.
+#pragma once
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/core/ConfigFile.h"
+#include "framework/core/Framework.h"
+#include "framework/core/ImageResources.h"
+#include "framework/scene/Canvas.h"
+#include "framework/scene/CastMemberCursor.h"
+#include "match3/JewelGameLogic.h"
+#include "match3/flow/JewelScript.h"
+#include "tests/framework/support/Format32Support.h"
+#include "tests/framework/support/FrameworkTestSupport.h"
+#include "tests/match3/JewelBoardText.h"
+#include "tests/support/ConfigFolder.h"
+
+namespace hudtest {
+
+class RecordingFramework : public fwtest::TestFramework {
+ public:
+  using fwtest::TestFramework::SetCursor;
+  std::vector<int> events;
+  void SendKXN2HostEvent(int event, void*, void*) override { events.push_back(event); }
+};
+
+struct MusicStart {
+  Music* music;
+  int fadeMs;
+  double seconds;
+};
+
+// The script with its casts the test's and its sounds and musics noted.
+class HudScript : public JewelScript {
+ public:
+  HudScript(Framework* framework, Cast* cast) : JewelScript(framework, nullptr), cast(cast) {}
+  using JewelScript::_levels;
+  using JewelScript::_logic;
+  using JewelScript::_museumMusic;
+  using JewelScript::_nextRoomMusic;
+
+  Cast* GetCast() override { return cast; }
+  Cast* GetGameCast() override { return cast; }
+
+  int PlayHudSound(const wchar_t* name, int loops) override {
+    sounds.emplace_back(name);
+    return nextChannel++;
+  }
+  void StopHudChannel(int channel) override { stopped.push_back(channel); }
+  int PickMusicStart() override { return forcedStart > 0 ? forcedStart : JewelScript::PickMusicStart(); }
+  void PlayMusicFrom(Music* music, int fadeMs, double seconds) override { musics.push_back({music, fadeMs, seconds}); }
+
+  // The profile's answers, as a table the test fills.
+  int roundCount[12][4] = {};
+  int completed[12][4] = {};  // the first n rounds are completed
+  int GetRoundCount(int level, int questType) override {
+    return level >= 0 && level < 12 && questType >= 0 && questType < 4 ? roundCount[level][questType] : 0;
+  }
+  bool IsQuestCompleted(int level, int round, int questType) override {
+    return level >= 0 && level < 12 && questType >= 0 && questType < 4 && round <= completed[level][questType];
+  }
+
+  Cast* cast;
+  std::vector<std::wstring> sounds;
+  std::vector<int> stopped;
+  std::vector<MusicStart> musics;
+  int nextChannel = 7;
+  int forcedStart = 0;
+};
+
+class HudFixture : public membertest::Format32Fixture {
+ protected:
+  void SetUp() override {
+    Format32Fixture::SetUp();
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    root = kxtest::EnterConfigFolder("jewel-hud", std::string(info->test_suite_name()) + "-" + info->name(), saved);
+    Framework::UseArguments({L"game"}, false);
+    AnimatedAppScript::SetDelay(&NoWait);  // the script's clean-up waits for nothing
+    WriteFile("cfg/animations/bigtextbounce.cfg", kBounce);
+  }
+  void TearDown() override {
+    script.reset();
+    cast.reset();  // the members go before the registry's sheets
+    registry.reset();
+    framework.reset();
+    Framework::ExitChecks();
+    Framework::UseProcessCommandLine();
+    ConfigFile::DeleteGlobalConfigs();
+    std::filesystem::current_path(saved);
+    AnimatedAppScript::SetDelay(nullptr);
+    Format32Fixture::TearDown();
+  }
+  void WriteFile(const std::string& name, const std::string& text) {
+    std::filesystem::create_directories((root / name).parent_path());
+    std::ofstream(root / name, std::ios::binary) << text;
+  }
+  // The script over the model of one round of level `level`, its level
+  // description holding `description` besides the model's records.
+  void Make(int level = 1, int round = 1, const std::string& description = "") {
+    if (!framework) framework = std::make_unique<RecordingFramework>();
+    script = std::make_unique<HudScript>(framework.get(), cast.get());
+    rig.config = jeweltest::MakeConfig();
+    rig.round = jeweltest::AddRound(*rig.config, jeweltest::MakeRound(level, round, 1, jeweltest::BoardRig::CommonKinds()));
+    rig.logic = std::make_unique<jeweltest::TestLogic>(nullptr, &rig.host, rig.config.get(), false);
+    rig.logic->SetListener(&rig.listener);
+    rig.logic->SetLevelAndRound(level, round);
+    rig.logic->InitRound(rig.round);
+    if (!description.empty()) {
+      ConfigFile text(L"memory.cfg", description, nullptr, false, false);
+      for (const std::wstring& section : {L"bigtext", L"spacesitems"})
+        for (const std::wstring& key : text.GetKeysInSection(section))
+          rig.config->Write(section, key, static_cast<std::wstring>(text.Value(section, key, L"")));
+    }
+    script->_levels = std::move(rig.config);
+    script->_logic = std::move(rig.logic);
+    logic = script->_logic.get();
+  }
+  // A sheet of cols x rows frames of w x h, each frame filled with the
+  // colour (tag, 10 x frame, 10 x row + 5), registered as `key`.
+  void Sheet(const std::string& key, int tag, int cols, int rows, int w, int h) {
+    SDL_Surface* s = casttest::Make32(cols * w, rows * h);
+    for (int r = 0; r < rows; ++r)
+      for (int c = 0; c < cols; ++c) {
+        SDL_Rect rect{static_cast<Sint16>(c * w), static_cast<Sint16>(r * h), static_cast<Uint16>(w),
+                      static_cast<Uint16>(h)};
+        SDL_FillRect(s, &rect, SDL_MapRGB(s->format, tag, 10 * c, 10 * r + 5));
+      }
+    SDL_SaveBMP(s, (root / (key + ".bmp")).string().c_str());
+    SDL_FreeSurface(s);
+    images += key + "=" + key + ".bmp," + std::to_string(cols) + "," + std::to_string(rows) + "\n";
+  }
+  // The registry over the sheets made so far.
+  void Registry() {
+    WriteFile("cfg/images.cfg", "[images]\n" + images);
+    registry = std::make_unique<ImageResources>(L"cfg/images.cfg", L"images", true);
+  }
+  CastMemberCursor* Cursor() {
+    auto* cursor = new CastMemberCursor(cast.get(), nullptr, {}, nullptr, {}, nullptr, {}, 0, 0, 0, 0, 0, 0);
+    framework->SetCursor(cursor);  // the engine object's
+    return cursor;
+  }
+
+  static void NoWait(unsigned) {}
+  static constexpr const char* kBounce =
+      "[Defines]\nSOUND_VALUE=AU_NONE\n"
+      "[State2]\nShow=1\n[State3]\nShow=1\n[State8]\nShow=1\n[State19]\nShow=1\n"
+      "[State128]\nShow=1\n[State129]\nShow=1\n[State131]\nShow=1\n[State157]\nShow=1\n";
+
+  std::filesystem::path root, saved;
+  std::string images;
+  std::unique_ptr<RecordingFramework> framework;
+  std::unique_ptr<ImageResources> registry;
+  jeweltest::BoardRig rig;
+  std::unique_ptr<HudScript> script;
+  JewelGameLogic* logic = nullptr;
+};
+
+}  // namespace hudtest
