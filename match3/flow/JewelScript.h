@@ -293,8 +293,8 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   int _wandChannel = -1;
   bool _freeGoldOut = false;
   int _musicState = 0;
-  Music* _museumMusic = nullptr;
-  Music* _nextRoomMusic = nullptr;
+  std::unique_ptr<Music> _museumMusic;    // loaded on first use
+  std::unique_ptr<Music> _nextRoomMusic;
   // ==== end hud members ====
 
   // ==== screens members ====

@@ -26,7 +26,7 @@ void JewelScript::PlayMusicFrom(Music* music, int fadeMs, double seconds) {
 }
 
 void JewelScript::PlayMuseumMusic(int kind) {
-  Music* music = kind == kNextRoomMusic ? _nextRoomMusic : _museumMusic;
+  Music* music = (kind == kNextRoomMusic ? _nextRoomMusic : _museumMusic).get();
   int start = PickMusicStart();
   if (start < 1 || start > 4) start = 1;
   if (music) PlayMusicFrom(music, kStarts[start - 1].fadeMs, kStarts[start - 1].seconds);

@@ -22,7 +22,13 @@
 #include "match3/flow/JewelScript.h"
 #include "tests/framework/support/Format32Support.h"
 #include "tests/framework/support/FrameworkTestSupport.h"
+#include "match3/JewelGame.h"
+#include "match3/JewelItem.h"
+#include "match3/JewelMarker.h"
+#include "match3/JewelSpace.h"
 #include "tests/match3/JewelBoardText.h"
+#include "tests/match3/JewelSpriteRig.h"
+#include "tests/match3/RecordingBoardHost.h"
 #include "tests/support/ConfigFolder.h"
 
 namespace hudtest {
@@ -89,6 +95,7 @@ class HudFixture : public membertest::Format32Fixture {
     WriteFile("cfg/animations/bigtextbounce.cfg", kBounce);
   }
   void TearDown() override {
+    ForgetSprites();
     script.reset();
     cast.reset();  // the members go before the registry's sheets
     registry.reset();
@@ -144,6 +151,54 @@ class HudFixture : public membertest::Format32Fixture {
     WriteFile("cfg/images.cfg", "[images]\n" + images);
     registry = std::make_unique<ImageResources>(L"cfg/images.cfg", L"images", true);
   }
+  // The board view over the script's model with the cells and items of
+  // `items` (cells at (200 + 40 c, 500 - 40 r)), and the script's marker.
+  void Sprites(const jeweltest::Board& items, const jeweltest::Board& spaces = {}) {
+    jeweltest::SetBoard(*logic, items, spaces);
+    strip.Make(4);
+    for (int k = 0; k < JewelConfigFile::kItemKinds; ++k) {
+      script->_levels->itemImages[k] = strip.image.get();
+      script->_levels->itemImagesM[k] = strip.image.get();
+      script->_levels->itemImagesFall[k] = strip.image.get();
+    }
+    script->_levels->markerMoveImage = script->_levels->markerSelectImage = strip.image.get();
+    host.cast = cast.get();
+    marker = new JewelMarker(cast.get(), strip.image.get());
+    host.marker = marker;
+    script->SetMarker(marker);
+    board = std::make_unique<JewelGame>(&host, logic, script->_levels.get(), marker, FrPoint(200, 500));
+    for (int c = 0; c < JewelGame::kColumns; ++c)
+      for (int r = 0; r < JewelGame::kRows; ++r) {
+        if (JewelSpace* old = board->GetSpace(c, r)) {
+          board->SetSpace(c, r, nullptr);
+          if (old->GetCast()) old->SetCast(nullptr); else delete old;
+        }
+        const bool present = logic->GetItem(c, r) != JewelGameLogic::kNoCell;
+        auto* s = new JewelSpace(script->_levels.get(), present ? cast.get() : nullptr, &host, board.get(), c, r,
+                                 strip.image.get(), strip.image.get(), strip.image.get());
+        s->Move(200 + 40 * c, 500 - 40 * r, true);
+        s->SetPresent(present);
+        board->SetSpace(c, r, s);
+        const int kind = logic->GetItem(c, r);
+        if (kind > 0) {
+          auto* i = new JewelItem(cast.get(), &host, board.get(), strip.image.get(), strip.image.get(), kind, 3);
+          i->Move(s->GetX(), s->GetY(), true);
+          i->SetSpace(s);
+          s->SetItem(i);
+          board->SetItemSprite(c, r, i);
+        }
+      }
+    script->SetBoardView(board.get());
+  }
+  // The board view goes (its sprites leave the cast while the model
+  // lives), and the description forgets the strip's images it does not own.
+  void ForgetSprites() {
+    board.reset();
+    if (!script || !script->_levels) return;
+    JewelConfigFile& d = *script->_levels;
+    for (auto* table : {&d.itemImages, &d.itemImagesM, &d.itemImagesM1, &d.itemImagesFall}) table->fill(nullptr);
+    d.markerMoveImage = d.markerSelectImage = nullptr;
+  }
   CastMemberCursor* Cursor() {
     auto* cursor = new CastMemberCursor(cast.get(), nullptr, {}, nullptr, {}, nullptr, {}, 0, 0, 0, 0, 0, 0);
     framework->SetCursor(cursor);  // the engine object's
@@ -163,6 +218,10 @@ class HudFixture : public membertest::Format32Fixture {
   jeweltest::BoardRig rig;
   std::unique_ptr<HudScript> script;
   JewelGameLogic* logic = nullptr;
+  jeweltest::Strip strip;
+  jeweltest::RecordingBoardHost host;
+  JewelMarker* marker = nullptr;  // the cast's
+  std::unique_ptr<JewelGame> board;
 };
 
 }  // namespace hudtest
