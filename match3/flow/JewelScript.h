@@ -23,6 +23,7 @@
 #include "match3/meta/MoveInfo.h"
 
 class Canvas;
+class CastMemberButton;
 class CastMemberImage;
 class ConfigFile;
 class ConfigFileGame;
@@ -164,6 +165,52 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   // The selection marker (the script's; made with the game logo).
   JewelMarker* GetMarker() const { return _marker; }
   void SetMarker(JewelMarker* marker) { _marker = marker; }
+  // The title with its logo (or the thanks text while the celebration is
+  // due), its shine and its theme.
+  virtual void ShowTitle();
+  // The four frame overlays of the menu cast (fading in) or of the game
+  // cast (at once), made once for each.
+  virtual void ShowOverlays(Cast* cast);
+  virtual void FadeOutOverlays();
+  // The engine's menu objects, then the museum's menu button, once.
+  void CreateMenuObjects() override;
+  // The outside museum's win banner and ropes, clickable while no
+  // celebration is due.
+  virtual void ShowWinBanner();
+  // The celebration scene: characters, photographers, flashes, newspaper.
+  virtual void ShowWinCelebration();
+  virtual void DeleteWinBanner();
+  virtual void DeleteNewspaper();
+  // The game logo and the selection marker, once; shows the logo.
+  virtual void CreateLogoAndMarker();
+  // Shows or hides one kind of the board's overlays.
+  virtual void SetGoalLockOverlaysVisible(bool visible);
+  virtual void SetCatcherOverlaysVisible(bool visible);
+  virtual void SetTrapOverlaysVisible(bool visible);
+  // The board-out effects of thick ice and of monkeys on traps.
+  virtual void PlayIceOverlayAnimations();
+  virtual void OpenMonkeyTraps();
+  // Whether the in-game menu's restart entry may be used.
+  virtual void SetRestartAllowed(bool allowed);
+
+  bool IsRestartAllowed() const { return _restartAllowed; }
+  bool IsCelebrationDue() const { return _celebrationDue; }
+  void SetCelebrationDue(bool due) { _celebrationDue = due; }
+  bool IsTitleShowing() const { return _titleShowing; }
+  CastMemberImage* GetTitleLogo() const { return _titleLogo; }
+  CastMemberImage* GetTitleShine() const { return _titleShine; }
+  CastMemberImage* GetWinBanner() const { return _winBanner; }
+  CastMemberImage* GetCelebrationCharacters() const { return _characters; }
+  CastMemberImage* GetOverlay(bool menuCast, int side) const {
+    return side >= 0 && side < 4 ? (menuCast ? _menuOverlays : _gameOverlays)[side] : nullptr;
+  }
+  CastMemberButton* GetMuseumMenuButton() const { return _museumMenuButton; }
+  CastMemberImage* GetGameLogo() const { return _gameLogo; }
+  bool GetGoalLockOverlaysShown() const { return _goalLockOverlays; }
+  bool GetCatcherOverlaysShown() const { return _catcherOverlays; }
+  bool GetTrapOverlaysShown() const { return _trapOverlays; }
+  bool IsIceHandled() const { return _iceHandled; }
+  bool AreMonkeysFreed() const { return _monkeysFreed; }
   // ==== end screens ====
 
   // ==== rooms: museum rooms, room menus, room changes and image sets (JewelScriptRooms*.cpp, JewelScriptImageSets*.cpp) ====
@@ -298,7 +345,36 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   // ==== end hud members ====
 
   // ==== screens members ====
-  JewelMarker* _marker = nullptr;  // held by its cast
+  // One of the settings files the script opened at construction, by name.
+  ConfigFile* ScreenSettings(const wchar_t* name) const;
+  // The members below are held by their casts.
+  JewelMarker* _marker = nullptr;
+  CastMemberImage* _titleLogo = nullptr;
+  CastMemberImage* _titleShine = nullptr;
+  int _titleChannel = -1;
+  bool _titleShowing = false;
+  CastMemberImage* _menuOverlays[4] = {};  // top, left, bottom, right
+  CastMemberImage* _gameOverlays[4] = {};
+  CastMemberButton* _museumMenuButton = nullptr;
+  CastMemberImage* _winBanner = nullptr;
+  CastMemberImage* _leftRope = nullptr;
+  CastMemberImage* _rightRope = nullptr;
+  CastMemberImage* _characters = nullptr;
+  CastMemberImage* _photographers = nullptr;
+  CastMemberImage* _photoFlashes[3] = {};
+  CastMemberImage* _newspaper = nullptr;
+  CastMemberButton* _newspaperClose = nullptr;
+  CastMemberImage* _gameLogo = nullptr;
+  bool _gameObjectsMade = false;
+  bool _goalLockOverlays = false;
+  bool _catcherOverlays = false;
+  bool _trapOverlays = false;
+  bool _restartAllowed = false;
+  bool _celebrationDue = false;
+  bool _celebrationReplay = false;
+  // Set by the board-out effects (the round's end reads them).
+  bool _iceHandled = false;
+  bool _monkeysFreed = false;
   // ==== end screens members ====
 
   // ==== rooms members ====

@@ -55,8 +55,9 @@ class HudScript : public JewelScript {
   using JewelScript::_museumMusic;
   using JewelScript::_nextRoomMusic;
 
-  Cast* GetCast() override { return cast; }
+  Cast* GetCast() override { return current ? current : cast; }
   Cast* GetGameCast() override { return cast; }
+  Cast* GetMenuCast() override { return menu ? menu : JewelScript::GetMenuCast(); }
 
   int PlayHudSound(const wchar_t* name, int loops) override {
     sounds.emplace_back(name);
@@ -76,7 +77,9 @@ class HudScript : public JewelScript {
     return level >= 0 && level < 12 && questType >= 0 && questType < 4 && round <= completed[level][questType];
   }
 
-  Cast* cast;
+  Cast* cast;             // the game cast
+  Cast* menu = nullptr;   // the menu cast (the script's own when none)
+  Cast* current = nullptr;  // the current cast (the game cast when none)
   std::vector<std::wstring> sounds;
   std::vector<int> stopped;
   std::vector<MusicStart> musics;
