@@ -152,6 +152,19 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   void SetBoardImageMember(CastMemberImage* member) { _boardImage = member; }
   CastMemberImage* GetBoardImageMember() const { return _boardImage; }
   void SetBoardView(JewelGame* board) { _board = board; }
+  // The tournament message of the section of "cfg/dtournament.cfg".
+  virtual void ShowTournamentMessage(const std::wstring& section, int kind);
+  // The answers to the buttons of the tournament message dialogs (kinds
+  // 135 and 150), of the results dialog (145) and of the connection error
+  // dialog (137).
+  virtual void OnTournamentMessageButton(int button);
+  virtual void OnResultsButton(int button);
+  virtual void OnConnectErrorButton(int button);
+  // Needed from core (its owner builds it):
+  // The room that the next screen fade leads to (the pending room).
+  virtual void SetPendingRoom(int room);
+  // The state the end of the next screen fade changes to (`pendingState`).
+  virtual void SetPendingState(int state);
   // Needed from profile (its owner builds it):
   // The stored progress of one quest of a round of a level.
   virtual int GetQuestProgress(int level, int round, int questType);
@@ -340,6 +353,12 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   int _wandChannel = -1;
   bool _freeGoldOut = false;
   int _musicState = 0;
+  // Opens the tournament messages' settings ("cfg/dtournament.cfg").
+  virtual std::unique_ptr<ConfigFile> OpenTournamentMessages();
+  // Leaves for the tournament room, the music fading over `musicFadeMs`.
+  void LeaveForTournamentRoom(int musicFadeMs);
+  virtual void FadeOutMusicFor(int ms);
+  std::unique_ptr<ConfigFile> _tournamentMessages;
   std::unique_ptr<Music> _museumMusic;    // loaded on first use
   std::unique_ptr<Music> _nextRoomMusic;
   // ==== end hud members ====

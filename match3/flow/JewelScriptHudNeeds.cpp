@@ -7,3 +7,7 @@ int JewelScript::GetQuestProgress(int, int, int) { return 0; }
 bool JewelScript::IsQuestCompleted(int, int, int) { return false; }
 // "numrounds" of the level in the level description, by quest type.
 int JewelScript::GetRoundCount(int, int) { return 0; }
+// The core keeps the room the next screen fade leads to.
+void JewelScript::SetPendingRoom(int) {}
+// The core keeps the state the end of the next screen fade changes to.
+void JewelScript::SetPendingState(int) {}

@@ -66,6 +66,15 @@ class HudScript : public JewelScript {
   void StopHudChannel(int channel) override { stopped.push_back(channel); }
   int PickMusicStart() override { return forcedStart > 0 ? forcedStart : JewelScript::PickMusicStart(); }
   void PlayMusicFrom(Music* music, int fadeMs, double seconds) override { musics.push_back({music, fadeMs, seconds}); }
+  void FadeOutMusicFor(int ms) override { musicFades.push_back(ms); }
+  // The tournament messages' settings: `messages` as the file's text.
+  std::unique_ptr<ConfigFile> OpenTournamentMessages() override {
+    ++messageOpens;
+    return std::make_unique<ConfigFile>(L"memory.cfg", messages, nullptr, false, false);
+  }
+  std::string messages;
+  int messageOpens = 0;
+  std::vector<int> musicFades;
 
   // The profile's answers, as a table the test fills.
   int roundCount[12][4] = {};
