@@ -25,6 +25,7 @@
 class Canvas;
 class CastMemberButton;
 class CastMemberImage;
+class CastMemberTextImage;
 class ConfigFile;
 class ConfigFileGame;
 class JewelConfigFile;
@@ -152,6 +153,33 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   void SetBoardImageMember(CastMemberImage* member) { _boardImage = member; }
   CastMemberImage* GetBoardImageMember() const { return _boardImage; }
   void SetBoardView(JewelGame* board) { _board = board; }
+  // The round's HUD for a round of the level: the in-game menu button, the
+  // special label and the tournament score display.
+  virtual void CreateRoundHud(int level);
+  // Puts the tournament score display in its place.
+  void UpdateTournamentScore();
+  // Tells every item where the pointer is (every frame).
+  void UpdateBoardHover();
+  // The tournament bonus mode: rationed gold becomes free gold.
+  void ConvertBonusModeItems();
+  bool IsOpponentGame() const { return _gameMode == kOpponentGameMode; }
+  bool IsRoundInPlay() const { return _roundInPlay; }
+  void SetRoundInPlay(bool on) { _roundInPlay = on; }
+  // The stored gold-quest progress of that round of the tournament level.
+  int GetTournamentQuestValue(int round);
+  // Makes the usage tracker once and reports the game's start.
+  void StartUsageTracking();
+  void ReportTrackerPause(bool paused);
+  void SetLevelStartReported(bool on) { _levelStartReported = on; }
+  void UpdatePlayerRating(int rating) override;
+  CastMemberButton* GetMenuButton() const { return _menuButton; }
+  CastMemberImage* GetSpecialLabel() const { return _specialLabel; }
+  CastMemberTextImage* GetScoreLabel() const { return _scoreLabel; }
+  CastMemberTextImage* GetScoreText() const { return _scoreText; }
+  static constexpr int kTournamentGameMode = 2, kOpponentGameMode = 5;
+  // Needed from pause (its owner builds it):
+  // The round's free-gold charges start again.
+  virtual void ResetFreeGoldCharges();
   // The tournament message of the section of "cfg/dtournament.cfg".
   virtual void ShowTournamentMessage(const std::wstring& section, int kind);
   // The answers to the buttons of the tournament message dialogs (kinds
@@ -353,6 +381,12 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   int _wandChannel = -1;
   bool _freeGoldOut = false;
   int _musicState = 0;
+  CastMemberButton* _menuButton = nullptr;  // the in-game menu button (its cast's)
+  CastMemberImage* _specialLabel = nullptr;
+  CastMemberTextImage* _scoreLabel = nullptr;
+  CastMemberTextImage* _scoreText = nullptr;
+  bool _roundInPlay = false;
+  bool _levelStartReported = false;
   // Opens the tournament messages' settings ("cfg/dtournament.cfg").
   virtual std::unique_ptr<ConfigFile> OpenTournamentMessages();
   // Leaves for the tournament room, the music fading over `musicFadeMs`.

@@ -11,3 +11,5 @@ int JewelScript::GetRoundCount(int, int) { return 0; }
 void JewelScript::SetPendingRoom(int) {}
 // The core keeps the state the end of the next screen fade changes to.
 void JewelScript::SetPendingState(int) {}
+// The pause area starts the round's free-gold charges again.
+void JewelScript::ResetFreeGoldCharges() {}
