@@ -177,6 +177,14 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   CastMemberTextImage* GetScoreLabel() const { return _scoreLabel; }
   CastMemberTextImage* GetScoreText() const { return _scoreText; }
   static constexpr int kTournamentGameMode = 2, kOpponentGameMode = 5;
+  // The idle effects of a board in high detail mode: buried items' glints
+  // and item idle animations every frame, the ice shimmer at each turn poll.
+  void PlayBuriedIdleEffects();
+  void PlayItemIdleAnimations();
+  void PlayIceShimmer();
+  // Needed from core (its owner builds it):
+  // The script's game clock in milliseconds.
+  virtual unsigned GetGameClock();
   // Needed from pause (its owner builds it):
   // The round's free-gold charges start again.
   virtual void ResetFreeGoldCharges();
@@ -386,6 +394,9 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   CastMemberTextImage* _scoreLabel = nullptr;
   CastMemberTextImage* _scoreText = nullptr;
   bool _roundInPlay = false;
+  unsigned _nextBuriedIdle = 0, _nextItemIdle = 0, _nextIceShimmer = 0;
+  // Whether the idle effects run now: high detail, a board and a round in play.
+  bool IdleEffectsRun() const;
   bool _levelStartReported = false;
   // Opens the tournament messages' settings ("cfg/dtournament.cfg").
   virtual std::unique_ptr<ConfigFile> OpenTournamentMessages();

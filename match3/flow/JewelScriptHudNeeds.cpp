@@ -1,4 +1,6 @@
 // Operations of other areas that the HUD reads, until their owners' land.
+#include <SDL.h>
+
 #include "match3/flow/JewelScript.h"
 
 // The player file's stored progress of the quest (none stored yet: 0).
@@ -13,3 +15,5 @@ void JewelScript::SetPendingRoom(int) {}
 void JewelScript::SetPendingState(int) {}
 // The pause area starts the round's free-gold charges again.
 void JewelScript::ResetFreeGoldCharges() {}
+// The core keeps the game clock, which stops while the game is paused.
+unsigned JewelScript::GetGameClock() { return SDL_GetTicks(); }

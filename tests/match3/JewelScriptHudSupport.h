@@ -37,7 +37,9 @@ class RecordingFramework : public fwtest::TestFramework {
  public:
   using fwtest::TestFramework::SetCursor;
   std::vector<int> events;
+  bool highDetail = false;
   void SendKXN2HostEvent(int event, void*, void*) override { events.push_back(event); }
+  bool GetHighDetail() override { return highDetail; }
 };
 
 struct MusicStart {
@@ -74,6 +76,8 @@ class HudScript : public JewelScript {
   }
   std::string messages;
   int messageOpens = 0;
+  unsigned clock = 0;
+  unsigned GetGameClock() override { return clock; }
   std::vector<int> musicFades;
 
   // The profile's answers, as a table the test fills.
