@@ -172,6 +172,8 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   void ReportTrackerPause(bool paused);
   void SetLevelStartReported(bool on) { _levelStartReported = on; }
   void UpdatePlayerRating(int rating) override;
+  // The game's sign-in in place of the engine's play-as dialog.
+  void ShowPlayAsDialog(int flag) override;
   CastMemberButton* GetMenuButton() const { return _menuButton; }
   CastMemberImage* GetSpecialLabel() const { return _specialLabel; }
   CastMemberTextImage* GetScoreLabel() const { return _scoreLabel; }

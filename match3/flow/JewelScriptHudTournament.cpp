@@ -6,12 +6,15 @@
 #include "framework/scene/AnimationManager.h"
 #include "match3/JewelGame.h"
 #include "match3/flow/JewelScript.h"
+#include "match3/flow/JewelStates.h"
 
 namespace {
 constexpr int kOpenAttempts = 20;
 constexpr int kLeaveButton = 143, kAgainButton = 149, kResultsLeaveButton = 146, kResultsOnButton = 147;
 constexpr int kTournamentRoom = 7;
-constexpr int kAfterLeaveState = 176, kBoardAgainState = 118, kResultsState = 163, kSendAgainState = 188;
+// The round end's state after the fade to the tournament room, and the
+// tournament's state that sends the request again (named in their areas).
+constexpr int kAfterLeaveState = 176, kSendAgainState = 188;
 constexpr int kChangeDelayMs = 600, kScreenFadeMs = 1000;
 }  // namespace
 
@@ -52,14 +55,14 @@ void JewelScript::OnTournamentMessageButton(int button) {
   if (button == kLeaveButton)
     LeaveForTournamentRoom(1000);
   else if (button == kAgainButton)
-    ChangeState(kBoardAgainState, kChangeDelayMs);
+    ChangeState(JewelState::kRoundSetUp, kChangeDelayMs);
 }
 
 void JewelScript::OnResultsButton(int button) {
   if (button == kResultsLeaveButton) {
     LeaveForTournamentRoom(2000);
   } else if (button == kResultsOnButton) {
-    ChangeState(kResultsState, kChangeDelayMs);
+    ChangeState(JewelState::kResults, kChangeDelayMs);
     FadeOutMusicFor(3000);
     _musicState = 0;
     ShowBoardFaded();

@@ -171,6 +171,7 @@ class HudFixture : public membertest::Format32Fixture {
   // `items` (cells at (200 + 40 c, 500 - 40 r)), and the script's marker.
   void Sprites(const jeweltest::Board& items, const jeweltest::Board& spaces = {}) {
     jeweltest::SetBoard(*logic, items, spaces);
+    strip.Reset();  // an earlier board's strip: its image before its sheet
     strip.Make(4);
     for (int k = 0; k < JewelConfigFile::kItemKinds; ++k) {
       script->_levels->itemImages[k] = strip.image.get();
