@@ -16,6 +16,7 @@
 #include "framework/core/ConfigFile.h"
 #include "framework/core/Framework.h"
 #include "framework/core/ImageResources.h"
+#include "framework/dialogs/ConfigFileMenu.h"
 #include "framework/scene/Canvas.h"
 #include "framework/scene/CastMemberCursor.h"
 #include "match3/JewelGameLogic.h"
@@ -57,6 +58,8 @@ class HudScript : public JewelScript {
   using JewelScript::_museumMusic;
   using JewelScript::_nextRoomMusic;
 
+  // The main menu layout (the engine script deletes it).
+  void UseMenuLayout(ConfigFileMenu* layout) { _menuConfig = layout; }
   Cast* GetCast() override { return current ? current : cast; }
   Cast* GetGameCast() override { return cast; }
   Cast* GetMenuCast() override { return menu ? menu : JewelScript::GetMenuCast(); }

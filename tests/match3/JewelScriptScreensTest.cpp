@@ -8,6 +8,7 @@
 
 #include "framework/dialogs/CastMemberDialogResizable.h"
 #include "framework/scene/Cast.h"
+#include "framework/scene/CastMemberButton.h"
 #include "framework/scene/CastMemberImage.h"
 #include "match3/meta/GoalLock.h"
 #include "tests/match3/JewelScriptHudSupport.h"
@@ -143,6 +144,35 @@ TEST_F(Screens, TheLogoAndMarkerAreMadeOnceAndTheLogoShowsEveryTime) {
   EXPECT_EQ(script->GetGameLogo(), nullptr) << "no main menu layout: no logo";
   script->CreateLogoAndMarker();
   EXPECT_EQ(script->GetMarker(), first);
+}
+
+TEST_F(Screens, TheMenuLayoutPlacesTheOverlaysTheLogoAndTheMuseumMenuButton) {
+  WriteFile("cfg/menu.cfg",
+            "[overlays]\ntoppos=1,2\nleftpos=3,4\nbottompos=5,6\nrightpos=7,8\nlogopos=650,470\n"
+            "[menubutton]\npos=660,540\npri=60\nimgname=img_btn_menu0\n");
+  MakeScreens();
+  script->UseMenuLayout(new ConfigFileMenu(L"cfg/menu.cfg", nullptr, false));
+  script->ShowOverlays(cast.get());
+  const int expected[4][2] = {{1, 2}, {3, 4}, {5, 6}, {7, 8}};
+  for (int side = 0; side < 4; ++side) {
+    EXPECT_EQ(script->GetOverlay(false, side)->GetX(), expected[side][0]) << side;
+    EXPECT_EQ(script->GetOverlay(false, side)->GetY(), expected[side][1]) << side;
+  }
+  script->CreateLogoAndMarker();
+  ASSERT_NE(script->GetGameLogo(), nullptr);
+  EXPECT_EQ(script->GetGameLogo()->GetX(), 650);
+  EXPECT_EQ(script->GetGameLogo()->GetPriority(), 100);
+  script->CreateMenuObjects();
+  CastMemberButton* button = script->GetMuseumMenuButton();
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->GetID(), 100);
+  EXPECT_EQ(button->GetName(), L"EntrywayMenuButton");
+  EXPECT_EQ(button->GetImageResourceKey(), L"img_btn_menu0");
+  EXPECT_EQ(button->GetX(), 660);
+  EXPECT_EQ(button->GetPriority(), 60);
+  EXPECT_FALSE(button->IsVisible());
+  script->CreateMenuObjects();
+  EXPECT_EQ(script->GetMuseumMenuButton(), button) << "made once";
 }
 
 TEST_F(Screens, ALoopingGoalLockIsNotRestartedAndHidingStopsIt) {
