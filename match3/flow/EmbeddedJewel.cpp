@@ -96,8 +96,10 @@ void EmbeddedJewel::FreeGoldButton() {
   EmbeddedJewelScript* script = GetEmbeddedScript();
   CastMemberCursor* cursor = GetCursor();
   if (cursor && cursor->GetCursor() == kWandCursor) {
-    SendKXN2HostEvent(kHostEventFreeGoldNotApplied, kGameValueA, kGameValueB);
-    script->SetFreeGoldMode(kArrowMode);
+    // One "not applied" for the host's one refund: an unspent wand put
+    // away tells it already.
+    if (!script || !script->IsFreeGoldOut()) SendKXN2HostEvent(kHostEventFreeGoldNotApplied, kGameValueA, kGameValueB);
+    if (script) script->SetFreeGoldMode(kArrowMode);
     return;
   }
   Sound::Play(L"AU_FREE_GOLD_BUTTON", nullptr, 0, 0);

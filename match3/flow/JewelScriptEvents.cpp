@@ -68,14 +68,14 @@ void JewelScript::Cue(CastMember* member, int kind, std::wstring soundName) {
     _titleChannel = -1;
   } else if (_screenKind == Screen::kTournamentRoom && soundName == L"AU_TROPHY_AWARDED") {
     _trophySoundPlaying = false;
-    PlayMuseumMusic();
+    PlayRoomMusic();
   } else if (_screenKind == Screen::kMapRoom &&
              (soundName == L"AU_ARTIFACT1_AWARDED" || soundName == L"AU_ARTIFACT2_AWARDED")) {
     _artifactSoundPlaying[0] = _artifactSoundPlaying[1] = false;
     if (AnimationManager* main = _framework ? _framework->GetMainAnimationManager() : nullptr) {
       main->SetMasterInput(true);
     }
-    PlayMuseumMusic();
+    PlayRoomMusic();
   }
 }
 
@@ -215,27 +215,28 @@ void JewelScript::CuePoint(CastMember* member, int kind, int value) {
 }
 
 void JewelScript::BigTextEnded(int value) {
-  _bigTextNumber = 0;
-  _bigTextMember = nullptr;
-  _bigTextBounce = -1;
+  // The waiting text shows once this one's end has taken effect.
+  const int waiting = _bigTextWaiting;
+  _bigTextWaiting = 0;
+  EndBigText();
   const bool roomPending = _pendingRoom != Screen::kNoRoom;
   switch (value) {
-    case BigText::kReady:
-    case BigText::kSuperHard:
-    case BigText::kFirstToN:
+    case JewelScript::kBigReady:
+    case JewelScript::kBigSuperHard:
+    case JewelScript::kBigFirstTo:
       if (!roomPending) ChangeState(To::kAfterReady);
       break;
-    case BigText::kGo:
-    case BigText::kGoAgain:
+    case JewelScript::kBigGo:
+    case JewelScript::kBigGoAgain:
       if (!roomPending) StartPlay();
       break;
-    case BigText::kComplete:
+    case JewelScript::kBigComplete:
       ChangeState(To::kBoardEnds);
       break;
-    case BigText::kNoMoreMoves:
+    case JewelScript::kBigNoMoreMoves:
       NoMoreMoves();
       break;
-    case BigText::kTimeIsUp:
+    case JewelScript::kBigTimesUp:
     case 120:
     case 122:
     case 124:
@@ -244,18 +245,14 @@ void JewelScript::BigTextEnded(int value) {
       if (_menuButton) _menuButton->SetEnabled(false);
       ChangeState(To::kTimeIsUp);
       break;
-    case BigText::kBonusMode:
+    case JewelScript::kBigBonusMode:
       ConvertBonusModeItems();
       ChangeState(To::kBonusMode);
       break;
     default:
       break;
   }
-  if (_queuedBigText != 0) {
-    const int queued = _queuedBigText;
-    _queuedBigText = 0;
-    ShowBigText(queued);
-  }
+  if (waiting != 0) ShowBigText(waiting);
 }
 
 void JewelScript::StartPlay() {
@@ -324,7 +321,7 @@ void JewelScript::AwardCuePoint(int award, int value) {
   _awardEffects[award].clear();
   _awardShown[award] = false;
   if (AnimationManager* main = _framework ? _framework->GetMainAnimationManager() : nullptr) main->SetMasterInput(true);
-  PlayMuseumMusic();
+  PlayRoomMusic();
 }
 
 void JewelScript::TrophyGone(CastMember*& trophy) {

@@ -116,7 +116,11 @@ void JewelScript::ButtonClicked(int id, int value) {
 void JewelScript::OnFreeGoldButton() {
   CastMemberCursor* cursor = _framework ? _framework->GetCursor() : nullptr;
   if (cursor && cursor->GetCursor() == Cursor::kWand) {
-    if (_framework) _framework->SendKXN2HostEvent(kHostEventFreeGoldNotApplied, kHostValueA, kHostValueB);
+    // The host refunds the free gold once per "not applied": putting an
+    // unspent wand away tells it already, so it is told here only when
+    // the wand was not out.
+    if (!_freeGoldOut && _framework)
+      _framework->SendKXN2HostEvent(kHostEventFreeGoldNotApplied, kHostValueA, kHostValueB);
     SetFreeGoldMode(Cursor::kArrow);
     return;
   }

@@ -133,7 +133,7 @@ void JewelScript::DialogButtonClicked(int dialog, int button, int value) {
 
 void JewelScript::Restart() {
   ReportLevelEnd(kOutcomeRestarted);
-  if (_bigTextNumber == BigText::kFirstToN && _bigTextMember && _bigTextMember->IsVisible()) {
+  if (_bigTextShowing == JewelScript::kBigFirstTo && _bigTextMember && _bigTextMember->IsVisible()) {
     _bigTextMember->ContinueAnimation(_settings[kBigTextSettings].get(), this, kBigTextTakenOff, 0);
   }
   if (_tournamentMode) {

@@ -136,19 +136,6 @@ struct Choice {
   static constexpr int kBack = 9;
 };
 
-// Big-text numbers whose end the cue points act on.
-struct BigText {
-  static constexpr int kNoMoreMoves = 1;
-  static constexpr int kReady = 2;
-  static constexpr int kGo = 3;
-  static constexpr int kTimeIsUp = 5;
-  static constexpr int kSuperHard = 7;
-  static constexpr int kComplete = 8;
-  static constexpr int kBonusMode = 18;
-  static constexpr int kGoAgain = 19;
-  static constexpr int kFirstToN = 131;
-};
-
 // Free-gold cursor modes.
 struct Cursor {
   static constexpr int kArrow = 1;

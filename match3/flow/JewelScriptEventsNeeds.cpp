@@ -24,22 +24,8 @@ void JewelScript::ReportLevelEnd(int outcome) {}
 void JewelScript::UpdateFreeGoldButton() {}
 // Free gold: the round's free gold is granted.
 void JewelScript::GrantRoundFreeGold() {}
-// Hud: restarting the round is allowed or not.
-void JewelScript::SetRestartAllowed(bool on) {}
 // Hud: the board's bonus-mode items are converted.
 void JewelScript::ConvertBonusModeItems() {}
-// Hud: the museum's music plays unless an award is on show.
-void JewelScript::PlayMuseumMusic() {}
-// Hud: the tournament's connecting dialog answered.
-void JewelScript::OnTournamentMessageButton(int button) {}
-// Hud: the tournament's connection error answered.
-void JewelScript::OnConnectErrorButton(int button) {}
-// Hud: the tournament's results dialog answered.
-void JewelScript::OnResultsButton(int button) {}
-// Screens: the win celebration's scene is made.
-void JewelScript::ShowWinCelebration() {}
-// Screens: the current cast's overlays fade out.
-void JewelScript::FadeOutOverlays() {}
 // Rooms: the room or in-game menu opens.
 void JewelScript::ShowRoomMenuDialog() {}
 // Rooms: a jewel's collection page opens.
@@ -94,3 +80,6 @@ void JewelScript::BlockWinBanner(bool blocked) {}
 void JewelScript::SetEntrywayDoorClickable(bool on) {}
 // Museum: a brochure whose close animation ended removes itself; none yet.
 bool JewelScript::CloseBrochure(CastMember* member) { return false; }
+
+// The HUD plays the music of the screen kind shown (nothing while an award is on show).
+void JewelScript::PlayRoomMusic() {}

@@ -434,7 +434,7 @@ TEST_F(JewelFileTest, SampleGameFileLoadsWithoutMissingValues) {
   EXPECT_NE(f->markerMoveImage, nullptr);
   EXPECT_EQ(f->youWinImage, nullptr);
   EXPECT_TRUE(f->hintImages[1].empty());
-  EXPECT_EQ(f->menuButtonHotRectDim[1].h, 0);
+  EXPECT_EQ(f->menuButtonHotRectDim[1].h, 44);  // the sample menu button's hot rectangle
   EXPECT_EQ(f->timerTicks, 20);
 }
 

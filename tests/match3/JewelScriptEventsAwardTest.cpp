@@ -39,7 +39,7 @@ TEST_F(JewelEventsAward, TheFirstAwardsEndTakesItAndItsEffectsOffAndResumesTheMu
     EXPECT_FALSE(TheCast()->Contains(award));
     EXPECT_FALSE(TheCast()->Contains(effect));
     EXPECT_TRUE(main->MasterInput());
-    EXPECT_EQ(script->calls, Calls{L"PlayMuseumMusic"});
+    EXPECT_EQ(script->calls, Calls{L"PlayRoomMusic"});
     Step();
   }
 }

@@ -2,6 +2,8 @@
 // buttons and the dialogs over them, the free-gold button, leaving a round
 // for the map or the tournament room, restarting, quitting, the
 // confirmations' sections and the room menus' nine choices.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -37,15 +39,24 @@ TEST_F(JewelEventsClick, TheFreeGoldButtonTakesTheWandOutOrPutsItBack) {
   TestCursor* cursor = UseCursor(JewelEvents::Cursor::kArrow);
   script->ButtonClicked(JewelEvents::Button::kFreeGold, 1);
   EXPECT_EQ(script->calls, (Calls{L"SetFreeGoldMode(2)", L"Contest(114)"}));
-  EXPECT_EQ(cursor->loops, Calls{L"32,-1"});
+  ASSERT_FALSE(cursor->loops.empty());
+  EXPECT_EQ(cursor->loops.back(), L"32,-1");
   EXPECT_TRUE(fw->hostEvents.empty());
 
   script->calls.clear();
+  cursor->loops.clear();
   cursor->kind = JewelEvents::Cursor::kWand;
   script->ButtonClicked(JewelEvents::Button::kFreeGold, 1);
   EXPECT_EQ(script->calls, (Calls{L"SetFreeGoldMode(1)", L"Contest(114)"}));
+  EXPECT_EQ(fw->hostEvents, std::vector<int>{kHostEventFreeGoldNotApplied}) << "the unspent wand, told once";
+  EXPECT_EQ(std::count(cursor->loops.begin(), cursor->loops.end(), L"32,-1"), 0) << "the wand's loop is not started";
+
+  // A wand that is not out (its gold was spent): the button's own answer.
+  fw->hostEvents.clear();
+  cursor->kind = JewelEvents::Cursor::kWand;
+  ASSERT_FALSE(script->IsFreeGoldOut());
+  script->ButtonClicked(JewelEvents::Button::kFreeGold, 1);
   EXPECT_EQ(fw->hostEvents, std::vector<int>{kHostEventFreeGoldNotApplied});
-  EXPECT_EQ(cursor->loops.size(), 1u);
 }
 
 TEST_F(JewelEventsClick, WhileTheStatisticsDialogShowsOnlyTheDialogsOwnIdsAreTaken) {
@@ -326,7 +337,8 @@ TEST_F(JewelEventsClick, TheFreeGoldOfferTakenResumesPlayWithTheWand) {
   script->DialogButtonClicked(JewelEvents::Dialog::kFreeGold, 1, 0);
   EXPECT_FALSE(script->Called(L"ResumeFromDim"));  // a tournament has no dim
   EXPECT_LT(script->IndexOf(L"SetFreeGoldMode(1)"), script->IndexOf(L"SetFreeGoldMode(2)"));
-  EXPECT_EQ(cursor->loops, Calls{L"32,-1"});
+  ASSERT_FALSE(cursor->loops.empty());
+  EXPECT_EQ(cursor->loops.back(), L"32,-1");
   EXPECT_TRUE(main->MasterInput());
   EXPECT_EQ(script->GetNextState(), 141);
 

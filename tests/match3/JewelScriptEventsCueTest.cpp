@@ -134,7 +134,7 @@ TEST_F(JewelEventsCue, SoundEndsOfTheAwardsResumeTheMuseumMusicInTheirRooms) {
     script->SetScreenKind(c.screen);
     main->SetMasterInput(false);
     script->Cue(nullptr, c.kind, std::wstring(c.sound));
-    EXPECT_EQ(script->Called(L"PlayMuseumMusic"), c.music) << c.sound << " in " << c.screen;
+    EXPECT_EQ(script->Called(L"PlayRoomMusic"), c.music) << c.sound << " in " << c.screen;
     // The artifact's end gives the input back.
     EXPECT_EQ(main->MasterInput(), c.music && c.screen == 6) << c.sound << " in " << c.screen;
   }
@@ -227,12 +227,12 @@ TEST_P(JewelEventsBigText, ItsEndLeadsOnUnlessARoomChangeIsPendingAndAQueuedText
   CastMemberImage text(nullptr, static_cast<Image*>(nullptr), 0, 0, 5, false);
   script->Place(140);
   script->_bigTextMember = &text;
-  script->_bigTextNumber = c.value;
-  script->_queuedBigText = 2;
+  script->_bigTextShowing = c.value;
+  script->_bigTextWaiting = 2;
   script->SetPendingRoom(c.room);
   script->CuePoint(&text, Cues::kAnimScript, c.value);
   EXPECT_EQ(script->_bigTextMember, nullptr);
-  EXPECT_EQ(script->_bigTextNumber, 0);
+  EXPECT_EQ(script->_bigTextShowing, 0);
   if (c.wantState < 0) {
     EXPECT_FALSE(script->ChangePending());
   } else {
@@ -244,7 +244,7 @@ TEST_P(JewelEventsBigText, ItsEndLeadsOnUnlessARoomChangeIsPendingAndAQueuedText
   EXPECT_EQ(fw->hostEvents, c.plays ? std::vector<int>{kHostEventPlayStarts} : std::vector<int>{});
   ASSERT_FALSE(script->calls.empty());
   EXPECT_EQ(script->calls.back(), L"ShowBigText(2)");  // the queued text, last
-  EXPECT_EQ(script->_queuedBigText, 0);
+  EXPECT_EQ(script->_bigTextWaiting, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

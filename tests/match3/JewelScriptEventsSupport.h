@@ -77,7 +77,7 @@ class EventsScript : public JewelScript {
   void GrantRoundFreeGold() override { Note(L"GrantRoundFreeGold"); }
   void SetRestartAllowed(bool on) override { Note(on ? L"SetRestartAllowed(1)" : L"SetRestartAllowed(0)"); }
   void ConvertBonusModeItems() override { Note(L"ConvertBonusModeItems"); }
-  void PlayMuseumMusic() override { Note(L"PlayMuseumMusic"); }
+  void PlayRoomMusic() override { Note(L"PlayRoomMusic"); }
   void ShowBigText(int kind) override { Note(L"ShowBigText(" + std::to_wstring(kind) + L")"); }
   void SetFreeGoldMode(int mode) override {
     JewelScript::SetFreeGoldMode(mode);
@@ -146,7 +146,7 @@ class EventsScript : public JewelScript {
   using JewelScript::_awardMembers;
   using JewelScript::_awardNumbers;
   using JewelScript::_bigTextMember;
-  using JewelScript::_bigTextNumber;
+  using JewelScript::_bigTextShowing;
   using JewelScript::_celebrationMinimum;
   using JewelScript::_celebrationDue;
   using JewelScript::_celebrationReplay;
@@ -168,7 +168,7 @@ class EventsScript : public JewelScript {
   using JewelScript::_musicState;
   using JewelScript::_pausedText;
   using JewelScript::_popupHintKind;
-  using JewelScript::_queuedBigText;
+  using JewelScript::_bigTextWaiting;
   using JewelScript::_roundInProgress;
   using JewelScript::_settings;
   using JewelScript::_titleShowing;

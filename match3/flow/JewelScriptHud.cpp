@@ -1,0 +1,141 @@
+// The round's HUD: the in-game menu button, the special label and the
+// tournament score display; the pointer hover over the items; the usage
+// tracker; the player's rating.
+#include <cwchar>
+#include <string>
+
+#include "framework/core/Color.h"
+#include "framework/core/ConfigFile.h"
+#include "framework/core/ConfigFileGame.h"
+#include "framework/core/Framework.h"
+#include "framework/core/Tracker.h"
+#include "framework/scene/AnimationManager.h"
+#include "framework/scene/Cast.h"
+#include "framework/scene/CastMemberButton.h"
+#include "framework/scene/CastMemberImage.h"
+#include "framework/scene/CastMemberTextImage.h"
+#include "match3/JewelConfigFile.h"
+#include "match3/JewelGame.h"
+#include "match3/JewelGameLogic.h"
+#include "match3/JewelItem.h"
+#include "match3/flow/JewelScript.h"
+
+namespace {
+
+constexpr int kMenuButtonId = 100;
+constexpr int kMenuButtonPriority = 85, kSpecialLabelPriority = 77, kScorePriority = 82;
+constexpr int kCentred = 2;
+constexpr int kGoldQuestType = 2;
+
+std::wstring Keyed(const wchar_t* format, int n) {
+  wchar_t key[40];
+  std::swprintf(key, 40, format, n);
+  return key;
+}
+
+int Number(ConfigFile* file, const wchar_t* section, const wchar_t* key) {
+  return static_cast<int>(static_cast<double>(file->Value(section, key, 0.0)));
+}
+
+}  // namespace
+
+void JewelScript::CreateRoundHud(int level) {
+  Cast* cast = GetCast();
+  ConfigFile* layout = _levels.get();
+  if (!layout) return;
+
+  if (_menuButton) {
+    _menuButton->Hide();
+    if (Cast* own = _menuButton->GetCast()) own->SafeDelete(_menuButton);
+  }
+  const FrPoint at = layout->ValueAsPoint(L"menubutton", Keyed(L"pos%d", level), FrPoint(0, 0));
+  _menuButton = new CastMemberButton(cast, Keyed(L"img_btn_menu%d", level), kMenuButtonId, at.x, at.y,
+                                     kMenuButtonPriority);
+  _menuButton->SetButtonListener(this);
+  const FrPoint hot = layout->ValueAsPoint(L"menubutton", Keyed(L"hotrect%d", level), FrPoint(0, 0));
+  const FrPoint dim = layout->ValueAsPoint(L"menubutton", Keyed(L"hotrectdim%d", level), FrPoint(0, 0));
+  _menuButton->SetHotRect(hot.x, hot.y, dim.x, dim.y);
+  _menuButton->SetMouseClickSound(L"AU_MENU_CLICK");
+  _menuButton->SetMouseOverSound(L"AU_BUTTON_OVER");
+  _menuButton->SetMouseUpSound(L"AU_MENU_CLICK");
+
+  // The free-gold button itself is the pause area's; its label is the HUD's.
+  if (_specialLabel) {
+    if (Cast* own = _specialLabel->GetCast()) own->SafeDelete(_specialLabel);
+  }
+  const bool tournament = _gameMode == kTournamentGameMode;
+  const FrPoint button = layout->ValueAsPoint(L"specialbutton", tournament ? L"tournamentpos" : L"pos", FrPoint(0, 0));
+  const FrPoint offset =
+      layout->ValueAsPoint(L"specialbutton", tournament ? L"tournamentlabeloffset" : L"labeloffset", FrPoint(0, 0));
+  _specialLabel = new CastMemberImage(cast, std::wstring(tournament ? L"img_speciallabel_tournament" : L"img_speciallabel"),
+                                      button.x + offset.x, button.y + offset.y, kSpecialLabelPriority, false);
+  ResetFreeGoldCharges();
+
+  if (!_scoreLabel || !_scoreText) {
+    const std::wstring caption = layout->Value(L"score", L"text", L"NoDefault");
+    Font* font = ConfigFile::GetRegisteredFont(layout->Value(L"score", L"RegisteredFont", L"NoDefault"));
+    const Color colour = layout->ValueAsColor(L"score", L"col", Color(0, 0, 0, 255));
+    const FrPoint shadow = layout->ValueAsPoint(L"score", L"shadow", FrPoint(0, 0));
+    auto make = [&](const std::wstring& text, const wchar_t* posKey, const wchar_t* widthKey) {
+      const FrPoint p = layout->ValueAsPoint(L"score", posKey, FrPoint(0, 0));
+      auto* m = new CastMemberTextImage(cast, text, font, colour, p.x, p.y, kScorePriority,
+                                        Number(layout, L"score", widthKey), 0);
+      m->SetDropShadow(shadow.x, shadow.y, Color(0, 0, 0, 255), 255);
+      m->AllowMouseMoves(false);
+      m->Justify(kCentred, true);
+      return m;
+    };
+    if (!_scoreLabel) _scoreLabel = make(caption, L"lablepos", L"lablewidth");
+    if (!_scoreText) _scoreText = make(L"0", L"pos", L"width");
+  }
+  const bool tournamentGame = _tournamentMode;
+  _scoreLabel->Show(tournamentGame);
+  _scoreText->Show(tournamentGame);
+  if (tournamentGame) UpdateTournamentScore();
+}
+
+void JewelScript::UpdateTournamentScore() {
+  if (!_scoreLabel || !_scoreText || !_tournamentMode || !_levels) return;
+  const FrPoint label = _levels->ValueAsPoint(L"score", L"lablepos", FrPoint(0, 0));
+  const FrPoint text = _levels->ValueAsPoint(L"score", L"pos", FrPoint(0, 0));
+  _scoreLabel->Move(label.x, label.y, true);
+  _scoreText->Move(text.x, text.y, true);
+}
+
+void JewelScript::UpdateBoardHover() {
+  if (!_logic || !_board) return;
+  Cast* gameCast = GetGameCast();
+  AnimationManager* manager = gameCast ? gameCast->GetAnimationManager() : nullptr;
+  if (!manager) return;
+  const bool pad = _board->GetPadCursor();
+  const int x = pad ? manager->GetLastJoystickX() : manager->GetLastMouseX();
+  const int y = pad ? manager->GetLastJoystickY() : manager->GetLastMouseY();
+  for (int r = 0; r < kGridRows; ++r)
+    for (int c = 0; c < kGridColumns; ++c)
+      if (JewelItem* item = _board->GetItemSprite(c, r)) item->IsPointOnSpace(x, y);
+}
+
+int JewelScript::GetTournamentQuestValue(int round) {
+  return _levels ? GetQuestProgress(_levels->tournamentLevel, round, kGoldQuestType) : 0;
+}
+
+void JewelScript::StartUsageTracking() {
+  ConfigFileGame* game = _framework ? _framework->GetGameConfig() : nullptr;
+  if (!game || static_cast<double>(game->Value(L"game", L"usetracker", 0.0)) == 0) return;
+  if (!_tracker) _tracker = new Tracker(_framework, this);  // the engine script's slot: it deletes it
+  if (_levels) _tracker->TrackerStartGame(ConfigFile::GetString(L"GameMainVariation"));
+}
+
+void JewelScript::ReportTrackerPause(bool paused) {
+  if (_tracker && _levelStartReported) _tracker->TrackerLevelPaused(paused);
+}
+
+void JewelScript::UpdatePlayerRating(int rating) {
+  _moveMade = false;
+  AnimatedAppScript::UpdatePlayerRating(rating);
+}
+
+void JewelScript::ShowPlayAsDialog(int) {
+  // The game's own sign-in dialog is not part of this game yet.
+  DebugVar2(0, L"The sign-in dialog is not shown: the game has no sign-in dialog yet.");
+}

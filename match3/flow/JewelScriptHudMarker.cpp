@@ -1,0 +1,94 @@
+// The selection marker, the free-gold wand pointer and the board helpers
+// that change items in bulk.
+#include <cstdint>
+
+#include "framework/core/Channel.h"
+#include "framework/core/Framework.h"
+#include "framework/core/Sound.h"
+#include "framework/scene/CastMemberCursor.h"
+#include "match3/JewelGame.h"
+#include "match3/JewelGameLogic.h"
+#include "match3/JewelItem.h"
+#include "match3/JewelMarker.h"
+#include "match3/JewelSpace.h"
+#include "match3/flow/JewelScript.h"
+#include "match3/flow/JewelScriptEventsIds.h"
+#include "scene/FrameworkGameAbi.h"
+
+namespace {
+constexpr int kWandRepeats = 9999999;
+constexpr int kHumRepeats = 99999;
+constexpr int kMinScoredRun = 3;
+constexpr int kSilverQuest = 1;
+}  // namespace
+
+int JewelScript::PlayHudSound(const wchar_t* name, int loops) { return Sound::Play(name, loops, nullptr, 0, 0); }
+
+void JewelScript::StopHudChannel(int channel) { Channel::StopChannel(channel); }
+
+void JewelScript::SetFreeGoldMode(int mode) {
+  CastMemberCursor* cursor = _framework ? _framework->GetCursor() : nullptr;
+  const int current = cursor ? cursor->GetCursor() : _freeGoldMode;
+  if (current == mode) return;
+  if (mode == kCursorArrow) {
+    if (_wandChannel >= 0) StopHudChannel(_wandChannel);
+    _wandChannel = -1;
+    if (_freeGoldOut) {
+      if (_framework) _framework->SendKXN2HostEvent(kHostEventFreeGoldNotApplied, kHostValueA, kHostValueB);
+      _freeGoldOut = false;
+    }
+  } else if (mode == kCursorWand) {
+    _freeGoldOut = true;
+    _wandChannel = PlayHudSound(L"AU_FREE_GOLD_WAND", kWandRepeats);
+  }
+  _freeGoldMode = mode;
+  if (cursor) cursor->SetCursor(mode);
+}
+
+void JewelScript::SetMarkerSpace(JewelSpace* space) {
+  if (_humChannel >= 0) StopHudChannel(_humChannel);
+  _humChannel = -1;
+  if (!_marker) return;
+  const bool absent = space && (!_logic || _logic->GetItem(space->GetColumn(), space->GetRow()) ==
+                                               JewelGameLogic::kNoCell);
+  if (absent) {
+    _marker->SetMode(0);
+    _marker->MoveToSpace(nullptr);  // detached; the selected space stays
+    return;
+  }
+  _marker->MoveToSpace(space);
+  if (space) _selectedSpace = space;
+  JewelSpace* on = _marker->GetSpace();
+  JewelItem* item = on ? on->GetItem() : nullptr;
+  if (!item) return;
+  if (item->GetKind() == JewelGameLogic::kRemoveSpace)
+    _humChannel = PlayHudSound(L"AU_REMOVE_DYNAMIC_SPACE_HUM", kHumRepeats);
+  else if (item->GetKind() == JewelGameLogic::kAddSpace)
+    _humChannel = PlayHudSound(L"AU_ADD_DYNAMIC_SPACE_HUM", kHumRepeats);
+}
+
+void JewelScript::ParkMarker() {
+  if (_marker) _marker->Move(JewelMarker::kParkedAt, JewelMarker::kParkedAt, true);
+}
+
+int JewelScript::MatchAllItemsOfKind(int kind) {
+  // Only the silver quest's own rounds: the gold quest keeps its items.
+  if (!_logic || !_logic->GetRoundRecord() || _logic->GetQuestType() != kSilverQuest) return 0;
+  int count = 0;
+  for (int c = 0; c < kGridColumns; ++c)
+    for (int r = 0; r < kGridRows; ++r) {
+      JewelItem* item = _board ? _board->GetItemSprite(c, r) : nullptr;
+      if (!item || item->GetKind() != kind) continue;
+      if (count == 0) {
+        _logic->ClearMatchLayers();
+        _logic->ClearChangedFlags();
+      }
+      _logic->FlagCellMatched(c, r);
+      ++count;
+    }
+  if (count > 0) {
+    _logic->ScoreMatch(count < kMinScoredRun ? kMinScoredRun : count, 0, false);
+    if (_board) _board->PlayItemSound();
+  }
+  return count;
+}

@@ -1,0 +1,9 @@
+// Operations of other areas that the HUD reads, until their owners' land.
+#include <SDL.h>
+
+#include "match3/flow/JewelScript.h"
+
+// The pause area starts the round's free-gold charges again.
+void JewelScript::ResetFreeGoldCharges() {}
+// The core keeps the game clock, which stops while the game is paused.
+unsigned JewelScript::GetGameClock() { return SDL_GetTicks(); }

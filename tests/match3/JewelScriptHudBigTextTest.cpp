@@ -1,0 +1,183 @@
+// The big texts: one shows at a time and the last request made meanwhile
+// waits; shared members; the first-to text's picture per round; the
+// opponent game's win state; the complete text's win sound kept in memory;
+// a pause's hidden text brought back.
+#include <gtest/gtest.h>
+
+#include <cwchar>
+#include <fstream>
+#include <iterator>
+
+#include "framework/scene/CastMemberImage.h"
+#include "tests/match3/JewelScriptHudSupport.h"
+
+namespace {
+
+using hudtest::HudFixture;
+using S = JewelScript;
+
+class HudBigText : public HudFixture {
+ protected:
+  ConfigFile* Bounce() {
+    for (int i = 0; i < JewelScript::kSettingsFiles; ++i)
+      if (std::wcscmp(JewelScript::kSettingsFileNames[i], L"cfg/animations/bigtextbounce.cfg") == 0)
+        return script->GetSettingsFile(i);
+    return nullptr;
+  }
+  std::string Bytes(const std::string& name) {
+    std::ifstream in(root / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+};
+
+TEST_F(HudBigText, ARequestWhileOneShowsWaitsAndTheLastRequestWins) {
+  Make();
+  script->ShowBigText(S::kBigReady);
+  script->ShowBigText(S::kBigGo);
+  EXPECT_EQ(script->GetShowingBigText(), S::kBigReady);
+  EXPECT_EQ(script->GetWaitingBigText(), S::kBigGo);
+  EXPECT_EQ(script->GetBigTextMember(S::kBigGo), nullptr) << "go is not made before ready ends";
+  script->ShowBigText(S::kBigGoAgain);  // replaces the waiting go
+  EXPECT_EQ(script->GetWaitingBigText(), S::kBigGoAgain);
+
+  EXPECT_EQ(script->EndBigText(), S::kBigReady);
+  EXPECT_EQ(script->GetShowingBigText(), S::kBigGoAgain);
+  EXPECT_EQ(script->GetWaitingBigText(), 0);
+  ASSERT_NE(script->GetShowingBigTextMember(), nullptr);
+  EXPECT_EQ(script->GetShowingBigTextMember(), script->GetBigTextMember(S::kBigGo)) << "go and go-again share one";
+  EXPECT_EQ(script->GetShowingBigTextMember()->GetNextState(), S::kBigGoAgain);
+  EXPECT_EQ(script->EndBigText(), S::kBigGoAgain);
+  EXPECT_EQ(script->GetShowingBigText(), 0);
+  EXPECT_EQ(script->EndBigText(), 0) << "nothing shows: nothing ends";
+}
+
+TEST_F(HudBigText, SuperHardReusesTheReadyMemberWithItsPictureAndTheReadyState) {
+  Make();
+  script->ShowBigText(S::kBigReady);
+  CastMemberImage* ready = script->GetShowingBigTextMember();
+  ASSERT_NE(ready, nullptr);
+  EXPECT_EQ(ready->GetImageResourceKey(), L"img_bigtext_ready");
+  script->EndBigText();
+  const size_t members = cast->GetCastMembers().size();
+  script->ShowBigText(S::kBigSuperHard);
+  EXPECT_EQ(script->GetShowingBigTextMember(), ready);
+  EXPECT_EQ(cast->GetCastMembers().size(), members) << "no member of its own";
+  EXPECT_EQ(ready->GetImageResourceKey(), L"img_bigtext_superhard");
+  EXPECT_EQ(script->GetShowingBigText(), S::kBigReady) << "the ready state plays";
+  EXPECT_EQ(ready->GetNextState(), S::kBigReady);
+}
+
+TEST_F(HudBigText, FirstToShowsTheRoundNumberAndTakesTheNextRoundsPictureInTheSameMember) {
+  Make(5, 3);
+  script->ShowBigText(S::kBigFirstTo);
+  CastMemberImage* firstTo = script->GetShowingBigTextMember();
+  ASSERT_NE(firstTo, nullptr);
+  EXPECT_EQ(firstTo->GetImageResourceKey(), L"img_region_5_bigtext_firstto3");
+  script->EndBigText();
+  logic->SetLevelAndRound(5, 4);
+  script->ShowBigText(S::kBigFirstTo);
+  EXPECT_EQ(script->GetShowingBigTextMember(), firstTo);
+  EXPECT_EQ(firstTo->GetImageResourceKey(), L"img_region_5_bigtext_firstto4");
+}
+
+TEST_F(HudBigText, AnOutcomeSendsAVisibleFirstToTextAway) {
+  Sheet("img_region_5_bigtext_firstto3", 1, 1, 1, 8, 8);
+  Registry();
+  Make(5, 3);
+  script->ShowBigText(S::kBigFirstTo);
+  CastMemberImage* firstTo = script->GetShowingBigTextMember();
+  script->EndBigText();
+  firstTo->Show();
+  script->ShowBigText(S::kBigTie);
+  EXPECT_EQ(firstTo->GetNextState(), S::kBigFirstToLeaves);
+  EXPECT_EQ(script->GetShowingBigText(), S::kBigTie);
+}
+
+TEST_F(HudBigText, YouWinPlaysItsOpponentStateOnlyInAnOpponentGame) {
+  struct Case {
+    int mode;
+    int state;
+  };
+  for (const Case c : {Case{5, S::kBigYouWinOpponent}, Case{1, S::kBigYouWin}, Case{4, S::kBigYouWin}}) {
+    SCOPED_TRACE(c.mode);
+    if (!script) Make();
+    script->SetGameMode(c.mode);
+    script->ShowBigText(S::kBigYouWin);
+    EXPECT_EQ(script->GetShowingBigText(), c.state);
+    EXPECT_EQ(script->GetShowingBigTextMember()->GetNextState(), c.state);
+    script->EndBigText();
+  }
+}
+
+TEST_F(HudBigText, PositionsTakeTheLevelsOffsetButTheJewelAwardAndLevelsOutsideOneToElevenDoNot) {
+  const std::string layout =
+      "[bigtext]\nreadysetgocenterpos=100,200\njewelawardedcenterpos=50,60\n"
+      "bigtextoffset2=30.7\nbigtextoffset12=99\n";
+  struct Case {
+    int level;
+    int kind;
+    int x, y;
+  };
+  for (const Case c : {Case{2, S::kBigReady, 130, 200}, Case{2, S::kBigJewelAwarded, 50, 60},
+                       Case{12, S::kBigReady, 100, 200}, Case{3, S::kBigGo, 100, 200}}) {
+    SCOPED_TRACE(c.level * 1000 + c.kind);
+    script.reset();
+    Make(c.level, 1, layout);
+    script->ShowBigText(c.kind);
+    CastMemberImage* m = script->GetShowingBigTextMember();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->GetX(), c.x);
+    EXPECT_EQ(m->GetY(), c.y);
+    EXPECT_FALSE(m->IsVisible()) << "the animation shows it";
+  }
+}
+
+TEST_F(HudBigText, AKindOutsideTheTableShowsNothing) {
+  Make();
+  const size_t members = cast->GetCastMembers().size();
+  for (int kind : {0, 4, 6, 129, 132, -2}) {
+    script->ShowBigText(kind);
+    EXPECT_EQ(script->GetShowingBigText(), 0) << kind;
+  }
+  EXPECT_EQ(cast->GetCastMembers().size(), members);
+}
+
+TEST_F(HudBigText, CompleteSetsTheLevelsWinSoundInMemoryAndLeavesTheFileAlone) {
+  const std::string before = Bytes("cfg/animations/bigtextbounce.cfg");
+  Make(4);
+  ASSERT_NE(Bounce(), nullptr);
+  script->ShowBigText(S::kBigComplete);
+  EXPECT_EQ(static_cast<std::wstring>(Bounce()->Value(L"Defines", L"SOUND_VALUE", L"")), L"AU_WIN4");
+  EXPECT_EQ(script->GetShowingBigTextMember()->GetNextState(), S::kBigComplete);
+  EXPECT_FALSE(Bounce()->IsChanged()) << "nothing to write back";
+  Bounce()->Flush();  // as any later flush of the settings would
+  EXPECT_EQ(Bytes("cfg/animations/bigtextbounce.cfg"), before);
+  ConfigFile again(L"cfg/animations/bigtextbounce.cfg", false, true);
+  EXPECT_EQ(static_cast<std::wstring>(again.Value(L"Defines", L"SOUND_VALUE", L"")), L"AU_NONE")
+      << "the file the game reads next time still holds its own value";
+}
+
+TEST_F(HudBigText, APausedTextComesBackInItsStateAndFadesIn) {
+  Sheet("img_bigtext_ready", 1, 1, 1, 8, 8);
+  Registry();
+  Make();
+  script->ResumeBigText();  // nothing shows: nothing to do
+  script->ShowBigText(S::kBigReady);
+  CastMemberImage* m = script->GetShowingBigTextMember();
+  FramesUntil(20);
+  ASSERT_EQ(m->GetState(), S::kBigReady);
+  script->ResumeBigText();  // not paused: nothing to do
+  EXPECT_FALSE(m->FadingIn());
+  // What the pause does to it.
+  script->SetPausedBigTextState(m->GetState());
+  m->FadeStop();
+  m->SetState(-1);
+  m->SetAlpha(0);
+  script->ResumeBigText();
+  EXPECT_EQ(m->GetNextState(), S::kBigReady);
+  EXPECT_TRUE(m->FadingIn());
+  script->EndBigText();
+  EXPECT_EQ(script->GetPausedBigTextState(), -1) << "the end forgets the paused state";
+}
+
+}  // namespace
