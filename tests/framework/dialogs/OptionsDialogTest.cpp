@@ -207,6 +207,8 @@ TEST_F(OptionsTest, SlidersStartAtTheStoredVolumesAndSetMixerAndSettings) {
   EXPECT_EQ(box->GetItemByID(OptionsDialog::kMusicSliderId)->GetSliderValue(), 99);
   EXPECT_EQ(box->GetItemByID(OptionsDialog::kSoundsSliderId)->GetSliderValue(), 50);
   EXPECT_EQ(box->GetItemByID(OptionsDialog::kVersionItemId)->GetText(), L"ver " + Debug::GetProductVersion());
+  // A check box shows one whole frame of its 4-frame sheet (box.bmp: 16 wide).
+  EXPECT_EQ(box->GetItemByID(OptionsDialog::kFullScreenId)->GetFrameWidth(), 16);
   const struct {
     int percent, mixer, stored;
   } cases[] = {{100, 128, 127}, {50, 64, 64}, {0, 0, 0}};
@@ -280,6 +282,8 @@ TEST_F(OptionsTest, FullScreenChangesNothingUntilOKWhichWritesAndAsksForTheMode)
   EXPECT_TRUE(options->calls.empty()) << "no mode asked before OK";
   EXPECT_FALSE(GameFileWritten());
   EXPECT_EQ(box->sounds, Strings{"AU_DIALOG_SELECT"});
+  Frames(now_ + 20);
+  EXPECT_EQ(box->GetItemByID(OptionsDialog::kFullScreenId)->GetCurrentFrame(), 1) << "drawn ticked";
   Click(box, box->GetItemByID(OptionsDialog::kOKId));
   EXPECT_EQ(options->calls, Strings{"SetFullScreen 1"});
   ASSERT_TRUE(GameFileWritten());
