@@ -17,11 +17,13 @@
 #include "framework/dialogs/ConfigFilePlayers.h"
 #include "framework/dialogs/ConfigFileSplash.h"
 #include "framework/dialogs/Control.h"
+#include "framework/dialogs/OptionsDialog.h"
 #include "framework/scene/AnimationManager.h"
 #include "framework/scene/CastMemberImage.h"
 #include "framework/scene/CastMemberTextImage.h"
 #include "framework/scene/Font.h"
 #include "framework/scene/Image.h"
+#include "framework/scene/SDL_VideoWrapper.h"
 
 namespace {
 
@@ -63,6 +65,9 @@ AppScript::~AppScript() {
   auto heldByACast = [this](CastMember* m) {
     return _menuCast.Contains(m) || (_gameCast && _gameCast->Contains(m));
   };
+  // The options box may outlive this script in a cast: it no longer looks
+  // at the script's box slots.
+  if (auto* options = dynamic_cast<OptionsDialog*>(_optionsDialog)) options->ForgetScript();
   for (CastMemberDialog** slot : {&_rulesDialog, &_optionsDialog}) {
     if (*slot && !_menuCast.Contains(*slot) && _gameCast && !_gameCast->Contains(*slot)) delete *slot;
     *slot = nullptr;
@@ -144,6 +149,8 @@ LoadingThread* AppScript::StartLoadingThread(int job) {
 }
 
 void AppScript::SetFullScreen(bool on) {
+  // A hosted game draws into its host's window: the host owns the mode.
+  if (SDL_VideoWrapper::IsHosted()) return;
   AnimationManager* manager = ScriptManagerOf(_framework);
   if (manager && manager->IsFullScreen() != on) manager->SetScreenMode(on);
 }

@@ -133,16 +133,23 @@ class AppScript : public Script, public ButtonListener, public CueListener, publ
   // program (leaving full screen first); anything else is refused with a
   // log line.
   virtual void ShowURL(std::wstring url);
-  virtual void SetPlayAsNames() {}
-  virtual bool SetPlayAsNamesFromSave(std::wstring save) { return false; }
+  // The framework's player name (the welcome line less the welcome text),
+  // player file name and bare name from the current player.
+  virtual void SetPlayAsNames();
+  // Chooses the player a saved game's file name names ("Abc (2).sav": the
+  // player Abc, saved-game mode "2"); the folder is never read for either.
+  // False for an empty path or a player the list lacks.
+  virtual bool SetPlayAsNamesFromSave(std::wstring save);
   virtual void ShowHighScoresDialog() {}
   virtual void UpdatePlayerRating(int rating);
-  virtual void ShowOptions() {}
+  virtual void ShowOptions();
   virtual void ShowPlayAsDialog(int flag);
   virtual void ShowReplayAnyBoard(bool on) {}
   virtual void ShowRules();
-  // Takes every choice for now; choosing the player comes later.
-  virtual bool PlayAsDialogClosed(bool ok, std::wstring name) { return true; }
+  // With the welcome line and ok: the name becomes the current player and
+  // the menu's lines show it (location and rating as the options say).
+  // Always true.
+  virtual bool PlayAsDialogClosed(bool ok, std::wstring name);
   virtual void DeletedPlayer(const std::wstring& name) {}
   virtual Cast* GetCast();
   virtual Cast* GetGameCast() { return _gameCast; }
@@ -154,9 +161,13 @@ class AppScript : public Script, public ButtonListener, public CueListener, publ
   virtual void StartMenuMusic();
   virtual void SetEarlyUpdate(bool on) { _earlyUpdate = on; }
   virtual void OptionsRulesCheck(CastMember* member);
-  virtual bool PlayerIsSelected(int variant) { return false; }
-  virtual void ShowUpdaterDialog(std::wstring reply) {}
-  virtual bool HandleUpdate(bool required, std::wstring url, std::wstring text) { return false; }
+  // True without a welcome line, else while it shows more than the
+  // welcome text.
+  virtual bool PlayerIsSelected(int variant);
+  // The update offer (dialog 60) or the promotion or news message (61) of
+  // a version reply.
+  virtual void ShowUpdaterDialog(std::wstring reply);
+  virtual bool HandleUpdate(bool required, std::wstring message, std::wstring address) { return false; }
   virtual void ShowLoadingText();
   virtual void EndLoadingText();
   virtual void OnDialogOpen(CastMemberDialog* dialog) {}
@@ -167,7 +178,9 @@ class AppScript : public Script, public ButtonListener, public CueListener, publ
   void ButtonClickSound() override;
   using CueListener::Cue;
   void Cue(CastMember* member, int cue, int value) override;
-  void DialogButtonClicked(int dialog, int button, int value) override {}
+  // The answers of the update offer, the promotion, and the two connect
+  // dialogs (60 to 63); other dialogs are not this script's.
+  void DialogButtonClicked(int dialog, int button, int value) override;
   void DialogButtonClickSound();
   void DialogTimesUp(int dialog) override {}
   void DialogDetached(int dialog) override {}
@@ -191,6 +204,16 @@ class AppScript : public Script, public ButtonListener, public CueListener, publ
   static std::wstring GetMultilineEnd();
   // Set when the menu resources load.
   static void SetMultiline(int split, const std::wstring& end);
+
+  // ---- the version reply's fields -----------------------------------------------------
+  // Field n (1 and up) of a reply: the text after the n-th "*" up to the
+  // next one, or to the end without one; empty without the n-th "*".
+  static std::wstring ReplyField(const std::wstring& reply, int n);
+  // Whether the reply has at least n "*".
+  static bool ReplyHasStars(const std::wstring& reply, int n);
+  // The saved game's file name cut into the player's name and the mode in
+  // parentheses ("" without); "\" and "/" both end a folder.
+  static void SplitSaveName(const std::wstring& path, std::wstring& name, std::wstring& mode);
 
   // ---- read by derived scripts and tests ----------------------------------------------
   bool MenuLoaded() const { return _menuLoaded.load(std::memory_order_acquire); }
@@ -222,11 +245,29 @@ class AppScript : public Script, public ButtonListener, public CueListener, publ
   ConfigFile* GetRulesLayout() const { return _rulesLayout; }
   CastMemberDialog* GetPlayAsDialog() const { return _playAsDialog; }
   CastMemberDialog* GetRulesDialog() const { return _rulesDialog; }
+  CastMemberDialog* GetOptionsDialog() const { return _optionsDialog; }
+  CastMemberDialog* GetUpdateDialog() const { return _updateDialog; }
+  ConfigFile* GetOptionsLayout() const { return _optionsLayout; }
+  ConfigFile* GetHighDetailLayout() const { return _highDetailLayout; }
+  ConfigFile* GetTellAFriendLayout() const { return _tellAFriendLayout; }
+  ConfigFile* GetLoginLayout() const { return _loginLayout; }
+  // The menu music and the volume sound the options box previews with.
+  Music* GetMenuMusic() const { return _menuMusic; }
+  Sound* GetVolumeSound() const { return _menuSound; }
+  const std::wstring& GetUpdateUrl() const { return _updateUrl; }
+  bool GetUpdateRequired() const { return _updateRequired; }
+  // The mode the last saved game's name gave ("" without).
+  const std::wstring& GetSaveGameMode() const { return _saveGameMode; }
   // The box slots; a new box takes the place of the one there (deleted).
   CastMemberDialog* GetEnterNameDialog() const { return _enterNameDialog; }
   CastMemberDialog* GetDeleteNameDialog() const { return _deleteNameDialog; }
   void ReplaceEnterNameDialog(CastMemberDialog* dialog) { ReplaceBox(_enterNameDialog, dialog); }
   void ReplaceDeleteNameDialog(CastMemberDialog* dialog) { ReplaceBox(_deleteNameDialog, dialog); }
+  // The options box's slots.
+  CastMemberDialog* GetHighDetailBox() const { return _highDetailBox; }
+  CastMemberDialog* GetTellAFriendBox() const { return _tellAFriendBox; }
+  void ReplaceHighDetailBox(CastMemberDialog* dialog) { ReplaceBox(_highDetailBox, dialog); }
+  void ReplaceTellAFriendBox(CastMemberDialog* dialog) { ReplaceBox(_tellAFriendBox, dialog); }
   // The main menu's player-name and rating lines; null when the menu has
   // none.
   CastMemberText* GetPlayerNameText() const { return _playerNameText; }
@@ -259,6 +300,12 @@ class AppScript : public Script, public ButtonListener, public CueListener, publ
   void ShowConnectDialog(CastMemberDialogResizable*& slot, int id, const wchar_t* section, const wchar_t* name);
   void RemoveConnectDialogs();
   void SplashFinishedCue();
+  // The welcome text and the name joined by one blank, in the order of the
+  // play-as layout's "placement" (non-zero: the welcome text first).
+  std::wstring JoinWelcome(const std::wstring& name) const;
+  bool WelcomeFirst() const;
+  // " From <location>", with the string table's text for "From".
+  static std::wstring FromLocation(const std::wstring& location);
   // The menu builder's parts (AppScriptMenu.cpp).
   CastMemberButton* CreateMenuButton(const MenuImageDesc* desc, int id, const wchar_t* name);
   CastMemberButton* CreateLinkButton(MenuLink& link, const wchar_t* section, int id, const wchar_t* name);
@@ -360,4 +407,6 @@ class AppScript : public Script, public ButtonListener, public CueListener, publ
   // The version request whose reply has been taken: the framework keeps
   // its request until it makes the next one.
   const void* _collectedRequest = nullptr;
+  // The saved-game mode of the last saved game's file name.
+  std::wstring _saveGameMode;
 };

@@ -13,10 +13,12 @@
 #include "framework/dialogs/AppScript.h"
 #include "framework/dialogs/ConfigFileDeleteNameDialog.h"
 #include "framework/dialogs/ConfigFileEnterNameDialog.h"
+#include "framework/dialogs/ConfigFileHighDetailDialog.h"
 #include "framework/dialogs/ConfigFileMenu.h"
 #include "framework/dialogs/ConfigFilePlayAsDialog.h"
 #include "framework/dialogs/ConfigFilePlayers.h"
 #include "framework/dialogs/ConfigFileRulesDialog.h"
+#include "framework/dialogs/ConfigFileTellAFriendDialog.h"
 #include "framework/dialogs/Control.h"
 #include "framework/dialogs/ControlButton.h"
 #include "framework/scene/CastMemberButton.h"
@@ -60,6 +62,16 @@ int AppScript::LoadMenuResources(bool threaded) {
     if (!_deleteNameLayout) _deleteNameLayout = new ConfigFileDeleteNameDialog(L"cfg/ddelname.cfg", theme, threaded);
     if (!_playAsLayout) _playAsLayout = new ConfigFilePlayAsDialog(L"cfg/dplayas.cfg", theme, threaded);
     if (!_rulesLayout) _rulesLayout = new ConfigFileRulesDialog(L"cfg/drules.cfg", theme, threaded);
+    // The options box's two boxes; the login box only in a multiplayer game.
+    if (!_highDetailLayout) {
+      _highDetailLayout = new ConfigFileHighDetailDialog(L"cfg/dhighdetail.cfg", theme, threaded);
+    }
+    if (!_tellAFriendLayout) {
+      _tellAFriendLayout = new ConfigFileTellAFriendDialog(L"cfg/dtellfriend.cfg", theme, threaded);
+    }
+    if (!_loginLayout && _framework && _framework->MultiplayerGame()) {
+      _loginLayout = new ConfigFileLoginDialog(L"cfg/dlogin.cfg", theme, threaded);
+    }
   }
   SetMenuLoaded();
   return 1;

@@ -189,8 +189,8 @@ void AppScript::DoState(int state) {
       CreateNewsLines();
       if (!Framework::_saveGameToLaunch.empty()) {
         if (SetPlayAsNamesFromSave(Framework::_saveGameToLaunch)) {
-          // The saved game's mode comes with the player list's saved games.
-          const int mode = DetermineModeToEnterOnSaveGame(L"");
+          // The mode is the one the saved game's file name gave.
+          const int mode = DetermineModeToEnterOnSaveGame(_saveGameMode);
           if (mode > 0) ButtonClicked(mode, 1);
         }
         Framework::_saveGameToLaunch.clear();

@@ -1,12 +1,15 @@
-// The application script's stock boxes: the play-as box and the rules box,
-// and the slots of the boxes the play-as box opens.  Depends on the boxes
-// and their layouts.
+// The application script's stock boxes: the play-as, options and rules
+// boxes, and the slots of the boxes the play-as and options boxes open.
+// Depends on the boxes and their layouts.
 #include "framework/core/Framework.h"
 #include "framework/dialogs/AppScript.h"
 #include "framework/dialogs/CastMemberDialog.h"
 #include "framework/dialogs/ConfigFilePlayAsDialog.h"
 #include "framework/dialogs/ConfigFilePlayers.h"
+#include "framework/dialogs/ConfigFileHighDetailDialog.h"
 #include "framework/dialogs/ConfigFileRulesDialog.h"
+#include "framework/dialogs/ConfigFileTellAFriendDialog.h"
+#include "framework/dialogs/OptionsDialog.h"
 #include "framework/dialogs/PlayAsDialog.h"
 #include "framework/dialogs/RulesDialog.h"
 #include "framework/scene/Cast.h"
@@ -66,5 +69,23 @@ void AppScript::ShowRules() {
   auto* dialog = new RulesDialog(layout, cast, kRulesDialogId, nullptr, nullptr);
   _rulesDialog = dialog;
   dialog->Init(layout, L"dialog");
+  dialog->Show(0, 0, -1, -1, false, kStockShowLast);
+}
+
+void AppScript::ShowOptions() {
+  Cast* cast = GetCast();
+  if (!_optionsLayout || !cast) {
+    DebugVar2(0, L"ShowOptions - %ls", !_optionsLayout ? L"no options layout" : L"no cast");
+    return;
+  }
+  CastMemberDialog* old = _optionsDialog;
+  _optionsDialog = nullptr;
+  DeleteBox(old);
+  auto* dialog = new OptionsDialog(_framework, this, _framework ? _framework->GetGameConfig() : nullptr,
+                                   _optionsLayout, dynamic_cast<ConfigFileHighDetailDialog*>(_highDetailLayout),
+                                   dynamic_cast<ConfigFileTellAFriendDialog*>(_tellAFriendLayout), cast,
+                                   OptionsDialog::kDialogId, nullptr, nullptr);
+  _optionsDialog = dialog;
+  dialog->Init(_optionsLayout, L"dialog");
   dialog->Show(0, 0, -1, -1, false, kStockShowLast);
 }

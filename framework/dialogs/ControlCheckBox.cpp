@@ -13,9 +13,11 @@
 #include "framework/scene/Image.h"
 
 namespace {
-// The frames a check-box or radio file is cut into (off, on, and their
-// highlighted looks).
+// The frames of a check-box or radio sheet (off, on, and their greyed
+// looks).  The sheet is kept whole: the item picks its frame by state.
 constexpr int kBoxFrames = 4;
+
+int BoxFrameW(Image* sheet) { return sheet ? Control::FrameW(sheet) / kBoxFrames : 0; }
 
 int ItemHeight(DialogItem* item) { return std::max(item->GetFrameHeight(), item->GetTextSize().h); }
 }  // namespace
@@ -24,7 +26,7 @@ ControlCheckBox::~ControlCheckBox() { delete _image; }
 
 bool ControlCheckBox::Load(ConfigFile* file, const std::wstring& section) {
   if (!file) return false;
-  _image = LoadImageKeys(file, _image, section, L"imgname", L"img", kBoxFrames, 1);
+  _image = LoadImageKeys(file, _image, section, L"imgname", L"img", 1, 1);
   _state = Int(file, section, L"state", _state ? 1 : 0) != 0;
   _indent = Int(file, section, L"indent", _indent);
   _immediateAction = Int(file, section, L"immediateaction", _immediateAction ? 1 : 0) != 0;
@@ -35,7 +37,7 @@ bool ControlCheckBox::Load(ConfigFile* file, const std::wstring& section) {
 
 int ControlCheckBox::EntryW(const std::wstring& text) {
   if (!_image) return 0;
-  return Control::FrameW(_image) + TextSize(text).w + _indent;
+  return BoxFrameW(_image) + TextSize(text).w + _indent;
 }
 
 int ControlCheckBox::EntryH(const std::wstring& text) {
@@ -124,7 +126,7 @@ int ControlRadioSet::GetW() {
   if (_radioItems.empty()) return 0;
   int widest = 0;
   for (const std::wstring& entry : _entries) widest = std::max(widest, TextSize(entry).w);
-  return widest + (_image ? Control::FrameW(_image) : 0) + _indent;
+  return widest + BoxFrameW(_image) + _indent;
 }
 
 int ControlRadioSet::GetH() {

@@ -1,7 +1,8 @@
 // ControlCheckBox and the controls built on it: ControlRadio (one radio
 // button, always reporting at once) and ControlRadioSet (one radio button
 // per "text1", "text2", ... entry).  Each reads its own keys before the
-// label's and owns its box image (a loaded file is cut into 4 frames).
+// label's and owns its box image (a sheet of 4 frames across, kept whole:
+// the item shows the frame of its state).
 #pragma once
 
 #include <string>

@@ -148,3 +148,8 @@ void EnterNameDialog::DoState(int state) {
   }
   ChangeState(1);
 }
+
+bool EnterNameDialog::KeyDown(SDLKey key, SDLMod mod, unsigned short unicode, bool alphanumeric) {
+  if (_layout && static_cast<double>(_layout->Value(L"sound", L"playclick", 0.0)) != 0) PlayNamedSound(L"AU_KEY_CLICK");
+  return CastMemberDialogResizable::KeyDown(key, mod, unicode, alphanumeric);
+}

@@ -46,6 +46,9 @@ class EnterNameDialog : public CastMemberDialogResizable {
 
   void DoState(int state) override;
   bool ValidateCloseDialog(int button) override;
+  // Every key clicks ("AU_KEY_CLICK") when the layout's "sound"/"playclick"
+  // is not 0, then goes as in every dialog.
+  bool KeyDown(SDLKey key, SDLMod mod, unsigned short unicode, bool alphanumeric) override;
 
   // A to Z become a to z; every other character stays.
   static std::wstring FoldAsciiCase(const std::wstring& text);

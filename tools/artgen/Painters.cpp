@@ -198,7 +198,8 @@ bool PaintFrame(cairo_t* cr, const CelContext& c, const Recipe& r, std::string*)
 
 // The four button cels in the order the buttons show them: normal, pressed
 // (darker, content 1 px down-right), rolled over (lighter, ivory rim),
-// disabled (grey, half alpha).  Toggles draw their "on" loop with a gold mark.
+// disabled (grey, half alpha).  Toggles draw their "on" loop with a gold mark;
+// check boxes ("tick") a tick on their on cels.
 bool PaintButton(cairo_t* cr, const CelContext& c, const Recipe& r, std::string*)
 {
     // An opaque button (drawn without transparency) stands on its backdrop.
@@ -230,6 +231,18 @@ bool PaintButton(cairo_t* cr, const CelContext& c, const Recipe& r, std::string*
         cairo_arc(cr, 14 + shift, c.height / 2 + shift - 1, 5, 0, 2 * kPi);
         SetColour(cr, WithAlpha(Colour("gold"), alpha));
         cairo_fill(cr);
+    }
+    // A check box ("tick = 1") shows its tick on the cels it reads as on:
+    // 1 (ticked) and 3 (ticked and greyed).
+    if (r.Number("tick", 0) != 0 && (state == 1 || state == 3)) {
+        cairo_move_to(cr, c.width * 0.26 + shift, c.height * 0.52 + shift);
+        cairo_line_to(cr, c.width * 0.44 + shift, c.height * 0.70 + shift);
+        cairo_line_to(cr, c.width * 0.76 + shift, c.height * 0.30 + shift);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_set_line_width(cr, std::max(2.0, c.height * 0.13));
+        SetColour(cr, WithAlpha(Colour("ink"), alpha));
+        cairo_stroke(cr);
     }
     if (r.Has("label"))
         OutlinedText(cr, r.Text("label"), c.width / 2 + shift - 1, c.height / 2 + r.Number("text_size", 16) * 0.35 + shift,
