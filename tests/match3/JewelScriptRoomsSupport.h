@@ -13,7 +13,9 @@
 
 #include "framework/core/ImageResources.h"
 #include "match3/flow/JewelScript.h"
+#include "framework/scene/AnimationManager.h"
 #include "tests/framework/support/AssetTestSupport.h"
+#include "tests/framework/support/CastTestSupport.h"
 #include "tests/framework/support/FrameworkTestSupport.h"
 
 namespace roomstest {
@@ -66,6 +68,20 @@ class RoomsScript : public JewelScript {
   ImageSetRecord& Brochures() { return _brochureSet; }
   ImageSetRecord& AwardSets() { return _awardSets; }
   ImageSetRecord& MapRoomSet() { return _mapRoomSet; }
+  ImageSetRecord& TournamentRoomSet() { return _tournamentRoomSet; }
+  int PendingDelay() const { return Script::_delay; }
+  // The other areas' answers the rooms read, set by the test.
+  bool GetTrophyAwarded(int trophy) override { return trophy >= 1 && trophy <= 3 && trophies[trophy - 1]; }
+  int GetExperience(bool) override { return experience; }
+  bool IsRestartAllowed() const override { return restartAllowed; }
+  void PauseWithDim(bool focusLost, bool deactivated) override {
+    JewelScript::PauseWithDim(focusLost, deactivated);
+    if (GetPendingRoom() == kNoRoom) ++pauses;  // carried out, not only remembered
+  }
+  bool trophies[3] = {false, false, false};
+  int experience = 0;
+  bool restartAllowed = true;
+  int pauses = 0;
   // Waits for every loading thread the loaders started.
   void JoinLoadingThreads() { _loadingThreads.clear(); }
 };
@@ -96,6 +112,9 @@ class RoomsFixture : public fwtest::FrameworkFixture {
     }
     script.reset();
     registry.reset();
+    if (!host->GetMainAnimationManager()) {
+      host->SetMainAnimationManager(new AnimationManager(host.get(), casttest::Make32(40, 30), false, true));
+    }
     registry = std::make_unique<assettest::TestImageRegistry>(L"cfg/images.cfg", L"images", true);
     script = std::make_unique<RoomsScript>(host.get(), nullptr);
     host->script = script.get();
