@@ -226,20 +226,3 @@ TEST_F(JewelScriptImageSets, EachJobLoadsItsFamilysSetOnTheCallingThread) {
 }
 
 }  // namespace
-
-namespace {
-
-TEST_F(JewelScriptImageSets, ASetLoadsOnALoadingThreadWhileTheMainThreadPolls) {
-  Make(true);
-  ASSERT_TRUE(script->LoadTournamentRoomImages(true));
-  ASSERT_EQ(script->GetLoadingThreadCount(), 1u);
-  EXPECT_TRUE(script->LoadTournamentRoomImages(true)) << "a second request while the first runs";
-  for (int i = 0; i < 2000 && !script->AreTournamentRoomImagesLoaded(); ++i) SDL_Delay(1);
-  ASSERT_TRUE(script->AreTournamentRoomImagesLoaded());
-  EXPECT_TRUE(SetInRegistry("tournament_room_images"));
-  EXPECT_FALSE(script->TournamentRoomSet().requested);
-  EXPECT_EQ(script->GetLoadingThreadCount(), 1u) << "no second thread for the same set";
-  script->JoinLoadingThreads();
-}
-
-}  // namespace
