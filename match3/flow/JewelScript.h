@@ -20,6 +20,7 @@
 
 #include "framework/core/LoadingThread.h"
 #include "framework/dialogs/AnimatedAppScript.h"
+#include "framework/scene/ScreenTransition.h"
 #include "match3/JewelLogicHost.h"
 #include "match3/meta/MoveInfo.h"
 
@@ -34,6 +35,7 @@ class JewelConfigFile;
 class JewelGame;
 class JewelGameLogic;
 class MenuDialog;
+class ScreenTransition;
 class Music;
 
 class JewelScript : public AnimatedAppScript, public JewelLogicHost {
@@ -179,6 +181,13 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   static constexpr int kTrophyFiveInARowId = 117;
   static constexpr int kTrophyAllBoardsId = 118;
   static constexpr int kTrophyTwentyWinsId = 119;
+  static constexpr int kMapRoomDoorId = 103;
+  static constexpr int kInfoKioskId = 104;
+  static constexpr int kCreditsKioskId = 105;
+  static constexpr int kBasicPlayKioskId = 106;
+  static constexpr int kTournamentInfoKioskId = 107;
+  CastMemberButton* GetLobbyButton(int index) const { return _lobbyButtons[index]; }
+  Image* GetMenuBackground() const { return _menuBackground; }
   // Builds the room the screen kind names (2 the outside museum, any other
   // the entryway); `fromSlide` after the title's slide.
   virtual void BuildMuseumRoom(bool fromSlide);
@@ -249,6 +258,19 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   // Needed from round (its owner builds it):
   // Chooses the board of the next tournament game.
   virtual void ChooseTournamentBoard();
+  // Makes the overlays of `cast` (the menu's, the game's).
+  virtual void ShowOverlays(Cast* cast);
+  // Builds the title screen.
+  virtual void ShowTitle();
+  // Shows the win banner outside the museum.
+  virtual void ShowWinBanner();
+  virtual void DeleteWinBanner();
+  virtual void DeleteNewspaper();
+  // Needed from museum (its owner builds it):
+  // Shows, removes or switches the outside museum's enter-contest sprite.
+  virtual void ShowEnterContestSprite();
+  virtual void RemoveEnterContestSprite();
+  virtual void SetContestButtonEnabled(bool on);
   // Needed from core (its owner builds it):
   // Safely deletes every member of the room-members list from its cast.
   virtual void DeleteRoomMemberList();
@@ -431,6 +453,10 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   CastMemberButton* _lobbyButtons[5] = {};
   // The birds, the left and right fountains and the car of the outside museum.
   CastMemberImage* _outsideSprites[4] = {};
+  Image* _menuBackground = nullptr;  // the menu cast's room background
+  std::unique_ptr<ScreenTransition> _titleSlide;  // the slide from the title, until its end
+  void StartGameResourcesThread();
+  void ReplaceMenuBackground(Image* image);
   // ==== end rooms members ====
 
   // ==== round members ====

@@ -2,9 +2,14 @@
 // state that loads or waits for its images, builds it and fades in; the
 // fade's end leads to the state that settles it (pending room cleared, a
 // remembered focus-loss pause carried out).
+#include "framework/core/ConfigFileGame.h"
+#include "framework/core/File.h"
 #include "framework/core/Framework.h"
+#include "framework/core/LoadingThread.h"
 #include "framework/core/Music.h"
 #include "framework/scene/AnimationManager.h"
+#include "framework/scene/Image.h"
+#include "framework/scene/ScreenTransitionSlide.h"
 #include "match3/JewelGameLogic.h"
 #include "match3/flow/JewelScript.h"
 #include "match3/flow/JewelStates.h"
@@ -12,7 +17,21 @@
 namespace {
 constexpr int kTournamentFadeOutMs = 500;
 constexpr int kMusicFadeMs = 2000;
+constexpr int kTitleSlideMs = 7000;
+constexpr int kSkippedTitleSlideMs = 1000;
+constexpr int kTitleFadePriority = 3;
+constexpr int kPlayButton = 1;
+
+bool SplashBypass(Framework* framework) {
+  ConfigFileGame* game = framework ? framework->GetGameConfig() : nullptr;
+  return game && static_cast<double>(game->Value(L"game", L"splashbypass", 0.0)) != 0;
+}
 }  // namespace
+
+void JewelScript::StartGameResourcesThread() {
+  if (_gameResourcesLoaded || _gameThread) return;
+  _gameThread = StartLoadingThread(LoadingThread::kJobGame);
+}
 
 AnimationManager* JewelScript::MainManager() const {
   return _framework ? _framework->GetMainAnimationManager() : nullptr;
@@ -37,15 +56,21 @@ void JewelScript::SettleRoom() {
 }
 
 bool JewelScript::WaitForGameResources() {
-  if (_gameResourcesLoaded && AreMapRoomImagesLoaded()) return true;
+  if (_gameResourcesLoaded && AreMapRoomImagesLoaded()) {
+    EndLoadingText();
+    return true;
+  }
   if (_gameResourcesLoaded) LoadMapRoomImages(true);
   ShowLoadingText();
+  StartGameResourcesThread();
   if (!_gameResourcesLoaded && (!_framework || !_framework->AllowLoadingThread())) {
     // No thread will load them: load them here rather than wait for ever.
     LoadGameResources(false);
     LoadMapRoomImages(false);
   }
-  return _gameResourcesLoaded && AreMapRoomImagesLoaded();
+  const bool ready = _gameResourcesLoaded && AreMapRoomImagesLoaded();
+  if (ready) EndLoadingText();
+  return ready;
 }
 
 bool JewelScript::DoRoomState(int state) { return DoRoomStateNow(state); }
@@ -55,6 +80,61 @@ bool JewelScript::DoRoomStateNow(int state) {
   switch (state) {
     case JewelState::kStart:
       if (manager) manager->SetMasterInput(true);
+      return true;
+    case JewelState::kMuseumShow:
+      if (MenuLoaded()) {
+        _winBannerFile = File::Exists(L"images/outside/banner.gife");
+        if (_skipSplash || (!_titleShown && SplashBypass(_framework))) {
+          _skipSplash = false;
+          GetMenuCast()->SetInputCatcher(nullptr);
+          if (manager) manager->SetMasterInput(true);
+          SetState(JewelState::kTitleSlideEnded);
+          _screenKind = kScreenOutsideMuseum;
+          _titleShown = true;
+          StartGameResourcesThread();
+        }
+        ShowOverlays(GetMenuCast());
+        if (Cast* game = GetGameCast()) ShowOverlays(game);
+        if (!_titleShown) {
+          _screenKind = kScreenTitle;
+          ShowTitle();
+          ReplaceMenuBackground(new Image(std::wstring(L"img_title_background"), false));
+          _titleShown = true;
+        } else {
+          BuildMuseumRoom(false);
+        }
+      }
+      delete _menuMusic;
+      _menuMusic = Music::LoadMusic(L"audio/titletheme.ogg");
+      return true;
+    case JewelState::kTitleSlide: {
+      GetMenuCast()->SetInputCatcher(nullptr);
+      if (_framework) _framework->HideCursor();
+      if (!manager) return true;
+      manager->SetFadePriority(kTitleFadePriority);
+      // The slide hands its new picture to the cast; the old one goes.
+      auto* picture = new Image(std::wstring(L"img_outside_museum_background"), false);
+      _titleSlide = std::make_unique<ScreenTransitionSlide>(
+          manager, picture, _skipSplash ? kSkippedTitleSlideMs : kTitleSlideMs, this, kSlideFromBottom, true);
+      _titleSlide->DeletePrevBackgroundImage();
+      _titleSlide->SetTimeTransform(3, 1.0f);
+      _titleSlide->Start();
+      return true;
+    }
+    case JewelState::kTitleSlideEnded:
+      _titleSlide.reset();
+      StartGameResourcesThread();
+      _skipSplash = false;
+      if (_framework) _framework->ShowCursor();
+      _screenKind = kScreenOutsideMuseum;
+      BuildMuseumRoom(true);
+      if (manager) manager->SetMasterInput(true);
+      ChangeState(JewelState::kOutsideMuseumSettled);
+      return true;
+    case JewelState::kMuseumStartPlay:
+      _tournamentMode = false;
+      _museumStart = false;
+      ButtonClicked(kPlayButton, 1);
       return true;
     case JewelState::kMuseumMenu:
       if (_screenKind == kScreenOutsideMuseum) ChangeState(JewelState::kOutsideMuseumSettled);

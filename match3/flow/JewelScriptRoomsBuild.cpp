@@ -8,6 +8,7 @@
 #include "framework/core/Framework.h"
 #include "framework/core/Sound.h"
 #include "framework/dialogs/DialogItem.h"
+#include "framework/dialogs/ConfigFileMenu.h"
 #include "framework/dialogs/MenuDialog.h"
 #include "framework/scene/AnimationManager.h"
 #include "framework/scene/Cast.h"
@@ -159,6 +160,7 @@ void JewelScript::ShowRoomMenuDialog() {
 // ---- input -----------------------------------------------------------------
 
 void JewelScript::SetMuseumInputEnabled(bool on) {
+  SetContestButtonEnabled(on);
   for (CastMemberButton* button : _lobbyButtons) SwitchButton(button, on);
 }
 
@@ -196,6 +198,7 @@ void JewelScript::StartOutsideAmbience(bool fadeIn) { StartAmbience(kOutsideAmbi
 // ---- removals --------------------------------------------------------------
 
 void JewelScript::DeleteOutsideMuseumObjects() {
+  RemoveEnterContestSprite();
   for (CastMemberImage*& sprite : _outsideSprites) {
     CastMember* member = sprite;
     DeleteMember(member);
@@ -294,18 +297,116 @@ void JewelScript::BuildMuseumRoom(bool fromSlide) {
   SetMuseumInputEnabled(true);
 }
 
+void JewelScript::ReplaceMenuBackground(Image* image) {
+  Cast* menu = GetMenuCast();
+  if (menu->GetBackground() == _menuBackground) menu->SetBackground(static_cast<Image*>(nullptr));
+  if (_menuBackground != image) delete _menuBackground;
+  _menuBackground = image;
+  if (image) menu->SetBackground(image);
+}
+
+namespace {
+
+struct OutsideSprite {
+  const wchar_t* image;
+  int x, y, priority;
+};
+// The birds, the fountains and the car.
+constexpr OutsideSprite kOutsideSprites[4] = {
+    {L"img_birds", 650, 0, 50},
+    {L"img_fountain_left", 125, 132, 50},
+    {L"img_fountain_right", 715, 274, 50},
+    {L"img_car", 817, 429, 20},
+};
+constexpr int kBirds = 0, kFountainLeft = 1, kFountainRight = 2, kCar = 3;
+constexpr int kBirdsState = 30, kFountainState = 20, kCarState = 40;
+constexpr int kCarParkedX = 800;
+constexpr int kTitleAnimations = 16;  // "cfg/animations/titlescreen.cfg"
+
+struct LobbyButton {
+  const wchar_t* image;
+  int id;
+  const wchar_t* posKey;
+  const wchar_t* priorityKey;
+  const wchar_t* click;
+  const wchar_t* over;
+};
+constexpr LobbyButton kLobbyButtons[5] = {
+    {L"img_btn_maproom_enter", JewelScript::kMapRoomDoorId, L"enter_map_button_pos", L"enter_map_button_priority",
+     L"AU_MAPROOM_DOOR_CLICKED", L"AU_MAPROOM_DOOR_MOUSE_OVER"},
+    {L"img_btn_museum_info_kiosk", JewelScript::kInfoKioskId, L"info_kiosk_button_pos",
+     L"info_kiosk_button_priority", L"AU_BROCHURE_CLICKED", L"AU_BROCHURE_MOUSE_OVER"},
+    {L"img_btn_museum_credits_kiosk", JewelScript::kCreditsKioskId, L"credits_button_pos",
+     L"credits_button_priority", L"AU_BROCHURE_CLICKED", L"AU_BROCHURE_MOUSE_OVER"},
+    {L"img_btn_jewel_basic_play", JewelScript::kBasicPlayKioskId, L"jewel_basic_play_button_pos",
+     L"jewel_basic_play_button_priority", L"AU_BROCHURE_CLICKED", L"AU_BROCHURE_MOUSE_OVER"},
+    {L"img_btn_tournament_info", JewelScript::kTournamentInfoKioskId, L"tournament_info_button_pos",
+     L"tournament_info_button_priority", L"AU_BROCHURE_CLICKED", L"AU_BROCHURE_MOUSE_OVER"},
+};
+
+}  // namespace
+
 void JewelScript::BuildOutsideMuseum(bool fromSlide) {
   DeleteLobbyObjects();
+  for (CastMemberButton*& button : _lobbyButtons) {
+    if (button) button->Hide();
+  }
   ReleaseMapRoomImages();
   ReleaseJewelAwardedImages(false);
   StartOutsideAmbience(fromSlide);
+  for (CastMemberButton* button : _startButtons) {
+    if (button) button->Hide();
+  }
+  // The rest needs the main menu's layout.
+  if (!GetMenuConfig()) return;
+  Cast* menu = GetMenuCast();
+  if (!fromSlide) ReplaceMenuBackground(new Image(std::wstring(L"img_outside_museum_background"), false));
+  ConfigFile* title = _settings[kTitleAnimations].get();
+  for (int i = 0; i < 4; ++i) {
+    if (!_outsideSprites[i]) {
+      const OutsideSprite& s = kOutsideSprites[i];
+      auto* sprite = new CastMemberImage(menu, s.image, s.x, s.y, s.priority, false);
+      sprite->DeleteOnRemovedFromCast(true);
+      sprite->Hide();
+      _outsideSprites[i] = sprite;
+    }
+  }
+  _outsideSprites[kBirds]->ContinueAnimation(title, nullptr, kBirdsState, 1);
+  if (_outsideSprites[kCar]->GetX() >= kCarParkedX) _outsideSprites[kCar]->ContinueAnimation(title, nullptr, kCarState, 1);
+  for (int fountain : {kFountainLeft, kFountainRight}) {
+    _outsideSprites[fountain]->ContinueAnimation(title, nullptr, kFountainState, 1);
+    _outsideSprites[fountain]->FadeIn(kFullOpacity, kRoomFadeMs, nullptr);
+  }
+  ShowWinBanner();
+  Sound::FadeIn(L"AU_OUTSIDE_AMBIENCE", kRoomFadeMs, -1, nullptr, 0, 0);
+  ShowEnterContestSprite();
 }
 
 void JewelScript::BuildEntryway() {
   DeleteOutsideMuseumObjects();
+  DeleteWinBanner();
   DeleteMuseumObjects();
+  DeleteNewspaper();
   if (_screenKind == kScreenEntryway) LoadMapRoomImages(true);
   StartLobbyAmbience();
+  ConfigFileMenu* layout = GetMenuConfig();
+  ReplaceMenuBackground(nullptr);
+  if (layout && layout->GetBackgroundImage()) GetMenuCast()->SetBackground(layout->GetBackgroundImage());
+  for (CastMemberButton* button : _startButtons) {
+    if (button) button->Show();
+  }
+  // The lobby's sprites need the main menu's layout.
+  if (!layout) return;
+  for (int i = 0; i < 5; ++i) {
+    const LobbyButton& b = kLobbyButtons[i];
+    if (!_lobbyButtons[i]) {
+      const FrPoint pos = layout->ValueAsPoint(L"museum_lobby", b.posKey, FrPoint(0, 0));
+      const int priority = static_cast<int>(static_cast<double>(layout->Value(L"museum_lobby", b.priorityKey, 0.0)));
+      _lobbyButtons[i] = MakeRoomButton(GetMenuCast(), b.image, b.id, static_cast<int>(pos.x),
+                                        static_cast<int>(pos.y), priority, b.click, b.over);
+    }
+    _lobbyButtons[i]->Show();
+  }
 }
 
 // ---- the board screen ------------------------------------------------------

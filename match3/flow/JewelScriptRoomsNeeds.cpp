@@ -58,3 +58,19 @@ void JewelScript::DeleteRoomMemberList() {
   }
   _roomMembers.clear();
 }
+// Makes the overlays of the menu's or the game's cast.
+void JewelScript::ShowOverlays(Cast*) {}
+// Builds the title screen's logo and shine.
+void JewelScript::ShowTitle() {}
+// Shows the win banner outside the museum.
+void JewelScript::ShowWinBanner() {}
+// Deletes the win banner.
+void JewelScript::DeleteWinBanner() {}
+// Deletes the celebration's newspaper.
+void JewelScript::DeleteNewspaper() {}
+// Shows the outside museum's enter-contest sprite.
+void JewelScript::ShowEnterContestSprite() {}
+// Removes the enter-contest sprite.
+void JewelScript::RemoveEnterContestSprite() {}
+// Switches the enter-contest sprite's input.
+void JewelScript::SetContestButtonEnabled(bool) {}

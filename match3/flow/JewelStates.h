@@ -14,7 +14,11 @@ struct JewelState {
   static constexpr int kResults = 163;             // the results sequence begins
   static constexpr int kResultsDone = 169;         // the results sequence ends
   // ==== rooms states ====
+  static constexpr int kMuseumShow = 8;             // the title, or the museum room, after the menu loads
   static constexpr int kMuseumMenu = 11;            // back from the engine's menu: the room settles
+  static constexpr int kMuseumStartPlay = 12;       // the museum's start of play
+  static constexpr int kTitleSlide = 101;           // the title slides away to the outside museum
+  static constexpr int kTitleSlideEnded = 102;      // the outside museum after the slide
   static constexpr int kOutsideMuseumFadeIn = 103;  // the outside museum fades in
   static constexpr int kOutsideMuseumSettled = 104; // the outside museum has settled
   static constexpr int kEntrywayFadeIn = 105;       // the entryway fades in

@@ -102,9 +102,10 @@ class RoomsFixture : public fwtest::FrameworkFixture {
     host.reset();
     fwtest::FrameworkFixture::TearDown();
   }
-  void Make(bool allowThreads) {
-    WriteFile("game.cfg", std::string("[game]\ncheckcpu=0\nallowwebupdater=0\nallowloadingthread=") + (allowThreads ? "1" : "0") + "\n");
-    if (!host || hostAllowsThreads != allowThreads) {
+  void Make(bool allowThreads, const std::string& gameLines = "") {
+    WriteFile("game.cfg", std::string("[game]\ncheckcpu=0\nallowwebupdater=0\nallowloadingthread=") +
+                              (allowThreads ? "1" : "0") + "\n" + gameLines);
+    if (!host || hostAllowsThreads != allowThreads || !gameLines.empty()) {
       if (host) host->script = nullptr;
       script.reset();
       host = std::make_unique<ScriptHost>();
