@@ -457,6 +457,13 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   std::unique_ptr<ScreenTransition> _titleSlide;  // the slide from the title, until its end
   void StartGameResourcesThread();
   void ReplaceMenuBackground(Image* image);
+  // Takes the rooms' background pictures off their casts and frees them
+  // when the script goes.
+  struct RoomBackgrounds {
+    JewelScript* script;
+    ~RoomBackgrounds();
+  };
+  RoomBackgrounds _roomBackgrounds{this};
   // ==== end rooms members ====
 
   // ==== round members ====

@@ -119,6 +119,8 @@ bool JewelScript::DoRoomStateNow(int state) {
       _titleSlide->DeletePrevBackgroundImage();
       _titleSlide->SetTimeTransform(3, 1.0f);
       _titleSlide->Start();
+      // The slide frees the title's picture at its end; the new one is the room's.
+      _menuBackground = picture;
       return true;
     }
     case JewelState::kTitleSlideEnded:

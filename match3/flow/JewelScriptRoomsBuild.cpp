@@ -297,6 +297,17 @@ void JewelScript::BuildMuseumRoom(bool fromSlide) {
   SetMuseumInputEnabled(true);
 }
 
+JewelScript::RoomBackgrounds::~RoomBackgrounds() {
+  Cast* menu = script->GetMenuCast();
+  if (menu && menu->GetBackground() == script->_menuBackground) menu->SetBackground(static_cast<Image*>(nullptr));
+  Cast* game = script->_gameCast;
+  if (game && game->GetBackground() == script->_background) game->SetBackground(static_cast<Image*>(nullptr));
+  delete script->_menuBackground;
+  delete script->_background;
+  script->_menuBackground = nullptr;
+  script->_background = nullptr;
+}
+
 void JewelScript::ReplaceMenuBackground(Image* image) {
   Cast* menu = GetMenuCast();
   if (menu->GetBackground() == _menuBackground) menu->SetBackground(static_cast<Image*>(nullptr));
