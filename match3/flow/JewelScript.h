@@ -247,17 +247,6 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   virtual void DeleteLobbyObjects();
   // The restart-allowed flag of the menus.
   virtual bool IsRestartAllowed() const;
-  // Needed from roundend (its owner builds it):
-  // Stores the tournament trophies the profile has earned.
-  virtual void AwardTrophies();
-  // Needed from profile (its owner builds it):
-  // Whether the profile holds trophy 1 to 3.
-  virtual bool GetTrophyAwarded(int trophy);
-  // The profile's tournament games; `fromCache` reads the kept value.
-  virtual int GetExperience(bool fromCache);
-  // Needed from round (its owner builds it):
-  // Chooses the board of the next tournament game.
-  virtual void ChooseTournamentBoard();
   // Makes the overlays of `cast` (the menu's, the game's).
   virtual void ShowOverlays(Cast* cast);
   // Builds the title screen.
@@ -266,6 +255,17 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   virtual void ShowWinBanner();
   virtual void DeleteWinBanner();
   virtual void DeleteNewspaper();
+  // Needed from roundend (its owner builds it):
+  // Stores the tournament trophies the profile has earned.
+  virtual void AwardTrophies();
+  // Needed from profile (its owner builds it):
+  // Whether the profile holds trophy 1 to 3.
+  virtual bool GetTrophyAwarded(int trophy);
+  // The profile's tournament games (`cached` false: read from the player file).
+  virtual int GetExperience(bool cached);
+  // Needed from round (its owner builds it):
+  // Chooses the board of the next tournament game.
+  virtual void ChooseTournamentBoard();
   // Needed from museum (its owner builds it):
   // Shows, removes or switches the outside museum's enter-contest sprite.
   virtual void ShowEnterContestSprite();
