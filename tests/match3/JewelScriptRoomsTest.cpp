@@ -202,3 +202,48 @@ TEST_F(JewelScriptRooms, ClearingTheBoardScreenLeavesTheModelAtLevelAndRoundZero
 }
 
 }  // namespace
+
+#include <SDL.h>
+
+#include "framework/dialogs/DialogItem.h"
+
+namespace {
+
+// A plain sheet of `frames` cels saved as BMP in the test's folder.
+void SaveSheet(const std::filesystem::path& path, int frames, int w, int h) {
+  std::filesystem::create_directories(path.parent_path());
+  SDL_Surface* sheet = casttest::Make32(frames * w, h);
+  SDL_FillRect(sheet, nullptr, SDL_MapRGB(sheet->format, 0x80, 0x60, 0x30));
+  ASSERT_EQ(SDL_SaveBMP(sheet, path.c_str()), 0);
+  SDL_FreeSurface(sheet);
+}
+
+TEST_F(JewelScriptRooms, TheRestartItemIsInactiveWhileRestartingIsNotAllowed) {
+  SaveSheet(root / "img/tile.bmp", 1, 20, 20);
+  SaveSheet(root / "img/item.bmp", 4, 80, 30);
+  std::string layout = "[bg]\ntype=background\nimg=img/tile.bmp\nheaderheight=0\n[list]\n0=bg\n";
+  for (int id = 1; id <= 6; ++id) {
+    const std::string name = "item" + std::to_string(id);
+    layout += "[" + name + "]\ntype=button\nimg=img/item.bmp\nid=" + std::to_string(id) + "\n";
+    layout += "[list]\n" + std::to_string(id) + "=" + name + "\n";
+  }
+  layout += "[entrywaymenudialog]\ncontrols=list\ntext=0\npos=100,500\n";
+  WriteFile("cfg/menudialog.cfg", layout);
+  for (bool allowed : {true, false}) {
+    SCOPED_TRACE(allowed);
+    Remake(false);
+    script->restartAllowed = allowed;
+    script->SetScreenKind(JewelScript::kScreenEntryway);
+    script->ShowRoomMenuDialog();
+    MenuDialog* menu = script->GetRoomMenu();
+    ASSERT_NE(menu, nullptr);
+    for (int id = 1; id <= 6; ++id) {
+      DialogItem* item = menu->GetItemByID(id);
+      ASSERT_NE(item, nullptr) << id;
+      EXPECT_EQ(item->GetInactive(), id == 5 && !allowed) << id;
+    }
+    EXPECT_EQ(script->pauses, 1) << "the game pauses behind the menu";
+  }
+}
+
+}  // namespace
