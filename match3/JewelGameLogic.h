@@ -110,6 +110,8 @@ class JewelGameLogic : public Debug {
   int AddScore(int points);
   int GetRoundNumber() const { return _roundNumber; }
   int GetLevelNumber() const { return _levelNumber; }
+  // No level or round: the board screen has been cleared.
+  void ResetLevelAndRound() { _levelNumber = _roundNumber = 0; }
   int GetBoardId() const { return _boardId; }
   int GetMaxMultiple() const;
   int GetSilverPoints() const;

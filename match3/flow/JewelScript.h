@@ -13,19 +13,24 @@
 // Main thread, except LoadGameResources, which a loading thread may run.
 #pragma once
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "framework/core/LoadingThread.h"
 #include "framework/dialogs/AnimatedAppScript.h"
+#include "framework/scene/ScreenTransition.h"
 #include "match3/JewelLogicHost.h"
 #include "match3/meta/MoveInfo.h"
 
+class AnimationManager;
+class Canvas;
+class Cast;
 class CastMember;
 class CastMemberButton;
 class CastMemberImage;
-class Canvas;
 class CastMemberTextImage;
 class ConfigFile;
 class ConfigFileGame;
@@ -35,7 +40,9 @@ class JewelGameLogic;
 class JewelItem;
 class JewelMarker;
 class JewelSpace;
+class MenuDialog;
 class Music;
+class ScreenTransition;
 
 class JewelScript : public AnimatedAppScript, public JewelLogicHost {
  public:
@@ -125,7 +132,6 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   virtual void ResumeFromDim(bool focus);
   virtual void OnDimmed();
   virtual void OnUndimmed();
-  virtual void PauseWithDim(bool quiet, bool focus);
   virtual void ShowMessageBox(const std::wstring& section, int id, DialogListener* listener, int buttons, int x, int y,
                               bool keepDialogs);
   virtual void ReportLevelStart();
@@ -139,13 +145,9 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   // The outside museum's win banner takes clicks and input or not.
   virtual void BlockWinBanner(bool blocked);
   // Needed from rooms (its owner builds it):
-  virtual void ShowRoomMenuDialog();
   virtual void ShowJewelPage(int id);
   virtual void ShowArtifactPage(int id);
   virtual void ShowTrophyPage(int id);
-  virtual void LoadBrochureImages(int set, bool threaded);
-  virtual void SetMuseumInputEnabled(bool on);
-  virtual void SetTournamentRoomInputEnabled(bool on);
   virtual void ShowMapLocationCard();
   // Needed from round (its owner builds it):
   virtual void CreateVersusRival();
@@ -202,7 +204,7 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   bool IsRegionOpen(int level, int questType);
   bool HasRequiredJewels(int level, int round);
   int GetArtifactAwarded(int artifact);
-  bool GetTrophyAwarded(int trophy);
+  virtual bool GetTrophyAwarded(int trophy);
   // Tournament values: a getter with `fromFile` refreshes its cache from the
   // file; a setter updates the cache and, with `write`, the file.
   std::wstring GetTournamentPlayerName(bool fromFile);
@@ -221,7 +223,7 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   void SetTournamentTies(int n, bool write);
   int GetBeatAverage(bool fromFile);
   void SetBeatAverage(int n, bool write);
-  int GetExperience(bool fromFile);
+  virtual int GetExperience(bool fromFile);
   void SetExperience(int n, bool write);
   int GetBeatAveragePercent();
   // The current rating less the oldest one the ring still holds.
@@ -377,7 +379,7 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   // Whether the in-game menu's restart entry may be used.
   virtual void SetRestartAllowed(bool allowed);
 
-  bool IsRestartAllowed() const { return _restartAllowed; }
+  virtual bool IsRestartAllowed() const { return _restartAllowed; }
   bool IsCelebrationDue() const { return _celebrationDue; }
   void SetCelebrationDue(bool due) { _celebrationDue = due; }
   bool IsTitleShowing() const { return _titleShowing; }
@@ -398,8 +400,142 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   // ==== end screens ====
 
   // ==== rooms: museum rooms, room menus, room changes and image sets (JewelScriptRooms*.cpp, JewelScriptImageSets*.cpp) ====
-  // Loads the image set that `type` (101 to 160) names.
-  virtual void LoadImageSet(int type, bool threaded) {}
+  // Loads the image set that `type` (101 to 160) names, on the calling
+  // thread (a loading thread's job hands on here).
+  virtual void LoadImageSet(int type, bool threaded) { LoadImageSetJob(type, threaded); }
+
+  // The image sets of the rooms, rounds and awards (JewelScriptImageSets.cpp).
+  // A loader answers true when the set is loaded, loading or requested;
+  // with `background` and loading threads allowed it hands the load to a
+  // loading thread, else it loads at once.  A release does nothing while
+  // its family loads.
+  static constexpr int kJewelKinds = 30;
+  static constexpr int kTrophyKinds = 3;
+  // Loading-thread jobs of the image sets: the family's first job is its
+  // base + 1.
+  static constexpr int kBrochureJobBase = 100;
+  static constexpr int kJewelAwardedJobBase = 104;
+  static constexpr int kLevelJobBase = 134;
+  static constexpr int kMapRoomJob = 146;
+  static constexpr int kRegionJobBase = 146;
+  static constexpr int kTournamentRoomJob = 157;
+  static constexpr int kTrophyAwardedJobBase = 157;
+  static constexpr int kFirstImageSetJob = 101;
+  static constexpr int kLastImageSetJob = 160;
+  virtual bool LoadBrochureImages(int number, bool background);
+  virtual bool LoadJewelAwardedImages(int kind, bool background);
+  virtual bool LoadLevelImages(int level, bool background);
+  virtual bool LoadMapRoomImages(bool background);
+  virtual bool LoadRegionImages(int level, bool background);
+  virtual bool LoadTournamentRoomImages(bool background);
+  virtual bool LoadTrophyAwardedImages(int trophy, bool background);
+  virtual void ReleaseBrochureImages();
+  virtual void ReleaseJewelAwardedImages(bool keepEffects);
+  virtual void ReleaseLevelImages();
+  virtual void ReleaseMapRoomImages();
+  virtual void ReleaseRegionImages();
+  virtual void ReleaseTournamentRoomImages();
+  virtual void ReleaseTrophyAwardedImages(bool keepEffects);
+  // A loading thread's job 101 to 160: the family's loader on this thread.
+  // Answers 1 for every job of that span, 0 outside it.
+  virtual int LoadImageSetJob(int job, bool threaded);
+  // What the bookkeeping records (main thread or tests).
+  int GetLoadedBrochure() const { return _brochureSet.loaded.load(std::memory_order_acquire); }
+  int GetLoadedLevelSet() const { return _levelSet.loaded.load(std::memory_order_acquire); }
+  int GetLoadedRegionSet() const { return _regionSet.loaded.load(std::memory_order_acquire); }
+  bool AreMapRoomImagesLoaded() const { return _mapRoomSet.loaded.load(std::memory_order_acquire) == 1; }
+  bool AreTournamentRoomImagesLoaded() const {
+    return _tournamentRoomSet.loaded.load(std::memory_order_acquire) == 1;
+  }
+  bool IsJewelAwardedSetLoaded(int kind) const;
+  bool IsTrophyAwardedSetLoaded(int trophy) const;
+  bool AreAwardEffectsLoaded() const { return _awardEffectsLoaded.load(std::memory_order_acquire); }
+  size_t GetLoadingThreadCount() const { return _loadingThreads.size(); }
+
+  // The museum's rooms (JewelScriptRooms*.cpp).  Screen kinds:
+  static constexpr int kScreenTitle = 1;
+  static constexpr int kScreenOutsideMuseum = 2;
+  static constexpr int kScreenEntryway = 3;
+  static constexpr int kScreenMapRoom = 6;
+  static constexpr int kScreenTournamentRoom = 7;
+  static constexpr int kScreenQuestBoard = 8;
+  static constexpr int kScreenTournamentBoard = 9;
+  static constexpr int kNoRoom = -1;
+  static constexpr int kRoomMenuDialogId = 102;
+  static constexpr int kRoomFadeMs = 1000;
+  static constexpr int kRoomPollMs = 50;
+  // Button ids of the museum.
+  static constexpr int kRoomMenuButtonId = 100;
+  static constexpr int kReturnToMapButtonId = 102;
+  static constexpr int kPlayTournamentButtonId = 115;
+  static constexpr int kTournamentStatsButtonId = 116;
+  static constexpr int kTrophyFiveInARowId = 117;
+  static constexpr int kTrophyAllBoardsId = 118;
+  static constexpr int kTrophyTwentyWinsId = 119;
+  static constexpr int kMapRoomDoorId = 103;
+  static constexpr int kInfoKioskId = 104;
+  static constexpr int kCreditsKioskId = 105;
+  static constexpr int kBasicPlayKioskId = 106;
+  static constexpr int kTournamentInfoKioskId = 107;
+  CastMemberButton* GetLobbyButton(int index) const { return _lobbyButtons[index]; }
+  Image* GetMenuBackground() const { return _menuBackground; }
+  // Builds the room the screen kind names (2 the outside museum, any other
+  // the entryway); `fromSlide` after the title's slide.
+  virtual void BuildMuseumRoom(bool fromSlide);
+  // Builds the tournament room of state 108 once its images are in.
+  virtual void BuildTournamentRoom();
+  virtual void ShowRoomMenuDialog();
+  virtual void SetMuseumInputEnabled(bool on);
+  virtual void SetTournamentRoomInputEnabled(bool on);
+  virtual void StartTournamentRoomAmbience();
+  virtual void StartLobbyAmbience();
+  virtual void StartOutsideAmbience(bool fadeIn);
+  virtual void DeleteOutsideMuseumObjects();
+  virtual void DeleteMuseumObjects();
+  // Takes every board sprite off the screen and the model to level 0.
+  virtual void ClearBoardSprites();
+  // The stand-alone game's wait for its resources and the map room's
+  // images: true once both are in (then the map room may open).
+  virtual bool WaitForGameResources();
+  // A focus-loss pause asked for during a room change waits for the room.
+  bool IsPausePending() const { return _pausePending; }
+  void SetPausePending(bool on) { _pausePending = on; }
+  bool IsTitleShown() const { return _titleShown; }
+  bool IsMuseumStart() const { return _museumStart; }
+  void SetMuseumStart(bool on) { _museumStart = on; }
+  bool AreBoardSpritesAbsent() const { return _boardSpritesAbsent; }
+  MenuDialog* GetRoomMenu() const { return _roomMenu; }
+  const std::vector<CastMember*>& GetRoomMembers() const { return _roomMembers; }
+  CastMemberButton* GetTournamentRoomMenuButton() const { return _tournamentMenuButton; }
+  // Trophy 1 five in a row, 2 twenty wins, 3 all boards; `empty` the
+  // image of a trophy not yet won.
+  CastMemberButton* GetTrophyButton(int trophy, bool empty) const;
+  // 0 the tournament board, 1 play, 2 the statistics.
+  CastMemberButton* GetTournamentButton(int index) const { return _tournamentButtons[index]; }
+  CastMemberButton* GetReturnToMapButton() const { return _returnButton; }
+  CastMemberImage* GetOutsideSprite(int index) const { return _outsideSprites[index]; }
+
+  // Needed from pause (its owner builds it):
+  // Pauses the game behind a dim layer (or remembers a pause during a room change).
+  virtual void PauseWithDim(bool focusLost, bool windowDeactivated);
+  // Needed from screens (its owner builds it):
+  // Deletes the tournament room's ambient sprites, buttons, dialogs and award sprites.
+  virtual void DeleteTournamentRoomObjects();
+  // Deletes the lobby's sprites.
+  virtual void DeleteLobbyObjects();
+  // Needed from roundend (its owner builds it):
+  // Stores the tournament trophies the profile has earned.
+  virtual void AwardTrophies();
+  // Needed from round (its owner builds it):
+  // Chooses the board of the next tournament game.
+  virtual void ChooseTournamentBoard();
+  // Needed from museum (its owner builds it):
+  // Shows, removes or switches the outside museum's enter-contest sprite.
+  virtual void ShowEnterContestSprite();
+  virtual void RemoveEnterContestSprite();
+  // Needed from core (its owner builds it):
+  // Safely deletes every member of the room-members list from its cast.
+  virtual void DeleteRoomMemberList();
   // ==== end rooms ====
 
   // ==== round: a round's set-up and play (JewelScriptRoundSetUp*.cpp, JewelScriptPlay*.cpp) ====
@@ -648,6 +784,83 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   // ==== end screens members ====
 
   // ==== rooms members ====
+  // One family's bookkeeping.  A loading thread writes it, so every field
+  // is an atomic; `loading` is claimed with an exchange, so the main thread
+  // and a thread never load the same family at once.
+  struct ImageSetRecord {
+    std::atomic<int> loaded{-1};  // the set loaded (-1 none; 1 for a single set)
+    std::atomic<bool> loading{false};
+    std::atomic<bool> requested{false};
+  };
+  // The family of one set at a time: `section` formats its number.
+  bool LoadNumberedSet(ImageSetRecord& record, const wchar_t* format, int number, int job, bool background);
+  void ReleaseNumberedSet(ImageSetRecord& record, const wchar_t* format);
+  // The award families: one loaded flag per kind, the shared effects set,
+  // and the shared loading and requested flags of `_awardSets`.
+  bool LoadAwardSet(std::atomic<bool>* kinds, int kindCount, const wchar_t* format, int kind, int job,
+                    bool background);
+  void ReleaseAwardSets(std::atomic<bool>* kinds, int kindCount, const wchar_t* format, bool keepEffects);
+  // Hands a load to a new loading thread: false when none can be made.
+  bool RequestOnThread(ImageSetRecord& record, int job);
+  // Claims the family's load for this thread: false when another loads it.
+  static bool ClaimLoad(ImageSetRecord& record);
+  // The map room's variant section for the tournament's availability.
+  const wchar_t* MapRoomVariantSection() const;
+
+  ImageSetRecord _brochureSet;
+  ImageSetRecord _levelSet;
+  ImageSetRecord _regionSet;
+  ImageSetRecord _mapRoomSet;
+  ImageSetRecord _tournamentRoomSet;
+  ImageSetRecord _awardSets;  // the loading and requested flags of both award families
+  std::atomic<bool> _jewelAwardedLoaded[kJewelKinds + 1] = {};  // index 1 to 30
+  std::atomic<bool> _trophyAwardedLoaded[kTrophyKinds + 1] = {};  // index 1 to 3
+  std::atomic<bool> _awardEffectsLoaded{false};
+  // The loading threads the loaders started, last of the members so that
+  // they end (waited for) before the bookkeeping they write goes.
+  std::vector<std::unique_ptr<LoadingThread>> _loadingThreads;
+
+  // The rooms' states (JewelScriptRoomStates.cpp) and their shared steps.
+  bool DoRoomStateNow(int state);
+  void SettleRoom();
+  void FadeInToState(int next);
+  void FadeOutToState(int ms, int next);
+  AnimationManager* MainManager() const;
+  // A button of the rooms, made once on `cast` with the script as listener.
+  CastMemberButton* MakeRoomButton(Cast* cast, const wchar_t* image, int id, int x, int y, int priority,
+                                   const wchar_t* click, const wchar_t* over);
+  // Two ambient sprites of the gear animation file running `first`, `first` + 1.
+  void StartAmbience(int first, bool fadeIn);
+  void DeleteMember(CastMember*& member);
+  void BuildOutsideMuseum(bool fromSlide);
+  void BuildEntryway();
+
+  bool _pausePending = false;
+  bool _titleShown = false;
+  bool _museumStart = true;
+  bool _winBannerFile = false;
+  bool _boardSpritesAbsent = false;
+  MenuDialog* _roomMenu = nullptr;  // on its cast
+  Image* _background = nullptr;  // the game cast's room background
+  CastMemberButton* _tournamentMenuButton = nullptr;
+  CastMemberButton* _trophyButtons[kTrophyKinds] = {};
+  CastMemberButton* _trophyEmptyButtons[kTrophyKinds] = {};
+  CastMemberButton* _tournamentButtons[3] = {};
+  CastMemberButton* _returnButton = nullptr;
+  CastMemberButton* _lobbyButtons[5] = {};
+  // The birds, the left and right fountains and the car of the outside museum.
+  CastMemberImage* _outsideSprites[4] = {};
+  Image* _menuBackground = nullptr;  // the menu cast's room background
+  std::unique_ptr<ScreenTransition> _titleSlide;  // the slide from the title, until its end
+  void StartGameResourcesThread();
+  void ReplaceMenuBackground(Image* image);
+  // Takes the rooms' background pictures off their casts and frees them
+  // when the script goes.
+  struct RoomBackgrounds {
+    JewelScript* script;
+    ~RoomBackgrounds();
+  };
+  RoomBackgrounds _roomBackgrounds{this};
   // ==== end rooms members ====
 
   // ==== round members ====

@@ -11,8 +11,6 @@ void JewelScript::ResumeFromDim(bool focus) {}
 void JewelScript::OnDimmed() { _dimming = false; }
 // Pause: the undim fade ended: input on, the undimming flag cleared.
 void JewelScript::OnUndimmed() { _undimming = false; }
-// Pause: the game pauses behind a dim layer.
-void JewelScript::PauseWithDim(bool quiet, bool focus) {}
 // Pause: a centred message box of the layout section opens with the script listening.
 void JewelScript::ShowMessageBox(const std::wstring& section, int id, DialogListener* listener, int buttons, int x,
                                  int y, bool keepDialogs) {}
@@ -26,20 +24,12 @@ void JewelScript::UpdateFreeGoldButton() {}
 void JewelScript::GrantRoundFreeGold() {}
 // Hud: the board's bonus-mode items are converted.
 void JewelScript::ConvertBonusModeItems() {}
-// Rooms: the room or in-game menu opens.
-void JewelScript::ShowRoomMenuDialog() {}
 // Rooms: a jewel's collection page opens.
 void JewelScript::ShowJewelPage(int id) {}
 // Rooms: an artifact's collection page opens.
 void JewelScript::ShowArtifactPage(int id) {}
 // Rooms: a trophy's page opens.
 void JewelScript::ShowTrophyPage(int id) {}
-// Rooms: a brochure's image set loads.
-void JewelScript::LoadBrochureImages(int set, bool threaded) {}
-// Rooms: the museum's input on or off.
-void JewelScript::SetMuseumInputEnabled(bool on) {}
-// Rooms: the tournament room's input on or off.
-void JewelScript::SetTournamentRoomInputEnabled(bool on) {}
 // Rooms: the map location card opens.
 void JewelScript::ShowMapLocationCard() {}
 // Versus: the round's opponent is made anew.

@@ -1,6 +1,225 @@
-// JewelScript: the states and operations of the game's rooms.
+// JewelScript: the states of the museum's rooms.  A room is entered by a
+// state that loads or waits for its images, builds it and fades in; the
+// fade's end leads to the state that settles it (pending room cleared, a
+// remembered focus-loss pause carried out).
+#include "framework/core/ConfigFileGame.h"
+#include "framework/core/File.h"
+#include "framework/core/Framework.h"
+#include "framework/core/LoadingThread.h"
+#include "framework/core/Music.h"
+#include "framework/scene/AnimationManager.h"
+#include "framework/scene/Image.h"
+#include "framework/scene/ScreenTransitionSlide.h"
+#include "match3/JewelGameLogic.h"
 #include "match3/flow/JewelScript.h"
-
 #include "match3/flow/JewelStates.h"
 
-bool JewelScript::DoRoomState(int) { return false; }
+namespace {
+constexpr int kTournamentFadeOutMs = 500;
+constexpr int kMusicFadeMs = 2000;
+constexpr int kTitleSlideMs = 7000;
+constexpr int kSkippedTitleSlideMs = 1000;
+constexpr int kTitleFadePriority = 3;
+constexpr int kPlayButton = 1;
+
+bool SplashBypass(Framework* framework) {
+  ConfigFileGame* game = framework ? framework->GetGameConfig() : nullptr;
+  return game && static_cast<double>(game->Value(L"game", L"splashbypass", 0.0)) != 0;
+}
+}  // namespace
+
+void JewelScript::StartGameResourcesThread() {
+  if (_gameResourcesLoaded || _gameThread) return;
+  _gameThread = StartLoadingThread(LoadingThread::kJobGame);
+}
+
+AnimationManager* JewelScript::MainManager() const {
+  return _framework ? _framework->GetMainAnimationManager() : nullptr;
+}
+
+void JewelScript::FadeInToState(int next) {
+  _pendingState = next;
+  if (AnimationManager* manager = MainManager()) manager->FadeIn(kRoomFadeMs, this, false);
+}
+
+void JewelScript::FadeOutToState(int ms, int next) {
+  _pendingState = next;
+  if (AnimationManager* manager = MainManager()) manager->FadeOut(ms, this, false);
+}
+
+void JewelScript::SettleRoom() {
+  _pendingRoom = kNoRoom;
+  if (_pausePending) {
+    _pausePending = false;
+    PauseWithDim(true, false);
+  }
+}
+
+bool JewelScript::WaitForGameResources() {
+  if (_gameResourcesLoaded && AreMapRoomImagesLoaded()) {
+    EndLoadingText();
+    return true;
+  }
+  if (_gameResourcesLoaded) LoadMapRoomImages(true);
+  ShowLoadingText();
+  StartGameResourcesThread();
+  if (!_gameResourcesLoaded && (!_framework || !_framework->AllowLoadingThread())) {
+    // No thread will load them: load them here rather than wait for ever.
+    LoadGameResources(false);
+    LoadMapRoomImages(false);
+  }
+  const bool ready = _gameResourcesLoaded && AreMapRoomImagesLoaded();
+  if (ready) EndLoadingText();
+  return ready;
+}
+
+bool JewelScript::DoRoomState(int state) { return DoRoomStateNow(state); }
+
+bool JewelScript::DoRoomStateNow(int state) {
+  AnimationManager* manager = MainManager();
+  switch (state) {
+    case JewelState::kStart:
+      if (manager) manager->SetMasterInput(true);
+      return true;
+    case JewelState::kMuseumShow:
+      if (MenuLoaded()) {
+        _winBannerFile = File::Exists(L"images/outside/banner.gife");
+        if (_skipSplash || (!_titleShown && SplashBypass(_framework))) {
+          _skipSplash = false;
+          GetMenuCast()->SetInputCatcher(nullptr);
+          if (manager) manager->SetMasterInput(true);
+          SetState(JewelState::kTitleSlideEnded);
+          _screenKind = kScreenOutsideMuseum;
+          _titleShown = true;
+          StartGameResourcesThread();
+        }
+        ShowOverlays(GetMenuCast());
+        if (Cast* game = GetGameCast()) ShowOverlays(game);
+        if (!_titleShown) {
+          _screenKind = kScreenTitle;
+          ShowTitle();
+          ReplaceMenuBackground(new Image(std::wstring(L"img_title_background"), false));
+          _titleShown = true;
+        } else {
+          BuildMuseumRoom(false);
+        }
+      }
+      delete _menuMusic;
+      _menuMusic = Music::LoadMusic(L"audio/titletheme.ogg");
+      return true;
+    case JewelState::kTitleSlide: {
+      GetMenuCast()->SetInputCatcher(nullptr);
+      if (_framework) _framework->HideCursor();
+      if (!manager) return true;
+      manager->SetFadePriority(kTitleFadePriority);
+      // The slide hands its new picture to the cast; the old one goes.
+      auto* picture = new Image(std::wstring(L"img_outside_museum_background"), false);
+      _titleSlide = std::make_unique<ScreenTransitionSlide>(
+          manager, picture, _skipSplash ? kSkippedTitleSlideMs : kTitleSlideMs, this, kSlideFromBottom, true);
+      _titleSlide->DeletePrevBackgroundImage();
+      _titleSlide->SetTimeTransform(3, 1.0f);
+      _titleSlide->Start();
+      // The slide frees the title's picture at its end; the new one is the room's.
+      _menuBackground = picture;
+      return true;
+    }
+    case JewelState::kTitleSlideEnded:
+      _titleSlide.reset();
+      StartGameResourcesThread();
+      _skipSplash = false;
+      if (_framework) _framework->ShowCursor();
+      _screenKind = kScreenOutsideMuseum;
+      BuildMuseumRoom(true);
+      if (manager) manager->SetMasterInput(true);
+      ChangeState(JewelState::kOutsideMuseumSettled);
+      return true;
+    case JewelState::kMuseumStartPlay:
+      _tournamentMode = false;
+      _museumStart = false;
+      ButtonClicked(kPlayButton, 1);
+      return true;
+    case JewelState::kMuseumMenu:
+      if (_screenKind == kScreenOutsideMuseum) ChangeState(JewelState::kOutsideMuseumSettled);
+      if (_screenKind == kScreenEntryway) ChangeState(JewelState::kEntrywaySettled);
+      return true;
+    case JewelState::kOutsideMuseumFadeIn:
+      FadeInToState(JewelState::kOutsideMuseumSettled);
+      return true;
+    case JewelState::kOutsideMuseumSettled:
+    case JewelState::kEntrywaySettled:
+      SettleRoom();
+      return true;
+    case JewelState::kEntrywayFadeIn:
+      SetMuseumInputEnabled(true);
+      FadeInToState(JewelState::kEntrywaySettled);
+      return true;
+    case JewelState::kTournamentRoomDark:
+      _screenKind = kScreenTournamentRoom;
+      if (manager && manager->GetMasterAlpha() > 0) {
+        FadeOutToState(kTournamentFadeOutMs, JewelState::kTournamentRoomDark);
+        return true;
+      }
+      PlayRoomMusic();
+      ClearBoardSprites();
+      LoadTournamentRoomImages(true);
+      ChangeState(JewelState::kTournamentRoomBuild);
+      return true;
+    case JewelState::kTournamentRoomBuild:
+      if (!AreTournamentRoomImagesLoaded()) {
+        ChangeState(JewelState::kTournamentRoomBuild, kRoomPollMs);
+        return true;
+      }
+      BuildTournamentRoom();
+      ChangeState(JewelState::kTournamentRoomFadeIn);
+      return true;
+    case JewelState::kTournamentRoomFadeIn:
+      FadeInToState(JewelState::kTournamentRoomSettled);
+      return true;
+    case JewelState::kTournamentRoomSettled:
+      SettleRoom();
+      ReleaseJewelAwardedImages(true);
+      ReleaseTrophyAwardedImages(true);
+      ReleaseRegionImages();
+      return true;
+    case JewelState::kStartTournament:
+      SetTournamentRoomInputEnabled(false);
+      _requestedLevelNumber = 0;
+      _gameMode = 2;
+      _tournamentMode = true;
+      ChooseTournamentBoard();
+      Music::FadeOut(kMusicFadeMs);
+      FadeOutToState(kRoomFadeMs, JewelState::kTournamentRoomDown);
+      return true;
+    case JewelState::kTournamentRoomDown:
+      DeleteTournamentRoomObjects();
+      ChangeState(JewelState::kRoundSetUp);
+      return true;
+    case JewelState::kMapRoomFadeIn:
+      FadeInToState(JewelState::kMapRoomSettled);
+      return true;
+    case JewelState::kMapRoomSettled:
+      SettleRoom();
+      ReleaseBrochureImages();
+      ReleaseLevelImages();
+      ReleaseTournamentRoomImages();
+      return true;
+    case JewelState::kLeaveBoardFade:
+      Music::FadeOut(kMusicFadeMs);
+      FadeOutToState(kRoomFadeMs, JewelState::kEndBoard);
+      return true;
+    case JewelState::kEndBoard:
+      DeleteBoard();
+      ChangeState(JewelState::kRoundSetUp);
+      return true;
+    case JewelState::kRoundSetUp:
+      if (_logic) _logic->ResetScores();
+      ReleaseJewelAwardedImages(true);
+      ReleaseTrophyAwardedImages(true);
+      ReleaseRegionImages();
+      CreateLogoAndMarker();
+      // The round's set-up goes on from here (state 119, the round's own).
+      return true;
+    default:
+      return false;
+  }
+}

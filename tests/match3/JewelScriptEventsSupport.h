@@ -91,7 +91,10 @@ class EventsScript : public JewelScript {
   void ShowJewelPage(int id) override { Note(L"ShowJewelPage(" + std::to_wstring(id) + L")"); }
   void ShowArtifactPage(int id) override { Note(L"ShowArtifactPage(" + std::to_wstring(id) + L")"); }
   void ShowTrophyPage(int id) override { Note(L"ShowTrophyPage(" + std::to_wstring(id) + L")"); }
-  void LoadBrochureImages(int set, bool) override { Note(L"LoadBrochureImages(" + std::to_wstring(set) + L")"); }
+  bool LoadBrochureImages(int set, bool) override {
+    Note(L"LoadBrochureImages(" + std::to_wstring(set) + L")");
+    return true;
+  }
   void SetMuseumInputEnabled(bool on) override { Note(on ? L"MuseumInput(1)" : L"MuseumInput(0)"); }
   void SetTournamentRoomInputEnabled(bool on) override { Note(on ? L"RoomInput(1)" : L"RoomInput(0)"); }
   void ShowMapLocationCard() override { Note(L"ShowMapLocationCard"); }

@@ -1,0 +1,444 @@
+// JewelScript: building the museum's rooms, their menu dialog, their input
+// switches and ambient sprites, and clearing the board screen before a
+// room is shown.
+#include <string>
+
+#include "framework/core/ConfigFile.h"
+#include "framework/core/FrPoint.h"
+#include "framework/core/Framework.h"
+#include "framework/core/Sound.h"
+#include "framework/dialogs/DialogItem.h"
+#include "framework/dialogs/ConfigFileMenu.h"
+#include "framework/dialogs/MenuDialog.h"
+#include "framework/scene/AnimationManager.h"
+#include "framework/scene/Cast.h"
+#include "framework/scene/CastMemberButton.h"
+#include "framework/scene/CastMemberImage.h"
+#include "framework/scene/Image.h"
+#include "match3/JewelConfigFile.h"
+#include "match3/JewelGame.h"
+#include "match3/JewelGameLogic.h"
+#include "match3/JewelItem.h"
+#include "match3/JewelSpace.h"
+#include "match3/flow/JewelScript.h"
+#include "match3/flow/JewelStates.h"
+
+namespace {
+
+constexpr int kMenuDialogLayout = 1;  // "cfg/menudialog.cfg" among the settings files
+constexpr int kGearAnimations = 27;   // "cfg/animations/gear.cfg"
+constexpr int kRoomPriority = 85;
+constexpr int kRoomMenuShowMs = 200;
+constexpr int kRestartItem = 5;
+constexpr int kLastMenuItem = 9;
+constexpr int kFullOpacity = 255;
+// The ambient animation states of each room: two sprites, the first state
+// and the one after it.
+constexpr int kTournamentAmbience = 5;
+constexpr int kLobbyAmbience = 7;
+constexpr int kOutsideAmbience = 9;
+
+struct RoomMenuSection {
+  const wchar_t* section;
+  const wchar_t* name;
+};
+
+RoomMenuSection RoomMenuFor(int screenKind, bool tournamentAvailable) {
+  switch (screenKind) {
+    case JewelScript::kScreenOutsideMuseum:
+      return {L"outsidemuseummenudialog", L"OutsideMuseumMenuDialog"};
+    case JewelScript::kScreenMapRoom:
+      return tournamentAvailable ? RoomMenuSection{L"maproomdialog", L"MapRoomMenuDialog"}
+                                 : RoomMenuSection{L"maproomaltdialog", L"MapRoomMenuAltDialog"};
+    case JewelScript::kScreenTournamentRoom:
+      return {L"tournamentroommenudialog", L"TournamentRoomMenuDialog"};
+    case JewelScript::kScreenQuestBoard:
+      return {L"locationdialog", L"MapLocationMenuDialog"};
+    case JewelScript::kScreenTournamentBoard:
+      return {L"tournamentmenudialog", L"TournamentMenuDialog"};
+    default:
+      return {L"entrywaymenudialog", L"EntrywayMenuDialog"};
+  }
+}
+
+void SwitchButton(CastMemberButton* button, bool on) {
+  if (!button) return;
+  button->SetEnabled(on);
+  button->AllowMouseMoves(on);
+  button->AllowClicks(on);
+  button->AllowInput(on);
+}
+
+// The trophy images: full, then the empty form of a trophy not yet won.
+struct TrophyImage {
+  const wchar_t* key;  // the position's key in "tournament_room"
+  const wchar_t* image;
+  const wchar_t* emptyImage;
+  int id;
+};
+constexpr TrophyImage kTrophies[JewelScript::kTrophyKinds] = {
+    {L"Trophy5InARowPos", L"img_trophy_5_in_a_row", L"img_trophy_5_in_a_row_empty",
+     JewelScript::kTrophyFiveInARowId},
+    {L"TrophyWon20GamesPos", L"img_trophy_won_20_games", L"img_trophy_won_20_games_empty",
+     JewelScript::kTrophyTwentyWinsId},
+    {L"TrophyPlayedAllBoardsPos", L"img_trophy_played_all_boards", L"img_trophy_played_all_boards_empty",
+     JewelScript::kTrophyAllBoardsId},
+};
+
+struct TournamentButton {
+  const wchar_t* key;
+  const wchar_t* image;
+  int id;
+};
+constexpr TournamentButton kTournamentButtons[3] = {
+    {L"jewel_board_button_pos", L"img_btn_tournament_jewel_board", JewelScript::kPlayTournamentButtonId},
+    {L"play_button_pos", L"img_btn_play_tournament", JewelScript::kPlayTournamentButtonId},
+    {L"player_stats_button_pos", L"img_btn_tournament_player_stats", JewelScript::kTournamentStatsButtonId},
+};
+constexpr int kStatsButton = 2;
+
+}  // namespace
+
+CastMemberButton* JewelScript::GetTrophyButton(int trophy, bool empty) const {
+  if (trophy < 1 || trophy > kTrophyKinds) return nullptr;
+  return empty ? _trophyEmptyButtons[trophy - 1] : _trophyButtons[trophy - 1];
+}
+
+void JewelScript::DeleteMember(CastMember*& member) {
+  if (!member) return;
+  if (Cast* cast = member->GetCast()) {
+    cast->SafeDelete(member);
+  } else {
+    delete member;
+  }
+  member = nullptr;
+}
+
+CastMemberButton* JewelScript::MakeRoomButton(Cast* cast, const wchar_t* image, int id, int x, int y, int priority,
+                                              const wchar_t* click, const wchar_t* over) {
+  auto* button = new CastMemberButton(cast, image, id, x, y, priority);
+  button->DeleteOnRemovedFromCast(true);
+  button->SetButtonListener(this);
+  button->SetMouseDownSound(click);
+  button->SetMouseUpSound(click);
+  button->SetMouseOverSound(over);
+  return button;
+}
+
+// ---- the room menu ---------------------------------------------------------
+
+void JewelScript::ShowRoomMenuDialog() {
+  if (_roomMenu) {
+    CastMember* old = _roomMenu;
+    DeleteMember(old);
+    _roomMenu = nullptr;
+  }
+  ConfigFile* layout = _settings[kMenuDialogLayout].get();
+  Cast* cast = GetCast();
+  if (!layout || !cast) return;
+  const RoomMenuSection room = RoomMenuFor(_screenKind, _tournamentAvailable);
+  auto* dialog = new MenuDialog(layout, cast, kRoomMenuDialogId, this);
+  dialog->DeleteOnRemovedFromCast(true);
+  dialog->Init(layout, room.section);
+  dialog->SetName(room.name);
+  const FrPoint pos = layout->ValueAsPoint(room.section, L"pos", FrPoint(0, 0));
+  const int orientation = static_cast<int>(static_cast<double>(layout->Value(room.section, L"orientation", 1.0)));
+  int y = static_cast<int>(pos.y);
+  if (orientation == 1) y -= dialog->GetH();  // opens upward from the point
+  dialog->Show(0, 0, static_cast<int>(pos.x), y, false, kRoomMenuShowMs);
+  dialog->DisposeOnMouseDownOutside();
+  if (!IsRestartAllowed()) dialog->SetInactive(kRestartItem, true);
+  for (int id = 1; id <= kLastMenuItem; ++id) {
+    if (DialogItem* item = dialog->GetItemByID(id)) {
+      item->SetHotRect(4, 4, item->GetFrameWidth() - 3, item->GetFrameHeight() - 11);
+    }
+  }
+  _roomMenu = dialog;
+  PauseWithDim(false, false);
+}
+
+// ---- input -----------------------------------------------------------------
+
+void JewelScript::SetMuseumInputEnabled(bool on) {
+  SetContestButtonEnabled(on);
+  for (CastMemberButton* button : _lobbyButtons) SwitchButton(button, on);
+}
+
+void JewelScript::SetTournamentRoomInputEnabled(bool on) {
+  SwitchButton(_tournamentMenuButton, on);
+  for (int i = 0; i < kTrophyKinds; ++i) {
+    SwitchButton(_trophyButtons[i], on);
+    SwitchButton(_trophyEmptyButtons[i], on);
+  }
+  for (CastMemberButton* button : _tournamentButtons) SwitchButton(button, on);
+  SwitchButton(_returnButton, on);
+}
+
+// ---- ambience --------------------------------------------------------------
+
+void JewelScript::StartAmbience(int first, bool fadeIn) {
+  DeleteRoomMemberList();
+  ConfigFile* gear = _settings[kGearAnimations].get();
+  for (int i = 0; i < 2; ++i) {
+    auto* sprite = new CastMemberImage(L"", gear, nullptr, nullptr);
+    sprite->DeleteOnRemovedFromCast(true);
+    sprite->StartAnimation(first + i, false);
+    if (fadeIn) {
+      sprite->Hide();
+      sprite->FadeIn(kFullOpacity, kRoomFadeMs, nullptr);
+    }
+    _roomMembers.push_back(sprite);
+  }
+}
+
+void JewelScript::StartTournamentRoomAmbience() { StartAmbience(kTournamentAmbience, false); }
+void JewelScript::StartLobbyAmbience() { StartAmbience(kLobbyAmbience, false); }
+void JewelScript::StartOutsideAmbience(bool fadeIn) { StartAmbience(kOutsideAmbience, fadeIn); }
+
+// ---- removals --------------------------------------------------------------
+
+void JewelScript::DeleteOutsideMuseumObjects() {
+  RemoveEnterContestSprite();
+  for (CastMemberImage*& sprite : _outsideSprites) {
+    CastMember* member = sprite;
+    DeleteMember(member);
+    sprite = nullptr;
+  }
+}
+
+void JewelScript::DeleteMuseumObjects() { DeleteOutsideMuseumObjects(); }
+
+// ---- the tournament room ---------------------------------------------------
+
+void JewelScript::BuildTournamentRoom() {
+  ReleaseLevelImages();
+  StartTournamentRoomAmbience();
+  Cast* cast = GetGameCast();
+  AnimationManager* manager = MainManager();
+  auto newBackground = [&] {
+    if (!cast) return;
+    cast->SetBackground(static_cast<Image*>(nullptr));
+    delete _background;
+    _background = new Image(std::wstring(L"img_tournament_room"), false);
+    cast->SetBackground(_background);
+  };
+  newBackground();
+  if (manager) manager->FadeIn(kRoomFadeMs, nullptr, false);
+  if (!cast) return;
+
+  JewelConfigFile* levels = _levels.get();
+  auto point = [&](const wchar_t* section, const wchar_t* key) {
+    return levels ? levels->ValueAsPoint(section, key, FrPoint(0, 0)) : FrPoint(0, 0);
+  };
+  const FrPoint menuPos = point(L"menubutton", L"postournamentroom");
+  if (!_tournamentMenuButton) {
+    _tournamentMenuButton = MakeRoomButton(cast, L"img_menu_button", kRoomMenuButtonId, static_cast<int>(menuPos.x),
+                                           static_cast<int>(menuPos.y), kRoomPriority, L"AU_MENU_CLICK",
+                                           L"AU_BUTTON_OVER");
+    _tournamentMenuButton->SetHotRect(0, 0, _tournamentMenuButton->GetW(), _tournamentMenuButton->GetH() - 12);
+  } else {
+    _tournamentMenuButton->Move(static_cast<int>(menuPos.x), static_cast<int>(menuPos.y), false);
+    _tournamentMenuButton->Show();
+  }
+
+  AwardTrophies();
+
+  for (int i = 0; i < kTrophyKinds; ++i) {
+    const FrPoint pos = point(L"tournament_room", kTrophies[i].key);
+    if (!_trophyButtons[i]) {
+      _trophyButtons[i] = MakeRoomButton(cast, kTrophies[i].image, kTrophies[i].id, static_cast<int>(pos.x),
+                                         static_cast<int>(pos.y), kRoomPriority, L"AU_TROPHY_CLICK",
+                                         L"AU_ARTIFACT_TINGE");
+      _trophyEmptyButtons[i] = MakeRoomButton(cast, kTrophies[i].emptyImage, kTrophies[i].id,
+                                              static_cast<int>(pos.x), static_cast<int>(pos.y), kRoomPriority,
+                                              L"AU_TROPHY_CLICK", L"AU_ARTIFACT_TINGE");
+    }
+    const bool won = GetTrophyAwarded(i + 1);
+    _trophyButtons[i]->Show(won);
+    _trophyEmptyButtons[i]->Show(!won);
+  }
+
+  for (int i = 0; i < 3; ++i) {
+    if (!_tournamentButtons[i]) {
+      const FrPoint pos = point(L"tournament_room", kTournamentButtons[i].key);
+      _tournamentButtons[i] = MakeRoomButton(cast, kTournamentButtons[i].image, kTournamentButtons[i].id,
+                                             static_cast<int>(pos.x), static_cast<int>(pos.y), kRoomPriority,
+                                             L"AU_TOURNAMENT_CLICK", L"AU_TOURNAMENT_MOUSE_OVER");
+    } else {
+      _tournamentButtons[i]->Show();
+    }
+  }
+  _tournamentButtons[kStatsButton]->Show(GetExperience(false) > 0);
+
+  if (!_returnButton) {
+    const FrPoint pos = point(L"tournament_room", L"return_to_map_button_pos");
+    _returnButton = MakeRoomButton(cast, L"img_btn_return_to_map_from_tournament", kReturnToMapButtonId,
+                                   static_cast<int>(pos.x), static_cast<int>(pos.y), kRoomPriority,
+                                   L"AU_DOOR_CLICKED_IN_MAPROOM", L"AU_MAPROOM_DOOR_MOUSE_OVER");
+    _returnButton->SetPriority(_tournamentButtons[kStatsButton]->GetPriority() + 1);
+  } else {
+    _returnButton->Show();
+  }
+
+  SetTournamentRoomInputEnabled(true);
+  newBackground();
+}
+
+// ---- the museum rooms -------------------------------------------------------
+
+void JewelScript::BuildMuseumRoom(bool fromSlide) {
+  StartMenuMusic();
+  ClearBoardSprites();
+  if (_screenKind == kScreenOutsideMuseum) {
+    BuildOutsideMuseum(fromSlide);
+  } else {
+    BuildEntryway();
+  }
+  SetMuseumInputEnabled(true);
+}
+
+JewelScript::RoomBackgrounds::~RoomBackgrounds() {
+  Cast* menu = script->GetMenuCast();
+  if (menu && menu->GetBackground() == script->_menuBackground) menu->SetBackground(static_cast<Image*>(nullptr));
+  Cast* game = script->_gameCast;
+  if (game && game->GetBackground() == script->_background) game->SetBackground(static_cast<Image*>(nullptr));
+  delete script->_menuBackground;
+  delete script->_background;
+  script->_menuBackground = nullptr;
+  script->_background = nullptr;
+}
+
+void JewelScript::ReplaceMenuBackground(Image* image) {
+  Cast* menu = GetMenuCast();
+  if (menu->GetBackground() == _menuBackground) menu->SetBackground(static_cast<Image*>(nullptr));
+  if (_menuBackground != image) delete _menuBackground;
+  _menuBackground = image;
+  if (image) menu->SetBackground(image);
+}
+
+namespace {
+
+struct OutsideSprite {
+  const wchar_t* image;
+  int x, y, priority;
+};
+// The birds, the fountains and the car.
+constexpr OutsideSprite kOutsideSprites[4] = {
+    {L"img_birds", 650, 0, 50},
+    {L"img_fountain_left", 125, 132, 50},
+    {L"img_fountain_right", 715, 274, 50},
+    {L"img_car", 817, 429, 20},
+};
+constexpr int kBirds = 0, kFountainLeft = 1, kFountainRight = 2, kCar = 3;
+constexpr int kBirdsState = 30, kFountainState = 20, kCarState = 40;
+constexpr int kCarParkedX = 800;
+constexpr int kTitleAnimations = 16;  // "cfg/animations/titlescreen.cfg"
+
+struct LobbyButton {
+  const wchar_t* image;
+  int id;
+  const wchar_t* posKey;
+  const wchar_t* priorityKey;
+  const wchar_t* click;
+  const wchar_t* over;
+};
+constexpr LobbyButton kLobbyButtons[5] = {
+    {L"img_btn_maproom_enter", JewelScript::kMapRoomDoorId, L"enter_map_button_pos", L"enter_map_button_priority",
+     L"AU_MAPROOM_DOOR_CLICKED", L"AU_MAPROOM_DOOR_MOUSE_OVER"},
+    {L"img_btn_museum_info_kiosk", JewelScript::kInfoKioskId, L"info_kiosk_button_pos",
+     L"info_kiosk_button_priority", L"AU_BROCHURE_CLICKED", L"AU_BROCHURE_MOUSE_OVER"},
+    {L"img_btn_museum_credits_kiosk", JewelScript::kCreditsKioskId, L"credits_button_pos",
+     L"credits_button_priority", L"AU_BROCHURE_CLICKED", L"AU_BROCHURE_MOUSE_OVER"},
+    {L"img_btn_jewel_basic_play", JewelScript::kBasicPlayKioskId, L"jewel_basic_play_button_pos",
+     L"jewel_basic_play_button_priority", L"AU_BROCHURE_CLICKED", L"AU_BROCHURE_MOUSE_OVER"},
+    {L"img_btn_tournament_info", JewelScript::kTournamentInfoKioskId, L"tournament_info_button_pos",
+     L"tournament_info_button_priority", L"AU_BROCHURE_CLICKED", L"AU_BROCHURE_MOUSE_OVER"},
+};
+
+}  // namespace
+
+void JewelScript::BuildOutsideMuseum(bool fromSlide) {
+  DeleteLobbyObjects();
+  for (CastMemberButton*& button : _lobbyButtons) {
+    if (button) button->Hide();
+  }
+  ReleaseMapRoomImages();
+  ReleaseJewelAwardedImages(false);
+  StartOutsideAmbience(fromSlide);
+  for (CastMemberButton* button : _startButtons) {
+    if (button) button->Hide();
+  }
+  // The rest needs the main menu's layout.
+  if (!GetMenuConfig()) return;
+  Cast* menu = GetMenuCast();
+  if (!fromSlide) ReplaceMenuBackground(new Image(std::wstring(L"img_outside_museum_background"), false));
+  ConfigFile* title = _settings[kTitleAnimations].get();
+  for (int i = 0; i < 4; ++i) {
+    if (!_outsideSprites[i]) {
+      const OutsideSprite& s = kOutsideSprites[i];
+      auto* sprite = new CastMemberImage(menu, s.image, s.x, s.y, s.priority, false);
+      sprite->DeleteOnRemovedFromCast(true);
+      sprite->Hide();
+      _outsideSprites[i] = sprite;
+    }
+  }
+  _outsideSprites[kBirds]->ContinueAnimation(title, nullptr, kBirdsState, 1);
+  if (_outsideSprites[kCar]->GetX() >= kCarParkedX) _outsideSprites[kCar]->ContinueAnimation(title, nullptr, kCarState, 1);
+  for (int fountain : {kFountainLeft, kFountainRight}) {
+    _outsideSprites[fountain]->ContinueAnimation(title, nullptr, kFountainState, 1);
+    _outsideSprites[fountain]->FadeIn(kFullOpacity, kRoomFadeMs, nullptr);
+  }
+  ShowWinBanner();
+  Sound::FadeIn(L"AU_OUTSIDE_AMBIENCE", kRoomFadeMs, -1, nullptr, 0, 0);
+  ShowEnterContestSprite();
+}
+
+void JewelScript::BuildEntryway() {
+  DeleteOutsideMuseumObjects();
+  DeleteWinBanner();
+  DeleteMuseumObjects();
+  DeleteNewspaper();
+  if (_screenKind == kScreenEntryway) LoadMapRoomImages(true);
+  StartLobbyAmbience();
+  ConfigFileMenu* layout = GetMenuConfig();
+  ReplaceMenuBackground(nullptr);
+  if (layout && layout->GetBackgroundImage()) GetMenuCast()->SetBackground(layout->GetBackgroundImage());
+  for (CastMemberButton* button : _startButtons) {
+    if (button) button->Show();
+  }
+  // The lobby's sprites need the main menu's layout.
+  if (!layout) return;
+  for (int i = 0; i < 5; ++i) {
+    const LobbyButton& b = kLobbyButtons[i];
+    if (!_lobbyButtons[i]) {
+      const FrPoint pos = layout->ValueAsPoint(L"museum_lobby", b.posKey, FrPoint(0, 0));
+      const int priority = static_cast<int>(static_cast<double>(layout->Value(L"museum_lobby", b.priorityKey, 0.0)));
+      _lobbyButtons[i] = MakeRoomButton(GetMenuCast(), b.image, b.id, static_cast<int>(pos.x),
+                                        static_cast<int>(pos.y), priority, b.click, b.over);
+    }
+    _lobbyButtons[i]->Show();
+  }
+}
+
+// ---- the board screen ------------------------------------------------------
+
+void JewelScript::ClearBoardSprites() {
+  _boardSpritesAbsent = true;
+  if (_logic && _board) {
+    for (int column = 0; column < JewelGameLogic::kColumns; ++column) {
+      for (int row = 0; row < JewelGameLogic::kRows; ++row) {
+        if (JewelItem* item = _board->GetItemSprite(column, row)) {
+          item->SetSpace(nullptr);
+          item->SetCast(nullptr);
+          _board->SetItemSprite(column, row, nullptr);
+        }
+        if (JewelSpace* space = _board->GetSpace(column, row)) {
+          space->SetItem(nullptr);
+          space->SetCast(nullptr);
+          _board->SetSpace(column, row, nullptr);
+        }
+      }
+    }
+  }
+  if (_logic) _logic->ResetLevelAndRound();
+}
