@@ -20,9 +20,16 @@
 #include "framework/dialogs/AnimatedAppScript.h"
 #include "match3/JewelLogicHost.h"
 #include "match3/meta/MoveInfo.h"
+#include "framework/core/FrPoint.h"
 
+class CastMemberImage;
 class ConfigFile;
 class ConfigFileGame;
+class Image;
+class JewelBoardHost;
+class JewelItem;
+class JewelSpace;
+struct RoundRecord;
 class JewelConfigFile;
 class JewelGame;
 class JewelGameLogic;
@@ -104,7 +111,77 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   // ==== end rooms ====
 
   // ==== round: a round's set-up and play (JewelScriptRoundSetUp*.cpp, JewelScriptPlay*.cpp) ====
-  virtual bool IsGoldQuestRound(int level, int round) { return false; }
+  // The quest type to play at the level and round is the gold quest.
+  virtual bool IsGoldQuestRound(int level, int round);
+  // The tournament's board and seed for the next tournament game; the seed
+  // of each board is kept in the player file.
+  virtual void ChooseTournamentBoard();
+  virtual bool IsQuestAvailable(int level, int round, int questType);
+  // 1 (silver) or 2 (gold).
+  virtual int GetQuestTypeToPlay(int level, int round);
+  // The player's bonus counter has popped in (4) or reached another state.
+  virtual void OnBonusCounterReady(int state);
+  // The player's bonus counter has counted and hidden itself.
+  virtual void OnBonusPointsCounted(int points);
+  // The board view's cue listener and host (null until the first board).
+  JewelBoardHost* GetBoardHost();
+  int GetTournamentBoard() const { return _tournamentBoard; }
+  int GetTournamentSeed() const { return _tournamentSeed; }
+  int GetPendingRoom() const { return _pendingRoom; }
+  void SetPendingRoom(int room) { _pendingRoom = room; }
+  int GetScreenKind() const { return _screenKind; }
+  bool IsPaused() const { return _pauseFlag; }
+  void SetPaused(bool on) { _pauseFlag = on; }
+  bool IsBoardWon() const { return _boardWon; }
+  bool IsRoundInProgress() const { return _roundInProgress; }
+  int GetFreeGoldCharges() const { return _freeGoldCharges; }
+  void SetFreeGoldCharges(int n) { _freeGoldCharges = n; }
+  int GetLevelImagesLevel() const { return _levelImagesLevel; }
+  void SetLevelImagesLevel(int level) { _levelImagesLevel = level; }
+  int GetFallRow() const { return _fallRow; }
+  int GetBuriedCount() const { return _buriedCount; }
+  int GetIceCount() const { return _iceCount; }
+  CastMemberImage* GetBoardImageMember() const { return _boardImageMember; }
+  // The delay of the pending state change in milliseconds (0: none).
+  int GetPendingDelay() const { return Script::_delay; }
+  // Where the round's board stands (the offset plus the row offset, the
+  // gold-quest ones in a gold quest) and its picture (the offset alone).
+  FrPoint GetBoardPosition() const;
+  FrPoint GetBoardPicturePosition() const;
+
+  // Needed from profile (its owner builds it):
+  virtual void OpenHostedPlayerFile(const std::wstring& name);
+  virtual void DumpPlayerConfig();
+  virtual std::wstring GetTournamentPlayerName(bool fromFile);
+  virtual std::wstring GetTournamentPlayerLocation(bool fromFile);
+  virtual int GetTournamentRating(bool fromFile);
+  virtual int GetHighestRating(bool fromFile);
+  virtual int GetTournamentWins(bool fromFile);
+  virtual int GetTournamentLosses(bool fromFile);
+  virtual int GetTournamentTies(bool fromFile);
+  virtual int GetBeatAverage(bool fromFile);
+  virtual int GetExperience(bool fromFile);
+  virtual bool IsQuestCompleted(int level, int round, int questType);
+  virtual void SetQuestCompleted(int level, int round, int questType, int value);
+  virtual bool HasRequiredJewels(int level, int round);
+  // Needed from roundend (its owner builds it):
+  virtual bool IsRegionPlayable(int level, int questType);
+  virtual bool IsRegionQuestComplete(int level, int questType);
+  virtual void AwardArtifacts();
+  virtual void AwardRegionCompletion();
+  // Needed from rooms (its owner builds it):
+  virtual void LoadLevelImages(int level, bool threaded);
+  // Needed from hud (its owner builds it):
+  virtual void CreateRoundHud(int level);
+  virtual void ComposeBoardBackground();
+  virtual void SetMarkerSpace(JewelSpace* space);
+  virtual void UpdateTournamentScore();
+  // Needed from pause (its owner builds it):
+  virtual void UpdateFreeGoldButton(bool withEffect);
+  virtual bool ShowPopupHint(int hint, int x, int y);
+  virtual void ReportLevelStart();
+  virtual void ReportLevelEnd(int outcome);
+  virtual void GrantRoundFreeGold();
   // ==== end round ====
 
   // ==== versus: versus and opponent rounds (JewelScriptVersus*.cpp) ====
@@ -213,6 +290,63 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   // ==== end rooms members ====
 
   // ==== round members ====
+  // The states of the set-up and of play, and the fall of one row.
+  bool DoRoundSetUpStep(int state);
+  bool DoPlayStep(int state);
+  void DoPlayerState();          // 119
+  void DoGameModeState();        // 120
+  void DoRoundInitState();       // 122
+  void DoBoardViewState();       // 123
+  void DoBoardImageState();      // 127
+  void DoBakeBoardState();       // 128
+  void DoRoundItemsState();      // 131
+  void DoBuriedAndIceState();    // 132
+  void DoBuriedOverlayState();   // 133
+  void DoItemsFallState();       // 134
+  // A round that cannot start goes back to its room (6, or 7 in a
+  // tournament) through the round end's states; hosted, the host hears
+  // first that the board was played.
+  void AbandonRound();
+  // The state re-runs itself after 100 ms while the game is paused.
+  bool WaitWhilePaused(int state);
+  const RoundRecord* CurrentRound() const;
+  bool IsGoldQuest() const;
+  bool IsOpponentGame() const { return _gameMode == 5; }
+  bool InTournamentOrOpponentGame() const { return _tournamentMode || IsOpponentGame(); }
+  void RandomiseSeed(int board);
+  // Sounds of the round (Sound::Play, or a group variant).
+  void PlayRoundSound(const wchar_t* name);
+
+  std::unique_ptr<JewelBoardHost> _boardHost;
+  std::unique_ptr<JewelGame> _roundBoard;  // the board view that _board points to
+  std::unique_ptr<ConfigFile> _jewelMoverSettings;
+  CastMemberImage* _boardImageMember = nullptr;  // owned once detached from the cast
+  Image* _roundBackground = nullptr;             // the cast's background once baked
+  Music* _levelMusic = nullptr;
+  int _levelMusicLevel = -1;
+  int _levelImagesLevel = -1;
+  int _screenKind = 0;
+  int _pendingRoom = -1;
+  bool _pauseFlag = false;
+  bool _boardWon = false;
+  bool _boardShown = false;
+  bool _boardInPlay = false;
+  bool _fadeStarted = false;
+  bool _restartAllowed = false;
+  int _freeGoldCharges = 0;
+  int _pendingFreeGold = 0;
+  int _fallRow = 0;
+  int _buriedCount = 0;
+  int _iceCount = 0;
+  JewelItem* _lastFallingItem = nullptr;
+  JewelItem* _firstItems[13] = {};   // each column's first item to land
+  JewelItem* _hintedItems[2] = {};   // the last move hint's items
+  const RoundRecord* _boardImageRound = nullptr;  // the board the board image shows
+  bool _winCelebrationShown = false;
+  bool _outcomeShown = false;
+  bool _bonusMode = false;
+  int _tournamentBoard = 0;
+  int _tournamentSeed = 0;
   // ==== end round members ====
 
   // ==== versus members ====
