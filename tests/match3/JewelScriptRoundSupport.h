@@ -69,10 +69,14 @@ class RoundFixture : public hostedjewel::HostedJewelFixture {
   }
   static std::vector<hostedjewel::HostEvent>& Events() { return hostedjewel::Events(); }
 
-  // The player file: the test's text in the test's folder.
+  // The player file: the test's text in the test's folder, under a name
+  // new to the process (a written file leaves twins in the user data
+  // folder, which a later read of the same name would take).
   void UsePlayerFile(const std::string& text) {
-    WriteFile("player.cfg", text);
-    Script()->SetPlayerFile(std::make_unique<ConfigFile>(L"player.cfg", false, true));
+    static int files = 0;
+    const std::string name = "roundplayer" + std::to_string(++files) + ".cfg";
+    WriteFile(name, text);
+    Script()->SetPlayerFile(std::make_unique<ConfigFile>(std::wstring(name.begin(), name.end()), false, true));
   }
   JewelGameLogic* Logic() { return Script()->GetLogic(); }
   // Selects the board as the host's start does, without running a state.
