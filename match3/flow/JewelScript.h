@@ -29,6 +29,8 @@ class Image;
 class JewelBoardHost;
 class JewelItem;
 class JewelSpace;
+class OpponentDisplay;
+class VersusAI;
 struct RoundRecord;
 class JewelConfigFile;
 class JewelGame;
@@ -149,6 +151,26 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   FrPoint GetBoardPosition() const;
   FrPoint GetBoardPicturePosition() const;
 
+  // ---- play: what the board, the counters and the tests read and set ----
+  int GetCascade() const { return _cascade; }
+  void SetCascade(int n) { _cascade = n; }
+  bool IsMoveMade() const { return _moveMadeFlag; }
+  void SetMoveMadeFlag(bool on) { _moveMadeFlag = on; }
+  bool IsOutcomeShown() const { return _outcomeShown; }
+  bool IsBonusMode() const { return _bonusMode; }
+  int GetBonusBase() const { return _bonusBase; }
+  int GetBonusCount() const { return _bonusCount; }
+  int GetCountersToSettle() const { return _countersToSettle; }
+  int GetFallingCount() const { return _fallingCount; }
+  // The items of the last move hint (null when none).
+  JewelItem* GetHintedItem(int i) const { return i >= 0 && i < 2 ? _hintedItems[i] : nullptr; }
+  void SetVersusRival(std::unique_ptr<VersusAI> rival);
+  VersusAI* GetVersusRival() const { return _versusRival.get(); }
+  void SetRivalName(const std::wstring& name) { _rivalName = name; }
+  // The big texts and sounds this area asked for, in order (most recent last).
+  const std::vector<int>& GetRoundBigTexts() const { return _roundBigTexts; }
+  const std::vector<std::wstring>& GetRoundSounds() const { return _roundSounds; }
+
   // Needed from profile (its owner builds it):
   virtual void OpenHostedPlayerFile(const std::wstring& name);
   virtual void DumpPlayerConfig();
@@ -177,6 +199,13 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   virtual void SetMarkerSpace(JewelSpace* space);
   virtual void UpdateTournamentScore();
   // Needed from pause (its owner builds it):
+  // The player's bonus counter in the game cast (the plate, the digits, at
+  // the point); false when it could not be made.
+  virtual bool CreateBonusCounter(const std::wstring& plate, const std::wstring& digits, FrPoint at);
+  // The counter shows the count.
+  virtual void ShowBonusCount(int count);
+  // The counter's transfer animation; at its end it calls OnBonusPointsCounted.
+  virtual void StartBonusTransfer();
   virtual void UpdateFreeGoldButton(bool withEffect);
   virtual bool ShowPopupHint(int hint, int x, int y);
   virtual void ReportLevelStart();
@@ -317,6 +346,51 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   // Sounds of the round (Sound::Play, or a group variant).
   void PlayRoundSound(const wchar_t* name);
 
+  void DoOpeningState();        // 135
+  void DoGoState();             // 136
+  void DoSettleFindState();     // 138
+  void DoSettleFallState();     // 139
+  void DoSettleResolveState();  // 140
+  void DoTurnPollState();       // 141
+  void DoRivalSwapState();      // 144
+  void DoPlayEndState();        // 152
+  void DoBonusStartState();     // 146
+  void DoBonusStepState();      // 147
+  void DoBonusSettleState();    // 148
+  void DoRoundEndState153();    // 153
+  void CompleteBoard();
+  void NoMoreMoves();
+  void StopRace();
+  // Shows the outcome of a race that is over; answers the big text (0: none).
+  int ShowRaceOutcome();
+  bool TryTutorialHints(bool tutorial);
+  bool TryMoveHint();
+  void ShowRoundBigText(int kind);
+  void ParkMarker();
+  bool IsVersusRound() const { return _gameMode == 4; }
+
+  std::unique_ptr<VersusAI> _versusRival;
+  std::wstring _rivalName;
+  std::vector<int> _roundBigTexts;
+  std::vector<std::wstring> _roundSounds;
+  int _cascade = 1;
+  int _landedCount = 0;
+  int _fallingCount = 0;
+  bool _moveMadeFlag = false;
+  unsigned _settleTime = 0;
+  int _roundLevel = 0;
+  int _bonusBase = 0;
+  int _opponentBonusBase = 0;
+  int _opponentBonusCount = 0;
+  int _countersToSettle = 0;
+  bool _bonusCounterMade = false;
+  int _bonusCount = 0;
+  bool _bonusAdded = false;
+  bool _gaveUp = false;
+  bool _leaving = false;
+  bool _playerCounterSettled = false;
+  bool _opponentCounterSettled = false;
+  OpponentDisplay* _opponentDisplay = nullptr;  // the mini board (the versus set-up makes it)
   std::unique_ptr<JewelBoardHost> _boardHost;
   std::unique_ptr<JewelGame> _roundBoard;  // the board view that _board points to
   std::unique_ptr<ConfigFile> _jewelMoverSettings;

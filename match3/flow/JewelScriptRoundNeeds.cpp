@@ -64,3 +64,9 @@ void JewelScript::ReportLevelStart() {}
 void JewelScript::ReportLevelEnd(int) {}
 // Grants the round's free-gold charge (pause).
 void JewelScript::GrantRoundFreeGold() { ++_freeGoldCharges; }
+// Makes the player's bonus counter in the game cast; false when it cannot (pause).
+bool JewelScript::CreateBonusCounter(const std::wstring&, const std::wstring&, FrPoint) { return true; }
+// The counter shows the count (pause).
+void JewelScript::ShowBonusCount(int) {}
+// The counter's transfer animation, which ends by handing its count back (pause).
+void JewelScript::StartBonusTransfer() { OnBonusPointsCounted(_bonusCount); }

@@ -101,7 +101,10 @@ FrPoint JewelScript::GetBoardPosition() const {
   return FrPoint(offset.x + row.x, offset.y + row.y);
 }
 
-void JewelScript::PlayRoundSound(const wchar_t* name) { Sound::Play(name, nullptr, 0, 0); }
+void JewelScript::PlayRoundSound(const wchar_t* name) {
+  _roundSounds.push_back(name);
+  Sound::Play(name, nullptr, 0, 0);
+}
 
 void JewelScript::AbandonRound() {
   if (_framework && _framework->IsEmbeddedInKXN2Host()) {
