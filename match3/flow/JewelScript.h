@@ -162,6 +162,8 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   int GetBonusCount() const { return _bonusCount; }
   int GetCountersToSettle() const { return _countersToSettle; }
   int GetFallingCount() const { return _fallingCount; }
+  // The fall time of the last settle's items (ms; new items take 60 more).
+  int GetSettleFallMs() const { return _settleFallMs; }
   // The items of the last move hint (null when none).
   JewelItem* GetHintedItem(int i) const { return i >= 0 && i < 2 ? _hintedItems[i] : nullptr; }
   void SetVersusRival(std::unique_ptr<VersusAI> rival);
@@ -376,6 +378,7 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   int _cascade = 1;
   int _landedCount = 0;
   int _fallingCount = 0;
+  int _settleFallMs = 0;
   bool _moveMadeFlag = false;
   unsigned _settleTime = 0;
   int _roundLevel = 0;

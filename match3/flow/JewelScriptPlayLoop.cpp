@@ -229,7 +229,8 @@ void JewelScript::DoSettleFindState() {
 
 void JewelScript::DoSettleFallState() {
   if (_board && _logic) {
-    const int speedUp = std::min(kCascadeSpeedUpMs * _cascade - kCascadeSpeedUpMs, kMaxSpeedUpMs);
+    const int speedUp = std::max(std::min(kCascadeSpeedUpMs * _cascade - kCascadeSpeedUpMs, kMaxSpeedUpMs), 0);
+    _settleFallMs = kFallMs - speedUp;
     for (int r = 0; r < L::kRows; ++r)
       for (int c = 0; c < L::kColumns; ++c) {
         JewelItem* item = _board->GetItemSprite(c, r);
@@ -242,7 +243,7 @@ void JewelScript::DoSettleFallState() {
         ++_fallingCount;
         item->SetCueListener(this);
         item->SetMoveCue();
-        const int ms = (item->landingB ? kNewItemFallMs : kFallMs) - std::max(speedUp, 0);
+        const int ms = (item->landingB ? kNewItemFallMs : kFallMs) - speedUp;
         int x = space->GetX(), y = space->GetY();
         if (item->GetKind() == L::kWarming) {
           item->Loop(kSettleWarmingLoop);

@@ -19,6 +19,7 @@
 #include "match3/JewelItem.h"
 #include "match3/JewelSpace.h"
 #include "match3/RoundRecord.h"
+#include "match3/VersusAI.h"
 #include "match3/flow/JewelScript.h"
 #include "match3/flow/JewelScriptRoundBoardHost.h"
 #include "match3/flow/JewelStates.h"
@@ -233,6 +234,7 @@ void JewelScript::DoRoundInitState() {
   }
   if (_levels) _levels->winOnFirstMove = false;
   _outcomeShown = false;
+  _boardWon = false;  // a new board is not won yet
   _bonusMode = false;
   _logic->SetBonusMode(false);
   _freeGoldCharges = 0;
@@ -269,6 +271,8 @@ void JewelScript::DoBoardViewState() {
   Cast* cast = GetGameCast();
   if (cast) cast->SetInputCatcher(nullptr);
   _logic->SetListener(nullptr);
+  // The rival works on the old board view: it goes first.
+  _versusRival.reset();
   _board = nullptr;
   _roundBoard.reset();
   if (InTournamentOrOpponentGame()) {

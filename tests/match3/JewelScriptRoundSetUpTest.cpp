@@ -169,7 +169,7 @@ TEST_F(RoundSetUp, AGoldQuestUsesTheGoldQuestKeys) {
     int quest;
     FrPoint picture, board;
   };
-  for (const Case& k : {Case{1, FrPoint(100, 50), FrPoint(106, 56)}, Case{2, FrPoint(200, 60), FrPoint(208, 68)}}) {
+  for (const Case& k : {Case{1, FrPoint(100, 400), FrPoint(106, 406)}, Case{2, FrPoint(200, 410), FrPoint(208, 418)}}) {
     SetUpBoard(1, 1, k.quest);
     EXPECT_EQ(Script()->GetBoardPicturePosition().x, k.picture.x) << k.quest;
     EXPECT_EQ(Script()->GetBoardPosition().y, k.board.y) << k.quest;

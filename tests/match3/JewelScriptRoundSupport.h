@@ -9,6 +9,7 @@
 
 #include "framework/core/ConfigFile.h"
 #include "match3/JewelGameLogic.h"
+#include "match3/flow/JewelStates.h"
 #include "tests/match3/HostedJewelSupport.h"
 
 namespace roundtest {
@@ -26,8 +27,8 @@ inline std::string LevelDescription(int tournamentRounds) {
     std::string out;
     const std::string p = "r" + std::to_string(r);
     out += p + "imgkey_back=img_back_" + std::to_string(r) + "\n";
-    out += p + "offset=100,50\n" + p + "rowoffset=6,6\n";
-    out += p + "gqoffset=200,60\n" + p + "gqrowoffset=8,8\n" + p + "imgkey_gqback=img_gqback\n";
+    out += p + "offset=100,400\n" + p + "rowoffset=6,6\n" + p + "goal=1\n";
+    out += p + "gqoffset=200,410\n" + p + "gqrowoffset=8,8\n" + p + "imgkey_gqback=img_gqback\n";
     out += rows;
     if (items) {
       std::string k = kinds;
@@ -60,6 +61,9 @@ class RoundFixture : public hostedjewel::HostedJewelFixture {
   void SetUp() override {
     HostedJewelFixture::SetUp();
     WriteFile("cfg/jewel.cfg", LevelDescription(tournamentRounds));
+    // The fixture's settings with the hints on, as a player has them.
+    WriteFile("game.cfg", "[game]\nfullscreen=0\nappwidth=800\nappheight=600\nappbytesperpixel=32\n"
+                          "allowwebupdater=0\ncheckcpu=0\nallowloadingthread=0\nshowhints=1\n");
     ASSERT_NO_FATAL_FAILURE(StartAndWait());
     Script()->SetAllUnlocked(true);  // as the host's start of a board does
     Events().clear();
@@ -101,6 +105,15 @@ class RoundFixture : public hostedjewel::HostedJewelFixture {
       if (next == kNoChange || next == until) return;
       state = next;
     }
+  }
+
+  // The board of (level, round) set up as far as its items: every
+  // set-up state run, the fades' cues stood in for.
+  void SetUpToItems(int level, int round, int questType = 1) {
+    Board(level, round, questType);
+    RunSetUp(JewelState::kPlayerState, JewelState::kGameModeBranch);
+    RunSetUp(JewelState::kGameModeBranch, JewelState::kBakeBoard);
+    RunSetUp(JewelState::kBakeBoard, JewelState::kRoundOpening);
   }
 
   int tournamentRounds = 12;
