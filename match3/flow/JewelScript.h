@@ -84,8 +84,10 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   // the game cast's background.
   virtual void LoadRoomBackground(bool withoutBoard) {}
   virtual void DisposeDialogs() {}
-  // Fades the board back in after the player looked behind it.
-  virtual void ShowBoardFaded() {}
+  // Fades the board back in after the player looked behind it (unless it
+  // is shown already), and out.
+  virtual void ShowBoardFaded();
+  virtual void HideBoardFaded();
   // ==== end core ====
 
   // ==== events: cues, clicks, dialog answers and menu choices (JewelScriptEvents*.cpp) ====
