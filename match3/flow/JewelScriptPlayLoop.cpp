@@ -73,9 +73,6 @@ void JewelScript::ParkMarker() {
 }
 
 bool JewelScript::DoPlayStep(int state) {
-  // Every state of play but 153 waits while the game is paused.
-  const bool waits = state >= S::kRoundOpening && state <= S::kPlayEnd && state != 142 && state != 143 &&
-                     state != 151 && state != S::kRoundCheck;
   switch (state) {
     case S::kRivalSetUp:
     case S::kPlayerAvatarSetUp:
@@ -105,7 +102,8 @@ bool JewelScript::DoPlayStep(int state) {
     default:
       return false;
   }
-  if ((waits || state == S::kRoundCheck) && WaitWhilePaused(state)) return true;
+  // Every state of play but 153 waits while the game is paused.
+  if (WaitWhilePaused(state)) return true;
   switch (state) {
     case S::kRoundOpening:
       DoOpeningState();

@@ -397,4 +397,21 @@ TEST_F(RoundPlay, TheRoundsEndDecidesTheOutcomeAndGoesOn) {
   Script()->SetTournamentMode(false);
 }
 
+TEST_F(RoundPlay, APauseHoldsThePlayStatesButNotTheRoundsEnd) {
+  SetUpToItems(1, 1);
+  Script()->SetPaused(true);
+  TurnAllGold();
+  for (int state : {S::kRoundOpening, S::kGo, S::kSettleFind, S::kSettleFall, S::kSettleResolve, S::kRoundCheck,
+                    S::kRivalSwap, S::kBonusStart, S::kBonusStep, S::kBonusSettle, S::kPlayEnd}) {
+    Step(state);
+    EXPECT_EQ(next, state) << state;
+    EXPECT_EQ(delay, 100) << state;
+  }
+  EXPECT_FALSE(Script()->IsBoardWon());  // 140 did not complete the board
+  EXPECT_TRUE(Script()->GetRoundBigTexts().empty());
+  Step(S::kRoundEnded);
+  EXPECT_TRUE(Script()->IsBoardWon());
+  Script()->SetPaused(false);
+}
+
 }  // namespace roundplay
