@@ -622,7 +622,11 @@ void JewelScript::DoRoundEndState153() {
     const bool complete = _logic->CountSpacesLeft() == 0;
     const bool rivalAhead =
         IsVersusRound() && _versusRival && _versusRival->GetRivalGoldCount() > _versusRival->GetPlayerGoldCount();
-    if ((complete && !rivalAhead) || _outcomeShown) {
+    const bool won = (complete && !rivalAhead) || _outcomeShown;
+    // The model's round-over flag carries the outcome from here on: the
+    // hosted report of the board reads it.
+    _logic->SetRoundOver(won);
+    if (won) {
       _boardWon = true;
       SetQuestCompleted(_logic->GetLevelNumber(), _logic->GetRoundNumber(), _logic->GetQuestType(), 1);
       AwardArtifacts();

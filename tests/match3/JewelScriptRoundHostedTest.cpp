@@ -45,6 +45,33 @@ TEST_F(HostedRound, ABoardFromTheHostsStartToItsEnd) {
   EXPECT_FALSE(Script()->IsBoardWon());
 }
 
+TEST_F(HostedRound, TheHostHearsTheOutcomeTheRoundDecided) {
+  struct Case {
+    bool complete, finished;
+    int event;
+  };
+  // A board stopped by no more moves is finished but not won.
+  for (const Case& k : {Case{true, false, kHostEventFirstOutcome}, Case{false, true, kHostEventSecondOutcome}}) {
+    PushUser(kHostUserPlayBoard, 1, 1);
+    Frame();
+    Script()->ChangeState(S::kPlayerState);
+    ASSERT_TRUE(RunUntil(S::kBoardView, 50));
+    if (k.complete) {
+      for (int c = 0; c < JewelGameLogic::kColumns; ++c)
+        for (int r = 0; r < 3; ++r) Logic()->SetSpace(c, r, JewelGameLogic::kGold);
+    }
+    Logic()->SetRoundOver(k.finished);
+    Events().clear();
+    Script()->ChangeState(S::kRoundEnded);
+    ASSERT_TRUE(RunUntil(S::kRoundEnded, 5));
+    ASSERT_FALSE(Events().empty());
+    EXPECT_EQ(Events()[0].event, k.event) << k.complete;
+    EXPECT_EQ(Script()->IsBoardWon(), k.complete);
+    Script()->ChangeState(S::kResultsDone);  // the results' end: back to the host's wait
+    ASSERT_TRUE(RunUntil(S::kWaitForHost, 50));
+  }
+}
+
 TEST_F(HostedRound, ABoardThatCannotBeSetUpIsReportedAsPlayed) {
   PushUser(kHostUserPlayBoard, 1, 9);  // no such round
   Frame();
