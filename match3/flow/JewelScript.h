@@ -163,6 +163,11 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   int GetBonusBase() const { return _bonusBase; }
   int GetBonusCount() const { return _bonusCount; }
   int GetCountersToSettle() const { return _countersToSettle; }
+  // One bonus counter has settled; answers how many still count.
+  int FinishBonusCounter() {
+    if (_countersToSettle > 0) --_countersToSettle;
+    return _countersToSettle;
+  }
   int GetFallingCount() const { return _fallingCount; }
   // The fall time of the last settle's items (ms; new items take 60 more).
   int GetSettleFallMs() const { return _settleFallMs; }

@@ -617,23 +617,26 @@ void JewelScript::DoRoundEndState153() {
     _logic->SetConsecutiveLosses(0);
     ReportLevelEnd(1);
     ChangeState(S::kTournamentResult, kTournamentEndMs);
-  } else if (_logic) {
+  } else {
     _restartAllowed = false;
-    const bool complete = _logic->CountSpacesLeft() == 0;
-    const bool rivalAhead =
-        IsVersusRound() && _versusRival && _versusRival->GetRivalGoldCount() > _versusRival->GetPlayerGoldCount();
-    const bool won = (complete && !rivalAhead) || _outcomeShown;
-    // The model's round-over flag carries the outcome from here on: the
-    // hosted report of the board reads it.
-    _logic->SetRoundOver(won);
-    if (won) {
-      _boardWon = true;
-      SetQuestCompleted(_logic->GetLevelNumber(), _logic->GetRoundNumber(), _logic->GetQuestType(), 1);
-      AwardArtifacts();
-      PlayAwardAnimation();
-      AwardRegionCompletion();
-      _roundInProgress = false;
-      ReportLevelEnd(_levels && _levels->winOnFirstMove ? 3 : 1);
+    // Without a round set up there is nothing to decide.
+    if (_logic && CurrentRound()) {
+      const bool complete = _logic->CountSpacesLeft() == 0;
+      const bool rivalAhead =
+          IsVersusRound() && _versusRival && _versusRival->GetRivalGoldCount() > _versusRival->GetPlayerGoldCount();
+      const bool won = (complete && !rivalAhead) || _outcomeShown;
+      // The model's round-over flag carries the outcome from here on: the
+      // hosted report of the board reads it.
+      _logic->SetRoundOver(won);
+      if (won) {
+        _boardWon = true;
+        SetQuestCompleted(_logic->GetLevelNumber(), _logic->GetRoundNumber(), _logic->GetQuestType(), 1);
+        AwardArtifacts();
+        PlayAwardAnimation();
+        AwardRegionCompletion();
+        _roundInProgress = false;
+        ReportLevelEnd(_levels && _levels->winOnFirstMove ? 3 : 1);
+      }
     }
     ChangeState(S::kRoundResults, kResultsMs);
   }

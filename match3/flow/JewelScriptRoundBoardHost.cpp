@@ -88,3 +88,4 @@ Framework* JewelScriptRoundBoardHost::GetApplication() { return _script->GetFram
 int JewelScriptRoundBoardHost::GetFreeGoldCharges() { return _script->GetFreeGoldCharges(); }
 void JewelScriptRoundBoardHost::SetFreeGoldCharges(int n) { _script->SetFreeGoldCharges(n); }
 void JewelScriptRoundBoardHost::ChangeStateAfter(int state, int delayMs) { _script->ChangeState(state, delayMs); }
+int JewelScriptRoundBoardHost::FinishBonusCounter() { return _script->FinishBonusCounter(); }

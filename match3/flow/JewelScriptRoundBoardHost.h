@@ -95,6 +95,7 @@ class JewelScriptRoundBoardHost : public JewelBoardHost {
   int GetFreeGoldCharges() override;
   void SetFreeGoldCharges(int n) override;
   void ChangeStateAfter(int state, int delayMs) override;
+  int FinishBonusCounter() override;
 
  private:
   JewelScript* _script;
