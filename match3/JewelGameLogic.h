@@ -152,6 +152,11 @@ class JewelGameLogic : public Debug {
   int ResolveSwap(int c1, int r1, int c2, int r2);
   bool CheckMatchesAt(int column, int row);
   int ResolveMatches();
+  // Cells of the last resolve whose item left the board (first match mark
+  // 2) and monkeys that left it (second match mark 2): the part of
+  // ResolveMatches' count that is no match of the player's.
+  int CountResolvedFirstLayer() const;
+  int CountResolvedSecondLayer() const;
   void RemoveMatchedItems();
   void CollapseAndRefill();
   bool ClearTransitionalSpaces();

@@ -41,6 +41,20 @@ int JewelGameLogic::ResolveMatches() {
   return matched + leaving + monkeys;
 }
 
+int JewelGameLogic::CountResolvedFirstLayer() const {
+  int n = 0;
+  for (int c = 0; c < _columns; ++c)
+    for (int r = 0; r < _rows; ++r) n += _match1[c][r] == 2;
+  return n;
+}
+
+int JewelGameLogic::CountResolvedSecondLayer() const {
+  int n = 0;
+  for (int c = 0; c < _columns; ++c)
+    for (int r = 0; r < _rows; ++r) n += _match2[c][r] == 2;
+  return n;
+}
+
 // An item at the bottom of its column (row 0, or a missing cell below).
 void JewelGameLogic::BottomEffects(int column, int row) {
   const int item = _items[column][row];

@@ -143,3 +143,11 @@ void JewelScript::DoState(int state) {
 }
 
 void JewelScript::DoScript(unsigned now) { AnimatedAppScript::DoScript(now); }
+
+void JewelScript::ShowBoardFaded() {
+  if (_board && !_boardShown) _board->FadeInBoard(false);
+}
+
+void JewelScript::HideBoardFaded() {
+  if (_board) _board->FadeOutBoard(false);
+}

@@ -24,6 +24,7 @@
 #include "framework/scene/ScreenTransition.h"
 #include "match3/JewelLogicHost.h"
 #include "match3/meta/MoveInfo.h"
+#include "framework/core/FrPoint.h"
 
 class AnimationManager;
 class Canvas;
@@ -34,6 +35,13 @@ class CastMemberImage;
 class CastMemberTextImage;
 class ConfigFile;
 class ConfigFileGame;
+class Image;
+class JewelBoardHost;
+class JewelItem;
+class JewelSpace;
+class OpponentDisplay;
+class VersusAI;
+struct RoundRecord;
 class JewelConfigFile;
 class JewelGame;
 class JewelGameLogic;
@@ -91,8 +99,10 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   // the game cast's background.
   virtual void LoadRoomBackground(bool withoutBoard) {}
   virtual void DisposeDialogs() {}
-  // Fades the board back in after the player looked behind it.
-  virtual void ShowBoardFaded() {}
+  // Fades the board back in after the player looked behind it (unless it
+  // is shown already), and out.
+  virtual void ShowBoardFaded();
+  virtual void HideBoardFaded();
   // ==== end core ====
 
   // ==== events: cues, clicks, dialog answers and menu choices (JewelScriptEvents*.cpp) ====
@@ -297,8 +307,8 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   int GetMusicState() const { return _musicState; }
   void SetMusicState(int state) { _musicState = state; }
   bool IsFreeGoldOut() const { return _freeGoldOut; }
-  void SetBoardImageMember(CastMemberImage* member) { _boardImage = member; }
-  CastMemberImage* GetBoardImageMember() const { return _boardImage; }
+  void SetBoardImageMember(CastMemberImage* member) { _boardImageMember = member; }
+  CastMemberImage* GetBoardImageMember() const { return _boardImageMember; }
   void SetBoardView(JewelGame* board) { _board = board; }
   // The round's HUD for a round of the level: the in-game menu button, the
   // special label and the tournament score display.
@@ -526,9 +536,6 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   // Needed from roundend (its owner builds it):
   // Stores the tournament trophies the profile has earned.
   virtual void AwardTrophies();
-  // Needed from round (its owner builds it):
-  // Chooses the board of the next tournament game.
-  virtual void ChooseTournamentBoard();
   // Needed from museum (its owner builds it):
   // Shows, removes or switches the outside museum's enter-contest sprite.
   virtual void ShowEnterContestSprite();
@@ -539,7 +546,83 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   // ==== end rooms ====
 
   // ==== round: a round's set-up and play (JewelScriptRoundSetUp*.cpp, JewelScriptPlay*.cpp) ====
-  virtual bool IsGoldQuestRound(int level, int round) { return false; }
+  // The quest type to play at the level and round is the gold quest.
+  virtual bool IsGoldQuestRound(int level, int round);
+  // The tournament's board and seed for the next tournament game; the seed
+  // of each board is kept in the player file.
+  virtual void ChooseTournamentBoard();
+  virtual bool IsQuestAvailable(int level, int round, int questType);
+  // 1 (silver) or 2 (gold).
+  virtual int GetQuestTypeToPlay(int level, int round);
+  // The player's bonus counter has popped in (4) or reached another state.
+  virtual void OnBonusCounterReady(int state);
+  // The player's bonus counter has counted and hidden itself.
+  virtual void OnBonusPointsCounted(int points);
+  // The board view's cue listener and host (null until the first board).
+  JewelBoardHost* GetBoardHost();
+  int GetTournamentBoard() const { return _tournamentBoard; }
+  int GetTournamentSeed() const { return _tournamentSeed; }
+  bool IsPaused() const { return _pauseFlag; }
+  void SetPaused(bool on) { _pauseFlag = on; }
+  bool IsBoardWon() const { return _boardWon; }
+  bool IsRoundInProgress() const { return _roundInProgress; }
+  int GetFreeGoldCharges() const { return _freeGoldCharges; }
+  void SetFreeGoldCharges(int n) { _freeGoldCharges = n; }
+  // The level whose image set is loaded (-1 none); tests set it as if loaded.
+  int GetLevelImagesLevel() const { return GetLoadedLevelSet(); }
+  void SetLevelImagesLevel(int level) { _levelSet.loaded.store(level, std::memory_order_release); }
+  int GetFallRow() const { return _fallRow; }
+  int GetBuriedCount() const { return _buriedCount; }
+  int GetIceCount() const { return _iceCount; }
+  // The delay of the pending state change in milliseconds (0: none).
+  int GetPendingDelay() const { return Script::_delay; }
+  // Where the round's board stands (the offset plus the row offset, the
+  // gold-quest ones in a gold quest) and its picture (the offset alone).
+  FrPoint GetBoardPosition() const;
+  FrPoint GetBoardPicturePosition() const;
+
+  // ---- play: what the board, the counters and the tests read and set ----
+  int GetCascade() const { return _cascade; }
+  void SetCascade(int n) { _cascade = n; }
+  bool IsMoveMade() const { return _moveMadeFlag; }
+  void SetMoveMadeFlag(bool on) { _moveMadeFlag = on; }
+  bool IsOutcomeShown() const { return _outcomeShown; }
+  bool IsBonusMode() const { return _bonusMode; }
+  int GetBonusBase() const { return _bonusBase; }
+  int GetBonusCount() const { return _bonusCount; }
+  int GetCountersToSettle() const { return _countersToSettle; }
+  // One bonus counter has settled; answers how many still count.
+  int FinishBonusCounter() {
+    if (_countersToSettle > 0) --_countersToSettle;
+    return _countersToSettle;
+  }
+  int GetFallingCount() const { return _fallingCount; }
+  // The fall time of the last settle's items (ms; new items take 60 more).
+  int GetSettleFallMs() const { return _settleFallMs; }
+  // The items of the last move hint (null when none).
+  JewelItem* GetHintedItem(int i) const { return i >= 0 && i < 2 ? _hintedItems[i] : nullptr; }
+  void SetVersusRival(std::unique_ptr<VersusAI> rival);
+  VersusAI* GetVersusRival() const { return _versusRival.get(); }
+  void SetRivalName(const std::wstring& name) { _rivalName = name; }
+  // The big texts and sounds this area asked for, in order (most recent last).
+  const std::vector<int>& GetRoundBigTexts() const { return _roundBigTexts; }
+  const std::vector<std::wstring>& GetRoundSounds() const { return _roundSounds; }
+
+  // Needed from roundend (its owner builds it):
+  virtual bool IsRegionPlayable(int level, int questType);
+  virtual bool IsRegionQuestComplete(int level, int questType);
+  virtual void AwardArtifacts();
+  virtual void AwardRegionCompletion();
+  // Needed from pause (its owner builds it):
+  // The player's bonus counter in the game cast (the plate, the digits, at
+  // the point); false when it could not be made.
+  virtual bool CreateBonusCounter(const std::wstring& plate, const std::wstring& digits, FrPoint at);
+  // The counter shows the count.
+  virtual void ShowBonusCount(int count);
+  // The counter's transfer animation; at its end it calls OnBonusPointsCounted.
+  virtual void StartBonusTransfer();
+  virtual void UpdateFreeGoldButton(bool withEffect);
+  virtual bool ShowPopupHint(int hint, int x, int y);
   // ==== end round ====
 
   // ==== versus: versus and opponent rounds (JewelScriptVersus*.cpp) ====
@@ -634,7 +717,8 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   void BoardFadedIn(int tournamentDelay);
   void BigTextEnded(int value);
   void StartPlay();
-  void NoMoreMoves();
+  // The no-more-moves text ended: the free gold is offered or the board ends.
+  void NoMoreMovesEnded();
   void AwardCuePoint(int award, int value);
   void TrophyGone(CastMember*& trophy);
   void LeaveRound(int room);          // the endings L (map) and T (tournament room)
@@ -653,24 +737,17 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   std::vector<CastMember*> _roomMembers;  // members of the room deleted together
   int _pendingRoom = -1;     // the room a room change in progress leads to; -1 none
   // Needed from round (its owner builds it):
-  bool _fadeStarted = false;     // state 123 started its fade-in
-  bool _leaving = false;         // the player confirmed leaving or restarting the round
   bool _boardRestart = false;    // a confirmed restart keeps the composed board background
-  bool _gaveUp = false;          // the board ended without taking free gold
   bool _recordingMoves = false;
   unsigned _roundStartTime = 0;
   // Needed from pause (its owner builds it):
   bool _quitting = false;
   bool _dimming = false;
   bool _undimming = false;
-  int _freeGoldCharges = 0;
-  int _pendingFreeGold = 0;      // the free-gold award still to be granted
   int _popupHintKind = 0;        // the kind of the popup hint on show; 0 none
-  JewelItem* _hintedItems[2] = {};
   // Needed from hud (its owner builds it):
   CastMember* _pausedText = nullptr;  // "img_bigtext_paused" while shown
   bool _trophySoundPlaying = false;
-  Music* _levelMusic = nullptr;
   // Needed from screens (its owner builds it):
   CastMemberImage* _car = nullptr;           // the outside museum's car
   CastMember* _newspaperCloseButton = nullptr;
@@ -684,8 +761,6 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   CastMember* _trophyMembers[3] = {};
   int _trophyCounters[6] = {};
   std::vector<CastMember*> _trophyEffects;
-  int _fallingCount = 0;
-  int _landedCount = 0;
   bool _lastRowStarted = false;  // state 164 started its last row
   bool _firstLanding = true;     // the pass's first landing plays its sound
   // ==== end events members ====
@@ -725,7 +800,6 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   CastMemberImage* _bigTextMember = nullptr;
   int _bigTextWaiting = 0;
   int _bigTextPausedState = -1;
-  CastMemberImage* _boardImage = nullptr;  // the round's board picture (the round set-up's)
   JewelSpace* _selectedSpace = nullptr;
   int _humChannel = -1;
   int _wandChannel = -1;
@@ -864,6 +938,103 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   // ==== end rooms members ====
 
   // ==== round members ====
+  // The states of the set-up and of play, and the fall of one row.
+  bool DoRoundSetUpStep(int state);
+  bool DoPlayStep(int state);
+  void DoPlayerState();          // 119
+  void DoGameModeState();        // 120
+  void DoRoundInitState();       // 122
+  void DoBoardViewState();       // 123
+  void DoBoardImageState();      // 127
+  void DoBakeBoardState();       // 128
+  void DoRoundItemsState();      // 131
+  void DoBuriedAndIceState();    // 132
+  void DoBuriedOverlayState();   // 133
+  void DoItemsFallState();       // 134
+  // A round that cannot start goes back to its room (6, or 7 in a
+  // tournament) through the round end's states; hosted, the host hears
+  // first that the board was played.
+  void AbandonRound();
+  // The state re-runs itself after 100 ms while the game is paused.
+  bool WaitWhilePaused(int state);
+  const RoundRecord* CurrentRound() const;
+  bool IsGoldQuest() const;
+  bool InTournamentOrOpponentGame() const { return _tournamentMode || IsOpponentGame(); }
+  void RandomiseSeed(int board);
+  // Sounds of the round (Sound::Play, or a group variant).
+  void PlayRoundSound(const wchar_t* name);
+
+  void DoOpeningState();        // 135
+  void DoGoState();             // 136
+  void DoSettleFindState();     // 138
+  void DoSettleFallState();     // 139
+  void DoSettleResolveState();  // 140
+  void DoTurnPollState();       // 141
+  void DoRivalSwapState();      // 144
+  void DoPlayEndState();        // 152
+  void DoBonusStartState();     // 146
+  void DoBonusStepState();      // 147
+  void DoBonusSettleState();    // 148
+  void DoRoundEndState153();    // 153
+  void CompleteBoard();
+  void NoMoreMoves();
+  void StopRace();
+  // Shows the outcome of a race that is over; answers the big text (0: none).
+  int ShowRaceOutcome();
+  bool TryTutorialHints(bool tutorial);
+  bool TryMoveHint();
+  void ShowRoundBigText(int kind);
+  bool IsVersusRound() const { return _gameMode == 4; }
+
+  std::unique_ptr<VersusAI> _versusRival;
+  std::wstring _rivalName;
+  std::vector<int> _roundBigTexts;
+  std::vector<std::wstring> _roundSounds;
+  int _cascade = 1;
+  int _landedCount = 0;
+  int _fallingCount = 0;
+  int _settleFallMs = 0;
+  bool _moveMadeFlag = false;
+  unsigned _settleTime = 0;
+  int _roundLevel = 0;
+  int _bonusBase = 0;
+  int _opponentBonusBase = 0;
+  int _opponentBonusCount = 0;
+  int _countersToSettle = 0;
+  bool _bonusCounterMade = false;
+  int _bonusCount = 0;
+  bool _bonusAdded = false;
+  bool _gaveUp = false;
+  bool _leaving = false;
+  bool _playerCounterSettled = false;
+  bool _opponentCounterSettled = false;
+  OpponentDisplay* _opponentDisplay = nullptr;  // the mini board (the versus set-up makes it)
+  std::unique_ptr<JewelBoardHost> _boardHost;
+  std::unique_ptr<JewelGame> _roundBoard;  // the board view that _board points to
+  std::unique_ptr<ConfigFile> _jewelMoverSettings;
+  CastMemberImage* _boardImageMember = nullptr;  // owned once detached from the cast
+  Image* _roundBackground = nullptr;             // the cast's background once baked
+  Music* _levelMusic = nullptr;
+  int _levelMusicLevel = -1;
+  bool _pauseFlag = false;
+  bool _boardWon = false;
+  bool _boardShown = false;
+  bool _boardInPlay = false;
+  bool _fadeStarted = false;
+  int _freeGoldCharges = 0;
+  int _pendingFreeGold = 0;
+  int _fallRow = 0;
+  int _buriedCount = 0;
+  int _iceCount = 0;
+  JewelItem* _lastFallingItem = nullptr;
+  JewelItem* _firstItems[13] = {};   // each column's first item to land
+  JewelItem* _hintedItems[2] = {};   // the last move hint's items
+  const RoundRecord* _boardImageRound = nullptr;  // the board the board image shows
+  bool _winCelebrationShown = false;
+  bool _outcomeShown = false;
+  bool _bonusMode = false;
+  int _tournamentBoard = 0;
+  int _tournamentSeed = 0;
   // ==== end round members ====
 
   // ==== versus members ====

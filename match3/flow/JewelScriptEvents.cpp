@@ -234,7 +234,7 @@ void JewelScript::BigTextEnded(int value) {
       ChangeState(To::kBoardEnds);
       break;
     case JewelScript::kBigNoMoreMoves:
-      NoMoreMoves();
+      NoMoreMovesEnded();
       break;
     case JewelScript::kBigTimesUp:
     case 120:
@@ -281,7 +281,7 @@ void JewelScript::StartPlay() {
   if (_board) _board->SetMarkerMode(1);
 }
 
-void JewelScript::NoMoreMoves() {
+void JewelScript::NoMoreMovesEnded() {
   const bool contest = _tournamentMode || _gameMode == 5;
   if (!contest && _freeGoldCharges <= 0) {
     _gaveUp = true;

@@ -144,12 +144,12 @@ void JewelScript::DrawBoardDecorations(Canvas* canvas, int x, int y, bool mini) 
 void JewelScript::ComposeBoardBackground() {
   Cast* gameCast = GetGameCast();
   Image* background = gameCast ? gameCast->GetBackground() : nullptr;
-  if (!background || !_boardImage || !_logic || !_logic->GetRoundRecord()) return;
+  if (!background || !_boardImageMember || !_logic || !_logic->GetRoundRecord()) return;
   const RoundRecord& round = *_logic->GetRoundRecord();
   const bool goldQuest = _logic->GetQuestType() == kGoldQuest;
   const FrPoint at = goldQuest ? round.goldQuestOffset : round.offset;
-  const int w = _boardImage->GetImage() ? _boardImage->GetImage()->GetW() : 0;
-  const int h = _boardImage->GetImage() ? _boardImage->GetImage()->GetH() : 0;
+  const int w = _boardImageMember->GetImage() ? _boardImageMember->GetImage()->GetW() : 0;
+  const int h = _boardImageMember->GetImage() ? _boardImageMember->GetImage()->GetH() : 0;
   if (w <= 0 || h <= 0) return;
 
   auto* picture = new ImageResource(1, 1, w, h, Canvas::GetDefaultPixelFormat(), false);
@@ -162,7 +162,7 @@ void JewelScript::ComposeBoardBackground() {
     if (Image* back = stamp.GetImage()) back->Blit(picture, 0, 0);
   }
   DrawBoardDecorations(picture, 0, 0, false);
-  _boardImage->SetImageResource(picture, 0, 0, false);
-  if (Image* baked = _boardImage->GetImage()) baked->Blit(background->GetCanvas(), at.x, at.y);
+  _boardImageMember->SetImageResource(picture, 0, 0, false);
+  if (Image* baked = _boardImageMember->GetImage()) baked->Blit(background->GetCanvas(), at.x, at.y);
   gameCast->SetBackground(background);
 }

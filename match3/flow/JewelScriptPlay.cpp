@@ -3,4 +3,4 @@
 
 #include "match3/flow/JewelStates.h"
 
-bool JewelScript::DoPlayState(int) { return false; }
+bool JewelScript::DoPlayState(int state) { return DoPlayStep(state); }

@@ -16,7 +16,7 @@
 
 namespace {
 constexpr int kTournamentFadeOutMs = 500;
-constexpr int kMusicFadeMs = 2000;
+constexpr int kRoomMusicFadeMs = 2000;
 constexpr int kTitleSlideMs = 7000;
 constexpr int kSkippedTitleSlideMs = 1000;
 constexpr int kTitleFadePriority = 3;
@@ -187,7 +187,7 @@ bool JewelScript::DoRoomStateNow(int state) {
       _gameMode = 2;
       _tournamentMode = true;
       ChooseTournamentBoard();
-      Music::FadeOut(kMusicFadeMs);
+      Music::FadeOut(kRoomMusicFadeMs);
       FadeOutToState(kRoomFadeMs, JewelState::kTournamentRoomDown);
       return true;
     case JewelState::kTournamentRoomDown:
@@ -204,7 +204,7 @@ bool JewelScript::DoRoomStateNow(int state) {
       ReleaseTournamentRoomImages();
       return true;
     case JewelState::kLeaveBoardFade:
-      Music::FadeOut(kMusicFadeMs);
+      Music::FadeOut(kRoomMusicFadeMs);
       FadeOutToState(kRoomFadeMs, JewelState::kEndBoard);
       return true;
     case JewelState::kEndBoard:

@@ -33,8 +33,6 @@ void JewelScript::DeleteTournamentRoomObjects() {
 void JewelScript::DeleteLobbyObjects() {}
 // Stores the trophies the profile has earned.
 void JewelScript::AwardTrophies() {}
-// Chooses the next tournament board.
-void JewelScript::ChooseTournamentBoard() {}
 // Safely deletes every member of the room-members list from its cast.
 void JewelScript::DeleteRoomMemberList() {
   for (CastMember* member : _roomMembers) {

@@ -1,6 +1,482 @@
-// JewelScript: the states and operations of the game's round set-up.
+// JewelScript: a round's set-up, states 119 to 134: the player's state, the
+// round's game mode and level images, the HUD and the round's cells, the
+// board view with the music and the fade-in, the board picture, buried
+// items and ice, and the items falling in row by row.
+#include <cstdio>
+#include <string>
+
+#include "framework/core/ConfigFile.h"
+#include "framework/core/Framework.h"
+#include "framework/core/Music.h"
+#include "framework/core/Sound.h"
+#include "framework/scene/AnimationManager.h"
+#include "framework/scene/Cast.h"
+#include "framework/scene/CastMemberImage.h"
+#include "framework/scene/Image.h"
+#include "match3/JewelConfigFile.h"
+#include "match3/JewelGame.h"
+#include "match3/JewelGameLogic.h"
+#include "match3/JewelItem.h"
+#include "match3/JewelSpace.h"
+#include "match3/RoundRecord.h"
+#include "match3/VersusAI.h"
 #include "match3/flow/JewelScript.h"
-
+#include "match3/flow/JewelScriptRoundBoardHost.h"
 #include "match3/flow/JewelStates.h"
+#include "match3/meta/JewelGameTournament.h"
+#include "scene/FrameworkGameAbi.h"
 
-bool JewelScript::DoRoundSetUpState(int) { return false; }
+namespace {
+
+using S = JewelState;
+using L = JewelGameLogic;
+
+constexpr int kPauseRetryMs = 100;
+constexpr int kLevelImagesPollMs = 50, kLevelImagesSettleMs = 250;
+constexpr int kFadeInMs = 1000;
+constexpr int kBoardImagePriority = 999;
+constexpr int kBuriedPriority = 71, kIcePriority = 73, kIceBottomPriority = 74, kIceTopPriority = 72;
+constexpr int kBuriedFadeMs = 500, kIceFadeMs = 2000;
+constexpr int kAfterIceMs = 1, kAfterNoIceMs = 500, kOverlaysMs = 1500;
+constexpr int kCountersMs = 400, kCountersAgainMs = 100, kAbandonMs = 300;
+constexpr int kFallRowMs = 75;
+// The falls: a start above the board, a time that shortens for higher rows.
+constexpr int kFallSpreadX = 20, kFallTopY = -50, kFallBottomY = -30;
+constexpr int kFallBaseMs = 400, kFallPerRowMs = 30, kFallJitterMs = 100;
+constexpr int kFallEasing = 10;
+constexpr int kWarmingLoop = 66, kWarmingDx = -7, kWarmingDy = -5, kCaughtDy = -13, kCaughtPriority = 20;
+constexpr int kMapRoom = 6, kTournamentRoom = 7;
+constexpr int kGameModeVersus = 4;
+// Host events carry 1 and 2 where they have nothing to say.
+void* const kValueA = reinterpret_cast<void*>(intptr_t{1});
+void* const kValueB = reinterpret_cast<void*>(intptr_t{2});
+
+std::wstring SetUpKey(const wchar_t* format, int a) {
+  wchar_t text[64];
+  std::swprintf(text, 64, format, a);
+  return text;
+}
+
+std::wstring SetUpKey(const wchar_t* format, int a, int b) {
+  wchar_t text[64];
+  std::swprintf(text, 64, format, a, b);
+  return text;
+}
+
+int SetUpInt(ConfigFile* file, const std::wstring& section, const std::wstring& key, int def) {
+  if (!file) return def;
+  return static_cast<int>(static_cast<double>(file->Value(section, key, static_cast<double>(def))));
+}
+
+bool IsBuried(int space) { return space == L::kBuried2 || space == L::kBuried1 || space == L::kBuriedBroken; }
+bool IsIce(int space) { return space == L::kThickIce || space == L::kThinIce; }
+
+}  // namespace
+
+JewelBoardHost* JewelScript::GetBoardHost() {
+  if (!_boardHost) _boardHost = std::make_unique<JewelScriptRoundBoardHost>(this);
+  return _boardHost.get();
+}
+
+bool JewelScript::WaitWhilePaused(int state) {
+  if (!_pauseFlag) return false;
+  ChangeState(state, kPauseRetryMs);
+  return true;
+}
+
+const RoundRecord* JewelScript::CurrentRound() const { return _logic ? _logic->GetRoundRecord() : nullptr; }
+
+bool JewelScript::IsGoldQuest() const { return _logic && _logic->GetQuestType() == 2; }
+
+FrPoint JewelScript::GetBoardPicturePosition() const {
+  const RoundRecord* round = CurrentRound();
+  if (!round) return FrPoint(0, 0);
+  return IsGoldQuest() ? round->goldQuestOffset : round->offset;
+}
+
+FrPoint JewelScript::GetBoardPosition() const {
+  const RoundRecord* round = CurrentRound();
+  if (!round) return FrPoint(0, 0);
+  const FrPoint offset = IsGoldQuest() ? round->goldQuestOffset : round->offset;
+  const FrPoint row = IsGoldQuest() ? round->goldQuestRowOffset : round->rowOffset;
+  return FrPoint(offset.x + row.x, offset.y + row.y);
+}
+
+void JewelScript::PlayRoundSound(const wchar_t* name) {
+  _roundSounds.push_back(name);
+  Sound::Play(name, nullptr, 0, 0);
+}
+
+void JewelScript::AbandonRound() {
+  if (_framework && _framework->IsEmbeddedInKXN2Host()) {
+    _framework->SendKXN2HostEvent(kHostEventSecondOutcome, kValueA, kValueB);
+  }
+  if (_tournamentMode) {
+    _pendingRoom = kTournamentRoom;
+    ChangeState(S::kTournamentRoomReturn, kAbandonMs);
+  } else {
+    _pendingRoom = kMapRoom;
+    ChangeState(S::kMapRoomReturn, kAbandonMs);
+  }
+}
+
+bool JewelScript::DoRoundSetUpState(int state) { return DoRoundSetUpStep(state); }
+
+bool JewelScript::DoRoundSetUpStep(int state) {
+  switch (state) {
+    case S::kPlayerState:
+      DoPlayerState();
+      return true;
+    case S::kGameModeState:
+      DoGameModeState();
+      return true;
+    case S::kLevelImagesWait:
+      if (_logic && GetLoadedLevelSet() == _logic->GetLevelNumber()) {
+        ChangeState(S::kRoundInit, kLevelImagesSettleMs);
+      } else {
+        ChangeState(S::kLevelImagesWait, kLevelImagesPollMs);
+      }
+      return true;
+    case S::kRoundInit:
+      DoRoundInitState();
+      return true;
+    case S::kBoardView:
+      DoBoardViewState();
+      return true;
+    case S::kGameModeBranch:
+      ChangeState(_gameMode == kGameModeVersus || IsOpponentGame() ? S::kRivalSetUp : S::kBoardImage);
+      return true;
+    case S::kBoardImage:
+      DoBoardImageState();
+      return true;
+    case S::kBakeBoard:
+      DoBakeBoardState();
+      return true;
+    case S::kClearCounters:
+      if (WaitWhilePaused(state)) return true;
+      _buriedCount = 0;
+      ChangeState(S::kClearCountersAgain, kCountersMs);
+      return true;
+    case S::kClearCountersAgain:
+      if (WaitWhilePaused(state)) return true;
+      ChangeState(S::kRoundItems, kCountersAgainMs);
+      return true;
+    case S::kRoundItems:
+      DoRoundItemsState();
+      return true;
+    case S::kBuriedAndIce:
+      DoBuriedAndIceState();
+      return true;
+    case S::kBuriedOverlays:
+      DoBuriedOverlayState();
+      return true;
+    case S::kItemsFall:
+      DoItemsFallState();
+      return true;
+    default:
+      return false;
+  }
+}
+
+void JewelScript::DoPlayerState() {
+  if (!_playerFile && _framework) OpenHostedPlayerFile(_framework->GetPlayerName());
+  DumpPlayerConfig();
+  GetTournamentPlayerName(true);
+  GetTournamentPlayerLocation(true);
+  GetTournamentRating(true);
+  GetHighestRating(true);
+  GetTournamentWins(true);
+  GetTournamentLosses(true);
+  GetTournamentTies(true);
+  GetBeatAverage(true);
+  GetExperience(true);
+  ConfigFile* file = _playerFile.get();
+  EnsureLogic();
+  _blacklisted = SetUpInt(file, L"tournament", L"blacklisted", 0) != 0;
+  _logic->SetConsecutiveLosses(SetUpInt(file, L"state", L"conseclosses", 0));
+  _winCelebrationShown = SetUpInt(file, L"state", L"wincelebrationshowed", 0) != 0;
+  for (int hint = 1; hint < kHintFlags; ++hint) {
+    _hintsShown[hint] = SetUpInt(file, L"hints", SetUpKey(L"hint%d", hint), 0) != 0 ? 1 : 0;
+  }
+  _logic->SetScore(0);
+  _freeGoldCharges = 0;
+  _pendingFreeGold = 0;
+  UpdateFreeGoldButton(false);
+  ChangeState(S::kGameModeState);
+}
+
+void JewelScript::DoGameModeState() {
+  EnsureLogic();
+  const int level = _logic->GetLevelNumber();
+  _gameMode = SetUpInt(_levels.get(), SetUpKey(L"level%d", level), SetUpKey(L"r%dgamemode", _logic->GetRoundNumber()), 1);
+  if (GetLoadedLevelSet() == level) {
+    ChangeState(S::kRoundInit);
+    return;
+  }
+  LoadLevelImages(level, true);
+  ChangeState(S::kLevelImagesWait);
+}
+
+void JewelScript::DoRoundInitState() {
+  EnsureLogic();
+  const int level = _logic->GetLevelNumber();
+  _boardShown = false;
+  CreateRoundHud(level);
+  if (_tournamentMode) UpdateTournamentScore();
+  _pendingRoom = -1;
+  _screenKind = 8;
+  if (_tournamentMode) {
+    _screenKind = 9;
+    _logic->SetScore(0);
+    UpdateTournamentScore();
+    _freeGoldCharges = 0;
+    UpdateFreeGoldButton(false);
+  }
+  if (_levels) _levels->winOnFirstMove = false;
+  _outcomeShown = false;
+  _boardWon = false;  // a new board is not won yet
+  _bonusMode = false;
+  _logic->SetBonusMode(false);
+  _freeGoldCharges = 0;
+  UpdateFreeGoldButton(false);
+  _hintedItems[0] = _hintedItems[1] = nullptr;
+  const RoundRecord* round = _logic->SetLevelAndRound(level, _logic->GetRoundNumber());
+  if (!_logic->InitRound(round)) {
+    DebugVar2(-1, L"Round did not initialize properly. Check for an invalid level or round number in the player cfg "
+                  L"file.");
+    DebugFlush();
+    // The later states need the round's record: the round goes back to its
+    // room as one whose items could not be chosen.
+    AbandonRound();
+    return;
+  }
+  _logic->SetLevelAndRound(round->levelNumber, round->number);
+  _boardInPlay = false;
+  SetMarkerSpace(nullptr);
+  LoadRoomBackground(true);
+  ComposeBoardBackground();
+  ChangeState(S::kBoardView);
+}
+
+void JewelScript::DoBoardViewState() {
+  EnsureLogic();
+  const RoundRecord* round = CurrentRound();
+  if (!round) {
+    AbandonRound();
+    return;
+  }
+  AnimationManager* manager = _framework ? _framework->GetMainAnimationManager() : nullptr;
+  if (manager) manager->SetFadePriority(3);
+  const FrPoint position = GetBoardPosition();
+  Cast* cast = GetGameCast();
+  if (cast) cast->SetInputCatcher(nullptr);
+  _logic->SetListener(nullptr);
+  // The rival works on the old board view: it goes first.
+  _versusRival.reset();
+  _board = nullptr;
+  _roundBoard.reset();
+  if (InTournamentOrOpponentGame()) {
+    if (!_jewelMoverSettings) _jewelMoverSettings = std::make_unique<ConfigFile>(L"cfg/jewelmover.cfg", false, true);
+    _roundBoard = std::make_unique<JewelGameTournament>(GetBoardHost(), _logic.get(), _levels.get(), nullptr, position);
+  } else {
+    _roundBoard = std::make_unique<JewelGame>(GetBoardHost(), _logic.get(), _levels.get(), nullptr, position);
+  }
+  _board = _roundBoard.get();
+  _board->SetVersusMode(_gameMode == kGameModeVersus);
+  _board->SetMovesAllowed(false);
+  const int level = _logic->GetLevelNumber();
+  if (_levelMusic && _levelMusicLevel != level) {
+    delete _levelMusic;
+    _levelMusic = nullptr;
+  }
+  if (!_levelMusic && _levels) {
+    if (const JewelLevelRecord* record = _levels->GetLevel(level); record && !record->music.empty()) {
+      _levelMusic = Music::LoadMusic(record->music);
+      _levelMusicLevel = level;
+    }
+  }
+  if (cast) cast->SetInputCatcher(_board);
+  _logic->SetListener(_board);
+  if (_tournamentMode || !_pauseFlag) {
+    if (manager) manager->FadeIn(kFadeInMs, this, true);
+    _fadeStarted = true;
+  }
+}
+
+void JewelScript::DoBoardImageState() {
+  _fadeStarted = false;
+  if (WaitWhilePaused(S::kBoardImage)) return;
+  const RoundRecord* round = CurrentRound();
+  if (!round) {
+    AbandonRound();
+    return;
+  }
+  // A board image of another board is left over from a round whose end
+  // did not take it down: it goes, and this board gets its own.
+  if (_boardImageMember && _boardImageRound != round) {
+    if (_boardImageMember->GetCast()) _boardImageMember->SetCast(nullptr);
+    delete _boardImageMember;
+    _boardImageMember = nullptr;
+  }
+  if (_boardImageMember) {
+    ChangeState(S::kClearCounters);
+    return;
+  }
+  const FrPoint at = GetBoardPicturePosition();
+  const std::wstring& key = IsGoldQuest() && !round->goldQuestBackImageKey.empty() ? round->goldQuestBackImageKey
+                                                                                  : round->backImageKey;
+  _boardImageMember = new CastMemberImage(GetGameCast(), key, at.x, at.y, kBoardImagePriority, false);
+  _boardImageRound = round;
+  _boardImageMember->UseTransparency(false);
+  _boardImageMember->SetAlpha(0);
+  _boardImageMember->Show();
+  _boardImageMember->FadeIn(255, kFadeInMs, this);
+  PlayRoundSound(L"AU_BOARD_IN");
+}
+
+void JewelScript::DoBakeBoardState() {
+  if (WaitWhilePaused(S::kBakeBoard)) return;
+  Cast* cast = GetGameCast();
+  Image* background = cast ? cast->GetBackground() : nullptr;
+  if (_boardImageMember && background) {
+    // The picture becomes part of the background; the member leaves the
+    // cast and stays for the board's way out.
+    const FrPoint at = GetBoardPicturePosition();
+    _boardImageMember->BlitInto(background, at.x, at.y);
+    cast->SetBackground(background);
+    _boardImageMember->SetCast(nullptr);
+  }
+  ChangeState(S::kClearCounters);
+}
+
+void JewelScript::DoRoundItemsState() {
+  if (WaitWhilePaused(S::kRoundItems)) return;
+  DebugFlush();
+  _fallRow = 0;
+  if (_board) _board->SetStopped(false);
+  if (_logic && _logic->ChooseRoundItems()) {
+    ChangeState(S::kBuriedAndIce);
+  } else {
+    AbandonRound();
+  }
+  DebugFlush();
+}
+
+void JewelScript::DoBuriedAndIceState() {
+  if (WaitWhilePaused(S::kBuriedAndIce)) return;
+  _buriedCount = 0;
+  _iceCount = 0;
+  if (_board && _logic) {
+    for (int r = 0; r < L::kRows; ++r)
+      for (int c = 0; c < L::kColumns; ++c) {
+        JewelItem* item = _board->GetItemSprite(c, r);
+        JewelSpace* space = _board->GetSpace(c, r);
+        if (!item || !space || !IsBuried(_logic->GetSpace(c, r))) continue;
+        item->SetAlpha(0);
+        item->SetPriority(kBuriedPriority);
+        item->Move(space->GetX(), space->GetY(), false);
+        item->FadeIn(255, kBuriedFadeMs, nullptr);
+        item->SetFrame(0, 0);
+        ++_buriedCount;
+      }
+    if (_buriedCount > 0) PlayRoundSound(L"AU_BURIEDAPPEAR");
+    for (int r = 0; r < L::kRows; ++r)
+      for (int c = 0; c < L::kColumns; ++c) {
+        JewelItem* item = _board->GetItemSprite(c, r);
+        JewelSpace* space = _board->GetSpace(c, r);
+        if (!item || !space || !IsIce(_logic->GetSpace(c, r))) continue;
+        item->SetAlpha(0);
+        item->SetPriority(kIcePriority);
+        item->Move(space->GetX(), space->GetY(), false);
+        item->FadeIn(255, kIceFadeMs, nullptr);
+        if (!item->GetIceBottom() && !item->GetIceTop()) {
+          const int x = space->GetX() + JewelGame::kIceOffsetX, y = space->GetY() + JewelGame::kIceOffsetY;
+          auto* bottom = new CastMemberImage(item->GetCast(), L"img_icebottom", x, y, kIceBottomPriority, false);
+          auto* top = new CastMemberImage(item->GetCast(), L"img_icetop", x, y, kIceTopPriority, false);
+          for (CastMemberImage* overlay : {bottom, top}) {
+            overlay->DeleteOnRemovedFromCast(true);
+            overlay->SetFrame(0, 0);
+            overlay->SetAlpha(0);
+            overlay->Show();
+            overlay->Move(x, y, false);
+            overlay->FadeIn(255, kIceFadeMs, nullptr);
+          }
+          item->SetIce(L::kThickIce, bottom, top);
+        } else {
+          item->SetIce(L::kThickIce, item->GetIceBottom(), item->GetIceTop());
+        }
+        ++_iceCount;
+      }
+    if (_iceCount > 0) PlayRoundSound(L"AU_ICEAPPEAR");
+  }
+  ChangeState(S::kBuriedOverlays, _iceCount > 0 ? kAfterIceMs : kAfterNoIceMs);
+}
+
+void JewelScript::DoBuriedOverlayState() {
+  if (WaitWhilePaused(S::kBuriedOverlays)) return;
+  if (_board && _logic) {
+    for (int r = 0; r < L::kRows; ++r)
+      for (int c = 0; c < L::kColumns; ++c)
+        if (JewelItem* item = _board->GetItemSprite(c, r); item && IsBuried(_logic->GetSpace(c, r))) {
+          item->CreateSpecialOverlay(1);
+        }
+  }
+  ChangeState(S::kItemsFall, kOverlaysMs);
+}
+
+void JewelScript::DoItemsFallState() {
+  if (WaitWhilePaused(S::kItemsFall)) return;
+  _buriedCount = 0;
+  if (!_board || !_logic) return;
+  const auto falls = [this](int c, int r) {
+    const int space = _logic->GetSpace(c, r);
+    return (space == L::kPlain || space == L::kCatcher) && _board->GetItemSprite(c, r) != nullptr;
+  };
+  // Each column's lowest plain item lands first; the last item found on a
+  // plain or catcher cell, rows from the bottom, is the round's last.
+  for (int c = 0; c < L::kColumns; ++c) {
+    _firstItems[c] = nullptr;
+    for (int r = 0; r < L::kRows; ++r)
+      if (_logic->GetSpace(c, r) == L::kPlain && _board->GetItemSprite(c, r)) {
+        _firstItems[c] = _board->GetItemSprite(c, r);
+        break;
+      }
+  }
+  JewelItem* last = nullptr;
+  for (int r = 0; r < L::kRows; ++r)
+    for (int c = 0; c < L::kColumns; ++c)
+      if (falls(c, r)) last = _board->GetItemSprite(c, r);
+  if (_fallRow >= 0 && _fallRow < L::kRows) {
+    const int r = _fallRow;
+    for (int c = 0; c < L::kColumns; ++c) {
+      if (!falls(c, r)) continue;
+      JewelItem* item = _board->GetItemSprite(c, r);
+      JewelSpace* space = _board->GetSpace(c, r);
+      if (!space) continue;
+      if (item == last) _lastFallingItem = item;
+      item->SetCueListener(this);
+      item->SetMoveCue();
+      item->Move(space->GetX() + Framework::RandInt(-kFallSpreadX, kFallSpreadX),
+                 Framework::RandInt(kFallTopY, kFallBottomY), false);
+      const unsigned ms = static_cast<unsigned>(kFallBaseMs - kFallPerRowMs * r + Framework::RandInt(0, kFallJitterMs));
+      int x = space->GetX(), y = space->GetY();
+      if (item->GetKind() == L::kWarming) {
+        item->Loop(kWarmingLoop);
+        x += kWarmingDx;
+        y += kWarmingDy;
+      } else if (item->GetKind() == L::kDelicate && _logic->GetSpace(c, r) == L::kCatcher) {
+        space->AddCatcherOverlay(c + 1, true);
+        y += kCaughtDy;
+        item->SetPriority(kCaughtPriority);
+      }
+      item->MoveTo(x, y, ms, kFallEasing, 1.0f);
+    }
+  }
+  PlayRoundSound(L"AU_FALL");
+  ++_fallRow;
+  const RoundRecord* round = CurrentRound();
+  const int rows = round && !round->rows.empty() && round->rows.size() <= static_cast<size_t>(L::kRows)
+                       ? static_cast<int>(round->rows.size())
+                       : L::kRows;
+  if (_fallRow < rows) ChangeState(S::kItemsFall, kFallRowMs);
+}

@@ -36,6 +36,41 @@ struct JewelState {
   // ==== end rooms states ====
 
   // ==== round states ====
+  static constexpr int kPlayerState = 119;         // the player's state is loaded
+  static constexpr int kGameModeState = 120;       // the round's game mode, the level's images asked for
+  static constexpr int kLevelImagesWait = 121;     // waits for the level's images
+  static constexpr int kRoundInit = 122;           // the HUD and the round's cells
+  static constexpr int kBoardView = 123;           // the board view, the music, the fade-in
+  static constexpr int kGameModeBranch = 124;      // versus and opponent rounds take their set-up
+  static constexpr int kRivalSetUp = 125;          // the rival's avatar (versus and opponent rounds)
+  static constexpr int kPlayerAvatarSetUp = 126;   // the player's avatar (versus rounds)
+  static constexpr int kBoardImage = 127;          // the board picture fades in
+  static constexpr int kBakeBoard = 128;           // the board picture joins the background
+  static constexpr int kClearCounters = 129;       // the round's counters are cleared
+  static constexpr int kClearCountersAgain = 130;  // and once more
+  static constexpr int kRoundItems = 131;          // the round's items are chosen
+  static constexpr int kBuriedAndIce = 132;        // buried items and ice appear
+  static constexpr int kBuriedOverlays = 133;      // the buried items' overlays
+  static constexpr int kItemsFall = 134;           // the items fall in, one row a step
+  static constexpr int kRoundOpening = 135;        // the opening big text
+  static constexpr int kGo = 136;                  // "go", and the upgrade's gold cells
+  static constexpr int kGoAgain = 137;             // "go" after the bonus-mode text
+  static constexpr int kSettleFind = 138;          // after a swap: which items fall
+  static constexpr int kSettleFall = 139;          // the falls start
+  static constexpr int kSettleResolve = 140;       // matches resolved, what follows decided
+  static constexpr int kRivalSwap = 144;           // the versus rival swaps
+  static constexpr int kRivalSwapDone = 145;       // back to the turn poll
+  static constexpr int kBonusStart = 146;          // the bonus count begins
+  static constexpr int kBonusStep = 147;           // one counting step
+  static constexpr int kBonusSettle = 148;         // the counters settle
+  static constexpr int kBonusSettled = 149;        // every counter has settled
+  static constexpr int kBonusForget = 150;         // the counters are forgotten
+  static constexpr int kPlayEnd = 152;             // the music stops
+  static constexpr int kRoundResults = 160;        // the round end's results
+  static constexpr int kMapRoomReturn = 174;       // back to the map room after a round
+  static constexpr int kTournamentRoomReturn = 176;  // back to the tournament room
+  static constexpr int kTournamentExchange = 184;  // the tournament's request exchange
+  static constexpr int kTournamentResult = 190;    // the tournament's result exchange
   // ==== end round states ====
 
   // ==== versus states ====

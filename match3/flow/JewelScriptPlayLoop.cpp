@@ -1,0 +1,640 @@
+// JewelScript: the round's play, states 135 to 153: the opening texts, the
+// settling after every swap, completion, no more moves, the turn poll with
+// its hints and the rival's turns, the bonus count and the round's end.
+#include <algorithm>
+#include <string>
+
+#include "framework/core/Framework.h"
+#include "framework/core/GameTime.h"
+#include "framework/core/Music.h"
+#include "framework/core/Sound.h"
+#include "match3/JewelConfigFile.h"
+#include "match3/JewelGame.h"
+#include "match3/JewelGameLogic.h"
+#include "match3/JewelItem.h"
+#include "match3/JewelSpace.h"
+#include "match3/OpponentDisplay.h"
+#include "match3/VersusAI.h"
+#include "match3/flow/JewelScript.h"
+#include "match3/flow/JewelStates.h"
+#include "scene/FrameworkGameAbi.h"
+
+namespace {
+
+using S = JewelState;
+using L = JewelGameLogic;
+
+// Big texts of the play loop.
+constexpr int kTextNoMoreMoves = 1, kTextReady = 2, kTextGo = 3, kTextSuperHard = 7, kTextComplete = 8,
+              kTextBonusMode = 18, kTextGoAgain = 19, kTextLydiaWins = 120, kTextTaliaWins = 122,
+              kTextCorwinWins = 124, kTextPlayerWins = 128, kTextTie = 130, kTextFirstToN = 131;
+constexpr int kSuperHardLevel = 10;
+// The upgrade's scan of the screen: rows from the bottom up, points along.
+constexpr int kScanTop = 590, kScanStepY = 10, kScanStartX = 5, kScanStepX = 5, kScanEndX = 800;
+constexpr int kGoldCellCoins = 10;
+// The falls after a swap.
+constexpr int kFallMs = 300, kNewItemFallMs = 360, kCascadeSpeedUpMs = 20, kMaxSpeedUpMs = 120;
+constexpr int kSettleEasing = 8;
+constexpr int kSettleWarmingLoop = 66, kSettleWarmingDx = -7, kSettleWarmingDy = -5, kSettleCaughtDy = -13, kSettleCaughtPriority = 20;
+constexpr int kSettleMs = 160;
+constexpr int kSixthCascade = 6;
+// The turn poll and the hints.
+constexpr int kPollMs = 250, kRivalSwapMs = 1500, kRaceMusicFadeMs = 1600;
+constexpr int kHintSpacesLeft = 3, kHintTries = 20;
+constexpr int kHintTutorial = 1, kHintLastSpaces = 3, kHintEmptyCell = 12;
+// The end.
+constexpr int kMusicFadeMs = 1500, kEndMs = 1500, kBonusToEndMs = 250, kLeaveMs = 100;
+constexpr int kBonusStepTournamentMs = 30, kBonusStepMs = 10, kBonusDoneMs = 1000, kCounterReadyMs = 100;
+constexpr int kNoCounterMs = 500, kSettledMs = 2000, kTournamentEndMs = 1000, kResultsMs = 1000;
+constexpr int kTournamentBonusStep = 25, kOpponentStep = 25;
+constexpr int kSpecialRemainder = 11, kSpecialPeriod = 12;
+constexpr int kCounterReadyState = 4;
+constexpr int kMarkerPlay = 1;
+constexpr int kCursorNormal = 1;
+void* const kPlayValueA = reinterpret_cast<void*>(intptr_t{1});
+void* const kPlayValueB = reinterpret_cast<void*>(intptr_t{2});
+
+bool IsPlayingCell(int space) {
+  return space != L::kNoCell && space != L::kTrap && space != L::kCatcher && space != L::kGoalLock;
+}
+
+}  // namespace
+
+void JewelScript::SetVersusRival(std::unique_ptr<VersusAI> rival) { _versusRival = std::move(rival); }
+
+void JewelScript::ShowRoundBigText(int kind) {
+  _roundBigTexts.push_back(kind);
+  ShowBigText(kind);
+}
+
+bool JewelScript::DoPlayStep(int state) {
+  switch (state) {
+    case S::kRivalSetUp:
+    case S::kPlayerAvatarSetUp:
+      // Reached only when no versus set-up took the state: the round goes
+      // on to its board picture.
+      ChangeState(S::kBoardImage);
+      return true;
+    case S::kRoundOpening:
+    case S::kGo:
+    case S::kGoAgain:
+    case S::kSettleFind:
+    case S::kSettleFall:
+    case S::kSettleResolve:
+    case S::kRoundCheck:
+    case S::kRivalSwap:
+    case S::kRivalSwapDone:
+    case S::kBonusStart:
+    case S::kBonusStep:
+    case S::kBonusSettle:
+    case S::kBonusSettled:
+    case S::kBonusForget:
+    case S::kPlayEnd:
+      break;
+    case S::kRoundEnded:
+      DoRoundEndState153();
+      return true;
+    default:
+      return false;
+  }
+  // Every state of play but 153 waits while the game is paused.
+  if (WaitWhilePaused(state)) return true;
+  switch (state) {
+    case S::kRoundOpening:
+      DoOpeningState();
+      break;
+    case S::kGo:
+      DoGoState();
+      break;
+    case S::kGoAgain:
+      ShowRoundBigText(kTextGoAgain);
+      break;
+    case S::kSettleFind:
+      DoSettleFindState();
+      break;
+    case S::kSettleFall:
+      DoSettleFallState();
+      break;
+    case S::kSettleResolve:
+      DoSettleResolveState();
+      break;
+    case S::kRoundCheck:
+      DoTurnPollState();
+      break;
+    case S::kRivalSwap:
+      DoRivalSwapState();
+      break;
+    case S::kRivalSwapDone:
+      ChangeState(S::kRoundCheck, kPollMs);
+      break;
+    case S::kBonusStart:
+      DoBonusStartState();
+      break;
+    case S::kBonusStep:
+      DoBonusStepState();
+      break;
+    case S::kBonusSettle:
+      DoBonusSettleState();
+      break;
+    case S::kBonusSettled:
+      ChangeState(S::kBonusForget);
+      break;
+    case S::kBonusForget:
+      _bonusCounterMade = false;
+      ChangeState(S::kRoundEnded);
+      break;
+    case S::kPlayEnd:
+      DoPlayEndState();
+      break;
+    default:
+      break;
+  }
+  return true;
+}
+
+// ---- the opening --------------------------------------------------------------
+
+void JewelScript::DoOpeningState() {
+  if (!_logic) return;
+  _logic->SetListener(_board);
+  _logic->FindPossibleMoves(false);
+  _cascade = 1;
+  _settleTime = GetGameTime() ? static_cast<unsigned>(GetGameTime()->Time()) : 0;
+  if (_logic->GetLevelNumber() == kSuperHardLevel) {
+    ShowRoundBigText(kTextSuperHard);
+  } else if (IsVersusRound()) {
+    ShowRoundBigText(kTextFirstToN);
+  } else {
+    ShowRoundBigText(kTextReady);
+  }
+  _roundLevel = _logic->GetLevelNumber();
+}
+
+void JewelScript::DoGoState() {
+  ShowRoundBigText(kTextGo);
+  if (!_board || !_logic) return;
+  int n = _upgradeLevel;
+  int bestRow = -1, bestColumn = -1;
+  for (int y = kScanTop; y >= 0 && n > 0; y -= kScanStepY) {
+    for (int x = kScanStartX; x <= kScanEndX && n > 0; x += kScanStepX) {
+      int c = -1, r = -1;
+      if (!_board->FindSpaceAt(x, y, c, r)) continue;
+      if (r > bestRow) {
+        bestRow = r;
+        bestColumn = -1;
+      } else if (c <= bestColumn) {
+        continue;
+      }
+      bestColumn = c;
+      _logic->SetSpace(c, r, L::kGold);
+      _playerMove.cells.push_back(FrPoint(c, r));
+      if (JewelSpace* space = _board->GetSpace(c, r)) {
+        space->ResetState(false);
+        space->AddPoints(kGoldCellCoins);
+      }
+      --n;
+    }
+    _board->ReportCoinTotal();
+  }
+}
+
+// ---- settling after a swap ------------------------------------------------------
+
+void JewelScript::DoSettleFindState() {
+  if (_board && _logic) {
+    if (_logic->TakeBoardChanged()) {
+      _board->UpdateSpaceVisibility();
+      ComposeBoardBackground();
+    }
+    _fallingCount = 0;
+    _landedCount = 0;
+    for (int c = 0; c < L::kColumns; ++c)
+      for (int r = 0; r < L::kRows; ++r) {
+        JewelItem* item = _board->GetItemSprite(c, r);
+        JewelSpace* space = _board->GetSpace(c, r);
+        if (!IsPlayingCell(_logic->GetSpace(c, r)) || !item || !space || item->GetY() == space->GetY()) continue;
+        item->landingA = true;  // the landing effect's mark
+        break;
+      }
+  }
+  ChangeState(S::kSettleFall);
+}
+
+void JewelScript::DoSettleFallState() {
+  if (_board && _logic) {
+    const int speedUp = std::max(std::min(kCascadeSpeedUpMs * _cascade - kCascadeSpeedUpMs, kMaxSpeedUpMs), 0);
+    _settleFallMs = kFallMs - speedUp;
+    for (int r = 0; r < L::kRows; ++r)
+      for (int c = 0; c < L::kColumns; ++c) {
+        JewelItem* item = _board->GetItemSprite(c, r);
+        JewelSpace* space = _board->GetSpace(c, r);
+        if (!item || !space) continue;
+        if (item->GetY() == space->GetY()) {
+          item->landingB = false;
+          continue;
+        }
+        ++_fallingCount;
+        item->SetCueListener(this);
+        item->SetMoveCue();
+        const int ms = (item->landingB ? kNewItemFallMs : kFallMs) - speedUp;
+        int x = space->GetX(), y = space->GetY();
+        if (item->GetKind() == L::kWarming) {
+          item->Loop(kSettleWarmingLoop);
+          x += kSettleWarmingDx;
+          y += kSettleWarmingDy;
+        } else if (item->GetKind() == L::kDelicate && _logic->GetSpace(c, r) == L::kCatcher) {
+          space->AddCatcherOverlay(c + 1, true);
+          y += kSettleCaughtDy;
+          item->SetPriority(kSettleCaughtPriority);
+        }
+        item->MoveTo(x, y, static_cast<unsigned>(ms), kSettleEasing, 1.0f);
+        item->landingB = false;
+      }
+  }
+  if (_fallingCount == 0) ChangeState(S::kSettleResolve, kSettleMs);
+}
+
+void JewelScript::DoSettleResolveState() {
+  if (!_logic) return;
+  const bool moveMade = _moveMadeFlag;
+  _moveMadeFlag = false;
+  const int n = _logic->ResolveMatches();
+  const int b = _logic->CountResolvedSecondLayer();
+  const int a = _logic->CountResolvedFirstLayer();
+  if (n > 0) {
+    if (n > a + b) {
+      if (_cascade >= kSixthCascade) {
+        PlayRoundSound(L"AU_MATCH_MORE6");
+      } else {
+        const bool first = _cascade <= 1;
+        _roundSounds.push_back(L"AU_MATCH_MORE");
+        Sound::PlayInOrder(L"AU_MATCH_MORE", nullptr, 0, 0, first, true);
+      }
+    }
+    if (_board) {
+      _logic->PromoteLeavingItems();
+      _board->AnimateMatchedCells();
+    }
+    ++_cascade;
+    return;
+  }
+  _cascade = 1;
+  _logic->AdvanceStepCounter();
+  const int spacesLeft = _logic->CountSpacesLeft();
+  if (spacesLeft == 0 && !_tournamentMode) {
+    CompleteBoard();
+  } else if (!moveMade && InTournamentOrOpponentGame() && spacesLeft == 0 && !_bonusMode) {
+    _bonusMode = true;
+    _logic->SetBonusMode(true);
+    if (_versusRival) _versusRival->SetBonus(true);
+    ShowRoundBigText(kTextBonusMode);
+  } else if (!_logic->FindPossibleMoves(false) && _logic->GetFirstCells().empty()) {
+    NoMoreMoves();
+  } else {
+    if (_board) {
+      _board->SetMovesAllowed(true);
+      _board->SetMarkerMode(kMarkerPlay);
+    }
+    if (_board) SetFreeGoldMode(GetFreeGoldMode());
+    ChangeState(S::kRoundCheck);
+  }
+  _settleTime = GetGameTime() ? static_cast<unsigned>(GetGameTime()->Time()) : 0;
+}
+
+void JewelScript::CompleteBoard() {
+  _roundInProgress = false;
+  SetFreeGoldMode(kCursorNormal);
+  _restartAllowed = false;
+  UpdateFreeGoldButton(false);
+  ParkMarker();
+  if (_board) _board->SetMovesAllowed(false);
+  const int level = _logic->GetLevelNumber(), round = _logic->GetRoundNumber(), quest = _logic->GetQuestType();
+  const bool winOnFirstMove = _levels && _levels->winOnFirstMove;
+  if (IsVersusRound()) {
+    const int p = _versusRival ? _versusRival->GetPlayerGoldCount() : 0;
+    const int q = _versusRival ? _versusRival->GetRivalGoldCount() : 0;
+    if (p == q || p > q || winOnFirstMove) {
+      ShowRoundBigText(p == q ? kTextTie : kTextPlayerWins);
+      _outcomeShown = true;
+      SetQuestCompleted(level, round, quest, p);
+      _boardWon = true;
+    } else {
+      ShowRoundBigText(_rivalName == L"lydia" ? kTextLydiaWins
+                       : _rivalName == L"talia" ? kTextTaliaWins
+                                                : kTextCorwinWins);
+    }
+  } else {
+    if (IsOpponentGame()) {
+      ShowRoundBigText(kTextPlayerWins);
+    } else {
+      ShowRoundBigText(kTextComplete);
+      if (_framework) _framework->SendKXN2HostEvent(kHostEventBoardComplete, kPlayValueA, kPlayValueB);
+    }
+    SetQuestCompleted(level, round, quest, _logic->GetRoundScore());
+    _boardWon = true;
+  }
+  AwardArtifacts();
+  PlayAwardAnimation();
+  AwardRegionCompletion();
+  ReportLevelEnd(!_boardWon && !_outcomeShown ? 0 : (winOnFirstMove ? 3 : 1));
+}
+
+void JewelScript::NoMoreMoves() {
+  DisposeDialogs();
+  if (_logic->IsRoundOver()) return;
+  UpdateFreeGoldButton(false);
+  SetFreeGoldMode(kCursorNormal);
+  _logic->SetRoundOver(true);
+  if (_board) _board->SetMovesAllowed(false);
+  _restartAllowed = false;
+  ShowRoundBigText(kTextNoMoreMoves);
+}
+
+// ---- the turn poll ----------------------------------------------------------------
+
+void JewelScript::DoTurnPollState() {
+  if (!_logic || !_board) return;
+  bool raceOver = false;
+  if (IsVersusRound() && _versusRival) {
+    const int half = _logic->CountCells() / 2;
+    raceOver = _versusRival->GetRivalGoldCount() > half || _versusRival->GetPlayerGoldCount() > half;
+  } else if (IsOpponentGame() && _opponentDisplay) {
+    raceOver = _opponentDisplay->IsMiniBoardComplete();
+  }
+  if (!_moveMadeFlag && raceOver && !_board->IsStopped()) {
+    StopRace();
+    return;
+  }
+  const bool tutorial = _logic->GetLevelNumber() == 1 && _logic->GetRoundNumber() == 1 &&
+                        _logic->GetQuestType() == 1 && !_hintsShown[kHintTutorial];
+  bool hinted = false;
+  if (!_moveMadeFlag && _showHints) hinted = TryTutorialHints(tutorial);
+  if (!hinted && _showHints && _board->IsPlayerMoveAllowed() && _roundInProgress && tutorial) hinted = TryMoveHint();
+  if (!_moveMadeFlag && !hinted) {
+    if (IsVersusRound() && _versusRival && _board->IsOpponentMoveAllowed() && _versusRival->ChooseMove()) {
+      const FrPoint a = _versusRival->GetFirstCell(), b = _versusRival->GetSecondCell();
+      if (a.x >= 0 && _board->GetItemSprite(a.x, a.y) && _board->GetItemSprite(b.x, b.y)) {
+        PlayRoundSound(L"AU_OPPONENT_SWAP_HINT");
+        ChangeState(S::kRivalSwap, kRivalSwapMs);
+        return;
+      }
+    }
+  }
+  ChangeState(S::kRoundCheck, kPollMs);
+}
+
+void JewelScript::StopRace() {
+  _board->SetStopped(true);
+  ShowBoardFaded();
+  UpdateFreeGoldButton(false);
+  SetFreeGoldMode(kCursorNormal);
+  _logic->SetRoundOver(true);
+  _board->SetMovesAllowed(false);
+  _restartAllowed = false;
+  if (ShowRaceOutcome() == 0) {
+    // No outcome text would end the round: it shows the third rival's win.
+    ShowRoundBigText(kTextCorwinWins);
+  }
+  Music::FadeOut(kRaceMusicFadeMs);
+  PlayRoundSound(L"AU_LASTGOLD");
+}
+
+int JewelScript::ShowRaceOutcome() {
+  int text = 0;
+  const bool winOnFirstMove = _levels && _levels->winOnFirstMove;
+  if (IsVersusRound() && _versusRival) {
+    const int p = _versusRival->GetPlayerGoldCount(), q = _versusRival->GetRivalGoldCount();
+    if (p == q) text = kTextTie;
+    else if (p > q || winOnFirstMove) text = kTextPlayerWins;
+    if (text) _outcomeShown = true;
+  }
+  if (!text) {
+    if (_rivalName == L"lydia") text = kTextLydiaWins;
+    else if (_rivalName == L"talia") text = kTextTaliaWins;
+    else if (_rivalName == L"corwin") text = kTextCorwinWins;
+  }
+  if (text) ShowRoundBigText(text);
+  return text;
+}
+
+bool JewelScript::TryTutorialHints(bool tutorial) {
+  (void)tutorial;
+  const bool firstBoard = _logic->GetLevelNumber() == 1 && _logic->GetRoundNumber() == 1 && _logic->GetQuestType() == 1;
+  if (firstBoard && !_hintsShown[kHintLastSpaces]) {
+    const int left = _logic->CountSpacesLeft();
+    if (left >= 1 && left <= kHintSpacesLeft) {
+      const FrPoint cell = _logic->GetFirstSpaceLeft();
+      JewelSpace* space = _board->GetSpace(cell.x, cell.y);
+      if (space && ShowPopupHint(kHintLastSpaces, space->GetX(), space->GetY())) {
+        _hintsShown[kHintLastSpaces] = 1;
+        return true;
+      }
+    }
+  }
+  if (!_hintsShown[kHintEmptyCell]) {
+    for (int r = 0; r < L::kRows; ++r)
+      for (int c = 0; c < L::kColumns; ++c) {
+        const int space = _logic->GetSpace(c, r);
+        JewelSpace* sprite = _board->GetSpace(c, r);
+        if (_logic->GetItem(c, r) > 0 || !sprite || space == L::kNoCell || space == L::kGoalLock ||
+            space == L::kTrap || space == L::kCatcher || _logic->GetItem(c, r) == L::kNoCell) {
+          continue;
+        }
+        if (ShowPopupHint(kHintEmptyCell, sprite->GetX(), sprite->GetY())) {
+          _hintsShown[kHintEmptyCell] = 1;
+          return true;
+        }
+        return false;
+      }
+  }
+  return false;
+}
+
+bool JewelScript::TryMoveHint() {
+  const std::vector<FrPoint>& first = _logic->GetFirstCells();
+  const std::vector<FrPoint>& second = _logic->GetSecondCells();
+  const int k = static_cast<int>(std::min(first.size(), second.size()));
+  const int m = static_cast<int>(first.size());
+  if (k == 0 && m == 0) return false;
+  JewelItem* a = nullptr;
+  JewelItem* b = nullptr;
+  // The tries stop at the list's end: its last pair is shown as the
+  // twentieth try's would be.
+  const int tries = std::min(k, kHintTries);
+  for (int t = 1; t <= tries; ++t) {
+    JewelItem* x = _board->GetItemSprite(first[t - 1].x, first[t - 1].y);
+    JewelItem* y = _board->GetItemSprite(second[t - 1].x, second[t - 1].y);
+    if (!x || !y) continue;
+    const bool monkey = x->GetKind() == L::kMonkey || y->GetKind() == L::kMonkey;
+    if (!monkey || t == tries || k == 1) {
+      a = x;
+      b = y;
+      break;
+    }
+  }
+  if (!a && m > 0) {
+    const FrPoint cell = first[static_cast<size_t>(Framework::RandInt(0, m - 1))];
+    a = _board->GetItemSprite(cell.x, cell.y);
+  }
+  if (!a) return false;
+  PlayRoundSound(L"AU_HINT");
+  _hintedItems[0] = a;
+  _hintedItems[1] = b;
+  return ShowPopupHint(kHintTutorial, a->GetX(), a->GetY());
+}
+
+void JewelScript::DoRivalSwapState() {
+  if (_leaving) {
+    ChangeState(S::kResults, kLeaveMs);
+    return;
+  }
+  if (_versusRival && _logic) {
+    const FrPoint a = _versusRival->GetFirstCell(), b = _versusRival->GetSecondCell();
+    _logic->TrySwap(a.x, a.y, b.x, b.y);
+  }
+  ChangeState(S::kRivalSwapDone);
+}
+
+// ---- the end of play and the bonus count ----------------------------------------------------
+
+void JewelScript::DoPlayEndState() {
+  SetFreeGoldMode(kCursorNormal);
+  Music::FadeOut(kMusicFadeMs);
+  if (!InTournamentOrOpponentGame()) {
+    ChangeState(S::kRoundEnded, kEndMs);
+    return;
+  }
+  if (_freeGoldCharges <= 0) {
+    _bonusAdded = true;
+    _playerMove.points = -1;
+    _playerMove.bonus = true;
+  }
+  ChangeState(S::kBonusStart, 1);
+}
+
+void JewelScript::DoBonusStartState() {
+  SetFreeGoldMode(kCursorNormal);
+  UpdateFreeGoldButton(false);
+  ParkMarker();
+  if (_levels) _levels->winOnFirstMove = false;
+  if (!InTournamentOrOpponentGame()) {
+    ChangeState(S::kRoundEnded, kBonusToEndMs);
+    return;
+  }
+  const FrPoint at = _levels ? _levels->bonusPos : FrPoint(0, 0);
+  _bonusCount = 0;
+  _bonusCounterMade = CreateBonusCounter(L"img_bigtext_bonus", L"img_bigtext_bignums", at);
+  const bool miniCounter =
+      _opponentDisplay && _opponentDisplay->GetSpecialCount() > 0 && _opponentDisplay->IsMiniBoardComplete();
+  if (miniCounter) _opponentDisplay->ShowMiniBonus();
+  _playerCounterSettled = false;
+  _opponentCounterSettled = false;
+  if (!_bonusCounterMade && !miniCounter) ChangeState(S::kRoundEnded, kBonusToEndMs);
+}
+
+void JewelScript::OnBonusCounterReady(int state) {
+  if (state != kCounterReadyState) return;
+  _opponentBonusBase = 0;
+  if (InTournamentOrOpponentGame()) {
+    _bonusBase = _freeGoldCharges;
+    if (_opponentDisplay && _opponentDisplay->IsMiniBoardComplete()) {
+      _opponentBonusBase = _opponentDisplay->GetSpecialCount();
+    }
+  }
+  ChangeState(S::kBonusStep, kCounterReadyMs);
+}
+
+void JewelScript::DoBonusStepState() {
+  const bool contest = InTournamentOrOpponentGame();
+  if (contest) {
+    if (_bonusBase > 0 && _freeGoldCharges > 0) {
+      --_freeGoldCharges;
+      UpdateFreeGoldButton(true);
+    }
+    if (_opponentBonusBase > 0 && _opponentDisplay) _opponentDisplay->DecrementSpecialCount();
+  }
+  if (_bonusBase <= 0 && _opponentBonusBase <= 0) {
+    if (contest) {
+      _freeGoldCharges = 0;
+      UpdateFreeGoldButton(false);
+    }
+    ChangeState(S::kBonusSettle, kBonusDoneMs);
+    return;
+  }
+  const int cap = _levels ? _levels->winBonusMax : 0;
+  if (_bonusBase > 0) {
+    const int step = contest ? kTournamentBonusStep : (_levels ? _levels->winBonusIncrement : 10);
+    if (_bonusCounterMade) {
+      _bonusCount = std::min(_bonusCount + step, cap);
+      ShowBonusCount(_bonusCount);
+    }
+    --_bonusBase;
+  }
+  if (_opponentDisplay && _opponentBonusBase > 0) {
+    if (_opponentBonusCount < cap) _opponentBonusCount += kOpponentStep;
+    --_opponentBonusBase;
+    if (_opponentBonusBase % kSpecialPeriod == kSpecialRemainder) _opponentDisplay->AddMiniSpecialAnimation(false);
+  }
+  if (_bonusCounterMade && _bonusCount >= cap) {
+    if (contest && _freeGoldCharges > 0) {
+      --_freeGoldCharges;
+      UpdateFreeGoldButton(false);
+    }
+    ChangeState(S::kBonusSettle, kBonusDoneMs);
+    return;
+  }
+  ChangeState(S::kBonusStep, contest ? kBonusStepTournamentMs : kBonusStepMs);
+}
+
+void JewelScript::DoBonusSettleState() {
+  _countersToSettle = (_bonusCounterMade ? 1 : 0) + (_opponentDisplay && _opponentDisplay->GetMiniBonus() ? 1 : 0);
+  if (_countersToSettle == 0) {
+    ChangeState(S::kBonusSettled, kNoCounterMs);
+    return;
+  }
+  if (_bonusCounterMade) StartBonusTransfer();
+}
+
+void JewelScript::OnBonusPointsCounted(int points) {
+  _bonusAdded = true;
+  _playerCounterSettled = true;
+  if (_tournamentMode && _logic) {
+    _logic->AddScore(points);
+    UpdateTournamentScore();
+  }
+  if (_countersToSettle > 0) --_countersToSettle;
+  if (_countersToSettle == 0) ChangeState(S::kBonusSettled, kSettledMs);
+}
+
+void JewelScript::DoRoundEndState153() {
+  SetFreeGoldMode(kCursorNormal);
+  if (_logic && _tournamentMode) {
+    _logic->SetConsecutiveLosses(0);
+    ReportLevelEnd(1);
+    ChangeState(S::kTournamentResult, kTournamentEndMs);
+  } else {
+    _restartAllowed = false;
+    // Without a round set up there is nothing to decide.
+    if (_logic && CurrentRound()) {
+      const bool complete = _logic->CountSpacesLeft() == 0;
+      const bool rivalAhead =
+          IsVersusRound() && _versusRival && _versusRival->GetRivalGoldCount() > _versusRival->GetPlayerGoldCount();
+      const bool won = (complete && !rivalAhead) || _outcomeShown;
+      // The model's round-over flag carries the outcome from here on: the
+      // hosted report of the board reads it.
+      _logic->SetRoundOver(won);
+      if (won) {
+        _boardWon = true;
+        SetQuestCompleted(_logic->GetLevelNumber(), _logic->GetRoundNumber(), _logic->GetQuestType(), 1);
+        AwardArtifacts();
+        PlayAwardAnimation();
+        AwardRegionCompletion();
+        _roundInProgress = false;
+        ReportLevelEnd(_levels && _levels->winOnFirstMove ? 3 : 1);
+      }
+    }
+    ChangeState(S::kRoundResults, kResultsMs);
+  }
+  WriteSavedGameInfo();
+  _roundInProgress = false;
+}

@@ -1,0 +1,91 @@
+#include "match3/flow/JewelScriptRoundBoardHost.h"
+
+#include "framework/core/Framework.h"
+#include "framework/core/Music.h"
+#include "framework/core/Sound.h"
+#include "framework/core/Timer.h"
+#include "match3/flow/JewelScript.h"
+
+namespace {
+// The script's settings files (JewelScript::kSettingsFileNames) of each
+// animation the board asks for, in the order of JewelBoardHost::Anim.
+constexpr int kAnimFiles[static_cast<int>(JewelBoardHost::Anim::kCount)] = {
+    3,   // burieditemrevealed
+    2,   // burieditemrandomanims
+    6,   // dust
+    10,  // ice
+    4,   // spaceanimations
+    5,   // curseanimations
+    7,   // special
+    8,   // silver
+    9,   // goallock
+    11,  // monkeytrap
+    18,  // bigtextquickfadein
+    19,  // bigtextquickfadeout
+    17,  // bigtextbounce
+    21,  // avatars
+};
+}  // namespace
+
+Cast* JewelScriptRoundBoardHost::GetCast() { return _script->GetGameCast(); }
+
+bool JewelScriptRoundBoardHost::IsHighDetail() {
+  Framework* framework = _script->GetFramework();
+  return framework && framework->GetHighDetail();
+}
+
+void JewelScriptRoundBoardHost::PlaySound(const std::wstring& name) { Sound::Play(name, nullptr, 0, 0); }
+
+void JewelScriptRoundBoardHost::PlaySoundOneOf(const std::wstring& group) {
+  Sound::PlayOneOf(group, nullptr, 0, 0, false);
+}
+
+void JewelScriptRoundBoardHost::SendHostEvent(int event, void* a, void* b) {
+  if (Framework* framework = _script->GetFramework()) framework->SendKXN2HostEvent(event, a, b);
+}
+
+int JewelScriptRoundBoardHost::GetCursorKind() { return _script->GetFreeGoldMode(); }
+
+unsigned JewelScriptRoundBoardHost::GetClock() {
+  GameTime* time = _script->GetGameTime();
+  return time ? static_cast<unsigned>(time->Time()) : 0;
+}
+
+ConfigFile* JewelScriptRoundBoardHost::GetAnimation(Anim which) {
+  const int index = static_cast<int>(which);
+  if (index < 0 || index >= static_cast<int>(Anim::kCount)) return nullptr;
+  return _script->GetSettingsFile(kAnimFiles[index]);
+}
+
+CueListener* JewelScriptRoundBoardHost::GetScriptCueListener() { return _script; }
+void JewelScriptRoundBoardHost::SetMarkerSpace(JewelSpace* space) { _script->SetMarkerSpace(space); }
+bool JewelScriptRoundBoardHost::IsDimmed() { return _script->IsPaused(); }
+bool JewelScriptRoundBoardHost::IsPointsPopupOn() { return _script->ArePointsOn(); }
+bool JewelScriptRoundBoardHost::ShowPopupHint(int hint, int x, int y, int) {
+  return _script->ShowPopupHint(hint, x, y);
+}
+void JewelScriptRoundBoardHost::SetFreeGoldMode(int mode) { _script->SetFreeGoldMode(mode); }
+void JewelScriptRoundBoardHost::ComposeBoardBackground() { _script->ComposeBoardBackground(); }
+bool JewelScriptRoundBoardHost::IsBoardInPlay() { return _script->IsRoundInProgress(); }
+bool JewelScriptRoundBoardHost::AreHintsOn() { return _script->AreHintsOn(); }
+bool JewelScriptRoundBoardHost::WasHintShown(int hint) {
+  return hint >= 0 && hint < JewelScript::kHintFlags && _script->GetHintsShown()[hint] != 0;
+}
+bool JewelScriptRoundBoardHost::IsTournamentMode() { return _script->IsTournamentMode(); }
+int JewelScriptRoundBoardHost::GetGameMode() { return _script->GetGameMode(); }
+void JewelScriptRoundBoardHost::UpdateTournamentScore() { _script->UpdateTournamentScore(); }
+void JewelScriptRoundBoardHost::AddTurnedCell(int column, int row) {
+  _script->GetPlayerMove().cells.push_back(FrPoint(column, row));
+}
+void JewelScriptRoundBoardHost::GrantRoundFreeGold() { _script->GrantRoundFreeGold(); }
+void JewelScriptRoundBoardHost::FadeOutMusic(int ms) { Music::FadeOut(ms); }
+void JewelScriptRoundBoardHost::ChangeState(int state) { _script->ChangeState(state); }
+void JewelScriptRoundBoardHost::DisposeDialogs() { _script->DisposeDialogs(); }
+void JewelScriptRoundBoardHost::ShowBoardFaded() { _script->ShowBoardFaded(); }
+void JewelScriptRoundBoardHost::UpdateFreeGoldButton(bool withEffect) { _script->UpdateFreeGoldButton(withEffect); }
+void JewelScriptRoundBoardHost::ShowBigText(int number) { _script->ShowBigText(number); }
+Framework* JewelScriptRoundBoardHost::GetApplication() { return _script->GetFramework(); }
+int JewelScriptRoundBoardHost::GetFreeGoldCharges() { return _script->GetFreeGoldCharges(); }
+void JewelScriptRoundBoardHost::SetFreeGoldCharges(int n) { _script->SetFreeGoldCharges(n); }
+void JewelScriptRoundBoardHost::ChangeStateAfter(int state, int delayMs) { _script->ChangeState(state, delayMs); }
+int JewelScriptRoundBoardHost::FinishBonusCounter() { return _script->FinishBonusCounter(); }

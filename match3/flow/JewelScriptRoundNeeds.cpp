@@ -1,0 +1,25 @@
+// JewelScript: the least that other areas' operations do until their own
+// versions take these places; each line says what the real one does.
+#include <cstdio>
+
+#include "framework/core/ConfigFile.h"
+#include "match3/JewelGameLogic.h"
+#include "match3/flow/JewelScript.h"
+
+// The region flag, and for gold the region-wide quest, is set (roundend).
+bool JewelScript::IsRegionPlayable(int, int) { return _allUnlocked; }
+// Every location of the level is completed for the quest type (roundend).
+bool JewelScript::IsRegionQuestComplete(int, int) { return false; }
+// The round's artifact and region awards (roundend).
+void JewelScript::AwardArtifacts() {}
+void JewelScript::AwardRegionCompletion() {}
+// Shows the free-gold charges on the button (pause).
+void JewelScript::UpdateFreeGoldButton(bool) {}
+// Opens popup hint `hint` at the point unless shown; true when it opened (pause).
+bool JewelScript::ShowPopupHint(int, int, int) { return false; }
+// Makes the player's bonus counter in the game cast; false when it cannot (pause).
+bool JewelScript::CreateBonusCounter(const std::wstring&, const std::wstring&, FrPoint) { return true; }
+// The counter shows the count (pause).
+void JewelScript::ShowBonusCount(int) {}
+// The counter's transfer animation, which ends by handing its count back (pause).
+void JewelScript::StartBonusTransfer() { OnBonusPointsCounted(_bonusCount); }
