@@ -21,8 +21,19 @@
 #include "match3/JewelLogicHost.h"
 #include "match3/meta/MoveInfo.h"
 
+class AnimationManager;
+class BonusImage;
+class Cast;
+class CastMemberDialogResizable;
+class CastMemberImage;
+class CastMemberPopupDialog;
 class ConfigFile;
 class ConfigFileGame;
+class DialogListener;
+class FreeGoldButton;
+class Image;
+class JewelSpace;
+class OpponentDisplay;
 class JewelConfigFile;
 class JewelGame;
 class JewelGameLogic;
@@ -86,8 +97,101 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   // ==== end profile ====
 
   // ==== pause: pause behind a dim, message boxes, hints, free-gold charges, saved games (JewelScriptPause*.cpp, JewelScriptFreeGold*.cpp) ====
+  // Dialog ids of the shared services.
+  static constexpr int kOptionsDialogId = 4;
+  static constexpr int kReturnMapDialogId = 100;
+  static constexpr int kReturnTournamentDialogId = 101;
+  static constexpr int kRestartDialogId = 104;
+  static constexpr int kPopupHintDialogId = 106;
+  static constexpr int kQuitDialogId = 107;
+  static constexpr int kFreeGoldDialogId = 108;
+  static constexpr int kResumingDialogId135 = 135;  // the game's other dialogs that resume it when they go
+  static constexpr int kTournamentResultsDialogId = 145;
+  static constexpr int kResumingDialogId152 = 152;
+  // The free-gold charges' caps, and the host event that reports an award.
+  static constexpr int kMaxFreeGoldCharges = 99;
+  static constexpr int kMaxBonusFreeGoldCharges = 399;
+  static constexpr int kFreeGoldHostEvent = 662;
+  // The game stops behind a dimmed screen: for a dialog (false, false), for
+  // a loss of input focus (true, whether the window was deactivated).
+  virtual void PauseWithDim(bool focusLost, bool windowDeactivated);
+  // The dialog closed (false) or the focus came back (true).
+  virtual void ResumeFromDim(bool focusRegained);
+  virtual void DimScreen();
+  virtual void DimScreenAtOnce();
+  // The dim is in place: the dialog on top takes clicks again.
+  virtual void OnDimmed();
+  virtual void UndimScreen();
+  virtual void UndimScreenAtOnce();
+  virtual void OnUndimmed();
+  // The engine's own handling of the loss of input focus, once the dim is
+  // in place.
+  virtual void OnFocusLost();
+  // A dialog left its cast: the game's own dialogs resume the game.
+  void DialogDetached(int dialog) override;
+  // A message box of "cfg/messagebox.cfg" section `section`; x -1 centres it.
+  virtual void ShowMessageBox(const std::wstring& section, int id, DialogListener* listener, int buttons, int x, int y,
+                              bool keepDialogs);
+  // A tutorial popup, shown once per player; false when it is refused.
+  virtual bool ShowPopupHint(int hint, int x, int y, int closeMs);
+  // The popup hint's answer: none is open any more.
+  virtual void PopupHintClosed();
+  // The round's free-gold charges.
+  virtual void UseFreeGoldCharge();
+  virtual void AddFreeGoldCharges();
+  virtual void ResetFreeGoldCharges();
+  // The board collected a free-gold item during bonus mode.
+  virtual void AddPendingFreeGoldCharge() { ++_pendingFreeGoldAward; }
+  // The usage tracker's level reports; a level end is sent once per start.
+  virtual void ReportLevelStart();
+  virtual void ReportLevelEnd(int outcome);
+  virtual void ReportLevelPaused(bool paused);
   // Writes the saved-game information of the round in progress.
-  virtual void WriteSavedGameInfo() {}
+  virtual void WriteSavedGameInfo();
+  // The free-gold button shows the charges; `full` plays the effect on
+  // every twelfth charge.
+  virtual void UpdateFreeGoldButton(bool full);
+  // One free-gold charge for a matched free-gold item, at most one a frame.
+  virtual void GrantRoundFreeGold();
+  // The free-gold button is usable while the round allows it.
+  void SetFreeGoldButtonUsable(bool on) { _freeGoldUsable = on; }
+  bool IsFreeGoldButtonUsable() const { return _freeGoldUsable; }
+  FreeGoldButton* GetFreeGoldButton() const { return _freeGoldButton; }
+  void SetFreeGoldButton(FreeGoldButton* button) { _freeGoldButton = button; }
+  int GetFreeGoldCharges() const { return _freeGoldCharges; }
+  void SetFreeGoldCharges(int n) { _freeGoldCharges = n; }
+  int GetPendingFreeGoldAward() const { return _pendingFreeGoldAward; }
+  bool IsFreeGoldUsed() const { return _freeGoldUsed; }
+  bool IsBonusMode() const { return _bonusMode; }
+  void SetBonusMode(bool on) { _bonusMode = on; }
+  bool IsPaused() const { return _pauseFlag; }
+  bool IsDialogPause() const { return _dialogPause; }
+  bool IsFocusPause() const { return _focusPause; }
+  bool IsQuietPause() const { return _quietPause; }
+  bool IsPendingPause() const { return _pendingPause; }
+  bool IsDimming() const { return _dimming; }
+  bool IsUndimming() const { return _undimming; }
+  // The dim is in place or still being made.
+  bool IsDimmed() const { return _pauseFlag; }
+  CastMemberImage* GetPausedText() const { return _pausedText; }
+  CastMemberDialogResizable* GetMessageBox() const { return _messageBox; }
+  CastMemberPopupDialog* GetPopupHint() const { return _popupHint; }
+  int GetOpenPopupHint() const { return _openPopupHint; }
+  int GetScreenKind() const { return _screenKind; }
+  void SetScreenKind(int kind) { _screenKind = kind; }
+  int GetPendingRoom() const { return _pendingRoom; }
+  void SetPendingRoom(int room) { _pendingRoom = room; }
+  // Needed from hud (its owner builds it):
+  virtual void ResumeBigText();
+  virtual void SetMarkerSpace(JewelSpace* space);
+  virtual int GetCompletionPercent();
+  virtual int CountCompletedLocations(int level, int questType);
+  // Needed from profile (its owner builds it):
+  virtual bool IsQuestCompleted(int level, int round, int questType);
+  virtual int GetExperience(bool fromFile);
+  virtual void DumpPlayerConfig();
+  // Needed from core (its owner builds it):
+  virtual std::wstring GetPlayerBaseName();
   // ==== end pause ====
 
   // ==== hud: the round's HUD, big texts, board picture, marker, wand, helpers, music (JewelScriptHud*.cpp) ====
@@ -201,6 +305,49 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   // ==== end profile members ====
 
   // ==== pause members ====
+  // The dim's fade settings ("cfg/menudialog.cfg" section "background").
+  int DimAlpha();
+  int DimFadeTime(int def);
+  bool HasDimSettings();
+  // The cast that a dim darkens: the menu cast in the outside museum and
+  // the entryway, else the current one.
+  Cast* DimCast();
+  AnimationManager* DimManager();
+  bool OnTitleScreens() const { return _screenKind == 0 || _screenKind == 1 || _screenKind == 4 || _screenKind == 5; }
+  bool OnBoardScreen() const { return _screenKind > 7; }
+  // A tournament board fading in goes on once the undim has ended.
+  void TournamentUndimStep();
+  ConfigFile* Settings(const wchar_t* name);
+  bool _pauseFlag = false;
+  bool _dialogPause = false;
+  bool _focusPause = false;
+  bool _quietPause = false;
+  bool _dimming = false;
+  bool _undimming = false;
+  bool _pendingPause = false;
+  bool _trackedLevel = false;
+  bool _freeGoldUsed = false;
+  bool _freeGoldUsable = false;
+  int _freeGoldGrantFrame = -1;  // the frame of the last grant
+  int _freeGoldCharges = 0;
+  int _pendingFreeGoldAward = 0;
+  int _openPopupHint = 0;
+  CastMemberImage* _pausedText = nullptr;  // its cast's
+  CastMemberDialogResizable* _messageBox = nullptr;
+  CastMemberPopupDialog* _popupHint = nullptr;
+  std::shared_ptr<Image> _hintImage;
+  std::shared_ptr<Image> _hintBalloon;
+  std::shared_ptr<Image> _hintButtonImage;  // loaded once
+  // Needed from hud (its owner builds it):
+  FreeGoldButton* _freeGoldButton = nullptr;  // the round HUD's; its cast's
+  bool _freeGoldOut = false;                  // the wand is out
+  // Needed from rooms (its owner builds it):
+  int _screenKind = 0;
+  int _pendingRoom = -1;
+  // Needed from round (its owner builds it):
+  bool _bonusMode = false;
+  BonusImage* _bonusCounter = nullptr;
+  OpponentDisplay* _opponentDisplay = nullptr;
   // ==== end pause members ====
 
   // ==== hud members ====
