@@ -69,8 +69,9 @@ class OpponentDisplay::MiniBonusHost : public BonusImageHost {
   void OnBonusPointsCounted(int) override {}
   void SetBonusCounterDone(bool) override {}
   OpponentDisplay* GetBonusPanel() override { return _panel; }
-  void BonusCounterGone(BonusImage* counter) override {
-    if (_panel->_miniBonus == counter) _panel->_miniBonus = nullptr;
+  BonusImage* GetBonusCounter(bool mini) override { return mini ? _panel->_miniBonus : nullptr; }
+  void ForgetBonusCounter(bool mini) override {
+    if (mini) _panel->_miniBonus = nullptr;
   }
 
  private:

@@ -229,7 +229,7 @@ void BonusImage::Dispose() {
 void BonusImage::RemovedFromCast() {
   // The host forgets this counter only: a mini counter that ends first
   // leaves the main counter's reference in place.
-  if (_host) _host->BonusCounterGone(this);
+  if (_host && _host->GetBonusCounter(_mini) == this) _host->ForgetBonusCounter(_mini);
   _host = nullptr;
   CastMemberImage::RemovedFromCast();
 }

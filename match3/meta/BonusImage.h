@@ -33,9 +33,9 @@ class BonusImageHost {
   virtual void SetBonusCounterDone(bool mini) = 0;
   // The panel whose score a mini counter adds to (null: none).
   virtual OpponentDisplay* GetBonusPanel() = 0;
-  // The counter leaves its cast: a host that refers to this very counter
-  // forgets it; a reference to another counter stays.
-  virtual void BonusCounterGone(BonusImage* counter) = 0;
+  // The host's reference to its main (or mini) counter, and forgetting it.
+  virtual BonusImage* GetBonusCounter(bool mini) = 0;
+  virtual void ForgetBonusCounter(bool mini) = 0;
 };
 
 class BonusImage : public CastMemberImage {
