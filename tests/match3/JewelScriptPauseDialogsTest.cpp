@@ -115,7 +115,7 @@ TEST_F(JewelScriptDialogs, AMessageBoxPausesTheGameAndTakesItsTitleButtonFrameAn
   EXPECT_EQ(boxes, 1);
 }
 
-TEST_F(JewelScriptDialogs, APopupHintIsRefusedInThePartsOrder) {
+TEST_F(JewelScriptDialogs, APopupHintIsRefusedForEachReasonInTurn) {
   ASSERT_NO_FATAL_FAILURE(Begin());
   ASSERT_TRUE(Script()->AreHintsOn());
   const struct {

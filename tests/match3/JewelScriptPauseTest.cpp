@@ -67,6 +67,11 @@ TEST_F(JewelScriptPause, AFocusLossOnTopDimsFurtherAndTheReturnGoesBackToTheBoxs
   EXPECT_FALSE(Game()->HasInputFocus()) << "the engine's own focus loss ran";
   Script()->PauseWithDim(true, false);  // a second loss while one holds: nothing
   EXPECT_EQ(FadePriority(), -1);
+  // Toward "dimalpha" over half of "fadetime" while the clock runs.
+  Game()->Framework::OnInputFocus();
+  Run(kFadeTime / 4);
+  EXPECT_LT(Alpha(), 128);
+  EXPECT_GT(Alpha(), kDimAlpha);
 
   RegainFocus();
   EXPECT_TRUE(Script()->IsPaused()) << "the box still holds the game";
