@@ -24,6 +24,7 @@
 class AnimationManager;
 class BonusImage;
 class Cast;
+class CastMemberDialog;
 class CastMemberDialogResizable;
 class CastMemberImage;
 class CastMemberPopupDialog;
@@ -127,8 +128,10 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   // The engine's own handling of the loss of input focus, once the dim is
   // in place.
   virtual void OnFocusLost();
-  // A dialog left its cast: the game's own dialogs resume the game.
-  void DialogDetached(int dialog) override;
+  // A dialog left its cast (the casts' dialog-attach listener): the game's
+  // own dialogs resume the game.
+  using AppScript::DialogDetached;
+  virtual void DialogDetached(CastMemberDialog* dialog, int id, bool top);
   // A message box of "cfg/messagebox.cfg" section `section`; x -1 centres it.
   virtual void ShowMessageBox(const std::wstring& section, int id, DialogListener* listener, int buttons, int x, int y,
                               bool keepDialogs);

@@ -334,8 +334,8 @@ void JewelScript::TournamentUndimStep() {
   }
 }
 
-void JewelScript::DialogDetached(int dialog) {
-  switch (dialog) {
+void JewelScript::DialogDetached(CastMemberDialog*, int id, bool) {
+  switch (id) {
     case kOptionsDialogId:
       if (_framework && _framework->GetGameConfig()) _framework->GetGameConfig()->Flush();
       ResumeFromDim(false);

@@ -82,7 +82,7 @@ TEST_F(JewelScriptPause, AFocusLossOnTopDimsFurtherAndTheReturnGoesBackToTheBoxs
   Run(kFadeTime / 4 + 10);
   EXPECT_EQ(Alpha(), kDimAlpha);
 
-  Script()->DialogDetached(JewelScript::kRestartDialogId);
+  Script()->DialogDetached(nullptr, JewelScript::kRestartDialogId, false);
   EXPECT_FALSE(Script()->IsPaused());
   EXPECT_FALSE(Script()->IsDialogPause());
   EXPECT_TRUE(Input()) << "without paused text the undim ends at once";
@@ -203,7 +203,7 @@ TEST_F(JewelScriptPause, TheGamesOwnDialogsResumeTheGameWhenTheyGoOthersLeaveThe
   for (const auto& c : cases) {
     SCOPED_TRACE(c.dialog);
     ASSERT_NO_FATAL_FAILURE(DialogPauseInPlace());
-    Script()->DialogDetached(c.dialog);
+    Script()->DialogDetached(nullptr, c.dialog, false);
     EXPECT_EQ(Script()->IsPaused(), !c.resumes);
     if (!c.resumes) Script()->ResumeFromDim(false);
     Run(600);
