@@ -161,10 +161,10 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   bool IsFreeGoldButtonUsable() const { return _freeGoldUsable; }
   FreeGoldButton* GetFreeGoldButton() const { return _freeGoldButton; }
   void SetFreeGoldButton(FreeGoldButton* button) { _freeGoldButton = button; }
-  int GetFreeGoldCharges() const { return _freeGoldCharges; }
+  int GetFreeGoldCharges() { return _freeGoldCharges; }
   void SetFreeGoldCharges(int n) { _freeGoldCharges = n; }
   int GetPendingFreeGoldAward() const { return _pendingFreeGoldAward; }
-  bool IsFreeGoldUsed() const { return _freeGoldUsed; }
+  bool IsFreeGoldUsed() { return _freeGoldUsed; }
   bool IsBonusMode() const { return _bonusMode; }
   void SetBonusMode(bool on) { _bonusMode = on; }
   bool IsPaused() const { return _pauseFlag; }
@@ -175,7 +175,7 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   bool IsDimming() const { return _dimming; }
   bool IsUndimming() const { return _undimming; }
   // The dim is in place or still being made.
-  bool IsDimmed() const { return _pauseFlag; }
+  bool IsDimmed() { return _pauseFlag; }
   CastMemberImage* GetPausedText() const { return _pausedText; }
   CastMemberDialogResizable* GetMessageBox() const { return _messageBox; }
   CastMemberPopupDialog* GetPopupHint() const { return _popupHint; }
@@ -335,6 +335,21 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   int _freeGoldCharges = 0;
   int _pendingFreeGoldAward = 0;
   int _openPopupHint = 0;
+  // Forgets the message box or the popup hint as its cast lets it go (each
+  // is deleted once it has left its cast).
+  class DialogWatch : public RemoveListener {
+   public:
+    explicit DialogWatch(JewelScript* script) : _script(script) {}
+    DialogWatch(const DialogWatch&) = delete;
+    DialogWatch& operator=(const DialogWatch&) = delete;
+    // The boxes may outlive the script in their casts: they stop telling.
+    ~DialogWatch() override;
+    void Remove(CastMember* member, bool deleted) override;
+
+   private:
+    JewelScript* _script;
+  };
+  DialogWatch _dialogWatch{this};
   CastMemberImage* _pausedText = nullptr;  // its cast's
   CastMemberDialogResizable* _messageBox = nullptr;
   CastMemberPopupDialog* _popupHint = nullptr;

@@ -65,6 +65,7 @@ void JewelScript::ShowMessageBox(const std::wstring& section, int id, DialogList
   // 3.
   if (_messageBox) {
     _messageBox->SetListener(nullptr);
+    _messageBox->SetRemoveListener(nullptr);
     if (Cast* cast = _messageBox->GetCast()) {
       cast->SafeDelete(_messageBox);
     } else {
@@ -79,6 +80,8 @@ void JewelScript::ShowMessageBox(const std::wstring& section, int id, DialogList
   box->Init(_messageBoxLayout.get(), section);
   box->SetDropShadow(kBoxShadowOffset, kBoxShadowOffset, Color(0, 0, 0, 255), kBoxShadowAlpha);
   box->SetName(L"MessageBox");
+  box->DeleteOnRemovedFromCast(true);
+  box->SetRemoveListener(&_dialogWatch);
   // 5.
   if (DialogItem* title = box->GetItemByID(kTitleItem)) {
     title->SetText(static_cast<std::wstring>(_messageBoxLayout->Value(section, L"title", L"")));
@@ -127,6 +130,7 @@ bool JewelScript::ShowPopupHint(int hint, int x, int y, int closeMs) {
   // 1. and 2.
   DisposeDialogs();
   if (_popupHint) {
+    _popupHint->SetRemoveListener(nullptr);
     if (Cast* cast = _popupHint->GetCast()) {
       cast->SafeDelete(_popupHint);
     } else {
@@ -152,6 +156,8 @@ bool JewelScript::ShowPopupHint(int hint, int x, int y, int closeMs) {
   // 4.
   auto* popup = new CastMemberPopupDialog(GetCast(), kPopupHintDialogId, this);
   _popupHint = popup;
+  popup->DeleteOnRemovedFromCast(true);
+  popup->SetRemoveListener(&_dialogWatch);
   popup->SetPriority(kPopupPriority);
   popup->SetExitOnAnyClick(true);
   popup->InitBackground(_hintBalloon.get(), true);
@@ -181,4 +187,14 @@ void JewelScript::PopupHintClosed() {
   const int hint = _openPopupHint;
   _openPopupHint = 0;
   if ((hint == kHintSettle || hint == kHintSettle2) && _board) _board->SettleBoard();
+}
+
+void JewelScript::DialogWatch::Remove(CastMember* member, bool) {
+  if (member == _script->_messageBox) _script->_messageBox = nullptr;
+  if (member == _script->_popupHint) _script->_popupHint = nullptr;
+}
+
+JewelScript::DialogWatch::~DialogWatch() {
+  if (_script->_messageBox) _script->_messageBox->SetRemoveListener(nullptr);
+  if (_script->_popupHint) _script->_popupHint->SetRemoveListener(nullptr);
 }
