@@ -17,6 +17,7 @@
 #include "match3/JewelGame.h"
 #include "match3/JewelSpace.h"
 #include "match3/RoundRecord.h"
+#include "match3/meta/BonusImage.h"
 #include "match3/meta/JewelOpponentSource.h"
 #include "match3/meta/MoveInfo.h"
 
@@ -54,7 +55,32 @@ OpponentDisplay::OpponentDisplay(JewelBoardHost* script, Cast* cast, JewelConfig
   _silverLabel = ConfigFile::GetString(L"OpponentSilver");
 }
 
+// The mini counter's host: sounds and the tournament flag come from the
+// script, the count goes to the panel's score.
+class OpponentDisplay::MiniBonusHost : public BonusImageHost {
+ public:
+  explicit MiniBonusHost(OpponentDisplay* panel) : _panel(panel) {}
+  void PlayBonusSound(const std::wstring& name) override {
+    if (_panel->_script) _panel->_script->PlaySound(name);
+  }
+  bool IsBonusTournament() override { return _panel->_script && _panel->_script->IsTournamentMode(); }
+  int GetBonusLevel() override { return _panel->_logic ? _panel->_logic->GetLevelNumber() : 0; }
+  void OnBonusCounterReady(int) override {}
+  void OnBonusPointsCounted(int) override {}
+  void SetBonusCounterDone(bool) override {}
+  OpponentDisplay* GetBonusPanel() override { return _panel; }
+  BonusImage* GetBonusCounter(bool mini) override { return mini ? _panel->_miniBonus : nullptr; }
+  void ForgetBonusCounter(bool mini) override {
+    if (mini) _panel->_miniBonus = nullptr;
+  }
+
+ private:
+  OpponentDisplay* _panel;
+};
+
 OpponentDisplay::~OpponentDisplay() {
+  // A counter still in the inner cast outlives its host.
+  if (_miniBonus) _miniBonus->SetHost(nullptr);
   for (int c = 0; c < kColumns; ++c)
     for (int r = 0; r < kRows; ++r) {
       JewelSpace* space = _boardSpaces[c][r];
@@ -247,10 +273,10 @@ void OpponentDisplay::StartMiniBonusMode(bool quiet) {
 }
 
 void OpponentDisplay::ShowMiniBonus() {
-  // The mini bonus counter is the bonus image's mini form, which the
-  // round's end sequence brings; until then the panel only says so.
-  DebugVar2(1, L"ShowMiniBonus: no mini bonus counter yet (img_minibonus, img_minibonusnums at %d, %d)", kMiniBonusX,
-            kMiniBonusY);
+  // The opponent's own bonus counter, counted up beside the mini board.
+  if (!_miniBonusHost) _miniBonusHost = std::make_unique<MiniBonusHost>(this);
+  _miniBonus = new BonusImage(true, _miniBonusHost.get(), GetInnerCast(), _config, L"img_minibonus",
+                              L"img_minibonusnums", kMiniBonusX, kMiniBonusY);
 }
 
 void OpponentDisplay::AddMiniSpecialAnimation(bool withCoins) {

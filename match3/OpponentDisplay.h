@@ -11,6 +11,7 @@
 // and the script through JewelBoardHost.  Main thread only.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "framework/scene/CastMemberAnimationManager.h"
@@ -82,10 +83,12 @@ class OpponentDisplay : public CastMemberAnimationManager {
   Cast* GetInnerCast();
   // The cast that holds the panel.
   Cast* GetHolderCast() const { return _holder; }
-  // The mini bonus counter (null until one is made).
+  // The mini bonus counter (null until one is made and after it has gone).
   BonusImage* GetMiniBonus() const { return _miniBonus; }
 
  private:
+  // What the mini bonus counter asks of the panel.
+  class MiniBonusHost;
   static constexpr int kColumns = JewelGameLogic::kColumns;
   static constexpr int kRows = JewelGameLogic::kRows;
   enum Once { kGoldSound, kSpecialAdded, kSpecialSpent, kScoreSound, kOnceCount };
@@ -115,5 +118,6 @@ class OpponentDisplay : public CastMemberAnimationManager {
   std::wstring _fromLabel, _ratingLabel, _scoreLabel, _specialLabel, _silverLabel;
   JewelSpace* _boardSpaces[kColumns][kRows]{};
   BonusImage* _miniBonus = nullptr;
+  std::unique_ptr<MiniBonusHost> _miniBonusHost;
   JewelGame* _board;
 };

@@ -27,21 +27,22 @@
 #include "framework/core/FrPoint.h"
 
 class AnimationManager;
+class BonusImage;
 class Canvas;
 class Cast;
 class CastMember;
 class CastMemberButton;
+class CastMemberDialog;
+class CastMemberDialogResizable;
 class CastMemberImage;
+class CastMemberPopupDialog;
 class CastMemberTextImage;
 class ConfigFile;
 class ConfigFileGame;
+class DialogListener;
+class FreeGoldButton;
 class Image;
 class JewelBoardHost;
-class JewelItem;
-class JewelSpace;
-class OpponentDisplay;
-class VersusAI;
-struct RoundRecord;
 class JewelConfigFile;
 class JewelGame;
 class JewelGameLogic;
@@ -50,7 +51,10 @@ class JewelMarker;
 class JewelSpace;
 class MenuDialog;
 class Music;
+class OpponentDisplay;
+struct RoundRecord;
 class ScreenTransition;
+class VersusAI;
 
 class JewelScript : public AnimatedAppScript, public JewelLogicHost {
  public:
@@ -139,15 +143,6 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   bool IsQuitting() const { return _quitting; }
   bool HasGivenUp() const { return _gaveUp; }
   // Needed from pause (its owner builds it):
-  virtual void ResumeFromDim(bool focus);
-  virtual void OnDimmed();
-  virtual void OnUndimmed();
-  virtual void ShowMessageBox(const std::wstring& section, int id, DialogListener* listener, int buttons, int x, int y,
-                              bool keepDialogs);
-  virtual void ReportLevelStart();
-  virtual void ReportLevelEnd(int outcome);
-  virtual void UpdateFreeGoldButton();
-  virtual void GrantRoundFreeGold();
   // Needed from hud (its owner builds it):
   // The room's music step: the music each screen kind plays.
   virtual void PlayRoomMusic();
@@ -250,8 +245,91 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   // ==== end profile ====
 
   // ==== pause: pause behind a dim, message boxes, hints, free-gold charges, saved games (JewelScriptPause*.cpp, JewelScriptFreeGold*.cpp) ====
+  // Dialog ids of the shared services.
+  static constexpr int kOptionsDialogId = 4;
+  static constexpr int kReturnMapDialogId = 100;
+  static constexpr int kReturnTournamentDialogId = 101;
+  static constexpr int kRestartDialogId = 104;
+  static constexpr int kPopupHintDialogId = 106;
+  static constexpr int kQuitDialogId = 107;
+  static constexpr int kFreeGoldDialogId = 108;
+  static constexpr int kResumingDialogId135 = 135;  // the game's other dialogs that resume it when they go
+  static constexpr int kTournamentResultsDialogId = 145;
+  static constexpr int kResumingDialogId152 = 152;
+  // The free-gold charges' caps, and the host event that reports an award.
+  static constexpr int kMaxFreeGoldCharges = 99;
+  static constexpr int kMaxBonusFreeGoldCharges = 399;
+  static constexpr int kFreeGoldHostEvent = 662;
+  // The game stops behind a dimmed screen: for a dialog (false, false), for
+  // a loss of input focus (true, whether the window was deactivated).
+  virtual void PauseWithDim(bool focusLost, bool windowDeactivated);
+  // The dialog closed (false) or the focus came back (true).
+  virtual void ResumeFromDim(bool focusRegained);
+  virtual void DimScreen();
+  virtual void DimScreenAtOnce();
+  // The dim is in place: the dialog on top takes clicks again.
+  virtual void OnDimmed();
+  virtual void UndimScreen();
+  virtual void UndimScreenAtOnce();
+  virtual void OnUndimmed();
+  // The engine's own handling of the loss of input focus, once the dim is
+  // in place.
+  virtual void OnFocusLost();
+  // A dialog left its cast (the casts' dialog-attach listener): the game's
+  // own dialogs resume the game.
+  using AppScript::DialogDetached;
+  virtual void DialogDetached(CastMemberDialog* dialog, int id, bool top);
+  // A message box of "cfg/messagebox.cfg" section `section`; x -1 centres it.
+  virtual void ShowMessageBox(const std::wstring& section, int id, DialogListener* listener, int buttons, int x, int y,
+                              bool keepDialogs);
+  // A tutorial popup, shown once per player; false when it is refused.
+  virtual bool ShowPopupHint(int hint, int x, int y, int closeMs = 0);
+  // The popup hint's answer: none is open any more.
+  virtual void PopupHintClosed();
+  // The round's free-gold charges.
+  virtual void UseFreeGoldCharge();
+  virtual void AddFreeGoldCharges();
+  virtual void ResetFreeGoldCharges();
+  // The board collected a free-gold item during bonus mode.
+  virtual void AddPendingFreeGoldCharge() { ++_pendingFreeGoldAward; }
+  // The usage tracker's level reports; a level end is sent once per start.
+  virtual void ReportLevelStart();
+  virtual void ReportLevelEnd(int outcome);
+  virtual void ReportLevelPaused(bool paused);
   // Writes the saved-game information of the round in progress.
-  virtual void WriteSavedGameInfo() {}
+  virtual void WriteSavedGameInfo();
+  // The free-gold button shows the charges; `full` plays the effect on
+  // every twelfth charge.
+  virtual void UpdateFreeGoldButton(bool full);
+  // One free-gold charge for a matched free-gold item, at most one a frame.
+  virtual void GrantRoundFreeGold();
+  // The free-gold button is usable while the round allows it.
+  void SetFreeGoldButtonUsable(bool on) { _freeGoldUsable = on; }
+  bool IsFreeGoldButtonUsable() const { return _freeGoldUsable; }
+  FreeGoldButton* GetFreeGoldButton() const { return _freeGoldButton; }
+  void SetFreeGoldButton(FreeGoldButton* button) { _freeGoldButton = button; }
+  int GetFreeGoldCharges() { return _freeGoldCharges; }
+  void SetFreeGoldCharges(int n) { _freeGoldCharges = n; }
+  int GetPendingFreeGoldAward() const { return _pendingFreeGoldAward; }
+  bool IsFreeGoldUsed() { return _freeGoldUsed; }
+  bool IsBonusMode() const { return _bonusMode; }
+  void SetBonusMode(bool on) { _bonusMode = on; }
+  bool IsPaused() const { return _pauseFlag; }
+  void SetPaused(bool on) { _pauseFlag = on; }
+  bool IsDialogPause() const { return _dialogPause; }
+  bool IsFocusPause() const { return _focusPause; }
+  bool IsQuietPause() const { return _quietPause; }
+  bool IsPendingPause() const { return _pendingPause; }
+  bool IsDimming() const { return _dimming; }
+  bool IsUndimming() const { return _undimming; }
+  // The dim is in place or still being made.
+  bool IsDimmed() { return _pauseFlag; }
+  CastMemberImage* GetPausedText() const { return _pausedText; }
+  CastMemberDialogResizable* GetMessageBox() const { return _messageBox; }
+  CastMemberPopupDialog* GetPopupHint() const { return _popupHint; }
+  int GetOpenPopupHint() const { return _openPopupHint; }
+  // Needed from core (its owner builds it):
+  virtual std::wstring GetPlayerBaseName();
   // ==== end pause ====
 
   // ==== hud: the round's HUD, big texts, board picture, marker, wand, helpers, music (JewelScriptHud*.cpp) ====
@@ -344,9 +422,6 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   // Needed from core (its owner builds it):
   // The script's game clock in milliseconds.
   virtual unsigned GetGameClock();
-  // Needed from pause (its owner builds it):
-  // The round's free-gold charges start again.
-  virtual void ResetFreeGoldCharges();
   // The tournament message of the section of "cfg/dtournament.cfg".
   virtual void ShowTournamentMessage(const std::wstring& section, int kind);
   // The answers to the buttons of the tournament message dialogs (kinds
@@ -508,8 +583,8 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   // images: true once both are in (then the map room may open).
   virtual bool WaitForGameResources();
   // A focus-loss pause asked for during a room change waits for the room.
-  bool IsPausePending() const { return _pausePending; }
-  void SetPausePending(bool on) { _pausePending = on; }
+  bool IsPausePending() const { return _pendingPause; }
+  void SetPausePending(bool on) { _pendingPause = on; }
   bool IsTitleShown() const { return _titleShown; }
   bool IsMuseumStart() const { return _museumStart; }
   void SetMuseumStart(bool on) { _museumStart = on; }
@@ -525,9 +600,6 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   CastMemberButton* GetReturnToMapButton() const { return _returnButton; }
   CastMemberImage* GetOutsideSprite(int index) const { return _outsideSprites[index]; }
 
-  // Needed from pause (its owner builds it):
-  // Pauses the game behind a dim layer (or remembers a pause during a room change).
-  virtual void PauseWithDim(bool focusLost, bool windowDeactivated);
   // Needed from screens (its owner builds it):
   // Deletes the tournament room's ambient sprites, buttons, dialogs and award sprites.
   virtual void DeleteTournamentRoomObjects();
@@ -562,12 +634,8 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   JewelBoardHost* GetBoardHost();
   int GetTournamentBoard() const { return _tournamentBoard; }
   int GetTournamentSeed() const { return _tournamentSeed; }
-  bool IsPaused() const { return _pauseFlag; }
-  void SetPaused(bool on) { _pauseFlag = on; }
   bool IsBoardWon() const { return _boardWon; }
   bool IsRoundInProgress() const { return _roundInProgress; }
-  int GetFreeGoldCharges() const { return _freeGoldCharges; }
-  void SetFreeGoldCharges(int n) { _freeGoldCharges = n; }
   // The level whose image set is loaded (-1 none); tests set it as if loaded.
   int GetLevelImagesLevel() const { return GetLoadedLevelSet(); }
   void SetLevelImagesLevel(int level) { _levelSet.loaded.store(level, std::memory_order_release); }
@@ -587,7 +655,6 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   bool IsMoveMade() const { return _moveMadeFlag; }
   void SetMoveMadeFlag(bool on) { _moveMadeFlag = on; }
   bool IsOutcomeShown() const { return _outcomeShown; }
-  bool IsBonusMode() const { return _bonusMode; }
   int GetBonusBase() const { return _bonusBase; }
   int GetBonusCount() const { return _bonusCount; }
   int GetCountersToSettle() const { return _countersToSettle; }
@@ -621,8 +688,6 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   virtual void ShowBonusCount(int count);
   // The counter's transfer animation; at its end it calls OnBonusPointsCounted.
   virtual void StartBonusTransfer();
-  virtual void UpdateFreeGoldButton(bool withEffect);
-  virtual bool ShowPopupHint(int hint, int x, int y);
   // ==== end round ====
 
   // ==== versus: versus and opponent rounds (JewelScriptVersus*.cpp) ====
@@ -742,11 +807,8 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   unsigned _roundStartTime = 0;
   // Needed from pause (its owner builds it):
   bool _quitting = false;
-  bool _dimming = false;
-  bool _undimming = false;
   int _popupHintKind = 0;        // the kind of the popup hint on show; 0 none
   // Needed from hud (its owner builds it):
-  CastMember* _pausedText = nullptr;  // "img_bigtext_paused" while shown
   bool _trophySoundPlaying = false;
   // Needed from screens (its owner builds it):
   CastMemberImage* _car = nullptr;           // the outside museum's car
@@ -782,6 +844,56 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   // ==== end profile members ====
 
   // ==== pause members ====
+  // The dim's fade settings ("cfg/menudialog.cfg" section "background").
+  int DimAlpha();
+  int DimFadeTime(int def);
+  bool HasDimSettings();
+  // The cast that a dim darkens: the menu cast in the outside museum and
+  // the entryway, else the current one.
+  Cast* DimCast();
+  AnimationManager* DimManager();
+  bool OnTitleScreens() const { return _screenKind == 0 || _screenKind == 1 || _screenKind == 4 || _screenKind == 5; }
+  bool OnBoardScreen() const { return _screenKind > 7; }
+  // A tournament board fading in goes on once the undim has ended.
+  void TournamentUndimStep();
+  ConfigFile* Settings(const wchar_t* name);
+  bool _dialogPause = false;
+  bool _focusPause = false;
+  bool _quietPause = false;
+  bool _dimming = false;
+  bool _undimming = false;
+  bool _pendingPause = false;
+  bool _trackedLevel = false;
+  bool _freeGoldUsed = false;
+  bool _freeGoldUsable = false;
+  int _freeGoldGrantFrame = -1;  // the frame of the last grant
+  int _pendingFreeGoldAward = 0;
+  int _openPopupHint = 0;
+  // Forgets the message box or the popup hint as its cast lets it go (each
+  // is deleted once it has left its cast).
+  class DialogWatch : public RemoveListener {
+   public:
+    explicit DialogWatch(JewelScript* script) : _script(script) {}
+    DialogWatch(const DialogWatch&) = delete;
+    DialogWatch& operator=(const DialogWatch&) = delete;
+    // The boxes may outlive the script in their casts: they stop telling.
+    ~DialogWatch() override;
+    void Remove(CastMember* member, bool deleted) override;
+
+   private:
+    JewelScript* _script;
+  };
+  DialogWatch _dialogWatch{this};
+  CastMemberImage* _pausedText = nullptr;  // its cast's
+  CastMemberDialogResizable* _messageBox = nullptr;
+  CastMemberPopupDialog* _popupHint = nullptr;
+  std::shared_ptr<Image> _hintImage;
+  std::shared_ptr<Image> _hintBalloon;
+  std::shared_ptr<Image> _hintButtonImage;  // loaded once
+  // Needed from hud (its owner builds it):
+  FreeGoldButton* _freeGoldButton = nullptr;  // the round HUD's; its cast's
+  // Needed from round (its owner builds it):
+  BonusImage* _bonusCounter = nullptr;
   // ==== end pause members ====
 
   // ==== hud members ====
@@ -909,7 +1021,6 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   void BuildOutsideMuseum(bool fromSlide);
   void BuildEntryway();
 
-  bool _pausePending = false;
   bool _titleShown = false;
   bool _museumStart = true;
   bool _winBannerFile = false;

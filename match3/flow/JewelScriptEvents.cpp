@@ -270,7 +270,7 @@ void JewelScript::StartPlay() {
   _roundInProgress = true;
   ReportLevelStart();
   SetRestartAllowed(true);
-  UpdateFreeGoldButton();
+  UpdateFreeGoldButton(false);
   if (_tournamentMode || _gameMode == 5) {
     _roundStartTime = static_cast<unsigned>(_clock ? _clock->Time() : 0) - 1;
     _recordingMoves = true;

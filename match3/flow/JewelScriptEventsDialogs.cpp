@@ -52,7 +52,7 @@ bool JewelScript::JewelAwardWaiting() const {
 }
 
 void JewelScript::LeaveRound(int room) {
-  UpdateFreeGoldButton();
+  UpdateFreeGoldButton(false);
   _pendingRoom = room;
   ResumeFromDim(false);
   Music::FadeOut(Wait::kMusicFade);
@@ -93,7 +93,7 @@ void JewelScript::DialogButtonClicked(int dialog, int button, int value) {
     case Dialog::kTryAgain:
       if (confirmed) {
         SetRestartAllowed(false);
-        UpdateFreeGoldButton();
+        UpdateFreeGoldButton(false);
         StopMoves();
         ChangeState(To::kResults, Wait::kResults);
       } else {
@@ -145,7 +145,7 @@ void JewelScript::Restart() {
     }
     SetRestartAllowed(false);
     _pendingFreeGold = 0;
-    UpdateFreeGoldButton();
+    UpdateFreeGoldButton(false);
     StopMoves();
     ChangeState(To::kResults, Wait::kResults);
     return;
@@ -155,13 +155,13 @@ void JewelScript::Restart() {
     // A round barely begun starts again from nothing.
     if (_logic) _logic->SetScore(0);
     _freeGoldCharges = 0;
-    UpdateFreeGoldButton();
+    UpdateFreeGoldButton(false);
   } else {
     WriteSavedGameInfo();
   }
   _boardRestart = _leaving = true;
   SetRestartAllowed(false);
-  UpdateFreeGoldButton();
+  UpdateFreeGoldButton(false);
   StopMoves();
 }
 
@@ -193,7 +193,7 @@ void JewelScript::AnswerQuit(int button) {
     CastMemberDialog* box = cast->GetModalDialog();
     if (box && box->GetID() == Dialog::kQuit) box->SetListener(nullptr);
   }
-  UpdateFreeGoldButton();
+  UpdateFreeGoldButton(false);
   if (cast) cast->SetInputCatcher(nullptr);
   _quitting = true;
   Channel::StopAll();
@@ -209,7 +209,7 @@ void JewelScript::AnswerFreeGold(int button) {
     return;
   }
   if (AnimationManager* main = _framework ? _framework->GetMainAnimationManager() : nullptr) main->SetMasterInput(true);
-  UpdateFreeGoldButton();
+  UpdateFreeGoldButton(false);
   SetFreeGoldMode(Cursor::kArrow);
   if (_logic) _logic->SetRoundOver(false);
   if (_board) _board->SetMovesAllowed(true);

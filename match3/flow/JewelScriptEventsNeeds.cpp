@@ -5,23 +5,6 @@
 #include "framework/scene/Cast.h"
 #include "match3/flow/JewelScript.h"
 
-// Pause: the dim layer lifts and input comes back.
-void JewelScript::ResumeFromDim(bool focus) {}
-// Pause: the dim fade ended: input on, the dimming flag cleared.
-void JewelScript::OnDimmed() { _dimming = false; }
-// Pause: the undim fade ended: input on, the undimming flag cleared.
-void JewelScript::OnUndimmed() { _undimming = false; }
-// Pause: a centred message box of the layout section opens with the script listening.
-void JewelScript::ShowMessageBox(const std::wstring& section, int id, DialogListener* listener, int buttons, int x,
-                                 int y, bool keepDialogs) {}
-// Pause: the level's start goes to the usage tracker.
-void JewelScript::ReportLevelStart() {}
-// Pause: the level's end and its outcome go to the usage tracker.
-void JewelScript::ReportLevelEnd(int outcome) {}
-// Free gold: the button shows the charges left.
-void JewelScript::UpdateFreeGoldButton() {}
-// Free gold: the round's free gold is granted.
-void JewelScript::GrantRoundFreeGold() {}
 // Hud: the board's bonus-mode items are converted.
 void JewelScript::ConvertBonusModeItems() {}
 // Rooms: a jewel's collection page opens.

@@ -3,7 +3,5 @@
 
 #include "match3/flow/JewelScript.h"
 
-// The pause area starts the round's free-gold charges again.
-void JewelScript::ResetFreeGoldCharges() {}
 // The core keeps the game clock, which stops while the game is paused.
 unsigned JewelScript::GetGameClock() { return SDL_GetTicks(); }

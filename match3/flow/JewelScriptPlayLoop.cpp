@@ -41,7 +41,7 @@ constexpr int kSixthCascade = 6;
 // The turn poll and the hints.
 constexpr int kPollMs = 250, kRivalSwapMs = 1500, kRaceMusicFadeMs = 1600;
 constexpr int kHintSpacesLeft = 3, kHintTries = 20;
-constexpr int kHintTutorial = 1, kHintLastSpaces = 3, kHintEmptyCell = 12;
+constexpr int kPollHintTutorial = 1, kPollHintLastSpaces = 3, kPollHintEmptyCell = 12;
 // The end.
 constexpr int kMusicFadeMs = 1500, kEndMs = 1500, kBonusToEndMs = 250, kLeaveMs = 100;
 constexpr int kBonusStepTournamentMs = 30, kBonusStepMs = 10, kBonusDoneMs = 1000, kCounterReadyMs = 100;
@@ -366,7 +366,7 @@ void JewelScript::DoTurnPollState() {
     return;
   }
   const bool tutorial = _logic->GetLevelNumber() == 1 && _logic->GetRoundNumber() == 1 &&
-                        _logic->GetQuestType() == 1 && !_hintsShown[kHintTutorial];
+                        _logic->GetQuestType() == 1 && !_hintsShown[kPollHintTutorial];
   bool hinted = false;
   if (!_moveMadeFlag && _showHints) hinted = TryTutorialHints(tutorial);
   if (!hinted && _showHints && _board->IsPlayerMoveAllowed() && _roundInProgress && tutorial) hinted = TryMoveHint();
@@ -420,18 +420,18 @@ int JewelScript::ShowRaceOutcome() {
 bool JewelScript::TryTutorialHints(bool tutorial) {
   (void)tutorial;
   const bool firstBoard = _logic->GetLevelNumber() == 1 && _logic->GetRoundNumber() == 1 && _logic->GetQuestType() == 1;
-  if (firstBoard && !_hintsShown[kHintLastSpaces]) {
+  if (firstBoard && !_hintsShown[kPollHintLastSpaces]) {
     const int left = _logic->CountSpacesLeft();
     if (left >= 1 && left <= kHintSpacesLeft) {
       const FrPoint cell = _logic->GetFirstSpaceLeft();
       JewelSpace* space = _board->GetSpace(cell.x, cell.y);
-      if (space && ShowPopupHint(kHintLastSpaces, space->GetX(), space->GetY())) {
-        _hintsShown[kHintLastSpaces] = 1;
+      if (space && ShowPopupHint(kPollHintLastSpaces, space->GetX(), space->GetY())) {
+        _hintsShown[kPollHintLastSpaces] = 1;
         return true;
       }
     }
   }
-  if (!_hintsShown[kHintEmptyCell]) {
+  if (!_hintsShown[kPollHintEmptyCell]) {
     for (int r = 0; r < L::kRows; ++r)
       for (int c = 0; c < L::kColumns; ++c) {
         const int space = _logic->GetSpace(c, r);
@@ -440,8 +440,8 @@ bool JewelScript::TryTutorialHints(bool tutorial) {
             space == L::kTrap || space == L::kCatcher || _logic->GetItem(c, r) == L::kNoCell) {
           continue;
         }
-        if (ShowPopupHint(kHintEmptyCell, sprite->GetX(), sprite->GetY())) {
-          _hintsShown[kHintEmptyCell] = 1;
+        if (ShowPopupHint(kPollHintEmptyCell, sprite->GetX(), sprite->GetY())) {
+          _hintsShown[kPollHintEmptyCell] = 1;
           return true;
         }
         return false;
@@ -480,7 +480,7 @@ bool JewelScript::TryMoveHint() {
   PlayRoundSound(L"AU_HINT");
   _hintedItems[0] = a;
   _hintedItems[1] = b;
-  return ShowPopupHint(kHintTutorial, a->GetX(), a->GetY());
+  return ShowPopupHint(kPollHintTutorial, a->GetX(), a->GetY());
 }
 
 void JewelScript::DoRivalSwapState() {

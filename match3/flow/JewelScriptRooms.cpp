@@ -49,8 +49,8 @@ void JewelScript::FadeOutToState(int ms, int next) {
 
 void JewelScript::SettleRoom() {
   _pendingRoom = kNoRoom;
-  if (_pausePending) {
-    _pausePending = false;
+  if (_pendingPause) {
+    _pendingPause = false;
     PauseWithDim(true, false);
   }
 }

@@ -6,10 +6,6 @@
 #include "framework/scene/CastMember.h"
 #include "framework/scene/CastMemberButton.h"
 
-// Pauses behind a dim layer; a pause during a room change is remembered.
-void JewelScript::PauseWithDim(bool, bool) {
-  if (_pendingRoom != kNoRoom) _pausePending = true;
-}
 // Deletes the tournament room's ambient sprites, buttons, dialogs and award
 // sprites and hides its menu button; here its ambience and buttons.
 void JewelScript::DeleteTournamentRoomObjects() {

@@ -13,10 +13,6 @@ bool JewelScript::IsRegionQuestComplete(int, int) { return false; }
 // The round's artifact and region awards (roundend).
 void JewelScript::AwardArtifacts() {}
 void JewelScript::AwardRegionCompletion() {}
-// Shows the free-gold charges on the button (pause).
-void JewelScript::UpdateFreeGoldButton(bool) {}
-// Opens popup hint `hint` at the point unless shown; true when it opened (pause).
-bool JewelScript::ShowPopupHint(int, int, int) { return false; }
 // Makes the player's bonus counter in the game cast; false when it cannot (pause).
 bool JewelScript::CreateBonusCounter(const std::wstring&, const std::wstring&, FrPoint) { return true; }
 // The counter shows the count (pause).

@@ -73,7 +73,7 @@ class EventsScript : public JewelScript {
   }
   void ReportLevelStart() override { Note(L"ReportLevelStart"); }
   void ReportLevelEnd(int outcome) override { Note(L"ReportLevelEnd(" + std::to_wstring(outcome) + L")"); }
-  void UpdateFreeGoldButton() override { Note(L"UpdateFreeGoldButton"); }
+  void UpdateFreeGoldButton(bool) override { Note(L"UpdateFreeGoldButton"); }
   void GrantRoundFreeGold() override { Note(L"GrantRoundFreeGold"); }
   void SetRestartAllowed(bool on) override { Note(on ? L"SetRestartAllowed(1)" : L"SetRestartAllowed(0)"); }
   void ConvertBonusModeItems() override { Note(L"ConvertBonusModeItems"); }

@@ -290,9 +290,15 @@ TEST_F(RoundPlay, HintsCountOnlyWhenThePopupOpens) {
   SetUpToItems(1, 1);
   Logic()->SetItem(6, 1, 0);  // an empty plain cell: hint 12's place
   Step(S::kRoundCheck);
-  // No popup hint could open: neither hint counts as shown.
-  EXPECT_EQ(Script()->GetHintsShown()[12], 0);
+  // The empty cell's popup opens and counts once.
+  ASSERT_NE(Script()->GetPopupHint(), nullptr);
+  EXPECT_EQ(Script()->GetHintsShown()[12], 1);
   EXPECT_EQ(Script()->GetHintsShown()[3], 0);
+  // While it is open no other hint can open, so none counts.
+  Logic()->SetItem(7, 1, 0);
+  Step(S::kRoundCheck);
+  EXPECT_EQ(Script()->GetHintsShown()[3], 0);
+  EXPECT_EQ(Script()->GetHintsShown()[12], 1);
 }
 
 TEST_F(RoundPlay, TheBonusCountsTheChargesAt25AStepEvery30Ms) {

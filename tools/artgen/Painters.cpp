@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace tools {
 
@@ -101,7 +103,8 @@ void StarPath(cairo_t* cr, double cx, double cy, double outer, double inner, int
 // A plain panel filling the cel ("color", "radius", "inset"), with an
 // optional "label" centred at "label_at" of the height (default the
 // middle); "{cel}" in the label is the cel's number (a sheet of digits),
-// and "alpha = 0" leaves only the label.
+// "labels" (words between blanks) gives cel n the word n modulo their
+// count, and "alpha = 0" leaves only the label.
 bool PaintPanel(cairo_t* cr, const CelContext& c, const Recipe& r, std::string*)
 {
     const double inset = r.Number("inset", 2);
@@ -109,10 +112,16 @@ bool PaintPanel(cairo_t* cr, const CelContext& c, const Recipe& r, std::string*)
     base.a = r.Number("alpha", 1.0);
     if (base.a > 0)
         Panel(cr, inset, inset, c.width - 2 * inset - 2, c.height - 2 * inset - 2, r.Number("radius", 10), base);
-    if (r.Has("label")) {
+    if (r.Has("label") || r.Has("labels")) {
         std::string label = r.Text("label");
         const std::string::size_type at = label.find("{cel}");
         if (at != std::string::npos) label.replace(at, 5, std::to_string(c.cel));
+        if (r.Has("labels")) {
+            std::vector<std::string> words;
+            std::istringstream in(r.Text("labels"));
+            for (std::string word; in >> word;) words.push_back(word);
+            if (!words.empty()) label = words[static_cast<size_t>(c.cel) % words.size()];
+        }
         OutlinedText(cr, label, c.width / 2, c.height * r.Number("label_at", 0.5) + r.Number("text_size", 18) * 0.35,
                      r.Number("text_size", 18), true, Colour(r.Text("text_color", "ivory")), Colour("ink"), 2, true);
     }

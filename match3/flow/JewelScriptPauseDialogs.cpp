@@ -1,0 +1,200 @@
+// JewelScript: the game's message boxes and its tutorial popup hints.
+#include <string>
+
+#include "framework/core/ConfigFile.h"
+#include "framework/core/Framework.h"
+#include "framework/core/Sound.h"
+#include "framework/dialogs/CastMemberDialogResizable.h"
+#include "framework/dialogs/CastMemberPopupDialog.h"
+#include "framework/dialogs/DialogItem.h"
+#include "framework/scene/Cast.h"
+#include "framework/scene/Image.h"
+#include "match3/JewelConfigFile.h"
+#include "match3/JewelGame.h"
+#include "match3/JewelGameLogic.h"
+#include "match3/flow/JewelScript.h"
+
+namespace {
+
+// The message box's items: its two buttons, the button frame, the title.
+constexpr int kFirstButtonItem = 1, kSecondButtonItem = 2;
+constexpr int kButtonFrameItem = 20;
+constexpr int kTitleItem = 21;
+constexpr int kBoxShadowOffset = 5, kBoxShadowAlpha = 64;
+constexpr int kKeptDialogsMode = 3, kKeptDialogsLast = 200;
+constexpr int kPopInMs = 400;
+constexpr float kBoxStartScale = 0.1f, kBoxPeakScale = 1.05f;
+constexpr int kBoxScaleTransform = 2;
+constexpr int kSettleCue = 2;
+constexpr int kBoxFadeOutMs = 150;
+
+// The popup hints and their look.
+constexpr int kPopupPriority = 10;
+constexpr int kBalloonRightOf = 500;  // from here on the balloon points the other way
+constexpr int kBalloonShift = 150;
+constexpr int kPopupDx = 90, kPopupDy = 60;
+constexpr int kPopupMoveX = 65, kPopupMoveY = -80, kPopupMoveMs = 200;
+constexpr int kPopupFadeIn = 400, kPopupFadeOut = 200, kPopupAlpha = 255;
+constexpr float kPopupStartScale = 0.1f, kPopupPeakScale = 1.1f;
+constexpr int kPopupGrowMs = 200, kPopupHoldMs = 100, kPopupSettleMs = 150;
+constexpr int kHintMove = 1, kHintSettle = 2, kHintSpaces = 3, kHintSettle2 = 4, kHintLate = 5, kHintEffect = 8,
+              kHintEmptyCell = 12;
+
+bool IsOfferedHint(int hint) {
+  switch (hint) {
+    case kHintMove:
+    case kHintSettle:
+    case kHintSpaces:
+    case kHintSettle2:
+    case kHintLate:
+    case kHintEffect:
+    case kHintEmptyCell:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+void JewelScript::ShowMessageBox(const std::wstring& section, int id, DialogListener* listener, int buttons, int x,
+                                 int y, bool keepDialogs) {
+  // 1. and 2.
+  if (!keepDialogs) DisposeDialogs();
+  PauseWithDim(false, false);
+  // 3.
+  if (_messageBox) {
+    _messageBox->SetListener(nullptr);
+    _messageBox->SetRemoveListener(nullptr);
+    if (Cast* cast = _messageBox->GetCast()) {
+      cast->SafeDelete(_messageBox);
+    } else {
+      delete _messageBox;
+    }
+    _messageBox = nullptr;
+  }
+  if (!_messageBoxLayout) _messageBoxLayout = std::make_unique<ConfigFile>(L"cfg/messagebox.cfg");
+  // 4.
+  auto* box = new CastMemberDialogResizable(_messageBoxLayout.get(), GetCast(), id, nullptr, listener);
+  _messageBox = box;
+  box->Init(_messageBoxLayout.get(), section);
+  box->SetDropShadow(kBoxShadowOffset, kBoxShadowOffset, Color(0, 0, 0, 255), kBoxShadowAlpha);
+  box->SetName(L"MessageBox");
+  box->DeleteOnRemovedFromCast(true);
+  box->SetRemoveListener(&_dialogWatch);
+  // 5.
+  if (DialogItem* title = box->GetItemByID(kTitleItem)) {
+    title->SetText(static_cast<std::wstring>(_messageBoxLayout->Value(section, L"title", L"")));
+  }
+  if (DialogItem* frame = box->GetItemByID(kButtonFrameItem)) frame->SetFrame(buttons - 1, 0);
+  // 6.
+  for (int item : {kFirstButtonItem, kSecondButtonItem}) {
+    DialogItem* button = box->GetItemByID(item);
+    if (!button) continue;
+    button->SetHotRect(4, 4, button->GetFrameWidth() - 7, button->GetFrameHeight() - 11);
+    button->SetMouseClickSound(L"AU_SELECT");
+    button->SetMouseOverSound(L"AU_BUTTON_OVER");
+  }
+  // 7.
+  if (keepDialogs) {
+    box->Show(kKeptDialogsMode, 0, -1, -1, true, kKeptDialogsLast);
+  } else {
+    box->Show(0, 0, -1, -1, false, kKeptDialogsLast);
+  }
+  box->SetAlpha(0);
+  box->FadeIn(255, kPopInMs, nullptr);
+  box->SetScale(kBoxStartScale, kBoxStartScale);
+  box->ScaleTo(kBoxPeakScale, kPopInMs, nullptr, kBoxScaleTransform, 1.0f, 0.0f);
+  box->SetCueListener(this);
+  box->SetTimeCue(kPopInMs, kSettleCue);
+  box->SetFadeOutTime(kBoxFadeOutMs);
+  Sound::Play(L"AU_MESSAGEBOX_OPEN", nullptr, 0, 0);
+  // 8.
+  if (x != -1) box->Move(x, y, true);
+}
+
+bool JewelScript::ShowPopupHint(int hint, int x, int y, int closeMs) {
+  // The refusals, in this order.
+  if (!_showHints || _openPopupHint != 0) return false;
+  if (!IsOfferedHint(hint)) return false;
+  if (_tournamentMode && hint == kHintEffect && GetExperience(false) > 0) return false;
+  const bool firstBoard = _logic && _logic->GetLevelNumber() == 1 && _logic->GetRoundNumber() == 1 &&
+                          _logic->GetQuestType() == 1;
+  if ((hint == kHintMove || hint == kHintSettle || hint == kHintSpaces || hint == kHintSettle2 ||
+       hint == kHintEffect) &&
+      !firstBoard)
+    return false;
+  if (hint != kHintEffect && _hintsShown[hint]) return false;
+  if (_tournamentMode && hint == kHintMove && GetExperience(false) > 0) return false;
+
+  // 1. and 2.
+  DisposeDialogs();
+  if (_popupHint) {
+    _popupHint->SetRemoveListener(nullptr);
+    if (Cast* cast = _popupHint->GetCast()) {
+      cast->SafeDelete(_popupHint);
+    } else {
+      delete _popupHint;
+    }
+    _popupHint = nullptr;
+  }
+  _hintImage.reset();
+  _hintBalloon.reset();
+  // 3.
+  ConfigFile* levels = _levels.get();
+  auto path = [levels](const std::wstring& key) {
+    return levels ? static_cast<std::wstring>(levels->Value(L"hints", key, L"")) : std::wstring();
+  };
+  SDL_PixelFormat* format = _framework ? _framework->GetSWPixelFormat() : nullptr;
+  _hintImage = std::make_shared<Image>(path(L"hint" + std::to_wstring(hint) + L"imgpath"), format);
+  const wchar_t* balloon = hint == kHintLate ? L"balloon3imgpath" : (x < kBalloonRightOf ? L"balloonimgpath"
+                                                                                         : L"balloon2imgpath");
+  if (hint != kHintLate && x >= kBalloonRightOf) x -= kBalloonShift;
+  _hintBalloon = std::make_shared<Image>(path(balloon), format);
+  if (!_hintButtonImage) _hintButtonImage = std::make_shared<Image>(path(L"donesmallimgpath"), format);
+  for (Image* image : {_hintImage.get(), _hintBalloon.get(), _hintButtonImage.get()}) image->UseTransparency(true, false);
+  // 4.
+  auto* popup = new CastMemberPopupDialog(GetCast(), kPopupHintDialogId, this);
+  _popupHint = popup;
+  popup->DeleteOnRemovedFromCast(true);
+  popup->SetRemoveListener(&_dialogWatch);
+  popup->SetPriority(kPopupPriority);
+  popup->SetExitOnAnyClick(true);
+  popup->InitBackground(_hintBalloon.get(), true);
+  const FrPoint hintPos = levels ? levels->ValueAsPoint(L"hints", L"hintpos", FrPoint(0, 0)) : FrPoint(0, 0);
+  popup->InitOverlay(_hintImage.get(), hintPos);
+  const FrPoint buttonPos = levels ? levels->ValueAsPoint(L"hints", L"buttonpos", FrPoint(0, 0)) : FrPoint(0, 0);
+  DialogItem* done = popup->AddButton(_hintButtonImage.get(), buttonPos.x, buttonPos.y, 1, 1);
+  popup->SetEscKeyItem(done);
+  popup->SetEnterKeyItem(done);
+  popup->InitMoveToOnShow(FrPoint(kPopupMoveX, kPopupMoveY), kPopupMoveMs);
+  popup->InitFade(kPopupFadeIn, kPopupFadeOut, kPopupAlpha);
+  popup->InitScaleToOnShow(kPopupStartScale, kPopupPeakScale, kPopupGrowMs, kPopupHoldMs, kPopupSettleMs, true);
+  popup->SetDropShadow(kBoxShadowOffset, kBoxShadowOffset, Color(0, 0, 0, 255), kBoxShadowAlpha);
+  popup->AllowDragging(false);
+  popup->DisposeOnMouseDownOutside();
+  // 5.
+  _openPopupHint = hint;
+  _hintsShown[hint] = 1;
+  WriteSavedGameInfo();
+  // 6.
+  popup->Show(0, closeMs, x - kPopupDx, y - kPopupDy, false);
+  Sound::Play(L"AU_POPUPHINT", nullptr, 0, 0);
+  return true;
+}
+
+void JewelScript::PopupHintClosed() {
+  const int hint = _openPopupHint;
+  _openPopupHint = 0;
+  if ((hint == kHintSettle || hint == kHintSettle2) && _board) _board->SettleBoard();
+}
+
+void JewelScript::DialogWatch::Remove(CastMember* member, bool) {
+  if (member == _script->_messageBox) _script->_messageBox = nullptr;
+  if (member == _script->_popupHint) _script->_popupHint = nullptr;
+}
+
+JewelScript::DialogWatch::~DialogWatch() {
+  if (_script->_messageBox) _script->_messageBox->SetRemoveListener(nullptr);
+  if (_script->_popupHint) _script->_popupHint->SetRemoveListener(nullptr);
+}
