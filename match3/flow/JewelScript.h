@@ -21,11 +21,17 @@
 #include "match3/JewelLogicHost.h"
 #include "match3/meta/MoveInfo.h"
 
+class CastMember;
+class CastMemberDialog;
+class CastMemberImage;
 class ConfigFile;
+class ConfigFilePlayBoardAgainDialog;
 class ConfigFileGame;
 class JewelConfigFile;
 class JewelGame;
 class JewelGameLogic;
+class JewelSpace;
+struct JewelLevelRecord;
 class Music;
 
 class JewelScript : public AnimatedAppScript, public JewelLogicHost {
@@ -111,6 +117,102 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   // ==== end versus ====
 
   // ==== roundend: a round's end, awards, results, options and try-again (JewelScriptRoundEnd*.cpp) ====
+  // Jewel slots: A holds the hidden quest's jewel, B the played quest's.
+  static constexpr int kSlotA = 0, kSlotB = 1;
+  // Item kinds that have award pictures; trophies 1 to 3.
+  static constexpr int kFirstJewelKind = 1, kLastJewelKind = 30, kTrophies = 3;
+  // The award rules (JewelScriptRoundEndAwards.cpp): true when something was
+  // awarded.  Without a board logic they award nothing.
+  virtual bool AwardArtifacts();
+  // The jewel rule: the level's hidden-quest and quest jewels; queues them
+  // for their sequence.  The logic host's PlayAwardAnimation answers this.
+  virtual bool AwardJewels();
+  virtual bool AwardRegionCompletion();
+  virtual bool AwardTrophies();
+  virtual bool IsRegionQuestComplete(int level, int questType);
+  virtual bool AllRegionsComplete();
+  virtual bool IsRegionPlayable(int level, int questType);
+  // The award sequences (JewelScriptRoundEndSequences.cpp): 1 when a
+  // pending award was moved into its shown slot by this call.
+  virtual int RunAwardSequence(bool inPlay);
+  virtual int RunTrophyAwardSequence();
+  // The tournament results dialog laid out from `section`.
+  virtual void ShowResults(const std::wstring& section);
+  // Big text 8 and host event 1006 (the host's "complete").
+  virtual void AnnounceBoardComplete();
+  // The try-board-again dialog (JewelScriptRoundEndTryAgain.cpp); false
+  // when it could not be made.
+  virtual bool OfferTryBoardAgain();
+  // A falling item of the board-out arrived (the cue handling of state 164).
+  virtual void BoardOutItemLanded();
+  // A flight's end cue point: slot `slot`'s jewel reached its corner, or
+  // trophy `type`'s flight ended; their sprites go.
+  virtual void JewelFlightEnded(int slot);
+  virtual void TrophyFlightEnded(int type);
+  // The trophy announcement of the tournament room, once a frame.
+  virtual void AnnounceTrophies();
+  // A click, key or pad button during the celebration (counts in state 178).
+  virtual void CelebrationClicked();
+  // What the round end keeps, for the flow and its checks.
+  int GetPendingJewel(int slot) const { return _jewelPending[slot]; }
+  int GetShownJewel(int slot) const { return _jewelShown[slot]; }
+  CastMemberImage* GetJewelSprite(int slot) const { return _jewelSprite[slot]; }
+  CastMemberImage* GetShineSprite(int slot) const { return _shineSprite[slot]; }
+  int GetArtifactAward(int which) const { return _artifactAward[which]; }
+  int GetPendingTrophy(int slot) const { return _trophyPending[slot]; }
+  int GetShownTrophy(int slot) const { return _trophyShown[slot]; }
+  int GetTrophyToAnnounce(int slot) const { return _trophyToAnnounce[slot]; }
+  CastMemberImage* GetTrophySprite(int slot) const { return _trophySprite[slot]; }
+  bool GetNewAward(int which) const { return _newAward[which]; }
+  void ClearNewAward(int which) { _newAward[which] = false; }
+  int GetFallingCount() const { return _fallingCount; }
+  int GetLandedCount() const { return _landedCount; }
+  bool AreAllRowsSent() const { return _allRowsSent; }
+  bool IsBoardGone() const { return _boardGone; }
+  int GetPendingRoom() const { return _pendingRoom; }
+  void SetPendingRoom(int room) { _pendingRoom = room; }
+  int GetFadeTarget() const { return _fadeTarget; }
+  bool IsCelebrationShown() const { return _celebrationShown; }
+  bool IsCelebrationDue() const { return _celebrationDue; }
+  void SetCelebrationReplay(bool on) { _celebrationReplay = on; }
+  bool IsCelebrationMinimumOver() const { return _celebrationMinimum; }
+  int GetScreenKind() const { return _screenKind; }
+  CastMemberDialog* GetTryAgainDialog() const { return _tryAgainDialog; }
+  // Needed from round (its owner builds it):
+  // The round's outcome: the board's quest was won.
+  virtual bool IsBoardWon();
+  // Needed from profile (its owner builds it):
+  virtual bool IsQuestCompleted(int level, int round, int questType);
+  virtual int GetRoundCount(int level, int questType);
+  virtual bool IsRegionOpen(int level, int questType);
+  // Needed from hud (its owner builds it):
+  virtual int CountCompletedLocations(int level, int questType);
+  virtual bool IsJewelAwardedSetLoaded(int kind);
+  virtual bool IsTrophyAwardedSetLoaded(int type);
+  virtual bool IsRegionSetLoaded(int level);
+  virtual void SetMarkerSpace(JewelSpace* space);
+  virtual void QueueGoldShimmer(int kind);
+  // Needed from rooms (its owner builds it):
+  virtual bool LoadJewelAwardedImages(int kind, bool threaded);
+  virtual bool LoadTrophyAwardedImages(int type, bool threaded);
+  virtual bool LoadRegionImages(int level, bool threaded);
+  virtual void BuildMuseumRoom(bool again);
+  virtual void SetMuseumInputEnabled(bool on);
+  virtual void DeleteMuseumObjects();
+  virtual void ClearBoardSprites();
+  // The tournament room's button of trophy `type` (1 to 3), or null.
+  virtual CastMember* GetTrophyRoomButton(int type);
+  // Needed from screens (its owner builds it):
+  virtual void ShowWinBanner();
+  virtual void ShowWinCelebration();
+  virtual void DeleteWinBanner();
+  virtual void DeleteNewspaper();
+  // Needed from pause (its owner builds it):
+  virtual bool IsPauseFlagSet();
+  // Needed from core (its owner builds it):
+  virtual void HideBoardFaded();
+  virtual void StopLoadingThreads();
+  virtual void ChooseTournamentBoard();
   // ==== end roundend ====
 
   // ==== tournament: the online tournament (JewelScriptTournament*.cpp) ====
@@ -219,6 +321,74 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   // ==== end versus members ====
 
   // ==== roundend members ====
+  // The states of the round end (JewelScriptRoundEnd*.cpp).
+  virtual bool WaitWhilePaused(int state);
+  // Sets the state the end of the next screen fade leads to and fades out.
+  void FadeOutToState(int state, unsigned ms);
+  void ShowBoardOut();        // 163
+  void BoardOutStep();        // 164
+  void EndGoldShimmer();      // 165
+  void DeleteBoardSprites();  // 166
+  void ChooseAfterBoardOut(); // 169
+  void LeaveForMapRoom();     // 170
+  void RemoveRoundMembers();  // steps 1 to 3 of 174 and 176
+  void TearDownGameScreen();  // 173
+  void LeaveFinishedBoard();  // 160
+  bool DoAwardState(int state);
+  bool DoCelebrationState(int state);
+  // The jewel sequence's sprites of one slot; the shared effects.
+  bool StartJewelSlot(int slot, bool inPlay, int& result);
+  void MakeEffectSprites(CastMemberImage** effects, ConfigFile* settings);
+  void DeleteEffectSprites(CastMemberImage** effects);
+  // "Defines" of a sequence's settings: an input cut to an integer.
+  static int DefineValue(ConfigFile* settings, const wchar_t* key, double def);
+  static void WriteDefine(ConfigFile* settings, const wchar_t* key, int value);
+  void WriteJewelPositions(ConfigFile* settings);
+  void WriteTrophyPositions(ConfigFile* settings);
+  // The current level's record, or null.
+  const JewelLevelRecord* CurrentLevelRecord() const;
+  int PlayerValue(const wchar_t* section, const std::wstring& key) const;
+  void WritePlayerValue(const wchar_t* section, const std::wstring& key, int value);
+  // One region value of the region rule; true when it opened a region.
+  bool OpenRegionFromValue(int value);
+
+  int _jewelPending[2]{};
+  int _jewelShown[2]{};
+  CastMemberImage* _jewelSprite[2]{};
+  CastMemberImage* _shineSprite[2]{};
+  CastMemberImage* _effectSprite[3]{};
+  int _artifactAward[2]{};
+  int _trophyPending[kTrophies]{};
+  int _trophyShown[kTrophies]{};
+  int _trophyToAnnounce[kTrophies]{};
+  CastMemberImage* _trophySprite[kTrophies]{};
+  CastMemberImage* _trophyShine = nullptr;
+  CastMemberImage* _trophyEffect[3]{};
+  bool _trophyAnnouncing = false;
+  bool _newAward[3]{};  // hidden-quest jewel, quest jewel, artifact
+  bool _iceHandled = false;
+  bool _monkeysFreed = false;
+  int _boardOutRow = 0;
+  bool _allRowsSent = false;
+  int _fallingCount = 0;
+  int _landedCount = 0;
+  bool _boardGone = false;
+  int _pendingRoom = -1;
+  // Needed from core (its owner builds them): the state the end of the next
+  // screen fade leads to, and the kind of screen shown.
+  int _fadeTarget = 0;
+  int _screenKind = 0;
+  bool _celebrationShown = false;
+  bool _celebrationDue = false;
+  bool _celebrationReplay = false;
+  bool _celebrationClicked = false;
+  bool _celebrationMinimum = false;
+  unsigned _celebrationStart = 0;
+  int _crowdChannel = -1;
+  std::shared_ptr<ConfigFilePlayBoardAgainDialog> _tryAgainSettings;
+  std::shared_ptr<Music> _celebrationMusic;
+  bool _celebrationSoundPlayed = false;
+  CastMemberDialog* _tryAgainDialog = nullptr;
   // ==== end roundend members ====
 
   // ==== tournament members ====
