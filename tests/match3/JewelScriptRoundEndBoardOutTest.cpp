@@ -3,7 +3,10 @@
 #include <string>
 
 #include "framework/scene/CastMemberImage.h"
+#include "match3/JewelGame.h"
 #include "match3/JewelGameLogic.h"
+#include "match3/JewelItem.h"
+#include "tests/match3/RecordingBoardHost.h"
 #include "tests/match3/JewelScriptRoundEndSupport.h"
 
 namespace {
@@ -83,6 +86,74 @@ TEST_F(RoundEndBoardOut, WithoutItemsOrWithEveryItemLandedTheLastRowMovesOnAfter
   // A landing after that is not counted.
   S()->BoardOutItemLanded();
   EXPECT_EQ(S()->GetLandedCount(), 0);
+}
+
+TEST_F(RoundEndBoardOut, ItemsFallRowByRowAndEveryLandingCountsWhenTicksComeLate) {
+  jeweltest::RecordingBoardHost host;
+  host.cast = S()->GetCast();
+  ASSERT_NE(host.cast, nullptr);
+  JewelGame board(&host, logic, S()->Levels(), nullptr, FrPoint(200, 500));
+  board.BuildSpaceGrid();
+  // Two items in the bottom row, one in the row above.
+  board.PlaceItem(3, 0, 2, true);
+  board.PlaceItem(4, 0, 2, true);
+  board.PlaceItem(4, 1, 2, true);
+  S()->SetBoard(&board);
+  Enter(JewelState::kResults);
+  Enter(JewelState::kBoardOut);
+  EXPECT_EQ(S()->GetFallingCount(), 2);  // the bottom row first
+  const int spaceX = board.GetSpace(3, 0)->GetX();
+  // The late frames: both land before the next row is sent.
+  S()->BoardOutItemLanded();
+  S()->BoardOutItemLanded();
+  EXPECT_EQ(S()->Requested(), JewelState::kBoardOut);  // rows remain: not yet
+  Enter(JewelState::kBoardOut);
+  EXPECT_EQ(S()->GetFallingCount(), 3);
+  S()->BoardOutItemLanded();
+  for (int i = 0; i < 20 && S()->Requested() == JewelState::kBoardOut; ++i) Enter(JewelState::kBoardOut);
+  EXPECT_TRUE(S()->AreAllRowsSent());
+  EXPECT_EQ(S()->GetLandedCount(), 3);
+  EXPECT_EQ(S()->Requested(), JewelState::kEndGoldShimmer);
+  EXPECT_EQ(S()->Delay(), 700);
+  // The sprites went below the screen near their own column.
+  JewelItem* fallen = board.GetItemSprite(3, 0);
+  ASSERT_NE(fallen, nullptr);
+  S()->ChangeState(JewelState::kEndGoldShimmer, 0);  // held: the falls play out
+  for (int i = 0; i < 150; ++i) Frame(10);
+  EXPECT_NEAR(fallen->GetX(), spaceX, 20);
+  EXPECT_GE(fallen->GetY(), 1200);
+  // Then the board's sprites go, each once.
+  Enter(JewelState::kDeleteBoardSprites);
+  Frame(10);
+  for (int c = 0; c < JewelGame::kColumns; ++c) {
+    for (int r = 0; r < JewelGame::kRows; ++r) {
+      EXPECT_EQ(board.GetItemSprite(c, r), nullptr);
+      EXPECT_EQ(board.GetSpace(c, r), nullptr);
+    }
+  }
+  S()->SetBoard(nullptr);
+}
+
+TEST_F(RoundEndBoardOut, AnItemStillFallingAfterTheLastRowHoldsTheBoardOutUntilItLands) {
+  jeweltest::RecordingBoardHost host;
+  host.cast = S()->GetCast();
+  JewelGame board(&host, logic, S()->Levels(), nullptr, FrPoint(200, 500));
+  board.BuildSpaceGrid();
+  board.PlaceItem(2, 10, 2, true);  // the top row falls last
+  S()->SetBoard(&board);
+  Enter(JewelState::kResults);
+  for (int i = 0; i < 20; ++i) {
+    Enter(JewelState::kBoardOut);
+    if (S()->Requested() != JewelState::kBoardOut) break;
+  }
+  EXPECT_TRUE(S()->AreAllRowsSent());
+  EXPECT_EQ(S()->GetFallingCount(), 1);
+  EXPECT_NE(S()->Requested(), JewelState::kEndGoldShimmer);
+  S()->BoardOutItemLanded();
+  EXPECT_EQ(S()->Requested(), JewelState::kEndGoldShimmer);
+  EXPECT_EQ(S()->Delay(), 700);
+  Enter(JewelState::kDeleteBoardSprites);
+  S()->SetBoard(nullptr);
 }
 
 TEST_F(RoundEndBoardOut, State165WithoutGoldStagesGoesOnAfter100AndTheBoardGoes) {

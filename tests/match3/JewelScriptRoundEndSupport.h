@@ -84,6 +84,7 @@ class RoundEndScript : public JewelScript {
   void SetScreenKind(int kind) { _screenKind = kind; }
   void SetRequestedLevel(int level) { _requestedLevelNumber = level; }
   ConfigFile* Settings(int index) { return _settings[index].get(); }
+  JewelConfigFile* Levels() const { return _levels.get(); }
   // The change the last state asked for: its state (-1 none) and delay.
   int Delay() const { return Script::_delay; }
   int Requested() const { return Script::_delay > 0 ? _nextState : -1; }
