@@ -149,8 +149,11 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   // trophy `type`'s flight ended; their sprites go.
   virtual void JewelFlightEnded(int slot);
   virtual void TrophyFlightEnded(int type);
-  // The trophy announcement of the tournament room, once a frame.
+  // The trophy announcement of the tournament room, once a frame; the end
+  // cue of its sound lets the next one come.
   virtual void AnnounceTrophies();
+  void TrophyAnnouncementEnded() { _trophyAnnouncing = false; }
+  bool IsTrophyAnnouncing() const { return _trophyAnnouncing; }
   // A click, key or pad button during the celebration (counts in state 178).
   virtual void CelebrationClicked();
   // What the round end keeps, for the flow and its checks.

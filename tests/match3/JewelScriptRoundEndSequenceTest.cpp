@@ -123,6 +123,39 @@ TEST_F(RoundEndSequence, TrophiesFlyInTheOrder123AndThenTheResults) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(S()->GetTrophyToAnnounce(i), i + 1);
 }
 
+TEST_F(RoundEndSequence, TheTournamentRoomAnnouncesOneTrophyAtATimeWhereItsButtonExists) {
+  S()->SetTrophies(1, 2, 0);
+  Enter(JewelState::kNextTrophy);
+  S()->TrophyFlightEnded(1);
+  Enter(JewelState::kNextTrophy);
+  S()->TrophyFlightEnded(2);
+  ASSERT_EQ(S()->GetTrophyToAnnounce(0), 1);
+  ASSERT_EQ(S()->GetTrophyToAnnounce(1), 2);
+  AnimationManager* manager = FrameworkGame_Current()->GetMainAnimationManager();
+  manager->SetMasterAlpha(255);
+  CastMemberImage button(S()->GetCast(), 100, 100, 1, nullptr, 0, 0);
+  S()->trophyButtons[2] = &button;
+  S()->AnnounceTrophies();  // not the tournament room
+  EXPECT_FALSE(S()->IsTrophyAnnouncing());
+  S()->SetScreenKind(7);
+  manager->SetMasterAlpha(128);
+  S()->AnnounceTrophies();  // still fading
+  EXPECT_FALSE(S()->IsTrophyAnnouncing());
+  manager->SetMasterAlpha(255);
+  S()->AnnounceTrophies();
+  EXPECT_TRUE(S()->IsTrophyAnnouncing());
+  EXPECT_EQ(S()->GetTrophyToAnnounce(0), 1);  // no button for it: kept
+  EXPECT_EQ(S()->GetTrophyToAnnounce(1), 0);
+  S()->trophyButtons[1] = &button;
+  S()->AnnounceTrophies();  // one at a time
+  EXPECT_EQ(S()->GetTrophyToAnnounce(0), 1);
+  S()->TrophyAnnouncementEnded();
+  S()->AnnounceTrophies();
+  EXPECT_EQ(S()->GetTrophyToAnnounce(0), 0);
+  S()->trophyButtons[1] = S()->trophyButtons[2] = nullptr;
+  button.SetCast(nullptr);
+}
+
 TEST_F(RoundEndSequence, MissingTrophyPicturesLoadIn158AndWaitIn159) {
   S()->loadedTrophies.clear();
   S()->SetTrophies(0, 2, 0);

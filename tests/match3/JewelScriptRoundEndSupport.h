@@ -62,6 +62,8 @@ class RoundEndScript : public JewelScript {
   void ClearBoardSprites() override { ++clearedBoards; }
   void ShowWinBanner() override { ++bannerShows; }
   void SetMuseumInputEnabled(bool on) override { museumInput = on ? 1 : 0; }
+  CastMember* trophyButtons[4] = {};
+  CastMember* GetTrophyRoomButton(int type) override { return type >= 1 && type <= 3 ? trophyButtons[type] : nullptr; }
 
   // The board logic on `level`, `round` and `quest` of the test's level description.
   void Play(int level, int round, int quest) {
