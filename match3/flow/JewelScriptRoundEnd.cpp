@@ -10,6 +10,7 @@
 #include "framework/scene/AnimationManager.h"
 #include "framework/scene/Cast.h"
 #include "framework/scene/CastMemberImage.h"
+#include "framework/scene/Image.h"
 #include "match3/JewelConfigFile.h"
 #include "match3/JewelGame.h"
 #include "match3/JewelGameLogic.h"
@@ -40,6 +41,15 @@ constexpr int kBoardShowDelayMs = 200;
 constexpr int kRoomOutside = 2, kRoomEntryway = 3, kRoomMap = 6;
 constexpr int kScreenOutside = 2, kScreenEntryway = 3;
 constexpr int kEndGoldQuest = 2;
+
+// Whether a sprite shows `stage`: a sprite keeps its own copy of a picture,
+// which shares the original's sheet.
+bool ShowsPicture(Image* shown, Image* stage) {
+  if (!shown || !stage) return false;
+  if (shown == stage) return true;
+  if (stage->GetImageResource()) return shown->GetImageResource() == stage->GetImageResource();
+  return stage->GetCanvas() && shown->GetCanvas() == stage->GetCanvas();
+}
 
 }  // namespace
 
@@ -157,8 +167,8 @@ void JewelScript::EndGoldShimmer() {
       JewelSpace* space = _board->GetSpace(c, r);
       if (!space || !space->GetImage()) continue;
       Image* still = nullptr;
-      if (space->GetImage() == config->goldSpaceImage3) still = config->goldSpaceImage3;
-      if (space->GetImage() == config->goldSpaceImage2) still = config->goldSpaceImage2;
+      if (ShowsPicture(space->GetImage(), config->goldSpaceImage3)) still = config->goldSpaceImage3;
+      if (ShowsPicture(space->GetImage(), config->goldSpaceImage2)) still = config->goldSpaceImage2;
       if (!still) continue;
       space->SetImage(still);
       space->SetFrame(0, 0);

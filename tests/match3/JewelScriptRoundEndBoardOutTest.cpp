@@ -6,6 +6,8 @@
 #include "match3/JewelGame.h"
 #include "match3/JewelGameLogic.h"
 #include "match3/JewelItem.h"
+#include "match3/JewelSpace.h"
+#include "tests/match3/JewelSpriteRig.h"
 #include "tests/match3/RecordingBoardHost.h"
 #include "tests/match3/JewelScriptRoundEndSupport.h"
 
@@ -154,6 +156,39 @@ TEST_F(RoundEndBoardOut, AnItemStillFallingAfterTheLastRowHoldsTheBoardOutUntilI
   EXPECT_EQ(S()->Delay(), 700);
   Enter(JewelState::kDeleteBoardSprites);
   S()->SetBoard(nullptr);
+}
+
+TEST_F(RoundEndBoardOut, State165StillsTheSecondAndThirdGoldStagesWithTheirSound) {
+  jeweltest::Strip stage2(4), stage3(4), other(4);
+  JewelConfigFile* levels = S()->Levels();
+  Image* saved2 = levels->goldSpaceImage2;
+  Image* saved3 = levels->goldSpaceImage3;
+  levels->goldSpaceImage2 = stage2.image.get();
+  levels->goldSpaceImage3 = stage3.image.get();
+  jeweltest::RecordingBoardHost host;
+  host.cast = S()->GetCast();
+  JewelGame board(&host, logic, levels, nullptr, FrPoint(200, 500));
+  board.BuildSpaceGrid();
+  JewelSpace* a = board.GetSpace(2, 3);
+  JewelSpace* b = board.GetSpace(7, 1);
+  JewelSpace* c = board.GetSpace(5, 5);
+  a->SetImage(stage2.image.get());
+  a->SetFrame(2, 0);
+  b->SetImage(stage3.image.get());
+  c->SetImage(other.image.get());
+  S()->SetBoard(&board);
+  // At once: the cells' own first frame would set their pictures anew.
+  S()->DoState(JewelState::kEndGoldShimmer);
+  EXPECT_EQ(S()->Requested(), JewelState::kDeleteBoardSprites);
+  EXPECT_EQ(S()->Delay(), 700);
+  EXPECT_EQ(a->GetImage()->GetImageResource(), stage2.sheet.get());
+  EXPECT_EQ(a->GetFrame(), 0);
+  EXPECT_EQ(a->GetState(), 4);  // its gold-end sequence
+  EXPECT_EQ(b->GetState(), 4);
+  EXPECT_NE(c->GetState(), 4);
+  S()->SetBoard(nullptr);
+  levels->goldSpaceImage2 = saved2;
+  levels->goldSpaceImage3 = saved3;
 }
 
 TEST_F(RoundEndBoardOut, State165WithoutGoldStagesGoesOnAfter100AndTheBoardGoes) {
