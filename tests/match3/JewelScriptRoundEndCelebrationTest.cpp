@@ -169,6 +169,16 @@ TEST_F(RoundEndTryAgain, TheLayoutsDefaultsStandWhenTheFileIsMissing) {
   EXPECT_EQ(settings.GetName(), L"ConfigFilePlayBoardAgainDialog");
 }
 
+TEST_F(RoundEndCelebration, TheBoardsCompletionShowsItsBigTextAndTellsTheHost) {
+  hostedjewel::Events().clear();
+  S()->AnnounceBoardComplete();
+  EXPECT_EQ(S()->bigTexts, std::vector<int>{8});
+  ASSERT_EQ(hostedjewel::Events().size(), 1u);
+  EXPECT_EQ(hostedjewel::Events()[0].event, kHostEventBoardComplete);
+  EXPECT_EQ(hostedjewel::Events()[0].a, 1);
+  EXPECT_EQ(hostedjewel::Events()[0].b, 2);
+}
+
 class HostedRoundEnd : public hostedjewel::HostedJewelFixture {};
 
 TEST_F(HostedRoundEnd, AHostedBoardTakesTheBoardOutAndReturnsThroughTheMapRoomToTheHost) {
