@@ -38,6 +38,7 @@ class CastMemberImage;
 class CastMemberPopupDialog;
 class CastMemberTextImage;
 class ConfigFile;
+class ConfigFilePlayBoardAgainDialog;
 class ConfigFileGame;
 class DialogListener;
 class FreeGoldButton;
@@ -50,6 +51,7 @@ class JewelItem;
 class JewelMarker;
 class JewelSpace;
 class MenuDialog;
+struct JewelLevelRecord;
 class Music;
 class OpponentDisplay;
 struct RoundRecord;
@@ -85,7 +87,8 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   // ---- JewelLogicHost ------------------------------------------------------
   bool IsAllUnlocked() override { return _allUnlocked; }
   bool GetJewelAwarded(int kind) override;  // the player profile (JewelScriptProfile.cpp)
-  bool PlayAwardAnimation() override { return false; }
+  // The jewel rule (JewelScriptRoundEndAwards.cpp).
+  bool PlayAwardAnimation() override { return AwardJewels(); }
   bool IsTournamentMode() override { return _tournamentMode; }
   void AddTournamentTotal(int points) override {
     _tournamentTotal += points;
@@ -532,8 +535,8 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   bool AreTournamentRoomImagesLoaded() const {
     return _tournamentRoomSet.loaded.load(std::memory_order_acquire) == 1;
   }
-  bool IsJewelAwardedSetLoaded(int kind) const;
-  bool IsTrophyAwardedSetLoaded(int trophy) const;
+  virtual bool IsJewelAwardedSetLoaded(int kind) const;
+  virtual bool IsTrophyAwardedSetLoaded(int trophy) const;
   bool AreAwardEffectsLoaded() const { return _awardEffectsLoaded.load(std::memory_order_acquire); }
   size_t GetLoadingThreadCount() const { return _loadingThreads.size(); }
 
@@ -605,9 +608,6 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   virtual void DeleteTournamentRoomObjects();
   // Deletes the lobby's sprites.
   virtual void DeleteLobbyObjects();
-  // Needed from roundend (its owner builds it):
-  // Stores the tournament trophies the profile has earned.
-  virtual void AwardTrophies();
   // Needed from museum (its owner builds it):
   // Shows, removes or switches the outside museum's enter-contest sprite.
   virtual void ShowEnterContestSprite();
@@ -634,7 +634,7 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   JewelBoardHost* GetBoardHost();
   int GetTournamentBoard() const { return _tournamentBoard; }
   int GetTournamentSeed() const { return _tournamentSeed; }
-  bool IsBoardWon() const { return _boardWon; }
+  virtual bool IsBoardWon() const { return _boardWon; }
   bool IsRoundInProgress() const { return _roundInProgress; }
   // The level whose image set is loaded (-1 none); tests set it as if loaded.
   int GetLevelImagesLevel() const { return GetLoadedLevelSet(); }
@@ -675,11 +675,6 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   const std::vector<int>& GetRoundBigTexts() const { return _roundBigTexts; }
   const std::vector<std::wstring>& GetRoundSounds() const { return _roundSounds; }
 
-  // Needed from roundend (its owner builds it):
-  virtual bool IsRegionPlayable(int level, int questType);
-  virtual bool IsRegionQuestComplete(int level, int questType);
-  virtual void AwardArtifacts();
-  virtual void AwardRegionCompletion();
   // Needed from pause (its owner builds it):
   // The player's bonus counter in the game cast (the plate, the digits, at
   // the point); false when it could not be made.
@@ -694,6 +689,74 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   // ==== end versus ====
 
   // ==== roundend: a round's end, awards, results, options and try-again (JewelScriptRoundEnd*.cpp) ====
+  // Jewel slots: A holds the hidden quest's jewel, B the played quest's.
+  static constexpr int kSlotA = 0, kSlotB = 1;
+  // Item kinds that have award pictures; trophies 1 to 3.
+  static constexpr int kFirstJewelKind = 1, kLastJewelKind = 30, kTrophies = 3;
+  // The award rules (JewelScriptRoundEndAwards.cpp): true when something was
+  // awarded.  Without a board logic they award nothing.
+  virtual bool AwardArtifacts();
+  // The jewel rule: the level's hidden-quest and quest jewels; queues them
+  // for their sequence.  The logic host's PlayAwardAnimation answers this.
+  virtual bool AwardJewels();
+  virtual bool AwardRegionCompletion();
+  virtual bool AwardTrophies();
+  virtual bool IsRegionQuestComplete(int level, int questType);
+  virtual bool AllRegionsComplete();
+  virtual bool IsRegionPlayable(int level, int questType);
+  // The award sequences (JewelScriptRoundEndSequences.cpp): 1 when a
+  // pending award was moved into its shown slot by this call.
+  virtual int RunAwardSequence(bool inPlay);
+  virtual int RunTrophyAwardSequence();
+  // The tournament results dialog laid out from `section`.
+  virtual void ShowResults(const std::wstring& section);
+  // Big text 8 and host event 1006 (the host's "complete").
+  virtual void AnnounceBoardComplete();
+  // The try-board-again dialog (JewelScriptRoundEndTryAgain.cpp); false
+  // when it could not be made.
+  virtual bool OfferTryBoardAgain();
+  // A falling item of the board-out arrived (the cue handling of state 164).
+  virtual void BoardOutItemLanded();
+  // A flight's end cue point: slot `slot`'s jewel reached its corner, or
+  // trophy `type`'s flight ended; their sprites go.
+  virtual void JewelFlightEnded(int slot);
+  virtual void TrophyFlightEnded(int type);
+  // The trophy announcement of the tournament room, once a frame; the end
+  // cue of its sound lets the next one come.
+  virtual void AnnounceTrophies();
+  void TrophyAnnouncementEnded() { _trophyAnnouncing = false; }
+  bool IsTrophyAnnouncing() const { return _trophyAnnouncing; }
+  // A click, key or pad button during the celebration (counts in state 178).
+  virtual void CelebrationClicked();
+  // What the round end keeps, for the flow and its checks.
+  int GetPendingJewel(int slot) const { return _jewelPending[slot]; }
+  int GetShownJewel(int slot) const { return _jewelShown[slot]; }
+  CastMemberImage* GetJewelSprite(int slot) const { return _jewelSprite[slot]; }
+  CastMemberImage* GetShineSprite(int slot) const { return _shineSprite[slot]; }
+  int GetArtifactAward(int which) const { return _artifactAward[which]; }
+  int GetPendingTrophy(int slot) const { return _trophyPending[slot]; }
+  int GetShownTrophy(int slot) const { return _trophyShown[slot]; }
+  int GetTrophyToAnnounce(int slot) const { return _trophyToAnnounce[slot]; }
+  CastMemberImage* GetTrophySprite(int slot) const { return _trophySprite[slot]; }
+  bool GetNewAward(int which) const { return _newAward[which]; }
+  void ClearNewAward(int which) { _newAward[which] = false; }
+  int GetLandedCount() const { return _landedCount; }
+  bool AreAllRowsSent() const { return _allRowsSent; }
+  bool IsBoardGone() const { return _boardGone; }
+  bool IsCelebrationShown() const { return _celebrationShown; }
+  void SetCelebrationReplay(bool on) { _celebrationReplay = on; }
+  bool IsCelebrationMinimumOver() const { return _celebrationMinimum; }
+  CastMemberDialog* GetTryAgainDialog() const { return _tryAgainDialog; }
+  // Whether the level's region set is loaded.
+  virtual bool IsRegionSetLoaded(int level);
+  // Starts the gold shimmer sweep over the cells of `kind` in high detail.
+  virtual void QueueGoldShimmer(int kind);
+  // The tournament room's button of trophy `type` (1 to 3), or null.
+  virtual CastMember* GetTrophyRoomButton(int type);
+  // Whether the game is paused behind its dim.
+  virtual bool IsPauseFlagSet();
+  // Waits for and deletes the image-set loading threads.
+  virtual void StopLoadingThreads();
   // ==== end roundend ====
 
   // ==== tournament: the online tournament (JewelScriptTournament*.cpp) ====
@@ -1152,6 +1215,58 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   // ==== end versus members ====
 
   // ==== roundend members ====
+  void ShowBoardOut();        // 163
+  void BoardOutStep();        // 164
+  void EndGoldShimmer();      // 165
+  void DeleteBoardSprites();  // 166
+  void ChooseAfterBoardOut(); // 169
+  void LeaveForMapRoom();     // 170
+  void RemoveRoundMembers();  // steps 1 to 3 of 174 and 176
+  void TearDownGameScreen();  // 173
+  void LeaveFinishedBoard();  // 160
+  bool DoAwardState(int state);
+  bool DoCelebrationState(int state);
+  // The jewel sequence's sprites of one slot; the shared effects.
+  bool StartJewelSlot(int slot, bool inPlay, int& result);
+  void MakeEffectSprites(CastMemberImage** effects, ConfigFile* settings);
+  void DeleteEffectSprites(CastMemberImage** effects);
+  // "Defines" of a sequence's settings: an input cut to an integer.
+  static int DefineValue(ConfigFile* settings, const wchar_t* key, double def);
+  static void WriteDefine(ConfigFile* settings, const wchar_t* key, int value);
+  void WriteJewelPositions(ConfigFile* settings);
+  void WriteTrophyPositions(ConfigFile* settings);
+  // The current level's record, or null.
+  const JewelLevelRecord* CurrentLevelRecord() const;
+  int PlayerValue(const wchar_t* section, const std::wstring& key) const;
+  void WritePlayerValue(const wchar_t* section, const std::wstring& key, int value);
+  // One region value of the region rule; true when it opened a region.
+  bool OpenRegionFromValue(int value);
+
+  int _jewelPending[2]{};
+  int _jewelShown[2]{};
+  CastMemberImage* _jewelSprite[2]{};
+  CastMemberImage* _shineSprite[2]{};
+  CastMemberImage* _effectSprite[3]{};
+  int _artifactAward[2]{};
+  int _trophyPending[kTrophies]{};
+  int _trophyShown[kTrophies]{};
+  int _trophyToAnnounce[kTrophies]{};
+  CastMemberImage* _trophySprite[kTrophies]{};
+  CastMemberImage* _trophyShine = nullptr;
+  CastMemberImage* _trophyEffect[3]{};
+  bool _trophyAnnouncing = false;
+  bool _newAward[3]{};  // hidden-quest jewel, quest jewel, artifact
+  int _boardOutRow = 0;
+  bool _allRowsSent = false;
+  bool _boardGone = false;
+  bool _celebrationShown = false;
+  bool _celebrationClicked = false;
+  unsigned _celebrationStart = 0;
+  int _crowdChannel = -1;
+  std::shared_ptr<ConfigFilePlayBoardAgainDialog> _tryAgainSettings;
+  std::shared_ptr<Music> _celebrationMusic;
+  bool _celebrationSoundPlayed = false;
+  CastMemberDialog* _tryAgainDialog = nullptr;
   // ==== end roundend members ====
 
   // ==== tournament members ====

@@ -76,7 +76,7 @@ struct TrophyImage {
   const wchar_t* emptyImage;
   int id;
 };
-constexpr TrophyImage kTrophies[JewelScript::kTrophyKinds] = {
+constexpr TrophyImage kTrophyRoomLayout[JewelScript::kTrophyKinds] = {
     {L"Trophy5InARowPos", L"img_trophy_5_in_a_row", L"img_trophy_5_in_a_row_empty",
      JewelScript::kTrophyFiveInARowId},
     {L"TrophyWon20GamesPos", L"img_trophy_won_20_games", L"img_trophy_won_20_games_empty",
@@ -244,12 +244,12 @@ void JewelScript::BuildTournamentRoom() {
   AwardTrophies();
 
   for (int i = 0; i < kTrophyKinds; ++i) {
-    const FrPoint pos = point(L"tournament_room", kTrophies[i].key);
+    const FrPoint pos = point(L"tournament_room", kTrophyRoomLayout[i].key);
     if (!_trophyButtons[i]) {
-      _trophyButtons[i] = MakeRoomButton(cast, kTrophies[i].image, kTrophies[i].id, static_cast<int>(pos.x),
+      _trophyButtons[i] = MakeRoomButton(cast, kTrophyRoomLayout[i].image, kTrophyRoomLayout[i].id, static_cast<int>(pos.x),
                                          static_cast<int>(pos.y), kRoomPriority, L"AU_TROPHY_CLICK",
                                          L"AU_ARTIFACT_TINGE");
-      _trophyEmptyButtons[i] = MakeRoomButton(cast, kTrophies[i].emptyImage, kTrophies[i].id,
+      _trophyEmptyButtons[i] = MakeRoomButton(cast, kTrophyRoomLayout[i].emptyImage, kTrophyRoomLayout[i].id,
                                               static_cast<int>(pos.x), static_cast<int>(pos.y), kRoomPriority,
                                               L"AU_TROPHY_CLICK", L"AU_ARTIFACT_TINGE");
     }

@@ -27,8 +27,6 @@ void JewelScript::DeleteTournamentRoomObjects() {
 }
 // Deletes the lobby's sprites.
 void JewelScript::DeleteLobbyObjects() {}
-// Stores the trophies the profile has earned.
-void JewelScript::AwardTrophies() {}
 // Safely deletes every member of the room-members list from its cast.
 void JewelScript::DeleteRoomMemberList() {
   for (CastMember* member : _roomMembers) {

@@ -76,8 +76,9 @@ class JewelScriptRoundBoardHost : public JewelBoardHost {
   void SetRestartAllowed(bool) override {}
   void FadeOutMusic(int ms) override;
   void SetCurrentMusic(int) override {}
-  int GetAwardsWaiting() override { return 0; }
-  int RunAwardSequence(int) override { return 0; }
+  // In play only slot A's jewel flies.
+  int GetAwardsWaiting() override { return _script->GetPendingJewel(JewelScript::kSlotA) > 0 ? 1 : 0; }
+  int RunAwardSequence(int) override { return _script->RunAwardSequence(true); }
   void CheckOpponentMoveMatches() override {}
   int MatchAllItemsOfKind(int) override { return 0; }
   void ChangeState(int state) override;

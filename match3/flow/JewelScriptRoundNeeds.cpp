@@ -6,13 +6,6 @@
 #include "match3/JewelGameLogic.h"
 #include "match3/flow/JewelScript.h"
 
-// The region flag, and for gold the region-wide quest, is set (roundend).
-bool JewelScript::IsRegionPlayable(int, int) { return _allUnlocked; }
-// Every location of the level is completed for the quest type (roundend).
-bool JewelScript::IsRegionQuestComplete(int, int) { return false; }
-// The round's artifact and region awards (roundend).
-void JewelScript::AwardArtifacts() {}
-void JewelScript::AwardRegionCompletion() {}
 // Makes the player's bonus counter in the game cast; false when it cannot (pause).
 bool JewelScript::CreateBonusCounter(const std::wstring&, const std::wstring&, FrPoint) { return true; }
 // The counter shows the count (pause).

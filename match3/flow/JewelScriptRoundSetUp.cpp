@@ -79,7 +79,7 @@ JewelBoardHost* JewelScript::GetBoardHost() {
 }
 
 bool JewelScript::WaitWhilePaused(int state) {
-  if (!_pauseFlag) return false;
+  if (!IsPauseFlagSet()) return false;
   ChangeState(state, kPauseRetryMs);
   return true;
 }

@@ -1,0 +1,102 @@
+// JewelScript: the win celebration after the final level's gold quest
+// (states 177 to 183): applause and crowd, the black closing screen with the
+// newspaper, and the way back to the title.
+#include "framework/core/Channel.h"
+#include "framework/core/ConfigFile.h"
+#include "framework/core/Framework.h"
+#include "framework/core/Music.h"
+#include "framework/core/Sound.h"
+#include "framework/scene/AnimationManager.h"
+#include "framework/scene/Cast.h"
+#include "match3/flow/JewelScript.h"
+#include "match3/flow/JewelStates.h"
+
+namespace {
+
+constexpr int kScreenTitle = 1, kScreenCelebration = 4, kScreenClosing = 5;
+// The celebration's sound starts after these, its minimum time ends after
+// the others; a replay is shorter.
+constexpr unsigned kSoundMs = 2000, kReplaySoundMs = 1000;
+constexpr unsigned kMinimumMs = 18000, kReplayMinimumMs = 17000;
+constexpr int kWaitStepMs = 100;
+constexpr int kCrowdFadeMs = 1000;
+constexpr int kCrowdLoops = 9999999;
+constexpr int kMusicLoops = 99999;
+constexpr int kFadeAllMs = 2000;
+constexpr int kLastFadeMs = 7000;
+
+}  // namespace
+
+void JewelScript::CelebrationClicked() {
+  if (GetState() == JewelState::kCelebrationWait && _screenKind == kScreenCelebration) _celebrationClicked = true;
+}
+
+bool JewelScript::DoCelebrationState(int state) {
+  switch (state) {
+    case JewelState::kCelebrate: {  // 177
+      SetMuseumInputEnabled(false);
+      _celebrationShown = true;
+      if (_playerFile) {
+        _playerFile->Write(L"state", L"wincelebrationshowed", 1);
+        _playerFile->Flush();
+      }
+      _screenKind = kScreenCelebration;
+      _celebrationClicked = false;
+      _celebrationMinimum = false;
+      _celebrationSoundPlayed = false;
+      _celebrationStart = _now;
+      ShowWinBanner();
+      ShowWinCelebration();
+      if (Cast* menu = GetMenuCast(); menu && menu->GetAnimationManager()) {
+        menu->GetAnimationManager()->SetMasterInput(true);
+      }
+      Sound::Play(L"AU_APPLAUSE", nullptr, 0, 0);
+      _crowdChannel = Sound::FadeIn(L"AU_CROWD", kCrowdFadeMs, kCrowdLoops, nullptr, 0, 0);
+      ChangeState(JewelState::kCelebrationWait);
+      return true;
+    }
+    case JewelState::kCelebrationWait: {  // 178
+      const unsigned elapsed = _now - _celebrationStart;
+      if (!_celebrationSoundPlayed && elapsed >= (_celebrationReplay ? kReplaySoundMs : kSoundMs)) {
+        _celebrationSoundPlayed = true;
+        Sound::Play(L"AU_WIN_CELEBRATION", nullptr, 0, 0);
+      }
+      if (elapsed >= (_celebrationReplay ? kReplayMinimumMs : kMinimumMs)) _celebrationMinimum = true;
+      if (_celebrationClicked && _celebrationMinimum) {
+        ChangeState(JewelState::kCelebrationFade);
+      } else {
+        ChangeState(JewelState::kCelebrationWait, kWaitStepMs);
+      }
+      return true;
+    }
+    case JewelState::kCelebrationFade:  // 179
+      Music::FadeOut(kFadeAllMs);
+      Channel::FadeAll(kFadeAllMs);
+      _crowdChannel = -1;
+      FadeOutToState(kFadeAllMs, JewelState::kCelebrationNews);
+      return true;
+    case JewelState::kCelebrationNews:  // 180
+      _screenKind = kScreenClosing;
+      if (Cast* menu = GetMenuCast()) menu->SetBackground(L"img_win_black_background");
+      if (AnimationManager* manager = _framework ? _framework->GetMainAnimationManager() : nullptr) {
+        manager->FadeIn(1, nullptr, false);
+      }
+      DeleteWinBanner();
+      DeleteMuseumObjects();
+      _celebrationMusic.reset(Music::LoadMusic(L"audio/musicreg6.ogg"));
+      if (_celebrationMusic) Music::Play(_celebrationMusic.get(), kMusicLoops);
+      return true;
+    case JewelState::kCelebrationLeave:  // 182
+      FadeOutToState(kLastFadeMs, JewelState::kCelebrationDone);
+      return true;
+    case JewelState::kCelebrationDone:  // 183
+      SetMuseumInputEnabled(true);
+      DeleteNewspaper();
+      _celebrationReplay = false;
+      _screenKind = kScreenTitle;
+      ChangeState(JewelState::kEngineMenu);
+      return true;
+    default:
+      return false;
+  }
+}
