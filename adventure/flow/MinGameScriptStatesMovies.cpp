@@ -83,6 +83,9 @@ void MinGameScript::EnterMovieState(int state) {
         if (tabItemsButton) tabItemsButton->SetVisible(false);
         if (tabAdventureButton) tabAdventureButton->SetVisible(false);
         if (tabShardsButton) tabShardsButton->SetVisible(false);
+        // The inventory's own parts (the jewel board's shards) go with its
+        // tabs, not on to the main menu.
+        HideInventoryTabs();
         UpdateJewelCounter();
         ReportAwards();
         SendGameSound("Stop Music");

@@ -473,8 +473,19 @@ TEST_F(MenuStatesTest, TheClosingMovieStopsTheGameAndItsEndBootsTheMenu) {
     kxtest::WriteFileBytes((std::filesystem::path(folder.dir.path()) / "images/outro/outro.swf").string(), "");
     script->blackOverlay = std::make_unique<Actor>();
     script->tabItemsButton = std::make_unique<MyButton>();
+    // The last level's whole jewel board, shown in the inventory's shards.
+    Actor outline, board;
+    script->sceneNode->AddChild(&outline);
+    script->sceneNode->AddChild(&board);
+    script->shardOutline = &outline;
+    script->shard1 = &board;
     adventuretest::SoundRecorder sounds;
     Enter(State::kClosingMovie);
+    EXPECT_FALSE(outline.Item::IsVisible()) << "the shards are not left for the main menu";
+    EXPECT_FALSE(board.Item::IsVisible());
+    script->sceneNode->RemoveChild(&outline);
+    script->sceneNode->RemoveChild(&board);
+    script->shardOutline = script->shard1 = nullptr;
     ASSERT_NE(script->closingMovie, nullptr);
     EXPECT_EQ(script->closingMovie->GetName(), L"FlashPlayerOutro");
     EXPECT_EQ(script->closingMovie->GetParent(), script->sceneNode.get());

@@ -69,6 +69,11 @@ struct Fixture {
          "<hogitem image=\"coin_garden\" type=\"coin\"/>"
          "<hogitem name=\"Cup\" image=\"item_cup\" type=\"object\"/>"
          "</hogitems></hogScreen>"},
+        {"xml/scripts/SS_Screens/sky.xml",
+         "<ssScreen><set_1 find=\"Clocks\" numToFind=\"2\" image=\"ss_clock\">"
+         "<layer_data_1><i image=\"ss_hill\" type=\"scenery\"/><i image=\"ss_cup\" type=\"item\"/></layer_data_1>"
+         "<layer_data_2><i image=\"ss_clock\" type=\"item\"/></layer_data_2>"
+         "</set_1></ssScreen>"},
     };
     std::string project = "<Project>" + Sample("Click Sample", "sfx/click.ogg") + LoopBox("Click_1", "Click Sample") +
                           "</Project>";
@@ -210,6 +215,15 @@ TEST(ContentCheck, ReportsEachFault)
         {"hidden object with an empty list name",
          [&](Fixture& f) { replace(f.archive["xml/scripts/HOG_Screens/garden.xml"], "name=\"Key\"", "name=\"\""); },
          "hidden object 1 of xml/scripts/HOG_Screens/garden.xml (image item_key) has no name"},
+        {"ride set whose picture never passes by",
+         [&](Fixture& f) { replace(f.archive["xml/scripts/SS_Screens/sky.xml"], "image=\"ss_clock\" type", "image=\"ss_bell\" type"); },
+         "ride set set_1 of xml/scripts/SS_Screens/sky.xml shows ss_clock, which none of its objects of the search is"},
+        {"ride set whose picture is only scenery",
+         [&](Fixture& f) { replace(f.archive["xml/scripts/SS_Screens/sky.xml"], "ss_hill", "ss_clock"); replace(f.archive["xml/scripts/SS_Screens/sky.xml"], "image=\"ss_clock\" type=\"item\"", "image=\"ss_bell\" type=\"item\""); },
+         "ride set set_1 of xml/scripts/SS_Screens/sky.xml shows ss_clock"},
+        {"ride set asking for more than it holds",
+         [&](Fixture& f) { replace(f.archive["xml/scripts/SS_Screens/sky.xml"], "numToFind=\"2\"", "numToFind=\"3\""); },
+         "ride set set_1 of xml/scripts/SS_Screens/sky.xml asks for 3 but only 2 of its objects can pass by"},
     };
     for (const Case& c : cases) {
         Fixture f;

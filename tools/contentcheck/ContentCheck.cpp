@@ -243,6 +243,34 @@ private:
         }
     }
 
+    // Every set of a ride can be passed by what passes by: the picture it
+    // shows is one of its objects of the search, and it asks for no more
+    // than its layers hold.
+    void CheckRideSets(const std::string& file, const TiXmlDocument& doc)
+    {
+        for (const TiXmlElement* set = doc.RootElement()->FirstChildElement(); set; set = set->NextSiblingElement()) {
+            if (set->ValueStr().rfind("set_", 0) != 0)
+                continue;
+            const std::string picture = Attr(set, "image");
+            bool shown = picture.empty();
+            int objects = 0;
+            for (const TiXmlElement* layer = set->FirstChildElement(); layer; layer = layer->NextSiblingElement())
+                for (const TiXmlElement* e = layer->FirstChildElement(); e; e = e->NextSiblingElement()) {
+                    if (Attr(e, "type") != "item")
+                        continue;
+                    ++objects;
+                    shown = shown || Attr(e, "image") == picture;
+                }
+            const std::string where = "ride set " + set->ValueStr() + " of " + file;
+            if (!shown)
+                Error(where + " shows " + picture + ", which none of its objects of the search is");
+            int toFind = 0;
+            if (set->QueryIntAttribute("numToFind", &toFind) == TIXML_SUCCESS && toFind > objects)
+                Error(where + " asks for " + std::to_string(toFind) + " but only " + std::to_string(objects) +
+                      " of its objects can pass by");
+        }
+    }
+
     void CheckXml(const std::string& path)
     {
         TiXmlDocument doc;
@@ -361,6 +389,8 @@ private:
                 continue;
             if (name.rfind("xml/scripts/HOG_Screens/", 0) == 0)
                 CheckHiddenObjects(name, doc);
+            if (name.rfind("xml/scripts/SS_Screens/", 0) == 0)
+                CheckRideSets(name, doc);
             for (const TiXmlElement* e = doc.RootElement()->FirstChildElement(); e; e = e->NextSiblingElement()) {
                 const std::string& element = e->ValueStr();
                 const std::string suffix = "Resources";

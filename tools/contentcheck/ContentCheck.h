@@ -23,7 +23,9 @@
 //
 // Every hidden object of a search scene's file (a "hogitem" of an ordinary
 // kind under "xml/scripts/HOG_Screens/") carries the name its search-list
-// line shows.
+// line shows.  Every set of a ride's file (under "xml/scripts/SS_Screens/")
+// shows the picture of one of its objects of the search and asks for no more
+// of them than it holds.
 #pragma once
 
 #include <string>

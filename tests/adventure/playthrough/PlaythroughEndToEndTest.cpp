@@ -22,16 +22,19 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "adventure/app/MinGame.h"
 #include "adventure/content/GameItems.h"
+#include "adventure/content/MyFlashPlayer.h"
 #include "adventure/content/ScrollingLayerState.h"
 #include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "platform/imaging/ImagingPicture.h"
 #include "scene/ItemLeakDetector.h"
+#include "scene/ResAnim.h"
 #include "scene/TextBlock.h"
 #include "shell/ApplicationWin32.h"
 #include "tests/adventure/endtoend/EndToEndInput.h"
@@ -155,6 +158,113 @@ void CloseTip(MinGameScript& s) {
     if (Item* ok = FindButton(&s, 2056)) ClickAt(Centre(*ok));
 }
 
+// A place on the map is clicked where it shows; one outside the map's
+// window is first brought in by its arrow at the window's edge.
+void Travel(Runner& run, const char* name, const wchar_t* location) {
+    run.Add({name, 6000, [](MinGameScript& s) { return InState(s, State::kMap) && s.mapReady; },
+             [location](MinGameScript& s) {
+                 const int index = MapIndex(s, location);
+                 ASSERT_GE(index, 0) << "no " << location << " on the map";
+                 const ts::Point c = Centre(*s.mapItems[size_t(index)]);
+                 if (c.x >= 175 && c.x <= 773 && c.y >= 157 && c.y <= 529) {
+                     ClickAt(c);
+                 } else if (size_t(index) < s.mapArrows.size() && s.mapArrows[size_t(index)] &&
+                            s.mapArrows[size_t(index)]->Item::IsVisible()) {
+                     ClickAt(Centre(*s.mapArrows[size_t(index)]));
+                 } else {
+                     ADD_FAILURE() << "the place is neither in the map's window nor has an arrow";
+                 }
+             },
+             // A place chosen: the map fades to its scene or its ride.
+             [](MinGameScript& s) {
+                 return s.GetState() == State::kMapToSearchScene || s.GetState() == State::kMapToScrolling;
+             }});
+}
+
+// A scene played to its end: each listed object and the dragonfly are
+// clicked as they show (an open tip is closed first).
+// (the dragonfly may take a while to cross the scene)
+void PlaySceneFinds(Runner& run) {
+    run.Add({"its finds", 12000,
+             [](MinGameScript& s) {
+                 ts::Point at;
+                 return ScenePlays(s) && (ListedObjectOnScreen(s) || DragonflyPoint(s, at));
+             },
+             [](MinGameScript& s) {
+                 CloseTip(s);
+                 ts::Point at;
+                 if (HOGItem* item = ListedObjectOnScreen(s)) ClickAt(Centre(*item));
+                 else if (DragonflyPoint(s, at)) ClickAt(at);
+             },
+             [](MinGameScript& s) { return s.GetState() == State::kSearchScene && s.levelCompleteShown; }});
+}
+
+// A ride: its start dialog's OK starts it; every object of the search that
+// passes is clicked until the ride is over; the result is recorded and
+// answered (Retry when it was not passed, else OK).
+struct RideResult {
+    std::wstring title;
+    std::wstring body;
+    int found = -1;
+    bool retryShown = false;
+};
+void PlayRide(Runner& run, const char* name, RideResult& result) {
+    run.Add({name, 3000, [](MinGameScript& s) { return InState(s, State::kScrollingScreen) && FindButton(&s, 2022); },
+             [&result](MinGameScript& s) {
+                 if (auto* title = dynamic_cast<TextBlock*>(s.dialogItem3.Get())) result.title = title->GetText();
+                 e2etest::ClickButton(s, ClickId::kScrollingStart);
+             }});
+    auto curio = std::make_shared<SSSItem*>(nullptr);
+    run.Add({"its objects", 3000,
+             [curio](MinGameScript& s) {
+                 return InState(s, State::kScrollingScreen) && !s.scrollDialogOpen &&
+                        (*curio = RideObjectOnScreen(s)) != nullptr;
+             },
+             [curio](MinGameScript&) { ClickAt(Centre(**curio)); },
+             [](MinGameScript& s) { return s.GetState() == State::kScrollingResult || s.IsChangePending(); }});
+    run.Add({"its result", 3000,
+             [](MinGameScript& s) { return InState(s, State::kScrollingResult) && FindButton(&s, 2030); },
+             [&result](MinGameScript& s) {
+                 result.found = s.scrollingFound;
+                 result.retryShown = FindButton(&s, ClickId::kScrollingRetry) != nullptr;
+                 if (auto* body = dynamic_cast<TextBlock*>(s.dialogItem2.Get())) result.body = body->GetText();
+                 e2etest::ClickButton(s, result.retryShown && result.found < 20 ? ClickId::kScrollingRetry
+                                                                                : ClickId::kScrollingOk);
+             }});
+}
+
+// A scene with an adventure item played to its end: the listed objects,
+// the item's tip closed, the item taken from the inventory to its target,
+// and the dragonfly, each as it shows.
+void PlaySceneWithItem(Runner& run) {
+    auto what = [](MinGameScript& s, ts::Point& at) {
+        if (!ScenePlays(s) && !(InState(s, State::kSearchScene) && (s.advTipShowing || s.holdingObject))) return 0;
+        if (Item* ok = FindButton(&s, ClickId::kToolTipDone)) return at = Centre(*ok), 1;
+        if (HOGItem* item = ListedObjectOnScreen(s)) return at = Centre(*item), 1;
+        if (s.holdingObject) {
+            for (auto& item : s.sceneItems)
+                if (item && item->image == s.advTargetName) return at = Centre(*item), 2;
+            return 0;
+        }
+        if (s.advItemFound && !s.advItemFinished) {
+            if (Item* slot = FindButton(&s, ClickId::kInventorySlot1)) return at = Centre(*slot), 1;
+            if (Item* tab = FindButton(&s, ClickId::kInventoryTab2)) return at = Centre(*tab), 1;
+        }
+        return DragonflyPoint(s, at) ? 1 : 0;
+    };
+    run.Add({"its finds and its item", 12000,
+             [what](MinGameScript& s) {
+                 ts::Point at;
+                 return what(s, at) != 0;
+             },
+             [what](MinGameScript& s) {
+                 ts::Point at;
+                 if (what(s, at) == 2) PushMouse(SDL_MOUSEMOTION, at.x - 20, at.y - 20);
+                 ClickAt(at);
+             },
+             [](MinGameScript& s) { return s.GetState() == State::kSearchScene && s.levelCompleteShown; }});
+}
+
 class PlaythroughEndToEndTest : public e2etest::GameFolderTest {};
 
 TEST_F(PlaythroughEndToEndTest, ANewPlayerPlaysTheFirstLevelWithMouseAndKeyboard) {
@@ -263,11 +373,13 @@ TEST_F(PlaythroughEndToEndTest, ANewPlayerPlaysTheFirstLevelWithMouseAndKeyboard
     run.Add({"the item in the inventory", 600,
              [](MinGameScript& s) { return ScenePlays(s) && FindButton(&s, 2103); },
              [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kInventorySlot1); }});
+    ts::Rect targetRect;
     run.Add({"the item on the target", 600,
              [](MinGameScript& s) { return InState(s, State::kSearchScene) && s.holdingObject; },
-             [](MinGameScript& s) {
+             [&](MinGameScript& s) {
                  for (auto& item : s.sceneItems)
                      if (item && item->image == s.advTargetName) {
+                         targetRect = item->GetScreenRect();
                          const ts::Point c = Centre(*item);
                          PushMouse(SDL_MOUSEMOTION, c.x - 20, c.y - 20);
                          PushMouse(SDL_MOUSEMOTION, c.x, c.y);
@@ -314,29 +426,7 @@ TEST_F(PlaythroughEndToEndTest, ANewPlayerPlaysTheFirstLevelWithMouseAndKeyboard
     // The ruins: their train ride comes first.  Its start dialog's OK
     // starts the ride; every curio that passes is clicked until the ride
     // is won; the result's OK turns the finds into jewels.
-    // A place on the map is clicked where it shows; one outside the map's
-    // window is first brought in by its arrow at the window's edge.
-    auto travel = [&](const char* name, const wchar_t* location) {
-        run.Add({name, 6000, [](MinGameScript& s) { return InState(s, State::kMap) && s.mapReady; },
-                 [location](MinGameScript& s) {
-                     const int index = MapIndex(s, location);
-                     ASSERT_GE(index, 0) << "no " << location << " on the map";
-                     const ts::Point c = Centre(*s.mapItems[size_t(index)]);
-                     if (c.x >= 175 && c.x <= 773 && c.y >= 157 && c.y <= 529) {
-                         ClickAt(c);
-                     } else if (size_t(index) < s.mapArrows.size() && s.mapArrows[size_t(index)] &&
-                                s.mapArrows[size_t(index)]->Item::IsVisible()) {
-                         ClickAt(Centre(*s.mapArrows[size_t(index)]));
-                     } else {
-                         ADD_FAILURE() << "the place is neither in the map's window nor has an arrow";
-                     }
-                 },
-                 // A place chosen: the map fades to its scene or its ride.
-                 [](MinGameScript& s) {
-                     return s.GetState() == State::kMapToSearchScene || s.GetState() == State::kMapToScrolling;
-                 }});
-    };
-    travel("the map after the scene", L"monkeyRuinsCity");
+    Travel(run, "the map after the scene", L"monkeyRuinsCity");
     std::wstring rideTitle;
     run.Add({"the ride's start", 3000,
              [](MinGameScript& s) { return InState(s, State::kScrollingScreen) && FindButton(&s, 2022); },
@@ -370,29 +460,12 @@ TEST_F(PlaythroughEndToEndTest, ANewPlayerPlaysTheFirstLevelWithMouseAndKeyboard
                  if (auto* body = dynamic_cast<TextBlock*>(s.dialogItem2.Get())) rideResult = body->GetText();
                  e2etest::ClickButton(s, ClickId::kScrollingOk);
              }});
-    // A scene played to its end: each listed object and the dragonfly are
-    // clicked as they show (an open tip is closed first).
-    // (the dragonfly may take a while to cross the scene)
-    auto playSceneFinds = [&]() {
-        run.Add({"its finds", 12000,
-                 [&](MinGameScript& s) {
-                     ts::Point at;
-                     return ScenePlays(s) && (ListedObjectOnScreen(s) || DragonflyPoint(s, at));
-                 },
-                 [&](MinGameScript& s) {
-                     CloseTip(s);
-                     ts::Point at;
-                     if (HOGItem* item = ListedObjectOnScreen(s)) ClickAt(Centre(*item));
-                     else if (DragonflyPoint(s, at)) ClickAt(at);
-                 },
-                 [](MinGameScript& s) { return s.GetState() == State::kSearchScene && s.levelCompleteShown; }});
-    };
-    travel("the ruins on the map", L"monkeyRuinsCity");
-    playSceneFinds();
+    Travel(run, "the ruins on the map", L"monkeyRuinsCity");
+    PlaySceneFinds(run);
     // The valley: its scene's menu button pauses; the pause's options and
     // back; the pause's resume button goes on with the scene, which is
     // played to its end, the level's last.
-    travel("the valley on the map", L"shangriLaValley");
+    Travel(run, "the valley on the map", L"shangriLaValley");
     run.Add({"the valley's scene", 3000, [](MinGameScript& s) { return ScenePlays(s) && FindButton(&s, 2010); },
              [](MinGameScript& s) {
                  CloseTip(s);
@@ -410,7 +483,7 @@ TEST_F(PlaythroughEndToEndTest, ANewPlayerPlaysTheFirstLevelWithMouseAndKeyboard
     run.Add({"back in the pause", 1500,
              [](MinGameScript& s) { return InState(s, State::kPauseMenu) && FindButton(&s, 2093); },
              [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kPauseResume); }});
-    playSceneFinds();
+    PlaySceneFinds(run);
     // The level's end: its jewel board is skipped (the shipped plug-in runs
     // no board yet) and the sunstone breaks out of its stone on its own; the
     // tally's button shows once the count has ended.
@@ -438,10 +511,17 @@ TEST_F(PlaythroughEndToEndTest, ANewPlayerPlaysTheFirstLevelWithMouseAndKeyboard
                          return;
                      }
              }});
+    // The jewel flies from the row to the counter, which then shows what
+    // is left (the step fails when it never does).
+    std::vector<std::wstring> freezeTexts;
     run.Add({"the shop after buying", 1500,
-             [](MinGameScript& s) { return InState(s, State::kUpgradeShop) && FindButton(&s, 2015); },
+             [](MinGameScript& s) {
+                 return InState(s, State::kUpgradeShop) && FindButton(&s, 2015) && s.jewelCounter &&
+                        s.jewelCounter->Item::IsVisible() && s.jewelCounter->GetText() == std::to_wstring(s.jewels);
+             },
              [&](MinGameScript& s) {
                  jewelsAfter = s.jewels;
+                 ShownTextsHolding(&s, L"Freeze for", freezeTexts);
                  e2etest::ClickButton(s, ClickId::kShopContinue);
              }});
     run.Add(
@@ -501,6 +581,10 @@ TEST_F(PlaythroughEndToEndTest, ANewPlayerPlaysTheFirstLevelWithMouseAndKeyboard
     EXPECT_TRUE(acceptedShown) << "the name entry says which characters it takes";
     // The list names what a person looks for, in words.
     EXPECT_EQ(listShown, (std::vector<std::wstring>{L"Key", L"Cup", L"Clock", L"Gold key", L"Dragonfly"}));
+    // The target stands whole in the scene's part of the screen, right of
+    // the side panel.
+    EXPECT_TRUE(screencheck::Inside(targetRect, ts::Rect(160, 0, 640, 600), 0))
+        << targetRect.x << "," << targetRect.y << " " << targetRect.width << "x" << targetRect.height;
     // The ride asks for what it takes to pass, and is passed by finding it.
     EXPECT_EQ(rideTitle, L"Find 20 Curios on this ride!");
     EXPECT_EQ(rideFound, 20);
@@ -514,9 +598,11 @@ TEST_F(PlaythroughEndToEndTest, ANewPlayerPlaysTheFirstLevelWithMouseAndKeyboard
     // does not run yet; a purchase costs jewels.
     EXPECT_TRUE(boardSkipped);
     EXPECT_EQ(shopErrors, std::vector<std::wstring>{}) << "every text of the shop reads as the content means";
-    if (bought) {
-        EXPECT_LT(jewelsAfter, jewelsBefore);
-    }
+    // The ride's jewels buy an upgrade; the counter shows what is left.
+    EXPECT_TRUE(bought) << "no upgrade could be bought with " << jewelsBefore << " jewels";
+    EXPECT_LT(jewelsAfter, jewelsBefore);
+    // The freeze time is bought in minutes, as the clock freezes it.
+    EXPECT_EQ(freezeTexts, std::vector<std::wstring>{L"Freeze for 1 minute"});
     ASSERT_FALSE(run.statesSeen.empty());
     EXPECT_EQ(run.statesSeen.back(), 134) << "the exit message ends the loop";
     EXPECT_EQ(ItemLeakDetector::GetLiveCount(), 0u) << "every item is gone";
@@ -546,7 +632,8 @@ TEST_F(PlaythroughEndToEndTest, ANewPlayerPlaysTheFirstLevelWithMouseAndKeyboard
 
 // The second start of the playthrough above, run by it in a process of its
 // own on its user folder: the main menu shows the player, and Play takes
-// her on to the map of the level she had reached, with her score.
+// her on to the map of the level she had reached, with her score.  She
+// plays that level, the last, to the end of the game and its high scores.
 TEST_F(PlaythroughEndToEndTest, ASecondStartPlaysOnWhereTheGameWasSaved) {
     const char* home = std::getenv("KX_PLAYTHROUGH_HOME");
     if (!home) GTEST_SKIP() << "run by the playthrough as its second start";
@@ -555,8 +642,10 @@ TEST_F(PlaythroughEndToEndTest, ASecondStartPlaysOnWhereTheGameWasSaved) {
     const int score = std::atoi(std::getenv("KX_PLAYTHROUGH_SCORE"));
     auto* game = new PlaythroughGame();
     Runner run(fs::path(KX_TEST_BINARY_DIR) / "playthrough", std::getenv("KX_PLAYTHROUGH_SHOTS"));
+    run.onScreen = screencheck::CheckShownScreen;
     std::wstring shownName;
     int levelShown = -1, scoreShown = -1;
+    std::vector<std::wstring> rideIcons;
     run.Add({"the main menu at the second start", 3000,
              [](MinGameScript& s) { return InState(s, State::kMainMenu) && FindButton(&s, 2001); },
              [&](MinGameScript& s) {
@@ -567,6 +656,87 @@ TEST_F(PlaythroughEndToEndTest, ASecondStartPlaysOnWhereTheGameWasSaved) {
              [&](MinGameScript& s) {
                  levelShown = s.currentLevel;
                  scoreShown = s.totalScore;
+                 // A place behind a ride shows the ride's vehicle.
+                 for (size_t i = 0; i < s.mapLocItems.size() && i < s.mapItems.size(); ++i)
+                     if (s.mapLocItems[i] && s.mapItems[i] &&
+                         (s.mapLocItems[i]->locationName == L"angkorWatExt" || s.mapLocItems[i]->locationName == L"phuket"))
+                         rideIcons.push_back(s.mapLocItems[i]->scrollingSceneName + L":" + s.mapItems[i]->textB);
+             }});
+    // Level 2: the airship ride, passed; then its scene with the level's
+    // adventure item; the boat ride, passed, and its dark scene.  (A ride
+    // left to its clock costs the whole clock: the failed result is the
+    // unit tests'.)
+    Travel(run, "the airship on the map", L"angkorWatExt");
+    RideResult passed, boat;
+    PlayRide(run, "the airship's start", passed);
+    Travel(run, "the temple on the map", L"angkorWatExt");
+    PlaySceneWithItem(run);
+    Travel(run, "the boat on the map", L"phuket");
+    PlayRide(run, "the boat's start", boat);
+    Travel(run, "the beach on the map", L"phuket");
+    PlaySceneWithItem(run);
+    // The last tally ends the game: the closing movie, then the main menu
+    // with nothing of a scene left on it, and the high scores.
+    run.Add({"the last tally", 9000,
+             [](MinGameScript& s) { return InState(s, State::kScoreTally) && FindButton(&s, 2055); },
+             [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kFinishTally); }});
+    int shopSeen = 0;
+    run.Add({"the closing movie", 3000,
+             [&](MinGameScript& s) {
+                 shopSeen += s.GetState() == State::kUpgradeShop;
+                 return InState(s, State::kClosingMovie) && s.closingMovie && s.closingMovie->Item::IsVisible();
+             },
+             [](MinGameScript&) { ClickAt(ts::Point(400, 300)); }});
+    std::vector<int> sceneButtonsOnMenu;
+    std::vector<std::wstring> leftOnMenu;
+    run.Add({"the main menu after the game", 3000,
+             [](MinGameScript& s) { return InState(s, State::kMainMenu) && FindButton(&s, 2063); },
+             [&](MinGameScript& s) {
+                 for (int id : {int(ClickId::kJournal), int(ClickId::kMap), int(ClickId::kMenu), int(ClickId::kHint)})
+                     if (FindButton(&s, id)) sceneButtonsOnMenu.push_back(id);
+                 // Between the menu's top buttons nothing but the menu is drawn.
+                 Item* top = &s;
+                 while (top->GetParent()) top = top->GetParent();
+                 std::vector<Item*> all;
+                 screencheck::Walk(top, all);
+                 for (Item* item : all) {
+                     auto* actor = dynamic_cast<Actor*>(item);
+                     if (!actor || !screencheck::Shown(actor) || !actor->GetSurface()) continue;
+                     const ts::Rect r = actor->GetScreenRect();
+                     if (r.width >= 700 || !r.Contains(ts::Point(289, 64))) continue;
+                     bool menu = false;
+                     for (Item* up = actor; up && !menu; up = up->GetParent()) menu = up == &s.mainMenuScriptItem;
+                     if (!menu)
+                         leftOnMenu.push_back(actor->GetName() + L" (" +
+                                              (actor->GetAnim() ? actor->GetAnim()->GetName() : L"") + L")");
+                 }
+                 e2etest::ClickButton(s, ClickId::kMenuHighScores);
+             }});
+    std::vector<std::wstring> scoreRows, offThePanel;
+    std::wstring completedText;
+    run.Add({"the high scores", 3000,
+             [](MinGameScript& s) { return InState(s, State::kHighScores) && FindButton(&s, 2064); },
+             [&](MinGameScript& s) {
+                 // Every text of the table is drawn on its panel.
+                 auto* panel = dynamic_cast<Actor*>(s.dialogScriptItem.FindItem(L"highscores_back"));
+                 ASSERT_NE(panel, nullptr);
+                 for (auto* column : {&s.highScorePlaceTexts, &s.highScoreNameTexts, &s.highScoreScoreTexts,
+                                      &s.highScoreLevelTexts})
+                     for (auto& text : *column) {
+                         ts::Rect box;
+                         if (text && (!screencheck::TextBox(*text, box) ||
+                                      !screencheck::Inside(box, panel->GetScreenRect(), 0)))
+                             offThePanel.push_back(text->GetText());
+                     }
+                 completedText = s.guiString4;
+                 for (size_t i = 0; i < s.highScoreNameTexts.size(); ++i) {
+                     auto shown = [&](const std::vector<std::unique_ptr<TextBlock>>& texts) {
+                         return i < texts.size() && texts[i] && texts[i]->Item::IsVisible() ? texts[i]->GetText()
+                                                                                             : std::wstring();
+                     };
+                     scoreRows.push_back(shown(s.highScoreNameTexts) + L"|" + shown(s.highScoreScoreTexts) + L"|" +
+                                         shown(s.highScoreLevelTexts));
+                 }
                  ts::ApplicationWin32::GetInstance()->PostQuit();
              }});
     game->afterFrame = [&]() {
@@ -579,6 +749,27 @@ TEST_F(PlaythroughEndToEndTest, ASecondStartPlaysOnWhereTheGameWasSaved) {
     EXPECT_EQ(shownName, L"Tess");
     EXPECT_EQ(levelShown, level);
     EXPECT_EQ(scoreShown, score);
+    EXPECT_EQ(rideIcons, (std::vector<std::wstring>{L"airship:airship_map_icon", L"boat:boat_map_icon"}));
+    // A ride asks for the 20 that pass it and is passed by finding them.
+    EXPECT_EQ(passed.title, L"Find 20 Trinkets on this ride!");
+    EXPECT_EQ(passed.found, 20);
+    EXPECT_FALSE(passed.retryShown);
+    EXPECT_EQ(boat.found, 20);
+    // The last level has no shop after it; the menu keeps nothing of a scene.
+    EXPECT_EQ(shopSeen, 0);
+    EXPECT_EQ(sceneButtonsOnMenu, std::vector<int>{});
+    EXPECT_EQ(leftOnMenu, std::vector<std::wstring>{}) << "pictures of the game left on the main menu";
+    ::testing::Message rows;
+    bool finishedRow = false;
+    for (const std::wstring& row : scoreRows) {
+        rows << ::testing::PrintToString(row) << "\n";
+        // Its score, and the completed text in place of a level.
+        const std::wstring tail = L"|" + completedText;
+        finishedRow |= !completedText.empty() && row.rfind(L"Tess|", 0) == 0 && row.size() > 5 + tail.size() &&
+                       row.compare(row.size() - tail.size(), tail.size(), tail) == 0;
+    }
+    EXPECT_TRUE(finishedRow) << "the finished game's row is in the table:\n" << rows;
+    EXPECT_EQ(offThePanel, std::vector<std::wstring>{}) << "texts of the high scores drawn off their panel";
 }
 
 }  // namespace
