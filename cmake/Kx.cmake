@@ -91,11 +91,15 @@ endfunction()
 # the same holds when a test executable is run by hand.
 set(KX_TEST_HOME ${CMAKE_BINARY_DIR}/test-home)
 
-# kx_folder_tests(<name> [TOPICS ...] LIBS ...): called from
+# kx_folder_tests(<name> [TOPICS ...] LIBS ... [TIMEOUT s]): called from
 # tests/<folder>/CMakeLists.txt; TOPICS names subfolders whose tests join the
-# same executable (tests/framework/scene for framework/scene).
+# same executable (tests/framework/scene for framework/scene); TIMEOUT is each
+# test's limit in seconds (300 unless given).
 function(kx_folder_tests name)
-  cmake_parse_arguments(A "" "" "TOPICS;LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "TIMEOUT" "TOPICS;LIBS" ${ARGN})
+  if(NOT A_TIMEOUT)
+    set(A_TIMEOUT 300)
+  endif()
   set(patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   foreach(topic ${A_TOPICS})
     list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${topic}/*.cpp)
@@ -122,7 +126,7 @@ function(kx_folder_tests name)
         DISCOVERY_MODE PRE_TEST
         TEST_PREFIX "${name}/"
         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-        PROPERTIES TIMEOUT 300)
+        PROPERTIES TIMEOUT ${A_TIMEOUT})
     else()
       # One CTest test per GoogleTest suite, listed when CTest runs.
       set(include_file ${CMAKE_CURRENT_BINARY_DIR}/test_${name}_suites_include.cmake)
@@ -130,7 +134,7 @@ function(kx_folder_tests name)
 "set(KX_EXE [==[$<TARGET_FILE:test_${name}>]==])
 set(KX_PREFIX [==[${name}/]==])
 set(KX_WORKDIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])
-set(KX_TIMEOUT 300)
+set(KX_TIMEOUT ${A_TIMEOUT})
 set(KX_LIST [==[${CMAKE_CURRENT_BINARY_DIR}/test_${name}_suites.cmake]==])
 include([==[${PROJECT_SOURCE_DIR}/cmake/KxTestSuites.cmake]==])
 ")
