@@ -86,6 +86,12 @@ class ConfigFile : public Debug {
   MultiType Value(const std::wstring& section, const std::wstring& key, const wchar_t* def);
   MultiType Value(const std::wstring& section, const std::wstring& key, double def);
   FrPoint ValueAsPoint(const std::wstring& section, const std::wstring& key, const FrPoint& def);
+  // A number read from a file as an int: truncated towards zero; 0 when it
+  // lies outside int's range or is not a number.
+  static int ToIntOrZero(double v) {
+    if (!(v >= -2147483648.0 && v <= 2147483647.0)) return 0;
+    return static_cast<int>(v);
+  }
   Dimension ValueAsDimension(const std::wstring& section, const std::wstring& key, const Dimension& def);
   Color ValueAsColor(const std::wstring& section, const std::wstring& key, const Color& def);
   // Only this file's own map, no fall-back.

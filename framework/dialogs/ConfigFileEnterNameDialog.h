@@ -12,6 +12,7 @@
 #include "framework/core/ConfigFile.h"
 #include "framework/core/Dimension.h"
 #include "framework/core/FrPoint.h"
+#include "framework/dialogs/DialogTextLayout.h"
 
 class Font;
 
@@ -25,24 +26,11 @@ class ConfigFileEnterNameDialog : public ConfigFile {
   ~ConfigFileEnterNameDialog() override;
 
   // A text line of the box: a prompt or the message line.
-  struct Text {
+  struct Text : DialogTextLayout {
     std::wstring str;
-    FrPoint pos{0, 0};
-    int width = 0;
-    int justify = 0;
-    Font* font = nullptr;
-    Color colour{0, 0, 0, 255};
-    int shadowDepth = 0;
   };
   // A text input of the box.
-  struct Input {
-    FrPoint pos{0, 0};
-    Dimension dim{0, 0};
-    int limit = 0;
-    Font* font = nullptr;
-    Color colour{0, 0, 0, 255};
-    Color backColour{0, 0, 0, 255};
-  };
+  using Input = DialogInputLayout;
 
   Text body, bodyLocation, info;
   Input name, location;

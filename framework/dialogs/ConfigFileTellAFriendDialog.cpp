@@ -12,13 +12,8 @@ namespace {
 constexpr wchar_t kRequired[] = L"NoDefault";
 const Color kBlack(0, 0, 0, 255);
 
-int ToInt(double v) {
-  if (!(v >= -2147483648.0 && v <= 2147483647.0)) return 0;
-  return static_cast<int>(v);
-}
-
 int Number(ConfigFile& file, const wchar_t* section, const wchar_t* key, const wchar_t* def) {
-  return ToInt(static_cast<double>(file.Value(section, key, def)));
+  return ConfigFile::ToIntOrZero(static_cast<double>(file.Value(section, key, def)));
 }
 
 }  // namespace

@@ -18,27 +18,13 @@
 #include "framework/core/ConfigFile.h"
 #include "framework/core/Dimension.h"
 #include "framework/core/FrPoint.h"
+#include "framework/dialogs/DialogTextLayout.h"
 
 class Font;
 
 // The parts both address layouts read.
-struct AddressBoxText {
-  FrPoint pos{0, 0};
-  int width = 0;
-  int justify = 0;
-  Font* font = nullptr;
-  Color colour{0, 0, 0, 255};
-  int shadowDepth = 0;
-};
-
-struct AddressBoxInput {
-  FrPoint pos{0, 0};
-  Dimension dim{0, 0};
-  int limit = 0;
-  Font* font = nullptr;
-  Color colour{0, 0, 0, 255};
-  Color backColour{0, 0, 0, 255};
-};
+using AddressBoxText = DialogTextLayout;
+using AddressBoxInput = DialogInputLayout;
 
 class ConfigFileTellAFriendDialog : public ConfigFile {
  public:

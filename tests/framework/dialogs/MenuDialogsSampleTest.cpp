@@ -34,6 +34,7 @@
 #include "framework/scene/AnimationManager.h"
 #include "framework/scene/Canvas.h"
 #include "platform/imaging/ImagingPicture.h"
+#include "tests/support/SurfacePng.h"
 #include "framework/scene/CastMemberText.h"
 #include "tests/framework/support/CastTestSupport.h"
 #include "tests/framework/support/EngineTestSupport.h"
@@ -163,19 +164,7 @@ class SampleMenuDialogs : public ::testing::Test {
     Fr::Rectangle all(0, 0, 800, 600);
     script->GetMenuCast()->PaintBackground(&shot, &all);
     script->GetMenuCast()->Paint(&shot, true, -1000000, 1000000);
-    SDL_Surface* s = shot.GetSurface();
-    std::vector<std::uint8_t> bgra(static_cast<size_t>(s->w) * s->h * 4);
-    for (int y = 0; y < s->h; ++y) {
-      const auto* row = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch;
-      for (int x = 0; x < s->w; ++x) {
-        for (int k = 0; k < 3; ++k) bgra[(y * s->w + x) * 4 + k] = row[x * 4 + k];
-        bgra[(y * s->w + x) * 4 + 3] = 255;
-      }
-    }
-    std::vector<std::uint8_t> png;
-    ASSERT_TRUE(ImagingEncodePng(bgra.data(), s->w, s->h, s->w * 4, png, nullptr));
-    std::ofstream(std::string(KX_TEST_BINARY_DIR) + "/sample-" + name + ".png", std::ios::binary)
-        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    ASSERT_TRUE(testsupport::WriteSurfacePng(shot.GetSurface(), std::string(KX_TEST_BINARY_DIR) + "/sample-" + name + ".png"));
   }
 
   SDL_Surface* format = nullptr;

@@ -23,6 +23,7 @@
 #include "framework/dialogs/ConfigFilePlayers.h"
 #include "framework/dialogs/DialogItem.h"
 #include "platform/imaging/ImagingPicture.h"
+#include "tests/support/SurfacePng.h"
 #include "tests/framework/dialogs/DescriptionSupport.h"
 #include "tests/framework/dialogs/DialogShowSupport.h"
 #include "tests/framework/support/FrameworkTestSupport.h"
@@ -153,21 +154,7 @@ class StockFixture : public desctest::DescriptionFixture {
   void SavePicture(const std::string& name) {
     manager->DoIt();
     manager->Render();
-    SDL_Surface* s = surface;
-    SDL_LockSurface(s);
-    std::vector<std::uint32_t> opaque(static_cast<size_t>(s->w * s->h));
-    for (int y = 0; y < s->h; ++y)
-      for (int x = 0; x < s->w; ++x)
-        opaque[static_cast<size_t>(y * s->w + x)] =
-            static_cast<const std::uint32_t*>(s->pixels)[y * s->pitch / 4 + x] | 0xFF000000u;
-    SDL_UnlockSurface(s);
-    std::vector<std::uint8_t> png;
-    ASSERT_TRUE(ImagingEncodePng(reinterpret_cast<const std::uint8_t*>(opaque.data()), s->w, s->h, s->w * 4, png,
-                                 nullptr));
-    const auto out = std::filesystem::path(KX_TEST_BINARY_DIR) / "stock-dialogs" / (name + ".png");
-    std::filesystem::create_directories(out.parent_path());
-    std::ofstream(out, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
-                                               static_cast<std::streamsize>(png.size()));
+    ASSERT_TRUE(testsupport::WriteSurfacePng(surface, std::filesystem::path(KX_TEST_BINARY_DIR) / "stock-dialogs" / (name + ".png")));
   }
 
   // The script on the screen's manager: its menu cast becomes the current
