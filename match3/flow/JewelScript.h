@@ -782,6 +782,11 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   void OpenTournamentDialog(const std::wstring& section, int kind);
   void CloseTournamentDialog();
   CastMemberDialog* GetTournamentDialog() const { return _tournamentDialog; }
+  // The results board (dialog 145) of the finished tournament game, laid
+  // out from `section` of "cfg/dtournament.cfg"; the previous one goes.
+  void OpenResultsDialog(const std::wstring& section);
+  void CloseResultsDialog();
+  CastMemberDialog* GetResultsDialog() const { return _resultsDialog; }
   int GetStoreData() const { return _storeData; }
   void SetStoreData(int flag) { _storeData = flag; }
   // The tournament board's rating update (JewelGameTournament::UpdateRating).
@@ -1302,6 +1307,7 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   std::unique_ptr<TournamentLink, void (*)(TournamentLink*)> _tournamentLink{nullptr, nullptr};
   int _storeData = 1;
   CastMemberDialog* _tournamentDialog = nullptr;  // in the game cast, deleted through it
+  CastMemberDialog* _resultsDialog = nullptr;     // likewise
   // ==== end tournament members ====
 
   // ==== museum members ====

@@ -14,6 +14,7 @@
 #include "match3/JewelGameLogic.h"
 #include "match3/flow/JewelStates.h"
 #include "match3/meta/JewelGameTournament.h"
+#include "match3/meta/KXResultsDialog.h"
 #include "match3/meta/KXTournamentDialog.h"
 #include "match3/meta/TournamentHost.h"
 #include "match3/meta/TournamentRequestList.h"
@@ -192,5 +193,29 @@ void JewelScript::OpenTournamentDialog(const std::wstring& section, int kind) {
 void JewelScript::CloseTournamentDialog() {
   CastMemberDialog* dialog = _tournamentDialog;
   _tournamentDialog = nullptr;
+  DeleteBox(dialog);
+}
+
+void JewelScript::OpenResultsDialog(const std::wstring& section) {
+  CloseResultsDialog();
+  JewelGameTournament* game = GetTournamentGame();
+  Cast* cast = GetCast();
+  if (!_tournamentMessages) _tournamentMessages = OpenTournamentMessages();
+  if (!game || !cast || !_tournamentMessages) {
+    DebugVar2(0, L"The tournament results (%ls) are not shown: no tournament game.", section.c_str());
+    return;
+  }
+  const int previousBest = GetTournamentQuestValue(_logic ? _logic->GetRoundNumber() : 0);
+  auto* dialog = new KXResultsDialog(this, _levels.get(), _tournamentMessages.get(), cast,
+                                     KXResultsDialog::kDialogId, nullptr, this);
+  dialog->Init(_tournamentMessages.get(), section);
+  dialog->FormatTournamentResults(*game, previousBest);
+  dialog->Show(0, 0, -1, -1, true, 0);
+  _resultsDialog = dialog;
+}
+
+void JewelScript::CloseResultsDialog() {
+  CastMemberDialog* dialog = _resultsDialog;
+  _resultsDialog = nullptr;
   DeleteBox(dialog);
 }
