@@ -142,7 +142,10 @@ void JewelScript::DoState(int state) {
   CheckContestPrompt(state);
 }
 
-void JewelScript::DoScript(unsigned now) { AnimatedAppScript::DoScript(now); }
+void JewelScript::DoScript(unsigned now) {
+  AnimatedAppScript::DoScript(now);
+  PollTournamentRequests();
+}
 
 void JewelScript::ShowBoardFaded() {
   if (_board && !_boardShown) _board->FadeInBoard(false);

@@ -24,6 +24,7 @@
 #include "framework/scene/ScreenTransition.h"
 #include "match3/JewelLogicHost.h"
 #include "match3/meta/MoveInfo.h"
+#include "match3/meta/KXTournamentSocket.h"
 #include "framework/core/FrPoint.h"
 
 class AnimationManager;
@@ -46,6 +47,9 @@ class Image;
 class JewelBoardHost;
 class JewelConfigFile;
 class JewelGame;
+class JewelGameTournament;
+class JewelMover;
+class TournamentHost;
 class JewelGameLogic;
 class JewelItem;
 class JewelMarker;
@@ -159,8 +163,6 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   virtual void ShowMapLocationCard();
   // Needed from round (its owner builds it):
   virtual void CreateVersusRival();
-  // The tournament board's rating update (JewelGameTournament::UpdateRating).
-  virtual void UpdateTournamentRating();
   // Needed from versus (its owner builds it):
   virtual void CreateOpponent();
   virtual void SendOffRivalReactions();
@@ -760,6 +762,38 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   // ==== end roundend ====
 
   // ==== tournament: the online tournament (JewelScriptTournament*.cpp) ====
+  // The tournament board's exchange with the server (states 185 to 190)
+  // runs through the board view; the script is its host.  The request
+  // threads stay with the script: each frame a finished one hands its
+  // outcome to its game (when that is still there) and is deleted; the
+  // rest go at the script's end, every step of theirs bounded.
+  class TournamentLink;
+  friend class TournamentLink;
+  TournamentHost* GetTournamentHost();
+  // The round's board view when it is a tournament game (its host set).
+  JewelGameTournament* GetTournamentGame();
+  // Once a frame: outcomes to their games, finished requests deleted.
+  void PollTournamentRequests();
+  size_t GetTournamentRequestCount() const;
+  // The request threads' server (tests name their own).
+  void SetTournamentServer(const KXTournamentSocket::Settings& settings);
+  // The tournament message dialog of `section` of "cfg/dtournament.cfg"
+  // (the previous one goes); closing it deletes it.
+  void OpenTournamentDialog(const std::wstring& section, int kind);
+  void CloseTournamentDialog();
+  CastMemberDialog* GetTournamentDialog() const { return _tournamentDialog; }
+  // The results board (dialog 145) of the finished tournament game, laid
+  // out from `section` of "cfg/dtournament.cfg"; the previous one goes.
+  void OpenResultsDialog(const std::wstring& section);
+  void CloseResultsDialog();
+  CastMemberDialog* GetResultsDialog() const { return _resultsDialog; }
+  int GetStoreData() const { return _storeData; }
+  void SetStoreData(int flag) { _storeData = flag; }
+  // The tournament board's rating update (JewelGameTournament::UpdateRating).
+  virtual void UpdateTournamentRating();
+  // Needed from versus (its owner builds it):
+  // The opponent the round is played against, or null.
+  virtual JewelMover* GetRoundOpponent();
   // ==== end tournament ====
 
   // ==== museum: museum dialogs, props and the contest (JewelScriptMuseum*.cpp) ====
@@ -1270,6 +1304,10 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   // ==== end roundend members ====
 
   // ==== tournament members ====
+  std::unique_ptr<TournamentLink, void (*)(TournamentLink*)> _tournamentLink{nullptr, nullptr};
+  int _storeData = 1;
+  CastMemberDialog* _tournamentDialog = nullptr;  // in the game cast, deleted through it
+  CastMemberDialog* _resultsDialog = nullptr;     // likewise
   // ==== end tournament members ====
 
   // ==== museum members ====

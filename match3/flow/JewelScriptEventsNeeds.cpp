@@ -19,8 +19,6 @@ void JewelScript::ShowMapLocationCard() {}
 void JewelScript::CreateOpponent() {}
 // Round: the versus rival is made anew.
 void JewelScript::CreateVersusRival() {}
-// Round: the tournament board updates the rating for the game played.
-void JewelScript::UpdateTournamentRating() { _moveMade = false; }
 // Versus: the rival's reaction members are sent off.
 void JewelScript::SendOffRivalReactions() {}
 // Museum: the contest's question dialog opens for the contest sprite's click.

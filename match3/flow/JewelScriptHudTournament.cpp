@@ -35,9 +35,7 @@ void JewelScript::ShowTournamentMessage(const std::wstring& section, int kind) {
     DebugVar2(0, L"The tournament message \"%ls\" has no controls: nothing is shown.", section.c_str());
     return;
   }
-  // The tournament dialog itself is not part of this game yet.
-  DebugVar2(0, L"The tournament message \"%ls\" (kind %d) is not shown: the game has no tournament dialog.",
-            section.c_str(), kind);
+  OpenTournamentDialog(section, kind);
 }
 
 void JewelScript::FadeOutMusicFor(int ms) { Music::FadeOut(ms); }

@@ -264,11 +264,7 @@ void JewelScript::AnnounceBoardComplete() {
   }
 }
 
-void JewelScript::ShowResults(const std::wstring& section) {
-  // The results dialog is the tournament's; until it exists the step only
-  // notes that it would open.
-  DebugVar2(0, L"ShowResults(%ls): no results dialog in this build", section.c_str());
-}
+void JewelScript::ShowResults(const std::wstring& section) { OpenResultsDialog(section); }
 
 bool JewelScript::DoAwardState(int state) {
   switch (state) {

@@ -126,6 +126,12 @@ struct JewelState {
   // ==== end roundend states ====
 
   // ==== tournament states ====
+  static constexpr int kTournamentStart = 185;         // the start request is built
+  static constexpr int kTournamentSend = 186;          // the request goes on its thread
+  static constexpr int kTournamentConnectError = 187;  // the connection error message
+  static constexpr int kTournamentConnect = 188;       // the connecting message
+  static constexpr int kTournamentReply = 189;         // the server's answer is read
+  static constexpr int kTournamentDone = 190;          // the done request is built
   // ==== end tournament states ====
 
   // ==== museum states ====

@@ -4,6 +4,13 @@
 // opponent's score, the server's reply values and, through
 // JewelOpponentSource, the opponent that the opponents replay or stand for.
 //
+// In the tournament it also carries the exchange with the server: the
+// start request (the opponent) before the board and the done request (the
+// result, the move record) after it, each posted by a KXTournamentSocket
+// that the host keeps; the host hands the thread's outcome to
+// OnRequestFinished on the main thread.  A game that goes while its
+// request runs detaches it, so a late outcome reaches nobody.
+//
 // Main thread only.
 #pragma once
 
@@ -13,6 +20,10 @@
 #include "match3/JewelGame.h"
 #include "match3/meta/JewelOpponentSource.h"
 #include "match3/meta/MoveInfo.h"
+#include "match3/meta/TournamentRequest.h"
+
+class KXTournamentSocket;
+class TournamentHost;
 
 // One side of a tournament game: who plays and the moves they made.
 struct TournamentPlayerRecord {
@@ -40,8 +51,68 @@ class JewelGameTournament : public JewelGame, public JewelOpponentSource {
                       FrPoint origin);
   ~JewelGameTournament() override;
 
+  // Dialog kinds and items of the tournament messages.
+  static constexpr int kConnectKind = 150;
+  static constexpr int kConnectErrorKind = 137;
+  static constexpr int kErrorTextItem = 531;
+  static constexpr int kErrorHelpItem = 532;
+  static constexpr int kBeatReferenceItem = 12;
+  static constexpr int kStartRequestDelayMs = 550;
+  static constexpr int kRequestDelayMs = 600;
+  static constexpr int kOpponentReadyDelayMs = 500;
+  static constexpr int kBlacklistScore = 16999;  // a score above it is blacklisted
+
   // Appends a copy of the move to the record's moves; always 1.
   int RecordMove(TournamentPlayerRecord& record, const MoveInfo& move);
+
+  // ---- the exchange with the tournament server ----------------------------------
+  // The script that the exchange reads and drives (held, not owned).
+  void SetTournamentHost(TournamentHost* host) { _host = host; }
+  TournamentHost* GetTournamentHost() const { return _host; }
+  // The player record from the player file.
+  void LoadPlayerRecord();
+  void SendStartRequest();        // the start request's body; 188 after 550 ms
+  void SendDoneRequest();         // the done request's body; 188 after 600 ms
+  void ShowConnectDialog();       // the connecting message; 186 after 600 ms
+  void SendRequest();             // posts the request text on a thread of its own
+  void ShowConnectErrorDialog();  // the connection error with its help text
+  // The request thread's outcome, on the main thread: 187 on a failure,
+  // 189 with the reply text on a good answer.
+  void OnRequestFinished(int code, const std::wstring& text, const std::wstring& help = std::wstring());
+  void OnReplyReceived();  // the opponent (127 after 500 ms) or the result (161)
+  // The done reply; false (and the error message) with fewer than 8 tokens.
+  bool ParseServerReply();
+  // The opponent, from the start reply (or the level file in an opponent
+  // game); the AI opponent flag.
+  int ParseOpponentData();
+  void UpdateStatistics();
+  // The rating after a game the server never heard of; the new rating.
+  int UpdateRating();
+  // The host forgets a request it deleted.
+  void ForgetRequest(KXTournamentSocket* request);
+  KXTournamentSocket* GetRequest() const { return _request; }
+  const std::wstring& GetRequestText() const { return _requestText; }
+  const std::wstring& GetReplyText() const { return _replyText; }
+  void SetReplyText(const std::wstring& text) { _replyText = text; }
+  int GetRequestKind() const { return _requestKind; }
+  int GetReferenceScore() const { return _referenceScore; }
+  const std::wstring& GetTopScoreName() const { return _topScoreName; }
+  const std::wstring& GetTopScoreLocation() const { return _topScoreLocation; }
+  int GetTodaysTopScore() const { return _todaysTopScore; }
+  const std::wstring& GetTodaysTopScoreName() const { return _todaysTopScoreName; }
+  const std::wstring& GetTodaysTopScoreLocation() const { return _todaysTopScoreLocation; }
+  void SetResult(float result) { _result = result; }
+  void SetNewRating(int rating) { _newRating = rating; }
+  void SetReferenceScore(int score) { _referenceScore = score; }
+  void SetTopScore(const std::wstring& name, const std::wstring& location) {
+    _topScoreName = name;
+    _topScoreLocation = location;
+  }
+  void SetTodaysTopScore(int score, const std::wstring& name, const std::wstring& location) {
+    _todaysTopScore = score;
+    _todaysTopScoreName = name;
+    _todaysTopScoreLocation = location;
+  }
 
   TournamentPlayerRecord& GetPlayerRecord() { return _player; }
   TournamentPlayerRecord& GetOpponentRecord() { return _opponent; }
@@ -80,4 +151,13 @@ class JewelGameTournament : public JewelGame, public JewelOpponentSource {
   int _requestKind = 0;
   std::wstring _requestText;
   int _replayPosition = 0;
+  TournamentHost* _host = nullptr;
+  KXTournamentSocket* _request = nullptr;  // kept by the host
+  std::wstring _requestHelp;
+
+  // The opponent's final score: its mover's, else what was replayed.
+  int OpponentFinalScore();
+  // 1.0 win, 0.5 tie, 0.0 loss by the scores.
+  float ScoreResult();
+  void LogPlain(const wchar_t* format, const std::wstring& value);
 };

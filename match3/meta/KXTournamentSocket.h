@@ -25,7 +25,9 @@ class JewelGameTournament;
 class KXTournamentSocket : public Thread {
  public:
   static constexpr int kDefaultPort = 80;
-  static constexpr size_t kRequestLimit = 100000;  // bytes of a whole request
+  // Bytes of a whole request: room for the done request of the longest game
+  // a record holds (4,000 moves, some 440 KB), not for anything beyond.
+  static constexpr size_t kRequestLimit = 1 << 20;
   static constexpr size_t kReplyLimit = 25120;     // bytes of the answer that are read
 
   // Result codes.

@@ -5,6 +5,10 @@
 // or a byte at a time, after a delay, silence until the client goes, or a
 // close without data.  Every wait is bounded, and the server ends with the
 // object.
+//
+// Like the tournament server it deciphers each request's fields and checks
+// a done request's "mv" against its record: one that fails is answered
+// with the server's "err-badmove" in place of the script's bytes.
 #pragma once
 
 #include <arpa/inet.h>
@@ -20,6 +24,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "tests/support/TournamentForm.h"
 
 namespace testsupport {
 
@@ -57,6 +63,18 @@ class ScriptedServer {
     std::lock_guard<std::mutex> lock(mutex_);
     return requests_;
   }
+  // The requests' fields, deciphered, in the order they came.
+  std::vector<TournamentForm> forms() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return forms_;
+  }
+  // Done requests whose mv did not match their record.
+  int rejected() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return rejected_;
+  }
+  static constexpr const char* kBadMoveReply = "HTTP/1.1 200 OK\r\n\r\nerr-badmove\r\n";
+
   // Waits (at most `ms`) until `n` requests were read.
   bool WaitForRequests(size_t n, int ms = 5000) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
@@ -112,10 +130,20 @@ class ScriptedServer {
     return !done_;
   }
 
-  void Answer(int c, const Step& step) {
+  void Answer(int c, const Step& script) {
     std::string request = ReadRequest(c);
+    Step step = script;
     {
+      const size_t headers = request.find("\r\n\r\n");
+      std::string body = headers == std::string::npos ? std::string() : request.substr(headers + 4);
+      if (body.size() >= 2 && body.compare(body.size() - 2, 2, "\r\n") == 0) body.resize(body.size() - 2);
+      TournamentForm form = TournamentForm::Read(body);
       std::lock_guard<std::mutex> lock(mutex_);
+      if (form.Get(L"command") == L"done" && !form.IntegrityHolds()) {
+        ++rejected_;
+        step = Step{kBadMoveReply};
+      }
+      forms_.push_back(std::move(form));
       requests_.push_back(std::move(request));
     }
     if (!Wait(step.delayMs)) return;
@@ -149,6 +177,8 @@ class ScriptedServer {
   int port_ = 0;
   std::mutex mutex_;
   std::vector<std::string> requests_;
+  std::vector<TournamentForm> forms_;
+  int rejected_ = 0;
   std::thread thread_;
 };
 
