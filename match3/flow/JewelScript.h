@@ -150,8 +150,6 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   // Needed from pause (its owner builds it):
   // Needed from hud (its owner builds it):
   // Needed from screens (its owner builds it):
-  // The outside museum's win banner takes clicks and input or not.
-  virtual void BlockWinBanner(bool blocked);
   // Needed from rooms (its owner builds it):
   virtual void ShowJewelPage(int id);
   virtual void ShowArtifactPage(int id);
@@ -476,6 +474,8 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   // The celebration scene: characters, photographers, flashes, newspaper.
   virtual void ShowWinCelebration();
   virtual void DeleteWinBanner();
+  // The outside museum's win banner takes clicks and input or not.
+  virtual void BlockWinBanner(bool blocked);
   virtual void DeleteNewspaper();
   // The game logo and the selection marker, once; shows the logo.
   virtual void CreateLogoAndMarker();

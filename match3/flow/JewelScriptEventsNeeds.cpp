@@ -45,8 +45,6 @@ bool JewelScript::IsRoomDialogShown() { return false; }
 bool JewelScript::OpenStatisticsDialog() { return false; }
 // Museum: the registration dialog is made or opened again.
 bool JewelScript::OpenRegistrationDialog() { return false; }
-// Screens: the win banner's clicks and input blocked or allowed.
-void JewelScript::BlockWinBanner(bool blocked) {}
 // Museum: the entry door takes clicks or not.
 void JewelScript::SetEntrywayDoorClickable(bool on) {}
 // Museum: a brochure whose close animation ended removes itself; none yet.
