@@ -1019,8 +1019,9 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   std::unique_ptr<Music> _nextRoomMusic;
   // An artifact or trophy announcement waits for its sound or plays it.
   bool IsAwardAnnouncementDue() const;
-  // Loads the museum musics named by the main menu's layout, when missing.
-  void LoadMuseumMusics();
+  // Loads the museum musics (or the next-room music alone) named by the
+  // main menu's layout, when missing.
+  void LoadMuseumMusics(bool nextRoomOnly);
   // Stops the music unless its state is `keep`, and then the state is 0.
   void StopMusicForRoom(int keep);
   // The main bonus counter's view of the script.

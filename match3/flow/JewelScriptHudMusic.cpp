@@ -65,7 +65,7 @@ bool JewelScript::IsAwardAnnouncementDue() const {
          _trophySoundPlaying || _trophyAnnouncing;
 }
 
-void JewelScript::LoadMuseumMusics() {
+void JewelScript::LoadMuseumMusics(bool nextRoomOnly) {
   ConfigFileMenu* menu = GetMenuConfig();
   if (!menu) return;
   auto load = [menu](std::unique_ptr<Music>& music, const wchar_t* key) {
@@ -73,7 +73,7 @@ void JewelScript::LoadMuseumMusics() {
     const std::wstring file = static_cast<std::wstring>(menu->Value(L"background", key, L""));
     if (!file.empty()) music.reset(Music::LoadMusic(file));
   };
-  load(_museumMusic, L"museummusic");
+  if (!nextRoomOnly) load(_museumMusic, L"museummusic");
   load(_nextRoomMusic, L"museummusicnextroom");
 }
 
@@ -85,7 +85,7 @@ void JewelScript::StopMusicForRoom(int keep) {
 
 void JewelScript::PlayRoomMusic() {
   if (IsAwardAnnouncementDue()) return;
-  LoadMuseumMusics();
+  LoadMuseumMusics(false);
   if (_screenKind == kScreenEntryway || _screenKind == kScreenTournamentRoom) {
     StopMusicForRoom(kNextRoomMusic);
     if (_musicState == 0 && _nextRoomMusic) PlayMuseumMusic(kNextRoomMusic);
@@ -101,7 +101,7 @@ void JewelScript::StartMenuMusic() {
     _musicState = kHudTitleMusic;
     return;
   }
-  if (!_nextRoomMusic) LoadMuseumMusics();
+  if (!_nextRoomMusic) LoadMuseumMusics(true);
   if (_screenKind == kScreenOutsideMuseum) {
     if (_musicState != kHudOutsideKeptMusic && _musicState != kHudTitleMusic) {
       Music::Stop();
