@@ -60,6 +60,14 @@ class JewelItem : public CastMemberImage, public RemoveListener, public JewelEff
   void SetSpace(JewelSpace* space);
   JewelSpace* GetSpace() const { return _space; }
   int GetKind() const { return _kind; }
+  // The item turns into another kind with new first and second images and
+  // shows the first (the tournament bonus mode's conversion).
+  void BecomeKind(int kind, Image* image, Image* second) {
+    _kind = kind;
+    _itemImage = image;
+    _matchImage = second;
+    SetImage(image);
+  }
   void StartRemoval(int code, bool shine);
   void SetSpecialImage(Image* image) { _specialImage = image; }
   void SetBuriedImage(Image* image) { _buriedImage = image; }

@@ -91,6 +91,10 @@ class JewelSpace : public CastMemberImage, public JewelEffectOwner {
   bool IsGoalLockOpening() const { return _goalLockOpening; }
   int GetMovingCount() const { return _movingCount; }
   bool IsSwappingBack() const { return _swappingBack; }
+  // The versus rival's swap: `from`'s item comes here and this space's
+  // item goes there, both reporting to this space, which judges the swap
+  // as it judges a player's.
+  void StartRivalSwap(JewelSpace* from) { StartSwap(from, from, false); }
   void SetPresent(bool on) { _present = on; }
   bool IsPresent() const { return _present; }
   void SetMini(bool on) { _mini = on; }

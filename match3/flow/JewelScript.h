@@ -25,6 +25,7 @@
 #include "match3/JewelLogicHost.h"
 #include "match3/meta/MoveInfo.h"
 #include "match3/meta/KXTournamentSocket.h"
+#include "match3/meta/BonusImage.h"
 #include "framework/core/FrPoint.h"
 
 class AnimationManager;
@@ -34,6 +35,7 @@ class Cast;
 class CastMember;
 class CastMemberButton;
 class CastMemberDialog;
+class CastMemberDialogImage;
 class CastMemberDialogResizable;
 class CastMemberImage;
 class CastMemberPopupDialog;
@@ -151,11 +153,7 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   bool HasGivenUp() const { return _gaveUp; }
   // Needed from pause (its owner builds it):
   // Needed from hud (its owner builds it):
-  // The room's music step: the music each screen kind plays.
-  virtual void PlayRoomMusic();
   // Needed from screens (its owner builds it):
-  // The outside museum's win banner takes clicks and input or not.
-  virtual void BlockWinBanner(bool blocked);
   // Needed from rooms (its owner builds it):
   virtual void ShowJewelPage(int id);
   virtual void ShowArtifactPage(int id);
@@ -379,6 +377,28 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   int CountCompletedLocations(int level, int questType);
   // Starts the museum (2) or next-room (6) music at a random place.
   virtual void PlayMuseumMusic(int kind);
+  // The player's bonus counter (BonusImage) in the current cast: the
+  // plate, the digits, at the point; false when it could not be made.
+  virtual bool CreateBonusCounter(const std::wstring& plate, const std::wstring& digits, FrPoint at);
+  // The counter takes the points the count has grown by since it last
+  // showed it.
+  virtual void ShowBonusCount(int count);
+  // The counter's transfer animation; at its end the counter hands its
+  // count to OnBonusPointsCounted (at once when the counter has gone).
+  virtual void StartBonusTransfer();
+  BonusImage* GetBonusCounter() const { return _bonusCounter; }
+  // The room's music step: the music of the museum room on screen
+  // (nothing while an award announcement is due).
+  virtual void PlayRoomMusic();
+  // The engine asks for the menu music: the title's theme once, or the
+  // outside museum's and the entryway's music.
+  void StartMenuMusic() override;
+  // The player's name and file name from the player list's current player.
+  void SetPlayAsNames() override;
+  // The versus rival's swap of the items on two spaces, carried out by the
+  // board as a player's swap is; false without a board or while the
+  // player's marker sits on a third space outside the rival's turn.
+  virtual bool ExecuteRivalMove(int column1, int row1, int column2, int row2);
 
   int GetShowingBigText() const { return _bigTextShowing; }
   int GetWaitingBigText() const { return _bigTextWaiting; }
@@ -456,6 +476,8 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   // The celebration scene: characters, photographers, flashes, newspaper.
   virtual void ShowWinCelebration();
   virtual void DeleteWinBanner();
+  // The outside museum's win banner takes clicks and input or not.
+  virtual void BlockWinBanner(bool blocked);
   virtual void DeleteNewspaper();
   // The game logo and the selection marker, once; shows the logo.
   virtual void CreateLogoAndMarker();
@@ -468,6 +490,11 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   virtual void OpenMonkeyTraps();
   // Whether the in-game menu's restart entry may be used.
   virtual void SetRestartAllowed(bool allowed);
+  // Takes down the tournament room's ambient sprites, buttons and award
+  // sprites and hides its menu button.
+  virtual void DeleteTournamentRoomObjects();
+  // Takes down the entryway's door and kiosks and the contest sprite.
+  virtual void DeleteLobbyObjects();
 
   virtual bool IsRestartAllowed() const { return _restartAllowed; }
   bool IsCelebrationDue() const { return _celebrationDue; }
@@ -605,11 +632,6 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   CastMemberButton* GetReturnToMapButton() const { return _returnButton; }
   CastMemberImage* GetOutsideSprite(int index) const { return _outsideSprites[index]; }
 
-  // Needed from screens (its owner builds it):
-  // Deletes the tournament room's ambient sprites, buttons, dialogs and award sprites.
-  virtual void DeleteTournamentRoomObjects();
-  // Deletes the lobby's sprites.
-  virtual void DeleteLobbyObjects();
   // Needed from museum (its owner builds it):
   // Shows, removes or switches the outside museum's enter-contest sprite.
   virtual void ShowEnterContestSprite();
@@ -678,13 +700,6 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   const std::vector<std::wstring>& GetRoundSounds() const { return _roundSounds; }
 
   // Needed from pause (its owner builds it):
-  // The player's bonus counter in the game cast (the plate, the digits, at
-  // the point); false when it could not be made.
-  virtual bool CreateBonusCounter(const std::wstring& plate, const std::wstring& digits, FrPoint at);
-  // The counter shows the count.
-  virtual void ShowBonusCount(int count);
-  // The counter's transfer animation; at its end it calls OnBonusPointsCounted.
-  virtual void StartBonusTransfer();
   // ==== end round ====
 
   // ==== versus: versus and opponent rounds (JewelScriptVersus*.cpp) ====
@@ -717,6 +732,11 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   // The try-board-again dialog (JewelScriptRoundEndTryAgain.cpp); false
   // when it could not be made.
   virtual bool OfferTryBoardAgain();
+  // The game's options box (the engine's with the hints check box) in
+  // place of the engine's.
+  void ShowOptions() override;
+  // The move hints on or off (the options box's hints check box).
+  void SetHintsOn(bool on) { _showHints = on; }
   // A falling item of the board-out arrived (the cue handling of state 164).
   virtual void BoardOutItemLanded();
   // A flight's end cue point: slot `slot`'s jewel reached its corner, or
@@ -1031,6 +1051,36 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   std::unique_ptr<ConfigFile> _tournamentMessages;
   std::unique_ptr<Music> _museumMusic;    // loaded on first use
   std::unique_ptr<Music> _nextRoomMusic;
+  // An artifact or trophy announcement waits for its sound or plays it.
+  bool IsAwardAnnouncementDue() const;
+  // Loads the museum musics (or the next-room music alone) named by the
+  // main menu's layout, when missing.
+  void LoadMuseumMusics(bool nextRoomOnly);
+  // Stops the music unless its state is `keep`, and then the state is 0.
+  void StopMusicForRoom(int keep);
+  // The main bonus counter's view of the script.
+  class BonusCounterHost : public BonusImageHost {
+   public:
+    explicit BonusCounterHost(JewelScript* script) : _script(script) {}
+    BonusCounterHost(const BonusCounterHost&) = delete;
+    BonusCounterHost& operator=(const BonusCounterHost&) = delete;
+    // A counter still in its cast outlives the script: it stops telling.
+    ~BonusCounterHost() override;
+    void PlayBonusSound(const std::wstring& name) override;
+    bool IsBonusTournament() override;
+    int GetBonusLevel() override;
+    void OnBonusCounterReady(int state) override;
+    void OnBonusPointsCounted(int points) override;
+    void SetBonusCounterDone(bool mini) override;
+    OpponentDisplay* GetBonusPanel() override;
+    BonusImage* GetBonusCounter(bool mini) override;
+    void ForgetBonusCounter(bool mini) override;
+
+   private:
+    JewelScript* _script;
+  };
+  BonusCounterHost _bonusCounterHost{this};
+  int _bonusCountShown = 0;  // the round's count the counter has taken
   // ==== end hud members ====
 
   // ==== screens members ====
@@ -1275,6 +1325,9 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   void WritePlayerValue(const wchar_t* section, const std::wstring& key, int value);
   // One region value of the region rule; true when it opened a region.
   bool OpenRegionFromValue(int value);
+  // The pop-in of the game's small dialogs: centred, faded and scaled in,
+  // time cue `settleCue` to scale back, "AU_MESSAGEBOX_OPEN".
+  void PopInDialog(CastMemberDialogImage* dialog, int settleCue);
 
   int _jewelPending[2]{};
   int _jewelShown[2]{};

@@ -5,8 +5,6 @@
 #include "framework/scene/Cast.h"
 #include "match3/flow/JewelScript.h"
 
-// Hud: the board's bonus-mode items are converted.
-void JewelScript::ConvertBonusModeItems() {}
 // Rooms: a jewel's collection page opens.
 void JewelScript::ShowJewelPage(int id) {}
 // Rooms: an artifact's collection page opens.
@@ -45,12 +43,7 @@ bool JewelScript::IsRoomDialogShown() { return false; }
 bool JewelScript::OpenStatisticsDialog() { return false; }
 // Museum: the registration dialog is made or opened again.
 bool JewelScript::OpenRegistrationDialog() { return false; }
-// Screens: the win banner's clicks and input blocked or allowed.
-void JewelScript::BlockWinBanner(bool blocked) {}
 // Museum: the entry door takes clicks or not.
 void JewelScript::SetEntrywayDoorClickable(bool on) {}
 // Museum: a brochure whose close animation ended removes itself; none yet.
 bool JewelScript::CloseBrochure(CastMember* member) { return false; }
-
-// The HUD plays the music of the screen kind shown (nothing while an award is on show).
-void JewelScript::PlayRoomMusic() {}

@@ -1,6 +1,6 @@
 // The round's HUD: the in-game menu button, the special label and the
 // tournament score display; the pointer hover over the items; the usage
-// tracker; the player's rating.
+// tracker; the player's rating and names.
 #include <cwchar>
 #include <string>
 
@@ -9,6 +9,7 @@
 #include "framework/core/ConfigFileGame.h"
 #include "framework/core/Framework.h"
 #include "framework/core/Tracker.h"
+#include "framework/dialogs/ConfigFilePlayers.h"
 #include "framework/scene/AnimationManager.h"
 #include "framework/scene/Cast.h"
 #include "framework/scene/CastMemberButton.h"
@@ -138,4 +139,13 @@ void JewelScript::UpdatePlayerRating(int rating) {
 void JewelScript::ShowPlayAsDialog(int) {
   // The game's own sign-in dialog is not part of this game yet.
   DebugVar2(0, L"The sign-in dialog is not shown: the game has no sign-in dialog yet.");
+}
+
+void JewelScript::SetPlayAsNames() {
+  // The name is the player list's own, without the welcome text the
+  // engine's line carries.
+  if (!_playerNameText || !_framework) return;
+  const std::wstring name = _players ? _players->GetCurrentName() : std::wstring();
+  _framework->SetPlayerName(name);
+  _framework->SetPlayerFileName(name + L".plr");
 }

@@ -1,5 +1,5 @@
-// The selection marker, the free-gold wand pointer and the board helpers
-// that change items in bulk.
+// The selection marker, the free-gold wand pointer, the board helpers
+// that change items in bulk and the versus rival's swap.
 #include <cstdint>
 
 #include "framework/core/Channel.h"
@@ -11,6 +11,9 @@
 #include "match3/JewelItem.h"
 #include "match3/JewelMarker.h"
 #include "match3/JewelSpace.h"
+#include "match3/meta/FreeGoldButton.h"
+#include "framework/scene/CastMemberImage.h"
+#include "match3/JewelConfigFile.h"
 #include "match3/flow/JewelScript.h"
 #include "match3/flow/JewelScriptEventsIds.h"
 #include "scene/FrameworkGameAbi.h"
@@ -20,6 +23,11 @@ constexpr int kWandRepeats = 9999999;
 constexpr int kHumRepeats = 99999;
 constexpr int kMinScoredRun = 3;
 constexpr int kSilverQuest = 1;
+// The tournament bonus mode: rationed gold (20) becomes free gold (19);
+// an empty free-gold button shows its spent frame; the label blinks.
+constexpr int kHudRationedGoldKind = 20, kHudFreeGoldKind = 19;
+constexpr int kHudSpentChargesFrame = 3;
+constexpr int kHudSilverLabelBlinks = 5;
 }  // namespace
 
 int JewelScript::PlayHudSound(const wchar_t* name, int loops) { return Sound::Play(name, loops, nullptr, 0, 0); }
@@ -91,4 +99,57 @@ int JewelScript::MatchAllItemsOfKind(int kind) {
     if (_board) _board->PlayItemSound();
   }
   return count;
+}
+
+void JewelScript::ConvertBonusModeItems() {
+  // 1. Rationed gold becomes free gold, sprite and model alike.
+  if (_board && _logic) {
+    Image* first = _levels ? _levels->itemImages[kHudFreeGoldKind] : nullptr;
+    Image* second = _levels ? _levels->itemImages[kHudRationedGoldKind] : nullptr;
+    for (int c = 0; c < kGridColumns; ++c)
+      for (int r = 0; r < kGridRows; ++r) {
+        JewelItem* item = _board->GetItemSprite(c, r);
+        if (!item || item->GetKind() != kHudRationedGoldKind) continue;
+        item->BecomeKind(kHudFreeGoldKind, first, second);
+        _logic->SetItem(c, r, kHudFreeGoldKind);
+      }
+  }
+  // 2.
+  if (_freeGoldButton) {
+    _freeGoldButton->RefreshImage();
+    if (_freeGoldCharges <= 0) _freeGoldButton->SetFrame(kHudSpentChargesFrame, 0);
+  }
+  // 3.
+  if (_specialLabel) {
+    _specialLabel->SetImageResource(std::wstring(L"img_silverlabel"));
+    _specialLabel->Blink(kHudSilverLabelBlinks);
+  }
+}
+
+bool JewelScript::ExecuteRivalMove(int column1, int row1, int column2, int row2) {
+  // 1.
+  if (!_board) return false;
+  // 2.
+  JewelSpace* first = _board->GetSpace(column1, row1);
+  JewelSpace* second = _board->GetSpace(column2, row2);
+  if (!first || !second) return false;
+  // 3. The player's marker on a third space holds the swap back, unless
+  // the rival's turn has come.
+  JewelSpace* marked = _marker ? _marker->GetSpace() : nullptr;
+  if (marked && marked != first && marked != second && !(IsVersusRound() && _board->IsOpponentMoveAllowed())) {
+    return false;
+  }
+  // 4. to 6. The board sends the items and judges the swap when they land.
+  if (first->GetItem() || second->GetItem()) {
+    _board->SetMovesAllowed(false);
+    SetMarkerSpace(first);
+  }
+  second->StartRivalSwap(first);
+  // 7.
+  if (second->GetMovingCount() > 0) {
+    ParkMarker();
+  } else {
+    _board->SetMovesAllowed(true);
+  }
+  return true;
 }

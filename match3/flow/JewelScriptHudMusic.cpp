@@ -1,11 +1,16 @@
-// The museum's musics and the player's completion figures.
+// The museum's and the title's musics and the player's completion figures.
 #include "framework/core/Framework.h"
 #include "framework/core/Music.h"
+#include "framework/dialogs/ConfigFileMenu.h"
 #include "match3/JewelConfigFile.h"
 #include "match3/flow/JewelScript.h"
 
 namespace {
 constexpr int kNextRoomMusic = 6;
+constexpr int kHudMuseumMusic = 2;
+constexpr int kHudTitleMusic = 7;
+// A music state the outside museum keeps playing (besides the title's).
+constexpr int kHudOutsideKeptMusic = 1;
 constexpr int kEndless = -1;
 // The four starts: from the beginning, or faded in at three places.
 struct MusicStart {
@@ -53,4 +58,57 @@ int JewelScript::GetCompletionPercent() {
     total += GetRoundCount(level, kQuestGold);
   }
   return total > 0 ? static_cast<int>(done * 100 / total) : 0;
+}
+
+bool JewelScript::IsAwardAnnouncementDue() const {
+  return _artifactAward[0] != 0 || _artifactAward[1] != 0 || _artifactSoundPlaying[0] || _artifactSoundPlaying[1] ||
+         _trophySoundPlaying || _trophyAnnouncing;
+}
+
+void JewelScript::LoadMuseumMusics(bool nextRoomOnly) {
+  ConfigFileMenu* menu = GetMenuConfig();
+  if (!menu) return;
+  auto load = [menu](std::unique_ptr<Music>& music, const wchar_t* key) {
+    if (music) return;
+    const std::wstring file = static_cast<std::wstring>(menu->Value(L"background", key, L""));
+    if (!file.empty()) music.reset(Music::LoadMusic(file));
+  };
+  if (!nextRoomOnly) load(_museumMusic, L"museummusic");
+  load(_nextRoomMusic, L"museummusicnextroom");
+}
+
+void JewelScript::StopMusicForRoom(int keep) {
+  if (_musicState == keep) return;
+  Music::Stop();
+  _musicState = 0;
+}
+
+void JewelScript::PlayRoomMusic() {
+  if (IsAwardAnnouncementDue()) return;
+  LoadMuseumMusics(false);
+  if (_screenKind == kScreenEntryway || _screenKind == kScreenTournamentRoom) {
+    StopMusicForRoom(kNextRoomMusic);
+    if (_musicState == 0 && _nextRoomMusic) PlayMuseumMusic(kNextRoomMusic);
+  } else if (_screenKind == kScreenMapRoom) {
+    StopMusicForRoom(kHudMuseumMusic);
+    if (_musicState == 0 && _museumMusic) PlayMuseumMusic(kHudMuseumMusic);
+  }
+}
+
+void JewelScript::StartMenuMusic() {
+  if (_screenKind == kScreenTitle && _musicState == 0 && !_skipSplash) {
+    Music::Play(GetMenuMusic(), 1);
+    _musicState = kHudTitleMusic;
+    return;
+  }
+  if (!_nextRoomMusic) LoadMuseumMusics(true);
+  if (_screenKind == kScreenOutsideMuseum) {
+    if (_musicState != kHudOutsideKeptMusic && _musicState != kHudTitleMusic) {
+      Music::Stop();
+      _musicState = 0;
+    }
+  } else if (_screenKind == kScreenEntryway) {
+    StopMusicForRoom(kNextRoomMusic);
+    if (_musicState == 0 && _nextRoomMusic) PlayMuseumMusic(kNextRoomMusic);
+  }
 }

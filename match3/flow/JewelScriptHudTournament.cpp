@@ -11,7 +11,7 @@
 namespace {
 constexpr int kOpenAttempts = 20;
 constexpr int kLeaveButton = 143, kAgainButton = 149, kResultsLeaveButton = 146, kResultsOnButton = 147;
-constexpr int kTournamentRoom = 7;
+constexpr int kHudTournamentRoom = 7;
 // The round end's state after the fade to the tournament room, and the
 // tournament's state that sends the request again (named in their areas).
 constexpr int kAfterLeaveState = 176, kSendAgainState = 188;
@@ -43,7 +43,7 @@ void JewelScript::FadeOutMusicFor(int ms) { Music::FadeOut(ms); }
 void JewelScript::LeaveForTournamentRoom(int musicFadeMs) {
   FadeOutMusicFor(musicFadeMs);
   _musicState = 0;
-  SetPendingRoom(kTournamentRoom);
+  SetPendingRoom(kHudTournamentRoom);
   if (AnimationManager* main = _framework ? _framework->GetMainAnimationManager() : nullptr)
     main->FadeOut(kScreenFadeMs, this, false);
   SetPendingState(kAfterLeaveState);

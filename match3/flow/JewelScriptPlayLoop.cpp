@@ -488,9 +488,9 @@ void JewelScript::DoRivalSwapState() {
     ChangeState(S::kResults, kLeaveMs);
     return;
   }
-  if (_versusRival && _logic) {
+  if (_versusRival) {
     const FrPoint a = _versusRival->GetFirstCell(), b = _versusRival->GetSecondCell();
-    _logic->TrySwap(a.x, a.y, b.x, b.y);
+    ExecuteRivalMove(a.x, a.y, b.x, b.y);
   }
   ChangeState(S::kRivalSwapDone);
 }

@@ -217,7 +217,8 @@ bool JewelScript::DoRoomStateNow(int state) {
       ReleaseTrophyAwardedImages(true);
       ReleaseRegionImages();
       CreateLogoAndMarker();
-      // The round's set-up goes on from here (state 119, the round's own).
+      // The round's own set-up goes on from here.
+      ChangeState(JewelState::kPlayerState);
       return true;
     default:
       return false;

@@ -6,27 +6,6 @@
 #include "framework/scene/CastMember.h"
 #include "framework/scene/CastMemberButton.h"
 
-// Deletes the tournament room's ambient sprites, buttons, dialogs and award
-// sprites and hides its menu button; here its ambience and buttons.
-void JewelScript::DeleteTournamentRoomObjects() {
-  DeleteRoomMemberList();
-  auto drop = [](CastMemberButton*& button) {
-    if (!button) return;
-    if (Cast* cast = button->GetCast()) {
-      cast->SafeDelete(button);
-    } else {
-      delete button;
-    }
-    button = nullptr;
-  };
-  for (CastMemberButton*& button : _trophyButtons) drop(button);
-  for (CastMemberButton*& button : _trophyEmptyButtons) drop(button);
-  for (CastMemberButton*& button : _tournamentButtons) drop(button);
-  drop(_returnButton);
-  if (_tournamentMenuButton) _tournamentMenuButton->Hide();
-}
-// Deletes the lobby's sprites.
-void JewelScript::DeleteLobbyObjects() {}
 // Safely deletes every member of the room-members list from its cast.
 void JewelScript::DeleteRoomMemberList() {
   for (CastMember* member : _roomMembers) {

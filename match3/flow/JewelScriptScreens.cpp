@@ -130,6 +130,12 @@ void JewelScript::ShowWinBanner() {
                                 _celebrationDue ? kBannerCelebrationState : kBannerClickableState, 1);
 }
 
+void JewelScript::BlockWinBanner(bool blocked) {
+  if (!_winBanner) return;
+  _winBanner->AllowClicks(!blocked);
+  _winBanner->AllowInput(!blocked);
+}
+
 void JewelScript::ShowWinCelebration() {
   ImageResources::Load(L"win_celebration");
   Cast* menu = GetMenuCast();

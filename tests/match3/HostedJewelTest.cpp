@@ -37,7 +37,7 @@ TEST_F(HostedJewel, AStartRequestInTheWaitStartsTheBoardAtOnce) {
   ASSERT_NO_FATAL_FAILURE(StartAndWait());
   PushUser(kHostUserPlayBoard, 2, 1);
   Frame();
-  ASSERT_EQ(State(), JewelState::kRoundSetUp);
+  ASSERT_EQ(State(), JewelState::kPlayerState);  // 118 ran and leads on to the set-up
   JewelGameLogic* logic = Script()->GetLogic();
   ASSERT_NE(logic, nullptr);
   EXPECT_EQ(logic->GetLevelNumber(), 2);
@@ -67,7 +67,7 @@ TEST_F(HostedJewel, AbortIsIgnoredInTheWaitAndEndsABoardThroughTheRoundCheck) {
   EXPECT_FALSE(Script()->IsStartPending());
 
   PushUser(kHostUserPlayBoard, 1, 1);
-  ASSERT_TRUE(RunUntil(JewelState::kRoundSetUp, 5));
+  ASSERT_TRUE(RunUntil(JewelState::kPlayerState, 5));  // 118 leads on to the set-up
   PushUser(kHostUserAbort, 0, 0);
   Frame();
   EXPECT_TRUE(Script()->IsAbortPending());
@@ -98,7 +98,7 @@ TEST_P(HostedJewelLeave, IsAnsweredAtOnceWhenCompleteElseCarriedOutAtTheRoundChe
   const LeaveCase& c = GetParam();
   ASSERT_NO_FATAL_FAILURE(StartAndWait());
   PushUser(kHostUserPlayBoard, 1, 1);
-  ASSERT_TRUE(RunUntil(JewelState::kRoundSetUp, 5));
+  ASSERT_TRUE(RunUntil(JewelState::kPlayerState, 5));  // 118 leads on to the set-up
   Script()->GetLogic()->SetRoundOver(c.completed);
   Events().clear();
   PushUser(kHostUserLeaveOnTimeout, 0, 0);
@@ -129,7 +129,7 @@ class HostedJewelOutcome : public HostedJewelFixture, public ::testing::WithPara
 TEST_P(HostedJewelOutcome, TheRoundsEndReportsTheQuestAndSkipsToTheResults) {
   ASSERT_NO_FATAL_FAILURE(StartAndWait());
   PushUser(kHostUserPlayBoard, 1, 1);
-  ASSERT_TRUE(RunUntil(JewelState::kRoundSetUp, 5));
+  ASSERT_TRUE(RunUntil(JewelState::kPlayerState, 5));  // 118 leads on to the set-up
   Script()->GetLogic()->SetRoundOver(GetParam().completed);
   Events().clear();
   Script()->ChangeState(JewelState::kRoundEnded);

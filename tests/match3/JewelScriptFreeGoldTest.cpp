@@ -29,6 +29,8 @@ class JewelScriptFreeGold : public pausetest::PauseFixture {
     ASSERT_NO_FATAL_FAILURE(Begin());
     PushUser(kHostUserPlayBoard, level, round);
     Frame();
+    // The round's own set-up, which 118 leads on to, is not these cases': held.
+    Script()->ChangeState(Script()->GetState(), 0);
     JewelGameLogic* logic = Script()->GetLogic();
     ASSERT_NE(logic, nullptr);
     logic->InitRound(logic->SetLevelAndRound(level, round));

@@ -84,3 +84,77 @@ TEST_F(HudMusic, CompletionCountsSilverGoldAndRegionQuestsOverTheirLevels) {
 }
 
 }  // namespace
+
+namespace {
+
+class HudRoomMusic : public hudtest::HudFixture {};
+
+// The room music and the menu music by screen kind and what plays (the
+// museum musics count as loaded).
+TEST_F(HudRoomMusic, EachRoomKeepsItsOwnMusicAndStartsItWhenNoneOfItPlays) {
+  struct Case {
+    const char* name;
+    bool menuMusic;  // StartMenuMusic, else PlayRoomMusic
+    int screen;
+    int stateBefore;
+    int played;  // the museum music started (0 none)
+    int stateAfter;
+  };
+  const Case cases[] = {
+      {"entryway starts the next-room music", false, JewelScript::kScreenEntryway, 0, 6, 6},
+      {"entryway keeps it", false, JewelScript::kScreenEntryway, 6, 0, 6},
+      {"tournament room after the map room", false, JewelScript::kScreenTournamentRoom, 2, 6, 6},
+      {"map room after the entryway", false, JewelScript::kScreenMapRoom, 6, 2, 2},
+      {"map room keeps its own", false, JewelScript::kScreenMapRoom, 2, 0, 2},
+      {"the title plays no museum music", false, JewelScript::kScreenTitle, 0, 0, 0},
+      {"the title's theme", true, JewelScript::kScreenTitle, 0, 0, 7},
+      {"the outer museum keeps the title's theme", true, JewelScript::kScreenOutsideMuseum, 7, 0, 7},
+      {"the outer museum stops the next-room music", true, JewelScript::kScreenOutsideMuseum, 6, 0, 0},
+      {"the entryway through the menu music", true, JewelScript::kScreenEntryway, 0, 6, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    script.reset();
+    Make();
+    script->_museumMusic = std::make_unique<Music>(L"museum.ogg");
+    script->_nextRoomMusic = std::make_unique<Music>(L"nextroom.ogg");
+    script->forcedStart = 1;
+    script->SetScreenKind(c.screen);
+    script->SetMusicState(c.stateBefore);
+    if (c.menuMusic) {
+      script->StartMenuMusic();
+    } else {
+      script->PlayRoomMusic();
+    }
+    ASSERT_EQ(script->musics.size(), c.played ? 1u : 0u);
+    if (c.played)
+      EXPECT_EQ(script->musics[0].music, (c.played == 6 ? script->_nextRoomMusic : script->_museumMusic).get());
+    EXPECT_EQ(script->GetMusicState(), c.stateAfter);
+  }
+}
+
+TEST_F(HudRoomMusic, NothingChangesWhileAnAwardWaitsForItsAnnouncement) {
+  Make();
+  script->_museumMusic = std::make_unique<Music>(L"museum.ogg");
+  script->SetScreenKind(JewelScript::kScreenMapRoom);
+  script->SetMusicState(6);
+  script->SetArtifactAwardWaiting(1);
+  script->PlayRoomMusic();
+  EXPECT_TRUE(script->musics.empty());
+  EXPECT_EQ(script->GetMusicState(), 6);
+}
+
+TEST_F(HudRoomMusic, AClickedTitleStartsNoThemeAndAMissingMusicPlaysNothing) {
+  Make();
+  script->SetScreenKind(JewelScript::kScreenTitle);
+  script->SetSplashSkipped(true);
+  script->StartMenuMusic();
+  EXPECT_EQ(script->GetMusicState(), 0);
+  // No menu layout: the museum musics stay absent and nothing starts.
+  script->SetScreenKind(JewelScript::kScreenEntryway);
+  script->PlayRoomMusic();
+  EXPECT_TRUE(script->musics.empty());
+  EXPECT_EQ(script->GetMusicState(), 0);
+}
+
+}  // namespace

@@ -57,6 +57,9 @@ class HudScript : public JewelScript {
   using JewelScript::_logic;
   using JewelScript::_museumMusic;
   using JewelScript::_nextRoomMusic;
+  // An artifact award waiting for its announcement.
+  void SetArtifactAwardWaiting(int artifact) { _artifactAward[0] = artifact; }
+  void SetSplashSkipped(bool on) { _skipSplash = on; }
 
   // The main menu layout (the engine script deletes it).
   void UseMenuLayout(ConfigFileMenu* layout) { _menuConfig = layout; }

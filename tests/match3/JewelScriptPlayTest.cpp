@@ -11,7 +11,10 @@
 #include "match3/JewelItem.h"
 #include "match3/JewelSpace.h"
 #include "match3/VersusAI.h"
+#include "framework/core/ImageResources.h"
 #include "match3/flow/JewelStates.h"
+#include "match3/meta/BonusImage.h"
+#include "tests/framework/support/ImageTestSupport.h"
 #include "tests/match3/JewelScriptRoundSupport.h"
 
 namespace roundplay {
@@ -302,13 +305,22 @@ TEST_F(RoundPlay, HintsCountOnlyWhenThePopupOpens) {
 }
 
 TEST_F(RoundPlay, TheBonusCountsTheChargesAt25AStepEvery30Ms) {
+  // The counter's plate and digits: it shows, scales and hands on only
+  // with pictures.
+  imgtest::WriteFramesBmp((root / "plate.bmp").string(), 120, 60, 120, 60);
+  imgtest::WriteFramesBmp((root / "digits.bmp").string(), 200, 20, 20, 20);
+  WriteFile("cfg/bonusimages.cfg", "[images]\nimg_bigtext_bonus=plate.bmp,1,1\nimg_bigtext_bignums=digits.bmp,10,1\n");
+  ImageResources registry(L"cfg/bonusimages.cfg", L"images", true);
   Script()->SetTournamentMode(true);
   SetUpToItems(3, 1, 2);
   Step(S::kBonusStart);
   Script()->SetFreeGoldCharges(3);
   Script()->OnBonusCounterReady(3);  // not ready yet: nothing
   EXPECT_EQ(Script()->GetBonusBase(), 0);
-  Script()->OnBonusCounterReady(4);
+  EXPECT_EQ(next, kNoChange);
+  // The counter pops in on the frames and then reports itself ready.
+  ASSERT_NE(Script()->GetBonusCounter(), nullptr);
+  for (int i = 0; i < 200 && Script()->GetNextState() != S::kBonusStep; ++i) Frame(10);
   EXPECT_EQ(Script()->GetBonusBase(), 3);
   EXPECT_EQ(Script()->GetNextState(), S::kBonusStep);
   EXPECT_EQ(Script()->GetPendingDelay(), 100);
@@ -323,11 +335,17 @@ TEST_F(RoundPlay, TheBonusCountsTheChargesAt25AStepEvery30Ms) {
   EXPECT_EQ(next, S::kBonusSettle);
   EXPECT_EQ(delay, 1000);
   const int score = Logic()->GetScore();
-  Step(S::kBonusSettle);  // the counter hands its count back
+  ASSERT_NE(Script()->GetBonusCounter(), nullptr);
+  EXPECT_EQ(Script()->GetBonusCounter()->GetCount(), 75);
+  Step(S::kBonusSettle);  // the counter's transfer starts
+  EXPECT_EQ(Script()->GetCountersToSettle(), 1);
+  // Its animation runs on the frames and ends by handing its count back.
+  for (int i = 0; i < 200 && Script()->GetCountersToSettle() > 0; ++i) Frame(10);
   EXPECT_EQ(Logic()->GetScore(), score + 75);
   EXPECT_EQ(Script()->GetCountersToSettle(), 0);
-  EXPECT_EQ(next, S::kBonusSettled);
-  EXPECT_EQ(delay, 2000);
+  EXPECT_EQ(Script()->GetBonusCounter(), nullptr);  // gone from its cast
+  EXPECT_EQ(Script()->GetNextState(), S::kBonusSettled);
+  EXPECT_EQ(Script()->GetPendingDelay(), 2000);
   Step(S::kBonusSettled);
   EXPECT_EQ(next, S::kBonusForget);
   Step(S::kBonusForget);

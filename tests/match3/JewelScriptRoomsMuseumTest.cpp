@@ -91,10 +91,10 @@ TEST_F(JewelScriptMuseum, TheEntrywaysButtonsStandAtTheLayoutsPlacesAndTakeInput
   }
   EXPECT_EQ(script->GetRoomMembers().size(), 2u) << "the lobby ambience";
 
-  // Back outside: the lobby goes out of sight, the outside sprites come.
+  // Back outside: the lobby is taken down, the outside sprites come.
   script->SetScreenKind(JewelScript::kScreenOutsideMuseum);
   script->BuildMuseumRoom(false);
-  EXPECT_FALSE(script->GetLobbyButton(0)->IsVisible());
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(script->GetLobbyButton(i), nullptr) << i;
   EXPECT_NE(script->GetOutsideSprite(3), nullptr);
 }
 

@@ -111,6 +111,7 @@ TEST_F(JewelScriptRooms, SettlingStatesReleaseTheSetsTheNextRoomDoesNotNeed) {
 
   loadAll();
   script->DoState(JewelState::kRoundSetUp);
+  EXPECT_EQ(script->GetNextState(), JewelState::kPlayerState) << "the round's set-up follows";
   EXPECT_FALSE(SetInRegistry("jewel_awarded_type3"));
   EXPECT_FALSE(SetInRegistry("region_images_2"));
   EXPECT_TRUE(SetInRegistry("level_images_5")) << "the round's own level set stays";

@@ -184,7 +184,7 @@ class HostedRoundEnd : public hostedjewel::HostedJewelFixture {};
 TEST_F(HostedRoundEnd, AHostedBoardTakesTheBoardOutAndReturnsThroughTheMapRoomToTheHost) {
   ASSERT_NO_FATAL_FAILURE(StartAndWait());
   PushUser(kHostUserPlayBoard, 1, 1);
-  ASSERT_TRUE(RunUntil(JewelState::kRoundSetUp, 5));
+  ASSERT_TRUE(RunUntil(JewelState::kPlayerState, 5));  // 118 leads on to the set-up
   Script()->GetLogic()->SetRoundOver(true);
   hostedjewel::Events().clear();
   Script()->ChangeState(JewelState::kRoundEnded);

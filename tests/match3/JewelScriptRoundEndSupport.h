@@ -83,6 +83,11 @@ class RoundEndScript : public JewelScript {
     _trophyPending[2] = t3;
   }
   void SetCelebrationShown(bool on) { _celebrationShown = on; }
+  // The engine's options layout (the engine script deletes it).
+  void UseOptionsLayout(ConfigFile* layout) {
+    delete _optionsLayout;
+    _optionsLayout = layout;
+  }
   void SetScreenKind(int kind) { _screenKind = kind; }
   void SetRequestedLevel(int level) { _requestedLevelNumber = level; }
   ConfigFile* Settings(int index) { return _settings[index].get(); }

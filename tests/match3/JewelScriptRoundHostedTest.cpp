@@ -19,7 +19,7 @@ class HostedRound : public RoundFixture {};
 TEST_F(HostedRound, ABoardFromTheHostsStartToItsEnd) {
   PushUser(kHostUserPlayBoard, 1, 2);
   Frame();
-  ASSERT_EQ(State(), S::kRoundSetUp);
+  ASSERT_EQ(State(), S::kPlayerState);  // 118 ran and leads on to the set-up
   EXPECT_EQ(Logic()->GetRoundNumber(), 2);
   Script()->ChangeState(S::kPlayerState);  // the room's entry to the board
   ASSERT_TRUE(RunUntil(S::kBoardView, 50));

@@ -113,9 +113,18 @@ TEST_F(Screens, TheBannerIsClickableOnlyWhileNoCelebrationIsDue) {
     ASSERT_NE(banner, nullptr);
     EXPECT_EQ(banner->GetID(), c.id);
     EXPECT_EQ(banner->GetNextState(), c.state);
+    // The way into the entryway blocks it; the way back out lets it take
+    // input again.
+    script->BlockWinBanner(true);
+    EXPECT_FALSE(banner->AllowClicks());
+    EXPECT_FALSE(banner->AllowInput());
+    script->BlockWinBanner(false);
+    EXPECT_TRUE(banner->AllowClicks());
+    EXPECT_TRUE(banner->AllowInput());
     script->DeleteWinBanner();
     EXPECT_FALSE(menuCast->Contains(banner));
     EXPECT_EQ(script->GetWinBanner(), nullptr);
+    script->BlockWinBanner(true);  // none: nothing to block
   }
 }
 
