@@ -23,6 +23,7 @@ class CoreScript : public hudtest::HudScript {
   using HudScript::HudScript;
   using JewelScript::_artifactAward;
   using JewelScript::_celebrationClicked;
+  using JewelScript::_freeGoldMode;
   using JewelScript::_skipSplash;
 };
 
@@ -322,6 +323,39 @@ TEST_F(CoreFrame, DuringTheCelebrationAClickAKeyOrAPadButtonCountsOnlyInItsWaiti
       EXPECT_FALSE(consumed) << "a key is never consumed";
     }
   }
+}
+
+TEST_F(CoreFrame, TheWandTrailsASparkleEvery40MsAndAnAwardsBurstComesFiveAt5MsSteps) {
+  MakeCore();
+  const size_t members = cast->MemberCount();
+  unsigned t = 1000;
+  auto frameAt = [&](unsigned ms) {
+    t = ms;
+    script->clock = t;
+    Frame(t);
+  };
+  frameAt(1000);
+  EXPECT_EQ(cast->MemberCount(), members) << "no wand, nothing owed";
+  core->_freeGoldMode = JewelScript::kCursorWand;
+  frameAt(1000);
+  EXPECT_EQ(cast->MemberCount(), members + 1);
+  frameAt(1039);
+  EXPECT_EQ(cast->MemberCount(), members + 1) << "not yet 40 ms";
+  frameAt(1040);
+  EXPECT_EQ(cast->MemberCount(), members + 2);
+  core->_freeGoldMode = JewelScript::kCursorArrow;
+  script->OweSparkles(12, 300, 200);
+  frameAt(1044);
+  EXPECT_EQ(cast->MemberCount(), members + 2) << "not yet 5 ms";
+  frameAt(1045);
+  EXPECT_EQ(cast->MemberCount(), members + 7);
+  EXPECT_EQ(script->GetSparklesOwed(), 7);
+  frameAt(1050);
+  frameAt(1055);
+  EXPECT_EQ(cast->MemberCount(), members + 14) << "never more than owed";
+  EXPECT_EQ(script->GetSparklesOwed(), 0);
+  frameAt(2000);
+  EXPECT_EQ(cast->MemberCount(), members + 14) << "all spent";
 }
 
 TEST_F(CoreFrame, TheBoardHostHandsTheBoardsRequestsToTheScript) {
