@@ -41,4 +41,23 @@ TEST_F(CoreHosted, BetweenBoardsTheMapRoomsQuietPictureIsTheBackground) {
   }
 }
 
+TEST_F(CoreHosted, LosingTheFocusPausesTheGameBehindItsDimAndGettingItBackResumes) {
+  auto focus = [&](bool gained) {
+    SDL_Event e{};
+    e.type = SDL_ACTIVEEVENT;
+    e.active.gain = gained ? 1 : 0;
+    e.active.state = SDL_APPINPUTFOCUS;
+    FrameworkGame_SDL_PushEvent(&e);
+    Frame();
+  };
+  ASSERT_FALSE(Script()->IsPaused());
+  focus(false);
+  EXPECT_TRUE(Script()->IsPaused());
+  EXPECT_TRUE(Script()->IsFocusPause());
+  focus(true);
+  for (int i = 0; i < 300 && Script()->IsPaused(); ++i) Frame();
+  EXPECT_FALSE(Script()->IsPaused());
+  EXPECT_FALSE(Script()->IsFocusPause());
+}
+
 }  // namespace corehosted
