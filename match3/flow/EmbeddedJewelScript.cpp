@@ -10,6 +10,7 @@
 #include "framework/scene/Image.h"
 #include "match3/JewelGame.h"
 #include "match3/JewelGameLogic.h"
+#include "match3/JewelItem.h"
 #include "match3/JewelSpace.h"
 #include "match3/flow/JewelStates.h"
 #include "scene/FrameworkGameAbi.h"
@@ -91,6 +92,33 @@ void EmbeddedJewelScript::RequestAbort() {
 
 void EmbeddedJewelScript::ShowHostedRoom() {
   RemoveVersusMembers();
+  // The board's sprites go for good: those in the cast with their removal,
+  // the cells the board had taken off the screen at once.
+  if (_board) {
+    for (int column = 0; column < JewelGame::kColumns; ++column) {
+      for (int row = 0; row < JewelGame::kRows; ++row) {
+        if (JewelItem* item = _board->GetItemSprite(column, row)) {
+          if (item->GetCast()) {
+            item->DeleteOnRemovedFromCast(true);
+          } else {
+            if (JewelSpace* under = _board->GetSpace(column, row)) under->SetItem(nullptr);
+            _board->SetItemSprite(column, row, nullptr);
+            delete item;
+          }
+        }
+        if (JewelSpace* space = _board->GetSpace(column, row)) {
+          if (space->GetCast()) {
+            space->DeleteOnRemovedFromCast(true);
+          } else {
+            if (JewelItem* on = _board->GetItemSprite(column, row)) on->SetSpace(nullptr);
+            space->SetItem(nullptr);
+            _board->SetSpace(column, row, nullptr);
+            delete space;
+          }
+        }
+      }
+    }
+  }
   ClearBoardSprites();
   DeleteLobbyObjects();
   DeleteTournamentRoomObjects();
