@@ -3,9 +3,14 @@
 #include <cstdint>
 
 #include "framework/core/Framework.h"
+#include "framework/core/Music.h"
 #include "framework/dialogs/ConfigFileSplash.h"
+#include "framework/scene/Cast.h"
+#include "framework/scene/CastMemberButton.h"
+#include "framework/scene/Image.h"
 #include "match3/JewelGame.h"
 #include "match3/JewelGameLogic.h"
+#include "match3/JewelItem.h"
 #include "match3/JewelSpace.h"
 #include "match3/flow/JewelStates.h"
 #include "scene/FrameworkGameAbi.h"
@@ -16,6 +21,8 @@ void* const kScriptValueA = reinterpret_cast<void*>(intptr_t{1});
 void* const kScriptValueB = reinterpret_cast<void*>(intptr_t{2});
 constexpr int kTurnedSpace = 2;     // the logic's space value of a gold cell
 constexpr int kFreeGoldCoins = 10;  // coins a cell turned by the host's free gold earns
+// The picture behind the board while the game waits for the host.
+constexpr const wchar_t* kHostedRoomBackground = L"img_museum_maproom_alt";
 }  // namespace
 
 EmbeddedJewelScript::EmbeddedJewelScript(Framework* framework, GameTime* time) : JewelScript(framework, time) {
@@ -83,6 +90,46 @@ void EmbeddedJewelScript::RequestAbort() {
   _requestedRound = -1;
 }
 
+void EmbeddedJewelScript::ShowHostedRoom() {
+  RemoveVersusMembers();
+  // The board's sprites go for good: those in the cast with their removal,
+  // the cells the board had taken off the screen at once.
+  if (_board) {
+    for (int column = 0; column < JewelGame::kColumns; ++column) {
+      for (int row = 0; row < JewelGame::kRows; ++row) {
+        if (JewelItem* item = _board->GetItemSprite(column, row)) {
+          if (item->GetCast()) {
+            item->DeleteOnRemovedFromCast(true);
+          } else {
+            if (JewelSpace* under = _board->GetSpace(column, row)) under->SetItem(nullptr);
+            _board->SetItemSprite(column, row, nullptr);
+            delete item;
+          }
+        }
+        if (JewelSpace* space = _board->GetSpace(column, row)) {
+          if (space->GetCast()) {
+            space->DeleteOnRemovedFromCast(true);
+          } else {
+            if (JewelItem* on = _board->GetItemSprite(column, row)) on->SetSpace(nullptr);
+            space->SetItem(nullptr);
+            _board->SetSpace(column, row, nullptr);
+            delete space;
+          }
+        }
+      }
+    }
+  }
+  ClearBoardSprites();
+  DeleteLobbyObjects();
+  DeleteTournamentRoomObjects();
+  Cast* game = GetGameCast();
+  if (!game) return;
+  Image* old = _background;
+  _background = new Image(std::wstring(kHostedRoomBackground), false);
+  game->SetBackground(_background);
+  delete old;
+}
+
 void EmbeddedJewelScript::DoState(int state) {
   if (state != JewelState::kMapRoom) JewelScript::DoState(state);
   switch (state) {
@@ -94,9 +141,18 @@ void EmbeddedJewelScript::DoState(int state) {
       break;
     case JewelState::kMapRoom:
       AnimatedAppScript::DoState(state);
+      ShowHostedRoom();
       SetGameMode(1);
       SetTournamentMode(false);
       ChangeState(JewelState::kLeaveBoard);
+      break;
+    case JewelState::kMenuButtonOff:
+    case JewelState::kMenuButtonOffToo:
+      // The host offers its own menu.
+      if (_menuButton) {
+        _menuButton->SetEnabled(false);
+        _menuButton->Hide();
+      }
       break;
     case JewelState::kRoundCheck:
       if (_abortPending || _leavePending) {
@@ -117,6 +173,14 @@ void EmbeddedJewelScript::DoState(int state) {
       break;
     case JewelState::kLeaveBoard:
       DisposeDialogs();
+      delete _levelMusic;
+      _levelMusic = nullptr;
+      _levelMusicLevel = -1;
+      ReleaseBrochureImages();
+      ReleaseLevelImages();
+      ReleaseRegionImages();
+      ReleaseMapRoomImages();
+      ReleaseTournamentRoomImages();
       DeleteBoard();
       ChangeState(JewelState::kWaitForHost);
       SendHostEvent(kHostEventBoardGone);

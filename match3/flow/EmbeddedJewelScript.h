@@ -33,6 +33,9 @@ class EmbeddedJewelScript : public JewelScript {
   // Whether the board's quest is completed (the model's round-over flag).
   bool IsQuestCompleted() const;
   void SendHostEvent(int event);
+  // State 113 hosted: the round's, the lobby's and the tournament room's
+  // members go and the map room's quiet picture stands behind the board.
+  void ShowHostedRoom();
 
   bool _startPending = false;
   bool _abortPending = false;

@@ -6,6 +6,7 @@
 #include "framework/core/ConfigFileGame.h"
 #include "framework/core/JoystickXInput.h"
 #include "framework/scene/AnimationManager.h"
+#include "framework/scene/Cast.h"
 #include "match3/JewelGame.h"
 #include "match3/JewelGameLogic.h"
 #include "match3/flow/JewelScript.h"
@@ -57,8 +58,32 @@ bool Jewel::OnInit(int argc, char** argv) {
 
 void Jewel::OnExit() {
   Framework::OnExit();
+  if (_script) {
+    // No dim stays behind, and no dialog stays attached to a cast that goes.
+    if (_script->IsPaused()) _script->UndimScreenAtOnce();
+    for (Cast* cast : {_script->GetMenuCast(), _script->GetGameCast()}) {
+      if (cast) cast->AttachDialog(nullptr, false, false);
+    }
+  }
   DebugVar2(0, L"Jewel::OnExit()");
 }
+
+void Jewel::OnInputFocus() {
+  Framework::OnInputFocus();
+  if (_script) _script->ResumeFromDim(true);
+}
+
+void Jewel::OnInputBlur() {
+  // The script dims the screen first; once the dim is in place it hands
+  // over to the engine's own handling (OnFocusLost).
+  if (_script) {
+    _script->PauseWithDim(true, BlurWithMinimize());
+    return;
+  }
+  Framework::OnInputBlur();
+}
+
+void Jewel::OnFocusLost() { Framework::OnInputBlur(); }
 
 void Jewel::OnMinimize() {
   // A tournament game keeps running when the window is minimised.

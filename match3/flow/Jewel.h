@@ -21,6 +21,12 @@ class Jewel : public Framework {
 
   bool OnInit(int argc, char** argv) override;
   void OnExit() override;
+  // Losing the input focus pauses the game behind a dim; getting it back
+  // lifts the dim.
+  void OnInputFocus() override;
+  void OnInputBlur() override;
+  // The engine's own handling of a lost focus, once the dim is in place.
+  virtual void OnFocusLost();
   void OnMinimize() override;
   void OnKeyDown(SDLKey key, SDLMod mod, unsigned short unicode) override;
   void OnKeyUp(SDLKey key, SDLMod mod, unsigned short unicode) override;

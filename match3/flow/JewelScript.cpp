@@ -6,6 +6,12 @@
 #include "framework/core/ConfigFileGame.h"
 #include "framework/core/Framework.h"
 #include "framework/core/ImageResources.h"
+#include "framework/core/Music.h"
+#include "framework/scene/Canvas.h"
+#include "framework/scene/Cast.h"
+#include "framework/scene/Image.h"
+#include "framework/scene/ImageResource.h"
+#include "match3/JewelLevelRecord.h"
 #include "framework/core/Sound.h"
 #include "match3/JewelConfigFile.h"
 #include "match3/JewelGame.h"
@@ -72,10 +78,14 @@ JewelScript::JewelScript(Framework* framework, GameTime* time)
 }
 
 JewelScript::~JewelScript() {
+  // The game cast outlives the script: it must not tell a script that went.
+  if (Cast* game = GetGameCast()) game->SetDialogAttachListener(nullptr);
   // The quitting steps first: they write the saved game through the player
   // file and take down the members that the deletions below would free.
   PrepareToQuit();
   _playerFile.reset();
+  delete _titleMusic;
+  _titleMusic = nullptr;
   _messageBoxLayout.reset();
   _levels.reset();
   for (auto& file : _settings) file.reset();
@@ -88,7 +98,21 @@ void JewelScript::InitGame() {
   _showPoints = GameSetting(_framework, L"showpoints", 1) != 0;
 }
 
-void JewelScript::DeleteBoard() { _board = nullptr; }
+void JewelScript::DeleteBoard() {
+  _sweepRunning = false;
+  _shimmerChecks = 0;
+  _swapsLeft = -1;
+  _catchUp = false;
+  _recordingMoves = false;
+  _playerMove.Clear();
+  _opponentMove.Clear();
+  if (Cast* game = GetGameCast()) {
+    game->SetInputCatcher(nullptr);
+  }
+  if (_logic) _logic->SetListener(nullptr);
+  _opponent.reset();
+  _board = nullptr;
+}
 
 void JewelScript::SetPlayerFile(std::unique_ptr<ConfigFile> file) { _playerFile = std::move(file); }
 
@@ -114,6 +138,7 @@ int JewelScript::LoadGameResources(bool threaded) {
   ImageResources::Load(L"gameimages");
   if (!_levels) _levels = std::make_unique<JewelConfigFile>(L"cfg/jewel.cfg", threaded);
   _gameResourcesLoaded = true;
+  if (!_titleMusic && _levels) _titleMusic = Music::LoadMusic(_levels->endRoundMusic);
   return 1;
 }
 
@@ -130,21 +155,65 @@ void JewelScript::DoState(int state) {
   if (state == JewelState::kMapRoom) return;  // waits for input: not even the contest check
   if (state >= 0 && state <= JewelState::kLastOwnState) {
     if (state == JewelState::kCreateLogic) {
-      // The game's resources are read here when no loading thread read
-      // them; the board logic is made once; then the map room.
-      EnsureLogic();
-      ChangeState(JewelState::kMapRoom);
+      DoCreateLogicState();
     } else if (!DoRoomState(state) && !DoRoundSetUpState(state) && !DoVersusState(state) && !DoPlayState(state) &&
                !DoPauseState(state) && !DoRoundEndState(state)) {
       DoTournamentState(state);
+    }
+    // What the frame adds to the areas' states: the script's input catcher
+    // on the menu cast from the start and for the celebration; the periodic
+    // shimmer from a round's end to the next round's set-up.
+    if (state == JewelState::kStart || state == JewelState::kCelebrate) {
+      if (Cast* menu = GetMenuCast()) menu->SetInputCatcher(&_inputCatcher);
+    } else if (state == JewelState::kRoundEnded) {
+      SetPeriodicShimmer(true);
+    } else if (state == JewelState::kPlayerState) {
+      SetPeriodicShimmer(false);
     }
   }
   CheckContestPrompt(state);
 }
 
-void JewelScript::DoScript(unsigned now) {
-  AnimatedAppScript::DoScript(now);
-  PollTournamentRequests();
+void JewelScript::DoCreateLogicState() {
+  // Waits (polling) for the game's resources and the map room's pictures.
+  if (!WaitForGameResources()) {
+    ChangeState(JewelState::kCreateLogic, kRoomPollMs);
+    return;
+  }
+  StartUsageTracking();
+  _musicState = 0;
+  _restartAllowed = false;
+  _gameObjectsMade = false;
+  if (Cast* game = GetGameCast()) game->SetDialogAttachListener(&_dialogAttach);
+  EnsureLogic();
+  ChangeState(JewelState::kMapRoom);
+}
+
+void JewelScript::LoadRoomBackground(bool force) {
+  Cast* game = GetGameCast();
+  const JewelLevelRecord* level = CurrentLevelRecord();
+  if (!game || !level || (game->GetBackground() && !force)) return;
+  Image source(level->image, false);
+  const int w = source.GetW();
+  const int h = source.GetH();
+  if (w <= 0 || h <= 0) {
+    DebugVar2(-1, L"The room picture \"%ls\" of level %d could not be loaded.", level->image.c_str(), level->number);
+    return;
+  }
+  auto* sheet = new ImageResource(1, 1, w, h, Canvas::GetDefaultPixelFormat(), false);
+  sheet->AllowImageDelete(true);  // the new Image owns it
+  source.Blit(sheet, 0, 0);
+  Image* old = _background;
+  _background = new Image(sheet, 0, 0, true, true);
+  game->SetBackground(_background);
+  delete old;
+}
+
+void JewelScript::DisposeDialogs() {
+  Cast* current = GetCast();
+  Cast* menu = GetMenuCast();
+  if (current) current->ForceDialogsDispose(true);
+  if (menu && menu != current) menu->ForceDialogsDispose(true);
 }
 
 void JewelScript::ShowBoardFaded() {

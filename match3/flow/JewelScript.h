@@ -27,6 +27,9 @@
 #include "match3/meta/KXTournamentSocket.h"
 #include "match3/meta/BonusImage.h"
 #include "framework/core/FrPoint.h"
+#include "framework/scene/InputCatcher.h"
+#include "framework/scene/Listeners.h"
+#include "match3/JewelMover.h"
 
 class AnimationManager;
 class BonusImage;
@@ -110,12 +113,72 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   // ==== core: the script's shared operations: room background, board fades, dialogs (JewelScript.cpp) ====
   // The room's background (without the board when `withoutBoard`) becomes
   // the game cast's background.
-  virtual void LoadRoomBackground(bool withoutBoard) {}
-  virtual void DisposeDialogs() {}
+  // Makes a private copy of the level's room picture, so that the board
+  // baked into it never reaches the shared sheet; without `withoutBoard`
+  // only when the cast has no background yet.
+  virtual void LoadRoomBackground(bool withoutBoard);
+  // Every dialog of the current cast and of the menu cast goes at once.
+  virtual void DisposeDialogs();
   // Fades the board back in after the player looked behind it (unless it
   // is shown already), and out.
   virtual void ShowBoardFaded();
   virtual void HideBoardFaded();
+
+  // The script's game clock in milliseconds: it stands still while the
+  // game is paused behind its dim.
+  virtual unsigned GetGameClock();
+  // The application's player file name up to the first ".".
+  virtual std::wstring GetPlayerBaseName();
+  // One swap made: the round's remaining swaps (from the round's
+  // "maxswaps") go down by one, never below 0.
+  virtual void TickTimerWarning();
+  int GetSwapsLeft() const { return _swapsLeft; }
+
+  // The gold shimmer: in high detail and once until the mark is cleared, a
+  // sweep over the board's gold and silver cells, one cell a frame; kind 1
+  // plays the cells' shimmer, 7 (or 0) their clearing one.
+  static constexpr int kShimmerSetKind = 1, kShimmerClearKind = 7;
+  // A cell changed its picture: the next shimmer may run.
+  void ClearShimmerDone() { _shimmerDone = false; }
+  bool IsShimmerDone() const { return _shimmerDone; }
+  bool IsShimmerSweeping() const { return _sweepRunning; }
+  // The periodic shimmer of a finished round: the first at once, the
+  // second 4000 ms later, then every 7000 ms.
+  void SetPeriodicShimmer(bool on);
+  bool IsPeriodicShimmerOn() const { return _periodicShimmer; }
+
+  // The opponent of an opponent or tournament game (owned), whose moves the
+  // frame hands to the opponent display; the catch-up flag takes all its
+  // remaining moves in one frame.
+  void SetOpponent(std::unique_ptr<JewelMover> opponent);
+  JewelMover* GetOpponent() const { return _opponent.get(); }
+  void SetOpponentDisplay(OpponentDisplay* display) { _opponentDisplay = display; }
+  void SetCatchUp(bool on) { _catchUp = on; }
+  bool IsCatchingUp() const { return _catchUp; }
+  // Move recording of the round, timed from `start` (the frame's ticks).
+  void StartRecordingMoves(unsigned start) {
+    _recordingMoves = true;
+    _roundStartTime = start;
+    _lastRecordedMove = 0;
+  }
+  void StopRecordingMoves() { _recordingMoves = false; }
+  unsigned GetRoundTime() const { return _roundTime; }
+
+  // The free-gold award's sparkle burst: `count` sparkles around (x, y).
+  void OweSparkles(int count, int x, int y);
+  int GetSparklesOwed() const { return _sparklesOwed; }
+
+  // Input the script catches on its casts: the title's click, the win
+  // celebration's click, key or pad button.
+  virtual void MouseDown(int x, int y, int button, bool handled);
+  virtual void JoystickButtonDown(int which, int code, int value, bool handled);
+  bool KeyDown(SDLKey key, SDLMod mod, unsigned short character, bool alphanumeric) override;
+  // The catcher a cast hands the script's input to.
+  InputCatcher* GetScriptInputCatcher() { return &_inputCatcher; }
+  DialogAttachListener* GetScriptDialogAttach() { return &_dialogAttach; }
+  // Needed from versus (its owner builds it):
+  // The versus avatars, score boxes and the opponent display go.
+  virtual void RemoveVersusMembers();
   // ==== end core ====
 
   // ==== events: cues, clicks, dialog answers and menu choices (JewelScriptEvents*.cpp) ====
@@ -331,8 +394,6 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   CastMemberDialogResizable* GetMessageBox() const { return _messageBox; }
   CastMemberPopupDialog* GetPopupHint() const { return _popupHint; }
   int GetOpenPopupHint() const { return _openPopupHint; }
-  // Needed from core (its owner builds it):
-  virtual std::wstring GetPlayerBaseName();
   // ==== end pause ====
 
   // ==== hud: the round's HUD, big texts, board picture, marker, wand, helpers, music (JewelScriptHud*.cpp) ====
@@ -444,9 +505,6 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   void PlayBuriedIdleEffects();
   void PlayItemIdleAnimations();
   void PlayIceShimmer();
-  // Needed from core (its owner builds it):
-  // The script's game clock in milliseconds.
-  virtual unsigned GetGameClock();
   // The tournament message of the section of "cfg/dtournament.cfg".
   virtual void ShowTournamentMessage(const std::wstring& section, int kind);
   // The answers to the buttons of the tournament message dialogs (kinds
@@ -807,6 +865,8 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   void OpenResultsDialog(const std::wstring& section);
   void CloseResultsDialog();
   CastMemberDialog* GetResultsDialog() const { return _resultsDialog; }
+  // Whether the recorded moves may be stored (1: no gap of more than 30 s
+  // between them).
   int GetStoreData() const { return _storeData; }
   void SetStoreData(int flag) { _storeData = flag; }
   // The tournament board's rating update (JewelGameTournament::UpdateRating).
@@ -892,6 +952,63 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   MoveInfo _opponentMove;  // the opponent's current move record
 
   // ==== core members ====
+  // State 100: the board logic once the resources are in.
+  void DoCreateLogicState();
+  // The frame's steps (JewelScriptCore.cpp).
+  void AdvanceGameClock(unsigned now);
+  void StepShimmerSweep();
+  void StepPeriodicShimmer();
+  void EmitFreeGoldSparkles();
+  void RecordMoves(unsigned now);
+  void PlayArtifactSounds();
+  // Hands a cast's input to the script.
+  class ScriptInputCatcher : public InputCatcher {
+   public:
+    explicit ScriptInputCatcher(JewelScript* script) : _script(script) {}
+    void MouseDown(int x, int y, int button, bool handled) override { _script->MouseDown(x, y, button, handled); }
+    void JoystickButtonDown(int which, int code, int value, bool handled) override {
+      _script->JoystickButtonDown(which, code, value, handled);
+    }
+    bool KeyDown(SDLKey key, SDLMod mod, unsigned short character, bool handled) override {
+      return _script->KeyDown(key, mod, character, handled);
+    }
+
+   private:
+    JewelScript* _script;
+  };
+  ScriptInputCatcher _inputCatcher{this};
+  // Tells the script of dialogs leaving the game cast.
+  class ScriptDialogAttach : public DialogAttachListener {
+   public:
+    explicit ScriptDialogAttach(JewelScript* script) : _script(script) {}
+    void DialogDetached(CastMemberDialog* dialog, int id, bool top) override {
+      _script->DialogDetached(dialog, id, top);
+    }
+
+   private:
+    JewelScript* _script;
+  };
+  ScriptDialogAttach _dialogAttach{this};
+  unsigned _gameClock = 0;
+  unsigned _gameClockTick = 0;
+  bool _gameClockSeen = false;
+  int _swapsLeft = -1;  // -1 until the round's first swap
+  bool _sweepRunning = false;
+  int _sweepKind = kShimmerSetKind;
+  int _sweepColumn = 0;
+  int _sweepRow = 0;
+  bool _shimmerDone = false;
+  bool _periodicShimmer = false;
+  int _shimmerChecks = 0;
+  unsigned _nextShimmer = 0;
+  std::unique_ptr<JewelMover> _opponent;
+  bool _catchUp = false;
+  unsigned _roundTime = 0;
+  unsigned _lastRecordedMove = 0;
+  int _sparklesOwed = 0;
+  int _sparkleX = 0;
+  int _sparkleY = 0;
+  unsigned _lastSparkle = 0;
   // ==== end core members ====
 
   // ==== events members ====

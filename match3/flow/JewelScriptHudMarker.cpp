@@ -42,7 +42,7 @@ void JewelScript::SetFreeGoldMode(int mode) {
     if (_wandChannel >= 0) StopHudChannel(_wandChannel);
     _wandChannel = -1;
     if (_freeGoldOut) {
-      if (_framework) _framework->SendKXN2HostEvent(kHostEventFreeGoldNotApplied, kHostValueA, kHostValueB);
+      if (_framework) _framework->SendKXN2HostEvent(kHostEventFreeGoldNotApplied, JewelEvents::kHostValueA, JewelEvents::kHostValueB);
       _freeGoldOut = false;
     }
   } else if (mode == kCursorWand) {

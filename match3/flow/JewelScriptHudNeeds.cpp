@@ -3,5 +3,3 @@
 
 #include "match3/flow/JewelScript.h"
 
-// The core keeps the game clock, which stops while the game is paused.
-unsigned JewelScript::GetGameClock() { return SDL_GetTicks(); }

@@ -11,8 +11,3 @@
 
 
 
-// The application's player file name up to the first "." (core).
-std::wstring JewelScript::GetPlayerBaseName() {
-  const std::wstring file = _framework ? _framework->GetPlayerFileName() : std::wstring();
-  return file.substr(0, file.find(L'.'));
-}

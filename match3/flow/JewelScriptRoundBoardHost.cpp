@@ -89,3 +89,21 @@ int JewelScriptRoundBoardHost::GetFreeGoldCharges() { return _script->GetFreeGol
 void JewelScriptRoundBoardHost::SetFreeGoldCharges(int n) { _script->SetFreeGoldCharges(n); }
 void JewelScriptRoundBoardHost::ChangeStateAfter(int state, int delayMs) { _script->ChangeState(state, delayMs); }
 int JewelScriptRoundBoardHost::FinishBonusCounter() { return _script->FinishBonusCounter(); }
+JewelMarker* JewelScriptRoundBoardHost::GetMarker() { return _script->GetMarker(); }
+JewelSpace* JewelScriptRoundBoardHost::GetMarkerSpace() { return _script->GetMarkerSpace(); }
+void JewelScriptRoundBoardHost::AddPendingFreeGoldCharge() { _script->AddPendingFreeGoldCharge(); }
+void JewelScriptRoundBoardHost::UseFreeGoldCharge() { _script->UseFreeGoldCharge(); }
+void JewelScriptRoundBoardHost::EmitSparkles(int count, int x, int y) { _script->OweSparkles(count, x, y); }
+void JewelScriptRoundBoardHost::QueueGoldShimmer(bool on) {
+  if (on) {
+    _script->QueueGoldShimmer(JewelScript::kShimmerSetKind);
+  } else {
+    _script->ClearShimmerDone();
+  }
+}
+void JewelScriptRoundBoardHost::TickTimerWarning() { _script->TickTimerWarning(); }
+void JewelScriptRoundBoardHost::SetRestartAllowed(bool on) { _script->SetRestartAllowed(on); }
+void JewelScriptRoundBoardHost::SetCurrentMusic(int number) { _script->SetMusicState(number); }
+int JewelScriptRoundBoardHost::MatchAllItemsOfKind(int kind) { return _script->MatchAllItemsOfKind(kind); }
+void JewelScriptRoundBoardHost::ShowRoomMenuDialog() { _script->ShowRoomMenuDialog(); }
+void JewelScriptRoundBoardHost::ResumeFromDim(bool focusRegained) { _script->ResumeFromDim(focusRegained); }

@@ -29,8 +29,8 @@ class JewelScriptRoundBoardHost : public JewelBoardHost {
   CastMember* GetRoundTimerDisplay() override { return nullptr; }
   ConfigFile* GetAnimation(Anim which) override;
   CueListener* GetScriptCueListener() override;
-  JewelMarker* GetMarker() override { return nullptr; }
-  JewelSpace* GetMarkerSpace() override { return nullptr; }
+  JewelMarker* GetMarker() override;
+  JewelSpace* GetMarkerSpace() override;
   void SetMarkerSpace(JewelSpace* space) override;
   bool IsDimmed() override;
   bool IsGamePadEnabled() override { return false; }
@@ -44,15 +44,16 @@ class JewelScriptRoundBoardHost : public JewelBoardHost {
   bool IsExtendedMode() override { return false; }
   bool IsFreeGoldUsed() override { return _freeGoldUsed; }
   void SetFreeGoldUsed(bool on) override { _freeGoldUsed = on; }
-  void AddPendingFreeGoldCharge() override {}
+  void AddPendingFreeGoldCharge() override;
   std::wstring GetRivalName() override { return L""; }
   bool ShowPopupHint(int hint, int x, int y, int) override;
   void SetFreeGoldMode(int mode) override;
-  void UseFreeGoldCharge() override {}
-  void EmitSparkles(int, int, int) override {}
-  void QueueGoldShimmer(bool) override {}
+  void UseFreeGoldCharge() override;
+  void EmitSparkles(int count, int x, int y) override;
+  // A cell that changed its picture (false) lets the next shimmer run.
+  void QueueGoldShimmer(bool on) override;
   void ComposeBoardBackground() override;
-  void TickTimerWarning() override {}
+  void TickTimerWarning() override;
   void ReleaseHintedItems() override {}
   bool IsBoardInPlay() override;
   bool IsBoardShown() override { return true; }
@@ -73,22 +74,23 @@ class JewelScriptRoundBoardHost : public JewelBoardHost {
   void SetCellsAdded(int n) override { _cellsAdded = n; }
   void AddTurnedCell(int column, int row) override;
   void GrantRoundFreeGold() override;
-  void SetRestartAllowed(bool) override {}
+  void SetRestartAllowed(bool on) override;
   void FadeOutMusic(int ms) override;
-  void SetCurrentMusic(int) override {}
+  void SetCurrentMusic(int number) override;
   // In play only slot A's jewel flies.
   int GetAwardsWaiting() override { return _script->GetPendingJewel(JewelScript::kSlotA) > 0 ? 1 : 0; }
   int RunAwardSequence(int) override { return _script->RunAwardSequence(true); }
+  // No rule says what the opponent's moves are compared with: nothing.
   void CheckOpponentMoveMatches() override {}
-  int MatchAllItemsOfKind(int) override { return 0; }
+  int MatchAllItemsOfKind(int kind) override;
   void ChangeState(int state) override;
   bool IsMenuButtonEnabled() override { return false; }
   void SetMenuButtonEnabled(bool) override {}
   void SetMenuBlocked(bool) override {}
   bool IsInGameMenuUp() override { return false; }
-  void ShowRoomMenuDialog() override {}
+  void ShowRoomMenuDialog() override;
   void DisposeDialogs() override;
-  void ResumeFromDim(bool) override {}
+  void ResumeFromDim(bool focusRegained) override;
   void ShowBoardFaded() override;
   void UpdateFreeGoldButton(bool withEffect) override;
   void ShowBigText(int number) override;

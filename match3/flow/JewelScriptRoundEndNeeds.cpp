@@ -6,10 +6,6 @@
 
 bool JewelScript::IsRegionSetLoaded(int level) { return GetLoadedLevelSet() == level; }
 
-// The gold sweep over the cleared board is not drawn yet: the board goes
-// out without it.
-void JewelScript::QueueGoldShimmer(int) {}
-
 CastMember* JewelScript::GetTrophyRoomButton(int type) {
   if (type < 1 || type > kTrophies) return nullptr;
   if (CastMemberButton* won = GetTrophyButton(type, false)) return won;

@@ -13,6 +13,7 @@
 #include "framework/scene/CastMemberImage.h"
 #include "match3/JewelGame.h"
 #include "match3/flow/JewelScript.h"
+#include "scene/FrameworkGameAbi.h"
 #include "match3/flow/JewelStates.h"
 
 namespace {
