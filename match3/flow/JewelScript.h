@@ -688,6 +688,14 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   // ==== end round ====
 
   // ==== versus: versus and opponent rounds (JewelScriptVersus*.cpp) ====
+  // Whose turn it is, in versus rounds only: side 1 the player's, any other
+  // the rival's.  The cursor, the turn sound (dropped when `checkMajority`
+  // is set and one side holds more than half of the cells), the
+  // silhouettes and the glows (animated in high detail, else shown or
+  // hidden).
+  void ShowTurn(int side, bool checkMajority);
+  // The turn sounds played, in order (the round's sounds are not kept).
+  const std::vector<std::wstring>& GetTurnSounds() const { return _turnSounds; }
   // The display of whose turn it is (versus rounds only): both silhouettes
   // and both glows back to their neutral animations.
   void ResetTurnDisplay();
@@ -1241,6 +1249,7 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   VersusSide _rivalSide, _playerSide;
   // The cell counts of both sides at the last turn switch, and the rival
   // they were counted for (a new rival starts from nothing).
+  std::vector<std::wstring> _turnSounds;
   const VersusAI* _countedRival = nullptr;
   int _playerCellsBefore = 0, _rivalCellsBefore = 0;
   // ==== end versus members ====

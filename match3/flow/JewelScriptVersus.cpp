@@ -3,9 +3,11 @@
 
 #include "framework/core/ConfigFile.h"
 #include "framework/core/Framework.h"
+#include "framework/core/Sound.h"
 #include "framework/scene/CastMemberImage.h"
 #include "match3/JewelBoardHost.h"
 #include "match3/JewelGame.h"
+#include "match3/JewelGameLogic.h"
 #include "match3/KX3Avatar.h"
 #include "match3/ScoreBox.h"
 #include "match3/VersusAI.h"
@@ -44,6 +46,49 @@ ConfigFile* JewelScript::AvatarSettings() const {
   for (int i = 0; i < kSettingsFiles; ++i)
     if (std::wcscmp(kSettingsFileNames[i], L"cfg/animations/avatars.cfg") == 0) return _settings[i].get();
   return nullptr;
+}
+
+void JewelScript::ShowTurn(int side, bool checkMajority) {
+  if (_gameMode != JewelBoardHost::kGameModeVersus) return;
+  bool sound = true;
+  if (checkMajority && _logic && _versusRival) {
+    const int half = _logic->CountCells() / 2;
+    sound = _versusRival->GetRivalGoldCount() <= half && _versusRival->GetPlayerGoldCount() <= half;
+  }
+  const bool playersTurn = side == 1;
+  const wchar_t* group = nullptr;
+  if (playersTurn) {
+    group = L"AU_OSGOOD_TURN";
+  } else if (_rivalName == L"lydia") {
+    group = L"AU_LYDIA_TURN";
+  } else if (_rivalName == L"talia") {
+    group = L"AU_TALIA_TURN";
+  } else if (_rivalName == L"corwin") {
+    group = L"AU_CORWIN_TURN";
+  }
+  SetFreeGoldMode(playersTurn ? 1 : 3);
+  if (sound && group) {
+    _turnSounds.push_back(group);
+    Sound::PlayInOrder(group, nullptr, -1, 1, false, true);
+  }
+  VersusSide& mover = playersTurn ? _playerSide : _rivalSide;
+  VersusSide& waiting = playersTurn ? _rivalSide : _playerSide;
+  ConfigFile* settings = AvatarSettings();
+  VersusAnimate(waiting.silhouette, settings, kSilhouetteActive);
+  VersusAnimate(mover.silhouette, settings, kSilhouetteResting);
+  if (_framework && _framework->GetHighDetail()) {
+    VersusAnimate(mover.glow, settings, kGlowOn);
+    VersusAnimate(waiting.glow, settings, kGlowOff);
+    return;
+  }
+  if (mover.glow) {
+    mover.glow->SetAlpha(255);
+    mover.glow->Show();
+  }
+  if (waiting.glow) {
+    waiting.glow->SetAlpha(0);
+    waiting.glow->Hide();
+  }
 }
 
 void JewelScript::ResetTurnDisplay() {

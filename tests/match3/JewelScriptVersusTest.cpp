@@ -256,4 +256,81 @@ TEST_F(VersusDisplay, RemovingTheMembersTwiceLeavesNothingAndASideWithoutItsAvat
   lone->SetCast(nullptr);
 }
 
+TEST_F(VersusDisplay, TheTurnShowsTheMoverWithItsSoundAndGlow) {
+  struct Case {
+    int side;
+    bool highDetail;
+    const wchar_t* rivalName;
+    const wchar_t* sound;  // null: none
+  };
+  const Case cases[] = {
+      {1, true, L"talia", L"AU_OSGOOD_TURN"}, {2, true, L"talia", L"AU_TALIA_TURN"},
+      {2, false, L"lydia", L"AU_LYDIA_TURN"}, {2, true, L"corwin", L"AU_CORWIN_TURN"},
+      {1, false, L"corwin", L"AU_OSGOOD_TURN"}, {2, false, L"osric", nullptr},  // no sound for another rival
+  };
+  Script()->SetGameMode(4);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.side << " " << c.highDetail << " "
+                                    << std::string(c.rivalName, c.rivalName + std::wcslen(c.rivalName)));
+    Script()->RemoveVersusMembers();
+    MakeSides(c.rivalName);
+    Script()->GetFramework()->SetHighDetail(c.highDetail);
+    const size_t soundsBefore = Script()->GetTurnSounds().size();
+    Script()->ShowTurn(c.side, true);
+    const bool players = c.side == 1;
+    JewelScript::VersusSide& mover = Script()->GetVersusSide(players ? 1 : 0);
+    JewelScript::VersusSide& waiting = Script()->GetVersusSide(players ? 0 : 1);
+    EXPECT_EQ(Script()->GetFreeGoldMode(), players ? 1 : 3);
+    const auto& sounds = Script()->GetTurnSounds();
+    if (c.sound) {
+      ASSERT_EQ(sounds.size(), soundsBefore + 1);
+      EXPECT_EQ(sounds.back(), c.sound);
+    } else {
+      EXPECT_EQ(sounds.size(), soundsBefore);
+    }
+    EXPECT_EQ(waiting.silhouette->GetState(), 100);
+    EXPECT_EQ(mover.silhouette->GetState(), 105);
+    if (c.highDetail) {
+      EXPECT_EQ(mover.glow->GetState(), 110);
+      EXPECT_EQ(waiting.glow->GetState(), 120);
+    } else {
+      EXPECT_TRUE(mover.glow->IsVisible());
+      EXPECT_EQ(mover.glow->GetAlpha(), 255);
+      EXPECT_FALSE(waiting.glow->IsVisible());
+      EXPECT_EQ(waiting.glow->GetAlpha(), 0);
+    }
+  }
+}
+
+TEST_F(VersusDisplay, AMajorityMakesTheTurnSilentButTheDisplayStillSwitches) {
+  Script()->SetGameMode(4);
+  MakeSides(L"talia");
+  Script()->GetFramework()->SetHighDetail(true);
+  const int half = Logic()->CountCells() / 2;
+  ASSERT_GT(half, 0);
+  struct Case {
+    int player, rival;
+    bool check, sound;
+  };
+  const Case cases[] = {
+      {half + 1, 0, true, false}, {0, half + 1, true, false}, {half, half, true, true}, {half + 1, 0, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.player << " " << c.rival << " " << c.check);
+    rival->player = c.player;
+    rival->rival = c.rival;
+    const size_t before = Script()->GetTurnSounds().size();
+    Script()->ShowTurn(2, c.check);
+    EXPECT_EQ(Script()->GetTurnSounds().size(), before + (c.sound ? 1 : 0));
+    EXPECT_EQ(Script()->GetVersusSide(0).glow->GetState(), 110);
+    Script()->ShowTurn(1, c.check);
+    EXPECT_EQ(Script()->GetVersusSide(1).glow->GetState(), 110);
+    EXPECT_EQ(Script()->GetVersusSide(0).glow->GetState(), 120);
+  }
+  // Outside a versus round nothing changes.
+  Script()->SetGameMode(1);
+  Script()->GetVersusSide(0).glow->ChangeState(1, 1);
+  Script()->ShowTurn(2, false);
+  EXPECT_EQ(Script()->GetVersusSide(0).glow->GetState(), 1);
+}
+
 }  // namespace versustest
