@@ -262,10 +262,11 @@ TEST_F(HostedBoardEndToEndTest, TheShippedPluginIsTheOneOfTheGameFolder) {
     EXPECT_EQ(beside.find("FakeGame_"), std::string::npos) << "no scripted board's exports";
 }
 
-// Left out of the runs until the hosted round goes past its opening text:
-// today the shipped plug-in registers no game, and a registered one stops
-// at the "ready" text of state 135 with its picture still black, so no
-// board reaches play.
+// Left out of the runs until a hosted board reaches play: today the shipped
+// plug-in registers no game, and a registered one stays in state 118 (it
+// asks for no next state); with that and the falling items' landing marks
+// mended it stops at the "ready" text of state 135, its picture still
+// black, so no board reaches play.
 TEST_F(HostedBoardEndToEndTest, DISABLED_LevelOnesBoardIsPlayedByInputAndWonThenASecondBoardIsSkipped) {
     BoardReader reader;
     std::string error;
