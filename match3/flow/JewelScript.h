@@ -59,9 +59,11 @@ class JewelGameLogic;
 class JewelItem;
 class JewelMarker;
 class JewelSpace;
+class KX3Avatar;
 class MenuDialog;
 struct JewelLevelRecord;
 class Music;
+class ScoreBox;
 class OpponentDisplay;
 struct RoundRecord;
 class ScreenTransition;
@@ -176,9 +178,6 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   // The catcher a cast hands the script's input to.
   InputCatcher* GetScriptInputCatcher() { return &_inputCatcher; }
   DialogAttachListener* GetScriptDialogAttach() { return &_dialogAttach; }
-  // Needed from versus (its owner builds it):
-  // The versus avatars, score boxes and the opponent display go.
-  virtual void RemoveVersusMembers();
   // ==== end core ====
 
   // ==== events: cues, clicks, dialog answers and menu choices (JewelScriptEvents*.cpp) ====
@@ -761,6 +760,36 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   // ==== end round ====
 
   // ==== versus: versus and opponent rounds (JewelScriptVersus*.cpp) ====
+  // Whose turn it is, in versus rounds only: side 1 the player's, any other
+  // the rival's.  The cursor, the turn sound (dropped when `checkMajority`
+  // is set and one side holds more than half of the cells), the
+  // silhouettes and the glows (animated in high detail, else shown or
+  // hidden).
+  void ShowTurn(int side, bool checkMajority);
+  // The turn sounds played, in order (the round's sounds are not kept).
+  const std::vector<std::wstring>& GetTurnSounds() const { return _turnSounds; }
+  // The display of whose turn it is (versus rounds only): both silhouettes
+  // and both glows back to their neutral animations.
+  void ResetTurnDisplay();
+  // The avatars react to the cells the last move won, by chance; the
+  // counts are then kept for the next switch.  Nothing without a rival.
+  void AnimateRivalReactions();
+  // The avatars and the members of each side whose avatar exists are
+  // deleted (through their casts) and forgotten.
+  void RemoveVersusMembers();
+  KX3Avatar* GetRivalAvatar() const { return _rivalSide.avatar; }
+  KX3Avatar* GetPlayerAvatar() const { return _playerSide.avatar; }
+  // The side's members for the versus display: 0 the rival, 1 the player.
+  struct VersusSide {
+    KX3Avatar* avatar = nullptr;
+    CastMemberImage* eyes = nullptr;
+    CastMemberImage* face = nullptr;
+    CastMemberImage* silhouette = nullptr;
+    CastMemberImage* glow = nullptr;
+    ScoreBox* scoreBox = nullptr;
+    CastMemberImage* scoreShadow = nullptr;
+  };
+  VersusSide& GetVersusSide(int side) { return side == 0 ? _rivalSide : _playerSide; }
   // ==== end versus ====
 
   // ==== roundend: a round's end, awards, results, options and try-again (JewelScriptRoundEnd*.cpp) ====
@@ -1413,6 +1442,14 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   // ==== end round members ====
 
   // ==== versus members ====
+  ConfigFile* AvatarSettings() const;
+  void RemoveVersusSide(VersusSide& side);
+  VersusSide _rivalSide, _playerSide;
+  // The cell counts of both sides at the last turn switch, and the rival
+  // they were counted for (a new rival starts from nothing).
+  std::vector<std::wstring> _turnSounds;
+  const VersusAI* _countedRival = nullptr;
+  int _playerCellsBefore = 0, _rivalCellsBefore = 0;
   // ==== end versus members ====
 
   // ==== roundend members ====

@@ -64,7 +64,7 @@ class JewelScriptRoundBoardHost : public JewelBoardHost {
   bool HasVersusRival() override { return false; }
   void RivalSpaceTurned(int, int, int, int, bool) override {}
   void RivalFreeGold() override {}
-  void AnimateRivalReactions() override {}
+  void AnimateRivalReactions() override { _script->AnimateRivalReactions(); }
   bool ShowScore(int) override { return false; }
   void UpdateTournamentScore() override;
   int GetSilverNumber() override { return _silverNumber; }

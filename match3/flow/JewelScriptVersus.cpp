@@ -1,6 +1,169 @@
 // JewelScript: the states and operations of the game's versus.
-#include "match3/flow/JewelScript.h"
+#include <cwchar>
 
+#include "framework/core/ConfigFile.h"
+#include "framework/core/Framework.h"
+#include "framework/core/Sound.h"
+#include "framework/scene/CastMemberImage.h"
+#include "match3/JewelBoardHost.h"
+#include "match3/JewelGame.h"
+#include "match3/JewelGameLogic.h"
+#include "match3/KX3Avatar.h"
+#include "match3/ScoreBox.h"
+#include "match3/VersusAI.h"
+#include "match3/flow/JewelScript.h"
 #include "match3/flow/JewelStates.h"
 
+namespace {
+
+// The avatar description's animations of the turn display.
+constexpr int kSilhouetteActive = 100, kSilhouetteResting = 105;
+constexpr int kGlowOn = 110, kGlowOff = 120;
+
+// A chance of `percent` in a hundred: a fresh draw of 1 to 100 below it.
+bool VersusDrawBelow(int percent) { return Framework::RandInt(1, 100) < percent; }
+
+void VersusAnimate(CastMemberImage* member, ConfigFile* settings, int number) {
+  if (member) member->ContinueAnimation(settings, nullptr, number, 1);
+}
+
+// A member goes with its cast; one in no cast is deleted here.
+void VersusDelete(CastMember* member) {
+  if (!member) return;
+  if (!member->GetCast()) {
+    delete member;
+    return;
+  }
+  member->DeleteOnRemovedFromCast(true);
+  member->SetCast(nullptr);
+}
+
+}  // namespace
+
 bool JewelScript::DoVersusState(int) { return false; }
+
+ConfigFile* JewelScript::AvatarSettings() const {
+  for (int i = 0; i < kSettingsFiles; ++i)
+    if (std::wcscmp(kSettingsFileNames[i], L"cfg/animations/avatars.cfg") == 0) return _settings[i].get();
+  return nullptr;
+}
+
+void JewelScript::ShowTurn(int side, bool checkMajority) {
+  if (_gameMode != JewelBoardHost::kGameModeVersus) return;
+  bool sound = true;
+  if (checkMajority && _logic && _versusRival) {
+    const int half = _logic->CountCells() / 2;
+    sound = _versusRival->GetRivalGoldCount() <= half && _versusRival->GetPlayerGoldCount() <= half;
+  }
+  const bool playersTurn = side == 1;
+  const wchar_t* group = nullptr;
+  if (playersTurn) {
+    group = L"AU_OSGOOD_TURN";
+  } else if (_rivalName == L"lydia") {
+    group = L"AU_LYDIA_TURN";
+  } else if (_rivalName == L"talia") {
+    group = L"AU_TALIA_TURN";
+  } else if (_rivalName == L"corwin") {
+    group = L"AU_CORWIN_TURN";
+  }
+  SetFreeGoldMode(playersTurn ? 1 : 3);
+  if (sound && group) {
+    _turnSounds.push_back(group);
+    Sound::PlayInOrder(group, nullptr, -1, 1, false, true);
+  }
+  VersusSide& mover = playersTurn ? _playerSide : _rivalSide;
+  VersusSide& waiting = playersTurn ? _rivalSide : _playerSide;
+  ConfigFile* settings = AvatarSettings();
+  VersusAnimate(waiting.silhouette, settings, kSilhouetteActive);
+  VersusAnimate(mover.silhouette, settings, kSilhouetteResting);
+  if (_framework && _framework->GetHighDetail()) {
+    VersusAnimate(mover.glow, settings, kGlowOn);
+    VersusAnimate(waiting.glow, settings, kGlowOff);
+    return;
+  }
+  if (mover.glow) {
+    mover.glow->SetAlpha(255);
+    mover.glow->Show();
+  }
+  if (waiting.glow) {
+    waiting.glow->SetAlpha(0);
+    waiting.glow->Hide();
+  }
+}
+
+void JewelScript::ResetTurnDisplay() {
+  if (_gameMode != JewelBoardHost::kGameModeVersus) return;
+  ConfigFile* settings = AvatarSettings();
+  for (VersusSide* side : {&_rivalSide, &_playerSide}) {
+    VersusAnimate(side->silhouette, settings, kSilhouetteResting);
+    VersusAnimate(side->glow, settings, kGlowOff);
+  }
+}
+
+void JewelScript::AnimateRivalReactions() {
+  VersusAI* rival = _versusRival.get();
+  if (!rival) return;
+  if (rival != _countedRival) {
+    // The counts of an earlier round's rival say nothing about this one.
+    _countedRival = rival;
+    _playerCellsBefore = _rivalCellsBefore = 0;
+  }
+  const int playerCells = rival->GetPlayerGoldCount(), rivalCells = rival->GetRivalGoldCount();
+  KX3Avatar* rivalAvatar = _rivalSide.avatar;
+  KX3Avatar* playerAvatar = _playerSide.avatar;
+  const bool rivalsTurn = _board && _board->IsOpponentsTurn();
+  if (rivalsTurn && playerCells > _playerCellsBefore) {
+    // The player has just moved and won cells.
+    const int d = playerCells - _playerCellsBefore;
+    if (VersusDrawBelow(15 * d)) {
+      if (rivalAvatar) {
+        const bool c = VersusDrawBelow(_rivalName == L"lydia" ? 2 * d : 10 * d);
+        if (c)
+          rivalAvatar->PlayReactionC();
+        else
+          rivalAvatar->PlayReactionD();
+      } else {
+        VersusDrawBelow(_rivalName == L"lydia" ? 2 * d : 10 * d);  // the draw is made all the same
+      }
+      if (VersusDrawBelow(20 * d)) {
+        const bool a = _rivalName != L"corwin" || Framework::RandInt(1, 4) >= 2;
+        if (playerAvatar) {
+          if (a)
+            playerAvatar->PlayReactionA();
+          else
+            playerAvatar->PlayReactionB();
+        }
+      }
+    }
+  } else if (!rivalsTurn && rivalCells > _rivalCellsBefore) {
+    // The rival has just moved and won cells.
+    const int d = rivalCells - _rivalCellsBefore;
+    if (VersusDrawBelow(15 * d)) {
+      const bool b = VersusDrawBelow(_rivalName == L"lydia" ? 5 * d : 10 * d);
+      if (rivalAvatar) {
+        if (b)
+          rivalAvatar->PlayReactionB();
+        else
+          rivalAvatar->PlayReactionA();
+      }
+    }
+    if (rivalCells > playerCells && VersusDrawBelow(15 * (rivalCells - playerCells)) && playerAvatar)
+      playerAvatar->PlayReactionD();
+  }
+  _playerCellsBefore = playerCells;
+  _rivalCellsBefore = rivalCells;
+}
+
+void JewelScript::RemoveVersusSide(VersusSide& side) {
+  if (!side.avatar) return;  // a side without its avatar is left alone
+  side.avatar->ForgetParts();
+  CastMember* members[] = {side.avatar, side.eyes,          side.face,       side.silhouette,
+                           side.glow,   side.scoreBox,      side.scoreShadow};
+  for (CastMember* member : members) VersusDelete(member);
+  side = VersusSide{};
+}
+
+void JewelScript::RemoveVersusMembers() {
+  RemoveVersusSide(_rivalSide);
+  RemoveVersusSide(_playerSide);
+}

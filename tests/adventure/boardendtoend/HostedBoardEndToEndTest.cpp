@@ -1,0 +1,446 @@
+// The jewel board played inside the adventure on the real loop and the
+// sample game folder, by the shipped plug-in built beside the test: a new
+// player's won scene leads to level 1's board, which the test plays by
+// input only (pointer moves, presses and releases at the cells it reads
+// from the presented picture) until the board is won; the host hears the
+// board's events in order and the sunstone reveal follows.  A second board
+// on the same game reuses the hosting item and is left by the skip button.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "adventure/app/KX3WrapperItem.h"
+#include "adventure/app/MinGame.h"
+#include "adventure/flow/GameFlowNames.h"
+#include "adventure/flow/MinGameScript.h"
+#include "platform/imaging/ImagingPicture.h"
+#include "scene/FrameworkGameAbi.h"
+#include "shell/ApplicationWin32.h"
+#include "tests/adventure/boardendtoend/BoardReader.h"
+#include "tests/adventure/endtoend/EndToEndInput.h"
+#include "tests/shell/ApplicationTestGame.h"
+#include "tests/support/FrontBuffer.h"
+#include "tests/support/TempDir.h"
+
+#ifdef KX_HAS_SAMPLE_SET
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using boarde2e::BoardReader;
+using boarde2e::Grid;
+using boarde2e::Swap;
+using e2etest::ClickButton;
+using e2etest::FindButton;
+using e2etest::InState;
+using e2etest::PushMouse;
+
+std::string PluginBesideTest() { return std::string(KX_TEST_BINARY_DIR) + "/libKestrelCross3.so"; }
+
+std::string WholeFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+// Every file of a folder with its size and time of change.
+std::map<std::string, std::pair<uintmax_t, fs::file_time_type>> Listing(const fs::path& folder) {
+    std::map<std::string, std::pair<uintmax_t, fs::file_time_type>> out;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            out[fs::relative(entry.path(), folder).string()] = {entry.file_size(), entry.last_write_time()};
+    return out;
+}
+
+// The first file of that name under the folder, or an empty path.
+fs::path FindFile(const fs::path& folder, const std::string& name) {
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(folder, ec); it != fs::recursive_directory_iterator(); ++it)
+        if (it->is_regular_file() && it->path().filename() == name) return it->path();
+    return {};
+}
+
+// One host event the board raised, with the ints its values point to.
+struct HeardEvent {
+    int event;
+    bool hasA, hasB;
+    int a, b;
+};
+
+// The board's host events, heard through a callback of the test's own that
+// the loaded library is given once the hosting item has started it; each is
+// handed on to the item.
+class HostEventTap {
+public:
+    static std::vector<HeardEvent>& Heard() {
+        static std::vector<HeardEvent> heard;
+        return heard;
+    }
+    // Only the events that carry numbers point to ints; the others pass
+    // placeholder values.
+    static void Callback(void* context, int event, intptr_t a, intptr_t b) {
+        const bool carriesA = event == kHostEventCoins || event == kHostEventCounterChanged ||
+                              event == kHostEventCoinPosition;
+        const bool carriesB = event == kHostEventCoinPosition;
+        HeardEvent e{event, carriesA && a, carriesB && b, carriesA && a ? *reinterpret_cast<const int*>(a) : 0,
+                     carriesB && b ? *reinterpret_cast<const int*>(b) : 0};
+        Heard().push_back(e);
+        static_cast<FrameworkGameItem*>(context)->OnHostEvent(event, a, b);
+    }
+    // True once the callback is set for the item's started game.
+    bool Attach(KX3WrapperItem* item) {
+        if (attached_) return true;
+        const FrameworkGameInstanceData* data = item ? item->GetInstanceData() : nullptr;
+        if (!data || !data->started) return false;
+        void* handle = ::dlopen(PluginBesideTest().c_str(), FrameworkGameItem::kLibraryOpenFlags | RTLD_NOLOAD);
+        if (!handle) return false;
+        auto set = reinterpret_cast<FrameworkGameSetSendHostEventCallbackFn>(
+            ::dlsym(handle, "FrameworkGame_SetSendHostEventCallback"));
+        attached_ = set && set(static_cast<FrameworkGameItem*>(item), &Callback);
+        ::dlclose(handle);
+        return attached_;
+    }
+
+private:
+    bool attached_ = false;
+};
+
+std::vector<int> Codes(const std::vector<HeardEvent>& events, size_t from = 0) {
+    std::vector<int> codes;
+    for (size_t i = from; i < events.size(); ++i) codes.push_back(events[i].event);
+    return codes;
+}
+
+// Plays the board by input: the pointer parked off the board, the picture
+// read once it has stood still for a few frames, a swap that makes a run
+// dragged from one cell to its neighbour a step a frame; a drag after which
+// nothing changed is tried again after a click (a popup hint takes one).
+class BoardPlayer {
+public:
+    static constexpr int kStillFrames = 6;
+    static constexpr std::chrono::milliseconds kStepTime{40};
+
+    explicit BoardPlayer(const BoardReader& reader) : reader_(reader) {}
+
+    void Frame() {
+        const auto now = std::chrono::steady_clock::now();
+        if (!pending_.empty()) {
+            if (now - lastStep_ < kStepTime) return;
+            pending_.front()();
+            pending_.erase(pending_.begin());
+            lastStep_ = now;
+            still_ = 0;
+            return;
+        }
+        if (!parked_) {
+            Park();
+            return;
+        }
+        std::vector<uint32_t> picture;
+        kxtest::ReadFrontBuffer(ts::ApplicationWin32::GetInstance()->GetDisplayDX(), picture);
+        if (picture.size() != 800u * 600u) return;
+        const Grid grid = reader_.Read(picture);
+        if (still_ == 0 || !(grid == last_)) {
+            last_ = grid;
+            still_ = 1;
+            return;
+        }
+        if (++still_ < kStillFrames) return;
+        still_ = 0;
+        seen_ = grid;
+        if (!BoardReader::Complete(grid)) {
+            ++unreadStills_;
+            return;
+        }
+        ++reads_;
+        if (dragged_ && grid == beforeDrag_) {
+            // Nothing changed: a click first (a popup may hold the board).
+            ++retries_;
+            Queue([this] { e2etest::ClickAt(ts::Point(parkX_, parkY_)); });
+        }
+        Swap swap;
+        if (!BoardReader::FindSwap(grid, swap)) return;
+        beforeDrag_ = grid;
+        dragged_ = true;
+        ++drags_;
+        const int x1 = reader_.CentreX(swap.c1), y1 = reader_.CentreY(swap.r1);
+        const int x2 = reader_.CentreX(swap.c2), y2 = reader_.CentreY(swap.r2);
+        Queue([=] { PushMouse(SDL_MOUSEMOTION, x1, y1); });
+        Queue([=] { PushMouse(SDL_MOUSEBUTTONDOWN, x1, y1); });
+        Queue([=] { PushMouse(SDL_MOUSEMOTION, (x1 + x2) / 2, (y1 + y2) / 2); });
+        Queue([=] { PushMouse(SDL_MOUSEMOTION, x2, y2); });
+        Queue([=] { PushMouse(SDL_MOUSEBUTTONUP, x2, y2); });
+        Queue([this] { PushMouse(SDL_MOUSEMOTION, parkX_, parkY_); });
+    }
+
+    // Off the board, inside the hosted picture.
+    void Park() {
+        int left, top, right, bottom;
+        reader_.Bounds(left, top, right, bottom);
+        parkX_ = std::max(10, left - 60);
+        parkY_ = std::min(590, bottom + 60);
+        PushMouse(SDL_MOUSEMOTION, parkX_, parkY_);
+        parked_ = true;
+    }
+    void Reset() {
+        parked_ = false;
+        dragged_ = false;
+        still_ = 0;
+        pending_.clear();
+    }
+
+    int Drags() const { return drags_; }
+    int Reads() const { return reads_; }
+    int Retries() const { return retries_; }
+    int UnreadStills() const { return unreadStills_; }
+    const Grid& LastSeen() const { return seen_; }
+
+private:
+    void Queue(std::function<void()> step) { pending_.push_back(std::move(step)); }
+
+    const BoardReader& reader_;
+    std::vector<std::function<void()>> pending_;
+    std::chrono::steady_clock::time_point lastStep_{};
+    Grid last_{}, seen_{}, beforeDrag_{};
+    int still_ = 0, drags_ = 0, reads_ = 0, retries_ = 0, unreadStills_ = 0;
+    int parkX_ = 0, parkY_ = 0;
+    bool parked_ = false, dragged_ = false;
+};
+
+class BoardRunGame : public e2etest::GuardedGame {
+public:
+    BoardRunGame() : GuardedGame(60000, std::chrono::seconds(240)) {}
+};
+
+// A picture of the screen as it is now, for a person to look at.
+void WriteScreen(const fs::path& file) {
+    std::vector<uint32_t> picture;
+    kxtest::ReadFrontBuffer(ts::ApplicationWin32::GetInstance()->GetDisplayDX(), picture);
+    if (picture.size() != 800u * 600u) return;
+    for (uint32_t& p : picture) p |= 0xff000000u;
+    std::vector<std::uint8_t> png;
+    if (!ImagingEncodePng(reinterpret_cast<const std::uint8_t*>(picture.data()), 800, 600, 800 * 4, png, nullptr))
+        return;
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+}
+
+class HostedBoardEndToEndTest : public e2etest::GameFolderTest {
+protected:
+    void SetUp() override {
+        GameFolderTest::SetUp();
+        HostEventTap::Heard().clear();
+        shots_ = fs::path(KX_TEST_BINARY_DIR) / "board-shots";
+        fs::create_directories(shots_);
+    }
+    fs::path shots_;
+};
+
+TEST_F(HostedBoardEndToEndTest, TheShippedPluginIsTheOneOfTheGameFolder) {
+    const std::string beside = WholeFile(PluginBesideTest());
+    ASSERT_FALSE(beside.empty()) << "no plug-in beside the test: " << PluginBesideTest();
+    EXPECT_TRUE(beside == WholeFile(fs::path(KX_GAME_DIR) / "libKestrelCross3.so"))
+        << "the library beside the test is the game folder's";
+    void* handle = ::dlopen(PluginBesideTest().c_str(), FrameworkGameItem::kLibraryOpenFlags);
+    ASSERT_NE(handle, nullptr) << ::dlerror();
+    EXPECT_NE(::dlsym(handle, "FrameworkGame_Startup"), nullptr);
+    for (const char* scripted : {"FakeGame_AddScript", "FakeGame_ScriptLeft", "FakeGame_GetEvents"})
+        EXPECT_EQ(::dlsym(handle, scripted), nullptr) << scripted << ": the stand-in board, not the game";
+    ::dlclose(handle);
+    EXPECT_EQ(beside.find("FakeGame_"), std::string::npos) << "no scripted board's exports";
+}
+
+// Left out of the runs until a hosted board reaches play: today the shipped
+// plug-in registers no game, and a registered one stays in state 118 (it
+// asks for no next state); with that and the falling items' landing marks
+// mended it stops at the "ready" text of state 135, its picture still
+// black, so no board reaches play.
+TEST_F(HostedBoardEndToEndTest, DISABLED_LevelOnesBoardIsPlayedByInputAndWonThenASecondBoardIsSkipped) {
+    BoardReader reader;
+    std::string error;
+    ASSERT_TRUE(reader.Load(KX_GAME_DIR, 1, 1, error)) << error;
+    const auto folderBefore = Listing(KX_GAME_DIR);
+
+    auto* game = new BoardRunGame();
+    HostEventTap tap;
+    BoardPlayer player(reader);
+    int scoreBeforeBoard = -1, scoreAtReveal = -1;
+    bool boardUnavailable = true, playing = false, shotInPlay = false;
+    KX3WrapperItem* firstHost = nullptr;
+    KX3WrapperItem* secondHost = nullptr;
+    size_t secondFrom = 0;
+    bool abortSent = false, secondUnavailable = true;
+    int lostDeals = 0;
+    auto heard = [](int event, size_t from = 0) {
+        const auto& all = HostEventTap::Heard();
+        return std::count_if(all.begin() + std::min(from, all.size()), all.end(),
+                             [&](const HeardEvent& e) { return e.event == event; });
+    };
+
+    e2etest::StepRunner run({
+        {"main menu", [](MinGameScript& s) { return InState(s, State::kMainMenu) && FindButton(&s, 2058); },
+         [](MinGameScript& s) { ClickButton(s, ClickId::kMenuPlayers); }},
+        {"player list", [](MinGameScript& s) { return InState(s, State::kPlayerList) && FindButton(&s, 2066); },
+         [](MinGameScript& s) { ClickButton(s, ClickId::kNewPlayer); }},
+        {"name entry", [](MinGameScript& s) { return InState(s, State::kNameEntry); },
+         [](MinGameScript&) {
+             e2etest::PushText("A");
+             e2etest::PushText("n");
+             e2etest::PushText("n");
+             e2etest::PushReturnKey();
+         }},
+        {"back in the list", [](MinGameScript& s) { return InState(s, State::kPlayerList) && FindButton(&s, 2077); },
+         [](MinGameScript& s) { ClickButton(s, ClickId::kTakePlayer); }},
+        {"play",
+         [](MinGameScript& s) {
+             return InState(s, State::kMainMenu) && s.playerName == L"Ann" && FindButton(&s, 2001);
+         },
+         [](MinGameScript& s) { ClickButton(s, ClickId::kPlay); }},
+        // Level 1's journal: the scene is taken as won from here.
+        {"level 1's journal", [](MinGameScript& s) { return InState(s, State::kJournal) && s.currentLevel == 1; },
+         [&](MinGameScript& s) {
+             s.levelCompleteShown = true;
+             s.itemsLeft = 0;
+             s.advItemFinished = true;
+             for (auto& record : s.levelItems)
+                 if (record) record->dragonFlyFound = true;
+             s.coins = 0;
+             s.toolTipsEnabled = false;
+             s.SetState(State::kSceneJudgement, 0);
+         }},
+        // The board is played until the board's outcome and the host's
+        // reveal; the player acts in the frame hook meanwhile.
+        {"the first board's reveal", [](MinGameScript& s) { return s.GetState() == State::kRevealStart; },
+         [&](MinGameScript& s) {
+             boardUnavailable = s.boardUnavailable;
+             scoreAtReveal = s.boardScore;
+             WriteScreen(shots_ / "03-reveal.png");
+         }},
+        // The same game asks for a board again: the item is reused; once
+        // play starts, the skip button and its yes leave the board.
+        {"the tally", [](MinGameScript& s) { return InState(s, State::kScoreTally); },
+         [&](MinGameScript& s) {
+             secondFrom = HostEventTap::Heard().size();
+             s.SetState(State::kEnterBoard, 0);
+         }},
+        {"the second board in play",
+         [&](MinGameScript& s) {
+             return heard(kHostEventPlayStarts, secondFrom) > 0 && FindButton(&s, ClickId::kBoardSkip);
+         },
+         [&](MinGameScript& s) {
+             secondHost = s.GetBoardHost();
+             WriteScreen(shots_ / "04-second-board.png");
+             ClickButton(s, ClickId::kBoardSkip);
+         }},
+        {"the leave question", [](MinGameScript& s) { return FindButton(&s, ClickId::kLeaveBoardYes) != nullptr; },
+         [&](MinGameScript& s) { ClickButton(s, ClickId::kLeaveBoardYes); }},
+        {"the second reveal", [](MinGameScript& s) { return s.GetState() == State::kRevealStart; },
+         [&](MinGameScript& s) {
+             abortSent = s.GetBoardHost() && s.GetBoardHost()->closing;
+             secondUnavailable = s.boardUnavailable;
+         }},
+        {"the second board gone",
+         [&](MinGameScript&) { return heard(kHostEventBoardGone, secondFrom) > 0; },
+         [](MinGameScript&) { ts::ApplicationWin32::GetInstance()->PostQuit(); }},
+    });
+    game->afterFrame = [&]() {
+        MinGameScript* script = game->GetScript();
+        if (!script || game->IsLoading()) return;
+        MinGameScript& s = *script;
+        if (KX3WrapperItem* host = s.GetBoardHost()) {
+            tap.Attach(host);
+            if (!firstHost) {
+                firstHost = host;
+                scoreBeforeBoard = s.boardScore;
+            }
+        }
+        // The first board is played between its start of play and its end.
+        const auto& all = HostEventTap::Heard();
+        const bool started = heard(kHostEventPlayStarts) > 0;
+        const bool ended = heard(kHostEventFirstOutcome) > 0 || heard(kHostEventBoardComplete) > 0;
+        const int lost = int(heard(kHostEventSecondOutcome));
+        if (lost != lostDeals) {
+            lostDeals = lost;
+            player.Reset();
+        }
+        playing = started && !ended && secondFrom == 0 && s.GetState() == State::kBoardPlay;
+        if (playing) {
+            if (!shotInPlay && player.Reads() > 0) {
+                WriteScreen(shots_ / "01-first-board.png");
+                shotInPlay = true;
+            }
+            if (player.Drags() == 3) WriteScreen(shots_ / "02-after-moves.png");
+            player.Frame();
+        }
+        (void)all;
+        run.Frame(s);
+    };
+    ts::ApplicationWin32::GetInstance()->Run(game, "");
+
+    const std::vector<HeardEvent> events = HostEventTap::Heard();
+    EXPECT_TRUE(run.Done()) << run.Where() << "\nheard " << ::testing::PrintToString(Codes(events)) << "\ndrags "
+                            << player.Drags() << ", reads " << player.Reads() << ", unread stills "
+                            << player.UnreadStills() << ", retries " << player.Retries() << "\nlast grid:\n"
+                            << player.LastSeen().Text();
+    ASSERT_FALSE(events.empty());
+
+    // The first board, won: the empty board first, play, coins, the board
+    // complete, the won outcome and the board gone; never a leave.
+    const std::vector<int> first = Codes(std::vector<HeardEvent>(events.begin(), events.begin() + secondFrom));
+    EXPECT_EQ(first.front(), kHostEventBoardGone);
+    auto at = [&](int event) { return std::find(first.begin(), first.end(), event) - first.begin(); };
+    const auto lastStart = std::find(first.rbegin(), first.rend(), kHostEventPlayStarts);
+    ASSERT_NE(lastStart, first.rend()) << ::testing::PrintToString(first);
+    const std::vector<int> wonDeal(lastStart.base() - 1, first.end());
+    std::vector<int> withoutCoins;
+    for (int e : wonDeal)
+        if (e != kHostEventCoins && e != kHostEventCounterChanged && e != kHostEventCoinPosition) withoutCoins.push_back(e);
+    EXPECT_EQ(withoutCoins, (std::vector<int>{kHostEventPlayStarts, kHostEventBoardComplete, kHostEventFirstOutcome,
+                                              kHostEventBoardGone}))
+        << ::testing::PrintToString(first);
+    EXPECT_EQ(std::count(first.begin(), first.end(), kHostEventLeaveCarriedOut), 0);
+    EXPECT_LT(at(kHostEventPlayStarts), at(kHostEventBoardComplete));
+    int coins = 0;
+    for (size_t i = 0; i < secondFrom; ++i)
+        if (events[i].event == kHostEventCoins && events[i].hasA) coins += events[i].a;
+    EXPECT_GT(coins, 0) << "the won board paid coins";
+    EXPECT_EQ(coins, scoreAtReveal - scoreBeforeBoard) << "the coins heard are the board's score";
+    EXPECT_FALSE(boardUnavailable);
+    EXPECT_GT(player.Drags(), 0);
+
+    // The player's files lie under the test's home; the game folder is as
+    // the build left it.
+    const fs::path profile = FindFile(home_.path(), "Ann.cfg");
+    EXPECT_FALSE(profile.empty()) << "the board's player file";
+    const fs::path record = FindFile(home_.path(), "Ann (Quest Mode).KX3SaveGame");
+    ASSERT_FALSE(record.empty()) << "the board's saved-game record";
+    EXPECT_EQ(fs::file_size(record), 24u);
+    EXPECT_EQ(Listing(KX_GAME_DIR), folderBefore) << "the game folder is unchanged";
+
+    // The second board: the same item, play started, left by the player.
+    EXPECT_EQ(secondHost, firstHost) << "the hosting item is reused";
+    const std::vector<int> second = Codes(events, secondFrom);
+    EXPECT_NE(std::find(second.begin(), second.end(), kHostEventPlayStarts), second.end());
+    EXPECT_TRUE(abortSent) << "the skip's yes sent the abort";
+    EXPECT_FALSE(secondUnavailable);
+    ASSERT_FALSE(second.empty());
+    EXPECT_EQ(second.back(), kHostEventBoardGone) << ::testing::PrintToString(second);
+    for (int none : {kHostEventLeaveCarriedOut, kHostEventFirstOutcome, kHostEventSecondOutcome})
+        EXPECT_EQ(std::count(second.begin(), second.end(), none), 0) << none << " " << ::testing::PrintToString(second);
+}
+
+}  // namespace
+
+#endif  // KX_HAS_SAMPLE_SET
