@@ -41,6 +41,7 @@ bool PaintPointer(cairo_t* cr, const CelContext& cel, const Recipe& r, std::stri
 bool PaintGlow(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
 bool PaintSparkle(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
 bool PaintScene(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
+bool PaintStrip(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
 bool PaintLogo(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
 bool PaintIcon(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
 bool PaintPlace(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
