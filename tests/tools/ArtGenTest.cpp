@@ -2,6 +2,9 @@
 // own cell, and clear refusals of bad recipes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include <cairo.h>
 
 #include <string>
@@ -183,6 +186,29 @@ TEST(ArtRender, PlaceMarkersShowTheirPlaceTheirChoiceAndTheirBadge)
     EXPECT_EQ(AlphaAt(palace, 2, 2), 0);
     cairo_surface_destroy(palace);
     cairo_surface_destroy(ruins);
+}
+
+// A ride's backdrop joins its own copy: its last column runs on into its
+// first at every height, and it covers the whole strip.
+TEST(ArtRender, AStripJoinsItsOwnCopyWithoutASeam)
+{
+    tools::Recipe recipe;
+    ASSERT_TRUE(recipe.Parse("painter = strip\nwidth = 400\nheight = 120\nhue = teal\nswells = 4\n", nullptr));
+    std::string error;
+    cairo_surface_t* image = tools::RenderRecipe(recipe, &error);
+    ASSERT_NE(image, nullptr) << error;
+    cairo_surface_flush(image);
+    const unsigned char* data = cairo_image_surface_get_data(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    int worst = 0;
+    for (int y = 0; y < 120; ++y) {
+        EXPECT_EQ(AlphaAt(image, 0, y), 255) << y;
+        EXPECT_EQ(AlphaAt(image, 399, y), 255) << y;
+        for (int ch = 0; ch < 3; ++ch)
+            worst = std::max(worst, std::abs(int(data[y * stride + ch]) - int(data[y * stride + 399 * 4 + ch])));
+    }
+    EXPECT_LT(worst, 40) << "the copies' join shows";
+    cairo_surface_destroy(image);
 }
 
 TEST(ArtRender, RefusesBadRecipes)
