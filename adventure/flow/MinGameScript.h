@@ -1373,6 +1373,7 @@ public:
     // each called by UpdateMapJournalTally for its states.
     void UpdateMapJournalTally(int now);
     void UpdateMapHover(int now);
+    void UpdateMapTips(int elapsed);
     void UpdateJournalTurnTimer(int now);
     void UpdateTallyCount(int now);
     // The promotion pop-up is on the map: the locations do not light up.

@@ -1,5 +1,6 @@
 // The frame rules of the screens between search scenes: the world map's
-// locations light up under the pointer and its press marker drops, the
+// locations light up under the pointer, its press marker drops and its
+// tips show once the map waits for the player's choice, the
 // journal turns on by itself, and the score tally counts its amounts up
 // with sound.  Times are milliseconds of the script's clock.  Main thread.
 #include <algorithm>
@@ -36,8 +37,10 @@ T* MapEntry(const std::vector<std::unique_ptr<T>>& list, size_t i) {
 
 void MinGameScript::UpdateMapJournalTally(int now) {
     const int state = GetState();
-    if (state >= State::kMap && state <= State::kSunstoneSequenceEnd)
+    if (state >= State::kMap && state <= State::kSunstoneSequenceEnd) {
+        UpdateMapTips(now - lastFrameTime);
         UpdateMapHover(now);
+    }
     else if (state == State::kJournal)
         UpdateJournalTurnTimer(now);
     else if (state == State::kScoreTally)
@@ -68,6 +71,25 @@ void MinGameScript::UpdateMapHover(int now) {
         if (mapPressTimer > kMapPressHoldMs) mapPressed = false;
     }
     lastFrameTime = now;
+}
+
+// The map's tips, in file order, each once in a game (the save keeps the
+// index): a tip counts its delay down while the map itself waits for a
+// choice (no sequence running, no pop-up, no other tip up), then shows
+// where the file places it.  A press on the map puts it away.
+void MinGameScript::UpdateMapTips(int elapsed) {
+    if (GetState() != State::kMap || !mapReady || skipRunningSequence || promoPopupOpen) return;
+    if (!toolTipsEnabled || tutorialTipBusy || tipSuppressed || !mapTips) return;
+    std::vector<ToolTipRecord>& tips = mapTips->tips;
+    int& tipIndex = mapTips->index;
+    if (tipIndex < 0 || size_t(tipIndex) >= tips.size()) return;
+    ToolTipRecord& tip = tips[size_t(tipIndex)];
+    tip.delayLeft -= std::max(elapsed, 0);
+    if (tip.delayLeft > 0) return;
+    tip.delayLeft = 0;
+    LayoutToolTip(tip);
+    ShowToolTip(true, true, true, true, true, true);
+    tipIndex += 1;
 }
 
 void MinGameScript::UpdateJournalTurnTimer(int now) {

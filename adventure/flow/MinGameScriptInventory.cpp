@@ -36,19 +36,20 @@ const wchar_t* const kInvTabAnims[3] = {L"tab_jb_btn", L"tab_items_btn", L"tab_a
 const wchar_t* const kInvTabSingleAnims[3] = {L"tab_jb_btn_single", L"tab_items_btn_single",
                                               L"tab_adv_btn_single"};
 
-// The shard actors: animation, position, priority.
+// The shard actors: animation and position, inside the inventory panel's
+// shards tab (the panel stands at the left edge, its title at y 225).
 struct InvShardSpec {
     const wchar_t* anim;
     int x, y;
 };
-const InvShardSpec kInvShardPieces2[] = {{L"jbShard_2a", 243, 23}, {L"jbShard_2b", 243, 53}};
-const InvShardSpec kInvShardPieces3[] = {{L"jbShard_3a", 243, 23}, {L"jbShard_3b", 283, 23}, {L"jbShard_3c", 243, 43}};
+const InvShardSpec kInvShardPieces2[] = {{L"jbShard_2a", 23, 243}, {L"jbShard_2b", 53, 243}};
+const InvShardSpec kInvShardPieces3[] = {{L"jbShard_3a", 23, 243}, {L"jbShard_3b", 23, 283}, {L"jbShard_3c", 43, 243}};
 const InvShardSpec kInvShardPieces4[] = {
-    {L"jbShard_4a", 270, 17}, {L"jbShard_4b", 267, 57}, {L"jbShard_4c", 243, 22}, {L"jbShard_4d", 243, 52}};
-const InvShardSpec kInvShardPieces5[] = {{L"jbShard_5a", 244, 56}, {L"jbShard_5b", 242, 24}, {L"jbShard_5c", 280, 24},
-                                         {L"jbShard_5d", 282, 24}, {L"jbShard_5e", 282, 64}};
-const InvShardSpec kInvShardPieces6[] = {{L"jbShard_6a", 267, 57}, {L"jbShard_6b", 287, 61}, {L"jbShard_6c", 284, 26},
-                                         {L"jbShard_6d", 281, 21}, {L"jbShard_6e", 241, 60}, {L"jbShard_6f", 241, 21}};
+    {L"jbShard_4a", 17, 270}, {L"jbShard_4b", 57, 267}, {L"jbShard_4c", 22, 243}, {L"jbShard_4d", 52, 243}};
+const InvShardSpec kInvShardPieces5[] = {{L"jbShard_5a", 56, 244}, {L"jbShard_5b", 24, 242}, {L"jbShard_5c", 24, 280},
+                                         {L"jbShard_5d", 24, 282}, {L"jbShard_5e", 64, 282}};
+const InvShardSpec kInvShardPieces6[] = {{L"jbShard_6a", 57, 267}, {L"jbShard_6b", 61, 287}, {L"jbShard_6c", 26, 284},
+                                         {L"jbShard_6d", 21, 281}, {L"jbShard_6e", 60, 241}, {L"jbShard_6f", 21, 241}};
 struct InvShardList {
     const InvShardSpec* pieces;
     int count;
@@ -268,8 +269,8 @@ void MinGameScript::CreateShardActors() {
         if (sceneNode) sceneNode->AddChild(actor);
         return actor;
     };
-    shardOutline = make(L"shard_outline_1", 245, 25, kInvShardOutlinePriority);
-    shard1 = make(L"jbShard_1", 242, 20, kInvShardPriority);
+    shardOutline = make(L"shard_outline_1", 25, 245, kInvShardOutlinePriority);
+    shard1 = make(L"jbShard_1", 20, 242, kInvShardPriority);
     shard1->SetClickID(ClickId::kShardBoard);
     for (size_t list = 0; list < shardSegments.size(); ++list) {
         shardSegments[list].clear();

@@ -1,5 +1,5 @@
-// The frame rules between search scenes: the map's hover and press marker,
-// the journal's own turn, and the score tally's counting with its sounds.
+// The frame rules between search scenes: the map's hover, press marker and
+// tips, the journal's own turn, and the score tally's counting with its sounds.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -155,6 +155,61 @@ TEST_F(BetweenScenesFrameTest, ThePressFlagDropsInTheFirstFrameAfter200Ms) {
     }
     script->UpdateMapHover(now += 1);
     EXPECT_FALSE(script->mapPressed);
+}
+
+// The map's tip waits for the map itself: no sequence, no pop-up, no other
+// tip, tips on; then it counts its delay down, shows once, and the next
+// map visit goes on with the next tip.
+TEST_F(BetweenScenesFrameTest, TheMapsTipShowsOnceAfterItsDelayWhileTheMapWaitsForAChoice) {
+    script->CreateToolTip();
+    script->mapTips = std::make_unique<ToolTipSet>();
+    for (const wchar_t* text : {L"choose a place", L"the second tip"}) {
+        ToolTipRecord tip;
+        tip.text = text;
+        tip.arrowPos = L"bottom_middle";
+        tip.position = ts::Point(400, 300);
+        tip.spawnDelay = tip.delayLeft = 800;
+        script->mapTips->tips.push_back(tip);
+    }
+    auto shown = [&] { return script->toolTipPart3 && script->toolTipPart3->GetText() == L"choose a place"; };
+    script->MakeStateCurrent(State::kMap);
+    script->mapReady = true;
+
+    struct Blocker {
+        const char* name;
+        bool* flag;
+        bool blocks;
+    };
+    const Blocker blockers[] = {{"a sequence runs", &script->skipRunningSequence, true},
+                                {"the pop-up is open", &script->promoPopupOpen, true},
+                                {"the map is not ready", &script->mapReady, false},
+                                {"tips are off", &script->toolTipsEnabled, false},
+                                {"another tip is up", &script->tutorialTipBusy, true}};
+    for (const Blocker& b : blockers) {
+        SCOPED_TRACE(b.name);
+        *b.flag = b.blocks;
+        script->UpdateMapTips(5000);
+        EXPECT_FALSE(shown());
+        EXPECT_EQ(script->mapTips->index, 0);
+        EXPECT_EQ(script->mapTips->tips[0].delayLeft, 800);
+        *b.flag = !b.blocks;
+    }
+    script->MakeStateCurrent(State::kJournal);
+    script->UpdateMapTips(5000);
+    EXPECT_FALSE(shown());
+
+    script->MakeStateCurrent(State::kMap);
+    script->UpdateMapTips(500);
+    EXPECT_FALSE(shown());
+    EXPECT_EQ(script->mapTips->tips[0].delayLeft, 300);
+    script->UpdateMapTips(300);
+    EXPECT_TRUE(shown());
+    EXPECT_TRUE(script->tutorialTipBusy);
+    EXPECT_EQ(script->mapTips->index, 1);
+    // While it is up the next tip waits.
+    script->UpdateMapTips(5000);
+    EXPECT_EQ(script->mapTips->index, 1);
+    EXPECT_EQ(script->mapTips->tips[1].delayLeft, 800);
 }
 
 TEST_F(BetweenScenesFrameTest, TheJournalTurnsOnByItselfWhenItsTimerRunsOut) {

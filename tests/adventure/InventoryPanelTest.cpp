@@ -150,7 +150,15 @@ TEST_F(InventoryPanelTest, ShardsShowTheOutlineOfTheBoardAndThePiecesCollected) 
     EXPECT_EQ(script->shard1->GetClickID(), 2094);
     EXPECT_FALSE(script->shardOutline->Item::IsVisible());
     EXPECT_EQ(script->shardSegments[3].size(), 5u);
-    EXPECT_EQ(script->shardSegments[3][4]->GetPosition(), ts::Point(282, 64));
+    EXPECT_EQ(script->shardSegments[3][4]->GetPosition(), ts::Point(64, 282));
+    // The whole display stands on the panel's shards tab, under its title:
+    // the panel (paper_bg) lies at (0, 213) at the left edge, 146 wide.
+    EXPECT_EQ(script->shardOutline->GetPosition(), ts::Point(25, 245));
+    EXPECT_EQ(script->shard1->GetPosition(), ts::Point(20, 242));
+    for (const auto& actor : script->shardActors) {
+        const ts::Point at = actor->GetPosition();
+        EXPECT_TRUE(at.x >= 0 && at.x < 100 && at.y > 225 && at.y < 300) << at.x << "," << at.y;
+    }
 
     script->shardsTotal = 5;
     script->numShards = 3;

@@ -2,6 +2,9 @@
 // own cell, and clear refusals of bad recipes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include <cairo.h>
 
 #include <string>
@@ -147,6 +150,67 @@ TEST(ArtRender, DigitCelsShowTheirDigits)
     cairo_surface_destroy(image);
 }
 
+// A map marker: each place its own picture, the chosen cel its own look,
+// the count's badge (top right) opaque only when asked for, and the corners
+// outside the medallion, badge and ribbon left clear.
+TEST(ArtRender, PlaceMarkersShowTheirPlaceTheirChoiceAndTheirBadge)
+{
+    auto render = [](const std::string& place, const std::string& badge) {
+        tools::Recipe recipe;
+        EXPECT_TRUE(recipe.Parse("painter = place\nplace = " + place + "\nlabel = Name\nbadge = " + badge +
+                                     "\nwidth = 104\nheight = 92\ncels = 2\nmedallion = 56\nmedallion_y = 0.391\n",
+                                 nullptr));
+        std::string error;
+        cairo_surface_t* image = tools::RenderRecipe(recipe, &error);
+        EXPECT_NE(image, nullptr) << error;
+        return image;
+    };
+    auto cel = [](cairo_surface_t* image, int c) {
+        cairo_surface_flush(image);
+        std::string pixels;
+        for (int y = 0; y < 92; ++y)
+            pixels.append(reinterpret_cast<const char*>(cairo_image_surface_get_data(image)) +
+                              y * cairo_image_surface_get_stride(image) + c * 104 * 4,
+                          104 * 4);
+        return pixels;
+    };
+    cairo_surface_t* palace = render("palace", "yes");
+    cairo_surface_t* ruins = render("ruins", "no");
+    ASSERT_TRUE(palace && ruins);
+    EXPECT_NE(cel(palace, 0), cel(ruins, 0));
+    EXPECT_NE(cel(palace, 0), cel(palace, 1)) << "the chosen marker looks chosen";
+    EXPECT_EQ(AlphaAt(palace, 87, 18), 255) << "the badge";
+    EXPECT_EQ(AlphaAt(ruins, 96, 10), 0) << "no badge asked for";
+    EXPECT_EQ(AlphaAt(palace, 52, 36), 255) << "the medallion's middle";
+    EXPECT_EQ(AlphaAt(palace, 52, 80), 255) << "the name's ribbon";
+    EXPECT_EQ(AlphaAt(palace, 2, 2), 0);
+    cairo_surface_destroy(palace);
+    cairo_surface_destroy(ruins);
+}
+
+// A ride's backdrop joins its own copy: its last column runs on into its
+// first at every height, and it covers the whole strip.
+TEST(ArtRender, AStripJoinsItsOwnCopyWithoutASeam)
+{
+    tools::Recipe recipe;
+    ASSERT_TRUE(recipe.Parse("painter = strip\nwidth = 400\nheight = 120\nhue = teal\nswells = 4\n", nullptr));
+    std::string error;
+    cairo_surface_t* image = tools::RenderRecipe(recipe, &error);
+    ASSERT_NE(image, nullptr) << error;
+    cairo_surface_flush(image);
+    const unsigned char* data = cairo_image_surface_get_data(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    int worst = 0;
+    for (int y = 0; y < 120; ++y) {
+        EXPECT_EQ(AlphaAt(image, 0, y), 255) << y;
+        EXPECT_EQ(AlphaAt(image, 399, y), 255) << y;
+        for (int ch = 0; ch < 3; ++ch)
+            worst = std::max(worst, std::abs(int(data[y * stride + ch]) - int(data[y * stride + 399 * 4 + ch])));
+    }
+    EXPECT_LT(worst, 40) << "the copies' join shows";
+    cairo_surface_destroy(image);
+}
+
 TEST(ArtRender, RefusesBadRecipes)
 {
     struct Case {
@@ -158,6 +222,7 @@ TEST(ArtRender, RefusesBadRecipes)
         {"painter = coin\nwidth = 0\nheight = 10\n", "at least 1"},
         {"painter = coin\nwidth = 10\nheight = 10\ncels = x\n", "not a number"},
         {"painter = icon\nicon = dragon\nwidth = 10\nheight = 10\n", "unknown icon"},
+        {"painter = place\nplace = moon\nwidth = 10\nheight = 10\n", "unknown place"},
         {"painter = bar\nstate = half\nwidth = 10\nheight = 10\n", "empty or full"},
     };
     for (const Case& c : cases) {

@@ -144,6 +144,32 @@ void Bush(cairo_t* cr, double x, double ground, double w, const Rgba& leaf, Rand
 
 }  // namespace
 
+// A ride's backdrop: a sky over a band of land or sea in "hue" from
+// "horizon" (of the height) down, with gentle swells whose period divides
+// the width, so that two copies side by side join without a seam.
+bool PaintStrip(cairo_t* cr, const CelContext& c, const Recipe& r, std::string*)
+{
+    const double w = c.width, h = c.height;
+    const Rgba hue = Colour(r.Text("hue", "leaf"));
+    const double horizon = h * r.Number("horizon", 0.6);
+    cairo_rectangle(cr, 0, 0, w, h);
+    VerticalGradient(cr, 0, horizon, Mix(Colour("teal"), Colour("ivory"), 0.45),
+                     Mix(Colour("parchment"), Colour("ivory"), 0.5));
+    const int swells = std::max(1, int(r.Number("swells", 4)));
+    for (int band = 0; band < 3; ++band) {
+        const double top = horizon + band * (h - horizon) / 3.2, amp = 10 + 6 * band;
+        cairo_new_path(cr);
+        cairo_move_to(cr, 0, h);
+        for (int x = 0; x <= int(w); x += 4)
+            cairo_line_to(cr, x, top + amp * (0.5 + 0.5 * std::sin(2 * kPi * swells * x / w + band)));
+        cairo_line_to(cr, w, h);
+        cairo_close_path(cr);
+        SetColour(cr, Shade(hue, 0.18 - 0.16 * band));
+        cairo_fill(cr);
+    }
+    return true;
+}
+
 // A place: "hue" its leading colour, "time" day or dusk, "seed" the layout.
 bool PaintScene(cairo_t* cr, const CelContext& c, const Recipe& r, std::string*)
 {

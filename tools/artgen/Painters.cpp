@@ -17,7 +17,8 @@ constexpr PainterInfo kPainters[] = {
     {"button", PaintButton, false}, {"coin", PaintCoin, false},     {"pointer", PaintPointer, false},
     {"glow", PaintGlow, false},     {"sparkle", PaintSparkle, false}, {"scene", PaintScene, true},
     {"logo", PaintLogo, true},      {"icon", PaintIcon, false},       {"jewel", PaintJewel, false},
-    {"marker", PaintMarker, false}, {"digits", PaintDigits, false},
+    {"marker", PaintMarker, false}, {"digits", PaintDigits, false}, {"place", PaintPlace, false},
+    {"gear", PaintGear, false},      {"strip", PaintStrip, true},
 };
 
 }  // namespace

@@ -31,7 +31,7 @@ struct PainterInfo {
 // The painter of that name, or null.
 const PainterInfo* FindPainter(const std::string& name);
 
-// Painters by family (Painters.cpp, PaintScene.cpp, PaintIcons.cpp, PaintJewels.cpp, PaintDigits.cpp).
+// Painters by family (Painters.cpp, PaintScene.cpp, PaintIcons.cpp, PaintPlaces.cpp, PaintGear.cpp, PaintJewels.cpp, PaintDigits.cpp).
 bool PaintPanel(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
 bool PaintBar(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
 bool PaintFrame(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
@@ -41,8 +41,11 @@ bool PaintPointer(cairo_t* cr, const CelContext& cel, const Recipe& r, std::stri
 bool PaintGlow(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
 bool PaintSparkle(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
 bool PaintScene(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
+bool PaintStrip(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
 bool PaintLogo(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
 bool PaintIcon(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
+bool PaintPlace(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
+bool PaintGear(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
 bool PaintDigits(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
 bool PaintJewel(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
 bool PaintMarker(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);

@@ -57,15 +57,17 @@ std::map<std::string, uintmax_t> MenusFolderSnapshot(const fs::path& folder) {
 }
 
 // The mean brightness of a box of the front buffer.
-int MenusBrightness(const std::vector<uint32_t>& picture, const ts::Point& centre, int half) {
-    long sum = 0, n = 0;
+// Whether the square around the point shows the menu buttons' teal face
+// (green and blue well above red), unlike the menu's picture around them.
+bool MenusTealAt(const std::vector<uint32_t>& picture, const ts::Point& centre, int half) {
+    long r = 0, g = 0, b = 0, n = 0;
     for (int y = centre.y - half; y < centre.y + half; ++y)
         for (int x = centre.x - half; x < centre.x + half; ++x) {
             const kxtest::Rgb p = kxtest::PixelAt(picture, x, y);
-            sum += p.r + p.g + p.b;
+            r += p.r, g += p.g, b += p.b;
             ++n;
         }
-    return n ? int(sum / n) : 0;
+    return n && g - r > 40 * n && b - r > 40 * n;
 }
 
 class MenusEndToEndTest : public e2etest::GameFolderTest {
@@ -80,7 +82,7 @@ protected:
 
 TEST_F(MenusEndToEndTest, ANewPlayerTheOptionsAndTheExitOnTheRealLoop) {
     auto* game = new MenusRunGame();
-    int playBright = -1, playAbove = -1, optionsBright = -1, optionsAbove = -1;
+    bool playFace = false, playBeside = true, optionsFace = false, optionsBeside = true;
     std::wstring menuName;
     int musicAtEntry = -1;
     auto clickId = [](MinGameScript& s, int id) {
@@ -99,10 +101,10 @@ TEST_F(MenusEndToEndTest, ANewPlayerTheOptionsAndTheExitOnTheRealLoop) {
              ASSERT_NE(play, nullptr);
              ASSERT_NE(options, nullptr);
              const ts::Rect pr = play->GetScreenRect(), orr = options->GetScreenRect();
-             playBright = MenusBrightness(picture, Centre(*play), 4);
-             playAbove = MenusBrightness(picture, ts::Point(pr.x - 12, pr.y + pr.height / 2), 4);
-             optionsBright = MenusBrightness(picture, Centre(*options), 4);
-             optionsAbove = MenusBrightness(picture, ts::Point(orr.x - 12, orr.y + orr.height / 2), 4);
+             playFace = MenusTealAt(picture, ts::Point(pr.x + 14, pr.y + pr.height / 2), 4);
+             playBeside = MenusTealAt(picture, ts::Point(pr.x - 12, pr.y + pr.height / 2), 4);
+             optionsFace = MenusTealAt(picture, ts::Point(orr.x + 14, orr.y + orr.height / 2), 4);
+             optionsBeside = MenusTealAt(picture, ts::Point(orr.x - 12, orr.y + orr.height / 2), 4);
              clickId(s, 2058);
          }},
         {"player list", [](MinGameScript& s) { return InState(s, State::kPlayerList) && FindButton(&s, 2066); },
@@ -148,9 +150,12 @@ TEST_F(MenusEndToEndTest, ANewPlayerTheOptionsAndTheExitOnTheRealLoop) {
     ts::ApplicationWin32::GetInstance()->Run(game, "");
 
     EXPECT_TRUE(run.Done()) << run.Where();
-    // The menu's buttons are drawn: each is brighter than the picture beside it.
-    EXPECT_GT(playBright, playAbove + 30);
-    EXPECT_GT(optionsBright, optionsAbove + 30);
+    // The menu's buttons are drawn: each shows its face, which the picture
+    // beside it does not.
+    EXPECT_TRUE(playFace);
+    EXPECT_FALSE(playBeside);
+    EXPECT_TRUE(optionsFace);
+    EXPECT_FALSE(optionsBeside);
     EXPECT_EQ(menuName, L"Ann");
     ASSERT_FALSE(run.statesSeen.empty());
     EXPECT_EQ(run.statesSeen.back(), 134) << "the exit message ends the loop";

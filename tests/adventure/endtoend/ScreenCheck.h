@@ -1,5 +1,6 @@
 // What a person sees on a screen of the playthrough, checked on the item
-// tree and the picture shown: a label's text lies inside the button or
+// tree and the picture shown: text is not cut off at the screen's edges, a
+// label's text lies inside the button or
 // panel it is drawn on, text reads against what lies under it (the WCAG
 // contrast ratio, at least 4.5), a search scene's picture covers the screen,
 // and no part of the search scene's own HUD is left drawn on the main menu,
@@ -187,6 +188,9 @@ inline std::vector<std::string> Faults(MinGameScript& s, const std::vector<uint3
         ts::Rect box;
         if (!TextBox(*text, box)) continue;
         const ts::Rect screen(0, 0, kWidth, kHeight);
+        // Wholly beyond the screen's edges (a counter parked off screen
+        // with its place): nobody sees it.  Partly beyond: cut off.
+        if (box.x >= kWidth || box.y >= kHeight || box.x + box.width <= 0 || box.y + box.height <= 0) continue;
         if (!Inside(box, screen, 0)) {
             faults.push_back(named(*text) + " runs off the screen");
             continue;

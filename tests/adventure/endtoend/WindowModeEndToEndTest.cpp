@@ -124,8 +124,13 @@ TEST_F(WindowModeEndToEndTest, ClicksLandWhereButtonsAreDrawnAfterModeAndSizeCha
         {"menu at 640 x 480", menuIn(640, 480, false), openOptions},
         {"options at 640 x 480", optionsOpen, closeOptions},
         {"menu to widen", menuIn(640, 480, false), [](MinGameScript&) { SDL_SetWindowSize(GameWindow(), 800, 500); }},
+        // The alignment is read on the menu's buttons over black: the menu's
+        // picture has a grain that the window's scaling softens everywhere.
         {"menu at 800 x 500", menuIn(800, 500, false),
-         [](MinGameScript&) { App().GetDisplayDX().GetDevice()->TestCaptureNextPresent(); }},
+         [](MinGameScript& s) {
+             if (Item* back = s.mainMenuScriptItem.FindItem(L"mainmenu_backdrop")) back->SetVisible(false);
+             App().GetDisplayDX().GetDevice()->TestCaptureNextPresent();
+         }},
         {"picture read", [&](MinGameScript&) {
              App().GetDisplayDX().GetDevice()->TestWindowPicture(&shownWidth, &shownHeight);
              return shownWidth > 0;

@@ -302,7 +302,16 @@ TEST_F(PlaythroughEndToEndTest, ANewPlayerPlaysTheFirstLevelWithMouseAndKeyboard
                         page && page->GetModifiers().empty();
              },
              [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kJournalBack); }});
-    run.Add({"the map", 4000, [](MinGameScript& s) { return InState(s, State::kMap) && s.mapReady; },
+    // The first map, once its opening pan has ended, tells the player what
+    // to do; the tip is read and closed with its OK button.
+    run.Add({"the map's tip", 4000,
+             [](MinGameScript& s) {
+                 return InState(s, State::kMap) && s.mapReady && s.tutorialTipBusy && !s.tipSuppressed &&
+                        s.toolTipBack && s.toolTipBack->GetModifiers().empty();
+             },
+             [](MinGameScript& s) { CloseTip(s); }});
+    run.Add({"the map", 4000,
+             [](MinGameScript& s) { return InState(s, State::kMap) && s.mapReady && !s.tutorialTipBusy; },
              [](MinGameScript& s) {
                  const int taj = MapIndex(s, L"tajMahalGardens");
                  ASSERT_GE(taj, 0);
