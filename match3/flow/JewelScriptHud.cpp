@@ -135,7 +135,3 @@ void JewelScript::UpdatePlayerRating(int rating) {
   AnimatedAppScript::UpdatePlayerRating(rating);
 }
 
-void JewelScript::ShowPlayAsDialog(int) {
-  // The game's own sign-in dialog is not part of this game yet.
-  DebugVar2(0, L"The sign-in dialog is not shown: the game has no sign-in dialog yet.");
-}

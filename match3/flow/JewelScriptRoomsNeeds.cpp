@@ -25,8 +25,6 @@ void JewelScript::DeleteTournamentRoomObjects() {
   drop(_returnButton);
   if (_tournamentMenuButton) _tournamentMenuButton->Hide();
 }
-// Deletes the lobby's sprites.
-void JewelScript::DeleteLobbyObjects() {}
 // Safely deletes every member of the room-members list from its cast.
 void JewelScript::DeleteRoomMemberList() {
   for (CastMember* member : _roomMembers) {

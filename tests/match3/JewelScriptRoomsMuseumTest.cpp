@@ -91,10 +91,10 @@ TEST_F(JewelScriptMuseum, TheEntrywaysButtonsStandAtTheLayoutsPlacesAndTakeInput
   }
   EXPECT_EQ(script->GetRoomMembers().size(), 2u) << "the lobby ambience";
 
-  // Back outside: the lobby goes out of sight, the outside sprites come.
+  // Back outside: the lobby's sprites go, the outside sprites come.
   script->SetScreenKind(JewelScript::kScreenOutsideMuseum);
   script->BuildMuseumRoom(false);
-  EXPECT_FALSE(script->GetLobbyButton(0)->IsVisible());
+  EXPECT_EQ(script->GetLobbyButton(0), nullptr);
   EXPECT_NE(script->GetOutsideSprite(3), nullptr);
 }
 
