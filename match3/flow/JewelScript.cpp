@@ -129,6 +129,9 @@ void JewelScript::PrepareToQuit() {
   }
   DeleteBoard();
   _logic.reset();
+  // The museum's dialogs go with their members.
+  DeleteSignInDialog();
+  DeleteMapLocationCard();
 }
 
 int JewelScript::LoadGameResources(bool threaded) {

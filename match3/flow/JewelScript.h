@@ -68,6 +68,9 @@ class OpponentDisplay;
 struct RoundRecord;
 class ScreenTransition;
 class VersusAI;
+class CKX3MapLocationDialog;
+class CKX3SignInDialog;
+class WorldMap;
 
 class JewelScript : public AnimatedAppScript, public JewelLogicHost {
  public:
@@ -220,7 +223,6 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   virtual void ShowJewelPage(int id);
   virtual void ShowArtifactPage(int id);
   virtual void ShowTrophyPage(int id);
-  virtual void ShowMapLocationCard();
   // Needed from round (its owner builds it):
   virtual void CreateVersusRival();
   // Needed from versus (its owner builds it):
@@ -238,7 +240,6 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   virtual bool OpenEntrywayDoor(bool withSound, bool callBack);
   virtual bool OpenGuestbook();
   virtual bool OpenBrochure(int button);
-  virtual bool PassToRoomDialog(int id);
   virtual bool IsRoomDialogShown();
   virtual bool OpenStatisticsDialog();
   virtual bool OpenRegistrationDialog();
@@ -550,8 +551,6 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   // Takes down the tournament room's ambient sprites, buttons and award
   // sprites and hides its menu button.
   virtual void DeleteTournamentRoomObjects();
-  // Takes down the entryway's door and kiosks and the contest sprite.
-  virtual void DeleteLobbyObjects();
 
   virtual bool IsRestartAllowed() const { return _restartAllowed; }
   bool IsCelebrationDue() const { return _celebrationDue; }
@@ -906,6 +905,35 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   // ==== end tournament ====
 
   // ==== museum: museum dialogs, props and the contest (JewelScriptMuseum*.cpp) ====
+  // The museum's hand-built dialogs play their open and close animations
+  // from this settings file ("cfg/animations/KX3CustomDialogsAnim.cfg").
+  static constexpr int kCustomDialogAnimations = 14;
+  ConfigFile* GetCustomDialogAnimations() const { return _settings[kCustomDialogAnimations].get(); }
+  // The message boxes' layout ("cfg/messagebox.cfg"), opened on first use.
+  ConfigFile* GetMessageBoxLayout();
+  CKX3SignInDialog* GetSignInDialog() const { return _signInDialog; }
+  CKX3MapLocationDialog* GetMapLocationCard() const { return _mapLocationCard; }
+  // The level description the map location card draws its board from.
+  ConfigFile* GetLevelSettings() const;
+  // The map room's world map: nothing makes one, so callers test it first.
+  WorldMap* GetWorldMap() const { return _worldMap; }
+  // The entryway's sign-in, made once and hidden until the guest book asks.
+  virtual void BuildSignInDialog();
+  // The sign-in's members go first, then the dialog itself.
+  virtual void DeleteSignInDialog();
+  // The map location card and its location settings go.
+  virtual void DeleteMapLocationCard();
+  // A custom dialog's own button reaches its dialog; false when none owns it.
+  virtual bool PassToRoomDialog(int id);
+  // The previous card goes; the current board's location opens in a new one.
+  virtual void ShowMapLocationCard();
+  // Deletes the lobby's sprites and its dialogs.
+  virtual void DeleteLobbyObjects();
+  // Needed from museum props (its owner builds them):
+  // The lobby's rope opens and takes the chosen player on.
+  virtual void OpenLobbyRope();
+  // The guest book closes.
+  virtual void CloseGuestbook();
   // ==== end museum ====
 
   // ---- state the hosted loop and tests read --------------------------------
@@ -1518,5 +1546,9 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   // ==== end tournament members ====
 
   // ==== museum members ====
+  CKX3SignInDialog* _signInDialog = nullptr;         // in the menu cast
+  CKX3MapLocationDialog* _mapLocationCard = nullptr;  // in the game cast
+  std::unique_ptr<ConfigFile> _mapLocationSettings;  // the card's location settings
+  WorldMap* _worldMap = nullptr;                      // never made
   // ==== end museum members ====
 };

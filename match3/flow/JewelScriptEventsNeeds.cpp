@@ -11,8 +11,6 @@ void JewelScript::ShowJewelPage(int id) {}
 void JewelScript::ShowArtifactPage(int id) {}
 // Rooms: a trophy's page opens.
 void JewelScript::ShowTrophyPage(int id) {}
-// Rooms: the map location card opens.
-void JewelScript::ShowMapLocationCard() {}
 // Versus: the round's opponent is made anew.
 void JewelScript::CreateOpponent() {}
 // Round: the versus rival is made anew.
@@ -35,8 +33,6 @@ bool JewelScript::OpenEntrywayDoor(bool withSound, bool callBack) { return false
 bool JewelScript::OpenGuestbook() { return false; }
 // Museum: the brochure of the button is made or opened again; there are none yet.
 bool JewelScript::OpenBrochure(int button) { return false; }
-// Museum: a custom dialog's own button; there are none yet.
-bool JewelScript::PassToRoomDialog(int id) { return false; }
 // Museum: the registration or statistics dialog or the trophy page is visible.
 bool JewelScript::IsRoomDialogShown() { return false; }
 // Museum: the statistics dialog is made or opened again.

@@ -136,11 +136,6 @@ void JewelScript::UpdatePlayerRating(int rating) {
   AnimatedAppScript::UpdatePlayerRating(rating);
 }
 
-void JewelScript::ShowPlayAsDialog(int) {
-  // The game's own sign-in dialog is not part of this game yet.
-  DebugVar2(0, L"The sign-in dialog is not shown: the game has no sign-in dialog yet.");
-}
-
 void JewelScript::SetPlayAsNames() {
   // The name is the player list's own, without the welcome text the
   // engine's line carries.

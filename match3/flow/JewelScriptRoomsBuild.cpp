@@ -400,6 +400,7 @@ void JewelScript::BuildEntryway() {
   DeleteNewspaper();
   if (_screenKind == kScreenEntryway) LoadMapRoomImages(true);
   StartLobbyAmbience();
+  BuildSignInDialog();
   ConfigFileMenu* layout = GetMenuConfig();
   ReplaceMenuBackground(nullptr);
   if (layout && layout->GetBackgroundImage()) GetMenuCast()->SetBackground(layout->GetBackgroundImage());

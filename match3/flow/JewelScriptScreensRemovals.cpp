@@ -1,8 +1,7 @@
-// JewelScript: the entryway's and the tournament room's objects taken
-// down when their room goes.  The museum's dialogs and props that other
-// parts of the game make (sign-in, brochures, guest book, rope, the
-// tournament's registration and statistics dialogs) are not made yet:
-// their slots stay empty and nothing of theirs is removed here.
+// JewelScript: the tournament room's objects taken down when the room goes
+// (the entryway's go with the museum's dialogs, JewelScriptMuseum.cpp).
+// The tournament's registration and statistics dialogs are not made yet:
+// nothing of theirs is removed here.
 #include "framework/scene/Cast.h"
 #include "framework/scene/CastMember.h"
 #include "framework/scene/CastMemberButton.h"
@@ -26,13 +25,6 @@ void TakeDownRoomObject(T*& member) {
 }
 
 }  // namespace
-
-void JewelScript::DeleteLobbyObjects() {
-  // 1.
-  RemoveEnterContestSprite();
-  // 2. The map-room door and the four kiosks.
-  for (CastMemberButton*& button : _lobbyButtons) TakeDownRoomObject(button);
-}
 
 void JewelScript::DeleteTournamentRoomObjects() {
   // 1.
