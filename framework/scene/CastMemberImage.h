@@ -323,6 +323,9 @@ class CastMemberImage : public CastMember, public CueListener {
   ConfigFile* _ownedAnimConfig = nullptr;
 
  private:
+  // The state after the current one; a script's state number may be the
+  // largest int, whose next is itself (a state that never runs).
+  int NextState();
   void InitSprite();
   void NameAfterImage();
   // Deletes the sheet a script loaded from an image file (once).

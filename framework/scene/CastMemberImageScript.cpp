@@ -4,6 +4,7 @@
 // on.  The commands of a state live in CastMemberImageScriptCommands.cpp.
 // Depends on ConfigFile (values, defines, fonts), ImageResource (sheets from
 // an image file) and the CastMember state script.
+#include <climits>
 #include <cmath>
 #include <cstdarg>
 
@@ -326,7 +327,7 @@ void CastMemberImage::DoState(int state) {
   TryShow();
   if (_loopStateCounter > 0) {
     --_loopStateCounter;
-    ChangeState(_loopStateCounter <= 0 ? GetState() + 1 : GetState(), _loopStateTime);
+    ChangeState(_loopStateCounter <= 0 ? NextState() : GetState(), _loopStateTime);
   }
   TryMusicStop();
   TryMusicFadeOut();
@@ -365,7 +366,12 @@ void CastMemberImage::DoState(int state) {
   TryDone();
 }
 
-void CastMemberImage::Cue(CastMember*, int, int) { ChangeState(GetState() + 1); }
+int CastMemberImage::NextState() {
+  const int state = GetState();
+  return state < INT_MAX ? state + 1 : state;
+}
+
+void CastMemberImage::Cue(CastMember*, int, int) { ChangeState(NextState()); }
 
 void CastMemberImage::Cue(CastMember*, int cue, std::wstring) {
   if (cue != 11) return;
@@ -374,7 +380,7 @@ void CastMemberImage::Cue(CastMember*, int cue, std::wstring) {
     ChangeState(_soundCueState);
     _soundCueState = kAbsent;
   } else {
-    ChangeState(GetState() + 1);
+    ChangeState(NextState());
   }
 }
 

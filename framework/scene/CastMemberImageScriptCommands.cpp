@@ -276,7 +276,7 @@ void CastMemberImage::TryChangeNextState() {
   const int delay = ReadInt(_stateSection, L"ChangeNextState", kAbsent);
   if (delay == kAbsent) return;
   _loopStateCounter = 0;
-  ChangeState(GetState() + 1, std::max(1, delay));
+  ChangeState(NextState(), std::max(1, delay));
 }
 
 void CastMemberImage::TryChangeState() {

@@ -2,22 +2,61 @@
 // tests' fake player: byte 0 is the frame count the movie reports (0 makes
 // the query fail), the rest is the text after the prefix, a byte a
 // character.  Every surface made is checked against the loader's bounds.
+// The player hands out one kept bitmap for every frame (its pixels drawn
+// once, grown when a larger frame is asked for): drawing each frame's pixels
+// anew took nearly all of an input's time at the larger frame sizes, and the
+// loader's copying and bounds are what is searched here, not the picture.
 #include <SDL.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "framework/scene/SWFHelper.h"
 #include "tests/framework/fuzz/FuzzDebugNames.h"
 #include "tests/framework/support/FakeFlashPlayer.h"
 
 namespace {
-flashtest::FakeFlashPlayer* gPlayer = nullptr;
+
+class KeptBitmapPlayer : public flashtest::FakeFlashPlayer {
+ public:
+  intptr_t SendPlayerMessage(FlashWindow window, unsigned message, uintptr_t wParam, void* lParam) override {
+    auto it = windows.find(window);
+    if (message != FlashMessages::kGetFrameBitmap || it == windows.end())
+      return FakeFlashPlayer::SendPlayerMessage(window, message, wParam, lParam);
+    const int w = it->second.width > 0 ? it->second.width : 0;
+    const int h = it->second.height > 0 ? it->second.height : 0;
+    const size_t count = static_cast<size_t>(w) * static_cast<size_t>(h);
+    if (pixels_.size() < count) pixels_.resize(count, 0x80FF8000u);
+    info_ = FlashBitmapInfo{w, h, w * 4, pixels_.data()};
+    static_cast<FlashBitmapRecord*>(lParam)->bitmap = Handle();
+    ++handedOut;
+    return 0;
+  }
+  bool DescribeBitmap(void* bitmap, FlashBitmapInfo* info) override {
+    if (bitmap != Handle()) return FakeFlashPlayer::DescribeBitmap(bitmap, info);
+    *info = info_;
+    return true;
+  }
+  void DeleteBitmap(void* bitmap) override {
+    if (bitmap != Handle()) return FakeFlashPlayer::DeleteBitmap(bitmap);
+    --handedOut;
+  }
+  int handedOut = 0;  // bitmaps not yet given back
+
+ private:
+  void* Handle() { return &info_; }
+  std::vector<uint32_t> pixels_;
+  FlashBitmapInfo info_{};
+};
+
+KeptBitmapPlayer* gPlayer = nullptr;
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  gPlayer = new flashtest::FakeFlashPlayer();
+  gPlayer = new KeptBitmapPlayer();
   RegisterFlashPlayerControl(gPlayer);
   BindFlashPlayerControl();
   kxtest::FillDebugNameSlots();
@@ -36,6 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SDL_FreeSurface(s);
   }
   if (!gPlayer->windows.empty()) std::abort();  // every window is destroyed
+  if (gPlayer->handedOut != 0) std::abort();   // every frame's bitmap is given back
   gPlayer->sent.clear();
   gPlayer->requests.clear();
   return 0;

@@ -8,7 +8,9 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "framework/scene/CastMemberImage.h"
 #include "framework/core/ConfigFile.h"
@@ -45,7 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CastMemberImage sprite(L"", &script, nullptr, nullptr);
   const int init = size > 0 ? data[0] % 4 : 0;
   sprite.StartAnimation(init, size > 1 && (data[1] & 1));
-  for (const std::wstring& section : script.GetSectionsThatStartWith(L"State")) {
+  // The look-up names a section once for each of its keys: each state runs once.
+  const std::vector<std::wstring> named = script.GetSectionsThatStartWith(L"State");
+  for (const std::wstring& section : std::set<std::wstring>(named.begin(), named.end())) {
     const int state = std::wcstol(section.c_str() + 5, nullptr, 10);
     sprite.DoState(state);
     sprite.Cue(&sprite, 11, std::wstring());

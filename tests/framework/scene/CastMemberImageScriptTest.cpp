@@ -2,6 +2,7 @@
 // commands of a state, sound cues, state loops and the script's sheet.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -227,6 +228,39 @@ TEST_F(ScriptTest, StatesFromOneThousandChangeNothingAndNoScriptIgnoresStates) {
   CastMemberImage plain(cast.get(), nullptr, 0, 0, 1, false);
   plain.DoState(999);
   EXPECT_TRUE(log.ends.empty());
+}
+
+// A script's state number may be the largest int: the state after it is
+// that state again (which never runs), not a negative state that would.
+TEST_F(ScriptTest, TheStateAfterTheLargestStateNumberIsItself) {
+  const std::string wrapped = "[State-2147483648]\nAlpha=3\nCuePoint=9\n";
+  struct Case {
+    const char* name;
+    std::string script;
+    std::function<void(CastMemberImage*)> moveOn;
+  } cases[] = {
+      {"a cue", "[Init]\n[State0]\nCuePoint=0\n" + wrapped, [](CastMemberImage* s) { s->Cue(nullptr, 1, 0); }},
+      {"a sound's end", "[Init]\n[State0]\nCuePoint=0\n" + wrapped,
+       [](CastMemberImage* s) { s->Cue(nullptr, 11, std::wstring()); }},
+      {"ChangeNextState", "[Init]\n[State0]\nCuePoint=0\n[State5]\nChangeNextState=1\n" + wrapped,
+       [](CastMemberImage* s) { s->DoState(5); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    log.points.clear();
+    CastMemberImage* s = Sprite(c.script);
+    s->StartAnimation(0, false);
+    FramesUntil(now_ + 20);
+    s->ChangeState(INT_MAX);
+    FramesUntil(now_ + 20);
+    c.moveOn(s);
+    EXPECT_EQ(s->GetState(), INT_MAX);
+    FramesUntil(now_ + 40);
+    EXPECT_EQ(s->GetAlpha(), 255);
+    EXPECT_EQ(log.points, std::vector<int>{0});
+    s->SetCast(nullptr);
+    delete s;
+  }
 }
 
 TEST_F(ScriptTest, RemoveAndDeleteOnDoneTakeTheSpriteOutOfItsCast) {
