@@ -49,6 +49,7 @@ class GameTime;
 class Image;
 class LoadingThread;
 class Music;
+class OptionsDialog;
 struct MenuImageDesc;
 class Sound;
 class Tracker;
@@ -279,6 +280,11 @@ class AppScript : public Script, public ButtonListener, public CueListener, publ
   static void DeleteBox(CastMemberDialog* dialog);
 
  protected:
+  // The options box: the old one goes and a new one, made by
+  // NewOptionsDialog, is laid out from the options layout; null without a
+  // layout or a cast (logged).  ShowOptions shows it.
+  OptionsDialog* OpenOptionsDialog();
+  virtual OptionsDialog* NewOptionsDialog(Cast* cast);
   // Raises the menu-loaded flag: the last step of loading the menu.
   void SetMenuLoaded() { _menuLoaded.store(true, std::memory_order_release); }
   // Starts a loading thread of the job when loading threads are allowed.

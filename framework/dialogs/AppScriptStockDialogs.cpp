@@ -72,20 +72,30 @@ void AppScript::ShowRules() {
   dialog->Show(0, 0, -1, -1, false, kStockShowLast);
 }
 
-void AppScript::ShowOptions() {
+OptionsDialog* AppScript::NewOptionsDialog(Cast* cast) {
+  return new OptionsDialog(_framework, this, _framework ? _framework->GetGameConfig() : nullptr, _optionsLayout,
+                           dynamic_cast<ConfigFileHighDetailDialog*>(_highDetailLayout),
+                           dynamic_cast<ConfigFileTellAFriendDialog*>(_tellAFriendLayout), cast,
+                           OptionsDialog::kDialogId, nullptr, nullptr);
+}
+
+OptionsDialog* AppScript::OpenOptionsDialog() {
   Cast* cast = GetCast();
   if (!_optionsLayout || !cast) {
     DebugVar2(0, L"ShowOptions - %ls", !_optionsLayout ? L"no options layout" : L"no cast");
-    return;
+    return nullptr;
   }
   CastMemberDialog* old = _optionsDialog;
   _optionsDialog = nullptr;
   DeleteBox(old);
-  auto* dialog = new OptionsDialog(_framework, this, _framework ? _framework->GetGameConfig() : nullptr,
-                                   _optionsLayout, dynamic_cast<ConfigFileHighDetailDialog*>(_highDetailLayout),
-                                   dynamic_cast<ConfigFileTellAFriendDialog*>(_tellAFriendLayout), cast,
-                                   OptionsDialog::kDialogId, nullptr, nullptr);
+  OptionsDialog* dialog = NewOptionsDialog(cast);
   _optionsDialog = dialog;
   dialog->Init(_optionsLayout, L"dialog");
+  return dialog;
+}
+
+void AppScript::ShowOptions() {
+  OptionsDialog* dialog = OpenOptionsDialog();
+  if (!dialog) return;
   dialog->Show(0, 0, -1, -1, false, kStockShowLast);
 }

@@ -61,6 +61,7 @@ class JewelMarker;
 class JewelSpace;
 class KX3Avatar;
 class MenuDialog;
+class OptionsDialog;
 struct JewelLevelRecord;
 class Music;
 class ScoreBox;
@@ -821,6 +822,7 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   // The game's options box (the engine's with the hints check box) in
   // place of the engine's.
   void ShowOptions() override;
+  OptionsDialog* NewOptionsDialog(Cast* cast) override;
   // The move hints on or off (the options box's hints check box).
   void SetHintsOn(bool on) { _showHints = on; }
   // A falling item of the board-out arrived (the cue handling of state 164).

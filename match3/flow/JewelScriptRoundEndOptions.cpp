@@ -19,22 +19,15 @@ constexpr int kPopInSettleMs = 400;
 constexpr int kPopOutFadeMs = 150;
 }  // namespace
 
+OptionsDialog* JewelScript::NewOptionsDialog(Cast* cast) {
+  return new JewelOptionsDialog(_framework, this, _framework ? _framework->GetGameConfig() : nullptr, _optionsLayout,
+                                dynamic_cast<ConfigFileHighDetailDialog*>(_highDetailLayout),
+                                dynamic_cast<ConfigFileTellAFriendDialog*>(_tellAFriendLayout), cast,
+                                kOptionsDialogId, nullptr, nullptr);
+}
+
 void JewelScript::ShowOptions() {
-  Cast* cast = GetCast();
-  if (!_optionsLayout || !cast) {
-    DebugVar2(0, L"ShowOptions - %ls", !_optionsLayout ? L"no options layout" : L"no cast");
-    return;
-  }
-  CastMemberDialog* old = _optionsDialog;
-  _optionsDialog = nullptr;
-  DeleteBox(old);
-  auto* dialog = new JewelOptionsDialog(_framework, this, _framework ? _framework->GetGameConfig() : nullptr,
-                                        _optionsLayout, dynamic_cast<ConfigFileHighDetailDialog*>(_highDetailLayout),
-                                        dynamic_cast<ConfigFileTellAFriendDialog*>(_tellAFriendLayout), cast,
-                                        kOptionsDialogId, nullptr, nullptr);
-  _optionsDialog = dialog;
-  dialog->Init(_optionsLayout, L"dialog");
-  PopInDialog(dialog, kOptionsSettleCue);
+  if (OptionsDialog* dialog = OpenOptionsDialog()) PopInDialog(dialog, kOptionsSettleCue);
 }
 
 void JewelScript::PopInDialog(CastMemberDialogImage* dialog, int settleCue) {
