@@ -172,7 +172,13 @@ stage "tests"
 run_ctest tests 9 --test-dir build
 
 # ---- 2. AddressSanitizer + UndefinedBehaviorSanitizer, and fuzzing ----------
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+# intercept_tls_get_addr=0: clang 14's runtime reads a dynamic TLS block whose
+# start falls 16 bytes into a page as an old glibc's block with a header, takes
+# two words before it as an address and a length, and LeakSanitizer's tracer
+# then dies on them at exit ("Tracer caught signal 11") now and then, with no
+# leak to report.  Without the interception the tracer still scans every
+# thread's static TLS and stack.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 stage "configure build-asan"
