@@ -60,7 +60,13 @@ int AppScript::LoadMenuResources(bool threaded) {
     // The stock player and rules boxes' layouts, shared by every box.
     if (!_enterNameLayout) _enterNameLayout = new ConfigFileEnterNameDialog(L"cfg/dentername.cfg", theme, threaded);
     if (!_deleteNameLayout) _deleteNameLayout = new ConfigFileDeleteNameDialog(L"cfg/ddelname.cfg", theme, threaded);
-    if (!_playAsLayout) _playAsLayout = new ConfigFilePlayAsDialog(L"cfg/dplayas.cfg", theme, threaded);
+    if (!_playAsLayout) {
+      auto* playAs = new ConfigFilePlayAsDialog(L"cfg/dplayas.cfg", theme, threaded);
+      _playAsLayout = playAs;
+      // The menu's player line while no player is chosen, and what a chosen
+      // player's line is told apart from.
+      _welcomeText = playAs->welcome;
+    }
     if (!_rulesLayout) _rulesLayout = new ConfigFileRulesDialog(L"cfg/drules.cfg", theme, threaded);
     // The options box's two boxes; the login box only in a multiplayer game.
     if (!_highDetailLayout) {

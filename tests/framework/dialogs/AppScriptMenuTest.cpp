@@ -164,6 +164,7 @@ class MenuTest : public fwtest::FrameworkFixture {
               "imgperpixelaccuracy=0\n"
               "[distlink]\nname=DistName\nimg=btn.bmp\nnoshadow=1\nshadow=5,5\n");
     WriteFile("cfg/strings.cfg", "[text]\nPlayerRating=Rating:\nFrom=of\n");
+    WriteFile("cfg/dplayas.cfg", "[text]\nwelcome=Welcome\nclickhere=Add a player\n");
     urlopen::SetSpawner(&FakeSpawn);
     Spawned().clear();
   }
@@ -369,7 +370,7 @@ TEST_F(MenuTest, BuildsEveryMemberOnceWithItsIdNameAndLook) {
   // The greeting: the name, a blank and the (still empty) welcome text.
   auto* welcome = dynamic_cast<CastMemberText*>(Named(L"PlayerNameCastMember"));
   ASSERT_NE(welcome, nullptr);
-  EXPECT_EQ(welcome->GetText(), L"Ann ");
+  EXPECT_EQ(welcome->GetText(), L"Ann Welcome");
   EXPECT_EQ(welcome->GetPriority(), 40);
   EXPECT_EQ(FrPoint(welcome->GetX(), welcome->GetY()), FrPoint(10, 20));
   EXPECT_EQ(welcome->GetShadowPos(), FrPoint(2, 2));
@@ -419,7 +420,7 @@ TEST_F(MenuTest, AnUnlistedCurrentPlayerIsRemovedAndTheFileWritten) {
   EXPECT_TRUE(written.ValueExists(L"players", L"Ann"));
   auto* welcome = dynamic_cast<CastMemberText*>(Named(L"PlayerNameCastMember"));
   ASSERT_NE(welcome, nullptr);
-  EXPECT_EQ(welcome->GetText(), L"") << "no player: the welcome text alone";
+  EXPECT_EQ(welcome->GetText(), L"Welcome") << "no player: the welcome text alone";
 }
 
 struct GreetingCase {
@@ -460,6 +461,22 @@ INSTANTIATE_TEST_SUITE_P(Menu, Greeting,
                                            GreetingCase{"LocationKnownNotShown", 1, true, false, L"Hello Ann",
                                                         L"Oslo"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The play-as layout's welcome text is the greeting while nobody is chosen,
+// and what tells a chosen player's line from it.
+TEST_F(MenuTest, TheGreetingTakesThePlayAsLayoutsWelcomeText) {
+  WriteFile("cfg/dplayas.cfg", "[text]\nwelcome=Hello there\nplacement=1\nclickhere=Click\n");
+  Start(FullMenu());
+  EXPECT_EQ(script->_welcomeText, L"Hello there");
+  script->_players = new ConfigFilePlayers(L"players.cfg");
+  script->CreateMenuObjects();
+  ASSERT_NE(script->_playerNameText, nullptr);
+  EXPECT_EQ(script->_playerNameText->GetText(), L"Hello there");
+  EXPECT_FALSE(script->AppScript::PlayerIsSelected(0)) << "a greeting alone chooses nobody";
+  script->PlayAsDialogClosed(true, L"Ann");
+  EXPECT_EQ(script->_playerNameText->GetText(), L"Hello there Ann");
+  EXPECT_TRUE(script->AppScript::PlayerIsSelected(0));
+}
 
 TEST_F(MenuTest, TheRatingLineShowsTheStoredRatingOrThePlainText) {
   struct Case {
