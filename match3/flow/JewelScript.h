@@ -307,6 +307,9 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   // ".plr" or ".cfg"); a name that could reach outside the profile folder
   // opens nothing.  True when a file is open.
   bool OpenPlayerFile(const std::wstring& fileName);
+  // Closes the open profile and opens the application's current player
+  // file (the stand-alone start of play and a resumed saved game).
+  bool ReopenPlayerFile();
   // The whole profile to the log, when a file is open and debug output is on.
   void DumpPlayerConfig();
   // ==== end profile ====
@@ -320,6 +323,7 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   static constexpr int kPopupHintDialogId = 106;
   static constexpr int kQuitDialogId = 107;
   static constexpr int kFreeGoldDialogId = 108;
+  static constexpr int kPlayButtonId = 1;  // the engine's first start button
   static constexpr int kResumingDialogId135 = 135;  // the game's other dialogs that resume it when they go
   static constexpr int kTournamentResultsDialogId = 145;
   static constexpr int kResumingDialogId152 = 152;
@@ -457,6 +461,13 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   void StartMenuMusic() override;
   // The player's name and file name from the player list's current player.
   void SetPlayAsNames() override;
+  // A saved game launched from outside: play starts at once, past the
+  // museum, with the saved game's player file; answers 0 (no start button).
+  int DetermineModeToEnterOnSaveGame(std::wstring mode) override;
+  // The engine's play button while the museum starts play: state 12 after
+  // 100 ms in place of the engine's own start.
+  bool HandleOptionalStartButtonBehavior() override;
+  bool IsResumingSavedGame() const { return _resumingSavedGame; }
   // The versus rival's swap of the items on two spaces, carried out by the
   // board as a player's swap is; false without a board or while the
   // player's marker sits on a third space outside the rival's turn.
@@ -1313,6 +1324,9 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   bool RequestOnThread(ImageSetRecord& record, int job);
   // Claims the family's load for this thread: false when another loads it.
   static bool ClaimLoad(ImageSetRecord& record);
+  // The claim of a set that is not yet `wanted`; false (nothing claimed)
+  // when another thread loads it or has just loaded it.
+  static bool ClaimUnloaded(ImageSetRecord& record, int wanted);
   // The map room's variant section for the tournament's availability.
   const wchar_t* MapRoomVariantSection() const;
 
@@ -1346,6 +1360,7 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
 
   bool _titleShown = false;
   bool _museumStart = true;
+  bool _resumingSavedGame = false;  // a launched saved game is being entered
   bool _winBannerFile = false;
   bool _boardSpritesAbsent = false;
   MenuDialog* _roomMenu = nullptr;  // on its cast

@@ -20,6 +20,7 @@
 #include "match3/JewelGameLogic.h"
 #include "match3/JewelItem.h"
 #include "match3/flow/JewelScript.h"
+#include "match3/flow/JewelStates.h"
 
 namespace {
 
@@ -143,4 +144,22 @@ void JewelScript::SetPlayAsNames() {
   const std::wstring name = _players ? _players->GetCurrentName() : std::wstring();
   _framework->SetPlayerName(name);
   _framework->SetPlayerFileName(name + L".plr");
+}
+
+int JewelScript::DetermineModeToEnterOnSaveGame(std::wstring) {
+  _tournamentMode = false;
+  ButtonClicked(kPlayButtonId, 1);
+  _resumingSavedGame = true;
+  _museumStart = false;
+  ReopenPlayerFile();
+  return 0;
+}
+
+bool JewelScript::HandleOptionalStartButtonBehavior() {
+  if (_museumStart && !_resumingSavedGame) {
+    ChangeState(JewelState::kMuseumStartPlay, 100);
+    return true;
+  }
+  _resumingSavedGame = false;
+  return false;
 }

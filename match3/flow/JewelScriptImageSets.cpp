@@ -43,6 +43,15 @@ bool JewelScript::ClaimLoad(ImageSetRecord& record) {
   return !record.loading.exchange(true, std::memory_order_acq_rel);
 }
 
+bool JewelScript::ClaimUnloaded(ImageSetRecord& record, int wanted) {
+  if (!ClaimLoad(record)) return false;
+  if (record.loaded.load(std::memory_order_acquire) != wanted) return true;
+  // A loading thread finished this very set between the caller's look and
+  // the claim: nothing is left to load.
+  record.loading.store(false, std::memory_order_release);
+  return false;
+}
+
 bool JewelScript::RequestOnThread(ImageSetRecord& record, int job) {
   record.requested.store(true, std::memory_order_release);
   auto thread = std::make_unique<LoadingThread>(_framework, job, true);
@@ -64,7 +73,7 @@ bool JewelScript::LoadNumberedSet(ImageSetRecord& record, const wchar_t* format,
   }
   if (record.loaded.load(std::memory_order_acquire) == number) return true;
   if (background && _framework && _framework->AllowLoadingThread() && RequestOnThread(record, job)) return true;
-  if (!ClaimLoad(record)) return true;  // another thread has just begun it
+  if (!ClaimUnloaded(record, number)) return true;  // begun or just finished by another thread
   record.requested.store(false, std::memory_order_release);
   const int previous = record.loaded.load(std::memory_order_acquire);
   if (previous != -1 && previous != number) ImageResources::Purge(SectionName(format, previous));
@@ -151,7 +160,7 @@ bool JewelScript::LoadMapRoomImages(bool background) {
   if (background && _framework && _framework->AllowLoadingThread() && RequestOnThread(_mapRoomSet, kMapRoomJob)) {
     return true;
   }
-  if (!ClaimLoad(_mapRoomSet)) return true;
+  if (!ClaimUnloaded(_mapRoomSet, kSingleSetLoaded)) return true;
   _mapRoomSet.requested.store(false, std::memory_order_release);
   ImageResources::Load(MapRoomVariantSection());
   ImageResources::Load(kMapRoomSection);
@@ -170,7 +179,7 @@ bool JewelScript::LoadTournamentRoomImages(bool background) {
       RequestOnThread(_tournamentRoomSet, kTournamentRoomJob)) {
     return true;
   }
-  if (!ClaimLoad(_tournamentRoomSet)) return true;
+  if (!ClaimUnloaded(_tournamentRoomSet, kSingleSetLoaded)) return true;
   _tournamentRoomSet.requested.store(false, std::memory_order_release);
   ImageResources::Load(kTournamentRoomSection);
   _tournamentRoomSet.loaded.store(kSingleSetLoaded, std::memory_order_release);

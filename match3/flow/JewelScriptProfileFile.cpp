@@ -41,6 +41,14 @@ bool JewelScript::OpenPlayerFile(const std::wstring& fileName) {
   return true;
 }
 
+bool JewelScript::ReopenPlayerFile() {
+  if (!_framework) {
+    _playerFile.reset();
+    return false;
+  }
+  return OpenPlayerFile(_framework->GetPlayerFileName());
+}
+
 void JewelScript::OpenHostedPlayerFile(const std::wstring& name) {
   if (!ConfigFilePlayers::IsSafeFileName(name)) {
     _playerFile.reset();

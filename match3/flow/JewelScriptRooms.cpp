@@ -20,7 +20,6 @@ constexpr int kRoomMusicFadeMs = 2000;
 constexpr int kTitleSlideMs = 7000;
 constexpr int kSkippedTitleSlideMs = 1000;
 constexpr int kTitleFadePriority = 3;
-constexpr int kPlayButton = 1;
 
 bool SplashBypass(Framework* framework) {
   ConfigFileGame* game = framework ? framework->GetGameConfig() : nullptr;
@@ -134,9 +133,10 @@ bool JewelScript::DoRoomStateNow(int state) {
       ChangeState(JewelState::kOutsideMuseumSettled);
       return true;
     case JewelState::kMuseumStartPlay:
+      ReopenPlayerFile();
       _tournamentMode = false;
       _museumStart = false;
-      ButtonClicked(kPlayButton, 1);
+      ButtonClicked(kPlayButtonId, 1);
       return true;
     case JewelState::kMuseumMenu:
       if (_screenKind == kScreenOutsideMuseum) ChangeState(JewelState::kOutsideMuseumSettled);

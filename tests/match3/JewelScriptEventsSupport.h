@@ -55,6 +55,7 @@ class EventsScript : public JewelScript {
   }
   bool ChangePending() const { return _nextState != -1 && Script::_delay > 0; }
   int PendingDelay() const { return Script::_delay; }
+  int PendingState() const { return _nextState; }
   void DoState(int state) override { entered.push_back(state); }
   void DebugFinal(const std::wstring& text) override { log.push_back(text); }
 
@@ -146,6 +147,7 @@ class EventsScript : public JewelScript {
     return -1;
   }
 
+  using JewelScript::DoRoomState;
   using JewelScript::_awardMembers;
   using JewelScript::_awardNumbers;
   using JewelScript::_bigTextMember;

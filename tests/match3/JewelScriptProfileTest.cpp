@@ -123,6 +123,39 @@ INSTANTIATE_TEST_SUITE_P(
                       QuestCase{"TheRegionWideQuestIgnoresTheRound", {{2, 7, 3, 1}}, L"r2-q3", 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The stand-alone starts of play (the museum's state 12 and a launched saved
+// game) open the application's current player file afresh, whatever the
+// profile held before.
+TEST_F(JewelProfile, TheMuseumsStartOfPlayReopensTheApplicationsPlayerFile) {
+  for (bool savedGame : {false, true}) {
+    SCOPED_TRACE(savedGame ? "a launched saved game" : "the museum's play button");
+    script->OpenPlayerFile(L"Bea.plr");
+    script->SetQuestCompleted(1, 3, 1, 4);
+    script->OpenHostedPlayerFile(L"Ada");  // the profile is Ada's again
+    ASSERT_FALSE(script->IsQuestCompleted(1, 3, 1));
+    fw->SetPlayerFileName(L"Bea.plr");
+    script->SetTournamentMode(true);
+    script->SetMuseumStart(true);
+    script->Place(5);
+    if (savedGame) {
+      EXPECT_EQ(script->DetermineModeToEnterOnSaveGame(L"Quest Mode"), 0) << "no start button is pressed after it";
+      EXPECT_TRUE(script->IsResumingSavedGame());
+    } else {
+      EXPECT_TRUE(script->HandleOptionalStartButtonBehavior()) << "the museum takes the play button over";
+      EXPECT_EQ(script->PendingState(), 12);
+      EXPECT_EQ(script->PendingDelay(), 100);
+      EXPECT_TRUE(script->DoRoomState(12));
+    }
+    EXPECT_TRUE(script->IsQuestCompleted(1, 3, 1)) << "Bea's profile is open";
+    EXPECT_FALSE(script->IsTournamentMode());
+    EXPECT_FALSE(script->IsMuseumStart());
+    // The press that follows is the engine's own start, and the next one
+    // again asks nothing of a saved game.
+    EXPECT_FALSE(script->HandleOptionalStartButtonBehavior());
+    EXPECT_FALSE(script->IsResumingSavedGame());
+  }
+}
+
 TEST_F(JewelProfile, StoringTheSameProgressAgainWritesNothing) {
   script->SetQuestCompleted(1, 1, 1, 1);
   ASSERT_TRUE(fs::exists(WriteFolder() / "Ada.cfg"));
