@@ -136,8 +136,10 @@ class MuseumFixture : public fwtest::FrameworkFixture {
   }
   void TearDown() override {
     script.reset();
-    registry.reset();
+    // As the game's own engine ends: the casts, with any member whose removal
+    // waits for the cast's next cycle, before the image registry they draw from.
     host.reset();
+    registry.reset();
     Canvas::SetDefaultPixelFormat(nullptr);
     if (ttfStarted) TTF_Quit();
     ttfStarted = false;
