@@ -337,7 +337,7 @@ TEST_F(EndOfGameTest, TheTallyLeadsToTheShopWhileALevelFollows) {
     script->playerName = L"Ada";
     Enter(State::kAfterTally);
     int delay = 0;
-    EXPECT_EQ(Delayed(&delay), 205);
+    EXPECT_EQ(Delayed(&delay), State::kUpgradeShop);
     EXPECT_EQ(delay, 50);
     EXPECT_EQ(script->currentLevel, 1);
     EXPECT_TRUE(SaveExists("Ada"));
@@ -354,7 +354,7 @@ TEST_F(EndOfGameTest, AfterTheLastLevelTheTallyEndsTheGame) {
     script->awards[MinGameScript::kAwardWrappingThingsUp] = 0;
     Enter(State::kAfterTally);
     int delay = 0;
-    EXPECT_EQ(Delayed(&delay), 106);
+    EXPECT_EQ(Delayed(&delay), State::kClosingMovie);
     EXPECT_EQ(delay, 50);
     EXPECT_EQ(script->currentLevel, 3);
     EXPECT_FALSE(SaveExists("Ada"));
@@ -372,7 +372,7 @@ TEST_F(EndOfGameTest, AReportedLastAwardStaysReportedAndAMissingSaveIsNoError) {
     script->playerName = L"Ada";
     script->awards[MinGameScript::kAwardWrappingThingsUp] = 2;
     Enter(State::kAfterTally);
-    EXPECT_EQ(Delayed(), 106);
+    EXPECT_EQ(Delayed(), State::kClosingMovie);
     EXPECT_EQ(script->awards[MinGameScript::kAwardWrappingThingsUp], 2);
 }
 
@@ -385,7 +385,7 @@ TEST_F(EndOfGameTest, ANameThatCannotNameASaveDeletesNothing) {
         script->currentLevel = 1;
         script->playerName = name;
         Enter(State::kAfterTally);
-        EXPECT_EQ(Delayed(), 106);
+        EXPECT_EQ(Delayed(), State::kClosingMovie);
         EXPECT_TRUE(std::filesystem::exists(SavedGames() / "sub" / "x.xml"));
         script->MakeStateCurrent(0);
     }
@@ -395,7 +395,7 @@ TEST_F(EndOfGameTest, TheShopLeadsToTheLevelChangeOrTheEnd) {
     struct Case {
         int level, levels, next, levelAfter;
         bool saveKept;
-    } const cases[] = {{1, 2, 209, 2, true}, {2, 2, 106, 3, false}};
+    } const cases[] = {{1, 2, State::kLevelChange, 2, true}, {2, 2, State::kClosingMovie, 3, false}};
     for (const Case& c : cases) {
         SetLevelCount(c.levels);
         script->currentLevel = c.level;

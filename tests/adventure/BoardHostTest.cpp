@@ -15,6 +15,7 @@
 #include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/Fader.h"
+#include "scene/FrameworkGameAbi.h"
 #include "shell/InputEvent.h"
 #include "shell/Log.h"
 #include "tests/adventure/support/EffectsFixture.h"
@@ -130,7 +131,7 @@ TEST_F(BoardHostTest, AbortAndTheTimeOutLeaveFirstPressOffTheBoard) {
         EXPECT_EQ(press.extra, 1);  // pressed
         EXPECT_EQ(press.pos.x, 1000);
         EXPECT_EQ(press.pos.y, 1000);
-        EXPECT_EQ(pushed[before + 1].code, abort ? -1 : -2);
+        EXPECT_EQ(pushed[before + 1].code, abort ? kHostUserAbort : kHostUserLeaveOnTimeout);
         EXPECT_EQ(host->closing, abort);
     }
     host->SendPlayBoard(1, 2);
@@ -144,26 +145,26 @@ TEST_F(BoardHostTest, ThePlayerNameTravelsAsTheAddressOfOneLongLivedString) {
     EXPECT_EQ(board.PlayerName(), L"Bartholomew");
     const std::vector<UserEvent> events = UserEvents();
     ASSERT_EQ(events.size(), 2u);
-    EXPECT_EQ(events[0].code, 8);
+    EXPECT_EQ(events[0].code, kHostUserPlayerName);
     EXPECT_EQ(events[0].data1, events[1].data1);  // one string, overwritten
     EXPECT_EQ(std::wstring(reinterpret_cast<const wchar_t*>(events[1].data1)), L"Bartholomew");
 }
 
 TEST_F(BoardHostTest, BothOutcomesThenLeavingTakesTheFirstAndKeepsTheSecond) {
     Enter(State::kBoardPlay);
-    board.Script(0, 664);
-    board.Script(0, 665);
-    board.Script(0, 666);
+    board.Script(0, kHostEventFirstOutcome);
+    board.Script(0, kHostEventSecondOutcome);
+    board.Script(0, kHostEventBoardGone);
     BoardFrames(3);
     EXPECT_EQ(board.ScriptLeft(), 0);
     EXPECT_FALSE(host->firstOutcome);
     EXPECT_TRUE(host->secondOutcome);
     EXPECT_EQ(script->GetDelayedState(), State::kRevealStart);
     EXPECT_EQ(script->GetDelayDeadline(), gFakeNow + 10);
-    // 664 ended the play.
+    // The first outcome ended the play.
     EXPECT_TRUE(script->loseShown);
     EXPECT_FALSE(script->boardSkipButton->IsVisible());
-    board.Script(0, 666);
+    board.Script(0, kHostEventBoardGone);
     BoardFrames(1);
     EXPECT_FALSE(host->secondOutcome);
     EXPECT_EQ(script->GetDelayedState(), State::kRevealStart);
@@ -171,7 +172,7 @@ TEST_F(BoardHostTest, BothOutcomesThenLeavingTakesTheFirstAndKeepsTheSecond) {
 
 TEST_F(BoardHostTest, LeavingWithoutAnOutcomeSendsTheBoardAgain) {
     Enter(State::kBoardPlay);
-    board.Script(0, 666);
+    board.Script(0, kHostEventBoardGone);
     BoardFrames(1);
     EXPECT_EQ(script->GetDelayedState(), State::kBoardAttempt);
     EXPECT_EQ(script->GetDelayDeadline(), gFakeNow + 50);
@@ -181,9 +182,9 @@ TEST_F(BoardHostTest, LeavingWithoutAnOutcomeSendsTheBoardAgain) {
 TEST_F(BoardHostTest, NothingCountsAfterAnAbortUntilTheNextBoard) {
     Enter(State::kBoardPlay);
     host->SendAbort();
-    board.Script(0, 663, 500);
-    board.Script(0, 666);
-    board.Script(1, 663, 70);  // after the next play
+    board.Script(0, kHostEventCoins, 500);
+    board.Script(0, kHostEventBoardGone);
+    board.Script(1, kHostEventCoins, 70);  // after the next play
     BoardFrames(3);
     EXPECT_EQ(script->boardScore, 0);
     EXPECT_EQ(script->GetDelayedState(), -1);
@@ -196,7 +197,7 @@ TEST_F(BoardHostTest, BoardCoinsFlyToTheMeterAndReserveTheirHint) {
     script->hints = 0;
     script->hintCapacity = 5;
     Enter(State::kBoardPlay);
-    for (int i = 0; i < 4; ++i) board.Script(0, 668, 300 + i, 200);
+    for (int i = 0; i < 4; ++i) board.Script(0, kHostEventCoinPosition, 300 + i, 200);
     const int hintsAfter[] = {1, 1, 0, 0};
     for (int i = 0; i < 4; ++i) {
         BoardFrames(1);
@@ -227,7 +228,7 @@ TEST_F(BoardHostTest, WithTheHintsFullTheCoinsFlyToTheScore) {
     script->hints = 2;
     script->hintCapacity = 2;
     Enter(State::kBoardPlay);
-    for (int i = 0; i < 3; ++i) board.Script(0, 668, 300, 200);
+    for (int i = 0; i < 3; ++i) board.Script(0, kHostEventCoinPosition, 300, 200);
     BoardFrames(3);
     const std::vector<const Item*> coins = CoinFlights();
     ASSERT_EQ(coins.size(), 3u);
@@ -246,7 +247,7 @@ TEST_F(BoardHostTest, WithTheHintsFullTheCoinsFlyToTheScore) {
 
 TEST_F(BoardHostTest, CoinsOnTheBoardAddToTheScore) {
     Enter(State::kBoardPlay);
-    board.Script(0, 663, 250);
+    board.Script(0, kHostEventCoins, 250);
     BoardFrames(1);
     EXPECT_EQ(script->boardScore, 250);
 }
@@ -259,7 +260,7 @@ TEST_F(BoardHostTest, APressWithFreeGoldPendingSendsOnlyTheFreeGoldClick) {
     std::vector<HostSdlEvent> pushed = board.Pushed();
     ASSERT_EQ(pushed.size(), 1u);
     EXPECT_EQ(pushed[0].type, kHostSdlUserEvent);
-    EXPECT_EQ(pushed[0].code, 2);
+    EXPECT_EQ(pushed[0].code, kHostUserFreeGoldClick);
     EXPECT_EQ(pushed[0].data1, 123);
     EXPECT_EQ(pushed[0].data2, 456);
     // Without it the press itself reaches the board.
@@ -274,12 +275,12 @@ TEST_F(BoardHostTest, FreeGoldAnswersClearThePendingChoice) {
     Enter(State::kBoardPlay);
     script->hints = 1;
     script->boardHintBusy = true;
-    board.Script(0, 1000);
+    board.Script(0, kHostEventFreeGoldApplied);
     BoardFrames(1);
     EXPECT_FALSE(script->boardHintBusy);
     EXPECT_EQ(script->hints, 1);
     script->boardHintBusy = true;
-    board.Script(0, 1001);
+    board.Script(0, kHostEventFreeGoldNotApplied);
     BoardFrames(1);
     EXPECT_FALSE(script->boardHintBusy);
     EXPECT_EQ(script->hints, 2);  // the hint is refunded
@@ -287,7 +288,7 @@ TEST_F(BoardHostTest, FreeGoldAnswersClearThePendingChoice) {
 
 TEST_F(BoardHostTest, PlayStartsIntoTheBoardStateWithTheSkipButtonFadingIn) {
     Enter(State::kBoardAttempt);
-    board.Script(1, 1005);
+    board.Script(1, kHostEventPlayStarts);
     host->SendPlayBoard(1, 1);
     BoardFrames(1);
     EXPECT_EQ(script->lastFrameTime, gFakeNow);
@@ -308,7 +309,7 @@ TEST_F(BoardHostTest, CompletionEndsThePlayAndWaits) {
     Enter(State::kBoardPlay);
     script->boardSkipButton->SetVisible(true);
     script->boardSkipButton->SetEnabled(true);
-    board.Script(0, 1006);
+    board.Script(0, kHostEventBoardComplete);
     BoardFrames(1);
     EXPECT_EQ(script->GetDelayedState(), State::kBoardCompleteWait);
     EXPECT_TRUE(script->loseShown);
@@ -322,7 +323,7 @@ TEST_F(BoardHostTest, TheResetStopsTheTimeOutAndClosesTheLeaveDialog) {
     for (Item* part : {static_cast<Item*>(script->exitDialog.get()), static_cast<Item*>(script->exitDialogText.get()),
                        static_cast<Item*>(script->exitYesButton.get()), static_cast<Item*>(script->exitNoButton.get())})
         part->SetVisible(true);
-    board.Script(0, 670);
+    board.Script(0, kHostEventLeaveCarriedOut);
     BoardFrames(1);
     EXPECT_TRUE(script->boardOutcomeA);
     EXPECT_FALSE(script->exitDialogOpen);
@@ -333,7 +334,7 @@ TEST_F(BoardHostTest, TheResetStopsTheTimeOutAndClosesTheLeaveDialog) {
 TEST_F(BoardHostTest, AnEventWithoutMeaningIsLogged) {
     Enter(State::kBoardPlay);
     board.Script(0, 4242);
-    board.Script(0, 1969);
+    board.Script(0, kHostEventNoMeaning);
     BoardFrames(2);
     int lines = 0;
     for (const std::wstring& line : ts::GetLogHistory())

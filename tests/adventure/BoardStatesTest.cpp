@@ -15,6 +15,7 @@
 
 #include "adventure/app/KX3WrapperItem.h"
 #include "adventure/flow/GameFlowNames.h"
+#include "scene/FrameworkGameAbi.h"
 #include "shell/Log.h"
 #include "adventure/content/GameFaders.h"
 #include "adventure/content/MyButton.h"
@@ -91,7 +92,7 @@ protected:
     }
     using UserEvent = FakeBoard::UserEvent;
     std::vector<UserEvent> UserEvents() const { return board.UserEvents(); }
-    // The first board: the host made by 184, its board attached.
+    // The first board: the host made on entering the board, its board attached.
     KX3WrapperItem* EnterFirstBoard() {
         Enter(State::kEnterBoard);
         KX3WrapperItem* host = script->GetBoardHost();
@@ -137,7 +138,7 @@ TEST_F(BoardStatesTest, TheRoadFromTheBoardToTheTally) {
     ASSERT_NE(host, nullptr);
     board.Script(0, kHostEventBoardGone);
     board.Script(kHostUserPlayBoard, kHostEventPlayStarts);
-    ASSERT_TRUE(RunUntil(185));
+    ASSERT_TRUE(RunUntil(State::kBoardAttempt));
     // The attempt's parameters, in order.
     const std::vector<UserEvent> sent = UserEvents();
     ASSERT_EQ(sent.size(), 4u);
@@ -148,7 +149,7 @@ TEST_F(BoardStatesTest, TheRoadFromTheBoardToTheTally) {
     EXPECT_EQ(sent[3], (UserEvent{3, 10, 0}));
     EXPECT_TRUE(host->Item::IsVisible());
 
-    ASSERT_TRUE(RunUntil(186));
+    ASSERT_TRUE(RunUntil(State::kBoardPlay));
     EXPECT_TRUE(script->boardSkipButton->Item::IsVisible());
     EXPECT_FALSE(script->boardOutcomeA);
 
@@ -157,7 +158,7 @@ TEST_F(BoardStatesTest, TheRoadFromTheBoardToTheTally) {
     board.Script(0, kHostEventCoins, 400);
     board.Script(0, kHostEventFirstOutcome);
     board.Script(0, kHostEventBoardGone);
-    ASSERT_TRUE(RunUntil(189));
+    ASSERT_TRUE(RunUntil(State::kRevealStart));
     EXPECT_EQ(script->boardScore, 400);
     EXPECT_EQ(script->totalScore, 400);
     ASSERT_NE(script->sunstoneGlow->GetAnim(), nullptr);
@@ -165,10 +166,12 @@ TEST_F(BoardStatesTest, TheRoadFromTheBoardToTheTally) {
     EXPECT_FALSE(script->boardSkipButton->Item::IsVisible());
 
     // The reveal's waits: each state asks for the next with its delay.
-    const int order[] = {189, 190, 191, 192, 193, 194, 195, 170};
+    const int order[] = {State::kRevealStart,      State::kRevealSunstone,     State::kRevealSmash,
+                         State::kRevealJewelShows, State::kRevealJewelEmerges, State::kRevealCover,
+                         State::kRevealEnd,        State::kScoreTally};
     const int waits[] = {2500, 1700, 700, 600, 4000, 600, 600};
     std::map<int, int> waitAsked;
-    Delayed(&waitAsked[189]);
+    Delayed(&waitAsked[State::kRevealStart]);
     for (int t = 0; t < 12000 && script->GetState() != State::kScoreTally; t += 10) {
         const int before = script->GetState();
         Frame(10);
@@ -224,7 +227,7 @@ TEST_F(BoardStatesTest, ALaterBoardReusesTheHostAndStartsAfter50Ms) {
     EXPECT_EQ(script->GetBoardHost(), host);
     EXPECT_EQ(host->GetParent(), script->sceneNode.get());
     int delay = 0;
-    EXPECT_EQ(Delayed(&delay), 185);
+    EXPECT_EQ(Delayed(&delay), State::kBoardAttempt);
     EXPECT_EQ(delay, 50);
 }
 
@@ -268,9 +271,9 @@ TEST_F(BoardStatesTest, AnAttemptDropsAFreeGoldRequestLeftOverAndPressesReachThe
     script->boardHintBusy = true;
     board.Script(0, kHostEventBoardGone);
     board.Script(kHostUserPlayBoard, kHostEventPlayStarts);
-    ASSERT_TRUE(RunUntil(185));
+    ASSERT_TRUE(RunUntil(State::kBoardAttempt));
     EXPECT_FALSE(script->boardHintBusy);
-    ASSERT_TRUE(RunUntil(186));
+    ASSERT_TRUE(RunUntil(State::kBoardPlay));
     const size_t before = board.Pushed().size();
     InputEvent press;
     press.SetType(kEventButtonDown);
@@ -301,22 +304,22 @@ TEST_F(BoardStatesTest, ATimeOutTakesTheBoardsPointsBackAndStartsAgainAtOnce) {
     EXPECT_EQ(script->levelScore, 200);
     EXPECT_EQ(script->boardScore, 0);
     EXPECT_EQ(CountModifiers<MyFader>(script->outOfTimeText.get()), 1);
-    EXPECT_EQ(Requested(), 185);
+    EXPECT_EQ(Requested(), State::kBoardAttempt);
 }
 
 TEST_F(BoardStatesTest, ASkippedBoardEndsWithTheReveal) {
     EnterFirstBoard();
     board.Script(0, kHostEventBoardGone);
     board.Script(kHostUserPlayBoard, kHostEventPlayStarts);
-    ASSERT_TRUE(RunUntil(186));
+    ASSERT_TRUE(RunUntil(State::kBoardPlay));
     Click(ClickId::kBoardSkip);
     ASSERT_TRUE(script->exitDialogOpen);
     Click(ClickId::kLeaveBoardYes);
     EXPECT_TRUE(script->boardLeftByPlayer);
     int delay = 0;
-    EXPECT_EQ(Delayed(&delay), 189);
+    EXPECT_EQ(Delayed(&delay), State::kRevealStart);
     EXPECT_EQ(delay, 1000);
-    ASSERT_TRUE(RunUntil(190, 4000));
+    ASSERT_TRUE(RunUntil(State::kRevealSunstone, 4000));
 }
 
 TEST_F(BoardStatesTest, ABoardThatCannotStartIsSkippedToTheReveal) {
@@ -346,15 +349,15 @@ TEST_F(BoardStatesTest, ABoardThatCannotStartIsSkippedToTheReveal) {
     EXPECT_TRUE(script->boardUnavailable);
     EXPECT_TRUE(script->boardLeftByPlayer);
     int delay = 0;
-    EXPECT_EQ(Delayed(&delay), 189);
+    EXPECT_EQ(Delayed(&delay), State::kRevealStart);
     EXPECT_EQ(delay, 1000);
-    ASSERT_TRUE(RunUntil(189, 2000));
+    ASSERT_TRUE(RunUntil(State::kRevealStart, 2000));
 
     // The next board with the same host takes the same road.
     script->MakeStateCurrent(0);
     Enter(State::kEnterBoard);
     EXPECT_EQ(script->GetBoardHost(), host);
-    EXPECT_EQ(Delayed(&delay), 189);
+    EXPECT_EQ(Delayed(&delay), State::kRevealStart);
     EXPECT_EQ(delay, 1000);
     refuse(1);
     script->boardHost.reset();

@@ -63,24 +63,32 @@ TEST(ClickDispatch, TheSharedStepsRunOnlyUnderTheirGates) {
         bool locked, over, inPlay;
         unsigned steps;
     } cases[] = {
-        {"a map button dismisses the tooltip", 136, 2006, false, false, false, kStep1},
-        {"a tally button dismisses it too", 170, 2055, false, false, false, kStep1},
-        {"menus have no tooltip step", 105, 2001, false, false, false, 0},
-        {"a tab on the map", 136, 2098, false, false, false, kStep1 | kStep2},
-        {"the list on the journal", 164, 2102, false, false, false, kStep1 | kStep2},
-        {"a tab in the scrolling scene", 154, 2100, false, false, false, kStep1 | kStep2},
-        {"a tab in the search scene", 156, 2099, false, false, false, kStep1 | kStep2},
-        {"a tab while an animation holds the scene", 156, 2099, true, false, false, kStep1},
-        {"a tab once the scene is over", 156, 2099, false, true, false, kStep1},
-        {"no panel on the board", 186, 2098, false, false, false, kStep1},
-        {"an entry while the scene is in play", 156, 2104, false, false, true, kStep1 | kStep3},
-        {"an entry once nothing is left to play", 156, 2104, false, false, false, kStep1},
-        {"an entry while locked: step 3 has no lock gate", 156, 2105, true, true, true, kStep1 | kStep3},
-        {"no entries on the map", 136, 2103, false, false, true, kStep1},
-        {"the done button anywhere", 105, 2056, false, false, false, kStep4},
-        {"the check box in a tooltip screen", 177, 2057, false, false, false, kStep4},
-        {"the check box in the scene", 156, 2057, true, true, false, kStep1 | kStep4},
-        {"an unknown id in a menu", 105, 2200, false, false, false, 0},
+        {"a map button dismisses the tooltip", State::kMap, ClickId::kMapMainMenu, false, false, false, kStep1},
+        {"a tally button dismisses it too", State::kScoreTally, ClickId::kFinishTally, false, false, false, kStep1},
+        {"menus have no tooltip step", State::kMainMenu, ClickId::kPlay, false, false, false, 0},
+        {"a tab on the map", State::kMap, ClickId::kInventoryTab0, false, false, false, kStep1 | kStep2},
+        {"the list on the journal", State::kJournal, ClickId::kInventoryUp, false, false, false, kStep1 | kStep2},
+        {"a tab in the scrolling scene", State::kScrollingScreen, ClickId::kInventoryTab2, false, false, false,
+         kStep1 | kStep2},
+        {"a tab in the search scene", State::kSearchScene, ClickId::kInventoryTab1, false, false, false,
+         kStep1 | kStep2},
+        {"a tab while an animation holds the scene", State::kSearchScene, ClickId::kInventoryTab1, true, false, false,
+         kStep1},
+        {"a tab once the scene is over", State::kSearchScene, ClickId::kInventoryTab1, false, true, false, kStep1},
+        {"no panel on the board", State::kBoardPlay, ClickId::kInventoryTab0, false, false, false, kStep1},
+        {"an entry while the scene is in play", State::kSearchScene, ClickId::kInventorySlot2, false, false, true,
+         kStep1 | kStep3},
+        {"an entry once nothing is left to play", State::kSearchScene, ClickId::kInventorySlot2, false, false, false,
+         kStep1},
+        {"an entry while locked: step 3 has no lock gate", State::kSearchScene, ClickId::kInventorySlot3, true, true,
+         true, kStep1 | kStep3},
+        {"no entries on the map", State::kMap, ClickId::kInventorySlot1, false, false, true, kStep1},
+        {"the done button anywhere", State::kMainMenu, ClickId::kToolTipDone, false, false, false, kStep4},
+        {"the check box in a tooltip screen", State::kCoinToolTip, ClickId::kToolTipCheckBox, false, false, false,
+         kStep4},
+        {"the check box in the scene", State::kSearchScene, ClickId::kToolTipCheckBox, true, true, false,
+         kStep1 | kStep4},
+        {"an unknown id in a menu", State::kMainMenu, 2200, false, false, false, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -121,7 +129,14 @@ TEST_F(ClickBaseHandlingTest, EveryClickReachesTheBaseHandlingWhateverTheStateKn
     const struct {
         int state, clickId;
     } clicks[] = {
-        {156, 2099}, {156, 2012}, {156, 2300}, {105, 2001}, {105, 2056}, {177, 2056}, {212, 2093}, {100, 2012},
+        {State::kSearchScene, ClickId::kInventoryTab1},
+        {State::kSearchScene, ClickId::kHint},
+        {State::kSearchScene, 2300},
+        {State::kMainMenu, ClickId::kPlay},
+        {State::kMainMenu, ClickId::kToolTipDone},
+        {State::kCoinToolTip, ClickId::kToolTipDone},
+        {State::kPauseMenu, ClickId::kPauseResume},
+        {State::kOpening, ClickId::kHint},
     };
     std::vector<int> expected;
     for (const auto& c : clicks) {

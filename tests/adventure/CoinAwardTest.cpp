@@ -28,16 +28,16 @@ struct AwardCase {
 };
 
 const AwardCase kAwardCases[] = {
-    {"search scene, first award shows tip 1", 156, true, false, false, 0, 3, Tip::First, false, false},
-    {"board, first award shows tip 1", 186, true, false, false, 0, 3, Tip::First, false, false},
-    {"tip 1 shown, store has room: animations", 156, true, true, false, 1, 3, Tip::None, true, false},
-    {"tip 1 shown, store full: tip 0", 156, true, true, false, 3, 3, Tip::Full, false, false},
-    {"tip 1 shown, one below capacity: animations", 186, true, true, false, 2, 3, Tip::None, true, false},
-    {"both tips shown, store full: animations", 156, true, true, true, 3, 3, Tip::None, true, false},
-    {"tooltips off, store full: animations", 156, false, false, false, 3, 3, Tip::None, true, false},
-    {"tooltips off, first award: animations", 186, false, false, false, 0, 3, Tip::None, true, false},
-    {"other state: parts hidden, nothing starts", 111, true, false, false, 0, 3, Tip::None, false, true},
-    {"hint tally state: parts hidden", 212, true, false, false, 0, 3, Tip::None, false, true},
+    {"search scene, first award shows tip 1", State::kSearchScene, true, false, false, 0, 3, Tip::First, false, false},
+    {"board, first award shows tip 1", State::kBoardPlay, true, false, false, 0, 3, Tip::First, false, false},
+    {"tip 1 shown, store has room: animations", State::kSearchScene, true, true, false, 1, 3, Tip::None, true, false},
+    {"tip 1 shown, store full: tip 0", State::kSearchScene, true, true, false, 3, 3, Tip::Full, false, false},
+    {"tip 1 shown, one below capacity: animations", State::kBoardPlay, true, true, false, 2, 3, Tip::None, true, false},
+    {"both tips shown, store full: animations", State::kSearchScene, true, true, true, 3, 3, Tip::None, true, false},
+    {"tooltips off, store full: animations", State::kSearchScene, false, false, false, 3, 3, Tip::None, true, false},
+    {"tooltips off, first award: animations", State::kBoardPlay, false, false, false, 0, 3, Tip::None, true, false},
+    {"other state: parts hidden, nothing starts", State::kPlayerList, true, false, false, 0, 3, Tip::None, false, true},
+    {"hint tally state: parts hidden", State::kPauseMenu, true, false, false, 0, 3, Tip::None, false, true},
 };
 
 class CoinAward : public EffectsTest, public ::testing::WithParamInterface<AwardCase> {};
@@ -126,8 +126,8 @@ struct HintCase {
 
 TEST_F(EffectsTest, TheLastCoinAnimationPaysAHintOrFiveHundredPoints) {
     const HintCase cases[] = {
-        {156, 0, 3, 1, 0, 1}, {186, 2, 3, 3, 0, 0}, {212, 1, 3, 2, 0, 0},
-        {156, 3, 3, 3, 3, 1}, {186, 3, 3, 3, 3, 0}, {111, 0, 3, 0, 0, 0},
+        {State::kSearchScene, 0, 3, 1, 0, 1}, {State::kBoardPlay, 2, 3, 3, 0, 0}, {State::kPauseMenu, 1, 3, 2, 0, 0},
+        {State::kSearchScene, 3, 3, 3, 3, 1}, {State::kBoardPlay, 3, 3, 3, 3, 0}, {State::kPlayerList, 0, 3, 0, 0, 0},
     };
     for (const HintCase& c : cases) {
         SCOPED_TRACE(c.state * 100 + c.hints);

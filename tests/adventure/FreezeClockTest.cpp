@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "adventure/content/FreezeCyclers.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "tests/adventure/support/EffectsFixture.h"
 
 namespace {
@@ -40,7 +41,7 @@ TEST_F(EffectsTest, CreateFreezeClockShowsTheTimeOnTheRollingDigits) {
     // The last build is what the scene node holds: 7 clock and 8 ice actors.
     EXPECT_EQ(script->sceneNode->GetChildren().size(), 15u);
     EXPECT_EQ(script->clockDigit4->GetPosition(), ts::Point(104, 28));
-    EXPECT_EQ(script->freezeButton->GetClickID(), 2050);
+    EXPECT_EQ(script->freezeButton->GetClickID(), ClickId::kFreezeClock);
     EXPECT_EQ(script->freezeButton->GetMouseDownClickSound(), L"Click_1");
     EXPECT_EQ(script->freezeButton->GetPriority(), 5800);
     EXPECT_TRUE(script->clockFront->IsVisible());

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "adventure/content/MyButton.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/ResourceManager.h"
 #include "shell/Log.h"
@@ -149,16 +150,18 @@ TEST_F(HintRowTest, TheRowShowsCapacityHintsHeldAndWhetherAHintWouldHelp) {
         const wchar_t* held;
         const wchar_t* empty;
     } cases[] = {
-        {"search scene with a candidate", 156, true, true, false, L"gui_hint", L"gui_hint"},
-        {"search scene without a candidate", 156, true, false, false, L"gui_hint_single_image",
+        {"search scene with a candidate", State::kSearchScene, true, true, false, L"gui_hint", L"gui_hint"},
+        {"search scene without a candidate", State::kSearchScene, true, false, false, L"gui_hint_single_image",
          L"gui_hint_empty_single_image"},
-        {"search scene over", 156, true, true, true, L"gui_hint_single_image", L"gui_hint_empty_single_image"},
-        {"search scene, no help asked", 156, false, true, false, L"gui_hint_single_image",
+        {"search scene over", State::kSearchScene, true, true, true, L"gui_hint_single_image",
          L"gui_hint_empty_single_image"},
-        {"board", 186, true, false, false, L"gui_hint", L"gui_hint"},
-        {"pause menu", 212, true, false, false, L"gui_hint", L"gui_hint"},
-        {"board, no help", 186, false, true, false, L"gui_hint_single_image", L"gui_hint_empty_single_image"},
-        {"map", 136, true, true, false, L"gui_hint_single_image", L"gui_hint_empty_single_image"},
+        {"search scene, no help asked", State::kSearchScene, false, true, false, L"gui_hint_single_image",
+         L"gui_hint_empty_single_image"},
+        {"board", State::kBoardPlay, true, false, false, L"gui_hint", L"gui_hint"},
+        {"pause menu", State::kPauseMenu, true, false, false, L"gui_hint", L"gui_hint"},
+        {"board, no help", State::kBoardPlay, false, true, false, L"gui_hint_single_image",
+         L"gui_hint_empty_single_image"},
+        {"map", State::kMap, true, true, false, L"gui_hint_single_image", L"gui_hint_empty_single_image"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

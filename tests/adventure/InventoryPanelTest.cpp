@@ -25,11 +25,11 @@ struct TabCase {
 
 TEST_F(InventoryPanelTest, EachScreenOffersItsTabsAndTheSelectedOneIsNeverClickable) {
     const TabCase cases[] = {
-        {136, 0, false, {true, false, false}}, {136, 1, false, {true, false, true}},
-        {164, 0, false, {true, false, false}}, {164, 2, false, {true, false, true}},
-        {154, 1, false, {true, true, false}},  {156, 0, false, {true, true, false}},
-        {156, 1, false, {true, true, true}},   {156, 1, true, {false, false, false}},
-        {170, 1, false, {false, false, false}},
+        {State::kMap, 0, false, {true, false, false}}, {State::kMap, 1, false, {true, false, true}},
+        {State::kJournal, 0, false, {true, false, false}}, {State::kJournal, 2, false, {true, false, true}},
+        {State::kScrollingScreen, 1, false, {true, true, false}},  {State::kSearchScene, 0, false, {true, true, false}},
+        {State::kSearchScene, 1, false, {true, true, true}},   {State::kSearchScene, 1, true, {false, false, false}},
+        {State::kScoreTally, 1, false, {false, false, false}},
     };
     const wchar_t* singles[3] = {L"tab_jb_btn_single", L"tab_items_btn_single", L"tab_adv_btn_single"};
     const wchar_t* plain[3] = {L"tab_jb_btn", L"tab_items_btn", L"tab_adv_btn"};
@@ -147,7 +147,7 @@ TEST_F(InventoryPanelTest, ShardsShowTheOutlineOfTheBoardAndThePiecesCollected) 
     script->CreateShardActors();
     ASSERT_TRUE(script->shardOutline);
     ASSERT_TRUE(script->shard1);
-    EXPECT_EQ(script->shard1->GetClickID(), 2094);
+    EXPECT_EQ(script->shard1->GetClickID(), ClickId::kShardBoard);
     EXPECT_FALSE(script->shardOutline->Item::IsVisible());
     EXPECT_EQ(script->shardSegments[3].size(), 5u);
     EXPECT_EQ(script->shardSegments[3][4]->GetPosition(), ts::Point(64, 282));

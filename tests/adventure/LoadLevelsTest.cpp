@@ -193,7 +193,7 @@ TEST_F(AdventureTest, HintButtonsInTwoRowsHiddenAndDisabled) {
         EXPECT_EQ(button.GetPosition(), positions[i]) << i;
         EXPECT_FALSE(button.IsVisible());
         EXPECT_FALSE(button.IsEnabled());
-        EXPECT_EQ(button.GetClickID(), 2012);
+        EXPECT_EQ(button.GetClickID(), ClickId::kHint);
         EXPECT_EQ(button.GetPriority(), 25000);
         EXPECT_EQ(button.GetParent(), script->sceneNode.get());
     }
@@ -205,13 +205,13 @@ TEST_F(AdventureTest, ResumedGamesCoinsAndState) {
         bool icon1, icon2;
         int coinsAfter, hintsAfter, searchScore, total, requested, special;
     } const cases[] = {
-        {1, 0, 3, 136, true, false, 1, 0, 0, 0, 136, 0},
-        {2, 0, 3, 156, true, true, 2, 0, 0, 0, 136, 0},
-        {3, 1, 3, 164, false, false, 0, 2, 0, 0, 164, 1},
-        {4, 3, 3, 170, false, false, 0, 3, 500, 500, 170, 1},
-        {0, 0, 3, 186, false, false, 0, 0, 0, 0, 184, 0},
-        {0, 0, 3, 205, false, false, 0, 0, 0, 0, 205, 0},
-        {0, 0, 3, 154, false, false, 0, 0, 0, 0, 136, 0},
+        {1, 0, 3, State::kMap, true, false, 1, 0, 0, 0, State::kMap, 0},
+        {2, 0, 3, State::kSearchScene, true, true, 2, 0, 0, 0, State::kMap, 0},
+        {3, 1, 3, State::kJournal, false, false, 0, 2, 0, 0, State::kJournal, 1},
+        {4, 3, 3, State::kScoreTally, false, false, 0, 3, 500, 500, State::kScoreTally, 1},
+        {0, 0, 3, State::kBoardPlay, false, false, 0, 0, 0, 0, State::kEnterBoard, 0},
+        {0, 0, 3, State::kUpgradeShop, false, false, 0, 0, 0, 0, State::kUpgradeShop, 0},
+        {0, 0, 3, State::kScrollingScreen, false, false, 0, 0, 0, 0, State::kMap, 0},
     };
     script->coinIcon1 = std::make_unique<Actor>();
     script->coinIcon2 = std::make_unique<Actor>();

@@ -14,6 +14,7 @@
 #include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/Fader.h"
+#include "scene/FrameworkGameAbi.h"
 #include "scene/StateMachineXml.h"
 #include "shell/InputEvent.h"
 #include "tests/adventure/support/EffectsFixture.h"
@@ -98,22 +99,22 @@ TEST_F(MapBoardClicks, WhileThePromotionPopupIsOpenOnlyItsCloseActs) {
     EXPECT_EQ(Requested(), -1);
     // Closed, the map's buttons act again.
     Click(State::kMap, ClickId::kJournal);
-    EXPECT_EQ(Requested(), 201);
+    EXPECT_EQ(Requested(), State::kMapToJournal);
     Click(State::kMap, ClickId::kMapMainMenu);
-    EXPECT_EQ(Requested(), 151);
+    EXPECT_EQ(Requested(), State::kMapToMainMenu);
     Click(State::kMap, ClickId::kMenu);
-    EXPECT_EQ(Requested(), 212);
-    EXPECT_EQ(script->stateBeforePause, 136);
+    EXPECT_EQ(Requested(), State::kPauseMenu);
+    EXPECT_EQ(script->stateBeforePause, State::kMap);
 }
 
 TEST_F(MapBoardClicks, TheJournalsButtons) {
     Click(State::kJournal, ClickId::kJournalBack);
-    EXPECT_EQ(Requested(), 165);
+    EXPECT_EQ(Requested(), State::kJournalToMap);
     Click(State::kJournal, ClickId::kMap);
-    EXPECT_EQ(Requested(), 165);
+    EXPECT_EQ(Requested(), State::kJournalToMap);
     Click(State::kJournal, ClickId::kMenu);
-    EXPECT_EQ(Requested(), 212);
-    EXPECT_EQ(script->stateBeforePause, 164);
+    EXPECT_EQ(Requested(), State::kPauseMenu);
+    EXPECT_EQ(script->stateBeforePause, State::kJournal);
 }
 
 TEST_F(MapBoardClicks, TheLeaveDialogShowsTheClockAsItStands) {
@@ -206,9 +207,9 @@ TEST_F(MapBoardClicks, ThePauseMenusMainMenuLeavesByThePausedScreen) {
         EXPECT_EQ(static_cast<TextBlock*>(script->playerDialogItem1.get())->GetText(), L"Ann");
     }
     Click(State::kPauseMenu, ClickId::kPauseOptions);
-    EXPECT_EQ(Requested(), 122);
+    EXPECT_EQ(Requested(), State::kOptionsFromPause);
     Click(State::kPauseMenu, ClickId::kPauseHelp);
-    EXPECT_EQ(Requested(), 131);
+    EXPECT_EQ(Requested(), State::kHelpFromPause);
 }
 
 TEST_F(MapBoardClicks, ResumeRunsThePausedScreenOnAndRestartsItsSounds) {
@@ -233,12 +234,12 @@ TEST_F(MapBoardClicks, ResumeRunsThePausedScreenOnAndRestartsItsSounds) {
         std::vector<std::string> sounds;
         std::vector<std::string> board;
     } cases[] = {
-        {164, {"Journal_Music"}, {}},
-        {136, {"Map_Music", "Mechanical_gears_for_the_map"}, {}},
-        {186, {}, {"volumes 45 100"}},
-        {156, {"HOG_Music_2", "Ambience_2"}, {}},
-        {154, {"Scrolling_Screen2", "Boat_Ride"}, {}},
-        {170, {}, {}},
+        {State::kJournal, {"Journal_Music"}, {}},
+        {State::kMap, {"Map_Music", "Mechanical_gears_for_the_map"}, {}},
+        {State::kBoardPlay, {}, {"volumes 45 100"}},
+        {State::kSearchScene, {"HOG_Music_2", "Ambience_2"}, {}},
+        {State::kScrollingScreen, {"Scrolling_Screen2", "Boat_Ride"}, {}},
+        {State::kScoreTally, {}, {}},
     };
     for (const Case& c : cases) {
         sounds.clear();
@@ -315,7 +316,7 @@ TEST_F(FreeGoldOnTheBoard, AHintBuysOnePressOnACellUntilTheBoardAnswers) {
     Press(240, 310);
     EXPECT_EQ(UserEvents(), (std::vector<std::vector<intptr_t>>{{4, 0, 0}, {2, 240, 310}}));
     // The board turned the cell to gold: the mode ends, presses play again.
-    board.Script(0, 1000);
+    board.Script(0, kHostEventFreeGoldApplied);
     Frame(11);
     EXPECT_FALSE(script->boardHintBusy);
     Press(250, 320);

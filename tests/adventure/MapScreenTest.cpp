@@ -16,7 +16,7 @@ TEST_F(MapTest, ALevelWithNothingLeftGoesToItsBoardAndBuildsNoMap) {
     script->itemsLeft = 0;
     AddRecord(kTaj, 0, 3);
     Enter(State::kMap);
-    EXPECT_EQ(Requested(), 184);
+    EXPECT_EQ(Requested(), State::kEnterBoard);
     EXPECT_TRUE(script->mapLocItems.empty());
     EXPECT_TRUE(script->mapItems.empty());
     EXPECT_FALSE(script->mapReady);
@@ -26,7 +26,7 @@ TEST_F(MapTest, ALevelWithNothingLeftGoesToItsBoardAndBuildsNoMap) {
     script->MakeStateCurrent(0);
     script->levelItems.back()->hasDragonFly = true;
     Enter(State::kMap);
-    EXPECT_NE(Requested(), 184);
+    EXPECT_NE(Requested(), State::kEnterBoard);
     EXPECT_EQ(script->mapLocItems.size(), 3u);
     EXPECT_TRUE(script->mapReady);
 }
@@ -245,7 +245,7 @@ TEST_F(MapTest, TheFirstMapOfAGameStartsTheZoomFromTheOverview) {
     EXPECT_DOUBLE_EQ(script->mapActor->GetScaleX(), 0.27);
     EXPECT_EQ(script->mapActor->GetPosition(), ts::Point(-690, -730));
     EXPECT_EQ(script->GetState(), 0);
-    EXPECT_EQ(Requested(), 145);
+    EXPECT_EQ(Requested(), State::kIntroPause);
     EXPECT_FALSE(script->mapItems[0]->IsVisible());
     EXPECT_FALSE(script->mapSpokes[0]->IsVisible());
     EXPECT_EQ(script->mapSpokes[0]->value, 0) << "the spokes become buttons after the intro";

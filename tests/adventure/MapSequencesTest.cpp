@@ -38,7 +38,7 @@ TEST_F(MapSequencesTest, TheSunstoneSequenceStartsAfterACompletedLevel) {
     EXPECT_FALSE(script->sunstonePending);
     EXPECT_TRUE(script->skipRunningSequence);
     int delay = 0;
-    EXPECT_EQ(Delayed(&delay), 137);
+    EXPECT_EQ(Delayed(&delay), State::kSunstoneFlies);
     EXPECT_EQ(delay, 2500);
     EXPECT_EQ(script->mapItems[0]->GetPosition(), ts::Point(-300, -300));
     EXPECT_TRUE(script->sunstoneGlow->IsVisible());
@@ -62,18 +62,18 @@ TEST_F(MapSequencesTest, SlotsLightOneAfterAnotherWithNoStateBetween) {
         Enter(State::kSunstoneSlotFrame);
         EXPECT_EQ(script->mapRevealIndex, 0);
         int delay = 0;
-        EXPECT_EQ(Delayed(&delay), 140);
+        EXPECT_EQ(Delayed(&delay), State::kSunstoneSlotLights);
         int lit = 0;
         for (;;) {
             Enter(State::kSunstoneSlotLights);
             ++lit;
             EXPECT_TRUE(script->mapSlotGlitters[size_t(lit - 1)]->Item::IsVisible());  // shown at alpha 0
-            EXPECT_EQ(Requested(), 141);
+            EXPECT_EQ(Requested(), State::kSunstoneNextSlot);
             Enter(State::kSunstoneNextSlot);
-            if (Delayed(&delay) == 142) break;
+            if (Delayed(&delay) == State::kSunstoneMapScroll) break;
             EXPECT_EQ(script->GetState(), 0);
             EXPECT_EQ(script->GetNextState(), 0);
-            EXPECT_EQ(Delayed(&delay), 140);
+            EXPECT_EQ(Delayed(&delay), State::kSunstoneSlotLights);
             EXPECT_EQ(delay, (32 - c.level) * 20);
             ASSERT_LT(lit, 25);
         }
@@ -93,7 +93,7 @@ TEST_F(MapSequencesTest, ALevelPastTheSlotBarLightsOnlyTheSlotsThatExist) {
         Enter(State::kSunstoneNextSlot);
         ++lit;
         ASSERT_LT(lit, 40);
-    } while (Delayed(&delay) != 142);
+    } while (Delayed(&delay) != State::kSunstoneMapScroll);
     EXPECT_EQ(lit, MinGameScript::kMapSlotCount);
 }
 
@@ -109,7 +109,7 @@ TEST_F(MapSequencesTest, TheWaitForTheScrollGrowsWithItsDistance) {
         script->sunstoneTarget = c.target;
         Enter(State::kSunstoneMapScroll);
         int delay = 0;
-        EXPECT_EQ(Delayed(&delay), 143);
+        EXPECT_EQ(Delayed(&delay), State::kSunstoneSitesAppear);
         EXPECT_EQ(delay, c.delay) << c.target.x;
         EXPECT_EQ(script->mapPositionX, 400 - c.target.x);
     }
@@ -120,7 +120,7 @@ TEST_F(MapSequencesTest, TheSequenceEndsWithTheMapCurrentAndItsSpokesReady) {
     Enter(State::kSunstoneMapScroll);
     Enter(State::kSunstoneSitesAppear);
     int delay = 0;
-    EXPECT_EQ(Delayed(&delay), 144);
+    EXPECT_EQ(Delayed(&delay), State::kSunstoneSequenceEnd);
     EXPECT_EQ(delay, 1900);
     EXPECT_TRUE(script->mapItems[0]->Item::IsVisible());
     EXPECT_EQ(script->mapItems[0]->GetAlpha(), 0);
@@ -159,16 +159,16 @@ TEST_F(MapIntroTest, TheIntroZoomsFromTheOverviewOntoTheMap) {
     script->mapPositionY = -80;
     Enter(State::kIntroPause);
     int delay = 0;
-    EXPECT_EQ(Delayed(&delay), 146);
+    EXPECT_EQ(Delayed(&delay), State::kIntroZoom);
     EXPECT_EQ(delay, 1200);
     Enter(State::kIntroZoom);
-    EXPECT_EQ(Delayed(&delay), 147);
+    EXPECT_EQ(Delayed(&delay), State::kIntroSitesAppear);
     EXPECT_EQ(delay, 5000);
     auto* zoom = ModifierOf<Scaler>(script->mapActor.get());
     ASSERT_NE(zoom, nullptr);
     EXPECT_DOUBLE_EQ(zoom->GetEndScaleX(), 1.0);
     Enter(State::kIntroSitesAppear);
-    EXPECT_EQ(Delayed(&delay), 148);
+    EXPECT_EQ(Delayed(&delay), State::kIntroEnd);
     EXPECT_EQ(delay, 1800);
 }
 
@@ -236,7 +236,7 @@ TEST_F(MapSequencesTest, TheNextLevelStartsWithItsCountersAndClock) {
     EXPECT_EQ(script->freezeTimeRemaining, 120000);
     EXPECT_TRUE(script->sunstonePending);
     int delay = 0;
-    EXPECT_EQ(Delayed(&delay), 164);
+    EXPECT_EQ(Delayed(&delay), State::kJournal);
     EXPECT_EQ(delay, 50);
     EXPECT_EQ(script->clockText1, L"0800");
     EXPECT_EQ(script->clockText2, L"0800");

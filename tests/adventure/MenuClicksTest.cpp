@@ -50,7 +50,7 @@ TEST_F(MenuClicks, PlayWithNoPlayerOpensTheNameEntryAtOnceAndTheFirstNameStartsT
     for (const auto& slot : script->playerSlots) slot->SetVisible(true);
     script->playerDialogItem3->SetVisible(true);
     Click(State::kMainMenu, ClickId::kPlay);
-    // 113 is current without its entry; nothing is requested.
+    // The name entry is current without its entry actions; nothing is requested.
     EXPECT_EQ(script->GetState(), State::kNameEntry);
     EXPECT_EQ(Requested(), -1);
     EXPECT_TRUE(script->nameEntryMakesCurrent);
@@ -68,13 +68,13 @@ TEST_F(MenuClicks, PlayWithNoPlayerOpensTheNameEntryAtOnceAndTheFirstNameStartsT
     EXPECT_TRUE(Ran(script->changePlayerNameScriptItem,
                     L"xml/scripts/changePlayerNameScript.xml:bootChangePlayerNameScript"));
 
-    // The OK button with a first name: the latest user is saved, then 114.
+    // The OK button with a first name: the latest user is saved, then the first name is accepted.
     script->musicVolume = 0.8;
     script->environmentsVolume = 0.25;
     script->sfxVolume = 1.0;
     SetTextOf(script->playerDialogItem2, L"Zed|");
     Click(State::kNameEntry, ClickId::kNameAccept);
-    EXPECT_EQ(Requested(), 114);
+    EXPECT_EQ(Requested(), State::kFirstNameAccepted);
     EXPECT_EQ(script->playerName, L"Zed");
     EXPECT_EQ(TextOf(script->playerDialogItem1), L"Zed");
     EXPECT_FALSE(script->playerDialogItem2->IsVisible());
@@ -122,7 +122,7 @@ TEST_F(MenuClicks, TheNameEntryOkButtonRefusesShortAndTakenNames) {
             EXPECT_EQ(Requested(), -1) << c.line;
         } else {
             EXPECT_EQ(script->profiles.size(), before + 1) << c.line;
-            EXPECT_EQ(Requested(), 115) << c.line;
+            EXPECT_EQ(Requested(), State::kNameAccepted) << c.line;
         }
     }
     EXPECT_EQ(ProfileNames(), (std::vector<std::wstring>{L"Ann", L"a", L"Anne"}));
@@ -140,7 +140,7 @@ TEST_F(MenuClicks, CancellingTheNameEntryGoesBackToTheList) {
     EXPECT_EQ(script->playerListSelection, -1);
     EXPECT_FALSE(script->playerListHighlight->IsVisible());
     EXPECT_FALSE(script->playerDialogItem2->IsVisible());
-    EXPECT_EQ(Requested(), 115);
+    EXPECT_EQ(Requested(), State::kNameAccepted);
 }
 
 TEST_F(MenuClicks, OpeningTheListShowsTheCurrentPlayer) {
@@ -181,7 +181,7 @@ TEST_F(MenuClicks, OpeningTheListShowsTheCurrentPlayer) {
         if (c.selection >= 1) {
             EXPECT_EQ(HighlightAt(), HighlightOfLine(c.selection)) << label;
         }
-        EXPECT_EQ(Requested(), 111) << label;
+        EXPECT_EQ(Requested(), State::kPlayerList) << label;
         EXPECT_TRUE(Ran(script->mainMenuScriptItem, L"xml/scripts/mainmenuScript.xml:disableButtonsScript"));
     }
     // The last case's lines: four profiles, the fifth line empty.
@@ -224,7 +224,7 @@ TEST_F(MenuClicks, TheListScrollsChoosesAndTakes) {
     Click(State::kPlayerList, ClickId::kTakePlayer);
     EXPECT_EQ(script->playerName, L"F");
     EXPECT_EQ(TextOf(script->playerDialogItem1), L"F");
-    EXPECT_EQ(Requested(), 112);
+    EXPECT_EQ(Requested(), State::kLeavePlayerList);
     EXPECT_FALSE(script->playerListHighlight->IsVisible());
     for (const auto& slot : script->playerSlots) EXPECT_FALSE(slot->IsVisible());
 }
@@ -236,7 +236,7 @@ TEST_F(MenuClicks, TakingWithNoLineSelectedKeepsThePlayer) {
     Click(State::kPlayerList, ClickId::kTakePlayer);
     EXPECT_EQ(script->playerName, L"B");
     EXPECT_EQ(TextOf(script->playerDialogItem1), L"B");
-    EXPECT_EQ(Requested(), 112);
+    EXPECT_EQ(Requested(), State::kLeavePlayerList);
 }
 
 TEST_F(MenuClicks, NewPlayerAndDeleteButtons) {
@@ -245,10 +245,10 @@ TEST_F(MenuClicks, NewPlayerAndDeleteButtons) {
     EXPECT_EQ(script->playerListSelection, 1);
     EXPECT_TRUE(gRootItem->IsDoubleClickEnabled());
     EXPECT_EQ(TextOf(script->playerDialogItem2), L"|");
-    EXPECT_EQ(Requested(), 113);
+    EXPECT_EQ(Requested(), State::kNameEntry);
     Click(State::kPlayerList, ClickId::kNewPlayer);
     EXPECT_FALSE(gRootItem->IsDoubleClickEnabled());
-    EXPECT_EQ(Requested(), 113);
+    EXPECT_EQ(Requested(), State::kNameEntry);
 
     // Delete only with a line selected.
     gRootItem->SetDoubleClickEnabled(true);
@@ -258,7 +258,7 @@ TEST_F(MenuClicks, NewPlayerAndDeleteButtons) {
     EXPECT_TRUE(gRootItem->IsDoubleClickEnabled());
     script->playerListSelection = 2;
     Click(State::kPlayerList, ClickId::kDeletePlayer);
-    EXPECT_EQ(Requested(), 116);
+    EXPECT_EQ(Requested(), State::kDeletePlayerQuestion);
     EXPECT_FALSE(gRootItem->IsDoubleClickEnabled());
 }
 
@@ -279,7 +279,7 @@ TEST_F(MenuClicks, DeletingTheCurrentPlayerDeletesItsSaveAndTheLatestUser) {
     EXPECT_EQ(script->playerName, L"");
     EXPECT_EQ(TextOf(script->playerDialogItem1), L"");
     EXPECT_EQ(script->playerSlots[0]->GetText(), MenuListLine(1, L"Bo"));
-    EXPECT_EQ(Requested(), 117);
+    EXPECT_EQ(Requested(), State::kAfterDeleteQuestion);
 
     // Another player leaves the current one and the latest user alone.
     SetProfiles({L"Cy", L"Di"});
@@ -294,7 +294,7 @@ TEST_F(MenuClicks, DeletingTheCurrentPlayerDeletesItsSaveAndTheLatestUser) {
     EXPECT_TRUE(std::filesystem::exists(SavedGames() / "LatestUser.xml"));
 
     Click(State::kDeletePlayerQuestion, ClickId::kDeleteNo);
-    EXPECT_EQ(Requested(), 117);
+    EXPECT_EQ(Requested(), State::kAfterDeleteQuestion);
 }
 
 TEST_F(MenuClicks, DeletingScrollsBackWhenTheListEndMovesUp) {
@@ -392,12 +392,26 @@ TEST_F(MenuClicks, EachScreenButtonRequestsItsState) {
         int state, clickId, requested;
         bool disablesMenu;
     } cases[] = {
-        {105, 2002, 204, false}, {105, 2003, 124, true}, {105, 2004, 129, true}, {105, 2005, 133, true},
-        {105, 2063, 127, true},  {111, 2065, 112, false}, {122, 2059, 123, false}, {124, 2059, 125, false},
-        {124, 2087, 126, false}, {129, 2062, 130, false}, {131, 2062, 132, false}, {127, 2064, 128, false},
-        {133, 2060, 134, false}, {133, 2061, 135, false}, {168, 2011, 169, false},
+        {State::kMainMenu, ClickId::kMenuCredits, State::kMenuCreditsWait, false},
+        {State::kMainMenu, ClickId::kMenuOptions, State::kOptionsFromMenu, true},
+        {State::kMainMenu, ClickId::kMenuHelp, State::kHelpFromMenu, true},
+        {State::kMainMenu, ClickId::kMenuExit, State::kExitQuestion, true},
+        {State::kMainMenu, ClickId::kMenuHighScores, State::kHighScores, true},
+        {State::kPlayerList, ClickId::kPlayerListClose, State::kLeavePlayerList, false},
+        {State::kOptionsFromPause, ClickId::kOptionsClose, State::kOptionsClosedToPause, false},
+        {State::kOptionsFromMenu, ClickId::kOptionsClose, State::kOptionsClosedToMenu, false},
+        {State::kOptionsFromMenu, ClickId::kOptionsCredits, State::kCreditsFromOptions, false},
+        {State::kHelpFromMenu, ClickId::kHelpClose, State::kHelpClosedToMenu, false},
+        {State::kHelpFromPause, ClickId::kHelpClose, State::kHelpClosedToPause, false},
+        {State::kHighScores, ClickId::kHighScoresClose, State::kHighScoresClosed, false},
+        {State::kExitQuestion, ClickId::kExitYes, State::kExitConfirmed, false},
+        {State::kExitQuestion, ClickId::kExitNo, State::kExitDeclined, false},
+        {State::kCredits, ClickId::kCreditsBack, State::kLeaveCredits, false},
         // Ids of other screens, and the credits from the pause menu's options.
-        {122, 2087, -1, false},  {105, 2059, -1, false}, {168, 2064, -1, false}, {133, 2011, -1, false},
+        {State::kOptionsFromPause, ClickId::kOptionsCredits, -1, false},
+        {State::kMainMenu, ClickId::kOptionsClose, -1, false},
+        {State::kCredits, ClickId::kHighScoresClose, -1, false},
+        {State::kExitQuestion, ClickId::kCreditsBack, -1, false},
     };
     for (const Case& c : cases) {
         script->mainMenuScriptItem.RemoveAllHandlers();

@@ -103,30 +103,30 @@ TEST_F(MenuStatesTest, StatesOutsideTheMenusAndTheWaitingStatesChangeNothing) {
         EXPECT_EQ(script->sceneNode->GetChildren().size(), children) << state;
     }
     EXPECT_TRUE(sounds.events().empty());
-    // A state of the menus does act: 110 asks for the level load.
+    // A state of the menus does act: Play chosen asks for the level load.
     int delay = 0;
     Enter(State::kPlayChosen);
-    EXPECT_EQ(Delayed(&delay), 216);
+    EXPECT_EQ(Delayed(&delay), State::kLoadLevel);
     EXPECT_EQ(delay, 200);
 }
 
 TEST_F(MenuStatesTest, TheStartUpWaitAlternatesWhileTheLoadingThreadRuns) {
     Enter(State::kWaitForLoading);
-    EXPECT_EQ(Requested(), 103) << "no thread";
+    EXPECT_EQ(Requested(), State::kLoadingWaitDone) << "no thread";
 
     script->mainLoadingThread = std::make_unique<IdleThread>();
     script->mainLoadingThread->SetRunning(true);
     int delay = 0;
     Enter(State::kWaitForLoading);
-    EXPECT_EQ(Delayed(&delay), 102);
+    EXPECT_EQ(Delayed(&delay), State::kWaitForLoadingAgain);
     EXPECT_EQ(delay, 250);
     script->CancelDelayedState();
     Enter(State::kWaitForLoadingAgain);
-    EXPECT_EQ(Requested(), 101);
+    EXPECT_EQ(Requested(), State::kWaitForLoading);
 
     script->mainLoadingThread->SetRunning(false);
     Enter(State::kWaitForLoading);
-    EXPECT_EQ(Requested(), 103) << "a finished thread";
+    EXPECT_EQ(Requested(), State::kLoadingWaitDone) << "a finished thread";
     EXPECT_EQ(Delayed(), -1);
 }
 
@@ -152,16 +152,16 @@ TEST_F(MenuStatesTest, ThePlayerListKeepsTheCurrentPlayerInView) {
         int top;
         int selection;
     } cases[] = {
-        {115, 6, 6, 0, 1, 5},
-        {115, 3, 3, 0, 0, 3},  // five or fewer never scroll
-        {115, 8, 7, 0, 2, 5},
-        {117, 8, 7, 0, 3, 4},
-        {117, 6, 6, 0, 1, 5},  // scrolling stops at the list's end
-        {117, 10, 7, 0, 4, 3},  // the deleted name's neighbour on line 3
-        {115, 10, 7, 0, 2, 5},
-        {117, 4, 0, 5, 0, 4},  // the last profile went: one line up
-        {117, 4, 0, 3, 0, 3},
-        {115, 0, 0, 0, 0, 0},
+        {State::kNameAccepted, 6, 6, 0, 1, 5},
+        {State::kNameAccepted, 3, 3, 0, 0, 3},  // five or fewer never scroll
+        {State::kNameAccepted, 8, 7, 0, 2, 5},
+        {State::kAfterDeleteQuestion, 8, 7, 0, 3, 4},
+        {State::kAfterDeleteQuestion, 6, 6, 0, 1, 5},  // scrolling stops at the list's end
+        {State::kAfterDeleteQuestion, 10, 7, 0, 4, 3},  // the deleted name's neighbour on line 3
+        {State::kNameAccepted, 10, 7, 0, 2, 5},
+        {State::kAfterDeleteQuestion, 4, 0, 5, 0, 4},  // the last profile went: one line up
+        {State::kAfterDeleteQuestion, 4, 0, 3, 0, 3},
+        {State::kNameAccepted, 0, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
         MakePlayerList();
@@ -183,7 +183,7 @@ TEST_F(MenuStatesTest, ThePlayerListKeepsTheCurrentPlayerInView) {
         if (c.profiles > 0) {
             EXPECT_EQ(Line(0), L"P" + std::to_wstring(c.top + 1)) << where;
         }
-        EXPECT_EQ(Delayed(), 111) << where;
+        EXPECT_EQ(Delayed(), State::kPlayerList) << where;
         script->CancelDelayedState();
     }
 }
@@ -245,7 +245,7 @@ TEST_F(MenuStatesTest, LeavingTheListTakesTheProfileOfTheNameOnly) {
     EXPECT_TRUE(script->toolTipsEnabled);
     EXPECT_TRUE(std::filesystem::exists(latest)) << "written all the same";
     int delay = 0;
-    EXPECT_EQ(Delayed(&delay), 105);
+    EXPECT_EQ(Delayed(&delay), State::kMainMenu);
     EXPECT_EQ(delay, 100);
     script->CancelDelayedState();
 
@@ -290,7 +290,7 @@ TEST_F(MenuStatesTest, HighScoreRowsGroupTheScoreAndNameTheFinishedGames) {
     Enter(State::kHighScoresClosed);
     EXPECT_TRUE(script->highScoreScoreTexts.empty());
     EXPECT_EQ(script->dialogScriptItem.GetParent(), nullptr);
-    EXPECT_EQ(Delayed(), 105);
+    EXPECT_EQ(Delayed(), State::kMainMenu);
 }
 
 TEST_F(MenuStatesTest, TheCreditsFromTheOptionsComeBackWithTheChoiceRestored) {
@@ -301,15 +301,15 @@ TEST_F(MenuStatesTest, TheCreditsFromTheOptionsComeBackWithTheChoiceRestored) {
     script->toolTipsEnabled = false;
     Enter(State::kCreditsFromOptions);
     EXPECT_EQ(script->optionFullScreen, atOpen) << "the credits leave the display as it was";
-    EXPECT_EQ(Requested(), 168);
+    EXPECT_EQ(Requested(), State::kCredits);
     Enter(State::kCredits);
     EXPECT_EQ(script->scriptItem3.GetParent(), script->sceneNode.get());
     EXPECT_EQ(script->scriptItem3.GetPriority(), 56000);
     Enter(State::kLeaveCredits);
-    EXPECT_EQ(Requested(), 120);
+    EXPECT_EQ(Requested(), State::kCreditsClosed);
     Enter(State::kCreditsClosed);
     EXPECT_EQ(script->scriptItem3.GetParent(), nullptr);
-    EXPECT_EQ(Requested(), 124);
+    EXPECT_EQ(Requested(), State::kOptionsFromMenu);
     Enter(State::kOptionsFromMenu);
     EXPECT_EQ(script->optionFullScreen, !atOpen);
     EXPECT_FALSE(script->creditsFromOptions);
@@ -331,10 +331,10 @@ TEST_F(MenuStatesTest, TheCreditsFromTheMainMenuComeBackToTheMainMenu) {
     Enter(State::kLeaveCredits);
     Enter(State::kCreditsClosed);
     EXPECT_EQ(script->scriptItem3.GetParent(), nullptr);
-    EXPECT_EQ(Requested(), 108);
+    EXPECT_EQ(Requested(), State::kMainMenuBoot);
     Enter(State::kMainMenuBoot);
     EXPECT_EQ(script->mainMenuScriptItem.GetParent(), script->sceneNode.get());
-    EXPECT_EQ(Delayed(), 105);
+    EXPECT_EQ(Delayed(), State::kMainMenu);
 }
 
 TEST_F(MenuStatesTest, ClosingOptionsOrHelpFromThePauseMenuDoesNotEnterItAgain) {
@@ -391,7 +391,7 @@ TEST_F(MenuStatesTest, TheResponsePageIsMadeOnlyOnTheStartUpPath) {
     EXPECT_EQ(page->GetPriority(), 550);
     ASSERT_NE(page->GetView(), nullptr);
     EXPECT_EQ(page->GetView()->getListener(), static_cast<webview::WebViewListener*>(script->GetWebListener()));
-    EXPECT_EQ(Requested(), 105);
+    EXPECT_EQ(Requested(), State::kMainMenu);
     PumpWebCore();
     EXPECT_TRUE(script->IsPageLoaded());
 
@@ -446,7 +446,7 @@ TEST_F(MenuStatesTest, TheOpeningMovieGoesOnceItHasEnded) {
     EXPECT_EQ(script->GetState(), State::kAfterOpeningMovie);
     EXPECT_EQ(script->openingMovie, nullptr);
     EXPECT_TRUE(script->blackOverlay->Item::IsVisible()) << "the cover stays as the movie's end left it";
-    EXPECT_EQ(Requested(), 164);
+    EXPECT_EQ(Requested(), State::kJournal);
 
     Enter(State::kAfterOpeningMovie);  // entered again: nothing left to delete
     EXPECT_EQ(script->openingMovie, nullptr);
@@ -500,7 +500,7 @@ TEST_F(MenuStatesTest, TheClosingMovieStopsTheGameAndItsEndBootsTheMenu) {
     Enter(State::kAfterClosingMovie);
     EXPECT_EQ(script->closingMovie, nullptr);
     int delay = 0;
-    EXPECT_EQ(Delayed(&delay), 108);
+    EXPECT_EQ(Delayed(&delay), State::kMainMenuBoot);
     EXPECT_EQ(delay, 600);
 }
 
@@ -527,7 +527,7 @@ TEST_F(MenuStatesTest, LeavingASearchSceneResetsItsObjectsAndKeepsThemForTheLeve
     EXPECT_TRUE(script->animCueDelays.empty());
     EXPECT_EQ(script->mainMenuScriptItem.GetParent(), script->sceneNode.get());
     EXPECT_EQ(script->mainMenuScriptItem.GetPriority(), 5000);
-    EXPECT_EQ(Delayed(), 105);
+    EXPECT_EQ(Delayed(), State::kMainMenu);
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ TEST_F(ScriptCoreTest, LosingActivationInTheSearchSceneSettlesTheCoins) {
     };
     for (const Case& c : cases) {
         script->SetState(-1, 0);
-        EnterState(156);
+        EnterState(State::kSearchScene);
         MakeCoinIcons(true, false);
         script->coins = c.coins;
         script->hints = 0;
@@ -88,7 +88,7 @@ TEST_F(ScriptCoreTest, LosingActivationInTheSearchSceneSettlesTheCoins) {
         EXPECT_EQ(script->coinIcon2->IsVisible(), c.icon2) << c.coins;
         EXPECT_EQ(script->awards[MinGameScript::kAwardYoureSpecial], c.hintsAfter) << c.coins;
         EXPECT_EQ(script->GetNextState() == State::kPauseMenu, c.paused) << c.coins;
-        EXPECT_EQ(script->stateBeforePause, c.paused ? 156 : 0) << c.coins;
+        EXPECT_EQ(script->stateBeforePause, c.paused ? State::kSearchScene : 0) << c.coins;
         EXPECT_FALSE(script->holdingObject);
         EXPECT_TRUE(script->pausedByDeactivation);
         script->stateBeforePause = 0;
@@ -96,7 +96,7 @@ TEST_F(ScriptCoreTest, LosingActivationInTheSearchSceneSettlesTheCoins) {
 }
 
 TEST_F(ScriptCoreTest, APausingDeactivationStopsAndHidesTheFlights) {
-    EnterState(156);
+    EnterState(State::kSearchScene);
     script->timeLeft = 5000;
     auto flight = std::make_unique<Actor>();
     Actor* flying = flight.get();
@@ -120,7 +120,7 @@ TEST_F(ScriptCoreTest, TheBoardIsMutedWhileItStartsAndPausedWhilePlayed) {
     script->musicVolume = 0.5;
     script->timeLeft = 5000;
 
-    EnterState(185);
+    EnterState(State::kBoardAttempt);
     script->OnDeactivate();
     EXPECT_TRUE(script->boardMuted);
     EXPECT_NE(script->GetNextState(), State::kPauseMenu);
@@ -138,10 +138,10 @@ TEST_F(ScriptCoreTest, TheBoardIsMutedWhileItStartsAndPausedWhilePlayed) {
     EXPECT_EQ(recording->sent[1].data2, 50);
 
     recording->sent.clear();
-    EnterState(186);
+    EnterState(State::kBoardPlay);
     script->OnDeactivate();
     EXPECT_EQ(script->GetNextState(), State::kPauseMenu);
-    EXPECT_EQ(script->stateBeforePause, 186);
+    EXPECT_EQ(script->stateBeforePause, State::kBoardPlay);
     EXPECT_TRUE(recording->sent.empty());
     // Lost again while the pause is still for the board: the board is muted.
     script->OnDeactivate();
@@ -150,16 +150,16 @@ TEST_F(ScriptCoreTest, TheBoardIsMutedWhileItStartsAndPausedWhilePlayed) {
 }
 
 TEST_F(ScriptCoreTest, OtherStatesOnlyMarkThePauseByDeactivation) {
-    EnterState(136);
+    EnterState(State::kMap);
     script->timeLeft = 5000;
     script->OnDeactivate();
     EXPECT_TRUE(script->pausedByDeactivation);
     EXPECT_NE(script->GetNextState(), State::kPauseMenu);
 
-    EnterState(154);
+    EnterState(State::kScrollingScreen);
     script->OnDeactivate();
     EXPECT_EQ(script->GetNextState(), State::kPauseMenu);
-    EXPECT_EQ(script->stateBeforePause, 154);
+    EXPECT_EQ(script->stateBeforePause, State::kScrollingScreen);
 
     script->tutorialTipBusy = script->tipSuppressed = script->inventoryRestorePending = true;
     script->OnActivate();
@@ -171,7 +171,7 @@ TEST_F(ScriptCoreTest, OtherStatesOnlyMarkThePauseByDeactivation) {
 
 TEST_F(ScriptCoreTest, RegainedActivationReplaysTheFoundPiecesEnd) {
     DefineImage("piece", 30);
-    EnterState(156);
+    EnterState(State::kSearchScene);
     Actor piece;
     piece.SetAnimByName(L"piece", -1, -1);
     script->sceneNode->AddChild(&piece);

@@ -172,8 +172,8 @@ TEST_F(PlayerRowTest, TheFirstRowIsChosenByADoubleClickOnlyWhenScrolled) {
 }
 
 TEST_F(PlayerRowTest, OtherClickIdsAndClicksChooseNobody) {
-    for (int id : {2071, 2077, -1, 2000}) DoubleClick(id);
-    InputEvent click = InputOf(kEventClick, 2073);
+    for (int id : {ClickId::kPlayerListUp, ClickId::kTakePlayer, -1, ClickId::kHostLink}) DoubleClick(id);
+    InputEvent click = InputOf(kEventClick, ClickId::kPlayerLine2);
     script->HandleEvent(click);
     EXPECT_EQ(script->playerName, L"");
     EXPECT_TRUE(script->playerListHighlight->IsVisible());
@@ -200,7 +200,7 @@ TEST_F(ExitMessageTest, OnlyTheQuitEventOfTheExitMessageQuits) {
     script->Update();
     InputEvent other = InputOf(1000, 12320);
     EXPECT_NO_THROW(script->HandleEvent(other));
-    InputEvent quit = InputOf(1000, 12321);
+    InputEvent quit = InputOf(1000, ScriptEvent::kQuitGame);
     try {
         script->HandleEvent(quit);
         ADD_FAILURE() << "no quit";

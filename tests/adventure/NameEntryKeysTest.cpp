@@ -20,7 +20,7 @@ protected:
         InputEvent event;
         event.SetType(kEventChar);
         event.w6 = int(c);
-        Send(113, event);
+        Send(State::kNameEntry, event);
     }
     void Key(int state, int key, int character = 0) {
         InputEvent event;
@@ -33,7 +33,7 @@ protected:
         InputEvent event;
         event.SetType(kEventWheel);
         event.w1 = direction;
-        Send(111, event);
+        Send(State::kPlayerList, event);
     }
     std::wstring EditLine() const { return TextOf(script->playerDialogItem2); }
 };
@@ -53,7 +53,7 @@ TEST_F(NameEntryKeys, OnlyLettersAndDigitsAreTypedAndThirteenAtMost) {
     InputEvent event;
     event.SetType(kEventChar);
     event.w6 = 'x';
-    Send(111, event);
+    Send(State::kPlayerList, event);
     EXPECT_EQ(EditLine(), L"|");
 }
 
@@ -64,7 +64,7 @@ TEST_F(NameEntryKeys, BackspaceRemovesTheLastTypedCharacter) {
     } cases[] = {{L"|", L"|"}, {L"a|", L"|"}, {L"abc|", L"ab|"}};
     for (const Case& c : cases) {
         SetTextOf(script->playerDialogItem2, c.before);
-        Key(113, 8);
+        Key(State::kNameEntry, 8);
         EXPECT_EQ(EditLine(), c.after) << c.before;
     }
 }
@@ -79,28 +79,28 @@ TEST_F(NameEntryKeys, ReturnNamesANewPlayerWithItsOwnMessagesAndVolumes) {
     script->sfxVolume = 1.0;
 
     SetTextOf(script->playerDialogItem2, L"|");
-    Key(113, 13);
+    Key(State::kNameEntry, 13);
     EXPECT_EQ(TextOf(script->playerDialogItem3), L"empty");
     EXPECT_TRUE(script->playerDialogItem3->IsVisible());
     EXPECT_EQ(script->profiles.size(), 1u);
     EXPECT_EQ(Requested(), -1);
 
     SetTextOf(script->playerDialogItem2, L"Ann|");
-    Key(113, 13);
+    Key(State::kNameEntry, 13);
     EXPECT_EQ(TextOf(script->playerDialogItem3), L"exists");
     EXPECT_EQ(EditLine(), L"|");
     EXPECT_EQ(script->profiles.size(), 1u);
 
     // Differing only in case is the same player: Ann keeps her save.
     SetTextOf(script->playerDialogItem2, L"ANN|");
-    Key(113, 13);
+    Key(State::kNameEntry, 13);
     EXPECT_EQ(TextOf(script->playerDialogItem3), L"exists");
     EXPECT_EQ(EditLine(), L"|");
     EXPECT_EQ(script->profiles.size(), 1u);
 
     // Return gives a new player the volumes set now, as the OK button does.
     SetTextOf(script->playerDialogItem2, L"Bo|");
-    Key(113, 13);
+    Key(State::kNameEntry, 13);
     ASSERT_EQ(ProfileNames(), (std::vector<std::wstring>{L"Ann", L"Bo"}));
     EXPECT_EQ(script->profiles[1]->musicVolume, 20);
     EXPECT_EQ(script->profiles[1]->environmentVolume, 25);
@@ -108,7 +108,7 @@ TEST_F(NameEntryKeys, ReturnNamesANewPlayerWithItsOwnMessagesAndVolumes) {
     EXPECT_EQ(script->playerName, L"Bo");
     EXPECT_EQ(TextOf(script->playerDialogItem1), L"Bo");
     EXPECT_FALSE(script->playerDialogItem2->IsVisible());
-    EXPECT_EQ(Requested(), 115);
+    EXPECT_EQ(Requested(), State::kNameAccepted);
     EXPECT_TRUE(std::filesystem::exists(SavedGames() / "Profiles.xml"));
     EXPECT_FALSE(std::filesystem::exists(SavedGames() / "LatestUser.xml"));
     ASSERT_EQ(sounds.events().size(), 4u);
@@ -117,8 +117,8 @@ TEST_F(NameEntryKeys, ReturnNamesANewPlayerWithItsOwnMessagesAndVolumes) {
     // The first player: the latest user is saved and the game starts.
     script->nameEntryMakesCurrent = true;
     SetTextOf(script->playerDialogItem2, L"Cy|");
-    Key(113, 13);
-    EXPECT_EQ(Requested(), 114);
+    Key(State::kNameEntry, 13);
+    EXPECT_EQ(Requested(), State::kFirstNameAccepted);
     EXPECT_TRUE(std::filesystem::exists(SavedGames() / "LatestUser.xml"));
 }
 
@@ -139,7 +139,7 @@ TEST_F(NameEntryKeys, TheWheelScrollsThePlayerListWhileItsArrowShows) {
     InputEvent event;
     event.SetType(kEventWheel);
     event.w1 = 1;
-    Send(105, event);
+    Send(State::kMainMenu, event);
     EXPECT_EQ(script->playerListTop, 1);
 }
 
@@ -152,34 +152,34 @@ TEST_F(NameEntryKeys, CheatKeysActOnlyWhenEnabledInTheirState) {
 
     // Switched off: nothing.
     script->cheatsEnabled = false;
-    Key(156, 'f', 'f');
-    Key(205, 'j', 'j');
+    Key(State::kSearchScene, 'f', 'f');
+    Key(State::kUpgradeShop, 'j', 'j');
     EXPECT_EQ(script->itemsLeft, 4);
     EXPECT_EQ(script->jewels, 5);
     EXPECT_EQ(Requested(), -1);
 
     script->cheatsEnabled = true;
     // Shift+F types "F": no cheat; a cheat key in the wrong state: none.
-    Key(156, 'f', 'F');
-    Key(154, 'f', 'f');
-    Key(156, 'l', 'l');
+    Key(State::kSearchScene, 'f', 'F');
+    Key(State::kScrollingScreen, 'f', 'f');
+    Key(State::kSearchScene, 'l', 'l');
     EXPECT_EQ(script->itemsLeft, 4);
     EXPECT_EQ(Requested(), -1);
     // While the logo pulses the keys wait.
     script->logoAnimating = true;
-    Key(156, 'f', 'f');
+    Key(State::kSearchScene, 'f', 'f');
     EXPECT_EQ(script->itemsLeft, 4);
     script->logoAnimating = false;
 
-    Key(156, 'f', 'f');
+    Key(State::kSearchScene, 'f', 'f');
     EXPECT_EQ(script->itemsLeft, 0);
     EXPECT_TRUE(script->advItemFound);
     EXPECT_TRUE(script->advItemFinished);
     EXPECT_TRUE(script->levelItems[0]->dragonFlyFound);
-    EXPECT_EQ(Requested(), 176);
-    Key(154, 'l', 'l');
-    EXPECT_EQ(Requested(), 163);
-    Key(205, 'j', 'j');
+    EXPECT_EQ(Requested(), State::kSceneJudgement);
+    Key(State::kScrollingScreen, 'l', 'l');
+    EXPECT_EQ(Requested(), State::kScrollingDone);
+    Key(State::kUpgradeShop, 'j', 'j');
     EXPECT_EQ(script->jewels, 105);
 }
 
@@ -202,7 +202,7 @@ TEST_F(NameEntryKeys, TheCoinFinderCirclesACoinStillToFind) {
     script->sceneItems.push_back(item(true, true, true, false, 3, 3));
     script->sceneItems.push_back(item(false, true, false, false, 4, 4));
     script->sceneItems.push_back(item(true, true, false, false, 300, 200));
-    Key(156, 'c', 'c');
+    Key(State::kSearchScene, 'c', 'c');
     ASSERT_FALSE(sounds.events().empty());
     EXPECT_EQ(sounds.events()[0].name, "Hint_Used");
     // The coin at (310, 220): the circle of radius 50 from just below it.
@@ -222,7 +222,7 @@ TEST_F(NameEntryKeys, TheCoinFinderCirclesACoinStillToFind) {
 TEST_F(NameEntryKeys, TheCoinFinderWithoutItemsOnlySendsItsSound) {
     SoundRecorder sounds;
     script->cheatsEnabled = true;
-    Key(156, 'c', 'c');
+    Key(State::kSearchScene, 'c', 'c');
     ASSERT_EQ(sounds.events().size(), 1u);
     EXPECT_EQ(sounds.events()[0].name, "Hint_Used");
     EXPECT_TRUE(ScriptsOn(*script->sceneNode).empty());
@@ -249,19 +249,19 @@ TEST_F(NameEntryKeys, EscapeOpensThePauseMenuWhereTheMenuButtonIsShownAndResumes
     script->timeLeft = 60000;
     script->advTargetActive = true;
 
-    Key(156, kEscape);
-    EXPECT_EQ(Requested(), 212);
-    EXPECT_EQ(script->stateBeforePause, 156);
+    Key(State::kSearchScene, kEscape);
+    EXPECT_EQ(Requested(), State::kPauseMenu);
+    EXPECT_EQ(script->stateBeforePause, State::kSearchScene);
 
     script->stateBeforePause = 0;
     menu.SetEnabled(false);  // a sequence runs: the screen's buttons are off
-    Key(156, kEscape);
+    Key(State::kSearchScene, kEscape);
     EXPECT_EQ(Requested(), -1);
     menu.SetEnabled(true);
     menu.SetVisible(false);
-    Key(156, kEscape);
+    Key(State::kSearchScene, kEscape);
     EXPECT_EQ(Requested(), -1);
-    Key(105, kEscape);  // the main menu has no menu button
+    Key(State::kMainMenu, kEscape);  // the main menu has no menu button
     EXPECT_EQ(Requested(), -1);
 
     MyButton resume;
@@ -270,7 +270,7 @@ TEST_F(NameEntryKeys, EscapeOpensThePauseMenuWhereTheMenuButtonIsShownAndResumes
     resume.SetEnabled(true);
     script->sceneNode->AddChild(&resume);
     script->stateBeforePause = State::kJournal;
-    Key(212, kEscape);
+    Key(State::kPauseMenu, kEscape);
     EXPECT_EQ(script->GetState(), State::kJournal) << "the paused screen runs on";
     script->sceneNode->RemoveChild(&resume);
     script->sceneNode->RemoveChild(&menu);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "adventure/app/MinGame.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "tests/shell/FileTestSupport.h"
 #include "tests/adventure/support/SceneDataFixture.h"
 
@@ -109,7 +110,7 @@ TEST_F(SavedGameTest, ASaveAndALoadGiveBackEveryKey) {
     for (int flag : {0, 1}) script->hogTips->flags[flag] = true;
     for (int flag : {0, 1, 2}) script->advTips->flags[flag] = script->guiTips->flags[flag] = true;
     for (int a = 0; a < MinGameScript::kAwardCount; ++a) script->awards[a] = a % 3;
-    script->StartWithState(L"", 164);
+    script->StartWithState(L"", State::kJournal);
     ASSERT_TRUE(script->SaveGame());
     ASSERT_TRUE(std::filesystem::exists(SaveFile()));
 
@@ -138,7 +139,7 @@ TEST_F(SavedGameTest, ASaveAndALoadGiveBackEveryKey) {
     EXPECT_TRUE(script->advTips->flags[0] && script->advTips->flags[1] && script->advTips->flags[2]);
     EXPECT_TRUE(script->guiTips->flags[0] && script->guiTips->flags[1] && script->guiTips->flags[2]);
     for (int a = 0; a < MinGameScript::kAwardCount; ++a) EXPECT_EQ(script->awards[a], a % 3) << a;
-    EXPECT_EQ(script->loadedGameState, 164);
+    EXPECT_EQ(script->loadedGameState, State::kJournal);
 
     ASSERT_EQ(script->levelItems.size(), 1u);
     const LevelItemsRecord& record = *script->levelItems[0];
@@ -263,8 +264,10 @@ TEST_F(SavedGameTest, SaveIfPlayingSavesOnlyInPlayWithAPlayer) {
         int state;
         const wchar_t* player;
         bool saves;
-    } const cases[] = {{156, L"Ann", true},  {186, L"Ann", true}, {164, L"Ann", true}, {205, L"Ann", true},
-                       {170, L"Ann", true},  {157, L"Ann", false}, {136, L"Ann", false}, {156, L"", false}};
+    } const cases[] = {{State::kSearchScene, L"Ann", true}, {State::kBoardPlay, L"Ann", true},
+                       {State::kJournal, L"Ann", true},     {State::kUpgradeShop, L"Ann", true},
+                       {State::kScoreTally, L"Ann", true},  {State::kSearchSceneStop, L"Ann", false},
+                       {State::kMap, L"Ann", false},        {State::kSearchScene, L"", false}};
     for (const Case& c : cases) {
         std::filesystem::remove(SaveFile());
         script->playerName = c.player;
@@ -325,7 +328,7 @@ TEST_F(ContinuedLevelLoadTest, ASaveWithThreeCoinsResumesTheBoardAtItsStart) {
                   SaveKeyXml("_levelItems", "1") + SaveKeyXml("_levelItems0__notFoundItems", "1") +
                   SaveKeyXml("_levelItems0__notFoundItem0", "item_cup"));
         script->LoadLevels();
-        EXPECT_EQ(script->GetDelayedState(), 184) << c.hints;
+        EXPECT_EQ(script->GetDelayedState(), State::kEnterBoard) << c.hints;
         EXPECT_EQ(script->coins, 0);
         EXPECT_EQ(script->hints, c.hintsAfter);
         EXPECT_EQ(script->totalScore, c.score);
@@ -338,7 +341,7 @@ TEST_F(ContinuedLevelLoadTest, ASaveWithThreeCoinsResumesTheBoardAtItsStart) {
     std::filesystem::remove(SaveFile());
     script->LoadLevels();
     EXPECT_TRUE(script->isNewGame);
-    EXPECT_EQ(script->GetDelayedState(), 210);
+    EXPECT_EQ(script->GetDelayedState(), State::kOpeningMovie);
     EXPECT_EQ(script->itemsLeft, 1);
 }
 

@@ -45,7 +45,7 @@ TEST_F(EffectsTest, ADelayedRequestFiresAtItsTimeAndIsEnteredTheFrameAfter) {
 
 TEST_F(EffectsTest, AChildsRequestIsEnteredInTheSameFrame) {
     Enter(State::kIdleAfterCredits);
-    RequestingChild child(script.get(), 140);
+    RequestingChild child(script.get(), State::kSunstoneSlotLights);
     script->AddChild(&child);
     Frame(20);
     EXPECT_EQ(script->GetState(), State::kSunstoneSlotLights);
@@ -75,7 +75,8 @@ struct RunOutCase {
 
 TEST_F(EffectsTest, RunningOutBelowMinusOneSecondPlaysTheBannerOnceAndRequestsTheNextScreen) {
     DefineImage("KX_text_out_of_time", 1, 200, 60);
-    for (const RunOutCase& c : {RunOutCase{156, 181, 2500}, RunOutCase{186, 196, 3500}}) {
+    for (const RunOutCase& c : {RunOutCase{State::kSearchScene, State::kSceneTimeOut, 2500},
+                                RunOutCase{State::kBoardPlay, State::kBoardTimeOutRestart, 3500}}) {
         SCOPED_TRACE(c.state);
         sounds.clear();
         script->loseShown = false;

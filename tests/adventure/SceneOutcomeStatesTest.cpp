@@ -96,14 +96,14 @@ TEST_F(SceneOutcomeStatesTest, JudgementOfALostOrUnfinishedSceneEarnsNothing) {
 TEST_F(SceneOutcomeStatesTest, AnUnfinishedLevelFadesToTheMapAndAFinishedOneOffersTheCoins) {
     Enter(State::kSceneJudgement);
     int delay = 0;
-    EXPECT_EQ(Delayed(&delay), 178);
+    EXPECT_EQ(Delayed(&delay), State::kSceneTeardown);
     EXPECT_EQ(delay, 600);
     ExpectCoverFadingIn();
 
     script->MakeStateCurrent(0);
     script->itemsLeft = 0;
     Enter(State::kSceneJudgement);
-    EXPECT_EQ(Requested(), 177);
+    EXPECT_EQ(Requested(), State::kCoinToolTip);
 }
 
 TEST_F(SceneOutcomeStatesTest, LevelCompleteNeedsTheListTheAdventureTaskAndEveryDragonfly) {
@@ -136,10 +136,10 @@ TEST_F(SceneOutcomeStatesTest, TheCoinTooltipShowsOnceAndItsDoneButtonGoesOn) {
 
     InputEvent done;
     done.SetType(24);
-    done.w1 = 2056;
+    done.w1 = ClickId::kToolTipDone;
     script->HandleEvent(done);
     int delay = 0;
-    EXPECT_EQ(Delayed(&delay), 187);
+    EXPECT_EQ(Delayed(&delay), State::kCoinFlights);
     EXPECT_EQ(delay, 250);
 }
 
@@ -166,7 +166,7 @@ TEST_F(SceneOutcomeStatesTest, WithoutTheCoinTooltipTheCoinsFlyAfter50Ms) {
         script->tipVisible = false;
         Enter(State::kCoinToolTip);
         int delay = 0;
-        EXPECT_EQ(Delayed(&delay), 187) << c.why;
+        EXPECT_EQ(Delayed(&delay), State::kCoinFlights) << c.why;
         EXPECT_EQ(delay, 50) << c.why;
         EXPECT_FALSE(script->tipVisible) << c.why;
         script->MakeStateCurrent(0);
@@ -177,7 +177,7 @@ TEST_F(SceneOutcomeStatesTest, NoCoinsFadeToTheSceneEnd) {
     script->coins = 0;
     Enter(State::kCoinFlights);
     int delay = 0;
-    EXPECT_EQ(Delayed(&delay), 178);
+    EXPECT_EQ(Delayed(&delay), State::kSceneTeardown);
     EXPECT_EQ(delay, 600);
     ExpectCoverFadingIn();
     EXPECT_EQ(SoundCount("Fly_to"), 0);
@@ -213,7 +213,7 @@ TEST_F(SceneOutcomeStatesTest, FiveCoinsFlyAsThreeWorth75AndTheFirstLandingEndsT
     int delay = -1;
     for (int t = 0; t < 1400 && delay < 0; t += 10) {
         Frame(10);
-        if (Delayed() == 178) Delayed(&delay);
+        if (Delayed() == State::kSceneTeardown) Delayed(&delay);
     }
     EXPECT_EQ(delay, 600);
     Run(100, 10);
@@ -265,10 +265,21 @@ TEST_F(SceneOutcomeStatesTest, TheWaysOutOfTheSceneGoOn) {
         bool complete;
         int next, delay;
     } const cases[] = {
-        {157, false, 176, 600}, {178, false, 136, 0}, {178, true, 184, 0}, {179, false, 180, 600},
-        {180, false, 164, 0},   {181, false, 182, 600}, {182, false, 183, 50}, {175, false, 184, 600},
-        {151, false, 118, 100}, {199, false, 136, 600}, {201, false, 202, 600}, {202, false, 200, 0},
-        {200, false, 164, 600}, {203, false, 168, 600}, {204, false, 203, 600},
+        {State::kSearchSceneStop, false, State::kSceneJudgement, 600},
+        {State::kSceneTeardown, false, State::kMap, 0},
+        {State::kSceneTeardown, true, State::kEnterBoard, 0},
+        {State::kSceneToJournal, false, State::kSceneToJournalTeardown, 600},
+        {State::kSceneToJournalTeardown, false, State::kJournal, 0},
+        {State::kSceneTimeOut, false, State::kSceneTimeOutTeardown, 600},
+        {State::kSceneTimeOutTeardown, false, State::kLevelRestart, 50},
+        {State::kSearchSceneToBoard, false, State::kEnterBoard, 600},
+        {State::kMapToMainMenu, false, State::kMainMenuFromMap, 100},
+        {State::kLeaveJournalForMap, false, State::kMap, 600},
+        {State::kMapToJournal, false, State::kMapToJournalStop, 600},
+        {State::kMapToJournalStop, false, State::kMapToJournalTeardown, 0},
+        {State::kMapToJournalTeardown, false, State::kJournal, 600},
+        {State::kMenuToCredits, false, State::kCredits, 600},
+        {State::kMenuCreditsWait, false, State::kMenuToCredits, 600},
     };
     for (const Case& c : cases) {
         script->itemsLeft = c.complete ? 0 : 1;
@@ -368,7 +379,7 @@ TEST_F(LevelRestartTest, WhatTheLevelGaveIsTakenBack) {
     EXPECT_EQ(script->shardsTotal, 6);
     EXPECT_EQ(script->hudReady, 15);
     int delay = 0;
-    EXPECT_EQ(Delayed(&delay), 164);
+    EXPECT_EQ(Delayed(&delay), State::kJournal);
     EXPECT_EQ(delay, 50);
 }
 

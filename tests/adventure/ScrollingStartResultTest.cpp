@@ -132,10 +132,10 @@ TEST_F(ScrollingStartTest, TheStartSetsTheClockTheDialogAndTheSounds) {
     Item* ok = script->dialogItem6.Get();
     ASSERT_NE(ok, nullptr);
     EXPECT_EQ(ok->GetPosition(), ts::Point(475 - 15, 370));
-    EXPECT_EQ(ok->GetClickID(), 2022);
+    EXPECT_EQ(ok->GetClickID(), ClickId::kScrollingStart);
     Item* retry = script->dialogRetryButton.Get();
     ASSERT_NE(retry, nullptr);
-    EXPECT_EQ(retry->GetClickID(), 2107);
+    EXPECT_EQ(retry->GetClickID(), ClickId::kScrollingRetry);
     EXPECT_EQ(retry->GetPosition(), ts::Point(555 - 20, 417));
     EXPECT_FALSE(retry->IsVisible());
     for (Item* part : {script->dialogItem3.Get(), script->dialogItem1.Get(), ok, retry})
@@ -160,7 +160,7 @@ TEST_F(ScrollingStartTest, AScreenWithoutLayersGoesStraightToTheShortRelease) {
     restest::LogWatch log;
     EnterScene(State::kScrollingScreen);
     EXPECT_EQ(log.Count(L"Error - no items on this scrolling search screen - transferring back to map"), 1);
-    EXPECT_EQ(Requested(), 198);
+    EXPECT_EQ(Requested(), State::kScrollingRelease);
     // The rest ran: the dialog stands.
     EXPECT_NE(script->dialogItem6.Get(), nullptr);
     EnterScene(State::kScrollingRelease);
@@ -229,7 +229,7 @@ TEST_F(ScrollingStartTest, TheResultIsPassedAtTwentyFindsWhateverTheNumberToFind
         Actor* retry = Part(script->dialogRetryButton);
         ASSERT_NE(ok, nullptr);
         ASSERT_NE(retry, nullptr);
-        EXPECT_EQ(ok->GetClickID(), 2030);
+        EXPECT_EQ(ok->GetClickID(), ClickId::kScrollingOk);
         EXPECT_TRUE(ok->IsEnabled());
         EXPECT_TRUE(ok->Item::IsVisible());  // shown, fading in from alpha 0
         EXPECT_EQ(ok->GetPosition(), ts::Point((c.passed ? 475 : 395) - 15, 417));
@@ -284,12 +284,12 @@ TEST_F(ScrollingStartTest, ARetryPutsEveryItemBackAndBuildsTheScreenAgain) {
     EnterScene(State::kScrollingResult);
     script->ClickSearchSceneBlock(State::kScrollingResult, ClickId::kScrollingRetry);
     int delay = 0;
-    EXPECT_EQ(Delayed(&delay), 161);
+    EXPECT_EQ(Delayed(&delay), State::kScrollingRetry);
     EXPECT_EQ(delay, 600);
 
     script->MakeStateCurrent(0);
     EnterScene(State::kScrollingRetry);
-    EXPECT_EQ(Delayed(&delay), 154);
+    EXPECT_EQ(Delayed(&delay), State::kScrollingScreen);
     EXPECT_EQ(delay, 50);
     EXPECT_TRUE(timed.spawnedCopies.empty());
     EXPECT_EQ(timed.nextSpawnIndex, 0);
@@ -315,11 +315,11 @@ TEST_F(ScrollingStartTest, TheMapButtonLeavesNoRevealAndTheResultsWayOutAsksForI
     script->mapRevealPending = true;
     EnterScene(State::kScrollingScreen);
     script->ClickSearchSceneBlock(State::kScrollingScreen, ClickId::kMap);
-    EXPECT_EQ(Requested(), 162);
+    EXPECT_EQ(Requested(), State::kScrollingToMap);
     EnterScene(State::kScrollingToMap);
     EnterScene(State::kScrollingToMapTeardown);
     EXPECT_FALSE(script->mapRevealPending);
-    EXPECT_EQ(Delayed(), 136);
+    EXPECT_EQ(Delayed(), State::kMap);
 
     // OK after the result: 163, then the short release asks for the reveal.
     script->MakeStateCurrent(0);
@@ -332,7 +332,7 @@ TEST_F(ScrollingStartTest, TheMapButtonLeavesNoRevealAndTheResultsWayOutAsksForI
     EnterScene(State::kScrollingDone);
     EnterScene(State::kScrollingRelease);
     EXPECT_TRUE(script->mapRevealPending);
-    EXPECT_EQ(Delayed(), 136);
+    EXPECT_EQ(Delayed(), State::kMap);
     // Items stay where they stopped, marks kept, off the screen.
     EXPECT_EQ(band.itemPairs[0].first->GetPosition(), ts::Point(-5, 100));
     EXPECT_TRUE(band.itemPairs[0].first->flags[SSSItem::kFoundFlag]);

@@ -52,7 +52,9 @@ TEST_F(SearchSceneClicks, LeavingWithFiveCoinsTurnsThreeIntoOneHint) {
         EXPECT_EQ(script->awards[MinGameScript::kAwardYoureSpecial], 1);
         EXPECT_FALSE(script->coinAnim1->IsVisible());
         EXPECT_FALSE(script->coinIcon1->IsVisible());
-        EXPECT_EQ(Requested(), clickId == ClickId::kMenu ? 212 : clickId == ClickId::kMap ? 176 : 179);
+        EXPECT_EQ(Requested(), clickId == ClickId::kMenu  ? State::kPauseMenu
+                               : clickId == ClickId::kMap ? State::kSceneJudgement
+                                                          : State::kSceneToJournal);
     }
     // The award is earned once: a reported award stays reported.
     script->coins = 3;
@@ -162,7 +164,7 @@ TEST_F(SearchSceneClicks, TheSceneIgnoresItsButtonsBelowTwoSecondsOrWhileLocked)
         script->coins = 4;
         Enter(State::kSearchScene);
         Click(ClickId::kMap);
-        EXPECT_EQ(Requested(), c.acts ? 176 : -1);
+        EXPECT_EQ(Requested(), c.acts ? State::kSceneJudgement : -1);
         EXPECT_EQ(script->coins, c.acts ? 1 : 4);
     }
 }
@@ -176,7 +178,7 @@ TEST_F(SearchSceneClicks, TheMenuButtonHidesAndDetachesTheRunningFlights) {
     EXPECT_FALSE(flight->IsVisible());
     EXPECT_EQ(flight->GetParent(), nullptr);
     EXPECT_EQ(script->flights.size(), 1u);  // kept, not deleted
-    EXPECT_EQ(script->stateBeforePause, 156);
+    EXPECT_EQ(script->stateBeforePause, State::kSearchScene);
 }
 
 // ---- the scrolling scene's result dialog and buttons --------------------------
@@ -272,7 +274,9 @@ TEST_F(ScrollingDialogClicks, TheScrollingScenesButtonsLeaveOrPause) {
     struct {
         int clickId;
         int state;
-    } const cases[] = {{2009, 158}, {2088, 162}, {2010, 212}};
+    } const cases[] = {{ClickId::kJournal, State::kScrollingToJournal},
+                       {ClickId::kMap, State::kScrollingToMap},
+                       {ClickId::kMenu, State::kPauseMenu}};
     auto* clock = new ClockHandler;
     script->scrollingScreenScriptItem.AddHandler(clock);
     for (const auto& c : cases) {
@@ -283,7 +287,7 @@ TEST_F(ScrollingDialogClicks, TheScrollingScenesButtonsLeaveOrPause) {
         EXPECT_EQ(script->GetNextState(), c.state);
         if (c.clickId == ClickId::kMenu) {
             EXPECT_EQ(clock->GetPauseCount(), 1);
-            EXPECT_EQ(script->stateBeforePause, 154);
+            EXPECT_EQ(script->stateBeforePause, State::kScrollingScreen);
             EXPECT_TRUE(script->arrivedFromScrolling);
         } else {
             EXPECT_FALSE(script->arrivedFromScrolling);

@@ -24,11 +24,19 @@ struct Transition {
 
 TEST_F(SearchSceneTest, EveryStateOfBothChainsAndTheWaysOutRequestsItsSuccessorOnTime) {
     const Transition table[] = {
-        {149, 150, 600, true, false}, {150, 173, 0, false, true},   {173, 156, 600, false, true},
-        {152, 153, 600, true, false}, {153, 174, 0, false, true},   {174, 154, 0, false, true},
-        {158, 159, 600, true, true},  {159, 164, 50, false, true},  {162, 160, 600, true, true},
-        {160, 136, 50, false, true},  {161, 154, 50, false, true},  {163, 198, 600, true, false},
-        {198, 136, 50, false, true},
+        {State::kMapToSearchScene, State::kMapToSearchSceneStop, 600, true, false},
+        {State::kMapToSearchSceneStop, State::kMapToSearchSceneTeardown, 0, false, true},
+        {State::kMapToSearchSceneTeardown, State::kSearchScene, 600, false, true},
+        {State::kMapToScrolling, State::kMapToScrollingStop, 600, true, false},
+        {State::kMapToScrollingStop, State::kMapToScrollingTeardown, 0, false, true},
+        {State::kMapToScrollingTeardown, State::kScrollingScreen, 0, false, true},
+        {State::kScrollingToJournal, State::kScrollingToJournalTeardown, 600, true, true},
+        {State::kScrollingToJournalTeardown, State::kJournal, 50, false, true},
+        {State::kScrollingToMap, State::kScrollingToMapTeardown, 600, true, true},
+        {State::kScrollingToMapTeardown, State::kMap, 50, false, true},
+        {State::kScrollingRetry, State::kScrollingScreen, 50, false, true},
+        {State::kScrollingDone, State::kScrollingRelease, 600, true, false},
+        {State::kScrollingRelease, State::kMap, 50, false, true},
     };
     for (const Transition& row : table) {
         SCOPED_TRACE(row.state);
@@ -174,7 +182,7 @@ TEST_F(SearchSceneTest, ASceneWithNothingToFindGoesBackButStillStartsEverything)
     restest::LogWatch log;
     EnterScene(State::kSearchScene);
     EXPECT_EQ(log.Count(L"Error - no items on this search screen - transferring back to map"), 1);
-    EXPECT_EQ(Requested(), 176);
+    EXPECT_EQ(Requested(), State::kSceneJudgement);
     EXPECT_TRUE(script->eagleEyeBlocked);
     EXPECT_TRUE(script->onTargetBlocked);
     // The steps after the choice ran all the same.

@@ -77,12 +77,12 @@ TEST_F(SlidersPress, PressesOutsideTheBandOrTheRowsMoveNothing) {
     SoundRecorder sounds;
     for (auto [x, y] : {std::pair{362, 190}, std::pair{512, 190}, std::pair{400, 176}, std::pair{400, 220},
                         std::pair{400, 316}}) {
-        Press(124, x, y);
+        Press(State::kOptionsFromMenu, x, y);
         EXPECT_FALSE(script->draggingSfxSlider || script->draggingMusicSlider || script->draggingEnvironmentSlider)
             << x << "," << y;
     }
     // A slider row pressed on another screen is no slider.
-    Press(105, 400, 190);
+    Press(State::kMainMenu, 400, 190);
     EXPECT_FALSE(script->draggingSfxSlider);
     EXPECT_TRUE(sounds.events().empty());
     EXPECT_DOUBLE_EQ(script->sfxVolume, 0.5);
@@ -90,30 +90,30 @@ TEST_F(SlidersPress, PressesOutsideTheBandOrTheRowsMoveNothing) {
 
 TEST_F(SlidersPress, ADragFollowsThePointerPastTheBandAndTheReleaseSamplesOnlyTheEffects) {
     SoundRecorder sounds;
-    Press(124, 400, 240);  // music
-    Move(124, 700, 20);    // far right, outside every row
+    Press(State::kOptionsFromMenu, 400, 240);  // music
+    Move(State::kOptionsFromMenu, 700, 20);    // far right, outside every row
     EXPECT_DOUBLE_EQ(script->musicVolume, 1.0);
-    Move(124, -50, 590);
+    Move(State::kOptionsFromMenu, -50, 590);
     EXPECT_DOUBLE_EQ(script->musicVolume, 0.0);
     EXPECT_DOUBLE_EQ(script->sfxVolume, 0.5);
-    Release(124);
+    Release(State::kOptionsFromMenu);
     EXPECT_FALSE(script->draggingMusicSlider);
     for (const auto& event : sounds.events()) EXPECT_EQ(event.name, "Music Volume");
     // A move without a drag changes nothing.
-    Move(124, 400, 240);
+    Move(State::kOptionsFromMenu, 400, 240);
     EXPECT_DOUBLE_EQ(script->musicVolume, 0.0);
 
-    Press(122, 450, 200);  // effects
-    Move(122, 100, 200);
+    Press(State::kOptionsFromPause, 450, 200);  // effects
+    Move(State::kOptionsFromPause, 100, 200);
     EXPECT_DOUBLE_EQ(script->sfxVolume, 0.0);
-    Release(122, kEventDoubleClick);
+    Release(State::kOptionsFromPause, kEventDoubleClick);
     EXPECT_FALSE(script->draggingSfxSlider);
     EXPECT_EQ(sounds.events().back().name, "Jewel_Earned");
     EXPECT_FALSE(sounds.events().back().hasValue);
 
-    Press(124, 450, 300);  // environments
+    Press(State::kOptionsFromMenu, 450, 300);  // environments
     const size_t before = sounds.events().size();
-    Release(124);
+    Release(State::kOptionsFromMenu);
     EXPECT_FALSE(script->draggingEnvironmentSlider);
     EXPECT_EQ(sounds.events().size(), before);
 }
@@ -123,7 +123,7 @@ TEST_F(SlidersPress, TheOpeningMovieSkipsOnceAndTheClosingMovieAtEveryPress) {
     script->sceneNode->AddChild(script->blackOverlay.get());
     script->blackOverlay->SetAlpha(0);
     script->blackOverlay->SetVisible(false);
-    Press(210, 10, 10);
+    Press(State::kOpeningMovie, 10, 10);
     EXPECT_TRUE(script->blackOverlay->Item::IsVisible());
     EXPECT_EQ(script->GetDelayedState(), State::kAfterOpeningMovie);
     const int deadline = script->GetDelayDeadline();
@@ -135,17 +135,17 @@ TEST_F(SlidersPress, TheOpeningMovieSkipsOnceAndTheClosingMovieAtEveryPress) {
     }
     script->MakeStateCurrent(State::kOpeningMovie);
     ASSERT_GT(script->blackOverlay->GetAlpha(), 0);
-    Press(210, 10, 10);
+    Press(State::kOpeningMovie, 10, 10);
     EXPECT_EQ(script->GetDelayDeadline(), deadline);
     EXPECT_EQ(script->blackOverlay->GetModifiers().size(), 1u);
 
     // The closing movie starts the fade again every time.
     script->CancelDelayedState();
-    Press(106, 10, 10);
+    Press(State::kClosingMovie, 10, 10);
     EXPECT_EQ(script->GetDelayedState(), State::kAfterClosingMovie);
     EXPECT_EQ(script->blackOverlay->GetAlpha(), 0);
     gFakeNow += 100;
-    Press(106, 10, 10);
+    Press(State::kClosingMovie, 10, 10);
     EXPECT_EQ(script->GetDelayDeadline(), gFakeNow + 600);
 }
 
@@ -160,20 +160,20 @@ TEST_F(SlidersPress, APressFinishesTheTallyAtOnce) {
         *remaining[i] = 100 * (i + 1);
         *shown[i] = i;
     }
-    Press(170, 5, 5);
+    Press(State::kScoreTally, 5, 5);
     for (int i = 0; i < 7; ++i) {
         EXPECT_EQ(*remaining[i], 0) << i;
         EXPECT_EQ(*shown[i], 100 * (i + 1) + i) << i;
     }
     EXPECT_EQ(script->scoreExitButtonText, L"true");
     // Once counted, another press adds nothing.
-    Press(170, 5, 5);
+    Press(State::kScoreTally, 5, 5);
     for (int i = 0; i < 7; ++i) EXPECT_EQ(*shown[i], 100 * (i + 1) + i) << i;
 }
 
 TEST_F(SlidersPress, APressInTheJournalRefreshesItsCounters) {
     script->cluesToFind = 7;
-    Press(164, 5, 5);
+    Press(State::kJournal, 5, 5);
     EXPECT_NE(Var(L"_JOURNAL_CLUES_TO_FIND_"), L"<unset>");
 }
 

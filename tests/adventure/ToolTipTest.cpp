@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "adventure/content/Flights.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "scene/Fader.h"
 #include "scene/Scaler.h"
 #include "tests/adventure/support/EffectsFixture.h"
@@ -50,8 +51,8 @@ TEST_F(ToolTipTest, CreateToolTipBuildsSixHiddenWidgets) {
     EXPECT_EQ(script->toolTipPart4->GetText(), L"Hide tips");
     EXPECT_EQ(script->toolTipPart3->Actor::GetColor(), ts::Color(221, 208, 129, 255));
     EXPECT_EQ(script->toolTipPart4->Actor::GetColor(), ts::Color(221, 208, 129, 255));
-    EXPECT_EQ(script->toolTipPart5->GetClickID(), 2056);
-    EXPECT_EQ(script->toolTipPart6->GetClickID(), 2057);
+    EXPECT_EQ(script->toolTipPart5->GetClickID(), ClickId::kToolTipDone);
+    EXPECT_EQ(script->toolTipPart6->GetClickID(), ClickId::kToolTipCheckBox);
     EXPECT_EQ(script->toolTipPart6->GetMouseDownClickSound(), L"Click_1");
 }
 

@@ -287,7 +287,7 @@ TEST_F(UpgradeShopTest, MasterAwardsAndThePurchaserAwardInAnyOrder) {
         script->jewels = 100;
         OneLevelEach(1);
         for (size_t n = 0; n < order.size(); ++n) {
-            script->ClickShopTallyBlock(205, 2016 + order[n]);
+            script->ClickShopTallyBlock(State::kUpgradeShop, ClickId::kBuyHints + order[n]);
             EXPECT_EQ(U(order[n]).price, -1);
             EXPECT_EQ(script->awards[size_t(masters[order[n]])], 1);
             EXPECT_EQ(script->awards[MinGameScript::kAwardMasterPurchaser], n + 1 == order.size() ? 1 : 0) << n;
@@ -304,7 +304,7 @@ TEST_F(UpgradeShopTest, MasterAwardsAndThePurchaserAwardInAnyOrder) {
 TEST_F(UpgradeShopTest, ThePurchaserAwardCountsUpgradesToppedOnEarlierVisits) {
     script->jewels = 100;
     OneLevelEach(1);
-    for (int k = 0; k < 4; ++k) script->ClickShopTallyBlock(205, 2016 + k);
+    for (int k = 0; k < 4; ++k) script->ClickShopTallyBlock(State::kUpgradeShop, ClickId::kBuyHints + k);
     EXPECT_EQ(script->awards[MinGameScript::kAwardMasterPurchaser], 0);
     script->BuildUpgradeShop();  // the next level's visit
     EXPECT_EQ(U(MinGameScript::kHintsUpgrade).price, 0);
@@ -344,7 +344,7 @@ TEST_F(UpgradeShopTest, ClicksActOnlyInTheirState) {
     EXPECT_EQ(script->jewels, 10);
     EXPECT_EQ(script->GetNextState(), -1);
     for (int k = 0; k < MinGameScript::kUpgradeCount; ++k) {
-        script->ClickShopTallyBlock(205, 2016 + k);
+        script->ClickShopTallyBlock(State::kUpgradeShop, ClickId::kBuyHints + k);
         EXPECT_EQ(script->UpgradeLevel(k), 1) << k;
     }
 }

@@ -290,9 +290,11 @@ TEST_F(HostedBoardEndToEndTest, DISABLED_LevelOnesBoardIsPlayedByInputAndWonThen
     };
 
     e2etest::StepRunner run({
-        {"main menu", [](MinGameScript& s) { return InState(s, State::kMainMenu) && FindButton(&s, 2058); },
+        {"main menu",
+         [](MinGameScript& s) { return InState(s, State::kMainMenu) && FindButton(&s, ClickId::kMenuPlayers); },
          [](MinGameScript& s) { ClickButton(s, ClickId::kMenuPlayers); }},
-        {"player list", [](MinGameScript& s) { return InState(s, State::kPlayerList) && FindButton(&s, 2066); },
+        {"player list",
+         [](MinGameScript& s) { return InState(s, State::kPlayerList) && FindButton(&s, ClickId::kNewPlayer); },
          [](MinGameScript& s) { ClickButton(s, ClickId::kNewPlayer); }},
         {"name entry", [](MinGameScript& s) { return InState(s, State::kNameEntry); },
          [](MinGameScript&) {
@@ -301,11 +303,12 @@ TEST_F(HostedBoardEndToEndTest, DISABLED_LevelOnesBoardIsPlayedByInputAndWonThen
              e2etest::PushText("n");
              e2etest::PushReturnKey();
          }},
-        {"back in the list", [](MinGameScript& s) { return InState(s, State::kPlayerList) && FindButton(&s, 2077); },
+        {"back in the list",
+         [](MinGameScript& s) { return InState(s, State::kPlayerList) && FindButton(&s, ClickId::kTakePlayer); },
          [](MinGameScript& s) { ClickButton(s, ClickId::kTakePlayer); }},
         {"play",
          [](MinGameScript& s) {
-             return InState(s, State::kMainMenu) && s.playerName == L"Ann" && FindButton(&s, 2001);
+             return InState(s, State::kMainMenu) && s.playerName == L"Ann" && FindButton(&s, ClickId::kPlay);
          },
          [](MinGameScript& s) { ClickButton(s, ClickId::kPlay); }},
         // Level 1's journal: the scene is taken as won from here.

@@ -13,6 +13,7 @@
 #include <map>
 
 #include "adventure/app/MinGame.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "platform/win32/Win32Window.h"
 #include "scene/ItemLeakDetector.h"
@@ -125,7 +126,7 @@ TEST_F(EndToEndTest, TheGameStartsDrawsThePointerAndShutsDownWhenClosed) {
     };
     ts::ApplicationWin32::GetInstance()->Run(game, "");
 
-    EXPECT_EQ(stateAtStart, 100);
+    EXPECT_EQ(stateAtStart, State::kOpening);
     EXPECT_EQ(title.rfind("Kestrel Cross Nocturnes: ", 0), 0u) << title;
     // Nothing but the pointer is drawn yet: it lights its box once moved there.
     EXPECT_EQ(litBefore, 0);

@@ -92,12 +92,13 @@ TEST_F(MenusEndToEndTest, ANewPlayerTheOptionsAndTheExitOnTheRealLoop) {
     };
     const int musicY = 246;
     e2etest::StepRunner run({
-        {"main menu drawn", [](MinGameScript& s) { return InState(s, State::kMainMenu) && FindButton(&s, 2058); },
+        {"main menu drawn",
+         [](MinGameScript& s) { return InState(s, State::kMainMenu) && FindButton(&s, ClickId::kMenuPlayers); },
          [&](MinGameScript& s) {
              std::vector<uint32_t> picture;
              kxtest::ReadFrontBuffer(ts::ApplicationWin32::GetInstance()->GetDisplayDX(), picture);
-             Item* play = FindButton(&s, 2001);
-             Item* options = FindButton(&s, 2003);
+             Item* play = FindButton(&s, ClickId::kPlay);
+             Item* options = FindButton(&s, ClickId::kMenuOptions);
              ASSERT_NE(play, nullptr);
              ASSERT_NE(options, nullptr);
              const ts::Rect pr = play->GetScreenRect(), orr = options->GetScreenRect();
@@ -105,10 +106,11 @@ TEST_F(MenusEndToEndTest, ANewPlayerTheOptionsAndTheExitOnTheRealLoop) {
              playBeside = MenusTealAt(picture, ts::Point(pr.x - 12, pr.y + pr.height / 2), 4);
              optionsFace = MenusTealAt(picture, ts::Point(orr.x + 14, orr.y + orr.height / 2), 4);
              optionsBeside = MenusTealAt(picture, ts::Point(orr.x - 12, orr.y + orr.height / 2), 4);
-             clickId(s, 2058);
+             clickId(s, ClickId::kMenuPlayers);
          }},
-        {"player list", [](MinGameScript& s) { return InState(s, State::kPlayerList) && FindButton(&s, 2066); },
-         [&](MinGameScript& s) { clickId(s, 2066); }},
+        {"player list",
+         [](MinGameScript& s) { return InState(s, State::kPlayerList) && FindButton(&s, ClickId::kNewPlayer); },
+         [&](MinGameScript& s) { clickId(s, ClickId::kNewPlayer); }},
         {"name entry", [](MinGameScript& s) { return InState(s, State::kNameEntry); },
          [&](MinGameScript& s) {
              musicAtEntry = int(s.musicVolume * 100);
@@ -117,17 +119,19 @@ TEST_F(MenusEndToEndTest, ANewPlayerTheOptionsAndTheExitOnTheRealLoop) {
              PushText("n");
              PushReturnKey();
          }},
-        {"back in the list", [](MinGameScript& s) { return InState(s, State::kPlayerList) && FindButton(&s, 2077); },
-         [&](MinGameScript& s) { clickId(s, 2077); }},
+        {"back in the list",
+         [](MinGameScript& s) { return InState(s, State::kPlayerList) && FindButton(&s, ClickId::kTakePlayer); },
+         [&](MinGameScript& s) { clickId(s, ClickId::kTakePlayer); }},
         {"main menu with Ann",
          [](MinGameScript& s) {
-             return InState(s, State::kMainMenu) && s.playerName == L"Ann" && FindButton(&s, 2003);
+             return InState(s, State::kMainMenu) && s.playerName == L"Ann" && FindButton(&s, ClickId::kMenuOptions);
          },
          [&](MinGameScript& s) {
              if (auto* text = dynamic_cast<TextBlock*>(s.playerDialogItem1.get())) menuName = text->GetText();
-             clickId(s, 2003);
+             clickId(s, ClickId::kMenuOptions);
          }},
-        {"options", [](MinGameScript& s) { return InState(s, State::kOptionsFromMenu) && FindButton(&s, 2059); },
+        {"options",
+         [](MinGameScript& s) { return InState(s, State::kOptionsFromMenu) && FindButton(&s, ClickId::kOptionsClose); },
          [&](MinGameScript&) {
              PushMouse(SDL_MOUSEMOTION, 437, musicY);
              PushMouse(SDL_MOUSEBUTTONDOWN, 437, musicY);
@@ -136,11 +140,13 @@ TEST_F(MenusEndToEndTest, ANewPlayerTheOptionsAndTheExitOnTheRealLoop) {
              PushMouse(SDL_MOUSEBUTTONUP, 560, musicY);
          }},
         {"music at its end", [](MinGameScript& s) { return s.musicVolume >= 1.0 && !s.draggingMusicSlider; },
-         [&](MinGameScript& s) { clickId(s, 2059); }},
-        {"main menu again", [](MinGameScript& s) { return InState(s, State::kMainMenu) && FindButton(&s, 2005); },
-         [&](MinGameScript& s) { clickId(s, 2005); }},
-        {"exit question", [](MinGameScript& s) { return InState(s, State::kExitQuestion) && FindButton(&s, 2060); },
-         [&](MinGameScript& s) { clickId(s, 2060); }},
+         [&](MinGameScript& s) { clickId(s, ClickId::kOptionsClose); }},
+        {"main menu again",
+         [](MinGameScript& s) { return InState(s, State::kMainMenu) && FindButton(&s, ClickId::kMenuExit); },
+         [&](MinGameScript& s) { clickId(s, ClickId::kMenuExit); }},
+        {"exit question",
+         [](MinGameScript& s) { return InState(s, State::kExitQuestion) && FindButton(&s, ClickId::kExitYes); },
+         [&](MinGameScript& s) { clickId(s, ClickId::kExitYes); }},
     });
     game->afterFrame = [&]() {
         MinGameScript* script = game->GetScript();
@@ -158,7 +164,7 @@ TEST_F(MenusEndToEndTest, ANewPlayerTheOptionsAndTheExitOnTheRealLoop) {
     EXPECT_FALSE(optionsBeside);
     EXPECT_EQ(menuName, L"Ann");
     ASSERT_FALSE(run.statesSeen.empty());
-    EXPECT_EQ(run.statesSeen.back(), 134) << "the exit message ends the loop";
+    EXPECT_EQ(run.statesSeen.back(), State::kExitConfirmed) << "the exit message ends the loop";
     EXPECT_EQ(ts::ApplicationWin32::GetInstance()->GetGame(), nullptr);
     EXPECT_EQ(ItemLeakDetector::GetLiveCount(), 0u) << "every item is gone";
     EXPECT_EQ(gRootItem, nullptr);

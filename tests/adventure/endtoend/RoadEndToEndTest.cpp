@@ -24,6 +24,7 @@
 #include "adventure/app/MinGame.h"
 #include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
+#include "scene/FrameworkGameAbi.h"
 #include "shell/ApplicationWin32.h"
 #include "shell/InputEvent.h"
 #include "tests/adventure/endtoend/EndToEndInput.h"
@@ -76,9 +77,11 @@ TEST_F(RoadEndToEndTest, AWonSceneTheBoardTheTallyTheShopAndTheNextLevel) {
     int boardScoreAtReveal = -1, scriptLeftAtReveal = -1;
     int levelAfterShop = -1;
     e2etest::StepRunner run({
-        {"main menu", [](MinGameScript& s) { return InState(s, State::kMainMenu) && FindButton(&s, 2058); },
+        {"main menu",
+         [](MinGameScript& s) { return InState(s, State::kMainMenu) && FindButton(&s, ClickId::kMenuPlayers); },
          [](MinGameScript& s) { ClickButton(s, ClickId::kMenuPlayers); }},
-        {"player list", [](MinGameScript& s) { return InState(s, State::kPlayerList) && FindButton(&s, 2066); },
+        {"player list",
+         [](MinGameScript& s) { return InState(s, State::kPlayerList) && FindButton(&s, ClickId::kNewPlayer); },
          [](MinGameScript& s) { ClickButton(s, ClickId::kNewPlayer); }},
         {"name entry", [](MinGameScript& s) { return InState(s, State::kNameEntry); },
          [](MinGameScript&) {
@@ -87,11 +90,12 @@ TEST_F(RoadEndToEndTest, AWonSceneTheBoardTheTallyTheShopAndTheNextLevel) {
              e2etest::PushText("n");
              e2etest::PushReturnKey();
          }},
-        {"back in the list", [](MinGameScript& s) { return InState(s, State::kPlayerList) && FindButton(&s, 2077); },
+        {"back in the list",
+         [](MinGameScript& s) { return InState(s, State::kPlayerList) && FindButton(&s, ClickId::kTakePlayer); },
          [](MinGameScript& s) { ClickButton(s, ClickId::kTakePlayer); }},
         {"play",
          [](MinGameScript& s) {
-             return InState(s, State::kMainMenu) && s.playerName == L"Ann" && FindButton(&s, 2001);
+             return InState(s, State::kMainMenu) && s.playerName == L"Ann" && FindButton(&s, ClickId::kPlay);
          },
          [](MinGameScript& s) { ClickButton(s, ClickId::kPlay); }},
         // Level 1's journal: the scene is taken as won from here, with two
@@ -140,10 +144,11 @@ TEST_F(RoadEndToEndTest, AWonSceneTheBoardTheTallyTheShopAndTheNextLevel) {
          [](MinGameScript& s) {
              InputEvent click;
              click.SetType(24);
-             click.w1 = 2055;
+             click.w1 = ClickId::kFinishTally;
              s.HandleEvent(click);
          }},
-        {"the shop", [](MinGameScript& s) { return InState(s, State::kUpgradeShop) && FindButton(&s, 2015); },
+        {"the shop",
+         [](MinGameScript& s) { return InState(s, State::kUpgradeShop) && FindButton(&s, ClickId::kShopContinue); },
          [](MinGameScript& s) { ClickButton(s, ClickId::kShopContinue); }},
         {"level 2's journal", [](MinGameScript& s) { return InState(s, State::kJournal) && s.currentLevel == 2; },
          [&](MinGameScript& s) {

@@ -89,7 +89,7 @@ TEST_F(SearchScenesEndToEndTest, AHiddenObjectSceneAndAScrollingRideFromTheMap) 
         {"item taken", [&](MinGameScript&) { return clicked && (clicked->collected || clicked->found); },
          [&](MinGameScript& s) {
              clickedTaken = true;
-             clickId(s, 2088);
+             clickId(s, ClickId::kMap);
          }},
         {"scene left for the map", [](MinGameScript& s) { return s.GetState() == State::kSceneJudgement; },
          [](MinGameScript& s) { s.SetState(State::kMap, 0); }},
@@ -103,12 +103,16 @@ TEST_F(SearchScenesEndToEndTest, AHiddenObjectSceneAndAScrollingRideFromTheMap) 
              s.scrollingFound = 0;
              s.SetState(State::kMapToScrolling, 0);
          }},
-        {"start dialog", [](MinGameScript& s) { return InState(s, State::kScrollingScreen) && FindButton(&s, 2022); },
-         [&](MinGameScript& s) { clickId(s, 2022); }},
+        {"start dialog",
+         [](MinGameScript& s) {
+             return InState(s, State::kScrollingScreen) && FindButton(&s, ClickId::kScrollingStart);
+         },
+         [&](MinGameScript& s) { clickId(s, ClickId::kScrollingStart); }},
         {"ride running", [](MinGameScript& s) { return InState(s, State::kScrollingScreen) && !s.scrollDialogOpen; },
          [](MinGameScript& s) { s.scrollingTimeLeft = 1; }},
-        {"result dialog", [](MinGameScript& s) { return InState(s, State::kScrollingResult) && FindButton(&s, 2030); },
-         [&](MinGameScript& s) { clickId(s, 2030); }},
+        {"result dialog",
+         [](MinGameScript& s) { return InState(s, State::kScrollingResult) && FindButton(&s, ClickId::kScrollingOk); },
+         [&](MinGameScript& s) { clickId(s, ClickId::kScrollingOk); }},
         {"back on the map", [](MinGameScript& s) { return InState(s, State::kMap) && s.mapReady; },
          [](MinGameScript&) { ts::ApplicationWin32::GetInstance()->PostQuit(); }},
     });
@@ -132,8 +136,13 @@ TEST_F(SearchScenesEndToEndTest, AHiddenObjectSceneAndAScrollingRideFromTheMap) 
             if (at < chain.size() && state == *(chain.begin() + at)) ++at;
         return at == chain.size();
     };
-    EXPECT_TRUE(seenInOrder({136, 149, 150, 173, 156, 176})) << ::testing::PrintToString(run.statesSeen);
-    EXPECT_TRUE(seenInOrder({152, 153, 174, 154, 155, 163, 198, 136})) << ::testing::PrintToString(run.statesSeen);
+    EXPECT_TRUE(seenInOrder({State::kMap, State::kMapToSearchScene, State::kMapToSearchSceneStop,
+                             State::kMapToSearchSceneTeardown, State::kSearchScene, State::kSceneJudgement}))
+        << ::testing::PrintToString(run.statesSeen);
+    EXPECT_TRUE(seenInOrder({State::kMapToScrolling, State::kMapToScrollingStop, State::kMapToScrollingTeardown,
+                             State::kScrollingScreen, State::kScrollingResult, State::kScrollingDone,
+                             State::kScrollingRelease, State::kMap}))
+        << ::testing::PrintToString(run.statesSeen);
     EXPECT_TRUE(revealed) << "the map reveals the ridden location";
     EXPECT_EQ(ts::ApplicationWin32::GetInstance()->GetGame(), nullptr);
     EXPECT_EQ(ItemLeakDetector::GetLiveCount(), 0u) << "every item is gone";

@@ -153,19 +153,22 @@ TEST_F(StartupEndToEndTest, TheMainLoadingRunBuildsEveryScreenAndHandsBackWith19
             const int slotWidth = s.inventorySlot1->GetWidth(), slotHeight = s.inventorySlot1->GetHeight();
             placed = {
                 {"sunstoneReveal", s.sunstoneReveal.get(), {170, 500}, 400, false, -1},
-                {"boardSkipButton", s.boardSkipButton.get(), s.skipButtonPos, 1000, false, 2095},
-                {"exitYesButton", s.exitYesButton.get(), {400 - yesWidth / 2, 370}, 2200, false, 2096},
+                {"boardSkipButton", s.boardSkipButton.get(), s.skipButtonPos, 1000, false, ClickId::kBoardSkip},
+                {"exitYesButton", s.exitYesButton.get(), {400 - yesWidth / 2, 370}, 2200, false,
+                 ClickId::kLeaveBoardYes},
                 {"playerDialogItem1", s.playerDialogItem1.get(), {493, 10}, 5500, true, -1},
-                {"inventorySlot1", s.inventorySlot1.get(), {75 - slotWidth / 2, 285 - slotHeight / 2}, 8005, false, 2103},
-                {"tabAdventureButton", s.tabAdventureButton.get(), {97, 183}, 7110, false, 2100},
+                {"inventorySlot1", s.inventorySlot1.get(), {75 - slotWidth / 2, 285 - slotHeight / 2}, 8005, false,
+                 ClickId::kInventorySlot1},
+                {"tabAdventureButton", s.tabAdventureButton.get(), {97, 183}, 7110, false, ClickId::kInventoryTab2},
                 {"mainMenuLeavesRight", s.mainMenuLeavesRight.get(), {571, 278}, 34201, false, -1},
                 {"promoPopupButton", s.promoPopupButton.get(),
-                 {480 - s.promoPopupButton->GetWidth() / 2, 410}, 30200, false, 2108},
-                {"exitNoButton2", s.exitNoButton2.get(), {470, 290}, 40005, false, 2079},
+                 {480 - s.promoPopupButton->GetWidth() / 2, 410}, 30200, false, ClickId::kPromotionOk},
+                {"exitNoButton2", s.exitNoButton2.get(), {470, 290}, 40005, false, ClickId::kDeleteNo},
                 {"inventoryText2", s.inventoryText2.get(), {65, 400}, 8000, false, -1},
-                {"pauseResumeButton", s.pauseResumeButton.get(), {334, 419}, 35000, false, 2093},
+                {"pauseResumeButton", s.pauseResumeButton.get(), {334, 419}, 35000, false, ClickId::kPauseResume},
                 {"pauseMenu", s.pauseMenu.get(), {286, 136}, 34500, false, -1},
-                {"playerListArrowDown", s.playerListArrowDown.get(), {545, 330}, 39000, false, 2070},
+                {"playerListArrowDown", s.playerListArrowDown.get(), {545, 330}, 39000, false,
+                 ClickId::kPlayerListDown},
                 {"playerListHighlight", s.playerListHighlight.get(), {251, 224}, 39400, false, -1},
             };
             for (const StartupPlaced& p : placed) {
@@ -187,8 +190,8 @@ TEST_F(StartupEndToEndTest, TheMainLoadingRunBuildsEveryScreenAndHandsBackWith19
     ASSERT_TRUE(started);
     ASSERT_TRUE(handedOver);
     EXPECT_TRUE(reached197);
-    EXPECT_EQ(stateAtHandOver, 197);
-    EXPECT_EQ(watch.requestedWhenCleared.load(), 197);
+    EXPECT_EQ(stateAtHandOver, State::kResponsePage);
+    EXPECT_EQ(watch.requestedWhenCleared.load(), State::kResponsePage);
     EXPECT_GT(watch.loadingFrames, 0);  // the loading screen was drawn meanwhile
     EXPECT_TRUE(wrong.empty()) << ::testing::PrintToString(wrong);
     // 0 for the first nine groups (after the 0 that the game's start sets),

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "platform/d3d8/Direct3DDevice8.h"
 #include "platform/d3d8/PresentFit.h"
@@ -32,9 +33,6 @@ using e2etest::Centre;
 using e2etest::ClickAt;
 using e2etest::FindButton;
 using e2etest::InState;
-
-constexpr int kMainMenu = 105, kOptions = 124;
-constexpr int kOptionsButton = 2003, kFullScreenBox = 2085, kOptionsDone = 2059;
 
 ts::ApplicationWin32& App() { return *ts::ApplicationWin32::GetInstance(); }
 SDL_Window* GameWindow() { return Win32GetSdlWindow(App().GetWindowHandle()); }
@@ -100,26 +98,32 @@ TEST_F(WindowModeEndToEndTest, ClicksLandWhereButtonsAreDrawnAfterModeAndSizeCha
     int shownWidth = 0, shownHeight = 0, barBrightness = -1, aimedDifference = -1;
     auto menuIn = [](int w, int h, bool full) {
         return [=](MinGameScript& s) {
-            return InState(s, kMainMenu) && App().IsFullScreen() == full && WindowIs(w, h) &&
-                   FindButton(&s, kOptionsButton);
+            return InState(s, State::kMainMenu) && App().IsFullScreen() == full && WindowIs(w, h) &&
+                   FindButton(&s, ClickId::kMenuOptions);
         };
     };
-    auto optionsOpen = [](MinGameScript& s) { return InState(s, kOptions) && FindButton(&s, kFullScreenBox); };
-    auto openOptions = [](MinGameScript& s) { ClickDrawn(s, kOptionsButton); };
-    auto tickBox = [](MinGameScript& s) { ClickDrawn(s, kFullScreenBox); };
-    auto closeOptions = [](MinGameScript& s) { ClickDrawn(s, kOptionsDone); };
+    auto optionsOpen = [](MinGameScript& s) {
+        return InState(s, State::kOptionsFromMenu) && FindButton(&s, ClickId::kFullScreenCheckBox);
+    };
+    auto openOptions = [](MinGameScript& s) { ClickDrawn(s, ClickId::kMenuOptions); };
+    auto tickBox = [](MinGameScript& s) { ClickDrawn(s, ClickId::kFullScreenCheckBox); };
+    auto closeOptions = [](MinGameScript& s) { ClickDrawn(s, ClickId::kOptionsClose); };
     e2etest::StepRunner run({
         {"windowed menu", menuIn(800, 600, false), openOptions},
         {"options", optionsOpen, tickBox},
-        {"box ticked", [](MinGameScript& s) { return InState(s, kOptions) && s.optionFullScreen; }, closeOptions},
+        {"box ticked", [](MinGameScript& s) { return InState(s, State::kOptionsFromMenu) && s.optionFullScreen; },
+         closeOptions},
         {"full-screen menu",
-         [](MinGameScript& s) { return InState(s, kMainMenu) && App().IsFullScreen() && FindButton(&s, kOptionsButton); },
+         [](MinGameScript& s) {
+             return InState(s, State::kMainMenu) && App().IsFullScreen() && FindButton(&s, ClickId::kMenuOptions);
+         },
          [&](MinGameScript& s) {
              SDL_GetWindowSize(GameWindow(), &fullScreenWidth, &fullScreenHeight);
              openOptions(s);
          }},
         {"options in full screen", optionsOpen, tickBox},
-        {"box unticked", [](MinGameScript& s) { return InState(s, kOptions) && !s.optionFullScreen; }, closeOptions},
+        {"box unticked", [](MinGameScript& s) { return InState(s, State::kOptionsFromMenu) && !s.optionFullScreen; },
+         closeOptions},
         {"windowed again", menuIn(800, 600, false), [](MinGameScript&) { SDL_SetWindowSize(GameWindow(), 640, 480); }},
         {"menu at 640 x 480", menuIn(640, 480, false), openOptions},
         {"options at 640 x 480", optionsOpen, closeOptions},

@@ -155,7 +155,7 @@ bool ScenePlays(MinGameScript& s) { return InState(s, State::kSearchScene) && !s
 
 // An open tip is closed with its OK button.
 void CloseTip(MinGameScript& s) {
-    if (Item* ok = FindButton(&s, 2056)) ClickAt(Centre(*ok));
+    if (Item* ok = FindButton(&s, ClickId::kToolTipDone)) ClickAt(Centre(*ok));
 }
 
 // A place on the map is clicked where it shows; one outside the map's
@@ -209,7 +209,9 @@ struct RideResult {
     bool retryShown = false;
 };
 void PlayRide(Runner& run, const char* name, RideResult& result) {
-    run.Add({name, 3000, [](MinGameScript& s) { return InState(s, State::kScrollingScreen) && FindButton(&s, 2022); },
+    run.Add({name, 3000, [](MinGameScript& s) {
+                             return InState(s, State::kScrollingScreen) && FindButton(&s, ClickId::kScrollingStart);
+                         },
              [&result](MinGameScript& s) {
                  if (auto* title = dynamic_cast<TextBlock*>(s.dialogItem3.Get())) result.title = title->GetText();
                  e2etest::ClickButton(s, ClickId::kScrollingStart);
@@ -223,7 +225,9 @@ void PlayRide(Runner& run, const char* name, RideResult& result) {
              [curio](MinGameScript&) { ClickAt(Centre(**curio)); },
              [](MinGameScript& s) { return s.GetState() == State::kScrollingResult || s.IsChangePending(); }});
     run.Add({"its result", 3000,
-             [](MinGameScript& s) { return InState(s, State::kScrollingResult) && FindButton(&s, 2030); },
+             [](MinGameScript& s) {
+                 return InState(s, State::kScrollingResult) && FindButton(&s, ClickId::kScrollingOk);
+             },
              [&result](MinGameScript& s) {
                  result.found = s.scrollingFound;
                  result.retryShown = FindButton(&s, ClickId::kScrollingRetry) != nullptr;
@@ -275,13 +279,13 @@ TEST_F(PlaythroughEndToEndTest, ANewPlayerPlaysTheFirstLevelWithMouseAndKeyboard
     HOGItem* clicked = nullptr;
     // The opening: the start-up's loading screen hands over to the menu.
     run.Add({"the main menu", 3000,
-             [](MinGameScript& s) { return InState(s, State::kMainMenu) && FindButton(&s, 2001); },
+             [](MinGameScript& s) { return InState(s, State::kMainMenu) && FindButton(&s, ClickId::kPlay); },
              [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kPlay); }});
     // The entry tells what it takes; what it does not take ("_", letters
     // beyond A-Z) is left out as the person types.
     bool acceptedShown = false;
     run.Add({"the name entry", 300,
-             [](MinGameScript& s) { return InState(s, State::kNameEntry) && FindButton(&s, 2068); },
+             [](MinGameScript& s) { return InState(s, State::kNameEntry) && FindButton(&s, ClickId::kNameAccept); },
              [&](MinGameScript& s) {
                  acceptedShown = ShownText(&s, L"Letters A-Z and digits 0-9, up to 13");
                  for (const char* c : {"T", "e", "_", "s", "\xc3\xa9", "s"}) PushText(c);
@@ -297,7 +301,7 @@ TEST_F(PlaythroughEndToEndTest, ANewPlayerPlaysTheFirstLevelWithMouseAndKeyboard
     run.Add({"level 1's journal", 1500,
              [](MinGameScript& s) {
                  TextBlock* page = s.journal.upperTexts[0];
-                 return InState(s, State::kJournal) && FindButton(&s, 2008) && s.journalPage >= 2 &&
+                 return InState(s, State::kJournal) && FindButton(&s, ClickId::kJournalBack) && s.journalPage >= 2 &&
                         s.journalTurnTimer < 0 && (!s.journal.pageTurn || s.journal.pageTurn->GetModifiers().empty()) &&
                         page && page->GetModifiers().empty();
              },
@@ -336,7 +340,7 @@ TEST_F(PlaythroughEndToEndTest, ANewPlayerPlaysTheFirstLevelWithMouseAndKeyboard
                  }});
     // A hint: the ring of sparkles gathers round what is left to find.
     std::vector<std::wstring> listShown;
-    run.Add({"a hint", 3000, [&](MinGameScript& s) { return ScenePlays(s) && FindButton(&s, 2012); },
+    run.Add({"a hint", 3000, [&](MinGameScript& s) { return ScenePlays(s) && FindButton(&s, ClickId::kHint); },
              [&](MinGameScript& s) {
                  listShown = ListTexts(s);
                  CloseTip(s);
@@ -374,13 +378,17 @@ TEST_F(PlaythroughEndToEndTest, ANewPlayerPlaysTheFirstLevelWithMouseAndKeyboard
     // inventory; closing it shows the inventory.
     run.Add(
         {"the adventure item's tip", 3000,
-         [](MinGameScript& s) { return InState(s, State::kSearchScene) && s.advTipShowing && FindButton(&s, 2056); },
+         [](MinGameScript& s) {
+             return InState(s, State::kSearchScene) && s.advTipShowing && FindButton(&s, ClickId::kToolTipDone);
+         },
          [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kToolTipDone); }});
     run.Add({"the inventory tab", 3000,
-             [](MinGameScript& s) { return ScenePlays(s) && !s.advTipShowing && FindButton(&s, 2100); },
+             [](MinGameScript& s) {
+                 return ScenePlays(s) && !s.advTipShowing && FindButton(&s, ClickId::kInventoryTab2);
+             },
              [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kInventoryTab2); }});
     run.Add({"the item in the inventory", 600,
-             [](MinGameScript& s) { return ScenePlays(s) && FindButton(&s, 2103); },
+             [](MinGameScript& s) { return ScenePlays(s) && FindButton(&s, ClickId::kInventorySlot1); },
              [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kInventorySlot1); }});
     ts::Rect targetRect;
     run.Add({"the item on the target", 600,
@@ -402,15 +410,17 @@ TEST_F(PlaythroughEndToEndTest, ANewPlayerPlaysTheFirstLevelWithMouseAndKeyboard
     // again.  The pause: Escape opens it, its resume button closes it; the
     // scene's menu button opens it, Escape closes it.
     run.Add({"the target's shard", 6000,
-             [](MinGameScript& s) { return ScenePlays(s) && s.advItemFinished && s.pieceStep < 0 && FindButton(&s, 2010); },
+             [](MinGameScript& s) {
+                 return ScenePlays(s) && s.advItemFinished && s.pieceStep < 0 && FindButton(&s, ClickId::kMenu);
+             },
              [](MinGameScript&) { PushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE); }});
     run.Add({"the pause by Escape", 1500,
-             [](MinGameScript& s) { return InState(s, State::kPauseMenu) && FindButton(&s, 2093); },
+             [](MinGameScript& s) { return InState(s, State::kPauseMenu) && FindButton(&s, ClickId::kPauseResume); },
              [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kPauseResume); }});
-    run.Add({"resumed", 1500, [&](MinGameScript& s) { return ScenePlays(s) && FindButton(&s, 2010); },
+    run.Add({"resumed", 1500, [&](MinGameScript& s) { return ScenePlays(s) && FindButton(&s, ClickId::kMenu); },
              [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kMenu); }});
     run.Add({"the pause by its button", 1500,
-             [](MinGameScript& s) { return InState(s, State::kPauseMenu) && FindButton(&s, 2093); },
+             [](MinGameScript& s) { return InState(s, State::kPauseMenu) && FindButton(&s, ClickId::kPauseResume); },
              [](MinGameScript&) { PushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE); }});
     // The dragonfly carries the location's jewel-board piece: a click on
     // it, wherever it flies, catches it.
@@ -438,7 +448,9 @@ TEST_F(PlaythroughEndToEndTest, ANewPlayerPlaysTheFirstLevelWithMouseAndKeyboard
     Travel(run, "the map after the scene", L"monkeyRuinsCity");
     std::wstring rideTitle;
     run.Add({"the ride's start", 3000,
-             [](MinGameScript& s) { return InState(s, State::kScrollingScreen) && FindButton(&s, 2022); },
+             [](MinGameScript& s) {
+                 return InState(s, State::kScrollingScreen) && FindButton(&s, ClickId::kScrollingStart);
+             },
              [&](MinGameScript& s) {
                  if (auto* title = dynamic_cast<TextBlock*>(s.dialogItem3.Get())) rideTitle = title->GetText();
                  e2etest::ClickButton(s, ClickId::kScrollingStart);
@@ -455,7 +467,9 @@ TEST_F(PlaythroughEndToEndTest, ANewPlayerPlaysTheFirstLevelWithMouseAndKeyboard
     int rideFound = -1, foundStillShown = 0;
     bool keyFound = false;
     run.Add({"the ride's result", 3000,
-             [](MinGameScript& s) { return InState(s, State::kScrollingResult) && FindButton(&s, 2030); },
+             [](MinGameScript& s) {
+                 return InState(s, State::kScrollingResult) && FindButton(&s, ClickId::kScrollingOk);
+             },
              [&](MinGameScript& s) {
                  rideFound = s.scrollingFound;
                  // What was found is gone from the ride, the key with the rest.
@@ -475,22 +489,26 @@ TEST_F(PlaythroughEndToEndTest, ANewPlayerPlaysTheFirstLevelWithMouseAndKeyboard
     // back; the pause's resume button goes on with the scene, which is
     // played to its end, the level's last.
     Travel(run, "the valley on the map", L"shangriLaValley");
-    run.Add({"the valley's scene", 3000, [](MinGameScript& s) { return ScenePlays(s) && FindButton(&s, 2010); },
+    run.Add({"the valley's scene", 3000, [](MinGameScript& s) {
+                                             return ScenePlays(s) && FindButton(&s, ClickId::kMenu);
+                                         },
              [](MinGameScript& s) {
                  CloseTip(s);
                  e2etest::ClickButton(s, ClickId::kMenu);
              }});
     run.Add({"the pause in the scene", 1500,
-             [](MinGameScript& s) { return InState(s, State::kPauseMenu) && FindButton(&s, 2091); },
+             [](MinGameScript& s) { return InState(s, State::kPauseMenu) && FindButton(&s, ClickId::kPauseOptions); },
              [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kPauseOptions); }});
     run.Add({"the options from the pause", 1500,
-             [](MinGameScript& s) { return InState(s, State::kOptionsFromPause) && FindButton(&s, 2059); },
              [](MinGameScript& s) {
-                 EXPECT_EQ(FindButton(&s, 2087), nullptr) << "no credits during a game";
+                 return InState(s, State::kOptionsFromPause) && FindButton(&s, ClickId::kOptionsClose);
+             },
+             [](MinGameScript& s) {
+                 EXPECT_EQ(FindButton(&s, ClickId::kOptionsCredits), nullptr) << "no credits during a game";
                  e2etest::ClickButton(s, ClickId::kOptionsClose);
              }});
     run.Add({"back in the pause", 1500,
-             [](MinGameScript& s) { return InState(s, State::kPauseMenu) && FindButton(&s, 2093); },
+             [](MinGameScript& s) { return InState(s, State::kPauseMenu) && FindButton(&s, ClickId::kPauseResume); },
              [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kPauseResume); }});
     PlaySceneFinds(run);
     // The level's end: its jewel board is skipped (the shipped plug-in runs
@@ -498,7 +516,9 @@ TEST_F(PlaythroughEndToEndTest, ANewPlayerPlaysTheFirstLevelWithMouseAndKeyboard
     // tally's button shows once the count has ended.
     bool boardSkipped = false;
     std::vector<std::wstring> tallyTexts;
-    run.Add({"the tally", 9000, [](MinGameScript& s) { return InState(s, State::kScoreTally) && FindButton(&s, 2055); },
+    run.Add({"the tally", 9000, [](MinGameScript& s) {
+                                    return InState(s, State::kScoreTally) && FindButton(&s, ClickId::kFinishTally);
+                                },
              [&](MinGameScript& s) {
                  boardSkipped = s.boardUnavailable;
                  for (Item* child : s.scoreScriptItem.GetChildren())
@@ -509,11 +529,14 @@ TEST_F(PlaythroughEndToEndTest, ANewPlayerPlaysTheFirstLevelWithMouseAndKeyboard
     int jewelsBefore = -1, jewelsAfter = -1;
     bool bought = false;
     std::vector<std::wstring> shopErrors;
-    run.Add({"the shop", 3000, [](MinGameScript& s) { return InState(s, State::kUpgradeShop) && FindButton(&s, 2015); },
+    run.Add({"the shop", 3000, [](MinGameScript& s) {
+                                   return InState(s, State::kUpgradeShop) && FindButton(&s, ClickId::kShopContinue);
+                               },
              [&](MinGameScript& s) {
                  jewelsBefore = s.jewels;
                  ShownTextsHolding(&s, L"error", shopErrors);
-                 for (int buy : {2016, 2017, 2018, 2019, 2020})
+                 for (int buy : {ClickId::kBuyHints, ClickId::kBuyJewelBoard, ClickId::kBuyJewelSense,
+                                 ClickId::kBuyDragonfly, ClickId::kBuyFreezeTime})
                      if (FindButton(&s, buy)) {
                          bought = true;
                          e2etest::ClickButton(s, buy);
@@ -525,7 +548,7 @@ TEST_F(PlaythroughEndToEndTest, ANewPlayerPlaysTheFirstLevelWithMouseAndKeyboard
     std::vector<std::wstring> freezeTexts;
     run.Add({"the shop after buying", 1500,
              [](MinGameScript& s) {
-                 return InState(s, State::kUpgradeShop) && FindButton(&s, 2015) && s.jewelCounter &&
+                 return InState(s, State::kUpgradeShop) && FindButton(&s, ClickId::kShopContinue) && s.jewelCounter &&
                         s.jewelCounter->Item::IsVisible() && s.jewelCounter->GetText() == std::to_wstring(s.jewels);
              },
              [&](MinGameScript& s) {
@@ -535,47 +558,56 @@ TEST_F(PlaythroughEndToEndTest, ANewPlayerPlaysTheFirstLevelWithMouseAndKeyboard
              }});
     run.Add(
         {"level 2's journal", 3000,
-         [](MinGameScript& s) { return InState(s, State::kJournal) && s.currentLevel == 2 && FindButton(&s, 2008); },
+         [](MinGameScript& s) {
+             return InState(s, State::kJournal) && s.currentLevel == 2 && FindButton(&s, ClickId::kJournalBack);
+         },
          [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kJournalBack); }});
     // Level 2's map: its menu button pauses (a first click may only end the
     // level's opening sequence, as a person sees); from the pause, the main
     // menu.
     run.Add({"level 2's map", 6000,
-             [](MinGameScript& s) { return InState(s, State::kMap) && s.mapReady && FindButton(&s, 2010); },
+             [](MinGameScript& s) { return InState(s, State::kMap) && s.mapReady && FindButton(&s, ClickId::kMenu); },
              [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kMenu); },
              [](MinGameScript& s) { return s.GetState() == State::kPauseMenu; }});
     run.Add({"the pause on the map", 1500,
-             [](MinGameScript& s) { return InState(s, State::kPauseMenu) && FindButton(&s, 2090); },
+             [](MinGameScript& s) { return InState(s, State::kPauseMenu) && FindButton(&s, ClickId::kPauseMainMenu); },
              [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kPauseMainMenu); }});
     int savedLevel = -1, savedScore = -1;
     run.Add({"the main menu from the pause", 3000,
-             [](MinGameScript& s) { return InState(s, State::kMainMenu) && FindButton(&s, 2003); },
+             [](MinGameScript& s) { return InState(s, State::kMainMenu) && FindButton(&s, ClickId::kMenuOptions); },
              [&](MinGameScript& s) {
                  savedLevel = s.currentLevel;
                  savedScore = s.totalScore;
                  e2etest::ClickButton(s, ClickId::kMenuOptions);
              }});
     run.Add({"the options from the main menu", 1500,
-             [](MinGameScript& s) { return InState(s, State::kOptionsFromMenu) && FindButton(&s, 2087); },
+             [](MinGameScript& s) {
+                 return InState(s, State::kOptionsFromMenu) && FindButton(&s, ClickId::kOptionsCredits);
+             },
              [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kOptionsCredits); }});
     run.Add({"the credits from the options", 3000,
-             [](MinGameScript& s) { return InState(s, State::kCredits) && FindButton(&s, 2011); },
+             [](MinGameScript& s) { return InState(s, State::kCredits) && FindButton(&s, ClickId::kCreditsBack); },
              [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kCreditsBack); }});
     run.Add({"the options again", 1500,
-             [](MinGameScript& s) { return InState(s, State::kOptionsFromMenu) && FindButton(&s, 2059); },
+             [](MinGameScript& s) {
+                 return InState(s, State::kOptionsFromMenu) && FindButton(&s, ClickId::kOptionsClose);
+             },
              [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kOptionsClose); }});
     run.Add({"the main menu again", 1500,
-             [](MinGameScript& s) { return InState(s, State::kMainMenu) && FindButton(&s, 2002); },
+             [](MinGameScript& s) { return InState(s, State::kMainMenu) && FindButton(&s, ClickId::kMenuCredits); },
              [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kMenuCredits); }});
     run.Add({"the credits from the main menu", 3000,
-             [](MinGameScript& s) { return InState(s, State::kCredits) && FindButton(&s, 2011); },
+             [](MinGameScript& s) { return InState(s, State::kCredits) && FindButton(&s, ClickId::kCreditsBack); },
              [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kCreditsBack); }});
     run.Add(
         {"the main menu after the credits", 3000,
-         [](MinGameScript& s) { return InState(s, State::kMainMenu) && FindButton(&s, 2005) && FindButton(&s, 2001); },
+         [](MinGameScript& s) {
+             return InState(s, State::kMainMenu) && FindButton(&s, ClickId::kMenuExit) &&
+                    FindButton(&s, ClickId::kPlay);
+         },
          [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kMenuExit); }});
     run.Add({"the exit question", 1500,
-             [](MinGameScript& s) { return InState(s, State::kExitQuestion) && FindButton(&s, 2060); },
+             [](MinGameScript& s) { return InState(s, State::kExitQuestion) && FindButton(&s, ClickId::kExitYes); },
              [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kExitYes); }});
 
     game->afterFrame = [&]() {
@@ -613,7 +645,7 @@ TEST_F(PlaythroughEndToEndTest, ANewPlayerPlaysTheFirstLevelWithMouseAndKeyboard
     // The freeze time is bought in minutes, as the clock freezes it.
     EXPECT_EQ(freezeTexts, std::vector<std::wstring>{L"Freeze for 1 minute"});
     ASSERT_FALSE(run.statesSeen.empty());
-    EXPECT_EQ(run.statesSeen.back(), 134) << "the exit message ends the loop";
+    EXPECT_EQ(run.statesSeen.back(), State::kExitConfirmed) << "the exit message ends the loop";
     EXPECT_EQ(ItemLeakDetector::GetLiveCount(), 0u) << "every item is gone";
 
     // A second start on the same user folder (its own process: the game
@@ -656,7 +688,7 @@ TEST_F(PlaythroughEndToEndTest, ASecondStartPlaysOnWhereTheGameWasSaved) {
     int levelShown = -1, scoreShown = -1;
     std::vector<std::wstring> rideIcons;
     run.Add({"the main menu at the second start", 3000,
-             [](MinGameScript& s) { return InState(s, State::kMainMenu) && FindButton(&s, 2001); },
+             [](MinGameScript& s) { return InState(s, State::kMainMenu) && FindButton(&s, ClickId::kPlay); },
              [&](MinGameScript& s) {
                  if (auto* text = dynamic_cast<TextBlock*>(s.playerDialogItem1.get())) shownName = text->GetText();
                  e2etest::ClickButton(s, ClickId::kPlay);
@@ -687,7 +719,7 @@ TEST_F(PlaythroughEndToEndTest, ASecondStartPlaysOnWhereTheGameWasSaved) {
     // The last tally ends the game: the closing movie, then the main menu
     // with nothing of a scene left on it, and the high scores.
     run.Add({"the last tally", 9000,
-             [](MinGameScript& s) { return InState(s, State::kScoreTally) && FindButton(&s, 2055); },
+             [](MinGameScript& s) { return InState(s, State::kScoreTally) && FindButton(&s, ClickId::kFinishTally); },
              [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kFinishTally); }});
     int shopSeen = 0;
     run.Add({"the closing movie", 3000,
@@ -699,7 +731,7 @@ TEST_F(PlaythroughEndToEndTest, ASecondStartPlaysOnWhereTheGameWasSaved) {
     std::vector<int> sceneButtonsOnMenu;
     std::vector<std::wstring> leftOnMenu;
     run.Add({"the main menu after the game", 3000,
-             [](MinGameScript& s) { return InState(s, State::kMainMenu) && FindButton(&s, 2063); },
+             [](MinGameScript& s) { return InState(s, State::kMainMenu) && FindButton(&s, ClickId::kMenuHighScores); },
              [&](MinGameScript& s) {
                  for (int id : {int(ClickId::kJournal), int(ClickId::kMap), int(ClickId::kMenu), int(ClickId::kHint)})
                      if (FindButton(&s, id)) sceneButtonsOnMenu.push_back(id);
@@ -724,7 +756,9 @@ TEST_F(PlaythroughEndToEndTest, ASecondStartPlaysOnWhereTheGameWasSaved) {
     std::vector<std::wstring> scoreRows, offThePanel;
     std::wstring completedText;
     run.Add({"the high scores", 3000,
-             [](MinGameScript& s) { return InState(s, State::kHighScores) && FindButton(&s, 2064); },
+             [](MinGameScript& s) {
+                 return InState(s, State::kHighScores) && FindButton(&s, ClickId::kHighScoresClose);
+             },
              [&](MinGameScript& s) {
                  // Every text of the table is drawn on its panel.
                  auto* panel = dynamic_cast<Actor*>(s.dialogScriptItem.FindItem(L"highscores_back"));

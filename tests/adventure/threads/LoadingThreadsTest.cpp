@@ -90,8 +90,8 @@ TEST_F(LoadingThreadsTest, TheMainRunRequests197BeforeItClearsTheFlagAndStartsOn
         requestedAtHandOver = owner->GetDelayedState();
         return true;
     }));
-    EXPECT_EQ(requestedAtHandOver, 197);
-    EXPECT_EQ(game->requestedWhenCleared.load(), 197);
+    EXPECT_EQ(requestedAtHandOver, State::kResponsePage);
+    EXPECT_EQ(game->requestedWhenCleared.load(), State::kResponsePage);
     EXPECT_EQ(game->GetLoadingStep(), 100);
     // The persistent screens are there and the name fades in.
     ASSERT_NE(owner->playerDialogItem1, nullptr);
@@ -130,7 +130,7 @@ TEST_F(LoadingThreadsTest, TheLevelRunLeavesTheFlagToTheBarsFadeOnTheMainThread)
     EXPECT_TRUE(game->IsLoading());
     Frames(100);
     EXPECT_FALSE(game->IsLoading());
-    EXPECT_EQ(game->requestedWhenCleared.load(), 210);
+    EXPECT_EQ(game->requestedWhenCleared.load(), State::kOpeningMovie);
     EXPECT_EQ(owner->GetDelayedState(), State::kOpeningMovie);
 }
 
@@ -153,8 +153,8 @@ TEST_F(LoadingThreadsTest, TheLevelToLevelRunRequests208BeforeItClearsTheFlag) {
         requestedAtHandOver = owner->GetDelayedState();
         return true;
     }));
-    EXPECT_EQ(requestedAtHandOver, 208);
-    EXPECT_EQ(game->requestedWhenCleared.load(), 208);
+    EXPECT_EQ(requestedAtHandOver, State::kLevelReady);
+    EXPECT_EQ(game->requestedWhenCleared.load(), State::kLevelReady);
 }
 
 // Counts its starts and runs nothing.
