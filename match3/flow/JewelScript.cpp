@@ -16,6 +16,8 @@
 #include "match3/JewelConfigFile.h"
 #include "match3/JewelGame.h"
 #include "match3/JewelGameLogic.h"
+#include "match3/VersusAI.h"
+#include "match3/flow/JewelScriptRoundBoardHost.h"
 #include "match3/flow/JewelStates.h"
 
 const wchar_t* const JewelScript::kSettingsFileNames[kSettingsFiles] = {

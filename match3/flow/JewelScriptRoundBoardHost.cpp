@@ -1,6 +1,7 @@
 #include "match3/flow/JewelScriptRoundBoardHost.h"
 
 #include "framework/core/Framework.h"
+#include "framework/core/GameTime.h"
 #include "framework/core/Music.h"
 #include "framework/core/Sound.h"
 #include "framework/core/Timer.h"

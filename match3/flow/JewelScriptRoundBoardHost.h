@@ -8,8 +8,7 @@
 #pragma once
 
 #include "match3/JewelBoardHost.h"
-
-class JewelScript;
+#include "match3/flow/JewelScript.h"
 
 class JewelScriptRoundBoardHost : public JewelBoardHost {
  public:

@@ -7,6 +7,7 @@
 #include <cwchar>
 
 #include "framework/core/ConfigFile.h"
+#include "framework/core/Framework.h"
 #include "framework/core/Sound.h"
 #include "framework/scene/AnimationManager.h"
 #include "framework/scene/Canvas.h"

@@ -11,6 +11,7 @@
 #include "framework/dialogs/SpriteRunnerConfigFile.h"
 #include "framework/scene/Cast.h"
 #include "framework/scene/CastMemberText.h"
+#include "framework/scene/Image.h"
 #include "tests/framework/dialogs/AnimatedScriptSupport.h"
 #include "tests/support/TestFonts.h"
 #include "tests/framework/support/WavTestSupport.h"

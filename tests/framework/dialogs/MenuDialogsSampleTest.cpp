@@ -25,6 +25,7 @@
 #include "framework/core/File.h"
 #include "framework/core/Framework.h"
 #include "framework/dialogs/AppScript.h"
+#include "framework/dialogs/ConfigFilePlayers.h"
 #include "framework/dialogs/CastMemberDialog.h"
 #include "framework/dialogs/DialogItem.h"
 #include "framework/dialogs/EnterNameDialog.h"
