@@ -82,6 +82,9 @@ JewelScript::JewelScript(Framework* framework, GameTime* time)
 JewelScript::~JewelScript() {
   // The game cast outlives the script: it must not tell a script that went.
   if (Cast* game = GetGameCast()) game->SetDialogAttachListener(nullptr);
+  // A tournament board left after its first move counts as played: the
+  // rating the server never heard of is kept (the player file is still open).
+  if (_board && _moveMade && _tournamentMode) UpdateTournamentRating();
   // The quitting steps first: they write the saved game through the player
   // file and take down the members that the deletions below would free.
   PrepareToQuit();

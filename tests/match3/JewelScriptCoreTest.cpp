@@ -14,6 +14,7 @@
 #include "match3/flow/JewelStates.h"
 #include "match3/meta/JewelGameTournament.h"
 #include "tests/match3/JewelScriptHudSupport.h"
+#include "tests/match3/JewelScriptTournamentSupport.h"
 
 namespace coretest {
 
@@ -165,6 +166,34 @@ TEST_F(CoreFrame, ThePeriodicShimmerComesAtTheFirstCheckThen4000MsLaterThenEvery
     Frame(t);
     ASSERT_FALSE(script->IsShimmerSweeping() && !sweeping) << "a shimmer at " << t << " after it was switched off";
     sweeping = script->IsShimmerSweeping();
+  }
+}
+
+// A script that ends while a tournament board it has played on is still up
+// (the game quits) keeps the game's local rating; one that has not moved, or
+// plays no tournament, changes no rating.
+TEST_F(CoreFrame, QuittingDuringAPlayedTournamentBoardKeepsTheLocalRating) {
+  const struct {
+    bool tournament, moved;
+    int rating;  // -1: no update
+  } cases[] = {{true, true, 1540}, {true, false, -1}, {false, true, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.tournament) + std::to_string(c.moved));
+    MakeCore();
+    tournamenttest::Host th;
+    tournamenttest::FixedMover opponent(1000);
+    th.opponent = &opponent;
+    th.score = 6000;  // the player leads
+    JewelGameTournament* view = TournamentBoard();
+    view->SetTournamentHost(&th);
+    view->LoadPlayerRecord();
+    script->SetTournamentMode(c.tournament);
+    if (c.moved) script->MarkTournamentPlayed();
+    ForgetSprites();  // the plain board view; the tournament one stays up
+    script.reset();
+    core = nullptr;
+    EXPECT_EQ(th.updatedRating, c.rating);
+    tournament.reset();
   }
 }
 
