@@ -594,6 +594,12 @@ TEST_F(PlaythroughEndToEndTest, ANewPlayerPlaysTheFirstLevelWithMouseAndKeyboard
              },
              [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kOptionsClose); }});
     run.Add({"the main menu again", 1500,
+             [](MinGameScript& s) { return InState(s, State::kMainMenu) && FindButton(&s, ClickId::kMenuHelp); },
+             [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kMenuHelp); }});
+    run.Add({"the help from the main menu", 1500,
+             [](MinGameScript& s) { return InState(s, State::kHelpFromMenu) && FindButton(&s, ClickId::kHelpClose); },
+             [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kHelpClose); }});
+    run.Add({"the main menu after the help", 1500,
              [](MinGameScript& s) { return InState(s, State::kMainMenu) && FindButton(&s, ClickId::kMenuCredits); },
              [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kMenuCredits); }});
     run.Add({"the credits from the main menu", 3000,
@@ -688,11 +694,55 @@ TEST_F(PlaythroughEndToEndTest, ASecondStartPlaysOnWhereTheGameWasSaved) {
     int levelShown = -1, scoreShown = -1;
     std::vector<std::wstring> rideIcons;
     run.Add({"the main menu at the second start", 3000,
-             [](MinGameScript& s) { return InState(s, State::kMainMenu) && FindButton(&s, ClickId::kPlay); },
+             [](MinGameScript& s) { return InState(s, State::kMainMenu) && FindButton(&s, ClickId::kMenuPlayers); },
              [&](MinGameScript& s) {
                  if (auto* text = dynamic_cast<TextBlock*>(s.playerDialogItem1.get())) shownName = text->GetText();
-                 e2etest::ClickButton(s, ClickId::kPlay);
+                 e2etest::ClickButton(s, ClickId::kMenuPlayers);
              }});
+    // The player list: she adds a second player, so that the list shows a
+    // chosen name and one that is not, then chooses herself again and plays.
+    run.Add({"the player list", 1500,
+             [](MinGameScript& s) { return InState(s, State::kPlayerList) && FindButton(&s, ClickId::kNewPlayer); },
+             [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kNewPlayer); }});
+    run.Add({"a further player's name entry", 300,
+             [](MinGameScript& s) { return InState(s, State::kNameEntry) && FindButton(&s, ClickId::kNameAccept); },
+             [](MinGameScript&) { PushText("Abc"); }});
+    run.Add({"the further name typed", 120,
+             [](MinGameScript& s) {
+                 auto* line = dynamic_cast<TextBlock*>(s.playerDialogItem2.get());
+                 return line && line->GetText() == L"Abc|";
+             },
+             [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kNameAccept); }});
+    // Her line, as a person sees it: where its name is drawn.
+    auto tessLine = [](MinGameScript& s) -> TextBlock* {
+        for (auto& line : s.playerSlots)
+            if (line && screencheck::Shown(line.get()) && MinGameScript::StripNameMarkup(line->GetText()) == L"Tess")
+                return line.get();
+        return nullptr;
+    };
+    run.Add({"the player list with two players", 1500,
+             [&](MinGameScript& s) {
+                 return InState(s, State::kPlayerList) && FindButton(&s, ClickId::kTakePlayer) && tessLine(s) &&
+                        s.playerName == L"Abc";
+             },
+             [&](MinGameScript& s) {
+                 ts::Rect box;
+                 ASSERT_TRUE(screencheck::TextBox(*tessLine(s), box));
+                 ClickAt(ts::Point(box.x + box.width / 2, box.y + box.height / 2));
+             }});
+    run.Add({"her name chosen", 600,
+             [&](MinGameScript& s) {
+                 TextBlock* line = tessLine(s);
+                 return InState(s, State::kPlayerList) && line && s.playerListSelection >= 1 &&
+                        s.playerSlots[size_t(s.playerListSelection - 1)].get() == line;
+             },
+             [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kTakePlayer); }});
+    run.Add({"the main menu with her again", 3000,
+             [](MinGameScript& s) {
+                 auto* text = dynamic_cast<TextBlock*>(s.playerDialogItem1.get());
+                 return InState(s, State::kMainMenu) && FindButton(&s, ClickId::kPlay) && text && text->GetText() == L"Tess";
+             },
+             [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kPlay); }});
     run.Add({"the saved game's map", 6000, [](MinGameScript& s) { return InState(s, State::kMap) && s.mapReady; },
              [&](MinGameScript& s) {
                  levelShown = s.currentLevel;
