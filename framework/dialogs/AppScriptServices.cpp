@@ -10,6 +10,7 @@
 #include "framework/core/Music.h"
 #include "framework/core/Tracker.h"
 #include "framework/dialogs/AppScript.h"
+#include "framework/dialogs/CastMemberDialog.h"
 #include "framework/dialogs/ConfigFilePlayers.h"
 #include "framework/scene/CastMemberText.h"
 #include "framework/scene/CastMemberTextImage.h"
