@@ -132,6 +132,7 @@ void JewelScript::PrepareToQuit() {
   // The museum's dialogs go with their members.
   DeleteSignInDialog();
   DeleteMapLocationCard();
+  DeleteCollectionPages();
 }
 
 int JewelScript::LoadGameResources(bool threaded) {
