@@ -94,6 +94,9 @@ void TrophyDialog::ShowPage(int index) {
   _titleMember->SetText(p.title, false);
   const bool won = _owner && _owner->GetTrophyAwarded(TrophyType(index));
   _textMember->SetText(kTextIndent + (won ? p.text : p.textEmpty), false);
+  // Made without a text, the members show once they have one.
+  _titleMember->Show();
+  _textMember->Show();
 }
 
 void TrophyDialog::Close() {

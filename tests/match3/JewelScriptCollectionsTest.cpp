@@ -188,6 +188,8 @@ TEST_F(JewelScriptCollections, ThePicturesStayThroughTheCloseAnimationAndGoOnceI
   ASSERT_NE(d->GetPages()[0]->picture, nullptr);
   EXPECT_EQ(d->GetPages()[0]->picture->GetW(), 60);
   d->Close();
+  // The close animation draws the whole page again, pictures and all.
+  d->GetSecondaryAnim()->RepaintAll(false);
   Frames(5, 10);
   ASSERT_TRUE(d->IsVisible()) << "the close animation runs";
   EXPECT_TRUE(d->ArePicturesReleasePending());
@@ -207,6 +209,7 @@ TEST_F(JewelScriptCollections, ReopeningDuringTheCloseAnimationAndClosingAgainLe
   JewelDialog* d = OpenJewels(121);
   ASSERT_TRUE(RunUntilState(d, JewelDialogScript::kOpen));
   d->OnButton(CollectionDialog::kDoneButtonId);
+  d->GetSecondaryAnim()->RepaintAll(false);
   Frames(5, 10);
   ASSERT_TRUE(d->IsVisible());
   // Open again while the page members still draw the old pictures.
@@ -217,6 +220,7 @@ TEST_F(JewelScriptCollections, ReopeningDuringTheCloseAnimationAndClosingAgainLe
   ASSERT_TRUE(RunUntilState(d, JewelDialogScript::kOpen));
   EXPECT_TRUE(d->IsVisible());
   d->OnButton(CollectionDialog::kDoneButtonId);
+  d->GetSecondaryAnim()->RepaintAll(false);
   Frames(3, 10);
   // The dialog goes with its pictures still held, in the middle of the close.
   script->DeleteCollectionPages();

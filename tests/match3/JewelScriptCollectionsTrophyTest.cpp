@@ -44,6 +44,8 @@ TEST_F(JewelScriptCollectionsTrophy, PagesStandForTheTypesOneThreeAndTwoAndWrapB
     EXPECT_EQ(Script()->trophiesAsked, (std::vector<int>{s.type}));
     EXPECT_EQ(TextOf(d->GetTitleMember()), s.title);
     EXPECT_EQ(TextOf(d->GetTextMember()), s.text);
+    EXPECT_TRUE(d->GetTitleMember()->IsVisible());
+    EXPECT_TRUE(d->GetTextMember()->IsVisible());
     ASSERT_NE(d->GetImageMember(), nullptr);
     EXPECT_NE(d->GetImageMember()->GetImage(), nullptr);
   }
