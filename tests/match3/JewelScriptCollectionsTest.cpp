@@ -269,3 +269,33 @@ TEST_F(JewelScriptCollections, ThePagesAreMadeOnceWithTheirFilesAndGoWhenTheScri
 }
 
 }  // namespace
+
+namespace {
+
+class JewelScriptCollectionsFonts : public CollectionFixture {
+ protected:
+  void TearDown() override {
+    CollectionFixture::TearDown();
+    ConfigFile::DestroyRegisteredFonts();
+  }
+};
+
+TEST_F(JewelScriptCollectionsFonts, AGoingPageKeepsTheSharedFontsItWasGiven) {
+  // The owned page's title names a registered font; the others are the page's own.
+  auto* shared = new Font(L"fonts/DejaVuSans.ttf", 14);
+  ConfigFile::RegisterFont(shared, L"shared");
+  WriteFile("cfg/djewel.cfg", std::string(collectiontest::kLayoutButtons) + "[title]\nRegisteredFont=shared\n" +
+                                  collectiontest::Style("x", 0) + collectiontest::Style("_s", 0));
+  MakeScript();
+  Script()->owned = {3};
+  JewelDialog* d = OpenJewels(121);
+  ASSERT_EQ(d->GetStyle(0).titleFont, shared);
+  ASSERT_NE(d->GetStyle(1).titleFont, nullptr);
+  ASSERT_NE(d->GetStyle(1).titleFont, shared);
+  script->PrepareToQuit();
+  Frames(3, 1);
+  EXPECT_TRUE(ConfigFile::IsRegisteredFont(shared));
+  EXPECT_GT(shared->TextDim(L"Owned 1").w, 0) << "the shared font still measures";
+}
+
+}  // namespace
