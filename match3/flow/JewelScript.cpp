@@ -129,10 +129,10 @@ void JewelScript::PrepareToQuit() {
   }
   DeleteBoard();
   _logic.reset();
+  DeleteCollectionPages();
   // The museum's dialogs go with their members.
   DeleteSignInDialog();
   DeleteMapLocationCard();
-  DeleteCollectionPages();
 }
 
 int JewelScript::LoadGameResources(bool threaded) {

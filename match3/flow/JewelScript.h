@@ -33,6 +33,7 @@
 
 class AnimationManager;
 class BonusImage;
+class ArtifactDialog;
 class Canvas;
 class Cast;
 class CastMember;
@@ -51,6 +52,7 @@ class FreeGoldButton;
 class Image;
 class JewelBoardHost;
 class JewelConfigFile;
+class JewelDialog;
 class JewelGame;
 class JewelGameTournament;
 class JewelMover;
@@ -68,12 +70,10 @@ class ScoreBox;
 class OpponentDisplay;
 struct RoundRecord;
 class ScreenTransition;
+class TrophyDialog;
 class VersusAI;
 class CKX3MapLocationDialog;
 class CKX3SignInDialog;
-class JewelDialog;
-class ArtifactDialog;
-class TrophyDialog;
 class WorldMap;
 
 class JewelScript : public AnimatedAppScript, public JewelLogicHost {
