@@ -9,11 +9,12 @@
 
 #include <string>
 
+#include "match3/flow/JewelScriptEventsIds.h"
 #include "match3/meta/PagedCollectionDialog.h"
 
 class ArtifactDialog : public PagedCollectionDialog {
  public:
-  static constexpr int kFirstArtifactButtonId = 151;
+  static constexpr int kFirstArtifactButtonId = JewelEvents::Button::kFirstArtifact;
   static constexpr int kLevels = 3;
 
   ArtifactDialog(JewelScript* owner, Framework* application, Cast* cast, ConfigFile* layout, std::wstring background);

@@ -9,11 +9,12 @@
 
 #include <string>
 
+#include "match3/flow/JewelScriptEventsIds.h"
 #include "match3/meta/PagedCollectionDialog.h"
 
 class JewelDialog : public PagedCollectionDialog {
  public:
-  static constexpr int kFirstJewelButtonId = 121;
+  static constexpr int kFirstJewelButtonId = JewelEvents::Button::kFirstJewel;
 
   JewelDialog(JewelScript* owner, Framework* application, Cast* cast, ConfigFile* layout, std::wstring background);
   ~JewelDialog() override;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "match3/flow/JewelScriptEventsIds.h"
 #include "match3/meta/CollectionDialog.h"
 
 class CastMemberTextImage;
@@ -18,7 +19,7 @@ class Image;
 class TrophyDialog : public CollectionDialog {
  public:
   static constexpr int kPages = 3;
-  static constexpr int kFirstTrophyButtonId = 117;
+  static constexpr int kFirstTrophyButtonId = JewelEvents::Button::kFirstTrophy;
   static constexpr int kTitleWidth = 530, kTextWidth = 350;
 
   struct Page {
