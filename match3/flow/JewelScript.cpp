@@ -134,6 +134,7 @@ void JewelScript::PrepareToQuit() {
   }
   DeleteBoard();
   _logic.reset();
+  DeleteCollectionPages();
   // The museum's dialogs go with their members.
   DeleteSignInDialog();
   DeleteMapLocationCard();

@@ -33,6 +33,7 @@
 
 class AnimationManager;
 class BonusImage;
+class ArtifactDialog;
 class Canvas;
 class Cast;
 class CastMember;
@@ -51,6 +52,7 @@ class FreeGoldButton;
 class Image;
 class JewelBoardHost;
 class JewelConfigFile;
+class JewelDialog;
 class JewelGame;
 class JewelGameTournament;
 class JewelMover;
@@ -68,6 +70,7 @@ class ScoreBox;
 class OpponentDisplay;
 struct RoundRecord;
 class ScreenTransition;
+class TrophyDialog;
 class VersusAI;
 class CKX3MapLocationDialog;
 class CKX3SignInDialog;
@@ -708,6 +711,18 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   // Safely deletes every member of the room-members list from its cast.
   virtual void DeleteRoomMemberList();
   // ==== end rooms ====
+
+  // ==== collections: the jewel, artifact and trophy pages (JewelScriptCollections.cpp) ====
+  // Each page is made at its first opening, in the cast current then, with
+  // its layout (and contents) file opened with it, and kept.
+  JewelDialog* GetJewelPage() const { return _jewelPage; }
+  ArtifactDialog* GetArtifactPage() const { return _artifactPage; }
+  TrophyDialog* GetTrophyPage() const { return _trophyPage; }
+  // True while the trophy page is on the screen.
+  virtual bool IsTrophyPageShown();
+  // The three pages go, then their files (the quitting clean-up).
+  virtual void DeleteCollectionPages();
+  // ==== end collections ====
 
   // ==== round: a round's set-up and play (JewelScriptRoundSetUp*.cpp, JewelScriptPlay*.cpp) ====
   // The quest type to play at the level and round is the gold quest.
@@ -1568,4 +1583,13 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   std::unique_ptr<ConfigFile> _mapLocationSettings;  // the card's location settings
   WorldMap* _worldMap = nullptr;                      // never made
   // ==== end museum members ====
+
+  // ==== collections members ====
+  JewelDialog* _jewelPage = nullptr;  // in the cast current at its making
+  ArtifactDialog* _artifactPage = nullptr;
+  TrophyDialog* _trophyPage = nullptr;
+  std::unique_ptr<ConfigFile> _jewelPageLayout, _jewelContents;        // "cfg/djewel.cfg", "cfg/jewels.cfg"
+  std::unique_ptr<ConfigFile> _artifactPageLayout, _artifactContents;  // "cfg/dartifact.cfg", "cfg/artifacts.cfg"
+  std::unique_ptr<ConfigFile> _trophyPageLayout;                       // "cfg/dtrophy.cfg"
+  // ==== end collections members ====
 };

@@ -5,12 +5,6 @@
 #include "framework/scene/Cast.h"
 #include "match3/flow/JewelScript.h"
 
-// Rooms: a jewel's collection page opens.
-void JewelScript::ShowJewelPage(int id) {}
-// Rooms: an artifact's collection page opens.
-void JewelScript::ShowArtifactPage(int id) {}
-// Rooms: a trophy's page opens.
-void JewelScript::ShowTrophyPage(int id) {}
 // Versus: the round's opponent is made anew.
 void JewelScript::CreateOpponent() {}
 // Round: the versus rival is made anew.
@@ -34,7 +28,7 @@ bool JewelScript::OpenGuestbook() { return false; }
 // Museum: the brochure of the button is made or opened again; there are none yet.
 bool JewelScript::OpenBrochure(int button) { return false; }
 // Museum: the registration or statistics dialog or the trophy page is visible.
-bool JewelScript::IsRoomDialogShown() { return false; }
+bool JewelScript::IsRoomDialogShown() { return IsTrophyPageShown(); }
 // Museum: the statistics dialog is made or opened again.
 bool JewelScript::OpenStatisticsDialog() { return false; }
 // Museum: the registration dialog is made or opened again.

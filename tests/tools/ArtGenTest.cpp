@@ -101,6 +101,19 @@ TEST(ArtRender, EachCelIsPaintedInsideItsOwnCell)
     cairo_surface_destroy(image);
 }
 
+TEST(ArtRender, ABackdropFillsEveryCelBehindThePicture)
+{
+    tools::Recipe recipe;
+    ASSERT_TRUE(recipe.Parse("painter = icon\nicon = key\nwidth = 40\nheight = 40\ncels = 2\nbackdrop = parchment\n",
+                             nullptr));
+    std::string error;
+    cairo_surface_t* image = tools::RenderRecipe(recipe, &error);
+    ASSERT_NE(image, nullptr) << error;
+    for (int x : {0, 39, 40, 79})
+        EXPECT_EQ(AlphaAt(image, x, 0), 255) << x;
+    cairo_surface_destroy(image);
+}
+
 TEST(ArtRender, ButtonCelsDifferByState)
 {
     tools::Recipe recipe;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tools/artgen/Painters.h"
+#include "tools/artgen/Palette.h"
 #include "tools/common/ToolFiles.h"
 
 namespace tools {
@@ -50,6 +51,12 @@ cairo_surface_t* RenderRecipe(const Recipe& recipe, std::string* error)
                 cairo_rectangle(cr, rect.x, rect.y, rect.width, rect.height);
                 cairo_clip(cr);
                 cairo_translate(cr, rect.x, rect.y);
+                // A picture the game loads without its alpha (in the screen's
+                // format) stands on an opaque backdrop instead of black.
+                if (recipe.Has("backdrop")) {
+                    SetColour(cr, Colour(recipe.Text("backdrop")));
+                    cairo_paint(cr);
+                }
                 ok = painter->paint(cr, c, recipe, error);
                 cairo_restore(cr);
             }

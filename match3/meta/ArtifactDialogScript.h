@@ -1,0 +1,11 @@
+// ArtifactDialogScript: the artifact collection's dialog script, the
+// collection dialogs' script (JewelDialogScript) under its own name.
+#pragma once
+
+#include "match3/JewelDialogScript.h"
+
+class ArtifactDialogScript : public JewelDialogScript {
+ public:
+  ArtifactDialogScript(JewelDialogOwner* owner, GameTime* clock)
+      : JewelDialogScript(owner, clock, L"ArtifactDialogScript") {}
+};
