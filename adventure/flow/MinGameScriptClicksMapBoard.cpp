@@ -40,6 +40,11 @@ void MapBoardSetCel(Actor* digit, int cel) {
     if (digit) digit->SetCel(cel);
 }
 
+// A page-turn click is dispatched after the frame's update that may have
+// begun the journal's own turn: it turns only while its button still takes
+// clicks (the buttons are away from the start of a turn until it ends).
+bool JournalTurnButtonTakes(const MyButton* button) { return !button || button->IsEnabled(); }
+
 // A location's music or environment event by its name; a location without
 // one sends nothing.
 void MapBoardSendNamed(const std::wstring& name) {
@@ -79,9 +84,9 @@ void MinGameScript::ClickMapBoardPauseBlock(int state, int clickId) {
                 stateBeforePause = State::kJournal;
                 SetState(State::kPauseMenu, 0);
             } else if (clickId == ClickId::kJournalPageBack) {
-                TurnJournalPageBack();
+                if (JournalTurnButtonTakes(journal.prevButton)) TurnJournalPageBack();
             } else if (clickId == ClickId::kJournalPageForward) {
-                TurnJournalPageForward();
+                if (JournalTurnButtonTakes(journal.nextButton)) TurnJournalPageForward();
             }
             break;
         case State::kBoardPlay:

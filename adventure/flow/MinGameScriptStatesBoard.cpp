@@ -101,6 +101,9 @@ void MinGameScript::ShowBoardInterface() {
 void MinGameScript::EnterJewelBoard() {
     boardLeftByPlayer = false;
     boardUnavailable = false;
+    // The clock as the scenes left it: a board that cannot be played gives
+    // no board time.
+    const int sceneClock = timeLeft;
     if (timeLeft < kBoardMinimumClockMs) {
         timeLeft = kBoardMinimumClockMs;
         ShowClockTime();
@@ -141,6 +144,10 @@ void MinGameScript::EnterJewelBoard() {
             ts::DebugStream() << L"Jewel board: the board library could not be opened; the board is skipped";
         boardUnavailable = true;
         boardLeftByPlayer = true;
+        if (timeLeft != sceneClock) {
+            timeLeft = sceneClock;
+            ShowClockTime();
+        }
         SetState(State::kRevealStart, kBoardSkippedDelayMs);
         return;
     }

@@ -329,8 +329,14 @@ TEST_F(BoardStatesTest, ABoardThatCannotStartIsSkippedToTheReveal) {
     auto refuse = reinterpret_cast<void (*)(int)>(::dlsym(handle, "FakeGame_SetStartupAnswer"));
     ASSERT_NE(refuse, nullptr);
     refuse(0);
+    // The scenes left 3 minutes 20 on the clock: no board is played, so the
+    // board's eight minutes are not given and the tally counts what was left.
+    script->timeLeft = 200000;
+    script->clockText1 = L"????";
     ts::WriteLog(L"--- the board is entered ---\n");
     Enter(State::kEnterBoard);
+    EXPECT_EQ(script->timeLeft, 200000);
+    EXPECT_EQ(script->clockText1, L"0320");
     {
         // The library is there: the log says that its game did not register.
         const std::vector<std::wstring> log = ts::GetLogHistory();
@@ -355,7 +361,9 @@ TEST_F(BoardStatesTest, ABoardThatCannotStartIsSkippedToTheReveal) {
 
     // The next board with the same host takes the same road.
     script->MakeStateCurrent(0);
+    script->timeLeft = 90000;
     Enter(State::kEnterBoard);
+    EXPECT_EQ(script->timeLeft, 90000);
     EXPECT_EQ(script->GetBoardHost(), host);
     EXPECT_EQ(Delayed(&delay), State::kRevealStart);
     EXPECT_EQ(delay, 1000);

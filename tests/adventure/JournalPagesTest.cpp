@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "adventure/content/MyButton.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/ResAnim.h"
+#include "scene/SceneEvents.h"
 #include "tests/adventure/support/AdventureFixture.h"
 #include "tests/adventure/support/SoundRecorder.h"
 
@@ -174,6 +176,44 @@ TEST_F(JournalPagesTest, AForwardTurnShowsTheOldLeftAndTheNewRightPage) {
     EXPECT_EQ(PageAnimOf(j().lowerIllustrations[1]), L"journalIllustrationBlank");
     EXPECT_EQ(PageAnimOf(j().illustration), L"journalIllustrationBlank");
     EXPECT_EQ(PageAnimOf(j().overlay), L"journalIllustrationBlank");
+}
+
+// The release on a button posts its click, which the root dispatches after
+// the frame's update: a click made as the journal turns on by itself comes
+// when that turn has begun and its buttons are away.  It turns nothing; once
+// the spread is laid out the buttons turn again.
+TEST_F(JournalPagesTest, APageClickMadeAsTheJournalTurnsByItselfTurnsNoSecondSpread) {
+    LoadThreeLevels();
+    script->currentLevel = 3;
+    script->MakeStateCurrent(State::kJournal);
+    script->journalPage = 1;
+    script->ShowJournalTitleSpread();
+    ASSERT_TRUE(j().nextButton->IsEnabled());
+    script->journalTurnTimer = 50;
+    script->lastFrameTime = gFakeNow;
+
+    gFakeNow += 100;
+    root->PostEvent(kEventClick, ClickId::kJournalPageForward, 0, 0);
+    root->Update();
+    EXPECT_EQ(script->journalPage, 3);
+    FinishTurn();
+    EXPECT_EQ(script->journalPage, 3);
+
+    ASSERT_TRUE(j().nextButton->IsEnabled());
+    root->PostEvent(kEventClick, ClickId::kJournalPageForward, 0, 0);
+    gFakeNow += 100;
+    root->Update();
+    EXPECT_EQ(script->journalPage, 5);
+    // A back click during that turn is as late.
+    root->PostEvent(kEventClick, ClickId::kJournalPageBack, 0, 0);
+    gFakeNow += 100;
+    root->Update();
+    EXPECT_EQ(script->journalPage, 5);
+    FinishTurn();
+    root->PostEvent(kEventClick, ClickId::kJournalPageBack, 0, 0);
+    gFakeNow += 100;
+    root->Update();
+    EXPECT_EQ(script->journalPage, 3);
 }
 
 TEST_F(JournalPagesTest, TheEndOfAForwardTurnLaysOutTheSpreadAndPlaysTheCurrentLevelsPicture) {
