@@ -3,6 +3,7 @@
 // in plain words, on the next screen that can show it.
 #include <string>
 
+#include "adventure/content/MyButton.h"
 #include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/ResourceManager.h"
