@@ -1,5 +1,6 @@
 // Framework: construction, start-up, exit and the destructor.
 #include "framework/core/Framework.h"
+#include "framework/core/Rectangle.h"
 
 #include <SDL_ttf.h>
 
@@ -184,6 +185,9 @@ AnimationManager* Framework::CreateAnimationManager(bool fullScreen) {
   const int height = GetAppHeight();
   SDL_VideoWrapper::_desiredScreenX = width;
   SDL_VideoWrapper::_desiredScreenY = height;
+  // The screen area that dirty rectangles are tested against: without it
+  // no rectangle is on screen and nothing is ever painted.
+  Fr::Rectangle::SetScreenWH(width, height);
   const unsigned flags = fullScreen ? SDL_FULLSCREEN : 0;
   // The stand-alone window opens in the middle of the desktop (SDL 1.2's
   // own way of placing it), unless the user chose otherwise.

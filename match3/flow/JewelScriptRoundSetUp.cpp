@@ -453,6 +453,10 @@ void JewelScript::DoItemsFallState() {
       JewelItem* item = _board->GetItemSprite(c, r);
       JewelSpace* space = _board->GetSpace(c, r);
       if (!space) continue;
+      // The marks the landing cue reads: a column's first item always
+      // raises dust, the round's last item lets play begin.
+      item->landingA = item == _firstItems[c];
+      item->landingB = item == last;
       if (item == last) _lastFallingItem = item;
       item->SetCueListener(this);
       item->SetMoveCue();

@@ -157,6 +157,37 @@ TEST_F(RoundSetUp, BuriedItemsAreCountedAndTheRowsFallOneAStep) {
   EXPECT_EQ(Script()->GetBuriedCount(), 0);
 }
 
+// The falling items carry the marks their landing cue reads: each column's
+// lowest plain item its dust mark, the round's last item (top row, right
+// most) the mark that starts play once it lands, which it does.
+TEST_F(RoundSetUp, TheFallMarksEachColumnsFirstItemAndTheLastItemWhoseLandingLeadsOn) {
+  ASSERT_NO_FATAL_FAILURE(BoardUpToItems(1, 1));
+  Logic()->SetSpace(2, 0, L::kBuried1);
+  JewelGame* view = Script()->GetBoardView();
+  for (int row = 1; row <= 3; ++row) Step(S::kItemsFall);
+  int lastMarks = 0;
+  JewelItem* last = nullptr;
+  for (int c = 0; c < L::kColumns; ++c)
+    for (int r = 0; r < 3; ++r) {
+      JewelItem* item = view->GetItemSprite(c, r);
+      ASSERT_NE(item, nullptr) << c << "," << r;
+      const bool first = c == 2 ? r == 1 : r == 0;
+      EXPECT_EQ(item->landingA, first && Logic()->GetSpace(c, r) == L::kPlain) << c << "," << r;
+      lastMarks += item->landingB;
+      if (item->landingB) last = item;
+    }
+  ASSERT_EQ(lastMarks, 1);
+  EXPECT_EQ(last, view->GetItemSprite(L::kColumns - 1, 2));
+  // Another item's landing asks for nothing; the last one's starts play.
+  Script()->SetState(S::kItemsFall);
+  Script()->Cue(view->GetItemSprite(0, 0), Cues::kMoveEnded, 0);
+  EXPECT_EQ(Script()->GetState(), S::kItemsFall);
+  EXPECT_FALSE(view->GetItemSprite(0, 0)->landingA) << "the dust mark is spent";
+  Script()->Cue(last, Cues::kMoveEnded, 0);
+  EXPECT_EQ(Script()->GetState(), S::kRoundOpening);
+  EXPECT_EQ(Script()->GetPendingDelay(), 500);
+}
+
 TEST_F(RoundSetUp, AOneRowLevelEndsTheFallInOneStep) {
   ASSERT_NO_FATAL_FAILURE(BoardUpToItems(1, 2));
   Step(S::kItemsFall);

@@ -277,7 +277,7 @@ TEST_F(HostedBoardEndToEndTest, DISABLED_LevelOnesBoardIsPlayedByInputAndWonThen
     HostEventTap tap;
     BoardPlayer player(reader);
     int scoreBeforeBoard = -1, scoreAtReveal = -1;
-    bool boardUnavailable = true, playing = false, shotInPlay = false;
+    bool boardUnavailable = true, playing = false, shotInPlay = false, shotUnread = false;
     KX3WrapperItem* firstHost = nullptr;
     KX3WrapperItem* secondHost = nullptr;
     size_t secondFrom = 0;
@@ -385,6 +385,11 @@ TEST_F(HostedBoardEndToEndTest, DISABLED_LevelOnesBoardIsPlayedByInputAndWonThen
                 shotInPlay = true;
             }
             if (player.Drags() == 3) WriteScreen(shots_ / "02-after-moves.png");
+            // A board the test cannot read, for a person to look at.
+            if (player.UnreadStills() == 3 && !shotUnread) {
+                WriteScreen(shots_ / "00-unread-board.png");
+                shotUnread = true;
+            }
             player.Frame();
         }
         (void)all;

@@ -1,0 +1,189 @@
+// The hosted jewel game on the sample game folder: level 1's first board,
+// asked for as the adventure asks, runs from the host's start through its
+// own set-up, fades, big texts and cues to the start of play, with nothing
+// stood in, and its picture shows the board over the level's room.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <set>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "framework/core/Rectangle.h"
+#include "match3/JewelGame.h"
+#include "match3/JewelGameLogic.h"
+#include "match3/JewelSpace.h"
+#include "platform/imaging/ImagingPicture.h"
+#include "tests/match3/HostedJewelSupport.h"
+
+#ifdef KX_SAMPLE_GAME_DIR
+
+namespace hostedsample {
+
+namespace fs = std::filesystem;
+using hostedjewel::Events;
+
+class HostedSampleBoard : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    enginetest::UseSdl12DummyDrivers();
+    Debug::SetClock(&enginetest::FakeTicks);
+    Events().clear();
+    root = fs::path(KX_TEST_BINARY_DIR) / "hosted-sample";
+    fs::remove_all(root);
+    fs::create_directories(root);
+    // The game folder's data, not its programs.
+    for (const auto& entry : fs::directory_iterator(KX_SAMPLE_GAME_DIR)) {
+      const std::string name = entry.path().filename().string();
+      if (name == "KXN2" || name.ends_with(".so")) continue;
+      fs::copy(entry.path(), root / name, fs::copy_options::recursive);
+    }
+    fs::create_directories(root / "home" / "run");
+    for (const char* var : {"XDG_RUNTIME_DIR", "XDG_DATA_HOME", "HOME"}) {
+      const char* old = std::getenv(var);
+      saved.emplace_back(var, old ? old : "");
+    }
+    ::setenv("XDG_RUNTIME_DIR", (root / "home" / "run").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (root / "home" / "data").c_str(), 1);
+    ::setenv("HOME", (root / "home").c_str(), 1);
+    savedDir = fs::current_path();
+    fs::current_path(root);
+    ConfigFile::DeleteGlobalConfigs();
+    // As in a process of its own: no screen area known until the game sets
+    // its video mode (other tests of this program set one).
+    Fr::Rectangle::SetScreenWH(0, 0);
+    Framework::UseArguments({L"game"}, false);
+    FrameworkGame_UseJewelGame();
+  }
+  void TearDown() override {
+    FrameworkGame_Shutdown();
+    FrameworkGame_SetGameMaker(nullptr);
+    Debug::SetClock(nullptr);
+    Framework::ExitChecks();
+    Framework::UseProcessCommandLine();
+    ConfigFile::DeleteGlobalConfigs();
+    fs::current_path(savedDir);
+    for (const auto& [var, value] : saved)
+      if (value.empty()) ::unsetenv(var.c_str()); else ::setenv(var.c_str(), value.c_str(), 1);
+    enginetest::UseSdl12DummyDrivers();
+  }
+  EmbeddedJewelScript* Script() const {
+    auto* game = dynamic_cast<EmbeddedJewel*>(FrameworkGame_Current());
+    return game ? game->GetEmbeddedScript() : nullptr;
+  }
+  int State() const { return Script() ? Script()->GetState() : -1; }
+  void PushUser(int code, intptr_t data1, intptr_t data2) {
+    SDL_Event e{};
+    e.type = SDL_USEREVENT;
+    e.user.code = code;
+    e.user.data1 = reinterpret_cast<void*>(data1);
+    e.user.data2 = reinterpret_cast<void*>(data2);
+    FrameworkGame_SDL_PushEvent(&e);
+  }
+  size_t Count(int event) const {
+    size_t n = 0;
+    for (const auto& e : Events()) n += e.event == event;
+    return n;
+  }
+  // Frames of `ms` each until `done`, noting each state the game enters.
+  bool RunUntil(const std::function<bool()>& done, int limit, unsigned ms = 10) {
+    for (int i = 0; i < limit; ++i) {
+      if (done()) return true;
+      enginetest::Now() += ms;
+      FrameworkGame_DoIt(0);
+      const int s = State();
+      if (s != lastState) {
+        trace += std::to_string(s) + "@" + std::to_string(enginetest::Now()) + " ";
+        lastState = s;
+      }
+    }
+    return done();
+  }
+
+  // The centre colour of the first cel of a kind's item sheet (0xRRGGBB).
+  static uint32_t FirstCelCentre(int kind) {
+    std::ifstream in(std::string(KX_SAMPLE_GAME_DIR) + "/img/jewel/item" + std::to_string(kind) + ".png",
+                     std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    ImagingPicture sheet;
+    if (!ImagingDecodePng(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), sheet, nullptr))
+      return 0;
+    const std::uint8_t* p = &sheet.pixels[size_t(20) * sheet.Pitch() + size_t(20) * 4];
+    return uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+  }
+  static int Distance(uint32_t a, uint32_t b) {
+    int d = 0;
+    for (int shift : {0, 8, 16}) d += std::abs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff));
+    return d;
+  }
+  static void WritePicture(std::vector<uint32_t> picture, const char* file) {
+    for (uint32_t& p : picture) p |= 0xff000000u;
+    std::vector<std::uint8_t> png;
+    if (!ImagingEncodePng(reinterpret_cast<const std::uint8_t*>(picture.data()), 800, 600, 800 * 4, png, nullptr))
+      return;
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+  }
+
+  fs::path root, savedDir;
+  std::vector<std::pair<std::string, std::string>> saved;
+  std::string trace;
+  int lastState = -1;
+  int callbacks = 0;
+};
+
+TEST_F(HostedSampleBoard, LevelOnesFirstBoardReachesPlayOnItsOwnCues) {
+  ASSERT_TRUE(FrameworkGame_Startup());
+  ASSERT_TRUE(FrameworkGame_SetSendHostEventCallback(&callbacks, &hostedjewel::NoteEvent));
+  ASSERT_TRUE(RunUntil([&] { return Count(kHostEventBoardGone) > 0; }, 400, 50)) << trace;
+  static const wchar_t* name = L"Ann";
+  PushUser(kHostUserPlayerName, reinterpret_cast<intptr_t>(name), 0);
+  PushUser(kHostUserPlayBoard, 1, 1);
+  PushUser(kHostUserVolumes, 0, 0);
+  PushUser(kHostUserUpgradeLevel, 0, 0);
+  ASSERT_TRUE(RunUntil([&] { return Count(kHostEventPlayStarts) > 0; }, 3000)) << "states: " << trace;
+  EXPECT_EQ(Events().front().event, kHostEventBoardGone);
+  EXPECT_EQ(Count(kHostEventSecondOutcome), 0u) << "the board was not given up";
+  EXPECT_EQ(Script()->GetLogic()->GetLevelNumber(), 1);
+  // The board takes moves now: the round polls for the player's turn.
+  EXPECT_EQ(State(), JewelState::kRoundCheck) << "states: " << trace;
+  // The ready text gone, the presented picture shows every cell's item:
+  // its centre has the colour of the centre of its kind's first cel, over
+  // the level's room.
+  for (int i = 0; i < 200; ++i) {
+    enginetest::Now() += 10;
+    FrameworkGame_DoIt(0);
+  }
+  std::vector<uint32_t> picture(800 * 600);
+  ASSERT_TRUE(FrameworkGame_BlitDisplaySurface(picture.data(), 800, 600, 800 * 4));
+  if (const char* shot = std::getenv("KX_HOSTED_SHOT")) WritePicture(picture, shot);
+  JewelGameLogic* logic = Script()->GetLogic();
+  JewelGame* view = Script()->GetBoardView();
+  ASSERT_NE(view, nullptr);
+  int cells = 0;
+  std::set<int> kinds;
+  for (int c = 0; c < JewelGameLogic::kColumns; ++c)
+    for (int r = 0; r < JewelGameLogic::kRows; ++r) {
+      const int kind = logic->GetItem(c, r);
+      JewelSpace* space = view->GetSpace(c, r);
+      if (kind <= 0 || !space) continue;
+      ++cells;
+      kinds.insert(kind);
+      const uint32_t want = FirstCelCentre(kind);
+      const uint32_t got = picture[size_t(space->GetY() + 20) * 800 + size_t(space->GetX() + 20)];
+      EXPECT_LE(Distance(got, want), 40) << "cell " << c << "," << r << " of kind " << kind << std::hex << ": "
+                                         << got << " for " << want;
+    }
+  EXPECT_EQ(cells, 24) << "level 1's first board is 6 by 4 cells";
+  EXPECT_EQ(kinds, (std::set<int>{2, 3, 4})) << "three common kinds";
+  // The room behind the board: no black corner.
+  EXPECT_NE(picture[10 * 800 + 10] & 0xffffffu, 0u);
+  EXPECT_NE(picture[590 * 800 + 790] & 0xffffffu, 0u);
+}
+
+}  // namespace hostedsample
+
+#endif  // KX_SAMPLE_GAME_DIR
