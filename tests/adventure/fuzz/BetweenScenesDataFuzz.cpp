@@ -2,7 +2,8 @@
 // input is written as "journalScript.xml" and "upgradeScript.xml"; the
 // journal's entries are read and the book is turned through every level,
 // and the shop's price lists are read and every upgrade bought until its
-// top.  Nothing may crash, hang or read out of bounds.
+// top.  Nothing may crash, hang or read out of bounds.  The documents'
+// reading alone, many times faster, is BetweenScenesReadFuzz.
 
 #include <cstdint>
 #include <cstdio>

@@ -1,7 +1,11 @@
 // Feeds arbitrary "renderswf://" paths to the Flash frame loader over the
-// tests' fake player: byte 0 is the frame count the movie reports (0 makes
-// the query fail), the rest is the text after the prefix, a byte a
-// character.  Every surface made is checked against the loader's bounds.
+// tests' fake player: byte 0 is the frame count the movie reports, 0 to 15
+// (its low four bits; 0 makes the query fail, and with 0 or 1 the path's own
+// "frames=" counts), the rest is the text after the prefix, a byte a
+// character.  A movie of 200 default-sized frames made a 4 MB surface for
+// nearly every input the fuzzer tried, and an input's time goes with the
+// surface's size; large surfaces are still reached through the path's
+// sizes and frame count.  Every surface made is checked against the loader's bounds.
 // The player hands out one kept bitmap for every frame (its pixels drawn
 // once, grown when a larger frame is asked for): drawing each frame's pixels
 // anew took nearly all of an input's time at the larger frame sizes, and the
@@ -65,7 +69,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1 || size > 4096) return 0;
-  gPlayer->totalFrames = data[0] == 0 ? -1 : data[0];
+  const int frames = data[0] & 15;
+  gPlayer->totalFrames = frames == 0 ? -1 : frames;
   std::wstring path = L"renderswf://";
   for (size_t i = 1; i < size; ++i) path += static_cast<wchar_t>(data[i]);
   SDL_Surface* s = SWFHelperLoadAsSDLSurface(path);

@@ -17,6 +17,7 @@
 #include "framework/core/Debug.h"
 #include "framework/core/File.h"
 #include "framework/dialogs/AnimatedAppScript.h"
+#include "tests/framework/fuzz/FuzzDebugNames.h"
 
 namespace {
 
@@ -69,6 +70,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   File::SetVendor(L"KxFuzz");
   ConfigFile::_disableCfgBackupGeneration = true;
   AnimatedAppScript::SetDelay(&NoWait);
+  kxtest::FillDebugNameSlots();
   return 0;
 }
 

@@ -71,9 +71,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   logic.LoadItemStreams(nullptr, 0);
   const uint8_t* moves = data + 1 + 2 * kCells;
   const size_t count = (size - 1 - 2 * kCells) / 4;
+  // The opponent's search of the whole board tries every swap: it runs once,
+  // on the board as given (every cell of which comes from the input), not
+  // before each move, where it cost most of the input.
+  logic.FindPossibleMoves(false);
   for (size_t m = 0; m < count && m < kMaxMoves; ++m) {
     const auto* v = reinterpret_cast<const int8_t*>(moves + 4 * m);
-    logic.FindPossibleMoves(false);
     logic.SwapGain(v[0], v[1], v[2], v[3]);
     logic.WouldMatchAt(v[0], v[1]);
     if (logic.TrySwap(v[0], v[1], v[2], v[3]) <= 0) continue;
