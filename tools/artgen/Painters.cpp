@@ -243,8 +243,15 @@ bool PaintButton(cairo_t* cr, const CelContext& c, const Recipe& r, std::string*
         cairo_fill(cr);
     }
     // A check box ("tick = 1") shows its tick on the cels it reads as on:
-    // 1 (ticked) and 3 (ticked and greyed).
-    if (r.Number("tick", 0) != 0 && (state == 1 || state == 3)) {
+    // 1 (ticked) and 3 (ticked and greyed); "tick_cels" names them instead
+    // (a list of cel numbers, such as "0" for a strip ticked on its first).
+    bool ticked = r.Number("tick", 0) != 0 && (state == 1 || state == 3);
+    if (r.Has("tick_cels")) {
+        ticked = false;
+        std::istringstream cels(r.Text("tick_cels"));
+        for (int n; cels >> n;) ticked = ticked || n == c.cel;
+    }
+    if (ticked) {
         cairo_move_to(cr, c.width * 0.26 + shift, c.height * 0.52 + shift);
         cairo_line_to(cr, c.width * 0.44 + shift, c.height * 0.70 + shift);
         cairo_line_to(cr, c.width * 0.76 + shift, c.height * 0.30 + shift);
