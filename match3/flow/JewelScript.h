@@ -246,7 +246,11 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   virtual bool OpenEntrywayDoor(bool withSound, bool callBack);
   virtual bool OpenGuestbook();
   virtual bool OpenBrochure(int button);
+  // The tournament room's registration or statistics dialog or the trophy
+  // page is on the screen.
   virtual bool IsRoomDialogShown();
+  // The tournament's statistics or registration dialog is made (it opens
+  // itself) or opened again, and may be dragged (JewelScriptTournamentDialogs.cpp).
   virtual bool OpenStatisticsDialog();
   virtual bool OpenRegistrationDialog();
   virtual void SetEntrywayDoorClickable(bool on);
