@@ -138,6 +138,7 @@ void JewelScript::PrepareToQuit() {
   // The museum's dialogs go with their members.
   DeleteSignInDialog();
   DeleteMapLocationCard();
+  DeleteTournamentDialogs();
 }
 
 int JewelScript::LoadGameResources(bool threaded) {

@@ -74,6 +74,8 @@ class TrophyDialog;
 class VersusAI;
 class CKX3MapLocationDialog;
 class CKX3SignInDialog;
+class CKX3TournamentPlayerStatsDialog;
+class CKX3TournamentRegistrationDialog;
 class WorldMap;
 
 class JewelScript : public AnimatedAppScript, public JewelLogicHost {
@@ -244,7 +246,11 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   virtual bool OpenEntrywayDoor(bool withSound, bool callBack);
   virtual bool OpenGuestbook();
   virtual bool OpenBrochure(int button);
+  // The tournament room's registration or statistics dialog or the trophy
+  // page is on the screen.
   virtual bool IsRoomDialogShown();
+  // The tournament's statistics or registration dialog is made (it opens
+  // itself) or opened again, and may be dragged (JewelScriptTournamentDialogs.cpp).
   virtual bool OpenStatisticsDialog();
   virtual bool OpenRegistrationDialog();
   virtual void SetEntrywayDoorClickable(bool on);
@@ -962,6 +968,13 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   virtual void OpenLobbyRope();
   // The guest book closes.
   virtual void CloseGuestbook();
+  // The tournament room's registration and statistics dialogs
+  // (JewelScriptTournamentDialogs.cpp), each made at its first request in
+  // the cast current then and kept until the room is taken down.
+  CKX3TournamentRegistrationDialog* GetTournamentRegistrationDialog() const { return _registrationDialog; }
+  CKX3TournamentPlayerStatsDialog* GetTournamentStatsDialog() const { return _statsDialog; }
+  // Both dialogs' members go, then the dialogs.
+  virtual void DeleteTournamentDialogs();
   // ==== end museum ====
 
   // ---- state the hosted loop and tests read --------------------------------
@@ -1582,6 +1595,8 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   CKX3MapLocationDialog* _mapLocationCard = nullptr;  // in the game cast
   std::unique_ptr<ConfigFile> _mapLocationSettings;  // the card's location settings
   WorldMap* _worldMap = nullptr;                      // never made
+  CKX3TournamentRegistrationDialog* _registrationDialog = nullptr;  // in the cast current at its making
+  CKX3TournamentPlayerStatsDialog* _statsDialog = nullptr;          // likewise
   // ==== end museum members ====
 
   // ==== collections members ====

@@ -27,12 +27,6 @@ bool JewelScript::OpenEntrywayDoor(bool withSound, bool callBack) { return false
 bool JewelScript::OpenGuestbook() { return false; }
 // Museum: the brochure of the button is made or opened again; there are none yet.
 bool JewelScript::OpenBrochure(int button) { return false; }
-// Museum: the registration or statistics dialog or the trophy page is visible.
-bool JewelScript::IsRoomDialogShown() { return IsTrophyPageShown(); }
-// Museum: the statistics dialog is made or opened again.
-bool JewelScript::OpenStatisticsDialog() { return false; }
-// Museum: the registration dialog is made or opened again.
-bool JewelScript::OpenRegistrationDialog() { return false; }
 // Museum: the entry door takes clicks or not.
 void JewelScript::SetEntrywayDoorClickable(bool on) {}
 // Museum: a brochure whose close animation ended removes itself; none yet.

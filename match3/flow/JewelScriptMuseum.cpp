@@ -11,6 +11,8 @@
 #include "match3/JewelGameLogic.h"
 #include "match3/meta/CKX3MapLocationDialog.h"
 #include "match3/meta/CKX3SignInDialog.h"
+#include "match3/meta/CKX3TournamentPlayerStatsDialog.h"
+#include "match3/meta/CKX3TournamentRegistrationDialog.h"
 
 namespace {
 
@@ -58,6 +60,16 @@ bool JewelScript::PassToRoomDialog(int id) {
   if (id >= CKX3SignInDialog::kOkButtonId && id <= CKX3SignInDialog::kDeleteButtonId) {
     if (!_signInDialog) return false;
     _signInDialog->OnButton(id);
+    return true;
+  }
+  if (id == CKX3TournamentRegistrationDialog::kAcceptButtonId || id == CKX3TournamentRegistrationDialog::kCancelButtonId) {
+    if (!_registrationDialog) return false;
+    _registrationDialog->OnButton(id);
+    return true;
+  }
+  if (id == CKX3TournamentPlayerStatsDialog::kChangePlayerButtonId || id == CKX3TournamentPlayerStatsDialog::kOkButtonId) {
+    if (!_statsDialog) return false;
+    _statsDialog->OnButton(id);
     return true;
   }
   return false;

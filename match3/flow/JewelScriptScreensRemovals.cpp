@@ -1,7 +1,6 @@
 // JewelScript: the tournament room's objects taken down when the room goes
 // (the entryway's go with the museum's dialogs, JewelScriptMuseum.cpp).
-// The tournament's registration and statistics dialogs are not made yet:
-// nothing of theirs is removed here.
+// The tournament's registration and statistics dialogs go with the room.
 #include "framework/scene/Cast.h"
 #include "framework/scene/CastMember.h"
 #include "framework/scene/CastMemberButton.h"
@@ -34,6 +33,8 @@ void JewelScript::DeleteTournamentRoomObjects() {
   for (CastMemberButton*& button : _trophyEmptyButtons) TakeDownRoomObject(button);
   for (CastMemberButton*& button : _tournamentButtons) TakeDownRoomObject(button);
   TakeDownRoomObject(_returnButton);
+  // 3.
+  DeleteTournamentDialogs();
   // 4. The trophy awards still on show and their effects.
   for (CastMemberImage*& sprite : _trophySprite) TakeDownRoomObject(sprite);
   for (CastMemberImage*& effect : _trophyEffect) TakeDownRoomObject(effect);

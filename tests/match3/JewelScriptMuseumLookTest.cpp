@@ -25,6 +25,8 @@
 #include "framework/scene/Image.h"
 #include "match3/meta/CKX3MapLocationDialog.h"
 #include "match3/meta/CKX3SignInDialog.h"
+#include "match3/meta/CKX3TournamentPlayerStatsDialog.h"
+#include "match3/meta/CKX3TournamentRegistrationDialog.h"
 #include "platform/imaging/ImagingPicture.h"
 #include "tests/match3/JewelScriptMuseumSupport.h"
 
@@ -147,6 +149,66 @@ TEST_F(JewelScriptMuseumLook, TheCardShowsTheLocationAndItsBoard) {
   } else {
     delete card;
   }
+}
+
+// The members of a dialog's scene: each inside the dialog, none over another.
+void ExpectInsideAndApart(CastMemberAnimationManager* d, const std::vector<CastMember*>& members) {
+  for (size_t i = 0; i < members.size(); ++i) {
+    CastMember* a = members[i];
+    SCOPED_TRACE(i);
+    EXPECT_GT(a->GetW(), 0);
+    EXPECT_GE(a->GetX(), 0);
+    EXPECT_GE(a->GetY(), 0);
+    EXPECT_LE(a->GetX() + a->GetW(), d->GetW());
+    EXPECT_LE(a->GetY() + a->GetH(), d->GetH());
+    for (size_t j = i + 1; j < members.size(); ++j) {
+      CastMember* b = members[j];
+      const bool apart = a->GetX() + a->GetW() <= b->GetX() || b->GetX() + b->GetW() <= a->GetX() ||
+                         a->GetY() + a->GetH() <= b->GetY() || b->GetY() + b->GetH() <= a->GetY();
+      EXPECT_TRUE(apart) << i << " and " << j;
+    }
+  }
+}
+
+TEST_F(JewelScriptMuseumLook, TheTournamentDialogsKeepTheirMembersInsideAndApart) {
+  Make();
+  // A long name and location, an error shown: the widest the layout meets.
+  std::error_code error;
+  fs::remove(HomeFolder() / "player.cfg", error);
+  WriteFile("player.cfg",
+            "[tournament]\nplayername=Bartholomew\nplayerlocation=Rome_on-Tiber\nnextrating=3\nrating1=1500\n"
+            "rating2=1488\nhighestrating=1612\nwins=12\nloses=9\nties=3\nbeataverage=14\nexperience=24\n");
+  script->SetPlayerFile(std::make_unique<ConfigFile>(L"player.cfg", nullptr, false, false, false, false, false));
+  host->DoIt();
+  script->OpenRegistrationDialog();
+  CKX3TournamentRegistrationDialog* r = script->GetTournamentRegistrationDialog();
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->GetNameInput()->GetText(), L"Bartholomew");
+  r->GetLocationInput()->SetText(L"");
+  r->OnButton(CKX3TournamentRegistrationDialog::kAcceptButtonId);
+  ASSERT_TRUE(r->GetErrorText()->IsVisible());
+  ExpectInsideAndApart(r, {r->GetNameInput(), r->GetLocationInput(), r->GetRulesCheckbox(), r->GetErrorText(),
+                           r->GetAcceptButton(), r->GetCancelButton()});
+  int w = 0, h = 0;
+  std::vector<Uint32> p = Draw(r, "tournament_registration.png", w, h);
+  CastMemberTextImage* name = r->GetNameInput();
+  EXPECT_GT(Ink(p, w, name->GetX(), name->GetY(), name->GetX() + name->GetW(), name->GetY() + name->GetH()), 20);
+
+  script->OpenStatisticsDialog();
+  CKX3TournamentPlayerStatsDialog* s = script->GetTournamentStatsDialog();
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->GetValueText(CKX3TournamentPlayerStatsDialog::kRatingTrend)->GetText(), L"Down 12");
+  std::vector<CastMember*> members = {s->GetNameLine(), s->GetChangePlayerButton(), s->GetOkButton()};
+  for (int v = 0; v < CKX3TournamentPlayerStatsDialog::kValues; ++v) {
+    members.push_back(s->GetValueText(static_cast<CKX3TournamentPlayerStatsDialog::Value>(v)));
+  }
+  for (int t = 1; t <= 3; ++t) members.push_back(s->GetTrophyBox(t));
+  ExpectInsideAndApart(s, members);
+  p = Draw(s, "tournament_player_stats.png", w, h);
+  CastMemberTextImage* line = s->GetNameLine();
+  EXPECT_GT(Ink(p, w, line->GetX(), line->GetY(), line->GetX() + line->GetW(), line->GetY() + line->GetH()), 20);
+  script->PrepareToQuit();
+  host->DoIt();
 }
 
 }  // namespace

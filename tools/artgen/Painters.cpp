@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -126,6 +127,21 @@ bool PaintPanel(cairo_t* cr, const CelContext& c, const Recipe& r, std::string*)
         OutlinedText(cr, label, c.width / 2, c.height * r.Number("label_at", 0.5) + r.Number("text_size", 18) * 0.35,
                      r.Number("text_size", 18), true, Colour(r.Text("text_color", "ivory")), Colour("ink"), 2, true);
     }
+    // Captions in ink: "note1" to "note16" = x, baseline y, text (the
+    // text keeps its commas); "note_centred = 1" centres them on x.
+    for (int n = 1; n <= 16; ++n) {
+        const std::string key = "note" + std::to_string(n);
+        if (!r.Has(key))
+            continue;
+        const std::string note = r.Text(key);
+        const std::string::size_type a = note.find(','), b = a == std::string::npos ? a : note.find(',', a + 1);
+        if (b == std::string::npos)
+            continue;
+        std::string text = note.substr(b + 1);
+        text.erase(0, text.find_first_not_of(' '));
+        OutlinedText(cr, text, std::atof(note.substr(0, a).c_str()), std::atof(note.substr(a + 1, b - a - 1).c_str()),
+                     r.Number("note_size", 14), false, Colour("ink"), Colour("ink"), 0, r.Number("note_centred", 0) != 0);
+    }
     return true;
 }
 
@@ -243,8 +259,15 @@ bool PaintButton(cairo_t* cr, const CelContext& c, const Recipe& r, std::string*
         cairo_fill(cr);
     }
     // A check box ("tick = 1") shows its tick on the cels it reads as on:
-    // 1 (ticked) and 3 (ticked and greyed).
-    if (r.Number("tick", 0) != 0 && (state == 1 || state == 3)) {
+    // 1 (ticked) and 3 (ticked and greyed); "tick_cels" names them instead
+    // (a list of cel numbers, such as "0" for a strip ticked on its first).
+    bool ticked = r.Number("tick", 0) != 0 && (state == 1 || state == 3);
+    if (r.Has("tick_cels")) {
+        ticked = false;
+        std::istringstream cels(r.Text("tick_cels"));
+        for (int n; cels >> n;) ticked = ticked || n == c.cel;
+    }
+    if (ticked) {
         cairo_move_to(cr, c.width * 0.26 + shift, c.height * 0.52 + shift);
         cairo_line_to(cr, c.width * 0.44 + shift, c.height * 0.70 + shift);
         cairo_line_to(cr, c.width * 0.76 + shift, c.height * 0.30 + shift);
