@@ -300,7 +300,12 @@ void CastMemberImage::InitAnimation(int initNumber) {
   SetAlpha(alpha);
   const int relX = moveRel.x == kAbsent ? 0 : moveRel.x;
   const int relY = moveRel.y == kAbsent ? 0 : moveRel.y;
-  Move(move.x + relX, move.y + relY, true);
+  // A script's numbers may be any int: the sum stays at the int's ends.
+  const auto sum = [](int a, int b) {
+    const long long s = static_cast<long long>(a) + b;
+    return static_cast<int>(s > INT_MAX ? INT_MAX : s < INT_MIN ? INT_MIN : s);
+  };
+  Move(sum(move.x, relX), sum(move.y, relY), true);
   SetPrevPri(priority);
   SetPriority(priority, true);
   if (scaleX != 1.0 || scaleY != 1.0) SetScale(static_cast<float>(scaleX), static_cast<float>(scaleY));

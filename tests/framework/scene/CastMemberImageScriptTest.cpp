@@ -94,6 +94,8 @@ TEST_F(ScriptTest, StartPositionsAddTheOffsetToMoveWithAbsentCoordinatesAsZero) 
       {"MoveRel=10,20\n", -989, -979},
       {"Move=100,50\nMoveRel=10,20\n", 110, 70},
       {"Move=100,50\n", 100, 50},
+      // Sums past the int's ends stay at them (the member keeps a short of it).
+      {"Move=2147483647,-2147483647\nMoveRel=1,-5\n", static_cast<short>(INT_MAX), static_cast<short>(INT_MIN)},
   };
   for (const Case& c : cases) {
     CastMemberImage* s = Sprite(std::string("[Init]\nShow=1\n") + c.init);

@@ -33,6 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     XmlData element;
     if (!element.Parse(std::string(reinterpret_cast<const char*>(data), size), L"")) return 0;
 
+    // Each input's items are new, and so is their clock: one that ran on
+    // across millions of inputs would pass the int's end.
+    gNow = 1000;
     RootItem root;
     gRootItem = &root;
     root.SetPaused(false);
