@@ -16,6 +16,7 @@
 
 #include "framework/core/Rectangle.h"
 #include "match3/JewelGame.h"
+#include "match3/JewelMarker.h"
 #include "match3/JewelGameLogic.h"
 #include "match3/JewelSpace.h"
 #include "platform/imaging/ImagingPicture.h"
@@ -276,6 +277,56 @@ TEST_F(HostedSampleBoard, AMoveByTheMouseSettlesAndTheBoardWaitsForTheNext) {
   // Frames 40 ms apart, as a host that draws its own screen too runs them.
   EXPECT_TRUE(RunUntil([&] { return Count(kHostEventCoins) > coinsBefore; }, 300, 40)) << "states: " << trace;
   EXPECT_TRUE(RunUntil([&] { return State() == JewelState::kRoundCheck && full(); }, 500, 40)) << "states: " << trace;
+}
+
+// The board played by the mouse to its end: every move settles, and the
+// host hears the board complete and the won outcome.  Left out of the runs
+// while a drag between two cells that would make a run now and then takes
+// no swap (the selection stays, the marker parked), so the board is not
+// yet won within its moves.
+TEST_F(HostedSampleBoard, DISABLED_LevelOnesFirstBoardIsWonByMovesOfTheMouse) {
+  ASSERT_TRUE(FrameworkGame_Startup());
+  ASSERT_TRUE(FrameworkGame_SetSendHostEventCallback(&callbacks, &hostedjewel::NoteEvent));
+  ASSERT_TRUE(RunUntil([&] { return Count(kHostEventBoardGone) > 0; }, 400, 50)) << trace;
+  PushUser(kHostUserPlayBoard, 1, 1);
+  ASSERT_TRUE(RunUntil([&] { return Count(kHostEventPlayStarts) > 0; }, 3000)) << "states: " << trace;
+  JewelGameLogic* logic = Script()->GetLogic();
+  auto full = [&] {
+    for (int c = 0; c < 6; ++c)
+      for (int r = 0; r < 4; ++r)
+        if (logic->GetItem(c, r) <= 0) return false;
+    return true;
+  };
+  int moves = 0;
+  for (; moves < 80 && Count(kHostEventBoardComplete) == 0; ++moves) {
+    ASSERT_TRUE(RunUntil([&] { return Count(kHostEventBoardComplete) > 0 || (State() == JewelState::kRoundCheck && full()); },
+                         500, 40))
+        << "move " << moves << " states: " << trace;
+    if (Count(kHostEventBoardComplete) > 0) break;
+    RunUntil([] { return false; }, 10, 40);
+    int c1, r1, c2, r2;
+    ASSERT_TRUE(FindSwap(c1, r1, c2, r2)) << "move " << moves;
+    trace += "| ";
+    JewelGame* v = Script()->GetBoardView();
+    const std::string before = "allowed " + std::to_string(v->IsPlayerMoveAllowed()) + " marker " +
+                               std::to_string(Script()->GetMarker() ? Script()->GetMarker()->GetMode() : -1) +
+                               " busy " + std::to_string(v->CountBusySpaces());
+    Drag(c1, r1, c2, r2);
+    if (State() == JewelState::kRoundCheck && v->IsPlayerMoveAllowed()) {
+      ADD_FAILURE() << "move " << moves << " (" << c1 << "," << r1 << ")-(" << c2 << "," << r2 << ") did nothing; before: "
+                    << before << "; marker now " << (Script()->GetMarker() ? Script()->GetMarker()->GetMode() : -1)
+                    << " marked " << (Script()->GetMarkerSpace() != nullptr) << " states " << trace;
+      return;
+    }
+  }
+  JewelGame* view = Script()->GetBoardView();
+  EXPECT_TRUE(RunUntil([&] { return Count(kHostEventBoardGone) > 1; }, 3000, 40))
+      << moves << " moves, states: " << trace << " allowed " << (view && view->IsPlayerMoveAllowed()) << " marker "
+      << (Script()->GetMarker() ? Script()->GetMarker()->GetMode() : -1) << " busy " << (view ? view->CountBusySpaces() : -1)
+      << " pad " << (view && view->GetPadCursor()) << " coins " << Count(kHostEventCoins) << " left " << logic->CountSpacesLeft();
+  EXPECT_EQ(Count(kHostEventBoardComplete), 1u);
+  EXPECT_EQ(Count(kHostEventFirstOutcome), 1u);
+  EXPECT_EQ(Count(kHostEventSecondOutcome), 0u);
 }
 
 }  // namespace hostedsample

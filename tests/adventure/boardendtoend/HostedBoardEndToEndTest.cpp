@@ -262,11 +262,10 @@ TEST_F(HostedBoardEndToEndTest, TheShippedPluginIsTheOneOfTheGameFolder) {
     EXPECT_EQ(beside.find("FakeGame_"), std::string::npos) << "no scripted board's exports";
 }
 
-// Left out of the runs until a hosted board reaches play: today the shipped
-// plug-in registers no game, and a registered one stays in state 118 (it
-// asks for no next state); with that and the falling items' landing marks
-// mended it stops at the "ready" text of state 135, its picture still
-// black, so no board reaches play.
+// Left out of the runs until the shipped plug-in registers its game: with
+// the registration on, the board reaches play, is drawn and read, and takes
+// its first moves by drag, but a drag now and then takes no swap and the
+// board is not won within the run's time.
 TEST_F(HostedBoardEndToEndTest, DISABLED_LevelOnesBoardIsPlayedByInputAndWonThenASecondBoardIsSkipped) {
     BoardReader reader;
     std::string error;
@@ -399,8 +398,8 @@ TEST_F(HostedBoardEndToEndTest, DISABLED_LevelOnesBoardIsPlayedByInputAndWonThen
             }
             if (player.Drags() == 3) WriteScreen(shots_ / "02-after-moves.png");
             // A board the test cannot read, for a person to look at.
-            if (player.UnreadStills() >= 3 && shotUnread != player.Drags()) {
-                WriteScreen(shots_ / ("00-unread-board-" + std::to_string(player.Drags()) + ".png"));
+            if (player.UnreadStills() >= 3 && shotUnread < 0) {
+                WriteScreen(shots_ / "00-unread-board.png");
                 shotUnread = player.Drags();
             }
             player.Frame();
