@@ -169,13 +169,12 @@ void JewelGame::OnItemSettled(JewelItem* item) {
   // 8. the first round's tutorial hints
   if (item && _logic->GetLevelNumber() == 1 && _logic->GetRoundNumber() == 1 && _logic->GetQuestType() == 1 &&
       _script->AreHintsOn()) {
+    // The pass waits for a hint's close only when the hint shows: one the
+    // script refuses would hold the board for good.
     if (!_script->WasHintShown(2)) {
-      _script->ShowPopupHint(2, item->GetX(), item->GetY(), 0);
-      return;
-    }
-    if (!_script->WasHintShown(4) && _logic->CountSpacesLeft() == 0) {
-      _script->ShowPopupHint(4, item->GetX(), item->GetY(), 0);
-      return;
+      if (_script->ShowPopupHint(2, item->GetX(), item->GetY(), 0)) return;
+    } else if (!_script->WasHintShown(4) && _logic->CountSpacesLeft() == 0) {
+      if (_script->ShowPopupHint(4, item->GetX(), item->GetY(), 0)) return;
     }
   }
   // 9.

@@ -8,6 +8,7 @@
 #include "framework/core/GameTime.h"
 #include "framework/core/Music.h"
 #include "framework/core/Sound.h"
+#include "match3/JewelBoardHost.h"
 #include "match3/JewelConfigFile.h"
 #include "match3/JewelGame.h"
 #include "match3/JewelGameLogic.h"
@@ -278,6 +279,9 @@ void JewelScript::DoSettleResolveState() {
     ++_cascade;
     return;
   }
+  // The board has settled: the swap is resolved, and the cells' cues of
+  // the next swap count again.
+  if (JewelBoardHost* host = GetBoardHost()) host->SetResolving(false);
   _cascade = 1;
   _logic->AdvanceStepCounter();
   const int spacesLeft = _logic->CountSpacesLeft();

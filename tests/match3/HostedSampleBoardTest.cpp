@@ -9,12 +9,14 @@
 #include <functional>
 #include <iterator>
 #include <set>
+#include <utility>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "framework/core/Rectangle.h"
 #include "match3/JewelGame.h"
+#include "match3/JewelMarker.h"
 #include "match3/JewelGameLogic.h"
 #include "match3/JewelSpace.h"
 #include "platform/imaging/ImagingPicture.h"
@@ -84,6 +86,71 @@ class HostedSampleBoard : public ::testing::Test {
     e.user.data2 = reinterpret_cast<void*>(data2);
     FrameworkGame_SDL_PushEvent(&e);
   }
+  void PushMouse(int type, int x, int y) {
+    SDL_Event e{};
+    e.type = static_cast<Uint8>(type);
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.x = static_cast<Uint16>(x);
+      e.motion.y = static_cast<Uint16>(y);
+      e.motion.state = pressed ? SDL_BUTTON(1) : 0;
+    } else {
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      e.button.x = static_cast<Uint16>(x);
+      e.button.y = static_cast<Uint16>(y);
+      pressed = type == SDL_MOUSEBUTTONDOWN;
+    }
+    FrameworkGame_SDL_PushEvent(&e);
+  }
+  // A swap of neighbours that makes a run of three, found on the board
+  // model's items.
+  bool FindSwap(int& c1, int& r1, int& c2, int& r2) const {
+    JewelGameLogic* logic = Script()->GetLogic();
+    auto item = [&](int c, int r) { return logic->GetItem(c, r); };
+    for (int r = 0; r < JewelGameLogic::kRows; ++r)
+      for (int c = 0; c < JewelGameLogic::kColumns; ++c)
+        for (auto [dc, dr] : {std::pair{1, 0}, std::pair{0, 1}}) {
+          const int c2x = c + dc, r2x = r + dr;
+          if (item(c, r) <= 0 || item(c2x, r2x) <= 0 || item(c, r) == item(c2x, r2x)) continue;
+          int grid[JewelGameLogic::kColumns][JewelGameLogic::kRows];
+          for (int x = 0; x < JewelGameLogic::kColumns; ++x)
+            for (int y = 0; y < JewelGameLogic::kRows; ++y) grid[x][y] = item(x, y);
+          std::swap(grid[c][r], grid[c2x][r2x]);
+          auto run = [&](int x0, int y0) {
+            const int k = grid[x0][y0];
+            auto same = [&](int x, int y) {
+              return x >= 0 && x < JewelGameLogic::kColumns && y >= 0 && y < JewelGameLogic::kRows && grid[x][y] == k;
+            };
+            int across = 1, up = 1;
+            for (int x = x0 - 1; same(x, y0); --x) ++across;
+            for (int x = x0 + 1; same(x, y0); ++x) ++across;
+            for (int y = y0 - 1; same(x0, y); --y) ++up;
+            for (int y = y0 + 1; same(x0, y); ++y) ++up;
+            return across >= 3 || up >= 3;
+          };
+          if (run(c, r) || run(c2x, r2x)) {
+            c1 = c, r1 = r, c2 = c2x, r2 = r2x;
+            return true;
+          }
+        }
+    return false;
+  }
+  // Drags the item of one cell onto its neighbour, a step a frame.
+  void Drag(int c1, int r1, int c2, int r2) {
+    JewelGame* view = Script()->GetBoardView();
+    const int x1 = view->GetSpace(c1, r1)->GetX() + 20, y1 = view->GetSpace(c1, r1)->GetY() + 20;
+    const int x2 = view->GetSpace(c2, r2)->GetX() + 20, y2 = view->GetSpace(c2, r2)->GetY() + 20;
+    const int steps[][3] = {{SDL_MOUSEMOTION, x1, y1},
+                            {SDL_MOUSEBUTTONDOWN, x1, y1},
+                            {SDL_MOUSEMOTION, (x1 + x2) / 2, (y1 + y2) / 2},
+                            {SDL_MOUSEMOTION, x2, y2},
+                            {SDL_MOUSEBUTTONUP, x2, y2},
+                            {SDL_MOUSEMOTION, 40, 560}};
+    for (const auto& step : steps) {
+      PushMouse(step[0], step[1], step[2]);
+      RunUntil([] { return false; }, 4);
+    }
+  }
   size_t Count(int event) const {
     size_t n = 0;
     for (const auto& e : Events()) n += e.event == event;
@@ -132,6 +199,7 @@ class HostedSampleBoard : public ::testing::Test {
   std::vector<std::pair<std::string, std::string>> saved;
   std::string trace;
   int lastState = -1;
+  bool pressed = false;
   int callbacks = 0;
 };
 
@@ -182,6 +250,83 @@ TEST_F(HostedSampleBoard, LevelOnesFirstBoardReachesPlayOnItsOwnCues) {
   // The room behind the board: no black corner.
   EXPECT_NE(picture[10 * 800 + 10] & 0xffffffu, 0u);
   EXPECT_NE(picture[590 * 800 + 790] & 0xffffffu, 0u);
+}
+
+// A move made with the mouse on the board: the run is taken, the cells it
+// covered turn, the items above fall and new ones fill the board, and the
+// round waits for the next move.
+TEST_F(HostedSampleBoard, AMoveByTheMouseSettlesAndTheBoardWaitsForTheNext) {
+  ASSERT_TRUE(FrameworkGame_Startup());
+  ASSERT_TRUE(FrameworkGame_SetSendHostEventCallback(&callbacks, &hostedjewel::NoteEvent));
+  ASSERT_TRUE(RunUntil([&] { return Count(kHostEventBoardGone) > 0; }, 400, 50)) << trace;
+  PushUser(kHostUserPlayBoard, 1, 1);
+  ASSERT_TRUE(RunUntil([&] { return Count(kHostEventPlayStarts) > 0; }, 3000)) << "states: " << trace;
+  RunUntil([] { return false; }, 100);
+  int c1, r1, c2, r2;
+  ASSERT_TRUE(FindSwap(c1, r1, c2, r2));
+  const size_t coinsBefore = Count(kHostEventCoins);
+  trace += "| ";
+  Drag(c1, r1, c2, r2);
+  JewelGameLogic* logic = Script()->GetLogic();
+  auto full = [&] {
+    for (int c = 0; c < 6; ++c)
+      for (int r = 0; r < 4; ++r)
+        if (logic->GetItem(c, r) <= 0) return false;
+    return true;
+  };
+  // Frames 40 ms apart, as a host that draws its own screen too runs them.
+  EXPECT_TRUE(RunUntil([&] { return Count(kHostEventCoins) > coinsBefore; }, 300, 40)) << "states: " << trace;
+  EXPECT_TRUE(RunUntil([&] { return State() == JewelState::kRoundCheck && full(); }, 500, 40)) << "states: " << trace;
+}
+
+// The board played by the mouse to its end: every move settles, and the
+// host hears the board complete and the won outcome.  Left out of the runs
+// while a drag between two cells that would make a run now and then takes
+// no swap (the selection stays, the marker parked), so the board is not
+// yet won within its moves.
+TEST_F(HostedSampleBoard, DISABLED_LevelOnesFirstBoardIsWonByMovesOfTheMouse) {
+  ASSERT_TRUE(FrameworkGame_Startup());
+  ASSERT_TRUE(FrameworkGame_SetSendHostEventCallback(&callbacks, &hostedjewel::NoteEvent));
+  ASSERT_TRUE(RunUntil([&] { return Count(kHostEventBoardGone) > 0; }, 400, 50)) << trace;
+  PushUser(kHostUserPlayBoard, 1, 1);
+  ASSERT_TRUE(RunUntil([&] { return Count(kHostEventPlayStarts) > 0; }, 3000)) << "states: " << trace;
+  JewelGameLogic* logic = Script()->GetLogic();
+  auto full = [&] {
+    for (int c = 0; c < 6; ++c)
+      for (int r = 0; r < 4; ++r)
+        if (logic->GetItem(c, r) <= 0) return false;
+    return true;
+  };
+  int moves = 0;
+  for (; moves < 80 && Count(kHostEventBoardComplete) == 0; ++moves) {
+    ASSERT_TRUE(RunUntil([&] { return Count(kHostEventBoardComplete) > 0 || (State() == JewelState::kRoundCheck && full()); },
+                         500, 40))
+        << "move " << moves << " states: " << trace;
+    if (Count(kHostEventBoardComplete) > 0) break;
+    RunUntil([] { return false; }, 10, 40);
+    int c1, r1, c2, r2;
+    ASSERT_TRUE(FindSwap(c1, r1, c2, r2)) << "move " << moves;
+    trace += "| ";
+    JewelGame* v = Script()->GetBoardView();
+    const std::string before = "allowed " + std::to_string(v->IsPlayerMoveAllowed()) + " marker " +
+                               std::to_string(Script()->GetMarker() ? Script()->GetMarker()->GetMode() : -1) +
+                               " busy " + std::to_string(v->CountBusySpaces());
+    Drag(c1, r1, c2, r2);
+    if (State() == JewelState::kRoundCheck && v->IsPlayerMoveAllowed()) {
+      ADD_FAILURE() << "move " << moves << " (" << c1 << "," << r1 << ")-(" << c2 << "," << r2 << ") did nothing; before: "
+                    << before << "; marker now " << (Script()->GetMarker() ? Script()->GetMarker()->GetMode() : -1)
+                    << " marked " << (Script()->GetMarkerSpace() != nullptr) << " states " << trace;
+      return;
+    }
+  }
+  JewelGame* view = Script()->GetBoardView();
+  EXPECT_TRUE(RunUntil([&] { return Count(kHostEventBoardGone) > 1; }, 3000, 40))
+      << moves << " moves, states: " << trace << " allowed " << (view && view->IsPlayerMoveAllowed()) << " marker "
+      << (Script()->GetMarker() ? Script()->GetMarker()->GetMode() : -1) << " busy " << (view ? view->CountBusySpaces() : -1)
+      << " pad " << (view && view->GetPadCursor()) << " coins " << Count(kHostEventCoins) << " left " << logic->CountSpacesLeft();
+  EXPECT_EQ(Count(kHostEventBoardComplete), 1u);
+  EXPECT_EQ(Count(kHostEventFirstOutcome), 1u);
+  EXPECT_EQ(Count(kHostEventSecondOutcome), 0u);
 }
 
 }  // namespace hostedsample

@@ -525,6 +525,25 @@ TEST_F(MatchTest, TheLastGoldSoundsOnceAndNeverInATournament) {
   }
 }
 
+// On the first board with hints on, a settled pass waits for the second
+// hint's close when the hint shows; a hint that does not show (the script
+// refuses it) holds nothing, and the pass reaches the wave check.
+TEST_F(MatchTest, TheFirstBoardsHintHoldsThePassOnlyWhenItShows) {
+  for (bool shows : {true, false}) {
+    host.hintsOn = true;
+    host.hints.clear();
+    host.states.clear();
+    host.acceptedHints = shows ? std::vector<int>{2} : std::vector<int>{};
+    rig.logic->SetLevelAndRound(1, 1);
+    View({"222", "345"});
+    Mark({{0, 1}, {1, 1}, {2, 1}});
+    EXPECT_EQ(board->AnimateMatchedCells(), 3);
+    Run(1500);
+    EXPECT_EQ(host.hints, std::vector<int>{2}) << shows;
+    EXPECT_EQ(host.states, shows ? std::vector<int>{} : std::vector<int>{JewelBoardHost::kStateWaveCheck}) << shows;
+  }
+}
+
 TEST_F(MatchTest, CellsWithoutARuleStartNothingAndOneSettledPassReachesTheWaveCheck) {
   View({"222", "345"}, {"b..", "..."});
   Mark({{0, 1}, {1, 1}, {2, 1}});

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "match3/JewelConfigFile.h"
+#include "match3/JewelBoardHost.h"
 #include "match3/JewelGame.h"
 #include "match3/JewelItem.h"
 #include "match3/JewelSpace.h"
@@ -140,6 +141,23 @@ TEST_F(RoundPlay, CascadeSoundsFollowTheCascadeAndSkipItemsThatOnlyLeave) {
     EXPECT_EQ(SoundCount(L"AU_MATCH_MORE6") - more6, k.more6) << k.cascade;
     EXPECT_EQ(Script()->GetCascade(), k.cascade + 1) << k.cascade;
   }
+}
+
+// The swap that the cells committed stays resolving through its cascades;
+// once the board has settled the flag is cleared, so the cells' cues of the
+// next swap are counted again (a flag left set held every later swap).
+TEST_F(RoundPlay, ASettledBoardEndsTheSwapsResolvingAndACascadeKeepsIt) {
+  SetUpToItems(1, 1);
+  JewelBoardHost* host = Script()->GetBoardHost();
+  host->SetResolving(true);
+  Logic()->SetItem(4, 0, L::kMonkey);  // a cascade
+  Step(S::kSettleResolve);
+  EXPECT_TRUE(host->IsResolving());
+  SetUpToItems(1, 1);  // a fresh board: nothing to resolve
+  host->SetResolving(true);
+  Step(S::kSettleResolve);
+  EXPECT_EQ(next, S::kRoundCheck);
+  EXPECT_FALSE(host->IsResolving());
 }
 
 struct CompletionCase {

@@ -3,6 +3,8 @@
 // of the test framework, so benchmarks use it too.
 #pragma once
 
+#include <algorithm>
+
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -85,7 +87,7 @@ class RecordingBoardHost : public JewelBoardHost {
   bool ShowPopupHint(int hint, int x, int y, int) override {
     hints.push_back(hint);
     hintAt.emplace_back(x, y);
-    return hint == 8 && hint8;
+    return (hint == 8 && hint8) || std::find(acceptedHints.begin(), acceptedHints.end(), hint) != acceptedHints.end();
   }
   // Leaving the wand mode gives the normal cursor back, as the script does.
   void SetFreeGoldMode(int mode) override {
@@ -104,6 +106,7 @@ class RecordingBoardHost : public JewelBoardHost {
   bool menuEnabled = true, inGameMenuUp = false, restartAllowed = true, menuBlocked = false;
   int gameMode = 1, silver = 0, cellsAdded = 0, awardsWaiting = 0, awardAnimations = 0, matchAllResult = 0;
   std::vector<int> hintsShown;  // hints already shown before the test
+  std::vector<int> acceptedHints;  // hints that show (ShowPopupHint answers true)
   std::vector<int> states, bigTexts, matchAllKinds, musicFades, awardKinds;
   std::vector<std::pair<int, int>> turned, rivalTurned, hintAt;
   std::vector<int> scores;

@@ -262,11 +262,10 @@ TEST_F(HostedBoardEndToEndTest, TheShippedPluginIsTheOneOfTheGameFolder) {
     EXPECT_EQ(beside.find("FakeGame_"), std::string::npos) << "no scripted board's exports";
 }
 
-// Left out of the runs until a hosted board reaches play: today the shipped
-// plug-in registers no game, and a registered one stays in state 118 (it
-// asks for no next state); with that and the falling items' landing marks
-// mended it stops at the "ready" text of state 135, its picture still
-// black, so no board reaches play.
+// Left out of the runs until the shipped plug-in registers its game: with
+// the registration on, the board reaches play, is drawn and read, and takes
+// its first moves by drag, but a drag now and then takes no swap and the
+// board is not won within the run's time.
 TEST_F(HostedBoardEndToEndTest, DISABLED_LevelOnesBoardIsPlayedByInputAndWonThenASecondBoardIsSkipped) {
     BoardReader reader;
     std::string error;
@@ -277,7 +276,8 @@ TEST_F(HostedBoardEndToEndTest, DISABLED_LevelOnesBoardIsPlayedByInputAndWonThen
     HostEventTap tap;
     BoardPlayer player(reader);
     int scoreBeforeBoard = -1, scoreAtReveal = -1;
-    bool boardUnavailable = true, playing = false, shotInPlay = false, shotUnread = false;
+    bool boardUnavailable = true, playing = false, shotInPlay = false;
+    int shotUnread = -1;
     KX3WrapperItem* firstHost = nullptr;
     KX3WrapperItem* secondHost = nullptr;
     size_t secondFrom = 0;
@@ -311,8 +311,24 @@ TEST_F(HostedBoardEndToEndTest, DISABLED_LevelOnesBoardIsPlayedByInputAndWonThen
              return InState(s, State::kMainMenu) && s.playerName == L"Ann" && FindButton(&s, ClickId::kPlay);
          },
          [](MinGameScript& s) { ClickButton(s, ClickId::kPlay); }},
-        // Level 1's journal: the scene is taken as won from here.
-        {"level 1's journal", [](MinGameScript& s) { return InState(s, State::kJournal) && s.currentLevel == 1; },
+        // Level 1's journal is left for the map and the map for the
+        // gardens, as a person goes (the pages and the map would stand
+        // over the board); the scene is taken as won once it plays.
+        {"level 1's journal",
+         [](MinGameScript& s) {
+             return InState(s, State::kJournal) && s.currentLevel == 1 && FindButton(&s, ClickId::kJournalBack);
+         },
+         [&](MinGameScript& s) {
+             s.toolTipsEnabled = false;
+             ClickButton(s, ClickId::kJournalBack);
+         }},
+        {"level 1's map", [](MinGameScript& s) { return InState(s, State::kMap) && s.mapReady && !s.tutorialTipBusy; },
+         [&](MinGameScript& s) {
+             for (size_t i = 0; i < s.mapLocItems.size(); ++i)
+                 if (s.mapLocItems[i] && s.mapLocItems[i]->locationName == L"tajMahalGardens" && s.mapItems[i])
+                     e2etest::ClickAt(e2etest::Centre(*s.mapItems[i]));
+         }},
+        {"level 1's scene", [](MinGameScript& s) { return InState(s, State::kSearchScene) && !s.sceneInputLocked; },
          [&](MinGameScript& s) {
              s.levelCompleteShown = true;
              s.itemsLeft = 0;
@@ -320,7 +336,6 @@ TEST_F(HostedBoardEndToEndTest, DISABLED_LevelOnesBoardIsPlayedByInputAndWonThen
              for (auto& record : s.levelItems)
                  if (record) record->dragonFlyFound = true;
              s.coins = 0;
-             s.toolTipsEnabled = false;
              s.SetState(State::kSceneJudgement, 0);
          }},
         // The board is played until the board's outcome and the host's
@@ -386,9 +401,9 @@ TEST_F(HostedBoardEndToEndTest, DISABLED_LevelOnesBoardIsPlayedByInputAndWonThen
             }
             if (player.Drags() == 3) WriteScreen(shots_ / "02-after-moves.png");
             // A board the test cannot read, for a person to look at.
-            if (player.UnreadStills() == 3 && !shotUnread) {
+            if (player.UnreadStills() >= 3 && shotUnread < 0) {
                 WriteScreen(shots_ / "00-unread-board.png");
-                shotUnread = true;
+                shotUnread = player.Drags();
             }
             player.Frame();
         }
