@@ -289,28 +289,7 @@ TEST_F(HostedBoardEndToEndTest, DISABLED_LevelOnesBoardIsPlayedByInputAndWonThen
                              [&](const HeardEvent& e) { return e.event == event; });
     };
 
-    e2etest::StepRunner run({
-        {"main menu",
-         [](MinGameScript& s) { return InState(s, State::kMainMenu) && FindButton(&s, ClickId::kMenuPlayers); },
-         [](MinGameScript& s) { ClickButton(s, ClickId::kMenuPlayers); }},
-        {"player list",
-         [](MinGameScript& s) { return InState(s, State::kPlayerList) && FindButton(&s, ClickId::kNewPlayer); },
-         [](MinGameScript& s) { ClickButton(s, ClickId::kNewPlayer); }},
-        {"name entry", [](MinGameScript& s) { return InState(s, State::kNameEntry); },
-         [](MinGameScript&) {
-             e2etest::PushText("A");
-             e2etest::PushText("n");
-             e2etest::PushText("n");
-             e2etest::PushReturnKey();
-         }},
-        {"back in the list",
-         [](MinGameScript& s) { return InState(s, State::kPlayerList) && FindButton(&s, ClickId::kTakePlayer); },
-         [](MinGameScript& s) { ClickButton(s, ClickId::kTakePlayer); }},
-        {"play",
-         [](MinGameScript& s) {
-             return InState(s, State::kMainMenu) && s.playerName == L"Ann" && FindButton(&s, ClickId::kPlay);
-         },
-         [](MinGameScript& s) { ClickButton(s, ClickId::kPlay); }},
+    e2etest::StepRunner run(e2etest::Then(e2etest::NewPlayerAnnPlays(), {
         // Level 1's journal is left for the map and the map for the
         // gardens, as a person goes (the pages and the map would stand
         // over the board); the scene is taken as won once it plays.
@@ -372,7 +351,7 @@ TEST_F(HostedBoardEndToEndTest, DISABLED_LevelOnesBoardIsPlayedByInputAndWonThen
         {"the second board gone",
          [&](MinGameScript&) { return heard(kHostEventBoardGone, secondFrom) > 0; },
          [](MinGameScript&) { ts::ApplicationWin32::GetInstance()->PostQuit(); }},
-    });
+    }));
     game->afterFrame = [&]() {
         MinGameScript* script = game->GetScript();
         if (!script || game->IsLoading()) return;

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "adventure/app/MinGame.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "platform/win32/Win32Window.h"
 #include "shell/ApplicationWin32.h"
@@ -226,6 +227,40 @@ inline std::string ReadWholeFile(const std::filesystem::path& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// The main menu to a new player's first play, by input: the player list,
+// "New player", "Ann" typed and confirmed, the player taken, then Play.
+inline std::vector<Step> NewPlayerAnnPlays() {
+    return {
+        {"main menu",
+         [](MinGameScript& s) { return InState(s, State::kMainMenu) && FindButton(&s, ClickId::kMenuPlayers); },
+         [](MinGameScript& s) { ClickButton(s, ClickId::kMenuPlayers); }},
+        {"player list",
+         [](MinGameScript& s) { return InState(s, State::kPlayerList) && FindButton(&s, ClickId::kNewPlayer); },
+         [](MinGameScript& s) { ClickButton(s, ClickId::kNewPlayer); }},
+        {"name entry", [](MinGameScript& s) { return InState(s, State::kNameEntry); },
+         [](MinGameScript&) {
+             PushText("A");
+             PushText("n");
+             PushText("n");
+             PushReturnKey();
+         }},
+        {"back in the list",
+         [](MinGameScript& s) { return InState(s, State::kPlayerList) && FindButton(&s, ClickId::kTakePlayer); },
+         [](MinGameScript& s) { ClickButton(s, ClickId::kTakePlayer); }},
+        {"play",
+         [](MinGameScript& s) {
+             return InState(s, State::kMainMenu) && s.playerName == L"Ann" && FindButton(&s, ClickId::kPlay);
+         },
+         [](MinGameScript& s) { ClickButton(s, ClickId::kPlay); }},
+    };
+}
+
+// `first`, then `rest`.
+inline std::vector<Step> Then(std::vector<Step> first, std::vector<Step> rest) {
+    for (Step& step : rest) first.push_back(std::move(step));
+    return first;
 }
 
 }  // namespace e2etest

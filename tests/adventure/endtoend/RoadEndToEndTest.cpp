@@ -76,28 +76,7 @@ TEST_F(RoadEndToEndTest, AWonSceneTheBoardTheTallyTheShopAndTheNextLevel) {
     std::wstring nameOnBoard;
     int boardScoreAtReveal = -1, scriptLeftAtReveal = -1;
     int levelAfterShop = -1;
-    e2etest::StepRunner run({
-        {"main menu",
-         [](MinGameScript& s) { return InState(s, State::kMainMenu) && FindButton(&s, ClickId::kMenuPlayers); },
-         [](MinGameScript& s) { ClickButton(s, ClickId::kMenuPlayers); }},
-        {"player list",
-         [](MinGameScript& s) { return InState(s, State::kPlayerList) && FindButton(&s, ClickId::kNewPlayer); },
-         [](MinGameScript& s) { ClickButton(s, ClickId::kNewPlayer); }},
-        {"name entry", [](MinGameScript& s) { return InState(s, State::kNameEntry); },
-         [](MinGameScript&) {
-             e2etest::PushText("A");
-             e2etest::PushText("n");
-             e2etest::PushText("n");
-             e2etest::PushReturnKey();
-         }},
-        {"back in the list",
-         [](MinGameScript& s) { return InState(s, State::kPlayerList) && FindButton(&s, ClickId::kTakePlayer); },
-         [](MinGameScript& s) { ClickButton(s, ClickId::kTakePlayer); }},
-        {"play",
-         [](MinGameScript& s) {
-             return InState(s, State::kMainMenu) && s.playerName == L"Ann" && FindButton(&s, ClickId::kPlay);
-         },
-         [](MinGameScript& s) { ClickButton(s, ClickId::kPlay); }},
+    e2etest::StepRunner run(e2etest::Then(e2etest::NewPlayerAnnPlays(), {
         // Level 1's journal: the scene is taken as won from here, with two
         // coins in the purse and the tips off.
         {"level 1's journal", [](MinGameScript& s) { return InState(s, State::kJournal) && s.currentLevel == 1; },
@@ -157,7 +136,7 @@ TEST_F(RoadEndToEndTest, AWonSceneTheBoardTheTallyTheShopAndTheNextLevel) {
          }},
         {"the map", [](MinGameScript& s) { return InState(s, State::kMap); },
          [](MinGameScript&) { ts::ApplicationWin32::GetInstance()->PostQuit(); }},
-    });
+    }));
     game->afterFrame = [&]() {
         MinGameScript* script = game->GetScript();
         if (!script || game->IsLoading()) return;
