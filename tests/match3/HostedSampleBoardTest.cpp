@@ -313,9 +313,20 @@ TEST_F(HostedSampleBoard, DISABLED_LevelOnesFirstBoardIsWonByMovesOfTheMouse) {
                                " busy " + std::to_string(v->CountBusySpaces());
     Drag(c1, r1, c2, r2);
     if (State() == JewelState::kRoundCheck && v->IsPlayerMoveAllowed()) {
+      // Nothing taken: a click off the board first (a popup hint takes one).
+      PushMouse(SDL_MOUSEBUTTONDOWN, 40, 560);
+      PushMouse(SDL_MOUSEBUTTONUP, 40, 560);
+      RunUntil([] { return false; }, 20, 40);
+      Drag(c1, r1, c2, r2);
+    }
+    if (State() == JewelState::kRoundCheck && v->IsPlayerMoveAllowed()) {
       ADD_FAILURE() << "move " << moves << " (" << c1 << "," << r1 << ")-(" << c2 << "," << r2 << ") did nothing; before: "
                     << before << "; marker now " << (Script()->GetMarker() ? Script()->GetMarker()->GetMode() : -1)
-                    << " marked " << (Script()->GetMarkerSpace() != nullptr) << " states " << trace;
+                    << " marked " << (Script()->GetMarkerSpace() ? Script()->GetMarkerSpace()->GetName() : std::wstring(L"none")).size()
+                    << " markedIsA " << (Script()->GetMarkerSpace() == v->GetSpace(c1, r1)) << " markedIsB " << (Script()->GetMarkerSpace() == v->GetSpace(c2, r2))
+                    << " itemA " << v->GetItemSprite(c1, r1) << " spaceItemA " << v->GetSpace(c1, r1)->GetItem()
+                    << " kinds " << logic->GetItem(c1, r1) << "," << logic->GetItem(c2, r2)
+                    << " spaces " << logic->GetSpace(c1, r1) << "," << logic->GetSpace(c2, r2) << " states " << trace;
       return;
     }
   }
