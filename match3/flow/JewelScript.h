@@ -1155,7 +1155,6 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   CastMember* _trophyMembers[3] = {};
   int _trophyCounters[6] = {};
   std::vector<CastMember*> _trophyEffects;
-  bool _lastRowStarted = false;  // state 164 started its last row
   bool _firstLanding = true;     // the pass's first landing plays its sound
   // ==== end events members ====
 

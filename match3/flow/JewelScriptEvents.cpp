@@ -100,9 +100,8 @@ void JewelScript::Cue(CastMember* member, int kind, int value) {
         item->landingA = false;
         if (item->landingB) ChangeState(To::kFallEnded, Wait::kAfterFall);
       } else if (state == To::kBoardFallsOut) {
-        ++_landedCount;
-        if (_lastRowStarted && _landedCount == _fallingCount)
-          ChangeState(To::kBoardFallenOut, Wait::kAfterBoardFallOut);
+        // The board-out's own count: it knows when its last row is sent.
+        BoardOutItemLanded();
       } else if (state == To::kRefill) {
         if (_firstLanding) {
           _firstLanding = false;

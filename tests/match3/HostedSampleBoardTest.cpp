@@ -151,6 +151,16 @@ class HostedSampleBoard : public ::testing::Test {
       RunUntil([] { return false; }, 4);
     }
   }
+  void Click(int c, int r) {
+    JewelGame* view = Script()->GetBoardView();
+    const int x = view->GetSpace(c, r)->GetX() + 20, y = view->GetSpace(c, r)->GetY() + 20;
+    const int steps[][3] = {{SDL_MOUSEMOTION, x, y}, {SDL_MOUSEBUTTONDOWN, x, y}, {SDL_MOUSEBUTTONUP, x, y},
+                            {SDL_MOUSEMOTION, 40, 560}};
+    for (const auto& step : steps) {
+      PushMouse(step[0], step[1], step[2]);
+      RunUntil([] { return false; }, 4);
+    }
+  }
   size_t Count(int event) const {
     size_t n = 0;
     for (const auto& e : Events()) n += e.event == event;
@@ -281,9 +291,10 @@ TEST_F(HostedSampleBoard, AMoveByTheMouseSettlesAndTheBoardWaitsForTheNext) {
 
 // The board played by the mouse to its end: every move settles, and the
 // host hears the board complete and the won outcome.  Left out of the runs
-// while a drag between two cells that would make a run now and then takes
-// no swap (the selection stays, the marker parked), so the board is not
-// yet won within its moves.
+// while a drag from the space the last swap left marked (marker parked)
+// now and then takes no swap, even after a click on it first: about one run
+// in four is won, its board falls out (state 164 -> 165) and the host hears
+// the board gone; the others stop at such a drag.
 TEST_F(HostedSampleBoard, DISABLED_LevelOnesFirstBoardIsWonByMovesOfTheMouse) {
   ASSERT_TRUE(FrameworkGame_Startup());
   ASSERT_TRUE(FrameworkGame_SetSendHostEventCallback(&callbacks, &hostedjewel::NoteEvent));
@@ -311,6 +322,13 @@ TEST_F(HostedSampleBoard, DISABLED_LevelOnesFirstBoardIsWonByMovesOfTheMouse) {
     const std::string before = "allowed " + std::to_string(v->IsPlayerMoveAllowed()) + " marker " +
                                std::to_string(Script()->GetMarker() ? Script()->GetMarker()->GetMode() : -1) +
                                " busy " + std::to_string(v->CountBusySpaces());
+    // A space left marked by the last swap (its marker parked) is
+    // unselected by a press on it (piece-05, a space's press, step 8), as a
+    // person finds: one click on it first, then the drag.
+    if (Script()->GetMarkerSpace() == v->GetSpace(c1, r1)) {
+      Click(c1, r1);
+      RunUntil([] { return false; }, 10, 40);  // the presses' repeat guard
+    }
     Drag(c1, r1, c2, r2);
     if (State() == JewelState::kRoundCheck && v->IsPlayerMoveAllowed()) {
       // Nothing taken: a click off the board first (a popup hint takes one).

@@ -162,7 +162,7 @@ TEST_F(JewelEventsCue, AnAnimationsMoveEndTakesItOffTheCast) {
   }
 }
 
-TEST_F(JewelEventsCue, TheBoardsFallOutEndsWhenTheLastRowHasLanded) {
+TEST_F(JewelEventsCue, TheBoardsFallOutEndsWhenEveryItemOfTheSentRowsHasLanded) {
   struct Case {
     int state, falling;
     bool lastRow;
@@ -176,7 +176,7 @@ TEST_F(JewelEventsCue, TheBoardsFallOutEndsWhenTheLastRowHasLanded) {
     script->Place(c.state);
     script->_fallingCount = c.falling;
     script->_landedCount = 0;
-    script->_lastRowStarted = c.lastRow;
+    script->_allRowsSent = c.lastRow;  // the board-out has sent its last row
     CastMemberImage item(nullptr, static_cast<Image*>(nullptr), 0, 0, 5, false);
     for (int i = 0; i < c.landings; ++i) script->Cue(&item, Cues::kMoveEnded, 0);
     EXPECT_EQ(script->_landedCount, c.landings);

@@ -166,7 +166,7 @@ class EventsScript : public JewelScript {
   using JewelScript::_fallingCount;
   using JewelScript::_freeGoldCharges;
   using JewelScript::_landedCount;
-  using JewelScript::_lastRowStarted;
+  using JewelScript::_allRowsSent;
   using JewelScript::_levels;
   using JewelScript::_logic;
   using JewelScript::_moveMade;
