@@ -977,6 +977,12 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   virtual void DeleteTournamentDialogs();
   // ==== end museum ====
 
+  // ==== museum props: brochures, entry door, lobby rope and guest book (JewelScriptMuseumProps*.cpp) ====
+  // ==== end museum props ====
+
+  // ==== contest: the museum's contest and its entry (JewelScriptContest*.cpp) ====
+  // ==== end contest ====
+
   // ---- state the hosted loop and tests read --------------------------------
   ConfigFile* GetSettingsFile(int index) const { return _settings[index].get(); }
   bool IsTournamentAvailable() const { return _tournamentAvailable; }
@@ -1606,4 +1612,10 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   std::unique_ptr<ConfigFile> _artifactPageLayout, _artifactContents;  // "cfg/dartifact.cfg", "cfg/artifacts.cfg"
   std::unique_ptr<ConfigFile> _trophyPageLayout;                       // "cfg/dtrophy.cfg"
   // ==== end collections members ====
+
+  // ==== museum props members ====
+  // ==== end museum props members ====
+
+  // ==== contest members ====
+  // ==== end contest members ====
 };

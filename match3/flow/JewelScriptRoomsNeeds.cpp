@@ -17,7 +17,3 @@ void JewelScript::DeleteRoomMemberList() {
   }
   _roomMembers.clear();
 }
-// Shows the outside museum's enter-contest sprite.
-void JewelScript::ShowEnterContestSprite() {}
-// Removes the enter-contest sprite.
-void JewelScript::RemoveEnterContestSprite() {}
