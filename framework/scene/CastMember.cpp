@@ -64,6 +64,16 @@ CastMember::~CastMember() {
 
 // ---- membership ---------------------------------------------------------------
 
+void CastMember::Dispose(CastMember* member) {
+  if (!member) return;
+  if (!member->GetCast()) {
+    delete member;
+    return;
+  }
+  member->DeleteOnRemovedFromCast(true);
+  member->SetCast(nullptr);
+}
+
 void CastMember::SetCast(Cast* cast) {
   if (_cast) _cast->Remove(this, cast != nullptr);
   _cast = cast;

@@ -72,6 +72,9 @@ class CastMember : public Debug {
   // Leaves the cast it is in (quietly when moving to another one) and joins
   // `cast` in priority order, shown and marked visible.
   virtual void SetCast(Cast* cast);
+  // Takes `member` out of its cast, which deletes it on the way out; one in
+  // no cast is deleted at once.  Nothing for null.
+  static void Dispose(CastMember* member);
   virtual void OnPause() {}
   virtual void OnResume() {}
   // The main animation manager's current cast, and that manager.

@@ -36,16 +36,6 @@ constexpr const wchar_t* kCardOverSound = L"AU_BUTTON_OVER";
 
 int TextWidth(Font* font, const std::wstring& text) { return font ? font->TextDim(text).w : 0; }
 
-void DropCardMember(CastMember* member) {
-  if (!member) return;
-  member->DeleteOnRemovedFromCast(true);
-  if (member->GetCast()) {
-    member->SetCast(nullptr);
-  } else {
-    delete member;
-  }
-}
-
 }  // namespace
 
 CKX3MapLocationDialog::CKX3MapLocationDialog(JewelScript* script, int enterValue, ConfigFile* locationConfig,
@@ -137,7 +127,7 @@ void CKX3MapLocationDialog::BuildMembers() {
 }
 
 CastMemberImage* CKX3MapLocationDialog::ReplaceImage(CastMemberImage* old, const std::wstring& name) {
-  DropCardMember(old);
+  CastMember::Dispose(old);
   if (name.empty()) return nullptr;
   Cast* own = GetSecondaryAnim() ? GetSecondaryAnim()->GetCurrentCast() : nullptr;
   auto* image = new CastMemberImage(own, name, 0, 0, kCardPriority, false);
@@ -213,7 +203,7 @@ void CKX3MapLocationDialog::ShowLocation(bool informationOnly) {
   if (jewel != 0) _postItName = _script->GetJewelAwarded(jewel) ? postItColour : postItSketch;
   _postItImage = ReplaceImage(_postItImage, _postItName);
   _goalImage = ReplaceImage(_goalImage, goal);
-  DropCardMember(_goalGlowImage);
+  CastMember::Dispose(_goalGlowImage);
   _goalGlowImage = nullptr;
   if (_goalImage && !glow.empty()) {
     _goalGlowImage = ReplaceImage(nullptr, glow);

@@ -107,16 +107,6 @@ bool CKX3SignInDialog::MasterInputOn() { return GetSecondaryAnim() && GetSeconda
 
 int CKX3SignInDialog::RowHeight() const { return _config ? _config->playersListItemDim.h : 0; }
 
-void CKX3SignInDialog::DropMember(CastMember* member) {
-  if (!member) return;
-  member->DeleteOnRemovedFromCast(true);
-  if (member->GetCast()) {
-    member->SetCast(nullptr);
-  } else {
-    delete member;
-  }
-}
-
 void CKX3SignInDialog::PlayClickSound(const wchar_t* name) {
   if (name && *name) Sound::Play(name, nullptr, 0, 0);
 }
@@ -150,12 +140,12 @@ void CKX3SignInDialog::DoState(int state) {
 void CKX3SignInDialog::DeleteMembers() {
   for (CastMember* m : std::initializer_list<CastMember*>{_okButton, _cancelButton, _deleteButton, _nameInput,
                                                           _checkmark}) {
-    DropMember(m);
+    CastMember::Dispose(m);
   }
   _okButton = _cancelButton = _deleteButton = nullptr;
   _nameInput = nullptr;
   _checkmark = nullptr;
-  for (CastMemberTextImage* row : _playerItems) DropMember(row);
+  for (CastMemberTextImage* row : _playerItems) CastMember::Dispose(row);
   _playerItems.clear();
   _selectedIndex = -1;
   // The box would otherwise outlive the dialog it answers to.
@@ -168,7 +158,7 @@ void CKX3SignInDialog::DeleteMembers() {
 
 void CKX3SignInDialog::RebuildPlayerList() {
   if (!_membersBuilt) return;
-  for (CastMemberTextImage* row : _playerItems) DropMember(row);
+  for (CastMemberTextImage* row : _playerItems) CastMember::Dispose(row);
   _playerItems.clear();
   ConfigFilePlayers* players = _script ? _script->GetPlayers() : nullptr;
   std::vector<std::wstring> names;
@@ -275,7 +265,7 @@ void CKX3SignInDialog::RemovePlayer(int index) {
   if (ConfigFilePlayers::IsSafeFileName(name)) {
     for (const wchar_t* ending : {L".plre", L".plrb", L".plr"}) File::Delete(name + ending);
   }
-  DropMember(_playerItems[index]);
+  CastMember::Dispose(_playerItems[index]);
   _playerItems.erase(_playerItems.begin() + index);
   SelectPlayer(0);
 }

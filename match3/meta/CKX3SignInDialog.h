@@ -112,7 +112,6 @@ class CKX3SignInDialog : public CastMemberAnimationManager, public DialogListene
     CKX3SignInDialog* _dialog;
   };
 
-  void DropMember(CastMember* member);
   void DropMessageBox();
   void PlayClickSound(const wchar_t* name);
   bool MasterInputOn();

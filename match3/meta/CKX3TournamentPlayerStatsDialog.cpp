@@ -19,16 +19,6 @@ namespace {
 constexpr int kStatsPriority = 10;
 constexpr int kStatsKeyEnter = 13, kStatsKeyEscape = 27, kStatsKeyPadEnter = 271;
 
-void DropStatsMember(CastMember* member) {
-  if (!member) return;
-  member->DeleteOnRemovedFromCast(true);
-  if (member->GetCast()) {
-    member->SetCast(nullptr);
-  } else {
-    delete member;
-  }
-}
-
 }  // namespace
 
 CKX3TournamentPlayerStatsDialog::CKX3TournamentPlayerStatsDialog(JewelScript* script)
@@ -107,19 +97,19 @@ void CKX3TournamentPlayerStatsDialog::Close() {
 }
 
 void CKX3TournamentPlayerStatsDialog::DeleteMembers() {
-  DropStatsMember(_nameLine);
+  CastMember::Dispose(_nameLine);
   _nameLine = nullptr;
-  DropStatsMember(_changePlayerButton);
+  CastMember::Dispose(_changePlayerButton);
   _changePlayerButton = nullptr;
   for (CastMemberTextImage*& value : _values) {
-    DropStatsMember(value);
+    CastMember::Dispose(value);
     value = nullptr;
   }
   for (CCheckbox*& box : _trophyBoxes) {
-    DropStatsMember(box);
+    CastMember::Dispose(box);
     box = nullptr;
   }
-  DropStatsMember(_okButton);
+  CastMember::Dispose(_okButton);
   _okButton = nullptr;
   _config.reset();
   _membersBuilt = false;

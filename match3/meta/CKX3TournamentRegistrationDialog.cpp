@@ -24,16 +24,6 @@ constexpr int kRegistrationPriority = 10;
 constexpr int kRegKeyBackspace = 8, kRegKeyTab = 9, kRegKeyEnter = 13, kRegKeyEscape = 27, kRegKeyDelete = 127;
 constexpr int kRegKeyPadPeriod = 266, kRegKeyPadEnter = 271, kRegKeyRight = 275, kRegKeyLeft = 276;
 
-void DropRegistrationMember(CastMember* member) {
-  if (!member) return;
-  member->DeleteOnRemovedFromCast(true);
-  if (member->GetCast()) {
-    member->SetCast(nullptr);
-  } else {
-    delete member;
-  }
-}
-
 }  // namespace
 
 CKX3TournamentRegistrationDialog::CKX3TournamentRegistrationDialog(JewelScript* script)
@@ -147,7 +137,7 @@ void CKX3TournamentRegistrationDialog::Close() {
 void CKX3TournamentRegistrationDialog::DeleteMembers() {
   for (CastMember* m : std::initializer_list<CastMember*>{_nameInput, _locationInput, _rulesBox, _errorText,
                                                           _acceptButton, _cancelButton}) {
-    DropRegistrationMember(m);
+    CastMember::Dispose(m);
   }
   _nameInput = _locationInput = nullptr;
   _rulesBox = nullptr;

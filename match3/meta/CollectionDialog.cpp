@@ -63,16 +63,6 @@ CollectionDialog::~CollectionDialog() {
   for (Font* font : _fonts) ConfigFile::SafeFontDelete(font);
 }
 
-void CollectionDialog::DropOwnMember(CastMember* member) {
-  if (!member) return;
-  member->DeleteOnRemovedFromCast(true);
-  if (member->GetCast()) {
-    member->SetCast(nullptr);
-  } else {
-    delete member;
-  }
-}
-
 Cast* CollectionDialog::OwnCast() {
   AnimationManager* scene = GetSecondaryAnim();
   return scene ? scene->GetCurrentCast() : nullptr;

@@ -112,10 +112,9 @@ class CollectionDialog : public CastMemberAnimationManager, public JewelDialogOw
   // Takes a member of the dialog's own scene out (it is deleted) and forgets it.
   template <typename T>
   static void DropMember(T*& member) {
-    DropOwnMember(member);
+    CastMember::Dispose(member);
     member = nullptr;
   }
-  static void DropOwnMember(CastMember* member);
   // The room's menu button gets the four input switches.
   void SetMenuButtonInput(bool on);
 
