@@ -353,7 +353,9 @@ TEST_F(ViewTest, HintFiveAfterTwentyMovesOnTheFirstLevelFromRoundTwo) {
     host.hintsShown = c.shown ? std::vector<int>{5} : std::vector<int>{};
     board->SetMovesAllowed(true);
     EXPECT_EQ(host.hints, c.hint ? std::vector<int>{5} : std::vector<int>{}) << c.round << " " << c.swaps;
-    if (c.hint) EXPECT_EQ(host.hintAt[0], (std::pair{376, 363}));
+    if (c.hint) {
+      EXPECT_EQ(host.hintAt[0], (std::pair{376, 363}));
+    }
   }
 }
 

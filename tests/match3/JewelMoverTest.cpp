@@ -255,7 +255,9 @@ RoundEnd PlayRound(int mode, int maxSpecials) {
     ai.GetNextMove(k, false);
     EXPECT_LE(ai.GetSpecialsCounted(), maxSpecials);
   }
-  if (ai.IsBonusMode()) EXPECT_EQ(ai.GetBoard()->CountItemsOfKind(L::kRationedGold), 0);
+  if (ai.IsBonusMode()) {
+    EXPECT_EQ(ai.GetBoard()->CountItemsOfKind(L::kRationedGold), 0);
+  }
   for (int i = 0; i < 100; ++i) {
     MoveInfo f = At(t);
     if (!ai.GetNextMove(f, true)) break;

@@ -127,8 +127,9 @@ TEST_F(HudRoomMusic, EachRoomKeepsItsOwnMusicAndStartsItWhenNoneOfItPlays) {
       script->PlayRoomMusic();
     }
     ASSERT_EQ(script->musics.size(), c.played ? 1u : 0u);
-    if (c.played)
+    if (c.played) {
       EXPECT_EQ(script->musics[0].music, (c.played == 6 ? script->_nextRoomMusic : script->_museumMusic).get());
+    }
     EXPECT_EQ(script->GetMusicState(), c.stateAfter);
   }
 }

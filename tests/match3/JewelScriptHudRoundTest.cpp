@@ -32,7 +32,7 @@ class HudRound : public hudtest::HudFixture {
   void MakeHud(int level) {
     Make(level, 1, "");
     ConfigFile text(L"memory.cfg", kLayout, nullptr, false, false);
-    for (const std::wstring& section : {L"menubutton", L"specialbutton", L"score"})
+    for (const wchar_t* section : {L"menubutton", L"specialbutton", L"score"})
       for (const std::wstring& key : text.GetKeysInSection(section))
         script->_levels->Write(section, key, static_cast<std::wstring>(text.Value(section, key, L"")));
   }

@@ -146,7 +146,7 @@ class HudFixture : public membertest::Format32Fixture {
     rig.logic->InitRound(rig.round);
     if (!description.empty()) {
       ConfigFile text(L"memory.cfg", description, nullptr, false, false);
-      for (const std::wstring& section : {L"bigtext", L"spacesitems"})
+      for (const wchar_t* section : {L"bigtext", L"spacesitems"})
         for (const std::wstring& key : text.GetKeysInSection(section))
           rig.config->Write(section, key, static_cast<std::wstring>(text.Value(section, key, L"")));
     }

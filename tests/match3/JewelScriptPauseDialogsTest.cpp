@@ -143,7 +143,9 @@ TEST_F(JewelScriptDialogs, APopupHintIsRefusedForEachReasonInTurn) {
     if (c.shownBefore) Script()->SetHintShown(c.hint, true);
     EXPECT_EQ(Script()->ShowPopupHint(c.hint, 300, 300, 0), c.opens);
     EXPECT_EQ(Script()->GetOpenPopupHint(), c.opens ? c.hint : 0);
-    if (c.hint < JewelScript::kHintFlags) EXPECT_EQ(Script()->GetHintsShown()[c.hint] != 0, c.opens || c.shownBefore);
+    if (c.hint < JewelScript::kHintFlags) {
+      EXPECT_EQ(Script()->GetHintsShown()[c.hint] != 0, c.opens || c.shownBefore);
+    }
     CloseHint();
   }
   // A second popup while one is open.

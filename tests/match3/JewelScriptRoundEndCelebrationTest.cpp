@@ -156,7 +156,9 @@ TEST_F(RoundEndTryAgain, AKeyClicksOnlyWhenTheLayoutAsksForIt) {
     dialog->Init(&settings, L"dialog");
     dialog->KeyDown(SDLK_a, KMOD_NONE, 'a', true);
     EXPECT_EQ(dialog->sounds.size(), click == 1 ? 1u : 0u);
-    if (click == 1) EXPECT_EQ(dialog->sounds[0], L"AU_SELECT");
+    if (click == 1) {
+      EXPECT_EQ(dialog->sounds[0], L"AU_SELECT");
+    }
     delete dialog;
   }
 }

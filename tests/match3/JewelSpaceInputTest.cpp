@@ -38,7 +38,9 @@ TEST_F(SpaceInputTest, TrapsCatchersLocksAndStubbornItemsTakeNoSelection) {
     host.markerSpace = nullptr;
     marker->SetMode(JewelGame::kMarkerParked);
     Click(c.column, 0);
-    if (c.sound) EXPECT_EQ(host.Count(c.sound), 1u) << c.column;
+    if (c.sound) {
+      EXPECT_EQ(host.Count(c.sound), 1u) << c.column;
+    }
     EXPECT_EQ(host.markerSpace == S(c.column, 0), c.selects) << c.column;
     EXPECT_EQ(host.Count(L"AU_GEMCLICK"), c.selects ? 1u : 0u) << c.column;
   }
@@ -87,7 +89,9 @@ TEST_F(SpaceInputTest, TheWandMatchesAnItemOrGildsAnEmptyCell) {
     EXPECT_EQ(host.chargesUsed - used, c.spends ? 1 : 0) << c.column;
     EXPECT_EQ(host.Count(L"AU_FREE_GOLD_AWARDED"), c.spends ? 1u : 0u) << c.column;
     EXPECT_EQ(host.freeGoldModes, std::vector<int>{1}) << c.column;
-    if (c.spaceAfter != JewelGameLogic::kNoCell) EXPECT_EQ(rig.logic->GetSpace(c.column, 0), c.spaceAfter) << c.column;
+    if (c.spaceAfter != JewelGameLogic::kNoCell) {
+      EXPECT_EQ(rig.logic->GetSpace(c.column, 0), c.spaceAfter) << c.column;
+    }
     EXPECT_EQ(board->GetSettleCount() - settled, c.spaceAfter == JewelGameLogic::kGold ? 1 : 0) << c.column;
     EXPECT_EQ(host.markerSpace, nullptr) << c.column;  // the wand never selects
   }

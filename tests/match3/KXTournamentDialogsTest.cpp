@@ -164,7 +164,9 @@ TEST_F(TournamentDialogButtons, LeaveAndSendAgainActInTheConnectingMessageOnly) 
     ASSERT_NE(dialog.GetListener(), nullptr);
     dialog.GetListener()->DialogButtonClicked(c.dialog, c.button, 0);
     EXPECT_EQ(script->GetNextState(), c.state < 0 ? before : c.state);
-    if (c.room >= 0) EXPECT_EQ(script->GetPendingRoom(), c.room);
+    if (c.room >= 0) {
+      EXPECT_EQ(script->GetPendingRoom(), c.room);
+    }
   }
 }
 

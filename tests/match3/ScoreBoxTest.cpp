@@ -69,7 +69,9 @@ TEST_F(ScoreBoxTest, TheCountShowsOneOrTwoDigitsHeldTo99) {
     EXPECT_EQ(box->GetUnitsDigit()->GetX(), c.unitsX) << c.value;
     EXPECT_EQ(box->GetUnitsDigit()->GetY(), 24) << c.value;
     EXPECT_EQ(box->GetTensDigit()->IsVisible(), c.tens >= 0) << c.value;
-    if (c.tens >= 0) EXPECT_EQ(box->GetTensDigit()->GetFrame(), c.tens) << c.value;
+    if (c.tens >= 0) {
+      EXPECT_EQ(box->GetTensDigit()->GetFrame(), c.tens) << c.value;
+    }
   }
 }
 

@@ -93,7 +93,9 @@ TEST_F(AppScriptThreads, AFinishedGameThreadIsLoggedAndDeleted) {
       if (line.find(L"resources") != std::wstring::npos) {
         found = true;
         EXPECT_NE(c.line, nullptr) << "no line for 0";
-        if (c.line) EXPECT_NE(line.find(c.line), std::wstring::npos);
+        if (c.line) {
+          EXPECT_NE(line.find(c.line), std::wstring::npos);
+        }
       }
     }
     EXPECT_EQ(found, c.line != nullptr) << c.result;
