@@ -23,6 +23,7 @@
 #include "match3/meta/ArtifactDialog.h"
 #include "match3/meta/JewelDialog.h"
 #include "match3/meta/TrophyDialog.h"
+#include "tests/framework/support/RegisteredSounds.h"
 #include "tests/framework/support/TestSupport.h"
 #include "tests/framework/support/WavTestSupport.h"
 #include "tests/match3/JewelScriptMuseumSupport.h"
@@ -160,47 +161,11 @@ class CollectionFixture : public museumtest::MuseumFixture {
 
   // ---- sounds -------------------------------------------------------------
   // The two sounds a closing plays, long enough to be still playing.
-  void OpenAudio() {
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0);
-    audioOpen = true;
-    ASSERT_TRUE(Audio::Open(256, 22050, AUDIO_S16SYS, 2));
-    ASSERT_TRUE(Channel::Allocate(4));
-    Sound::SoundMap map;
-    for (const wchar_t* name : {L"AU_SELECT", L"AU_DIALOG_AWAY"}) {
-      // A short relative name: a sound's file name has at most 99 characters.
-      const std::string file = "snd_" + NativePath::Narrow(name) + ".wav";
-      testsupport::WriteAll(file, wavtest::MonoWav(800, true));
-      sounds.push_back(std::make_unique<Sound>(NativePath::FromUtf8(file).c_str(), false));
-      map[name] = sounds.back().get();
-    }
-    Sound::RegisterSounds(map);
-    soundMap = map;
-  }
-  // The sound on channel n, by its name, or "".
-  std::wstring ChannelSound(int n) {
-    if (n >= Channel::ChannelCount() || !Mix_Playing(n)) return L"";
-    Mix_Chunk* chunk = Mix_GetChunk(n);
-    for (const auto& [name, sound] : soundMap) {
-      if (sound->GetChunk() == chunk) return name;
-    }
-    return L"?";
-  }
-  void CloseAudio() {
-    if (!audioOpen) return;
-    Channel::StopAll();
-    Sound::UnRegisterSounds(soundMap);
-    soundMap.clear();
-    Sound::DeleteAllSoundRecords();
-    Channel::Allocate(0);
-    sounds.clear();
-    Audio::Close();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    audioOpen = false;
-  }
+  void OpenAudio() { audio.Open({L"AU_SELECT", L"AU_DIALOG_AWAY"}, 4, 800); }
+  std::wstring ChannelSound(int n) const { return audio.ChannelSound(n); }
+  void CloseAudio() { audio.Close(); }
 
-  bool audioOpen = false;
-  std::vector<std::unique_ptr<Sound>> sounds;
-  Sound::SoundMap soundMap;
+  testsupport::RegisteredSounds audio;
 };
 
 }  // namespace collectiontest

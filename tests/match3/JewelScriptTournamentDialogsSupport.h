@@ -26,6 +26,7 @@
 #include "match3/meta/CCheckbox.h"
 #include "match3/meta/CKX3TournamentPlayerStatsDialog.h"
 #include "match3/meta/CKX3TournamentRegistrationDialog.h"
+#include "tests/framework/support/RegisteredSounds.h"
 #include "tests/framework/support/TestSupport.h"
 #include "tests/framework/support/WavTestSupport.h"
 #include "tests/match3/JewelScriptMuseumSupport.h"
@@ -143,37 +144,10 @@ class TournamentDialogFixture : public museumtest::MuseumFixture {
   static bool Played(const wchar_t* name) { return !Sound::CheckSoundRecords(name); }
 
   // ---- sounds -------------------------------------------------------------
-  void OpenAudio() {
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0);
-    audioOpen = true;
-    ASSERT_TRUE(Audio::Open(256, 22050, AUDIO_S16SYS, 2));
-    ASSERT_TRUE(Channel::Allocate(8));
-    Sound::SoundMap map;
-    for (const wchar_t* name : {L"AU_SELECT", L"AU_KEYCLICK", L"AU_PROBLEM", L"AU_ENTER_LOCATION"}) {
-      const std::string file = "snd_" + NativePath::Narrow(name) + ".wav";
-      testsupport::WriteAll(file, wavtest::MonoWav(100, true));
-      sounds.push_back(std::make_unique<Sound>(NativePath::FromUtf8(file).c_str(), false));
-      map[name] = sounds.back().get();
-    }
-    Sound::RegisterSounds(map);
-    soundMap = map;
-  }
-  void CloseAudio() {
-    if (!audioOpen) return;
-    Channel::StopAll();
-    Sound::UnRegisterSounds(soundMap);
-    soundMap.clear();
-    Sound::DeleteAllSoundRecords();
-    Channel::Allocate(0);
-    sounds.clear();
-    Audio::Close();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    audioOpen = false;
-  }
+  void OpenAudio() { audio.Open({L"AU_SELECT", L"AU_KEYCLICK", L"AU_PROBLEM", L"AU_ENTER_LOCATION"}, 8, 100); }
+  void CloseAudio() { audio.Close(); }
 
-  bool audioOpen = false;
-  std::vector<std::unique_ptr<Sound>> sounds;
-  Sound::SoundMap soundMap;
+  testsupport::RegisteredSounds audio;
 };
 
 // A returning player's record: rating 1520 after 1500, highest 1600.
