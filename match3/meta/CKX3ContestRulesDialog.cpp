@@ -29,7 +29,7 @@ CKX3ContestRulesDialog::CKX3ContestRulesDialog(ConfigFile* description, Cast* ca
 
     Font* font = ConfigFile::GetRegisteredFont(description->Value(kRulesMessageSection, L"RegisteredFont", L"").Text());
     const Color colour = description->ValueAsColor(kRulesMessageSection, L"col", Color{0, 0, 0, 255});
-    const int width = _textArea.GetImage() ? Control::FrameW(_textArea.GetImage()) : 0;
+    const int width = _textArea.GetW();
     _textImage = new CastMemberTextImage(nullptr, L"", font, colour, 0, 0, 0, width, 0);
     _textImage->SetWrap(true);
     const int depth = ConfigFile::ToIntOrZero(static_cast<double>(description->Value(kRulesMessageSection, L"shadowdepth", 2.0)));
@@ -55,8 +55,9 @@ void CKX3ContestRulesDialog::ScrollText(int percent) {
   Image* text = _textImage ? _textImage->GetImage() : nullptr;
   Canvas* source = text ? text->GetCanvas() : nullptr;
   if (!target || !source) return;
-  const int areaW = Control::FrameW(area);
-  const int areaH = Control::FrameH(area);
+  // The area is the control's shown frame, the first of its picture.
+  const int areaW = _textArea.GetW();
+  const int areaH = _textArea.GetH();
   const int range = text->GetH() - areaH;
   int offset = static_cast<int>((static_cast<long long>(100 - percent) * range) / 100);
   if (std::min(offset, range) < 0) {

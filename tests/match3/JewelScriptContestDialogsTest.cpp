@@ -127,12 +127,15 @@ TEST_F(JewelScriptContestDialogs, TheSliderScrollsTheRulesTopAt100BottomAt0) {
   ASSERT_NE(rules.GetTextImage(), nullptr);
   Image* text = rules.GetTextImage()->GetImage();
   ASSERT_NE(text, nullptr);
-  const int range = text->GetH() - area->GetH();
+  // The window is the control's frame: the first of the picture's two.
+  const int areaW = rules.GetTextArea().GetW(), areaH = rules.GetTextArea().GetH();
+  ASSERT_EQ(areaW, area->GetW() / 2);
+  const int range = text->GetH() - areaH;
   ASSERT_GT(range, 20) << "ten lines are taller than the 60-pixel area";
   // The area shows the text's rows from the offset on: compare one column.
   auto shows = [&](int offset) {
-    for (int y = 0; y < area->GetH(); ++y) {
-      for (int x = 0; x < area->GetW() && x < text->GetW(); ++x) {
+    for (int y = 0; y < areaH; ++y) {
+      for (int x = 0; x < areaW && x < text->GetW(); ++x) {
         Color a = area->GetCanvas()->GetPixel(x, y);
         Color t = text->GetCanvas()->GetPixel(x, y + offset);
         if (a.r != t.r || a.g != t.g || a.b != t.b) return false;
@@ -166,7 +169,7 @@ TEST_F(JewelScriptContestDialogs, AShortRulesTextStaysAtTheTopForEveryValue) {
   CKX3ContestRulesDialog rules(&settings, nullptr, nullptr);
   ASSERT_NE(rules.GetTextImage(), nullptr);
   ASSERT_NE(rules.GetTextImage()->GetImage(), nullptr);
-  ASSERT_LT(rules.GetTextImage()->GetImage()->GetH(), rules.GetTextArea().GetImage()->GetH());
+  ASSERT_LT(rules.GetTextImage()->GetImage()->GetH(), rules.GetTextArea().GetH());
   for (int percent : {0, 50, 100}) {
     rules.ScrollText(percent);
     EXPECT_EQ(rules.GetTextOffset(), 0) << percent;
