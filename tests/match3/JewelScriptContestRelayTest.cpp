@@ -3,11 +3,14 @@
 // accepted, the buttons of each attempt, a request that went while the
 // attempt waited, an address that tries to add to the request, and the
 // acknowledged entry that ends the contest for good.
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "framework/core/ConfigFile.h"
@@ -15,6 +18,7 @@
 #include "framework/core/WebUpdater.h"
 #include "framework/dialogs/DialogItem.h"
 #include "match3/meta/CKX3ContestConfirmationDialog.h"
+#include "match3/meta/CKX3ContestEnterInformationDialog.h"
 #include "tests/framework/support/LocalServer.h"
 #include "tests/match3/JewelScriptContestSupport.h"
 
