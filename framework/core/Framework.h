@@ -195,6 +195,9 @@ class Framework : public EventHandler {
   Registry* GetRegistry() const { return _registry.get(); }
   ImageResources* GetImageRegistry() const { return _imageRegistry; }
   WebUpdater* GetWebUpdater() const { return _webUpdater; }
+  // A reader done with the current request's results deletes it (waiting
+  // for its thread, which its time-outs bound) and the Framework forgets it.
+  void ReleaseWebUpdater() { DeleteWebUpdater(); }
   CastMemberCursor* GetCursor() const { return _cursor; }
 
   // Filled by the application script.

@@ -205,6 +205,7 @@ WebUpdater::Reply WebUpdater::ParseReply(const std::string& received) {
 
 void WebUpdater::TakeReply(const std::string& received) {
   Reply r = ParseReply(received);
+  _replyOk = r.ok;
   if (r.ok) {
     // The addresses are the players' own: the log says only that it went.
     if (_mode == 1) DebugVar2(0, L"Mail successfully sent.");

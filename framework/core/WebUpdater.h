@@ -50,6 +50,10 @@ class WebUpdater : public Thread {
 
   // Read after the thread has ended.
   bool IsConnected() const { return _connected; }
+  // The reply held "DGU*ok".  Only this tells a relay's acceptance from an
+  // answer that says nothing (an empty reply, a proxy's error page): both
+  // leave the texts below empty.
+  bool IsReplyOk() const { return _replyOk; }
   std::wstring GetStatusText() const { return _statusText; }
   std::wstring GetFullReply() const { return _fullReply; }
   std::string GetReplyText() const { return _replyText; }
@@ -79,6 +83,7 @@ class WebUpdater : public Thread {
 
   [[maybe_unused]] Framework* _framework;  // not owned
   bool _connected = false;
+  bool _replyOk = false;
   std::string _replyText;
   std::wstring _statusText;
   std::wstring _response;

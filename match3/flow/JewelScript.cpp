@@ -75,6 +75,7 @@ JewelScript::JewelScript(Framework* framework, GameTime* time)
       distributor && static_cast<double>(distributor->Value(L"distributor", L"canConnect", 1.0)) != 0;
   _tournamentAvailable = canConnect || GameSetting(framework, L"tournament", 0) != 0;
   if (_tournamentAvailable && GameSetting(framework, L"disabletournament", 0) != 0) _tournamentAvailable = false;
+  LoadContestSettings();
   Sound::UsePreventNewSoundsFromPlaying(true);
   InitGame();
 }
@@ -88,6 +89,7 @@ JewelScript::~JewelScript() {
   // The quitting steps first: they write the saved game through the player
   // file and take down the members that the deletions below would free.
   PrepareToQuit();
+  DeleteContest();
   _playerFile.reset();
   delete _titleMusic;
   _titleMusic = nullptr;

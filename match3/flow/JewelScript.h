@@ -981,6 +981,21 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   // ==== end museum props ====
 
   // ==== contest: the museum's contest and its entry (JewelScriptContest*.cpp) ====
+  // The enter-contest sprite's button, the state that prompts as if it were
+  // pressed, and the sprite's animation states (shown, input on, input off).
+  static constexpr int kContestButtonId = 160;
+  static constexpr int kContestPromptState = 191;
+  static constexpr int kContestSpriteStart = 0, kContestSpriteEnabled = 100, kContestSpriteBlocked = 200;
+  // The current time, in seconds since 1970 UTC, that the contest's dates
+  // are held against; null restores the system clock.  Tests set their own.
+  using ContestClock = long long (*)();
+  static void SetContestClock(ContestClock clock);
+  // Reads "cfg/contest.cfg" and keeps a contest state when it enables a
+  // contest whose dates hold now and this installation has not entered.
+  void LoadContestSettings();
+  // The contest's dialogs, its sprite, its settings and the state go.
+  void DeleteContest();
+  struct ContestState* GetContest() const { return _contest; }
   // ==== end contest ====
 
   // ---- state the hosted loop and tests read --------------------------------
@@ -1012,8 +1027,9 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   int GetContestPromptChecks() const { return _contestPromptChecks; }
 
  protected:
-  // The contest prompt that every state but the map room's ends with.
-  virtual void CheckContestPrompt(int state) { ++_contestPromptChecks; }
+  // The contest prompt that every state but the map room's ends with
+  // (counted): state 191 opens the contest's question.
+  virtual void CheckContestPrompt(int state);
   // The board logic, made once when the game first needs it.
   void EnsureLogic();
   // The state code of each area of the game flow: true when `state` is
@@ -1617,5 +1633,6 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   // ==== end museum props members ====
 
   // ==== contest members ====
+  struct ContestState* _contest = nullptr;  // owned; none without a running contest
   // ==== end contest members ====
 };

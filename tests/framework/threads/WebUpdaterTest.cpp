@@ -94,6 +94,26 @@ TEST_F(WebUpdaterTest, AddressesCannotChangeTheRequest) {
   EXPECT_EQ(request.find("X-Evil: 1"), std::string::npos);
 }
 
+// Only a reply holding "DGU*ok" is marked accepted: an empty answer and a
+// page without either mark leave the same empty texts as an accepted one.
+TEST_F(WebUpdaterTest, OnlyAnOkReplyIsMarkedAccepted) {
+  struct Case {
+    std::string reply;
+    bool ok;
+  } cases[] = {{"HTTP/1.0 200 OK\r\n\r\nDGU*ok", true},
+               {"DGU*err", false},
+               {"<html>gateway error</html>", false},
+               {"", false}};
+  for (const Case& c : cases) {
+    LocalServer server(c.reply);
+    UseServer("127.0.0.1", server.port());
+    WebUpdater u(nullptr, 1, L"a@b.c", L"d@e.f");
+    WaitFor(u);
+    EXPECT_TRUE(u.IsConnected()) << c.reply;
+    EXPECT_EQ(u.IsReplyOk(), c.ok) << c.reply;
+  }
+}
+
 TEST_F(WebUpdaterTest, EncodingOfQueryValues) {
   struct Case {
     std::string in;
