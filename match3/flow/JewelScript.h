@@ -1405,6 +1405,9 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   void StartAmbience(int first, bool fadeIn);
   void DeleteMember(CastMember*& member);
   void BuildOutsideMuseum(bool fromSlide);
+  // Its background, sprites, celebration or banner and ambience, built on
+  // the main menu's layout.
+  void BuildOutsideMuseumScene(bool fromSlide);
   void BuildEntryway();
 
   bool _titleShown = false;

@@ -330,7 +330,7 @@ constexpr OutsideSprite kOutsideSprites[4] = {
     {L"img_car", 817, 429, 20},
 };
 constexpr int kBirds = 0, kFountainLeft = 1, kFountainRight = 2, kCar = 3;
-constexpr int kBirdsState = 30, kFountainState = 20, kCarState = 40;
+constexpr int kBirdsState = 30, kFountainState = 20, kCarState = 40, kCarCelebrationState = 39;
 constexpr int kCarParkedX = 800;
 constexpr int kTitleAnimations = 16;  // "cfg/animations/titlescreen.cfg"
 
@@ -368,8 +368,12 @@ void JewelScript::BuildOutsideMuseum(bool fromSlide) {
   for (CastMemberButton* button : _startButtons) {
     if (button) button->Hide();
   }
-  // The rest needs the main menu's layout.
-  if (!GetMenuConfig()) return;
+  // The rest but the contest's sign needs the main menu's layout.
+  if (GetMenuConfig()) BuildOutsideMuseumScene(fromSlide);
+  if (!_celebrationDue) ShowEnterContestSprite();
+}
+
+void JewelScript::BuildOutsideMuseumScene(bool fromSlide) {
   Cast* menu = GetMenuCast();
   if (!fromSlide) ReplaceMenuBackground(new Image(std::wstring(L"img_outside_museum_background"), false));
   ConfigFile* title = _settings[kTitleAnimations].get();
@@ -383,14 +387,25 @@ void JewelScript::BuildOutsideMuseum(bool fromSlide) {
     }
   }
   _outsideSprites[kBirds]->ContinueAnimation(title, nullptr, kBirdsState, 1);
-  if (_outsideSprites[kCar]->GetX() >= kCarParkedX) _outsideSprites[kCar]->ContinueAnimation(title, nullptr, kCarState, 1);
+  if (_outsideSprites[kCar]->GetX() >= kCarParkedX) {
+    _outsideSprites[kCar]->ContinueAnimation(title, nullptr, _celebrationDue ? kCarCelebrationState : kCarState, 1);
+  }
   for (int fountain : {kFountainLeft, kFountainRight}) {
     _outsideSprites[fountain]->ContinueAnimation(title, nullptr, kFountainState, 1);
     _outsideSprites[fountain]->FadeIn(kFullOpacity, kRoomFadeMs, nullptr);
   }
-  ShowWinBanner();
+  if (_celebrationDue) {
+    // The game was won: the celebration takes the outside museum over.
+    ChangeState(JewelState::kCelebrate);
+  } else {
+    if (_hostButton) {
+      _hostButton->SetAlpha(0);
+      _hostButton->Hide();
+      _hostButton->FadeIn(kFullOpacity, kRoomFadeMs, nullptr);
+    }
+    if (_winBannerFile) ShowWinBanner();
+  }
   Sound::FadeIn(L"AU_OUTSIDE_AMBIENCE", kRoomFadeMs, -1, nullptr, 0, 0);
-  ShowEnterContestSprite();
 }
 
 void JewelScript::BuildEntryway() {

@@ -66,6 +66,17 @@ TEST_F(JewelScriptContestDialogs, TheSpriteIsButton160OfTheMenuCastAndFollowsThe
   EXPECT_EQ(Contest()->sprite, nullptr);
 }
 
+TEST_F(JewelScriptContestDialogs, TheOutsideMuseumShowsTheSignUnlessAWonGamesCelebrationIsDue) {
+  Running();
+  script->SetScreenKind(JewelScript::kScreenOutsideMuseum);
+  for (bool due : {true, false}) {
+    SCOPED_TRACE(due);
+    script->SetCelebrationDue(due);
+    script->BuildMuseumRoom(false);
+    EXPECT_EQ(Contest()->sprite != nullptr, !due);
+  }
+}
+
 TEST_F(JewelScriptContestDialogs, State191PromptsLikeTheSpriteOnlyWithAContest) {
   Running();
   const int before = script->GetContestPromptChecks();

@@ -119,4 +119,19 @@ TEST_F(JewelScriptMuseum, TheStandAloneGameWaitsForItsResourcesAndTheMapRoomsIma
   EXPECT_TRUE(script->AreMapRoomImagesLoaded());
 }
 
+TEST_F(JewelScriptMuseum, AWonGamesCelebrationTakesTheOutsideMuseumOverAndTheBannerNeedsItsFile) {
+  WriteMenuLayout();
+  for (bool due : {true, false}) {
+    SCOPED_TRACE(due);
+    Make(false);
+    script->LoadMenuResources(false);
+    script->SetScreenKind(JewelScript::kScreenOutsideMuseum);
+    script->SetCelebrationDue(due);
+    script->BuildMuseumRoom(false);
+    EXPECT_EQ(script->GetNextState() == JewelState::kCelebrate, due);
+    // Due, the banner is the celebration's to show; else only with its file.
+    EXPECT_EQ(script->GetWinBanner(), nullptr);
+  }
+}
+
 }  // namespace
