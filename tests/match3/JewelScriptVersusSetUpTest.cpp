@@ -71,13 +71,14 @@ class VersusSetUp : public roundtest::RoundFixture {
     Picture("shadow11.bmp", kShadow11W, 20);
     Picture("avatar.bmp", 4 * kAvatarCel, 90);
     Picture("part.bmp", 20, 10);
+    Picture("digits.bmp", 200, 24);
     WriteFile("cfg/images.cfg",
               "[images]\nimg_miniback=miniback.bmp,1,1\nimg_miniboardshadow3=shadow3.bmp,1,1\n"
               "img_miniboardshadow11=shadow11.bmp,1,1\nimg_region_1_avatar_normal=avatar.bmp,4,1\n"
               "img_region_2_avatar_normal=avatar.bmp,4,1\nimg_region_5_avatar_normal=avatar.bmp,4,1\nimg_region_5_avatar_silhouettes=avatar.bmp,4,1\n"
               "img_region_5_avatar_glow=avatar.bmp,4,1\nimg_region_1_avatar_talia_face=part.bmp,1,1\n"
               "img_region_1_avatar_talia_eyes=part.bmp,1,1\nimg_region_5_avatar_osgood_face=part.bmp,1,1\n"
-              "img_region_5_avatar_osgood_eyes=part.bmp,1,1\n");
+              "img_region_5_avatar_osgood_eyes=part.bmp,1,1\nimg_bigtext_bignums=digits.bmp,10,1\n");
     WriteFile("game.cfg", "[game]\nfullscreen=0\nappwidth=800\nappheight=600\nappbytesperpixel=32\n"
                           "allowwebupdater=0\ncheckcpu=0\nallowloadingthread=0\nshowhints=1\n");
     ASSERT_NO_FATAL_FAILURE(StartAndWait());
@@ -253,6 +254,24 @@ TEST_F(VersusSetUp, TheSameVersusBoardAgainKeepsItsMembers) {
   EXPECT_EQ(Side(1).avatar, player.avatar);
   EXPECT_EQ(Side(1).glow, player.glow);
   EXPECT_EQ(Script()->GetGameCast()->MemberCount(), members);
+}
+
+TEST_F(VersusSetUp, TheCountersStatesShowBothScoreBoxesAtNoughtInVersusRoundsOnly) {
+  ASSERT_NO_FATAL_FAILURE(UpToTheBranch(1, 1));
+  RunClock(S::kGameModeBranch, 9000);
+  for (int side = 0; side < 2; ++side) ASSERT_NE(Side(side).scoreBox, nullptr);
+  for (int mode : {1, 4}) {
+    for (int state : {S::kClearCounters, S::kClearCountersAgain}) {
+      SCOPED_TRACE(testing::Message() << mode << " " << state);
+      for (int side = 0; side < 2; ++side) Side(side).scoreBox->BumpScore(7);
+      Script()->SetGameMode(mode);
+      Step(state);
+      for (int side = 0; side < 2; ++side) {
+        ASSERT_NE(Side(side).scoreBox->GetUnitsDigit(), nullptr);
+        EXPECT_EQ(Side(side).scoreBox->GetUnitsDigit()->GetFrame(), mode == 4 ? 0 : 7);
+      }
+    }
+  }
 }
 
 TEST_F(VersusSetUp, APauseHoldsBothAvatarStates) {
