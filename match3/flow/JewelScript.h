@@ -838,7 +838,9 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   void BuildOpponentMiniBoard();
   // State 131's step: the mini board and its shadow slide in.
   void SlideInMiniBoard();
-  // The mini board and its shadow leave their cast and are deleted.
+  // The board's way out: the mini board and its shadow slide away (state
+  // 168), then leave their cast and are deleted (states 169 and 174).
+  void SlideAwayMiniBoard();
   void DeleteMiniBoard();
   OpponentDisplay* GetOpponentDisplay() const { return _opponentDisplay; }
   CastMemberImage* GetMiniBoardShadow() const { return _miniBoardShadow; }

@@ -2,7 +2,8 @@
 // avatar (state 125, versus rounds and opponent games), the player's
 // avatar (state 126, versus rounds), each with its turn display and score
 // box in versus rounds, and the opponent's mini board that the board
-// picture's state builds and the items' state slides in.
+// picture's state builds, the items' state slides in and the board's way
+// out slides away and deletes.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -45,6 +46,7 @@ constexpr int kMiniBoardPriority = 50, kMiniShadowPriority = 51;
 constexpr int kOpponentMiniX = -212, kOpponentMiniY = 282, kTournamentMiniX = -262, kTournamentMiniY = 288;
 constexpr int kOpponentShadowX = -217, kOpponentShadowY = 272, kTournamentShadowX = -274, kTournamentShadowY = 278;
 constexpr int kOpponentSlideIn = 10, kOpponentShadowSlideIn = 15, kTournamentSlideIn = 0, kTournamentShadowSlideIn = 5;
+constexpr int kMiniBoardAway = 90;
 
 // Where the face and eyes of rival index 0, 1 and 2 sit on the figure.
 constexpr int kFaceOffsets[3][2] = {{57, 89}, {47, 95}, {38, 95}};
@@ -254,6 +256,13 @@ void JewelScript::SlideInMiniBoard() {
   if (_miniBoardShadow)
     _miniBoardShadow->ContinueAnimation(settings, nullptr,
                                         opponentGame ? kOpponentShadowSlideIn : kTournamentShadowSlideIn, 1);
+}
+
+void JewelScript::SlideAwayMiniBoard() {
+  if (!_opponentDisplay) return;
+  ConfigFile* settings = MiniBoardSettings();
+  _opponentDisplay->ContinueAnimation(settings, nullptr, kMiniBoardAway, 1);
+  if (_miniBoardShadow) _miniBoardShadow->ContinueAnimation(settings, nullptr, kMiniBoardAway, 1);
 }
 
 void JewelScript::DeleteMiniBoard() {

@@ -365,6 +365,27 @@ TEST_F(VersusSetUp, ANewBoardsMiniBoardTakesTheOldOnesPlace) {
   EXPECT_EQ(Script()->GetGameCast()->MemberCount(), members - 2);
 }
 
+TEST_F(VersusSetUp, TheBoardsWayOutSlidesTheMiniBoardAwayAndDeletesIt) {
+  for (int goes : {S::kResultsDone, S::kRemoveRound}) {
+    SCOPED_TRACE(goes);
+    ASSERT_NO_FATAL_FAILURE(UpToTheBranch(2, 1));
+    Script()->BuildOpponentMiniBoard();  // as state 127 builds it
+    OpponentDisplay* mini = Script()->GetOpponentDisplay();
+    ASSERT_NE(mini, nullptr);
+    const size_t members = Script()->GetGameCast()->MemberCount();
+    if (goes == S::kResultsDone) {
+      Step(S::kFadeMusic);
+      EXPECT_EQ(mini->GetState(), 90);
+      EXPECT_EQ(Script()->GetMiniBoardShadow()->GetState(), 90);
+    }
+    Step(goes);
+    EXPECT_EQ(Script()->GetOpponentDisplay(), nullptr);
+    EXPECT_EQ(Script()->GetMiniBoardShadow(), nullptr);
+    // (State 174 takes the board's sprites down too.)
+    if (goes == S::kResultsDone) EXPECT_EQ(Script()->GetGameCast()->MemberCount(), members - 2);
+  }
+}
+
 TEST_F(VersusSetUp, TheOpponentIsRecordedOrComputerByTheRecordsFlag) {
   struct Case {
     int level;
