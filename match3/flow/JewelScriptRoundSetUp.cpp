@@ -322,11 +322,13 @@ void JewelScript::DoBoardImageState() {
     delete _boardImageMember;
     _boardImageMember = nullptr;
   }
+  // The mini board goes with its board's end; the same board set up again
+  // keeps its picture but gets a new mini board.
+  if (InTournamentOrOpponentGame()) BuildOpponentMiniBoard();
   if (_boardImageMember) {
     ChangeState(S::kClearCounters);
     return;
   }
-  if (InTournamentOrOpponentGame()) BuildOpponentMiniBoard();
   const FrPoint at = GetBoardPicturePosition();
   const std::wstring& key = IsGoldQuest() && !round->goldQuestBackImageKey.empty() ? round->goldQuestBackImageKey
                                                                                   : round->backImageKey;

@@ -58,10 +58,10 @@ std::wstring VersusKey(const wchar_t* format, int n) {
   return text;
 }
 
-std::wstring VersusKey(const wchar_t* format, int n, const std::wstring& name) {
-  wchar_t text[160];
-  std::swprintf(text, 160, format, n, name.c_str());
-  return text;
+// "img_region_<level>_avatar_<name><part>": the name comes from the level
+// description, so it is joined, not formatted into a fixed buffer.
+std::wstring AvatarPartKey(int level, const std::wstring& name, const wchar_t* part) {
+  return L"img_region_" + std::to_wstring(level) + L"_avatar_" + name + part;
 }
 
 // A define of the avatar settings: 0 when it is missing.
@@ -124,8 +124,8 @@ void JewelScript::DoRivalSetUpState() {
   Cast* cast = GetGameCast();
   ConfigFile* settings = AvatarSettings();
   VersusSide& side = _rivalSide;
-  side.eyes = HiddenImage(cast, VersusKey(L"img_region_%d_avatar_%ls_eyes", level, _rivalName), 0, 0, kEyesPriority);
-  side.face = HiddenImage(cast, VersusKey(L"img_region_%d_avatar_%ls_face", level, _rivalName), 0, 0, kFacePriority);
+  side.eyes = HiddenImage(cast, AvatarPartKey(level, _rivalName, L"_eyes"), 0, 0, kEyesPriority);
+  side.face = HiddenImage(cast, AvatarPartKey(level, _rivalName, L"_face"), 0, 0, kFacePriority);
   side.avatar = new KX3Avatar(cast, VersusKey(L"img_region_%d_avatar_normal", level), level, _rivalName, settings,
                               side.eyes, side.face);
   side.avatar->DeleteOnRemovedFromCast(true);

@@ -382,8 +382,19 @@ TEST_F(VersusSetUp, TheBoardsWayOutSlidesTheMiniBoardAwayAndDeletesIt) {
     EXPECT_EQ(Script()->GetOpponentDisplay(), nullptr);
     EXPECT_EQ(Script()->GetMiniBoardShadow(), nullptr);
     // (State 174 takes the board's sprites down too.)
-    if (goes == S::kResultsDone) EXPECT_EQ(Script()->GetGameCast()->MemberCount(), members - 2);
+    if (goes == S::kResultsDone) {
+      EXPECT_EQ(Script()->GetGameCast()->MemberCount(), members - 2);
+    }
   }
+  // A lost board set up again keeps its picture and gets a new mini board.
+  ASSERT_NO_FATAL_FAILURE(UpToTheBranch(2, 1));
+  Step(S::kBoardImage);
+  ASSERT_NE(Script()->GetBoardImageMember(), nullptr);
+  Step(S::kResultsDone);
+  ASSERT_EQ(Script()->GetOpponentDisplay(), nullptr);
+  Step(S::kBoardImage);
+  EXPECT_EQ(next, S::kClearCounters);
+  EXPECT_NE(Script()->GetOpponentDisplay(), nullptr);
 }
 
 TEST_F(VersusSetUp, TheOpponentIsRecordedOrComputerByTheRecordsFlag) {
