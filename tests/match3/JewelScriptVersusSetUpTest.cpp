@@ -372,6 +372,7 @@ TEST_F(VersusSetUp, TheBoardsWayOutSlidesTheMiniBoardAwayAndDeletesIt) {
     Script()->BuildOpponentMiniBoard();  // as state 127 builds it
     OpponentDisplay* mini = Script()->GetOpponentDisplay();
     ASSERT_NE(mini, nullptr);
+    if (goes == S::kRemoveRound) Step(S::kDeleteBoardSprites);  // as the board's way out runs first
     const size_t members = Script()->GetGameCast()->MemberCount();
     if (goes == S::kResultsDone) {
       Step(S::kFadeMusic);
@@ -381,10 +382,7 @@ TEST_F(VersusSetUp, TheBoardsWayOutSlidesTheMiniBoardAwayAndDeletesIt) {
     Step(goes);
     EXPECT_EQ(Script()->GetOpponentDisplay(), nullptr);
     EXPECT_EQ(Script()->GetMiniBoardShadow(), nullptr);
-    // (State 174 takes the board's sprites down too.)
-    if (goes == S::kResultsDone) {
-      EXPECT_EQ(Script()->GetGameCast()->MemberCount(), members - 2);
-    }
+    EXPECT_EQ(Script()->GetGameCast()->MemberCount(), members - 2);
   }
   // A lost board set up again keeps its picture and gets a new mini board.
   ASSERT_NO_FATAL_FAILURE(UpToTheBranch(2, 1));
