@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cwchar>
 #include <locale>
+#include <utility>
 
 #include "framework/core/Color.h"
 #include "framework/core/ConfigFile.h"
@@ -11,6 +12,7 @@
 #include "framework/scene/AnimationManager.h"
 #include "framework/scene/Cast.h"
 #include "framework/scene/CastMemberTextImage.h"
+#include "framework/scene/Image.h"
 #include "match3/JewelBoardHost.h"
 #include "match3/JewelConfigFile.h"
 #include "match3/JewelEffectSprite.h"
@@ -77,6 +79,8 @@ class OpponentDisplay::MiniBonusHost : public BonusImageHost {
  private:
   OpponentDisplay* _panel;
 };
+
+void OpponentDisplay::KeepPicture(std::unique_ptr<Image> picture) { _picture = std::move(picture); }
 
 OpponentDisplay::~OpponentDisplay() {
   // A counter still in the inner cast outlives its host.

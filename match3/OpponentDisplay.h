@@ -50,6 +50,9 @@ class OpponentDisplay : public CastMemberAnimationManager {
   // Takes every mini space out of the inner cast before the cast goes.
   ~OpponentDisplay() override;
 
+  // The panel keeps the picture it was made from (its own picture shares
+  // the picture's pixels) until it goes.
+  void KeepPicture(std::unique_ptr<Image> picture);
   // The mini spaces and the texts.
   void BuildMiniBoard(const std::wstring& name, const std::wstring& location, int rating);
   void SetName(const std::wstring& name);
@@ -120,4 +123,5 @@ class OpponentDisplay : public CastMemberAnimationManager {
   BonusImage* _miniBonus = nullptr;
   std::unique_ptr<MiniBonusHost> _miniBonusHost;
   JewelGame* _board;
+  std::unique_ptr<Image> _picture;
 };

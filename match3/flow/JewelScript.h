@@ -822,6 +822,28 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
     CastMemberImage* scoreShadow = nullptr;
   };
   VersusSide& GetVersusSide(int side) { return side == 0 ? _rivalSide : _playerSide; }
+  // The set-up of rounds against somebody (JewelScriptVersusSetUp.cpp):
+  // states 125 (the rival's avatar; in versus rounds its turn display and
+  // score box) and 126 (the same for the player, versus rounds only),
+  // run by DoVersusState.
+  // The round's rival character, lower case, and its index: 1 "talia",
+  // 2 "corwin", 0 any other name.
+  const std::wstring& GetRivalName() const { return _rivalName; }
+  int GetRivalIndex() const;
+  // State 127's steps: both avatars' faces reset and their eyes started;
+  // the mini board of tournament and opponent games (an opponent game's
+  // opponent read from the level description first), off the left edge
+  // with its shadow.  An earlier board's mini board goes first.
+  void ResetAvatarFaces();
+  void BuildOpponentMiniBoard();
+  // State 131's step: the mini board and its shadow slide in.
+  void SlideInMiniBoard();
+  // The board's way out: the mini board and its shadow slide away (state
+  // 168), then leave their cast and are deleted (states 169 and 174).
+  void SlideAwayMiniBoard();
+  void DeleteMiniBoard();
+  OpponentDisplay* GetOpponentDisplay() const { return _opponentDisplay; }
+  CastMemberImage* GetMiniBoardShadow() const { return _miniBoardShadow; }
   // ==== end versus ====
 
   // ==== roundend: a round's end, awards, results, options and try-again (JewelScriptRoundEnd*.cpp) ====
@@ -1540,6 +1562,16 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
 
   // ==== versus members ====
   ConfigFile* AvatarSettings() const;
+  // Both versus score boxes show 0 (states 129 and 130, versus rounds).
+  void ClearScoreBoxes();
+  ConfigFile* MiniBoardSettings() const;
+  void DoRivalSetUpState();         // 125
+  void DoPlayerAvatarSetUpState();  // 126
+  // A side's silhouette and glow at (x, the avatars' y) on `frame`, and its
+  // score box with its shadow at (x, the boxes' y), all hidden.
+  void MakeTurnDisplay(VersusSide& side, int x, int frame);
+  void MakeScoreBox(VersusSide& side, bool player, const std::wstring& name, int x);
+  CastMemberImage* _miniBoardShadow = nullptr;
   void RemoveVersusSide(VersusSide& side);
   VersusSide _rivalSide, _playerSide;
   // The cell counts of both sides at the last turn switch, and the rival

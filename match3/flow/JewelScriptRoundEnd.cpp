@@ -262,6 +262,7 @@ void JewelScript::RemoveRoundMembers() {
   if (AnimationManager* manager = _framework ? _framework->GetMainAnimationManager() : nullptr) {
     manager->SetFadePriority(-2);
   }
+  DeleteMiniBoard();
   ClearBoardSprites();
   StopLoadingThreads();
 }
@@ -301,10 +302,13 @@ bool JewelScript::DoRoundEndState(int state) {
     case JewelState::kFadeMusic:  // 168
       if (WaitWhilePaused(state)) return true;
       Music::FadeOut(kLeaveMusicFadeMs);
+      SlideAwayMiniBoard();
       ChangeState(JewelState::kResultsDone, 10);
       return true;
     case JewelState::kResultsDone:  // 169
-      if (!WaitWhilePaused(state)) ChooseAfterBoardOut();
+      if (WaitWhilePaused(state)) return true;
+      DeleteMiniBoard();
+      ChooseAfterBoardOut();
       return true;
     case JewelState::kLeaveForMap:  // 170
       LeaveForMapRoom();

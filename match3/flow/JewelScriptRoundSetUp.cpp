@@ -19,6 +19,7 @@
 #include "match3/JewelItem.h"
 #include "match3/JewelSpace.h"
 #include "match3/RoundRecord.h"
+#include "match3/ScoreBox.h"
 #include "match3/VersusAI.h"
 #include "match3/flow/JewelScript.h"
 #include "match3/flow/JewelScriptRoundBoardHost.h"
@@ -54,12 +55,6 @@ void* const kValueB = reinterpret_cast<void*>(intptr_t{2});
 std::wstring SetUpKey(const wchar_t* format, int a) {
   wchar_t text[64];
   std::swprintf(text, 64, format, a);
-  return text;
-}
-
-std::wstring SetUpKey(const wchar_t* format, int a, int b) {
-  wchar_t text[64];
-  std::swprintf(text, 64, format, a, b);
   return text;
 }
 
@@ -154,11 +149,13 @@ bool JewelScript::DoRoundSetUpStep(int state) {
       return true;
     case S::kClearCounters:
       if (WaitWhilePaused(state)) return true;
+      ClearScoreBoxes();
       _buriedCount = 0;
       ChangeState(S::kClearCountersAgain, kCountersMs);
       return true;
     case S::kClearCountersAgain:
       if (WaitWhilePaused(state)) return true;
+      ClearScoreBoxes();
       ChangeState(S::kRoundItems, kCountersAgainMs);
       return true;
     case S::kRoundItems:
@@ -176,6 +173,12 @@ bool JewelScript::DoRoundSetUpStep(int state) {
     default:
       return false;
   }
+}
+
+void JewelScript::ClearScoreBoxes() {
+  if (_gameMode != kGameModeVersus) return;
+  for (ScoreBox* box : {_rivalSide.scoreBox, _playerSide.scoreBox})
+    if (box) box->BumpScore(0);
 }
 
 void JewelScript::DoPlayerState() {
@@ -304,6 +307,7 @@ void JewelScript::DoBoardViewState() {
 }
 
 void JewelScript::DoBoardImageState() {
+  ResetAvatarFaces();
   _fadeStarted = false;
   if (WaitWhilePaused(S::kBoardImage)) return;
   const RoundRecord* round = CurrentRound();
@@ -318,6 +322,9 @@ void JewelScript::DoBoardImageState() {
     delete _boardImageMember;
     _boardImageMember = nullptr;
   }
+  // The mini board goes with its board's end; the same board set up again
+  // keeps its picture but gets a new mini board.
+  if (InTournamentOrOpponentGame()) BuildOpponentMiniBoard();
   if (_boardImageMember) {
     ChangeState(S::kClearCounters);
     return;
@@ -352,6 +359,7 @@ void JewelScript::DoBakeBoardState() {
 void JewelScript::DoRoundItemsState() {
   if (WaitWhilePaused(S::kRoundItems)) return;
   DebugFlush();
+  SlideInMiniBoard();
   _fallRow = 0;
   if (_board) _board->SetStopped(false);
   if (_logic && _logic->ChooseRoundItems()) {

@@ -40,8 +40,6 @@ void VersusDelete(CastMember* member) {
 
 }  // namespace
 
-bool JewelScript::DoVersusState(int) { return false; }
-
 ConfigFile* JewelScript::AvatarSettings() const {
   for (int i = 0; i < kSettingsFiles; ++i)
     if (std::wcscmp(kSettingsFileNames[i], L"cfg/animations/avatars.cfg") == 0) return _settings[i].get();
@@ -93,6 +91,11 @@ void JewelScript::ShowTurn(int side, bool checkMajority) {
 
 void JewelScript::ResetTurnDisplay() {
   if (_gameMode != JewelBoardHost::kGameModeVersus) return;
+  SendOffRivalReactions();
+}
+
+void JewelScript::SendOffRivalReactions() {
+  // The silhouettes and the glows settle whatever the game mode.
   ConfigFile* settings = AvatarSettings();
   for (VersusSide* side : {&_rivalSide, &_playerSide}) {
     VersusAnimate(side->silhouette, settings, kSilhouetteResting);

@@ -228,6 +228,13 @@ TEST_F(VersusDisplay, TheNeutralTurnDisplayInAVersusRoundOnly) {
       EXPECT_EQ(Script()->GetVersusSide(side).glow->GetState(), mode == 4 ? 120 : 1);
     }
   }
+  // A restart sends the four members off whatever the mode says.
+  Script()->SetGameMode(1);
+  Script()->SendOffRivalReactions();
+  for (int side = 0; side < 2; ++side) {
+    EXPECT_EQ(Script()->GetVersusSide(side).silhouette->GetState(), 105);
+    EXPECT_EQ(Script()->GetVersusSide(side).glow->GetState(), 120);
+  }
 }
 
 TEST_F(VersusDisplay, RemovingTheMembersTwiceLeavesNothingAndASideWithoutItsAvatarAlone) {

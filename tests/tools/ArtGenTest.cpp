@@ -224,6 +224,30 @@ TEST(ArtRender, AStripJoinsItsOwnCopyWithoutASeam)
     cairo_surface_destroy(image);
 }
 
+TEST(ArtRender, EachFigureCelHasItsHeadAtItsOwnPlace)
+{
+    // Two busts with their heads at x 20 and x 40 of their cels; the
+    // silhouettes of the same heads are dark; the glow fills its cel.
+    const std::string base = "width = 60\nheight = 80\ncels = 2\nheadx = 20,40\nheady = 30\nhead = 10\n";
+    for (const char* part : {"figure", "silhouette"}) {
+        tools::Recipe recipe;
+        ASSERT_TRUE(recipe.Parse(std::string("painter = figure\npart = ") + part + "\n" + base, nullptr));
+        std::string error;
+        cairo_surface_t* image = tools::RenderRecipe(recipe, &error);
+        ASSERT_NE(image, nullptr) << error;
+        const tools::CelGrid grid = tools::RecipeGrid(recipe);
+        for (int cel = 0; cel < 2; ++cel) {
+            const tools::CelRect r = grid.Cel(0, cel);
+            const int head = cel == 0 ? 20 : 40, other = cel == 0 ? 40 : 20;
+            // The head's centre (just below the hair) is painted, the same
+            // place of the other cel's head is clear above the shoulders.
+            EXPECT_GT(AlphaAt(image, r.x + head, r.y + 34), 150) << part << " " << cel;
+            EXPECT_EQ(AlphaAt(image, r.x + other + (cel == 0 ? 12 : -12), r.y + 22), 0) << part << " " << cel;
+        }
+        cairo_surface_destroy(image);
+    }
+}
+
 TEST(ArtRender, RefusesBadRecipes)
 {
     struct Case {
@@ -237,6 +261,7 @@ TEST(ArtRender, RefusesBadRecipes)
         {"painter = icon\nicon = dragon\nwidth = 10\nheight = 10\n", "unknown icon"},
         {"painter = place\nplace = moon\nwidth = 10\nheight = 10\n", "unknown place"},
         {"painter = bar\nstate = half\nwidth = 10\nheight = 10\n", "empty or full"},
+        {"painter = figure\npart = hat\nwidth = 10\nheight = 10\n", "unknown figure part"},
     };
     for (const Case& c : cases) {
         tools::Recipe recipe;

@@ -49,6 +49,7 @@ bool PaintGear(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string*
 bool PaintDigits(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
 bool PaintJewel(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
 bool PaintMarker(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
+bool PaintFigure(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);  // PaintFigures.cpp
 
 // Shared drawing steps.
 void SetColour(cairo_t* cr, const Rgba& c);
