@@ -129,6 +129,7 @@ void JewelScript::EnsureLogic() {
 }
 
 void JewelScript::PrepareToQuit() {
+  RemoveVersusMembers();
   // A round in progress with 5 or more moves leaves its saved game.
   if (_roundInProgress && _logic && _logic->GetSwapCount() >= kMovesToSave) {
     _roundInProgress = false;

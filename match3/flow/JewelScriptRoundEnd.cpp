@@ -272,6 +272,8 @@ void JewelScript::TearDownGameScreen() {
     manager->SetFadePriority(-2);
   }
   _requestedLevelNumber = 0;
+  RemoveVersusMembers();
+  _museumStart = true;  // the engine's menu comes back to the museum
   if (Cast* cast = GetGameCast()) cast->SetBackground(static_cast<Image*>(nullptr));
   ChangeState(JewelState::kEngineMenu);
 }

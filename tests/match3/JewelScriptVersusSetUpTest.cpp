@@ -395,6 +395,24 @@ TEST_F(VersusSetUp, TheBoardsWayOutSlidesTheMiniBoardAwayAndDeletesIt) {
   EXPECT_NE(Script()->GetOpponentDisplay(), nullptr);
 }
 
+TEST_F(VersusSetUp, TheAvatarsGoWhenTheGameScreenIsTornDownAndWhenTheGameQuits) {
+  for (bool quit : {false, true}) {
+    SCOPED_TRACE(quit);
+    Script()->RemoveVersusMembers();
+    ASSERT_NO_FATAL_FAILURE(UpToTheBranch(1, 1));
+    RunClock(S::kGameModeBranch, 12000);
+    ASSERT_NE(Script()->GetRivalAvatar(), nullptr);
+    Script()->SetMuseumStart(false);
+    if (quit) {
+      Script()->PrepareToQuit();
+    } else {
+      Step(S::kTearDownGame);
+      EXPECT_TRUE(Script()->IsMuseumStart()) << "the engine's menu comes back to the museum";
+    }
+    EXPECT_EQ(Script()->GetRivalAvatar(), nullptr);
+  }
+}
+
 TEST_F(VersusSetUp, TheOpponentIsRecordedOrComputerByTheRecordsFlag) {
   struct Case {
     int level;
