@@ -137,6 +137,7 @@ void JewelScript::PrepareToQuit() {
   DeleteCollectionPages();
   // The museum's dialogs go with their members.
   DeleteSignInDialog();
+  DeleteBrochuresAtQuit();
   DeleteMapLocationCard();
   DeleteTournamentDialogs();
 }
