@@ -76,6 +76,8 @@ JewelScript::JewelScript(Framework* framework, GameTime* time)
   _tournamentAvailable = canConnect || GameSetting(framework, L"tournament", 0) != 0;
   if (_tournamentAvailable && GameSetting(framework, L"disabletournament", 0) != 0) _tournamentAvailable = false;
   Sound::UsePreventNewSoundsFromPlaying(true);
+  // The game keeps player ratings: a new player starts with one.
+  _showRating = true;
   InitGame();
 }
 

@@ -391,7 +391,9 @@ void JewelScript::BuildOutsideMuseum(bool fromSlide) {
     _outsideSprites[fountain]->ContinueAnimation(title, nullptr, kFountainState, 1);
     _outsideSprites[fountain]->FadeIn(kFullOpacity, kRoomFadeMs, nullptr);
   }
-  ShowWinBanner();
+  // The banner of a won game shows only where its file is (it lies over
+  // the entry door).
+  if (_winBannerFile) ShowWinBanner();
   Sound::FadeIn(L"AU_OUTSIDE_AMBIENCE", kRoomFadeMs, -1, nullptr, 0, 0);
   ShowEnterContestSprite();
 }
