@@ -19,7 +19,8 @@ constexpr PainterInfo kPainters[] = {
     {"glow", PaintGlow, false},     {"sparkle", PaintSparkle, false}, {"scene", PaintScene, true},
     {"logo", PaintLogo, true},      {"icon", PaintIcon, false},       {"jewel", PaintJewel, false},
     {"marker", PaintMarker, false}, {"digits", PaintDigits, false}, {"place", PaintPlace, false},
-    {"gear", PaintGear, false},      {"strip", PaintStrip, true},
+    {"gear", PaintGear, false},      {"strip", PaintStrip, true},   {"door", PaintDoor, false},
+    {"rope", PaintRope, false},      {"book", PaintBook, false},
 };
 
 }  // namespace

@@ -31,7 +31,7 @@ struct PainterInfo {
 // The painter of that name, or null.
 const PainterInfo* FindPainter(const std::string& name);
 
-// Painters by family (Painters.cpp, PaintScene.cpp, PaintIcons.cpp, PaintPlaces.cpp, PaintGear.cpp, PaintJewels.cpp, PaintDigits.cpp).
+// Painters by family (Painters.cpp, PaintScene.cpp, PaintIcons.cpp, PaintPlaces.cpp, PaintGear.cpp, PaintJewels.cpp, PaintDigits.cpp, PaintProps.cpp).
 bool PaintPanel(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
 bool PaintBar(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
 bool PaintFrame(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
@@ -49,6 +49,9 @@ bool PaintGear(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string*
 bool PaintDigits(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
 bool PaintJewel(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
 bool PaintMarker(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
+bool PaintDoor(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
+bool PaintRope(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
+bool PaintBook(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
 
 // Shared drawing steps.
 void SetColour(cairo_t* cr, const Rgba& c);
