@@ -179,7 +179,8 @@ TEST_F(JewelScriptMuseumWalk, FromTheOutsideMuseumThroughTheDoorAndTheGuestBookT
       },
       400));
   CGuestbook* book = Script()->GetGuestbook();
-  Click(book->GetX() + book->GetW() / 2, book->GetY() + book->GetH() / 2);
+  // The shut book's cover lies right of its spine.
+  Click(book->GetX() + book->GetW() * 7 / 10, book->GetY() + book->GetH() / 2);
   // The book swings open, then the sign-in shows with its name input ready.
   ASSERT_TRUE(RunUntil(
       [&] {
