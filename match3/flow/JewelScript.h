@@ -991,6 +991,9 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   class CEntrywayDoor* GetEntrywayDoor() const { return _entrywayDoor; }
   class CGuestbook* GetGuestbook() const { return _guestbook; }
   class CLobbyRope* GetLobbyRope() const { return _lobbyRope; }
+  // The engine's host-link button of the menu, which fades as the door
+  // leads in; null when the menu made none.
+  CastMemberButton* GetMenuLinkButton() const { return _hostButton; }
   // A brochure's close button (701, 801, 1101, 1201) reaches its brochure;
   // false for another id or when that brochure does not exist.
   virtual bool PassToBrochure(int id);

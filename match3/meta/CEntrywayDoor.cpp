@@ -82,7 +82,7 @@ void CEntrywayDoor::EnterMuseum() {
     return;
   }
   if (!_script) return;
-  if (CastMemberButton* link = _script->GetMuseumMenuButton()) link->FadeHide(kEnterFadeMs, nullptr);
+  if (CastMemberButton* link = _script->GetMenuLinkButton()) link->FadeHide(kEnterFadeMs, nullptr);
   _enterWhenOpen = false;
   _script->SetPendingRoom(kEntrywayScreen);
   _script->SetScreenKind(kEntrywayScreen);

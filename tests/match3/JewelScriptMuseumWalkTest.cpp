@@ -1,8 +1,8 @@
 // The stand-alone game on the sample game folder, played by input only on
 // the engine's own loop: from the outside museum through the entry door
-// into the entryway, the guest book's sign-in with a new player, the lobby
-// rope's opening and on into play, with the players list and the new
-// player's profile written.
+// into the entryway, a kiosk's brochure opened and sent away, the guest
+// book's sign-in with a new player, the lobby rope's opening and on into
+// play, with the players list written and the new player's profile open.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -27,7 +27,9 @@
 #include "framework/scene/SDL_VideoWrapper.h"
 #include "match3/flow/Jewel.h"
 #include "match3/flow/JewelScript.h"
+#include "framework/scene/CastMemberButton.h"
 #include "match3/meta/CEntrywayDoor.h"
+#include "match3/meta/CKX3BrochureDialog.h"
 #include "match3/meta/CGuestbook.h"
 #include "match3/meta/CKX3SignInDialog.h"
 #include "match3/meta/CLobbyRope.h"
@@ -178,6 +180,23 @@ TEST_F(JewelScriptMuseumWalk, FromTheOutsideMuseumThroughTheDoorAndTheGuestBookT
                book->GetEnabled() && book->AllowClicks() && Script()->GetLobbyRope();
       },
       400));
+  // The information kiosk's brochure opens over the lobby and Escape sends
+  // it away; its close animation's end deletes it.
+  ASSERT_NE(Script()->GetLobbyButton(1), nullptr);
+  CastMemberButton* kiosk = Script()->GetLobbyButton(1);
+  Click(kiosk->GetX() + kiosk->GetW() / 2, kiosk->GetY() + kiosk->GetH() / 2);
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        CKX3BrochureDialog* b = Script()->GetBrochure(104);
+        return b && b->IsVisible() && b->GetAlpha() == 255;
+      },
+      100));
+  EXPECT_FALSE(Script()->GetGuestbook()->AllowClicks()) << "the brochure blocks the museum";
+  Key(SDLK_ESCAPE, 27);
+  ASSERT_TRUE(RunUntil([&] { return Script()->GetBrochure(104) == nullptr; }, 100));
+  Frame();
+
+  ASSERT_TRUE(Script()->GetGuestbook()->AllowClicks()) << "the museum is back";
   CGuestbook* book = Script()->GetGuestbook();
   // The shut book's cover lies right of its spine.
   Click(book->GetX() + book->GetW() * 7 / 10, book->GetY() + book->GetH() / 2);
