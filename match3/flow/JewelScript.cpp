@@ -77,6 +77,8 @@ JewelScript::JewelScript(Framework* framework, GameTime* time)
   if (_tournamentAvailable && GameSetting(framework, L"disabletournament", 0) != 0) _tournamentAvailable = false;
   LoadContestSettings();
   Sound::UsePreventNewSoundsFromPlaying(true);
+  // The game keeps player ratings: a new player starts with one.
+  _showRating = true;
   InitGame();
 }
 
@@ -140,6 +142,7 @@ void JewelScript::PrepareToQuit() {
   DeleteCollectionPages();
   // The museum's dialogs go with their members.
   DeleteSignInDialog();
+  DeleteBrochuresAtQuit();
   DeleteMapLocationCard();
   DeleteTournamentDialogs();
 }

@@ -1000,6 +1000,40 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   // ==== end museum ====
 
   // ==== museum props: brochures, entry door, lobby rope and guest book (JewelScriptMuseumProps*.cpp) ====
+  // The entryway's four brochures, one per kiosk (buttons 104 to 107), each
+  // made at its kiosk's press and deleted when its close animation ends in
+  // the entryway; the entry door of the outside museum (made once a visit,
+  // deleted with the outside's objects) and the lobby's guest book and rope
+  // (made once, deleted with the lobby's objects), all in the menu cast.
+  // The classes are declared here by name; their headers are in match3/meta.
+  static constexpr int kBrochures = 4;
+  static constexpr int kEntrywayDoorPriority = 85;
+  // The brochure of a kiosk button (104 to 107), or null.
+  class CKX3BrochureDialog* GetBrochure(int kioskButton) const;
+  class CEntrywayDoor* GetEntrywayDoor() const { return _entrywayDoor; }
+  class CGuestbook* GetGuestbook() const { return _guestbook; }
+  class CLobbyRope* GetLobbyRope() const { return _lobbyRope; }
+  // The engine's host-link button of the menu, which fades as the door
+  // leads in; null when the menu made none.
+  CastMemberButton* GetMenuLinkButton() const { return _hostButton; }
+  // A brochure's close button (701, 801, 1101, 1201) reaches its brochure;
+  // false for another id or when that brochure does not exist.
+  virtual bool PassToBrochure(int id);
+  // Every brochure's members go, then the brochure (from its cast, or
+  // directly when it is in none).
+  virtual void DeleteBrochures();
+  // At quitting: each brochure's members go and the brochure leaves its
+  // cast, which deletes it at once.
+  virtual void DeleteBrochuresAtQuit();
+  // The outside museum's door: made once at the lobby layout's
+  // "enter_button_pos", then clickable, closed and shown.
+  virtual void ShowEntrywayDoor();
+  // The lobby's guest book and rope: made once at their layout places, shown.
+  virtual void ShowLobbyProps();
+  // The door's and the guest book's share of the museum's input.
+  virtual void SetMuseumPropsInputEnabled(bool on);
+  virtual void DeleteEntrywayDoor();
+  virtual void DeleteLobbyProps();
   // ==== end museum props ====
 
   // ==== contest: the museum's contest and its entry (JewelScriptContest*.cpp) ====
@@ -1665,6 +1699,10 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   // ==== end collections members ====
 
   // ==== museum props members ====
+  class CKX3BrochureDialog* _brochures[kBrochures] = {};  // by kiosk, in the cast current at its making
+  class CEntrywayDoor* _entrywayDoor = nullptr;           // in the menu cast
+  class CGuestbook* _guestbook = nullptr;                 // likewise
+  class CLobbyRope* _lobbyRope = nullptr;                 // likewise
   // ==== end museum props members ====
 
   // ==== contest members ====

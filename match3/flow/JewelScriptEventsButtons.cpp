@@ -71,6 +71,7 @@ void JewelScript::ButtonClicked(int id, int value) {
   if (id >= Button::kFirstJewel && id <= Button::kLastJewel) return ShowJewelPage(id);
   if (id >= Button::kFirstArtifact && id <= Button::kLastArtifact) return ShowArtifactPage(id);
   if (id >= Button::kFirstTrophy && id <= Button::kLastTrophy) return ShowTrophyPage(id);
+  if (PassToBrochure(id)) return;
   if (IsRoomDialogButton(id)) {
     PassToRoomDialog(id);
     return;

@@ -83,7 +83,9 @@ void JewelScript::DeleteLobbyObjects() {
     DropMuseumDialog(button);
     button = nullptr;
   }
+  DeleteLobbyProps();
   DeleteSignInDialog();
+  DeleteBrochures();
 }
 
 ConfigFile* JewelScript::GetLevelSettings() const { return _levels.get(); }

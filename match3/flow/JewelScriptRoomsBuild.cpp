@@ -162,6 +162,7 @@ void JewelScript::ShowRoomMenuDialog() {
 void JewelScript::SetMuseumInputEnabled(bool on) {
   SetContestButtonEnabled(on);
   for (CastMemberButton* button : _lobbyButtons) SwitchButton(button, on);
+  SetMuseumPropsInputEnabled(on);
 }
 
 void JewelScript::SetTournamentRoomInputEnabled(bool on) {
@@ -199,6 +200,7 @@ void JewelScript::StartOutsideAmbience(bool fadeIn) { StartAmbience(kOutsideAmbi
 
 void JewelScript::DeleteOutsideMuseumObjects() {
   RemoveEnterContestSprite();
+  DeleteEntrywayDoor();
   for (CastMemberImage*& sprite : _outsideSprites) {
     CastMember* member = sprite;
     DeleteMember(member);
@@ -376,6 +378,7 @@ void JewelScript::BuildOutsideMuseum(bool fromSlide) {
 void JewelScript::BuildOutsideMuseumScene(bool fromSlide) {
   Cast* menu = GetMenuCast();
   if (!fromSlide) ReplaceMenuBackground(new Image(std::wstring(L"img_outside_museum_background"), false));
+  ShowEntrywayDoor();
   ConfigFile* title = _settings[kTitleAnimations].get();
   for (int i = 0; i < 4; ++i) {
     if (!_outsideSprites[i]) {
@@ -434,6 +437,7 @@ void JewelScript::BuildEntryway() {
     }
     _lobbyButtons[i]->Show();
   }
+  ShowLobbyProps();
 }
 
 // ---- the board screen ------------------------------------------------------

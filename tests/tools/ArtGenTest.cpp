@@ -135,6 +135,39 @@ TEST(ArtRender, ButtonCelsDifferByState)
     cairo_surface_destroy(image);
 }
 
+// The museum's props open cel by cel: at one point of the picture the
+// first cel shows the shut prop and the last the open one (the door's leaf
+// gives way to the dark room behind it, the rope's middle is gone from
+// between the posts, the book's cover turns to its pages).
+TEST(ArtRender, PropCelsShowTheirOpeningStepByStep)
+{
+    struct Case {
+        const char* recipe;
+        int width, cels, x, y;
+    } cases[] = {
+        {"painter = door\nwidth = 200\nheight = 180\ncels = 6\ncolor = plum\n", 200, 6, 130, 90},
+        {"painter = rope\nwidth = 200\nheight = 40\ncels = 9\n", 200, 9, 100, 24},
+        {"painter = book\nwidth = 90\nheight = 70\ncels = 5\n", 90, 5, 60, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.recipe);
+        tools::Recipe recipe;
+        ASSERT_TRUE(recipe.Parse(c.recipe, nullptr));
+        std::string error;
+        cairo_surface_t* image = tools::RenderRecipe(recipe, &error);
+        ASSERT_NE(image, nullptr) << error;
+        auto pixel = [&](int cel) {
+            const unsigned char* p = cairo_image_surface_get_data(image) + c.y * cairo_image_surface_get_stride(image) +
+                                     (cel * c.width + c.x) * 4;
+            return std::string(reinterpret_cast<const char*>(p), 4);
+        };
+        EXPECT_EQ(AlphaAt(image, c.x, c.y), 255) << "the shut prop is there";
+        EXPECT_NE(pixel(0), pixel(c.cels - 1));
+        EXPECT_NE(pixel(1), pixel(c.cels - 1)) << "the opening goes on past the second cel";
+        cairo_surface_destroy(image);
+    }
+}
+
 // The clock's digit drum: a digit's resting cel and the 0 after the 9 show
 // the same picture, each digit its own, and a cel between two rests shows
 // neither of them (the drum is rolling).

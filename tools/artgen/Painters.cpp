@@ -20,6 +20,7 @@ constexpr PainterInfo kPainters[] = {
     {"logo", PaintLogo, true},      {"icon", PaintIcon, false},       {"jewel", PaintJewel, false},
     {"marker", PaintMarker, false}, {"digits", PaintDigits, false}, {"place", PaintPlace, false},
     {"gear", PaintGear, false},      {"strip", PaintStrip, true},       {"figure", PaintFigure, false},
+    {"door", PaintDoor, false},      {"rope", PaintRope, false},        {"book", PaintBook, false},
 };
 
 }  // namespace

@@ -31,7 +31,7 @@ struct PainterInfo {
 // The painter of that name, or null.
 const PainterInfo* FindPainter(const std::string& name);
 
-// Painters by family (Painters.cpp, PaintScene.cpp, PaintIcons.cpp, PaintPlaces.cpp, PaintGear.cpp, PaintJewels.cpp, PaintDigits.cpp).
+// Painters by family (Painters.cpp, PaintScene.cpp, PaintIcons.cpp, PaintPlaces.cpp, PaintGear.cpp, PaintJewels.cpp, PaintDigits.cpp, PaintProps.cpp).
 bool PaintPanel(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
 bool PaintBar(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
 bool PaintFrame(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
@@ -50,6 +50,9 @@ bool PaintDigits(cairo_t* cr, const CelContext& cel, const Recipe& r, std::strin
 bool PaintJewel(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
 bool PaintMarker(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
 bool PaintFigure(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);  // PaintFigures.cpp
+bool PaintDoor(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
+bool PaintRope(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
+bool PaintBook(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
 
 // Shared drawing steps.
 void SetColour(cairo_t* cr, const Rgba& c);

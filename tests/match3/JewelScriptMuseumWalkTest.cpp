@@ -1,0 +1,230 @@
+// The stand-alone game on the sample game folder, played by input only on
+// the engine's own loop: from the outside museum through the entry door
+// into the entryway, a kiosk's brochure opened and sent away, the guest
+// book's sign-in with a new player, the lobby rope's opening and on into
+// play, with the players list written and the new player's profile open.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cwctype>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "framework/core/Application.h"
+#include "framework/core/ConfigFile.h"
+#include "framework/dialogs/ConfigFilePlayers.h"
+#include "framework/core/Debug.h"
+#include "framework/core/File.h"
+#include "framework/core/Framework.h"
+#include "framework/scene/AnimationManager.h"
+#include "framework/scene/SDL_VideoWrapper.h"
+#include "match3/flow/Jewel.h"
+#include "match3/flow/JewelScript.h"
+#include "framework/scene/CastMemberButton.h"
+#include "match3/meta/CEntrywayDoor.h"
+#include "match3/meta/CKX3BrochureDialog.h"
+#include "match3/meta/CGuestbook.h"
+#include "match3/meta/CKX3SignInDialog.h"
+#include "match3/meta/CLobbyRope.h"
+#include "tests/framework/support/EngineTestSupport.h"
+
+#ifdef KX_SAMPLE_GAME_DIR
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class JewelScriptMuseumWalk : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    enginetest::UseSdl12DummyDrivers();
+    Debug::SetClock(&enginetest::FakeTicks);
+    root = fs::path(KX_TEST_BINARY_DIR) / "museum-walk";
+    fs::remove_all(root);
+    fs::create_directories(root);
+    // The game folder's data, not its programs.
+    for (const auto& entry : fs::directory_iterator(KX_SAMPLE_GAME_DIR)) {
+      const std::string name = entry.path().filename().string();
+      if (name == "KXN2" || name.ends_with(".so")) continue;
+      fs::copy(entry.path(), root / name, fs::copy_options::recursive);
+    }
+    fs::create_directories(root / "home" / "run");
+    for (const char* var : {"XDG_RUNTIME_DIR", "XDG_DATA_HOME", "HOME"}) {
+      const char* old = std::getenv(var);
+      saved.emplace_back(var, old ? old : "");
+    }
+    ::setenv("XDG_RUNTIME_DIR", (root / "home" / "run").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (root / "home" / "data").c_str(), 1);
+    ::setenv("HOME", (root / "home").c_str(), 1);
+    savedDir = fs::current_path();
+    fs::current_path(root);
+    ConfigFile::DeleteGlobalConfigs();
+    Framework::UseArguments({L"game"}, false);
+  }
+  void TearDown() override {
+    game.reset();
+    Debug::SetClock(nullptr);
+    Framework::ExitChecks();
+    Framework::UseProcessCommandLine();
+    ConfigFile::DeleteGlobalConfigs();
+    fs::current_path(savedDir);
+    for (const auto& [var, value] : saved) {
+      if (value.empty()) {
+        ::unsetenv(var.c_str());
+      } else {
+        ::setenv(var.c_str(), value.c_str(), 1);
+      }
+    }
+    enginetest::UseSdl12DummyDrivers();
+  }
+  JewelScript* Script() const { return game ? game->GetJewelScript() : nullptr; }
+  // One pass of the engine's loop (the input queue drained, then the
+  // frame), 20 ms on; the states it leaves are noted.
+  void Frame() {
+    enginetest::Now() += 20;
+    Application::HostedPass();
+    if (Script()) seen.insert(Script()->GetState());
+  }
+  // Frames until `done`, at most `limit`.
+  bool RunUntil(const std::function<bool()>& done, int limit) {
+    for (int i = 0; i < limit; ++i) {
+      if (done()) return true;
+      Frame();
+    }
+    return done();
+  }
+  void Push(SDL_Event e) { SDL_VideoWrapper::SDL_PushEvent(&e); }
+  void MouseTo(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = static_cast<Uint16>(x);
+    e.motion.y = static_cast<Uint16>(y);
+    Push(e);
+    Frame();
+  }
+  void MouseButton(int x, int y, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = static_cast<Uint16>(x);
+    e.button.y = static_cast<Uint16>(y);
+    Push(e);
+    Frame();
+  }
+  // A click where the member takes it, as a player's pointer gives one.
+  void Click(int x, int y) {
+    MouseTo(x, y);
+    MouseButton(x, y, true);
+    MouseButton(x, y, false);
+  }
+  void Key(SDLKey key, wchar_t ch) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = key;
+    e.key.keysym.unicode = static_cast<Uint16>(ch);
+    Push(e);
+    e.type = SDL_KEYUP;
+    e.key.state = SDL_RELEASED;
+    Push(e);
+    Frame();
+  }
+  static fs::path HomeFile(const std::string& name) {
+    const std::wstring folder = File::GetWriteFolder();
+    return fs::path(std::string(folder.begin(), folder.end())) / name;
+  }
+  std::string Read(const fs::path& path) const {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  fs::path root, savedDir;
+  std::vector<std::pair<std::string, std::string>> saved;
+  std::unique_ptr<Jewel> game;
+  std::set<int> seen;
+};
+
+TEST_F(JewelScriptMuseumWalk, FromTheOutsideMuseumThroughTheDoorAndTheGuestBookToPlay) {
+  game = std::make_unique<Jewel>();
+  ASSERT_TRUE(game->OnInit(1, nullptr));
+  ASSERT_NE(Script(), nullptr);
+  // The outside museum, its door standing shut and taking clicks.
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        CEntrywayDoor* door = Script()->GetEntrywayDoor();
+        return Script()->GetScreenKind() == JewelScript::kScreenOutsideMuseum && door && door->IsVisible() &&
+               door->GetEnabled() && door->AllowClicks();
+      },
+      800));
+  CEntrywayDoor* door = Script()->GetEntrywayDoor();
+  // The door's upper middle, inside its hot rectangle.
+  const int doorX = door->GetX() + 98, doorY = door->GetY() + 30;
+  MouseTo(doorX, doorY);
+  EXPECT_EQ(door->GetFrame(), 1) << "the door swings under the mouse";
+  Click(doorX, doorY);
+  ASSERT_TRUE(RunUntil([&] { return Script()->GetEntrywayDoor() == nullptr; }, 400)) << "the door leads in";
+
+  // The entryway, its guest book ready.
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        CGuestbook* book = Script()->GetGuestbook();
+        return Script()->GetScreenKind() == JewelScript::kScreenEntryway && book && book->IsVisible() &&
+               book->GetEnabled() && book->AllowClicks() && Script()->GetLobbyRope();
+      },
+      400));
+  // The information kiosk's brochure opens over the lobby and Escape sends
+  // it away; its close animation's end deletes it.
+  ASSERT_NE(Script()->GetLobbyButton(1), nullptr);
+  CastMemberButton* kiosk = Script()->GetLobbyButton(1);
+  Click(kiosk->GetX() + kiosk->GetW() / 2, kiosk->GetY() + kiosk->GetH() / 2);
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        CKX3BrochureDialog* b = Script()->GetBrochure(104);
+        return b && b->IsVisible() && b->GetAlpha() == 255;
+      },
+      100));
+  EXPECT_FALSE(Script()->GetGuestbook()->AllowClicks()) << "the brochure blocks the museum";
+  Key(SDLK_ESCAPE, 27);
+  ASSERT_TRUE(RunUntil([&] { return Script()->GetBrochure(104) == nullptr; }, 100));
+  Frame();
+
+  ASSERT_TRUE(Script()->GetGuestbook()->AllowClicks()) << "the museum is back";
+  CGuestbook* book = Script()->GetGuestbook();
+  // The shut book's cover lies right of its spine.
+  Click(book->GetX() + book->GetW() * 7 / 10, book->GetY() + book->GetH() / 2);
+  // The book swings open, then the sign-in shows with its name input ready.
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        CKX3SignInDialog* signIn = Script()->GetSignInDialog();
+        return signIn && signIn->IsVisible() && signIn->GetSecondaryAnim()->MasterInput();
+      },
+      200));
+  for (wchar_t c : std::wstring(L"Ada")) Key(static_cast<SDLKey>(std::towlower(c)), c);
+  Key(SDLK_RETURN, L'\r');
+
+  // The rope opens and the game starts: states 13 (the engine's start), 12,
+  // 100 and 113.
+  ASSERT_TRUE(RunUntil([&] { return Script()->GetState() == 113; }, 800)) << "state " << Script()->GetState();
+  for (int state : {13, 12, 100, 113}) EXPECT_TRUE(seen.count(state)) << state;
+  EXPECT_EQ(Script()->GetScreenKind(), JewelScript::kScreenMapRoom);
+  // The new player heads the stored list with the starting rating, and
+  // play runs on that player's profile.
+  ConfigFilePlayers players(L"players.cfg");
+  ASSERT_FALSE(players.GetSortedPlayers().empty());
+  EXPECT_EQ(players.GetSortedPlayers().front(), L"Ada");
+  EXPECT_EQ(static_cast<int>(static_cast<double>(players.Value(L"playerrating", L"Ada", -1.0))), 1500);
+  EXPECT_EQ(game->GetPlayerFileName(), L"Ada.plr");
+  EXPECT_NE(Script()->GetPlayerFile(), nullptr);
+}
+
+}  // namespace
+
+#endif  // KX_SAMPLE_GAME_DIR

@@ -1,0 +1,151 @@
+// The museum's animated props, one cel per frame: a door swinging open in
+// its frame, a rope unhooked from its posts and a book opening on its
+// stand.  Each reads the cel's number against the cel count.
+#include "tools/artgen/Painters.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tools {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+double Progress(const CelContext& c) { return c.cels > 1 ? static_cast<double>(c.cel) / (c.cels - 1) : 0.0; }
+
+void Outline(cairo_t* cr, double width)
+{
+    SetColour(cr, Colour("ink"));
+    cairo_set_line_width(cr, width);
+    cairo_stroke(cr);
+}
+
+}  // namespace
+
+// A doorway of the cel's height in its stone frame ("color" the door's
+// leaf, "frame" the surround); the leaf turns on its left hinge, seen
+// narrower as it opens: cel n of the strip turns it n / (cels - 1) of the
+// way, with "ajar" cels (default 2) turning only a little first.
+bool PaintDoor(cairo_t* cr, const CelContext& c, const Recipe& r, std::string*)
+{
+    const Rgba leaf = Colour(r.Text("color", "plum"));
+    const Rgba surround = Colour(r.Text("frame", "sand"));
+    const int ajar = static_cast<int>(r.Number("ajar", 2));
+    const double x0 = c.width * 0.25, y0 = c.height * 0.06, w = c.width * 0.5, h = c.height * 0.9;
+    Panel(cr, x0 - 10, y0 - 6, w + 20, h + 8, 6, surround);
+    // The room behind the door.
+    SetColour(cr, Colour("night"));
+    cairo_rectangle(cr, x0, y0, w, h);
+    cairo_fill(cr);
+    double turn;
+    if (c.cel <= ajar) {
+        turn = 0.12 * c.cel;
+    } else {
+        const double rest = c.cels - 1 - ajar;
+        turn = 0.12 * ajar + (1.0 - 0.12 * ajar) * (rest > 0 ? (c.cel - ajar) / rest : 1.0);
+    }
+    const double seen = w * std::cos(std::min(1.0, turn) * kPi * 0.45);
+    const double lean = h * 0.06 * turn;
+    cairo_new_path(cr);
+    cairo_move_to(cr, x0, y0);
+    cairo_line_to(cr, x0 + seen, y0 - lean);
+    cairo_line_to(cr, x0 + seen, y0 + h + lean);
+    cairo_line_to(cr, x0, y0 + h);
+    cairo_close_path(cr);
+    cairo_pattern_t* p = cairo_pattern_create_linear(x0, 0, x0 + seen, 0);
+    const Rgba lit = Shade(leaf, 0.1 - 0.3 * turn), dark = Shade(leaf, -0.15 - 0.2 * turn);
+    cairo_pattern_add_color_stop_rgba(p, 0, lit.r, lit.g, lit.b, 1);
+    cairo_pattern_add_color_stop_rgba(p, 1, dark.r, dark.g, dark.b, 1);
+    cairo_set_source(cr, p);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(p);
+    Outline(cr, 2);
+    // The handle, on the leaf's free edge.
+    if (seen > 12) {
+        SetColour(cr, Colour("gold"));
+        cairo_arc(cr, x0 + seen - 9, y0 + h * 0.55, 4, 0, 2 * kPi);
+        cairo_fill(cr);
+    }
+    return true;
+}
+
+// Two brass posts at the cel's ends and a rope between them ("color"); the
+// rope sags on its hooks in cel 0 and swings down from the left post as the
+// cels go on, hanging straight down in the last.
+bool PaintRope(cairo_t* cr, const CelContext& c, const Recipe& r, std::string*)
+{
+    const Rgba rope = Colour(r.Text("color", "terracotta"));
+    const double t = Progress(c);
+    const double post = 10, top = c.height * 0.2;
+    for (double x : {2.0, c.width - post - 2}) Panel(cr, x, 0, post, c.height - 2, 3, Colour("gold"));
+    const double leftX = post + 2, rightX = c.width - post - 2;
+    // The loose end swings from the right post down beside the left one
+    // along a quarter circle squashed into the cel.
+    const double length = rightX - leftX - 4;
+    const double angle = t * kPi / 2;
+    const double freeX = leftX + 4 + length * std::cos(angle);
+    const double freeY = top + (c.height - top - 4) * std::sin(angle);
+    const double sagY = std::min(c.height - 4, std::max(top, freeY) + c.height * 0.5 * (1 - t));
+    cairo_new_path(cr);
+    cairo_move_to(cr, leftX, top);
+    cairo_curve_to(cr, leftX + (freeX - leftX) * 0.3, sagY, leftX + (freeX - leftX) * 0.7, sagY, freeX, freeY);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    SetColour(cr, Colour("ink"));
+    cairo_set_line_width(cr, 6);
+    cairo_stroke_preserve(cr);
+    SetColour(cr, rope);
+    cairo_set_line_width(cr, 4);
+    cairo_stroke(cr);
+    return true;
+}
+
+// A book on a small stand ("color" its cover): shut in cel 0, its cover
+// turning over to lie open in the last cel, the pages showing ivory.
+bool PaintBook(cairo_t* cr, const CelContext& c, const Recipe& r, std::string*)
+{
+    const Rgba cover = Colour(r.Text("color", "plum"));
+    const double t = Progress(c);
+    const double spineX = c.width / 2, y0 = c.height * 0.2, h = c.height * 0.6, half = c.width * 0.42;
+    // The stand.
+    Panel(cr, c.width * 0.3, y0 + h, c.width * 0.4, c.height * 0.15, 3, Colour("sand"));
+    // The right half: cover below, pages on top once open.
+    cairo_rectangle(cr, spineX, y0, half, h);
+    SetColour(cr, t > 0 ? Colour("ivory") : cover);
+    cairo_fill_preserve(cr);
+    Outline(cr, 1.5);
+    // The turning cover, from lying on the right (shut) to lying on the left.
+    const double reach = half * std::cos(t * kPi);
+    const double lift = h * 0.08 * std::sin(t * kPi);
+    cairo_new_path(cr);
+    cairo_move_to(cr, spineX, y0);
+    cairo_line_to(cr, spineX + reach, y0 - lift);
+    cairo_line_to(cr, spineX + reach, y0 + h - lift);
+    cairo_line_to(cr, spineX, y0 + h);
+    cairo_close_path(cr);
+    SetColour(cr, t < 0.5 ? cover : Colour("ivory"));
+    cairo_fill_preserve(cr);
+    Outline(cr, 1.5);
+    if (t >= 0.5) {
+        // The open pages' lines.
+        SetColour(cr, WithAlpha(Colour("ink"), 0.5));
+        cairo_set_line_width(cr, 1);
+        for (int i = 1; i <= 4; ++i) {
+            const double y = y0 + h * i / 5.0;
+            cairo_move_to(cr, spineX + 6, y);
+            cairo_line_to(cr, spineX + half - 6, y);
+            cairo_move_to(cr, spineX + reach + 6, y - lift);
+            cairo_line_to(cr, spineX - 6, y);
+        }
+        cairo_stroke(cr);
+    } else {
+        // The cover's gold title band.
+        SetColour(cr, Colour("gold"));
+        cairo_rectangle(cr, spineX + std::min(reach, 0.0) + std::abs(reach) * 0.2, y0 + h * 0.3, std::abs(reach) * 0.6,
+                        h * 0.12);
+        cairo_fill(cr);
+    }
+    return true;
+}
+
+}  // namespace tools
