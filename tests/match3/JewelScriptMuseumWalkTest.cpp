@@ -34,6 +34,7 @@
 #include "match3/meta/CKX3SignInDialog.h"
 #include "match3/meta/CLobbyRope.h"
 #include "tests/framework/support/EngineTestSupport.h"
+#include "tests/support/SurfacePng.h"
 
 #ifdef KX_SAMPLE_GAME_DIR
 
@@ -137,6 +138,14 @@ class JewelScriptMuseumWalk : public ::testing::Test {
     Push(e);
     Frame();
   }
+  // With KX_MUSEUM_SHOTS=<folder>, the screen as a player sees it now.
+  void Shot(const char* name) {
+    const char* folder = std::getenv("KX_MUSEUM_SHOTS");
+    if (!folder || !*folder) return;
+    fs::create_directories(folder);
+    ASSERT_TRUE(testsupport::WriteSurfacePng(SDL_GetVideoSurface(), fs::path(folder) / (std::string(name) + ".png")))
+        << name;
+  }
   static fs::path HomeFile(const std::string& name) {
     const std::wstring folder = File::GetWriteFolder();
     return fs::path(std::string(folder.begin(), folder.end())) / name;
@@ -167,6 +176,7 @@ TEST_F(JewelScriptMuseumWalk, FromTheOutsideMuseumThroughTheDoorAndTheGuestBookT
   CEntrywayDoor* door = Script()->GetEntrywayDoor();
   // The door's upper middle, inside its hot rectangle.
   const int doorX = door->GetX() + 98, doorY = door->GetY() + 30;
+  Shot("01-outside-museum");
   MouseTo(doorX, doorY);
   EXPECT_EQ(door->GetFrame(), 1) << "the door swings under the mouse";
   Click(doorX, doorY);
@@ -180,6 +190,7 @@ TEST_F(JewelScriptMuseumWalk, FromTheOutsideMuseumThroughTheDoorAndTheGuestBookT
                book->GetEnabled() && book->AllowClicks() && Script()->GetLobbyRope();
       },
       400));
+  Shot("02-entryway");
   // The information kiosk's brochure opens over the lobby and Escape sends
   // it away; its close animation's end deletes it.
   ASSERT_NE(Script()->GetLobbyButton(1), nullptr);
@@ -192,6 +203,7 @@ TEST_F(JewelScriptMuseumWalk, FromTheOutsideMuseumThroughTheDoorAndTheGuestBookT
       },
       100));
   EXPECT_FALSE(Script()->GetGuestbook()->AllowClicks()) << "the brochure blocks the museum";
+  Shot("03-brochure");
   Key(SDLK_ESCAPE, 27);
   ASSERT_TRUE(RunUntil([&] { return Script()->GetBrochure(104) == nullptr; }, 100));
   Frame();
@@ -208,6 +220,7 @@ TEST_F(JewelScriptMuseumWalk, FromTheOutsideMuseumThroughTheDoorAndTheGuestBookT
       },
       200));
   for (wchar_t c : std::wstring(L"Ada")) Key(static_cast<SDLKey>(std::towlower(c)), c);
+  Shot("04-sign-in");
   Key(SDLK_RETURN, L'\r');
 
   // The rope opens and the game starts: states 13 (the engine's start), 12,
@@ -215,6 +228,8 @@ TEST_F(JewelScriptMuseumWalk, FromTheOutsideMuseumThroughTheDoorAndTheGuestBookT
   ASSERT_TRUE(RunUntil([&] { return Script()->GetState() == 113; }, 800)) << "state " << Script()->GetState();
   for (int state : {13, 12, 100, 113}) EXPECT_TRUE(seen.count(state)) << state;
   EXPECT_EQ(Script()->GetScreenKind(), JewelScript::kScreenMapRoom);
+  for (int i = 0; i < 100; ++i) Frame();
+  Shot("05-map-room");
   // The new player heads the stored list with the starting rating, and
   // play runs on that player's profile.
   ConfigFilePlayers players(L"players.cfg");
