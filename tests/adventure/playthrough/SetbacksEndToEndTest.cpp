@@ -81,16 +81,15 @@ TEST_F(SetbacksEndToEndTest, AFailedRideAndAClockRunOutAreShownAndLeadOn) {
              [curio](MinGameScript&) { ClickAt(Centre(**curio)); },
              [](MinGameScript& s) { return s.scrollingFound >= kFinds; }});
     int jewelsBeforeRide = -1;
-    // Two minutes of the ride's clock with nothing clicked.
-    run.Add({"the ride's clock running out", 60 * 150,
-             [](MinGameScript& s) { return InState(s, State::kScrollingResult) && FindButton(&s, ClickId::kScrollingOk); },
-             [](MinGameScript&) {}});
     int found = -1;
     bool retryShown = false;
     ts::Point okAt, retryAt;
     std::wstring title, body;
-    run.Add({"the failed ride's result", 600,
-             [](MinGameScript& s) { return InState(s, State::kScrollingResult) && FindButton(&s, ClickId::kScrollingOk); },
+    // It comes after two minutes of the ride's clock with nothing clicked.
+    run.Add({"the failed ride's result", 60 * 150,
+             [](MinGameScript& s) {
+                 return InState(s, State::kScrollingResult) && FindButton(&s, ClickId::kScrollingOk);
+             },
              [&](MinGameScript& s) {
                  found = s.scrollingFound;
                  jewelsBeforeRide = s.jewels;
