@@ -53,6 +53,10 @@ void MinGameScript::ShowClockTime() {
     std::swprintf(text, sizeof text / sizeof text[0], L"%d%d%d%d", d1, d2, d3, d4);
     clockText2 = text;
     clockText1 = clockText2;
+    // The digits are set outright: a roll still running towards the old
+    // time would step on from the new cels (a tens digit at 0 would run to
+    // the strip's end and show 5).
+    clockDigitRolling = {};
     if (clockDigit1) clockDigit1->SetCel(TensDigitCel(d1));
     if (clockDigit2) clockDigit2->SetCel(OnesDigitCel(d2));
     if (clockDigit3) clockDigit3->SetCel(TensDigitCel(d3));

@@ -415,6 +415,29 @@ TEST_F(HogPressTest, EveryThirdIncorrectClickCostsThirtySeconds) {
     EXPECT_EQ(SoundCount("Time_Loss"), 2);
 }
 
+// A penalty in the middle of a roll shows the new time and nothing rolls
+// on from it: a digit left rolling from its new cel would run to the end of
+// the strip and show 5 tens of minutes.
+TEST_F(HogPressTest, APenaltyDuringTheDigitRollShowsTheNewTimeAndStopsTheRoll) {
+    MakeClock();
+    AddItem(L"curtain", Kind::kDecoy, 300, 300);
+    script->hudReady = 15;
+    script->clockLastSecond = 600;
+    script->lastFrameTime = gFakeNow;
+    Run(800, 100);  // 9:59: all four digits start their roll
+    ASSERT_EQ(script->clockText1, L"0959");
+    Frame(100);
+    ASSERT_TRUE(script->clockDigitRolling[0]);
+    for (int i = 0; i < 3; ++i) Press(350, 350);
+    EXPECT_EQ(script->clockText1, L"0929");
+    Run(600, 100);  // the old roll would have reached the strip's end; 9:28 not yet due
+    const int shown[4] = {50, 5, 40, 5};  // 0, 9, 2, 9
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(Digit(i), shown[i]) << i;
+        EXPECT_FALSE(script->clockDigitRolling[size_t(i)]) << i;
+    }
+}
+
 TEST_F(HogPressTest, ThePenaltyTable) {
     const struct {
         const char* what;

@@ -18,11 +18,17 @@
 #include <utility>
 #include <vector>
 
+#include "adventure/content/GameItems.h"
+#include "adventure/content/MapItems.h"
+#include "adventure/content/ScrollingLayerState.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "platform/imaging/ImagingPicture.h"
 #include "scene/Actor.h"
+#include "scene/TextBlock.h"
 #include "scene/TypeIds.h"
 #include "shell/ApplicationWin32.h"
+#include "tests/adventure/endtoend/EndToEndInput.h"
 #include "tests/support/FrontBuffer.h"
 
 namespace playthrough {
@@ -176,5 +182,114 @@ private:
     int totalFrames_ = 0;
     bool failed_ = false;
 };
+
+// ---- steps a playthrough shares -------------------------------------------
+
+// The index of the map's place of that name; -1 when the map has none.
+inline int MapPlaceIndex(const MinGameScript& s, const wchar_t* name) {
+    for (size_t i = 0; i < s.mapLocItems.size(); ++i)
+        if (s.mapLocItems[i] && s.mapLocItems[i]->locationName == name) return static_cast<int>(i);
+    return -1;
+}
+
+// A place on the map is clicked where it shows; one outside the map's
+// window is first brought in by its arrow at the window's edge.  The step
+// is over once the map fades to the place's scene or ride.
+inline void TravelTo(Runner& run, const char* name, const wchar_t* location) {
+    run.Add({name, 6000, [](MinGameScript& s) { return e2etest::InState(s, State::kMap) && s.mapReady; },
+             [location](MinGameScript& s) {
+                 const int index = MapPlaceIndex(s, location);
+                 ASSERT_GE(index, 0) << "no such place on the map";
+                 ASSERT_LT(size_t(index), s.mapItems.size());
+                 const ts::Point c = e2etest::Centre(*s.mapItems[size_t(index)]);
+                 if (c.x >= 175 && c.x <= 773 && c.y >= 157 && c.y <= 529) {
+                     e2etest::ClickAt(c);
+                 } else if (size_t(index) < s.mapArrows.size() && s.mapArrows[size_t(index)] &&
+                            s.mapArrows[size_t(index)]->Item::IsVisible()) {
+                     e2etest::ClickAt(e2etest::Centre(*s.mapArrows[size_t(index)]));
+                 } else {
+                     ADD_FAILURE() << "the place is neither in the map's window nor has an arrow";
+                 }
+             },
+             [](MinGameScript& s) {
+                 return s.GetState() == State::kMapToSearchScene || s.GetState() == State::kMapToScrolling;
+             }});
+}
+
+// A passing object of a ride that a person sees and can click: still in
+// play, an object of the search, inside the vehicle's window, and drawn
+// there with no scenery drawn over it.  Null when none is.
+inline SSSItem* RideObjectOnScreen(MinGameScript& s) {
+    auto shown = [](SSSItem* item) {
+        if (!item || !item->Item::IsVisible() || item->flags[SSSItem::kFoundFlag] ||
+            item->flags[SSSItem::kCollectedFlag])
+            return false;
+        for (Item* up = item->GetParent(); up; up = up->GetParent())
+            if (!up->Item::IsVisible()) return false;
+        return true;
+    };
+    std::vector<SSSItem*> all;
+    for (ScrollingLayerState* layer : s.scrollingLayers) {
+        if (!layer) continue;
+        for (auto& pair : layer->itemPairs) {
+            all.push_back(pair.first.get());
+            all.push_back(pair.second.get());
+        }
+        for (auto& copies : layer->spawnedCopies)
+            for (auto& copy : copies) all.push_back(copy.get());
+    }
+    for (SSSItem* item : all) {
+        if (!shown(item) || item->texts[SSSItem::kTypeText] != L"item") continue;
+        const ts::Point c = e2etest::Centre(*item);
+        if (c.x < 200 || c.x > 770 || c.y < 80 || c.y > 520 || !item->IsOpaqueAt(c)) continue;
+        bool covered = false;
+        for (SSSItem* other : all)
+            if (other != item && shown(other) && other->texts[SSSItem::kTypeText] != L"item" &&
+                other->GetPriority() > item->GetPriority() && other->IsOpaqueAt(c))
+                covered = true;
+        if (!covered) return item;
+    }
+    return nullptr;
+}
+
+// A new player from the main menu to the level's first map: Play, the
+// name typed (letters only) and accepted, the journal's first spread left
+// by its back button, the map's opening tip read and closed.
+inline void NewPlayerToFirstMap(Runner& run, const std::string& name) {
+    run.Add({"the main menu", 3000,
+             [](MinGameScript& s) {
+                 return e2etest::InState(s, State::kMainMenu) && e2etest::FindButton(&s, ClickId::kPlay);
+             },
+             [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kPlay); }});
+    run.Add({"the name entry", 300,
+             [](MinGameScript& s) {
+                 return e2etest::InState(s, State::kNameEntry) && e2etest::FindButton(&s, ClickId::kNameAccept);
+             },
+             [name](MinGameScript&) {
+                 for (char c : name) e2etest::PushText(std::string(1, c).c_str());
+             }});
+    const std::wstring typed = std::wstring(name.begin(), name.end()) + L"|";
+    run.Add({"the name typed", 120,
+             [typed](MinGameScript& s) {
+                 auto* line = dynamic_cast<TextBlock*>(s.playerDialogItem2.get());
+                 return line && line->GetText() == typed;
+             },
+             [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kNameAccept); }});
+    run.Add({"the level's journal", 1500,
+             [](MinGameScript& s) {
+                 TextBlock* page = s.journal.upperTexts[0];
+                 return e2etest::InState(s, State::kJournal) && e2etest::FindButton(&s, ClickId::kJournalBack) &&
+                        s.journalPage >= 2 && s.journalTurnTimer < 0 &&
+                        (!s.journal.pageTurn || s.journal.pageTurn->GetModifiers().empty()) && page &&
+                        page->GetModifiers().empty();
+             },
+             [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kJournalBack); }});
+    run.Add({"the map's tip", 4000,
+             [](MinGameScript& s) {
+                 return e2etest::InState(s, State::kMap) && s.mapReady && s.tutorialTipBusy && !s.tipSuppressed &&
+                        s.toolTipBack && s.toolTipBack->GetModifiers().empty();
+             },
+             [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kToolTipDone); }});
+}
 
 }  // namespace playthrough
