@@ -49,6 +49,11 @@ bool PaintGear(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string*
 bool PaintDigits(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
 bool PaintJewel(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
 bool PaintMarker(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
+bool PaintHill(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
+bool PaintTree(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
+bool PaintBeacon(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
+bool PaintTipArrow(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
+bool PaintWorldMap(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
 
 // Shared drawing steps.
 void SetColour(cairo_t* cr, const Rgba& c);
