@@ -270,7 +270,8 @@ TEST(ArtRender, TheWorldMapHasLandUnderItsPlacesAndSeaAroundThem)
 
 // Scenery that drifts past on a ride has its own shape: a hill stands on the
 // bottom edge and leaves the top corners clear, a tree has its trunk below
-// its crown; a flat panel (what scenery used to be) fills its corners.
+// its crown, a cloud floats clear of its bottom edge; a flat panel (what
+// scenery used to be) fills its corners.
 TEST(ArtRender, RideSceneryIsShapedNotAPanel)
 {
     cairo_surface_t* hill = Render("painter = hill\nwidth = 200\nheight = 90\ncolor = leaf\n");
@@ -282,8 +283,14 @@ TEST(ArtRender, RideSceneryIsShapedNotAPanel)
     EXPECT_EQ(AlphaAt(tree, 30, 85), 255) << "the trunk";
     EXPECT_EQ(AlphaAt(tree, 30, 27), 255) << "the crown";
     EXPECT_EQ(AlphaAt(tree, 3, 85), 0);
+    cairo_surface_t* cloud = Render("painter = cloud\nwidth = 200\nheight = 90\n");
+    ASSERT_NE(cloud, nullptr);
+    EXPECT_EQ(AlphaAt(cloud, 100, 60), 255) << "the cloud's body";
+    EXPECT_EQ(AlphaAt(cloud, 2, 2), 0);
+    EXPECT_EQ(AlphaAt(cloud, 100, 88), 0) << "a cloud does not stand on the bottom edge";
     cairo_surface_destroy(hill);
     cairo_surface_destroy(tree);
+    cairo_surface_destroy(cloud);
 }
 
 // A tab's mark is ivory in the middle of every cel, also on the disabled

@@ -1,4 +1,5 @@
-// Shapes that are not panels: a hill or a tree that drifts past on a ride,
+// Shapes that are not panels: a hill, a tree or a cloud that drifts past on
+// a ride,
 // the world map (a sea with the land around the places, roads between them
 // and a compass), so the map reads as a map rather than a sky, the beacon at
 // the map window's edge and a tip's pointer.
@@ -103,6 +104,32 @@ bool PaintTree(cairo_t* cr, const CelContext& c, const Recipe& r, std::string*)
         SetColour(cr, Shade(crown, -0.40));
         cairo_stroke(cr);
     }
+    return true;
+}
+
+// A cloud drifting past ("color", ivory by default): overlapping puffs on a
+// flat bottom, lit from the top, with a soft outline.
+bool PaintCloud(cairo_t* cr, const CelContext& c, const Recipe& r, std::string*)
+{
+    const Rgba base = Colour(r.Text("color", "ivory"));
+    const double w = c.width, h = c.height, bottom = h * 0.85;
+    const Spot puffs[] = {{0.22, 0.62}, {0.42, 0.45}, {0.62, 0.40}, {0.80, 0.60}};
+    cairo_new_path(cr);
+    for (const Spot& p : puffs) {
+        const double radius = std::min(w * 0.2, bottom - h * p.y);
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, w * p.x, h * p.y + radius * 0.2, radius, 0, 2 * kPi);
+    }
+    cairo_new_sub_path(cr);
+    RoundedRect(cr, w * 0.12, h * 0.55, w * 0.76, bottom - h * 0.55, h * 0.12);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    // The outline first, twice as wide, and the fill over it: only the
+    // outer edge of the puffs shows, not where they overlap.
+    cairo_set_line_width(cr, 4);
+    SetColour(cr, WithAlpha(Shade(base, -0.40), 0.5));
+    cairo_stroke_preserve(cr);
+    Fill(cr, base, Shade(base, -0.10), 0, bottom);
+    cairo_new_path(cr);
     return true;
 }
 

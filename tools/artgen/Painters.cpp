@@ -24,6 +24,7 @@ constexpr PainterInfo kPainters[] = {
     {"gear", PaintGear, false},      {"strip", PaintStrip, true},
     {"hill", PaintHill, false},      {"tree", PaintTree, false},     {"worldmap", PaintWorldMap, true},
     {"beacon", PaintBeacon, false},    {"tiparrow", PaintTipArrow, false},
+    {"cloud", PaintCloud, false},
 };
 
 }  // namespace

@@ -52,6 +52,7 @@ bool PaintMarker(cairo_t* cr, const CelContext& cel, const Recipe& r, std::strin
 bool PaintHill(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
 bool PaintTree(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
 bool PaintBeacon(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
+bool PaintCloud(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
 bool PaintTipArrow(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
 bool PaintWorldMap(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
 
