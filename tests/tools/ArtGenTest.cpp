@@ -281,6 +281,132 @@ TEST(ArtRender, EachFigureCelHasItsHeadAtItsOwnPlace)
     }
 }
 
+// The red, green and blue (0..255) of an opaque pixel.
+tools::Rgba RgbAt(cairo_surface_t* image, int x, int y)
+{
+    cairo_surface_flush(image);
+    const unsigned char* p =
+        cairo_image_surface_get_data(image) + y * cairo_image_surface_get_stride(image) + x * 4;
+    return tools::Rgba{p[2] / 255.0, p[1] / 255.0, p[0] / 255.0, p[3] / 255.0};
+}
+
+bool Near(const tools::Rgba& a, const tools::Rgba& b, double within)
+{
+    return std::abs(a.r - b.r) < within && std::abs(a.g - b.g) < within && std::abs(a.b - b.b) < within;
+}
+
+cairo_surface_t* Render(const std::string& text)
+{
+    tools::Recipe recipe;
+    EXPECT_TRUE(recipe.Parse(text, nullptr)) << text;
+    std::string error;
+    cairo_surface_t* image = tools::RenderRecipe(recipe, &error);
+    EXPECT_NE(image, nullptr) << error;
+    return image;
+}
+
+// The world map reads as a map: land under each of its places, sea away
+// from them, the coast in sand between, and a road that runs between two
+// places over the land.
+TEST(ArtRender, TheWorldMapHasLandUnderItsPlacesAndSeaAroundThem)
+{
+    cairo_surface_t* map = Render("painter = worldmap\nwidth = 600\nheight = 400\nsea = teal\nland = parchment\n"
+                                  "land_at = 150,200 420,180\nland_radius = 80\nroads = 150,200 420,180\n");
+    ASSERT_NE(map, nullptr);
+    EXPECT_TRUE(Near(RgbAt(map, 150, 160), tools::Colour("parchment"), 0.08)) << "land at the first place";
+    EXPECT_TRUE(Near(RgbAt(map, 420, 230), tools::Colour("parchment"), 0.08)) << "land at the second place";
+    EXPECT_TRUE(Near(RgbAt(map, 580, 390), tools::Colour("teal"), 0.12)) << "sea in the far corner";
+    EXPECT_TRUE(Near(RgbAt(map, 300, 20), tools::Colour("teal"), 0.12)) << "sea between the lands, far from them";
+    // Along the road's middle some pixels are darker than the land (dashes).
+    int darker = 0;
+    for (int x = 200; x < 380; ++x)
+        if (RgbAt(map, x, 190).r < tools::Colour("parchment").r - 0.15) ++darker;
+    EXPECT_GT(darker, 0) << "the road shows on the land";
+    cairo_surface_destroy(map);
+}
+
+// Scenery that drifts past on a ride has its own shape: a hill stands on the
+// bottom edge and leaves the top corners clear, a tree has its trunk below
+// its crown, a cloud floats clear of its bottom edge; a flat panel (what
+// scenery used to be) fills its corners.
+TEST(ArtRender, RideSceneryIsShapedNotAPanel)
+{
+    cairo_surface_t* hill = Render("painter = hill\nwidth = 200\nheight = 90\ncolor = leaf\n");
+    cairo_surface_t* tree = Render("painter = tree\nwidth = 60\nheight = 90\ncolor = leaf\n");
+    ASSERT_TRUE(hill && tree);
+    EXPECT_EQ(AlphaAt(hill, 100, 86), 255);
+    EXPECT_EQ(AlphaAt(hill, 4, 4), 0);
+    EXPECT_EQ(AlphaAt(hill, 195, 4), 0);
+    EXPECT_EQ(AlphaAt(tree, 30, 85), 255) << "the trunk";
+    EXPECT_EQ(AlphaAt(tree, 30, 27), 255) << "the crown";
+    EXPECT_EQ(AlphaAt(tree, 3, 85), 0);
+    cairo_surface_t* cloud = Render("painter = cloud\nwidth = 200\nheight = 90\n");
+    ASSERT_NE(cloud, nullptr);
+    EXPECT_EQ(AlphaAt(cloud, 100, 60), 255) << "the cloud's body";
+    EXPECT_EQ(AlphaAt(cloud, 2, 2), 0);
+    EXPECT_EQ(AlphaAt(cloud, 100, 88), 0) << "a cloud does not stand on the bottom edge";
+    cairo_surface_destroy(hill);
+    cairo_surface_destroy(tree);
+    cairo_surface_destroy(cloud);
+}
+
+// A tab's mark is ivory in the middle of every cel, also on the disabled
+// cel (at its half alpha), and each mark is its own; the selected tab looks
+// chosen on every cel.
+TEST(ArtRender, TabMarksShowOnEveryCel)
+{
+    auto tab = [](const std::string& glyph) {
+        return Render("painter = button\nwidth = 44\nheight = 30\ncels = 4\ncolor = plum\nglyph = " + glyph + "\n");
+    };
+    cairo_surface_t* shard = tab("shard");
+    cairo_surface_t* list = tab("list");
+    cairo_surface_t* plain = Render("painter = button\nwidth = 44\nheight = 30\ncels = 4\ncolor = plum\n");
+    ASSERT_TRUE(shard && list && plain);
+    for (int cel = 0; cel < 3; ++cel) {
+        const int x = cel * 44 + 21 + (cel == 1 ? 1 : 0), y = 14 + (cel == 1 ? 1 : 0);
+        EXPECT_TRUE(Near(RgbAt(list, x, y), tools::Colour("ivory"), 0.1)) << "cel " << cel;
+        EXPECT_FALSE(Near(RgbAt(plain, x, y), tools::Colour("ivory"), 0.3)) << "cel " << cel;
+    }
+    EXPECT_GT(RgbAt(list, 3 * 44 + 21, 14).r - RgbAt(plain, 3 * 44 + 21, 14).r, 0.1)
+        << "the disabled cel keeps its mark";
+    auto ivoryPixels = [](cairo_surface_t* image) {
+        std::string marks;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 44; ++x)
+                marks += AlphaAt(image, x, y) == 255 && Near(RgbAt(image, x, y), tools::Colour("ivory"), 0.1) ? '#' : '.';
+        return marks;
+    };
+    EXPECT_NE(ivoryPixels(shard), ivoryPixels(list));
+    // The selected tab is disabled while it is shown: its disabled cel
+    // still reads as chosen, opaque and in its own colour.
+    cairo_surface_t* chosen =
+        Render("painter = button\nwidth = 44\nheight = 30\ncels = 4\ncolor = gold\nselected = yes\n");
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(AlphaAt(chosen, 3 * 44 + 8, 15), 255);
+    EXPECT_TRUE(Near(RgbAt(chosen, 3 * 44 + 8, 15), RgbAt(chosen, 8, 15), 0.02));
+    cairo_surface_destroy(chosen);
+    cairo_surface_destroy(shard);
+    cairo_surface_destroy(list);
+    cairo_surface_destroy(plain);
+}
+
+// A labelled toggle ("More games") shows its gold "on" mark whole: the
+// label on that loop stands clear of the mark's dot.
+TEST(ArtRender, AToggleMarkStaysClearOfItsLabel)
+{
+    cairo_surface_t* link = Render("painter = button\nwidth = 130\nheight = 40\ncels = 4\nloops = 2\ncolor = sand\n"
+                                   "label = More games\ntext_size = 15\n");
+    ASSERT_NE(link, nullptr);
+    // The dot: radius 5 about (14, 19) of the "on" loop's first cel.
+    int inked = 0;
+    for (int y = 15; y <= 23; ++y)
+        for (int x = 10; x <= 18; ++x)
+            if ((x - 14) * (x - 14) + (y - 19) * (y - 19) <= 16 && !Near(RgbAt(link, x, 40 + y), tools::Colour("gold"), 0.15))
+                ++inked;
+    EXPECT_EQ(inked, 0) << "the label runs over the mark";
+    cairo_surface_destroy(link);
+}
+
 TEST(ArtRender, RefusesBadRecipes)
 {
     struct Case {

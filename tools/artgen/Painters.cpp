@@ -12,6 +12,8 @@ namespace tools {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+// The right edge of a toggle's gold "on" mark (a dot of radius 5 at x 14).
+constexpr double kToggleMarkRight = 21;
 
 constexpr PainterInfo kPainters[] = {
     {"panel", PaintPanel, false},   {"bar", PaintBar, false},       {"frame", PaintFrame, true},
@@ -21,6 +23,9 @@ constexpr PainterInfo kPainters[] = {
     {"marker", PaintMarker, false}, {"digits", PaintDigits, false}, {"place", PaintPlace, false},
     {"gear", PaintGear, false},      {"strip", PaintStrip, true},       {"figure", PaintFigure, false},
     {"door", PaintDoor, false},      {"rope", PaintRope, false},        {"book", PaintBook, false},
+    {"hill", PaintHill, false},      {"tree", PaintTree, false},     {"worldmap", PaintWorldMap, true},
+    {"beacon", PaintBeacon, false},    {"tiparrow", PaintTipArrow, false},
+    {"cloud", PaintCloud, false},
 };
 
 }  // namespace
@@ -235,7 +240,11 @@ bool PaintButton(cairo_t* cr, const CelContext& c, const Recipe& r, std::string*
         cairo_paint(cr);
     }
     Rgba base = Colour(r.Text("color", "teal"));
-    const int state = c.cel % 4;
+    // A selected tab ("selected = yes") is disabled while it is the one
+    // shown, yet reads as chosen: every cel is the normal one, with the
+    // ivory rim.
+    const bool selected = r.Text("selected") == "yes";
+    const int state = selected ? 0 : c.cel % 4;
     double shift = 0;
     if (state == 1) {
         base = Shade(base, -0.10);
@@ -247,7 +256,7 @@ bool PaintButton(cairo_t* cr, const CelContext& c, const Recipe& r, std::string*
     }
     const double radius = r.Number("radius", 10);
     Panel(cr, 1, 1, c.width - 4, c.height - 4, radius, base);
-    if (state == 2) {
+    if (state == 2 || selected) {
         RoundedRect(cr, 3.5, 3.5, c.width - 9, c.height - 9, radius - 2);
         cairo_set_line_width(cr, 1);
         SetColour(cr, Colour("ivory"));
@@ -278,8 +287,41 @@ bool PaintButton(cairo_t* cr, const CelContext& c, const Recipe& r, std::string*
         SetColour(cr, WithAlpha(Colour("ink"), alpha));
         cairo_stroke(cr);
     }
+    // A tab's mark ("glyph"): ivory with an ink outline, so the tab reads on
+    // a dark column whatever its colour: "shard" a cut jewel, "list" three
+    // lines, "bag" a tied pouch.
+    if (r.Has("glyph")) {
+        const std::string glyph = r.Text("glyph");
+        const double cx = c.width / 2 + shift - 1, cy = c.height / 2 + shift - 1, u = (c.height - 4) / 24.0;
+        cairo_new_path(cr);
+        if (glyph == "shard") {
+            cairo_move_to(cr, cx - 7 * u, cy - 3 * u);
+            cairo_line_to(cr, cx - 3 * u, cy - 7 * u);
+            cairo_line_to(cr, cx + 3 * u, cy - 7 * u);
+            cairo_line_to(cr, cx + 7 * u, cy - 3 * u);
+            cairo_line_to(cr, cx, cy + 7 * u);
+            cairo_close_path(cr);
+        } else if (glyph == "list") {
+            for (int i = -1; i <= 1; ++i) RoundedRect(cr, cx - 8 * u, cy + i * 5 * u - 1.5 * u, 16 * u, 3 * u, 1.5 * u);
+        } else if (glyph == "bag") {
+            cairo_move_to(cr, cx - 3 * u, cy - 6 * u);
+            cairo_line_to(cr, cx + 3 * u, cy - 6 * u);
+            cairo_curve_to(cr, cx + 10 * u, cy, cx + 9 * u, cy + 7 * u, cx, cy + 7 * u);
+            cairo_curve_to(cr, cx - 9 * u, cy + 7 * u, cx - 10 * u, cy, cx - 3 * u, cy - 6 * u);
+            cairo_close_path(cr);
+        }
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_set_line_width(cr, 3);
+        SetColour(cr, WithAlpha(Colour("ink"), alpha));
+        cairo_stroke_preserve(cr);
+        SetColour(cr, WithAlpha(Colour("ivory"), alpha));
+        cairo_fill(cr);
+    }
+    // On the "on" loop the label is centred in the room right of the gold
+    // mark, so the mark never runs into its first letter.
+    const double labelX = c.loop == 1 ? (kToggleMarkRight + c.width - 4) / 2 : c.width / 2;
     if (r.Has("label"))
-        OutlinedText(cr, r.Text("label"), c.width / 2 + shift - 1, c.height / 2 + r.Number("text_size", 16) * 0.35 + shift,
+        OutlinedText(cr, r.Text("label"), labelX + shift - 1, c.height / 2 + r.Number("text_size", 16) * 0.35 + shift,
                      r.Number("text_size", 16), true, WithAlpha(Colour("ivory"), alpha),
                      WithAlpha(Colour("ink"), alpha), 2, true);
     return true;

@@ -53,6 +53,12 @@ bool PaintFigure(cairo_t* cr, const CelContext& cel, const Recipe& r, std::strin
 bool PaintDoor(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
 bool PaintRope(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
 bool PaintBook(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
+bool PaintHill(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
+bool PaintTree(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
+bool PaintBeacon(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
+bool PaintCloud(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
+bool PaintTipArrow(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
+bool PaintWorldMap(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
 
 // Shared drawing steps.
 void SetColour(cairo_t* cr, const Rgba& c);

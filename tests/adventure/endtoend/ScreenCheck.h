@@ -2,8 +2,9 @@
 // tree and the picture shown: text is not cut off at the screen's edges, a
 // label's text lies inside the button or
 // panel it is drawn on, text reads against what lies under it (the WCAG
-// contrast ratio, at least 4.5), a search scene's picture covers the screen,
-// and no part of the search scene's own HUD is left drawn on the main menu,
+// contrast ratio, at least 4.5), a search scene's picture covers the screen
+// and no two places lay out their scenes' objects alike, no dialog panel
+// leaves another's edge peeking out from under it, and no part of the search scene's own HUD is left drawn on the main menu,
 // the journal, the tally or the shop.  Faults still waiting for
 // their mend are listed in ScreenCheckKnownFaults.inc.
 #pragma once
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <cwchar>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -160,6 +162,39 @@ inline bool Large(const Actor& actor) {
     return long(r.width) * r.height >= long(kWidth) * kHeight / 4;
 }
 
+// Where each place's search scene lays out its objects, by location id, as
+// the run has met them: two places whose objects stand in the same spots
+// read as one scene opened from two places on the map.
+inline std::map<int, std::vector<ts::Point>>& SceneLayouts() {
+    static std::map<int, std::vector<ts::Point>> layouts;
+    return layouts;
+}
+
+// The fault, if any, of the scene's layout against the other places met so
+// far: three or more of its objects stand where another place's stood.
+inline std::string SameLayoutFault(MinGameScript& s) {
+    std::vector<ts::Point> spots;
+    for (const auto& item : s.sceneItems)
+        if (item && item->type == L"object") spots.push_back(item->position);
+    if (spots.size() < 3) return std::string();
+    auto& layouts = SceneLayouts();
+    layouts[s.locationId] = spots;
+    for (const auto& [location, others] : layouts) {
+        if (location == s.locationId) continue;
+        int same = 0;
+        for (const ts::Point& a : spots)
+            for (const ts::Point& b : others)
+                if (std::abs(a.x - b.x) <= 8 && std::abs(a.y - b.y) <= 8) {
+                    ++same;
+                    break;
+                }
+        if (same >= 3)
+            return "the search scene's objects stand where those of location " + std::to_string(location) +
+                   " stood (" + std::to_string(same) + " of them)";
+    }
+    return std::string();
+}
+
 // The faults a person would see on this screen, one text each.
 inline std::vector<std::string> Faults(MinGameScript& s, const std::vector<uint32_t>& picture) {
     std::vector<std::string> faults;
@@ -238,6 +273,32 @@ inline std::vector<std::string> Faults(MinGameScript& s, const std::vector<uint3
             faults.push_back(named(*text) + " has a contrast of " + std::to_string(ratio).substr(0, 4) +
                              " against what lies under it");
     }
+    // A dialog panel drawn over another one nearly where it stands leaves
+    // that one's edge peeking out beside it, as if two screens were drawn.
+    std::vector<const Actor*> panels;
+    for (Item* item : items) {
+        auto* actor = dynamic_cast<const Actor*>(item);
+        if (!actor || dynamic_cast<const TextBlock*>(item) || !actor->GetSurface() || !Shown(actor)) continue;
+        const ts::Rect r = actor->GetScreenRect();
+        if (r.width >= kWidth - 40 || r.height >= kHeight - 40) continue;
+        if (long(r.width) * r.height < long(kWidth) * kHeight / 8) continue;
+        const ts::Point middle(r.x + r.width / 2, r.y + r.height / 2);
+        if (actor->IsOpaqueAt(middle)) panels.push_back(actor);
+    }
+    for (size_t i = 0; i < panels.size(); ++i)
+        for (size_t j = i + 1; j < panels.size(); ++j) {
+            const ts::Rect a = panels[i]->GetScreenRect(), b = panels[j]->GetScreenRect();
+            const int edges[] = {a.x - b.x, a.y - b.y, (a.x + a.width) - (b.x + b.width),
+                                 (a.y + a.height) - (b.y + b.height)};
+            bool near = true, same = true;
+            for (int d : edges) {
+                near = near && std::abs(d) <= 16;
+                same = same && d == 0;
+            }
+            if (near && !same)
+                faults.push_back("a panel at " + std::to_string(a.x) + "," + std::to_string(a.y) +
+                                 " peeks out from under the one at " + std::to_string(b.x) + "," + std::to_string(b.y));
+        }
     // A search scene stands on its picture: one of its shown objects covers
     // the whole screen, so no object floats on black.
     if (s.GetState() == State::kSearchScene && !s.sceneItems.empty()) {
@@ -248,6 +309,7 @@ inline std::vector<std::string> Faults(MinGameScript& s, const std::vector<uint3
             covered = covered || (r.x <= 0 && r.y <= 0 && r.x + r.width >= kWidth && r.y + r.height >= kHeight);
         }
         if (!covered) faults.push_back("the search scene has no picture that covers the screen");
+        if (std::string same = SameLayoutFault(s); !same.empty()) faults.push_back(same);
     }
     // The search scene's own HUD (its list, its counter labels, its side
     // buttons) belongs to the scene.  The main menu shows none of the game's
