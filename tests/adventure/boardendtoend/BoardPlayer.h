@@ -17,9 +17,12 @@
 #include <utility>
 #include <vector>
 
-#include "shell/ApplicationWin32.h"
+#include "adventure/content/MyButton.h"
 #include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
+#include "scene/Actor.h"
+#include "scene/TextBlock.h"
+#include "shell/ApplicationWin32.h"
 #include "shell/Point.h"
 #include "shell/Rect.h"
 #include "tests/adventure/boardendtoend/BoardReader.h"
@@ -161,6 +164,17 @@ inline void ClickSkipButton(MinGameScript& s) {
     ASSERT_TRUE(UncoveredPoint(skip->GetScreenRect(), menu ? menu->GetScreenRect() : ts::Rect(0, 0, 0, 0), at))
         << "the skip button is hidden under the menu button";
     e2etest::ClickAt(at);
+}
+
+// The question on leaving the board, read whole: its yes button takes
+// clicks and its text and buttons have faded all the way in.  (An answer
+// given while they still fade in leaves the text on the screens after it.)
+inline bool LeaveQuestionShown(MinGameScript& s) {
+    if (!e2etest::FindButton(&s, ClickId::kLeaveBoardYes)) return false;
+    for (const Actor* part : {static_cast<const Actor*>(s.exitYesButton.get()),
+                              static_cast<const Actor*>(s.exitDialogText.get())})
+        if (!part || part->GetAlpha() < 255) return false;
+    return true;
 }
 
 }  // namespace boarde2e

@@ -266,7 +266,7 @@ TEST_F(HostedBoardEndToEndTest, LevelOnesBoardIsPlayedByInputAndWonThenASecondBo
              WriteScreen(shots_ / "04-second-board.png");
              boarde2e::ClickSkipButton(s);
          }},
-        {"the leave question", [](MinGameScript& s) { return FindButton(&s, ClickId::kLeaveBoardYes) != nullptr; },
+        {"the leave question", [](MinGameScript& s) { return boarde2e::LeaveQuestionShown(s); },
          [&](MinGameScript& s) { ClickButton(s, ClickId::kLeaveBoardYes); }},
         {"the second reveal", [](MinGameScript& s) { return s.GetState() == State::kRevealStart; },
          [&](MinGameScript& s) {
