@@ -4,8 +4,9 @@
 // with dlopen and binds them by name.
 //
 // The hosted game object comes from a maker registered with
-// FrameworkGame_SetGameMaker (the hosted game registers its own; tests
-// register theirs).  Without a maker FrameworkGame_Startup answers false.
+// FrameworkGame_SetGameMaker (the shipped plug-in registers the jewel
+// game's when it loads, match3/entry; tests register theirs).  Without a
+// maker FrameworkGame_Startup answers false.
 //
 // Events are native SDL 1.2 records (SDL_Event, 24 bytes on x86-64).  All
 // calls come from the host's main thread.

@@ -65,7 +65,10 @@ void JewelScript::SetMarkerSpace(JewelSpace* space) {
     return;
   }
   _marker->MoveToSpace(space);
-  if (space) _selectedSpace = space;
+  // No space leaves nothing selected: a swap judged or a space clicked again
+  // must not leave its space marked, or the next press on it would only
+  // unselect it and a drag from it would find no marked space.
+  _selectedSpace = space;
   JewelSpace* on = _marker->GetSpace();
   JewelItem* item = on ? on->GetItem() : nullptr;
   if (!item) return;

@@ -4,6 +4,7 @@
 // stood in, and its picture shows the board over the level's room.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -151,16 +152,6 @@ class HostedSampleBoard : public ::testing::Test {
       RunUntil([] { return false; }, 4);
     }
   }
-  void Click(int c, int r) {
-    JewelGame* view = Script()->GetBoardView();
-    const int x = view->GetSpace(c, r)->GetX() + 20, y = view->GetSpace(c, r)->GetY() + 20;
-    const int steps[][3] = {{SDL_MOUSEMOTION, x, y}, {SDL_MOUSEBUTTONDOWN, x, y}, {SDL_MOUSEBUTTONUP, x, y},
-                            {SDL_MOUSEMOTION, 40, 560}};
-    for (const auto& step : steps) {
-      PushMouse(step[0], step[1], step[2]);
-      RunUntil([] { return false; }, 4);
-    }
-  }
   size_t Count(int event) const {
     size_t n = 0;
     for (const auto& e : Events()) n += e.event == event;
@@ -289,13 +280,10 @@ TEST_F(HostedSampleBoard, AMoveByTheMouseSettlesAndTheBoardWaitsForTheNext) {
   EXPECT_TRUE(RunUntil([&] { return State() == JewelState::kRoundCheck && full(); }, 500, 40)) << "states: " << trace;
 }
 
-// The board played by the mouse to its end: every move settles, and the
-// host hears the board complete and the won outcome.  Left out of the runs
-// while a drag from the space the last swap left marked (marker parked)
-// now and then takes no swap, even after a click on it first: about one run
-// in four is won, its board falls out (state 164 -> 165) and the host hears
-// the board gone; the others stop at such a drag.
-TEST_F(HostedSampleBoard, DISABLED_LevelOnesFirstBoardIsWonByMovesOfTheMouse) {
+// The board played by the mouse to its end: every move settles, the board
+// falls out, and the host hears the empty board, play, the coins, the board
+// complete, the won outcome and the board gone, in that order.
+TEST_F(HostedSampleBoard, LevelOnesFirstBoardIsWonByMovesOfTheMouse) {
   ASSERT_TRUE(FrameworkGame_Startup());
   ASSERT_TRUE(FrameworkGame_SetSendHostEventCallback(&callbacks, &hostedjewel::NoteEvent));
   ASSERT_TRUE(RunUntil([&] { return Count(kHostEventBoardGone) > 0; }, 400, 50)) << trace;
@@ -310,8 +298,12 @@ TEST_F(HostedSampleBoard, DISABLED_LevelOnesFirstBoardIsWonByMovesOfTheMouse) {
   };
   int moves = 0;
   for (; moves < 80 && Count(kHostEventBoardComplete) == 0; ++moves) {
-    ASSERT_TRUE(RunUntil([&] { return Count(kHostEventBoardComplete) > 0 || (State() == JewelState::kRoundCheck && full()); },
-                         500, 40))
+    ASSERT_TRUE(RunUntil(
+        [&] {
+          return Count(kHostEventBoardComplete) > 0 ||
+                 (State() == JewelState::kRoundCheck && full() && Script()->GetBoardView()->IsPlayerMoveAllowed());
+        },
+        500, 40))
         << "move " << moves << " states: " << trace;
     if (Count(kHostEventBoardComplete) > 0) break;
     RunUntil([] { return false; }, 10, 40);
@@ -319,16 +311,8 @@ TEST_F(HostedSampleBoard, DISABLED_LevelOnesFirstBoardIsWonByMovesOfTheMouse) {
     ASSERT_TRUE(FindSwap(c1, r1, c2, r2)) << "move " << moves;
     trace += "| ";
     JewelGame* v = Script()->GetBoardView();
-    const std::string before = "allowed " + std::to_string(v->IsPlayerMoveAllowed()) + " marker " +
-                               std::to_string(Script()->GetMarker() ? Script()->GetMarker()->GetMode() : -1) +
-                               " busy " + std::to_string(v->CountBusySpaces());
-    // A space left marked by the last swap (its marker parked) is
-    // unselected by a press on it (piece-05, a space's press, step 8), as a
-    // person finds: one click on it first, then the drag.
-    if (Script()->GetMarkerSpace() == v->GetSpace(c1, r1)) {
-      Click(c1, r1);
-      RunUntil([] { return false; }, 10, 40);  // the presses' repeat guard
-    }
+    // The last swap left no space marked.
+    EXPECT_EQ(Script()->GetMarkerSpace(), nullptr) << "move " << moves;
     Drag(c1, r1, c2, r2);
     if (State() == JewelState::kRoundCheck && v->IsPlayerMoveAllowed()) {
       // Nothing taken: a click off the board first (a popup hint takes one).
@@ -337,25 +321,31 @@ TEST_F(HostedSampleBoard, DISABLED_LevelOnesFirstBoardIsWonByMovesOfTheMouse) {
       RunUntil([] { return false; }, 20, 40);
       Drag(c1, r1, c2, r2);
     }
-    if (State() == JewelState::kRoundCheck && v->IsPlayerMoveAllowed()) {
-      ADD_FAILURE() << "move " << moves << " (" << c1 << "," << r1 << ")-(" << c2 << "," << r2 << ") did nothing; before: "
-                    << before << "; marker now " << (Script()->GetMarker() ? Script()->GetMarker()->GetMode() : -1)
-                    << " marked " << (Script()->GetMarkerSpace() ? Script()->GetMarkerSpace()->GetName() : std::wstring(L"none")).size()
-                    << " markedIsA " << (Script()->GetMarkerSpace() == v->GetSpace(c1, r1)) << " markedIsB " << (Script()->GetMarkerSpace() == v->GetSpace(c2, r2))
-                    << " itemA " << v->GetItemSprite(c1, r1) << " spaceItemA " << v->GetSpace(c1, r1)->GetItem()
-                    << " kinds " << logic->GetItem(c1, r1) << "," << logic->GetItem(c2, r2)
-                    << " spaces " << logic->GetSpace(c1, r1) << "," << logic->GetSpace(c2, r2) << " states " << trace;
-      return;
-    }
+    ASSERT_FALSE(State() == JewelState::kRoundCheck && v->IsPlayerMoveAllowed())
+        << "move " << moves << " (" << c1 << "," << r1 << ")-(" << c2 << "," << r2 << ") took no swap; marker "
+        << (Script()->GetMarker() ? Script()->GetMarker()->GetMode() : -1) << ", marked "
+        << (Script()->GetMarkerSpace() == v->GetSpace(c1, r1)   ? "the first cell"
+            : Script()->GetMarkerSpace() == v->GetSpace(c2, r2) ? "the second cell"
+            : Script()->GetMarkerSpace()                        ? "another cell"
+                                                                : "none")
+        << ", kinds " << logic->GetItem(c1, r1) << "," << logic->GetItem(c2, r2) << ", states " << trace;
   }
   JewelGame* view = Script()->GetBoardView();
   EXPECT_TRUE(RunUntil([&] { return Count(kHostEventBoardGone) > 1; }, 3000, 40))
       << moves << " moves, states: " << trace << " allowed " << (view && view->IsPlayerMoveAllowed()) << " marker "
       << (Script()->GetMarker() ? Script()->GetMarker()->GetMode() : -1) << " busy " << (view ? view->CountBusySpaces() : -1)
       << " pad " << (view && view->GetPadCursor()) << " coins " << Count(kHostEventCoins) << " left " << logic->CountSpacesLeft();
-  EXPECT_EQ(Count(kHostEventBoardComplete), 1u);
-  EXPECT_EQ(Count(kHostEventFirstOutcome), 1u);
-  EXPECT_EQ(Count(kHostEventSecondOutcome), 0u);
+  std::vector<int> order;
+  for (const auto& e : Events())
+    if (e.event != kHostEventCoins && e.event != kHostEventCounterChanged && e.event != kHostEventCoinPosition)
+      order.push_back(e.event);
+  EXPECT_EQ(order, (std::vector<int>{kHostEventBoardGone, kHostEventPlayStarts, kHostEventBoardComplete,
+                                     kHostEventFirstOutcome, kHostEventBoardGone}))
+      << "no lost deal, no leave; states: " << trace;
+  const auto firstCoin = std::find_if(Events().begin(), Events().end(), [](const auto& e) { return e.event == kHostEventCoins; });
+  const auto complete =
+      std::find_if(Events().begin(), Events().end(), [](const auto& e) { return e.event == kHostEventBoardComplete; });
+  EXPECT_LT(firstCoin, complete) << "the coins come in play, before the board is complete";
 }
 
 }  // namespace hostedsample

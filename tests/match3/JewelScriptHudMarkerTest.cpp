@@ -48,7 +48,7 @@ TEST_F(HudMarker, TheRivalsTurnShowsTheWaitPointerWithoutASoundOrHostEvent) {
   EXPECT_FALSE(script->IsFreeGoldOut());
 }
 
-TEST_F(HudMarker, TheMarkerOnAnAbsentCellIsDetachedAndTheSelectedSpaceStays) {
+TEST_F(HudMarker, TheMarkerOnAnAbsentCellIsDetachedAndTheSelectedSpaceStaysUntilNoSpaceIsGiven) {
   Make();
   Sprites({"2#u"});
   JewelSpace* first = board->GetSpace(0, 0);
@@ -61,6 +61,9 @@ TEST_F(HudMarker, TheMarkerOnAnAbsentCellIsDetachedAndTheSelectedSpaceStays) {
   EXPECT_EQ(marker->GetMode(), 0);
   EXPECT_EQ(marker->GetSpace(), nullptr);
   EXPECT_EQ(script->GetMarkerSpace(), first);
+  // No space at all leaves nothing selected (a judged swap, a second click).
+  script->SetMarkerSpace(nullptr);
+  EXPECT_EQ(script->GetMarkerSpace(), nullptr);
   script->ParkMarker();
   EXPECT_EQ(marker->GetX(), JewelMarker::kParkedAt);
   EXPECT_EQ(marker->GetY(), JewelMarker::kParkedAt);

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -28,6 +29,9 @@
 #include "platform/imaging/ImagingPicture.h"
 #include "scene/FrameworkGameAbi.h"
 #include "shell/ApplicationWin32.h"
+#include "shell/Point.h"
+#include "shell/Rect.h"
+#include "tests/adventure/boardendtoend/BoardPlayer.h"
 #include "tests/adventure/boardendtoend/BoardReader.h"
 #include "tests/adventure/endtoend/EndToEndInput.h"
 #include "tests/shell/ApplicationTestGame.h"
@@ -40,13 +44,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using boarde2e::BoardPlayer;
 using boarde2e::BoardReader;
 using boarde2e::Grid;
 using boarde2e::Swap;
 using e2etest::ClickButton;
 using e2etest::FindButton;
 using e2etest::InState;
-using e2etest::PushMouse;
 
 std::string PluginBesideTest() { return std::string(KX_TEST_BINARY_DIR) + "/libKestrelCross3.so"; }
 
@@ -117,107 +121,26 @@ private:
     bool attached_ = false;
 };
 
+std::string HomeListing(const fs::path& home) {
+    std::string out;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(home, ec); it != fs::recursive_directory_iterator(); ++it)
+        if (it->is_regular_file()) out += fs::relative(it->path(), home).string() + "\n";
+    return out;
+}
+
+// The codes as one line, all of them.
+std::string CodesText(const std::vector<int>& codes) {
+    std::string out;
+    for (int c : codes) out += std::to_string(c) + " ";
+    return out;
+}
+
 std::vector<int> Codes(const std::vector<HeardEvent>& events, size_t from = 0) {
     std::vector<int> codes;
     for (size_t i = from; i < events.size(); ++i) codes.push_back(events[i].event);
     return codes;
 }
-
-// Plays the board by input: the pointer parked off the board, the picture
-// read once it has stood still for a few frames, a swap that makes a run
-// dragged from one cell to its neighbour a step a frame; a drag after which
-// nothing changed is tried again after a click (a popup hint takes one).
-class BoardPlayer {
-public:
-    static constexpr int kStillFrames = 6;
-    static constexpr std::chrono::milliseconds kStepTime{40};
-
-    explicit BoardPlayer(const BoardReader& reader) : reader_(reader) {}
-
-    void Frame() {
-        const auto now = std::chrono::steady_clock::now();
-        if (!pending_.empty()) {
-            if (now - lastStep_ < kStepTime) return;
-            pending_.front()();
-            pending_.erase(pending_.begin());
-            lastStep_ = now;
-            still_ = 0;
-            return;
-        }
-        if (!parked_) {
-            Park();
-            return;
-        }
-        std::vector<uint32_t> picture;
-        kxtest::ReadFrontBuffer(ts::ApplicationWin32::GetInstance()->GetDisplayDX(), picture);
-        if (picture.size() != 800u * 600u) return;
-        const Grid grid = reader_.Read(picture);
-        if (still_ == 0 || !(grid == last_)) {
-            last_ = grid;
-            still_ = 1;
-            return;
-        }
-        if (++still_ < kStillFrames) return;
-        still_ = 0;
-        seen_ = grid;
-        if (!BoardReader::Complete(grid)) {
-            ++unreadStills_;
-            return;
-        }
-        ++reads_;
-        if (dragged_ && grid == beforeDrag_) {
-            // Nothing changed: a click first (a popup may hold the board).
-            ++retries_;
-            Queue([this] { e2etest::ClickAt(ts::Point(parkX_, parkY_)); });
-        }
-        Swap swap;
-        if (!BoardReader::FindSwap(grid, swap)) return;
-        beforeDrag_ = grid;
-        dragged_ = true;
-        ++drags_;
-        const int x1 = reader_.CentreX(swap.c1), y1 = reader_.CentreY(swap.r1);
-        const int x2 = reader_.CentreX(swap.c2), y2 = reader_.CentreY(swap.r2);
-        Queue([=] { PushMouse(SDL_MOUSEMOTION, x1, y1); });
-        Queue([=] { PushMouse(SDL_MOUSEBUTTONDOWN, x1, y1); });
-        Queue([=] { PushMouse(SDL_MOUSEMOTION, (x1 + x2) / 2, (y1 + y2) / 2); });
-        Queue([=] { PushMouse(SDL_MOUSEMOTION, x2, y2); });
-        Queue([=] { PushMouse(SDL_MOUSEBUTTONUP, x2, y2); });
-        Queue([this] { PushMouse(SDL_MOUSEMOTION, parkX_, parkY_); });
-    }
-
-    // Off the board, inside the hosted picture.
-    void Park() {
-        int left, top, right, bottom;
-        reader_.Bounds(left, top, right, bottom);
-        parkX_ = std::max(10, left - 60);
-        parkY_ = std::min(590, bottom + 60);
-        PushMouse(SDL_MOUSEMOTION, parkX_, parkY_);
-        parked_ = true;
-    }
-    void Reset() {
-        parked_ = false;
-        dragged_ = false;
-        still_ = 0;
-        pending_.clear();
-    }
-
-    int Drags() const { return drags_; }
-    int Reads() const { return reads_; }
-    int Retries() const { return retries_; }
-    int UnreadStills() const { return unreadStills_; }
-    const Grid& LastSeen() const { return seen_; }
-
-private:
-    void Queue(std::function<void()> step) { pending_.push_back(std::move(step)); }
-
-    const BoardReader& reader_;
-    std::vector<std::function<void()>> pending_;
-    std::chrono::steady_clock::time_point lastStep_{};
-    Grid last_{}, seen_{}, beforeDrag_{};
-    int still_ = 0, drags_ = 0, reads_ = 0, retries_ = 0, unreadStills_ = 0;
-    int parkX_ = 0, parkY_ = 0;
-    bool parked_ = false, dragged_ = false;
-};
 
 class BoardRunGame : public e2etest::GuardedGame {
 public:
@@ -242,7 +165,10 @@ protected:
     void SetUp() override {
         GameFolderTest::SetUp();
         HostEventTap::Heard().clear();
-        shots_ = fs::path(KX_TEST_BINARY_DIR) / "board-shots";
+        // The pictures for a person to look at: in the shots folder when one
+        // is given, else beside the test.
+        const char* shots = std::getenv("KX_PLAYTHROUGH_SHOTS");
+        shots_ = shots && *shots ? fs::path(shots) / "board" : fs::path(KX_TEST_BINARY_DIR) / "board-shots";
         fs::create_directories(shots_);
     }
     fs::path shots_;
@@ -262,11 +188,10 @@ TEST_F(HostedBoardEndToEndTest, TheShippedPluginIsTheOneOfTheGameFolder) {
     EXPECT_EQ(beside.find("FakeGame_"), std::string::npos) << "no scripted board's exports";
 }
 
-// Left out of the runs until the shipped plug-in registers its game: with
-// the registration on, the board reaches play, is drawn and read, and takes
-// its first moves by drag, but a drag now and then takes no swap and the
-// board is not won within the run's time.
-TEST_F(HostedBoardEndToEndTest, DISABLED_LevelOnesBoardIsPlayedByInputAndWonThenASecondBoardIsSkipped) {
+// A new player's first board, played by input only to its win, the host
+// hearing its events in order and the reveal following; then the same game
+// asks for a board again and the player leaves it by the skip button.
+TEST_F(HostedBoardEndToEndTest, LevelOnesBoardIsPlayedByInputAndWonThenASecondBoardIsSkipped) {
     BoardReader reader;
     std::string error;
     ASSERT_TRUE(reader.Load(KX_GAME_DIR, 1, 1, error)) << error;
@@ -339,9 +264,9 @@ TEST_F(HostedBoardEndToEndTest, DISABLED_LevelOnesBoardIsPlayedByInputAndWonThen
          [&](MinGameScript& s) {
              secondHost = s.GetBoardHost();
              WriteScreen(shots_ / "04-second-board.png");
-             ClickButton(s, ClickId::kBoardSkip);
+             boarde2e::ClickSkipButton(s);
          }},
-        {"the leave question", [](MinGameScript& s) { return FindButton(&s, ClickId::kLeaveBoardYes) != nullptr; },
+        {"the leave question", [](MinGameScript& s) { return boarde2e::LeaveQuestionShown(s); },
          [&](MinGameScript& s) { ClickButton(s, ClickId::kLeaveBoardYes); }},
         {"the second reveal", [](MinGameScript& s) { return s.GetState() == State::kRevealStart; },
          [&](MinGameScript& s) {
@@ -364,7 +289,6 @@ TEST_F(HostedBoardEndToEndTest, DISABLED_LevelOnesBoardIsPlayedByInputAndWonThen
             }
         }
         // The first board is played between its start of play and its end.
-        const auto& all = HostEventTap::Heard();
         const bool started = heard(kHostEventPlayStarts) > 0;
         const bool ended = heard(kHostEventFirstOutcome) > 0 || heard(kHostEventBoardComplete) > 0;
         const int lost = int(heard(kHostEventSecondOutcome));
@@ -386,13 +310,12 @@ TEST_F(HostedBoardEndToEndTest, DISABLED_LevelOnesBoardIsPlayedByInputAndWonThen
             }
             player.Frame();
         }
-        (void)all;
         run.Frame(s);
     };
     ts::ApplicationWin32::GetInstance()->Run(game, "");
 
     const std::vector<HeardEvent> events = HostEventTap::Heard();
-    EXPECT_TRUE(run.Done()) << run.Where() << "\nheard " << ::testing::PrintToString(Codes(events)) << "\ndrags "
+    EXPECT_TRUE(run.Done()) << run.Where() << "\nheard " << CodesText(Codes(events)) << "\ndrags "
                             << player.Drags() << ", reads " << player.Reads() << ", unread stills "
                             << player.UnreadStills() << ", retries " << player.Retries() << "\nlast grid:\n"
                             << player.LastSeen().Text();
@@ -421,14 +344,25 @@ TEST_F(HostedBoardEndToEndTest, DISABLED_LevelOnesBoardIsPlayedByInputAndWonThen
     EXPECT_EQ(coins, scoreAtReveal - scoreBeforeBoard) << "the coins heard are the board's score";
     EXPECT_FALSE(boardUnavailable);
     EXPECT_GT(player.Drags(), 0);
+    EXPECT_EQ(player.FirstStillComplete(), 1) << "the dealt board, read from the picture, has a kind in every cell";
 
     // The player's files lie under the test's home; the game folder is as
     // the build left it.
-    const fs::path profile = FindFile(home_.path(), "Ann.cfg");
-    EXPECT_FALSE(profile.empty()) << "the board's player file";
+    // The hosted engine keeps its settings scrambled: the profile is the
+    // scrambled twin of "Ann.cfg" (its name + "e") when no plain one is kept.
+    fs::path profile = FindFile(home_.path(), "Ann.cfg");
+    if (profile.empty()) profile = FindFile(home_.path(), "Ann.cfge");
+    EXPECT_FALSE(profile.empty()) << "the board's player file; the home holds:\n" << HomeListing(home_.path());
     const fs::path record = FindFile(home_.path(), "Ann (Quest Mode).KX3SaveGame");
     ASSERT_FALSE(record.empty()) << "the board's saved-game record";
-    EXPECT_EQ(fs::file_size(record), 24u);
+    // The saved-game header, then the game's own 24-byte record.
+    const std::string saved = WholeFile(record);
+    constexpr size_t kHeaderBytes = 8232, kRecordBytes = 24;
+    ASSERT_EQ(saved.size(), kHeaderBytes + kRecordBytes);
+    EXPECT_EQ(saved.substr(0, 4), "RGMH");
+    uint64_t recordSize = 0;
+    for (int i = 7; i >= 0; --i) recordSize = recordSize << 8 | uint8_t(saved[12 + size_t(i)]);
+    EXPECT_EQ(recordSize, kRecordBytes) << "the header's size of the game's data";
     EXPECT_EQ(Listing(KX_GAME_DIR), folderBefore) << "the game folder is unchanged";
 
     // The second board: the same item, play started, left by the player.

@@ -37,6 +37,8 @@
 #include "scene/ResAnim.h"
 #include "scene/TextBlock.h"
 #include "shell/ApplicationWin32.h"
+#include "tests/adventure/boardendtoend/BoardPlayer.h"
+#include "tests/adventure/boardendtoend/BoardReader.h"
 #include "tests/adventure/endtoend/EndToEndInput.h"
 #include "tests/adventure/endtoend/ScreenCheck.h"
 #include "tests/adventure/playthrough/PlaythroughSteps.h"
@@ -66,7 +68,7 @@ using playthrough::Runner;
 // each step has its own, smaller bound.
 class PlaythroughGame : public e2etest::GuardedGame {
 public:
-    PlaythroughGame() : GuardedGame(200000, std::chrono::seconds(300)) {}
+    PlaythroughGame() : GuardedGame(200000, std::chrono::seconds(420)) {}
 };
 
 // A passing object of the ride that a person sees and can click: still in
@@ -511,16 +513,25 @@ TEST_F(PlaythroughEndToEndTest, ANewPlayerPlaysTheFirstLevelWithMouseAndKeyboard
              [](MinGameScript& s) { return InState(s, State::kPauseMenu) && FindButton(&s, ClickId::kPauseResume); },
              [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kPauseResume); }});
     PlaySceneFinds(run);
-    // The level's end: its jewel board is skipped (the shipped plug-in runs
-    // no board yet) and the sunstone breaks out of its stone on its own; the
-    // tally's button shows once the count has ended.
-    bool boardSkipped = false;
+    // The level's end: its jewel board, which she plays by input to its win
+    // (its score joins the level's); then the sunstone breaks out of its
+    // stone, and the tally's button shows once the count has ended.
+    boarde2e::BoardReader boardReader;
+    std::string boardError;
+    const bool boardRead = boardReader.Load(KX_GAME_DIR, 1, 1, boardError);
+    boarde2e::BoardPlayer boardPlayer(boardReader);
+    bool boardPlaying = false, boardUnavailable = true;
+    int boardScore = -1;
+    run.Add({"the jewel board in play", 6000,
+             [](MinGameScript& s) { return InState(s, State::kBoardPlay) && FindButton(&s, ClickId::kBoardSkip); },
+             [&](MinGameScript&) { boardPlaying = boardRead; }});
     std::vector<std::wstring> tallyTexts;
-    run.Add({"the tally", 9000, [](MinGameScript& s) {
+    run.Add({"the tally", 15000, [](MinGameScript& s) {
                                     return InState(s, State::kScoreTally) && FindButton(&s, ClickId::kFinishTally);
                                 },
              [&](MinGameScript& s) {
-                 boardSkipped = s.boardUnavailable;
+                 boardUnavailable = s.boardUnavailable;
+                 boardScore = s.jewelBoardTally;  // the board's points, counted over
                  for (Item* child : s.scoreScriptItem.GetChildren())
                      if (auto* text = dynamic_cast<TextBlock*>(child)) tallyTexts.push_back(text->GetText());
                  e2etest::ClickButton(s, ClickId::kFinishTally);
@@ -619,11 +630,16 @@ TEST_F(PlaythroughEndToEndTest, ANewPlayerPlaysTheFirstLevelWithMouseAndKeyboard
     game->afterFrame = [&]() {
         MinGameScript* script = game->GetScript();
         if (!script || game->IsLoading()) return;
+        // The board takes her moves while it is in play.
+        if (boardPlaying && script->GetState() == State::kBoardPlay) boardPlayer.Frame();
         run.Frame(*script);
     };
     ts::ApplicationWin32::GetInstance()->Run(game, "");
 
-    EXPECT_TRUE(run.Done()) << run.Where();
+    EXPECT_TRUE(run.Done()) << run.Where() << "\nboard drags " << boardPlayer.Drags() << ", reads "
+                            << boardPlayer.Reads() << ", unread stills " << boardPlayer.UnreadStills()
+                            << "; last grid:\n"
+                            << boardPlayer.LastSeen().Text();
     screencheck::CheckKnownFaultsStillShow();
     EXPECT_TRUE(acceptedShown) << "the name entry says which characters it takes";
     // The list names what a person looks for, in words.
@@ -641,9 +657,12 @@ TEST_F(PlaythroughEndToEndTest, ANewPlayerPlaysTheFirstLevelWithMouseAndKeyboard
     // line for it that would read 0.
     EXPECT_EQ(std::count(tallyTexts.begin(), tallyTexts.end(), L"Ride"), 0);
     EXPECT_NE(std::count(tallyTexts.begin(), tallyTexts.end(), L"Search scene"), 0);
-    // The level's end went on past its board, which the shipped plug-in
-    // does not run yet; a purchase costs jewels.
-    EXPECT_TRUE(boardSkipped);
+    // The level's board was played and won by her moves; a purchase costs
+    // jewels.
+    EXPECT_TRUE(boardRead) << boardError;
+    EXPECT_FALSE(boardUnavailable) << "the shipped plug-in runs the board";
+    EXPECT_GT(boardPlayer.Drags(), 0);
+    EXPECT_GT(boardScore, 0) << "the won board's coins in the tally";
     EXPECT_EQ(shopErrors, std::vector<std::wstring>{}) << "every text of the shop reads as the content means";
     // The ride's jewels buy an upgrade; the counter shows what is left.
     EXPECT_TRUE(bought) << "no upgrade could be bought with " << jewelsBefore << " jewels";
@@ -766,6 +785,14 @@ TEST_F(PlaythroughEndToEndTest, ASecondStartPlaysOnWhereTheGameWasSaved) {
     PlayRide(run, "the boat's start", boat);
     Travel(run, "the beach on the map", L"phuket");
     PlaySceneWithItem(run);
+    // The last level's board: she leaves it by its skip button, and says
+    // yes to the question.
+    run.Add({"the last level's board in play", 6000,
+             [](MinGameScript& s) { return InState(s, State::kBoardPlay) && FindButton(&s, ClickId::kBoardSkip); },
+             [](MinGameScript& s) { boarde2e::ClickSkipButton(s); }});
+    run.Add({"the question on leaving the board", 1500,
+             [](MinGameScript& s) { return boarde2e::LeaveQuestionShown(s); },
+             [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kLeaveBoardYes); }});
     // The last tally ends the game: the closing movie, then the main menu
     // with nothing of a scene left on it, and the high scores.
     run.Add({"the last tally", 9000,

@@ -153,7 +153,15 @@ class HostedGame : public ::testing::Test {
 };
 
 TEST_F(HostedGame, StartsRunsFramesCopiesThePictureAndStartsAgain) {
-  EXPECT_FALSE(p.Startup()) << "no hosted game registered yet";
+  // The plug-in registered the jewel game's maker when it loaded: a start
+  // makes the jewel game, not the test game, until the test installs its own.
+  ASSERT_TRUE(p.Startup()) << "the shipped plug-in starts its own game";
+  EXPECT_EQ(p.Made(), 0) << "the test game is not installed yet";
+  bool (*setCallback)(void*, void (*)(void*, int, intptr_t, intptr_t)) = nullptr;
+  Bind(plugin, "FrameworkGame_SetSendHostEventCallback", setCallback);
+  EXPECT_TRUE(setCallback(nullptr, [](void*, int, intptr_t, intptr_t) {})) << "a game runs to take the callback";
+  ASSERT_TRUE(p.Shutdown());
+  EXPECT_FALSE(setCallback(nullptr, [](void*, int, intptr_t, intptr_t) {})) << "none after the shut-down";
   p.Install();
   ASSERT_TRUE(p.Startup());
   EXPECT_STREQ(p.VideoDriver(), "dummy") << "the plug-in's SDL started on the dummy driver";

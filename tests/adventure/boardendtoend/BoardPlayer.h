@@ -1,0 +1,180 @@
+// A player of the hosted jewel board on the real loop, by input only: the
+// pointer parked off the board, the presented picture read once it has
+// stood still for a few frames, a swap that makes a run dragged from one
+// cell to its neighbour a step at a time (the plug-in folds the motions of
+// one frame into the last, so each step waits for a frame of its own); a
+// drag after which nothing changed is tried again after a click (a popup
+// hint takes one).
+#pragma once
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "adventure/content/MyButton.h"
+#include "adventure/flow/GameFlowNames.h"
+#include "adventure/flow/MinGameScript.h"
+#include "scene/Actor.h"
+#include "scene/TextBlock.h"
+#include "shell/ApplicationWin32.h"
+#include "shell/Point.h"
+#include "shell/Rect.h"
+#include "tests/adventure/boardendtoend/BoardReader.h"
+#include "tests/adventure/endtoend/EndToEndInput.h"
+#include "tests/support/FrontBuffer.h"
+
+namespace boarde2e {
+
+class BoardPlayer {
+public:
+    static constexpr int kStillFrames = 6;
+    static constexpr std::chrono::milliseconds kStepTime{40};
+
+    explicit BoardPlayer(const BoardReader& reader) : reader_(reader) {}
+
+    void Frame() {
+        const auto now = std::chrono::steady_clock::now();
+        if (!pending_.empty()) {
+            if (now - lastStep_ < kStepTime) return;
+            pending_.front()();
+            pending_.erase(pending_.begin());
+            lastStep_ = now;
+            still_ = 0;
+            return;
+        }
+        if (!parked_) {
+            Park();
+            return;
+        }
+        std::vector<uint32_t> picture;
+        kxtest::ReadFrontBuffer(ts::ApplicationWin32::GetInstance()->GetDisplayDX(), picture);
+        if (picture.size() != 800u * 600u) return;
+        const Grid grid = reader_.Read(picture);
+        if (still_ == 0 || !(grid == last_)) {
+            last_ = grid;
+            still_ = 1;
+            return;
+        }
+        if (++still_ < kStillFrames) return;
+        still_ = 0;
+        seen_ = grid;
+        if (firstStill_ < 0) firstStill_ = BoardReader::Complete(grid) ? 1 : 0;
+        if (!BoardReader::Complete(grid)) {
+            ++unreadStills_;
+            return;
+        }
+        ++reads_;
+        if (dragged_ && grid == beforeDrag_) {
+            // Nothing changed: a click first (a popup may hold the board).
+            ++retries_;
+            Queue([this] { e2etest::ClickAt(ts::Point(parkX_, parkY_)); });
+        }
+        Swap swap;
+        if (!BoardReader::FindSwap(grid, swap)) return;
+        beforeDrag_ = grid;
+        dragged_ = true;
+        ++drags_;
+        const int x1 = reader_.CentreX(swap.c1), y1 = reader_.CentreY(swap.r1);
+        const int x2 = reader_.CentreX(swap.c2), y2 = reader_.CentreY(swap.r2);
+        Queue([=] { e2etest::PushMouse(SDL_MOUSEMOTION, x1, y1); });
+        Queue([=] { e2etest::PushMouse(SDL_MOUSEBUTTONDOWN, x1, y1); });
+        Queue([=] { e2etest::PushMouse(SDL_MOUSEMOTION, (x1 + x2) / 2, (y1 + y2) / 2); });
+        Queue([=] { e2etest::PushMouse(SDL_MOUSEMOTION, x2, y2); });
+        Queue([=] { e2etest::PushMouse(SDL_MOUSEBUTTONUP, x2, y2); });
+        Queue([this] { e2etest::PushMouse(SDL_MOUSEMOTION, parkX_, parkY_); });
+    }
+
+    // Off the board, inside the hosted picture.
+    void Park() {
+        int left, top, right, bottom;
+        reader_.Bounds(left, top, right, bottom);
+        parkX_ = std::max(10, left - 60);
+        parkY_ = std::min(590, bottom + 60);
+        e2etest::PushMouse(SDL_MOUSEMOTION, parkX_, parkY_);
+        parked_ = true;
+    }
+    void Reset() {
+        parked_ = false;
+        dragged_ = false;
+        still_ = 0;
+        pending_.clear();
+    }
+
+    int Drags() const { return drags_; }
+    int Reads() const { return reads_; }
+    int Retries() const { return retries_; }
+    int UnreadStills() const { return unreadStills_; }
+    // Whether the first still picture of the board was read whole, every
+    // cell one of the round's kinds (-1: none seen yet).
+    int FirstStillComplete() const { return firstStill_; }
+    const Grid& LastSeen() const { return seen_; }
+
+private:
+    void Queue(std::function<void()> step) { pending_.push_back(std::move(step)); }
+
+    const BoardReader& reader_;
+    std::vector<std::function<void()>> pending_;
+    std::chrono::steady_clock::time_point lastStep_{};
+    Grid last_{}, seen_{}, beforeDrag_{};
+    int still_ = 0, drags_ = 0, reads_ = 0, retries_ = 0, unreadStills_ = 0, firstStill_ = -1;
+    int parkX_ = 0, parkY_ = 0;
+    bool parked_ = false, dragged_ = false;
+};
+
+// The middle of the widest part of `button` that `cover` leaves free: a
+// column band left or right of it, or a row band above or below it.
+bool UncoveredPoint(const ts::Rect& button, const ts::Rect& cover, ts::Point& at) {
+    const int left = button.x, top = button.y, right = button.x + button.width, bottom = button.y + button.height;
+    const int cl = cover.x, ct = cover.y, cr = cover.x + cover.width, cb = cover.y + cover.height;
+    if (cover.width <= 0 || cover.height <= 0 || cr <= left || cl >= right || cb <= top || ct >= bottom) {
+        at = ts::Point(left + button.width / 2, top + button.height / 2);
+        return button.width > 0 && button.height > 0;
+    }
+    struct Band {
+        int x0, y0, x1, y1;
+    };
+    const Band bands[] = {{left, top, std::min(right, cl), bottom},
+                          {std::max(left, cr), top, right, bottom},
+                          {left, top, right, std::min(bottom, ct)},
+                          {left, std::max(top, cb), right, bottom}};
+    int best = 0;
+    for (const Band& b : bands) {
+        const int area = std::max(0, b.x1 - b.x0) * std::max(0, b.y1 - b.y0);
+        if (area > best && b.x1 - b.x0 >= 4 && b.y1 - b.y0 >= 4) {
+            best = area;
+            at = ts::Point((b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2);
+        }
+    }
+    return best > 0;
+}
+
+// A click on the board's skip button where a person sees it: the menu
+// button stands over part of it.
+inline void ClickSkipButton(MinGameScript& s) {
+    const Item* skip = e2etest::FindButton(&s, ClickId::kBoardSkip);
+    ASSERT_NE(skip, nullptr) << "no skip button";
+    const Item* menu = e2etest::FindButton(&s, ClickId::kMenu);
+    ts::Point at;
+    ASSERT_TRUE(UncoveredPoint(skip->GetScreenRect(), menu ? menu->GetScreenRect() : ts::Rect(0, 0, 0, 0), at))
+        << "the skip button is hidden under the menu button";
+    e2etest::ClickAt(at);
+}
+
+// The question on leaving the board, read whole: its yes button takes
+// clicks and its text and buttons have faded all the way in.  (An answer
+// given while they still fade in leaves the text on the screens after it.)
+inline bool LeaveQuestionShown(MinGameScript& s) {
+    if (!e2etest::FindButton(&s, ClickId::kLeaveBoardYes)) return false;
+    for (const Actor* part : {static_cast<const Actor*>(s.exitYesButton.get()),
+                              static_cast<const Actor*>(s.exitDialogText.get())})
+        if (!part || part->GetAlpha() < 255) return false;
+    return true;
+}
+
+}  // namespace boarde2e
