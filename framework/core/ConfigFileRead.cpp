@@ -232,7 +232,8 @@ bool ConfigFile::Encrypt(const std::wstring& plainName, const std::wstring& scra
 
 void ConfigFile::HandleSounds(bool pause) {
   _sounds.clear();
-  const int base = static_cast<int>(static_cast<double>(Value(L"soundvolume", L"base", 128.0)));
+  // A base beyond int's range (or no number) gives 0, not an undefined cast.
+  const int base = ToIntOrZero(static_cast<double>(Value(L"soundvolume", L"base", 128.0)));
   const std::wstring prefix = L"sounds/";
   for (auto it = _keys.lower_bound(prefix); it != _keys.end() && it->first.compare(0, prefix.size(), prefix) == 0;
        ++it) {
