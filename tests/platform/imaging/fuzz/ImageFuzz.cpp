@@ -1,20 +1,59 @@
 // Feeds arbitrary bytes to the image decoders as the main program's image
 // loaders call them from memory: the JPEG 2000 codec first, then PNG or JPEG
 // by the bytes' own signature.  A picture that decodes must be as large as
-// its size says.
+// its size says.  Only pictures whose header asks for at most kMaxPixels are
+// decoded: a larger one runs the same code longer and spends the run
+// clearing memory (the decoders' own limit is a unit test's).
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/imaging/ImagingPicture.h"
 #include "platform/imaging/J2kCodec.h"
+
+namespace {
+
+constexpr uint64_t kMaxPixels = 256 * 256;
+
+uint32_t Big(const uint8_t* p, int bytes) {
+    uint32_t v = 0;
+    for (int i = 0; i < bytes; ++i) v = (v << 8) | p[i];
+    return v;
+}
+
+// The pixels a PNG or JPEG header asks for, as the decoders will read it;
+// 0 when the bytes are neither or no size is found.
+uint64_t DeclaredPixels(const uint8_t* data, size_t size) {
+    static const uint8_t kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (size >= 24 && std::memcmp(data, kPng, sizeof kPng) == 0)
+        return uint64_t(Big(data + 16, 4)) * Big(data + 20, 4);
+    if (size < 4 || data[0] != 0xFF || data[1] != 0xD8)
+        return 0;
+    // JPEG: the frame header (SOF0 to SOF15 but DHT, JPG and DAC) before the
+    // scan starts.
+    size_t at = 2;
+    while (at + 4 <= size) {
+        if (data[at] != 0xFF) return 0;
+        const uint8_t marker = data[at + 1];
+        if (marker == 0xFF) { ++at; continue; }
+        if (marker == 0xDA || marker == 0xD9) return 0;
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC)
+            return at + 9 <= size ? uint64_t(Big(data + at + 5, 2)) * Big(data + at + 7, 2) : 0;
+        at += 2 + Big(data + at + 2, 2);
+    }
+    return 0;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1u << 24))
         return 0;
     if (void* handle = J2K_OpenMemory(data, int(size))) {
         J2K_Info info;
-        if (J2K_GetInfoEx(handle, &info) == J2K_OK && info.width > 0 && info.height > 0) {
+        if (J2K_GetInfoEx(handle, &info) == J2K_OK && info.width > 0 && info.height > 0 &&
+            uint64_t(info.width) * uint64_t(info.height) <= kMaxPixels) {
             unsigned char* buffer = nullptr;
             int bytes = 0, pitch = 0;
             if (J2K_Decode(handle, &buffer, &bytes, nullptr, &pitch) == J2K_OK) {
@@ -28,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     ImagingPicture picture;
     std::string error;
-    if (ImagingDecode(data, size, picture, &error)) {
+    if (DeclaredPixels(data, size) <= kMaxPixels && ImagingDecode(data, size, picture, &error)) {
         if (picture.width <= 0 || picture.height <= 0 ||
             picture.pixels.size() != size_t(picture.width) * size_t(picture.height) * 4)
             std::abort();
