@@ -22,7 +22,6 @@ void* const kScriptValueB = reinterpret_cast<void*>(intptr_t{2});
 constexpr int kTurnedSpace = 2;     // the logic's space value of a gold cell
 constexpr int kFreeGoldCoins = 10;  // coins a cell turned by the host's free gold earns
 // The picture behind the board while the game waits for the host.
-constexpr const wchar_t* kHostedRoomBackground = L"img_museum_maproom_alt";
 }  // namespace
 
 EmbeddedJewelScript::EmbeddedJewelScript(Framework* framework, GameTime* time) : JewelScript(framework, time) {
@@ -122,12 +121,7 @@ void EmbeddedJewelScript::ShowHostedRoom() {
   ClearBoardSprites();
   DeleteLobbyObjects();
   DeleteTournamentRoomObjects();
-  Cast* game = GetGameCast();
-  if (!game) return;
-  Image* old = _background;
-  _background = new Image(std::wstring(kHostedRoomBackground), false);
-  game->SetBackground(_background);
-  delete old;
+  SetMapRoomBackground();
 }
 
 void EmbeddedJewelScript::DoState(int state) {

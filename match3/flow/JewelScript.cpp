@@ -168,7 +168,10 @@ int JewelScript::LoadMenuResources(bool threaded) {
 
 void JewelScript::DoState(int state) {
   AnimatedAppScript::DoState(state);
-  if (state == JewelState::kMapRoom) return;  // waits for input: not even the contest check
+  if (state == JewelState::kMapRoom) {  // waits for input: not even the contest check
+    ShowMapRoom();
+    return;
+  }
   if (state >= 0 && state <= JewelState::kLastOwnState) {
     if (state == JewelState::kCreateLogic) {
       DoCreateLogicState();

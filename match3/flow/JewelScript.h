@@ -1088,6 +1088,8 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   virtual void CheckContestPrompt(int state);
   // The board logic, made once when the game first needs it.
   void EnsureLogic();
+  // The map room's picture becomes the game cast's background.
+  void SetMapRoomBackground();
   // The state code of each area of the game flow: true when `state` is
   // one of the area's and ran.  Called by DoState for states 0 to 190.
   virtual bool DoRoomState(int state);        // JewelScriptRooms.cpp
@@ -1451,6 +1453,7 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   // The rooms' states (JewelScriptRoomStates.cpp) and their shared steps.
   bool DoRoomStateNow(int state);
   void SettleRoom();
+  void ShowMapRoom();
   void FadeInToState(int next);
   void FadeOutToState(int ms, int next);
   AnimationManager* MainManager() const;

@@ -54,6 +54,25 @@ void JewelScript::SettleRoom() {
   }
 }
 
+void JewelScript::SetMapRoomBackground() {
+  Cast* game = GetGameCast();
+  if (!game) return;
+  Image* old = _background;
+  _background = new Image(std::wstring(L"img_museum_maproom_alt"), false);
+  game->SetBackground(_background);
+  delete old;
+}
+
+// Every way into the map room (the entryway's start of play, the end of a
+// round, the tournament room) leaves the screen faded out: the room puts up
+// its picture and fades in. Back from a dialog it is shown already.
+void JewelScript::ShowMapRoom() {
+  AnimationManager* manager = MainManager();
+  if (!manager || manager->GetMasterAlpha() > 0 || manager->GetTransition()) return;
+  SetMapRoomBackground();
+  manager->FadeIn(kRoomFadeMs, nullptr, false);
+}
+
 bool JewelScript::WaitForGameResources() {
   if (_gameResourcesLoaded && AreMapRoomImagesLoaded()) {
     EndLoadingText();

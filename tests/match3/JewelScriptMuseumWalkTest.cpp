@@ -293,7 +293,10 @@ TEST_F(JewelScriptMuseumWalk, FromTheOutsideMuseumThroughTheDoorAndTheGuestBookT
   ASSERT_TRUE(RunUntil([&] { return Script()->GetState() == 113; }, 800)) << "state " << Script()->GetState();
   for (int state : {13, 12, 100, 113}) EXPECT_TRUE(seen.count(state)) << state;
   EXPECT_EQ(Script()->GetScreenKind(), JewelScript::kScreenMapRoom);
-  for (int i = 0; i < 100; ++i) Frame();
+  // The room came up behind a faded-out screen: it shows its picture and
+  // fades in.
+  ASSERT_TRUE(RunUntil([&] { return FadedIn(); }, 200)) << "the map room fades in";
+  EXPECT_NE(Script()->GetGameCast()->GetBackground(), nullptr) << "the map room's picture";
   Shot("05-map-room");
   // The new player heads the stored list with the starting rating, and
   // play runs on that player's profile.
