@@ -20,6 +20,7 @@
 #include "match3/JewelGame.h"
 #include "platform/imaging/ImagingPicture.h"
 #include "tests/match3/JewelSpriteRig.h"
+#include "tests/match3/SampleGameFolder.h"
 
 namespace jeweltest {
 namespace {
@@ -167,11 +168,7 @@ struct SampleArt {
   std::vector<std::unique_ptr<ImageResource>> sheets;
   std::vector<std::unique_ptr<Image>> images;
   Image* Load(const std::string& name, int frames) {
-    char exe[4096] = {};
-    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-    std::string dir = n > 0 ? std::string(exe, static_cast<size_t>(n)) : std::string();
-    dir = dir.substr(0, dir.rfind('/'));
-    const std::string path = dir + "/../../game/img/jewel/" + name + ".png";
+    const std::string path = match3test::SampleGameFolder() + "/img/jewel/" + name + ".png";
     if (!std::ifstream(path)) return nullptr;
     sheets.push_back(std::make_unique<ImageResource>(std::wstring(path.begin(), path.end()), frames, 1,
                                                      Canvas::kPerPixelAlphaFormat, false, false));

@@ -18,6 +18,7 @@
 #include "match3/meta/KXResultsDialog.h"
 #include "match3/meta/KXTournamentDialog.h"
 #include "tests/framework/support/Format32Support.h"
+#include "tests/match3/SampleGameFolder.h"
 
 namespace {
 
@@ -25,10 +26,7 @@ class TournamentDialogsSample : public membertest::Format32Fixture {
  protected:
   void SetUp() override {
     Format32Fixture::SetUp();
-    char exe[4096] = {};
-    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-    std::string dir = n > 0 ? std::string(exe, static_cast<size_t>(n)) : std::string();
-    game_ = dir.substr(0, dir.rfind('/')) + "/../../game";
+    game_ = match3test::SampleGameFolder();
     if (!std::ifstream(game_ + "/cfg/dtournament.cfg")) GTEST_SKIP() << "no sample content built";
     saved_ = std::filesystem::current_path();
     std::filesystem::current_path(game_);

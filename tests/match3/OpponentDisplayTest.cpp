@@ -27,6 +27,7 @@
 #include "platform/imaging/ImagingPicture.h"
 #include "tests/match3/JewelSpriteRig.h"
 #include "tests/match3/OpponentRig.h"
+#include "tests/match3/SampleGameFolder.h"
 
 namespace jeweltest {
 namespace {
@@ -245,11 +246,7 @@ TEST_F(PanelTest, TheSpecialCountNeverGoesBelowZeroAndTheLastCounterEndsTheCount
 // The sample game's panel art (the game folder beside the test's build).
 Image* SampleImage(std::vector<std::unique_ptr<ImageResource>>& sheets, std::vector<std::unique_ptr<Image>>& images,
                    const std::string& name, int frames) {
-  char exe[4096] = {};
-  const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-  std::string dir = n > 0 ? std::string(exe, static_cast<size_t>(n)) : std::string();
-  dir = dir.substr(0, dir.rfind('/'));
-  const std::string path = dir + "/../../game/img/jewel/" + name + ".png";
+  const std::string path = match3test::SampleGameFolder() + "/img/jewel/" + name + ".png";
   if (!std::ifstream(path)) return nullptr;
   sheets.push_back(std::make_unique<ImageResource>(std::wstring(path.begin(), path.end()), frames, 1,
                                                    Canvas::kPerPixelAlphaFormat, false, false));

@@ -16,6 +16,7 @@
 #include "match3/ScoreBox.h"
 #include "platform/imaging/ImagingPicture.h"
 #include "tests/match3/OpponentRig.h"
+#include "tests/match3/SampleGameFolder.h"
 
 namespace jeweltest {
 namespace {
@@ -140,10 +141,7 @@ TEST_F(ScoreBoxTest, AvatarPartsFollowTheAvatarAndAreLeftAloneWhenMissing) {
 
 // The two boxes of a versus round in the sample art, drawn.
 TEST_F(ScoreBoxTest, TwoBoxesOfTheSampleArtAreDrawn) {
-  char exe[4096] = {};
-  const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-  std::string dir = n > 0 ? std::string(exe, static_cast<size_t>(n)) : std::string();
-  dir = dir.substr(0, dir.rfind('/')) + "/../../game/img/jewel/";
+  const std::string dir = match3test::SampleGameFolder() + "/img/jewel/";
   if (!std::ifstream(dir + "scorebox.png")) GTEST_SKIP() << "no sample content built";
   registry.reset();
   Write("cfg/art.cfg", "[images]\nimg_box=" + dir + "scorebox.png,1,1,perpixel\nimg_bigtext_bignums=" + dir +
