@@ -3,10 +3,7 @@
 #include "match3/meta/CKX3BrochureDialog.h"
 
 #include "framework/core/Sound.h"
-#include <algorithm>
-
 #include "framework/scene/AnimationManager.h"
-#include "framework/scene/Canvas.h"
 #include "framework/scene/Cast.h"
 #include "framework/scene/CastMemberButton.h"
 #include "match3/flow/JewelScript.h"
@@ -14,17 +11,12 @@
 namespace {
 
 constexpr int kBrochureKeyReturn = 13, kBrochureKeyEscape = 27, kBrochureKeyPadEnter = 271;
-constexpr int kDefaultScreenW = 800, kDefaultScreenH = 600;
-
-// A start of `size` that keeps [start, start + size) inside [0, screen); a
-// page larger than the screen keeps its top left corner on it.
-int KeepOnScreen(int start, int size, int screen) { return std::max(0, std::min(start, screen - size)); }
 
 }  // namespace
 
 CKX3BrochureDialog::CKX3BrochureDialog(JewelScript* script, const Kind& kind)
-    : CastMemberAnimationManager(script->GetFramework(), script->GetCast(), std::wstring(kind.background), 0, 0,
-                                 kPriority, true),
+    : CKX3CustomDialog(script->GetFramework(), script->GetCast(), std::wstring(kind.background), 0, 0, kPriority,
+                       true),
       _kind(kind),
       _script(script) {
   _config = kind.makeLayout();
@@ -38,11 +30,7 @@ CKX3BrochureDialog::CKX3BrochureDialog(JewelScript* script, const Kind& kind)
   _closeButton->SetMouseClickSound(kCloseSound);
   _closeButton->SetMouseOverSound(kMouseOverSound);
   _closeButton->SetMouseUpSound(kCloseSound);
-  UseTransparency(true);
-  AllowMouseMoves(true);
-  AllowClicks(true);
-  AllowInput(true);
-  AllowKeystrokes(true);
+  TakeInput();
   _membersBuilt = true;
   Open(script);
 }
@@ -51,7 +39,6 @@ CKX3BrochureDialog::CKX3BrochureDialog(JewelScript* script, const Kind& kind)
 // the layout goes with the brochure.
 CKX3BrochureDialog::~CKX3BrochureDialog() = default;
 
-bool CKX3BrochureDialog::MasterInputOn() { return GetSecondaryAnim() && GetSecondaryAnim()->MasterInput(); }
 
 void CKX3BrochureDialog::Open(JewelScript* script) {
   if (GetSecondaryAnim()) GetSecondaryAnim()->SetMasterInput(true);
@@ -59,16 +46,7 @@ void CKX3BrochureDialog::Open(JewelScript* script) {
   if (!_membersBuilt || !_script) return;
   _script->SetMuseumInputEnabled(false);
   Hide();
-  // Centred on the pointer of the scene it is shown in (halves cut toward
-  // zero), but wholly on the screen: a kiosk near an edge would push the
-  // page partly off it.
-  if (AnimationManager* manager = GetAnimationManager()) {
-    Canvas* screen = manager->GetScreenBuffer();
-    const int screenW = screen ? screen->GetW() : kDefaultScreenW;
-    const int screenH = screen ? screen->GetH() : kDefaultScreenH;
-    Move(KeepOnScreen(manager->GetLastMouseX() - GetW() / 2, GetW(), screenW),
-         KeepOnScreen(manager->GetLastMouseY() - GetH() / 2, GetH(), screenH), true);
-  }
+  MoveToPointer(GetAnimationManager());
   ContinueAnimation(_animConfig, nullptr, _kind.openState, 1);
   if (_closeButton) _closeButton->SetEnabled(true);
 }

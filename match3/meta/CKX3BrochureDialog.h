@@ -19,14 +19,14 @@
 #include <memory>
 #include <string>
 
-#include "framework/scene/CastMemberAnimationManager.h"
+#include "match3/meta/CKX3CustomDialog.h"
 #include "match3/meta/CKX3BrochureDialogConfigFile.h"
 
 class CastMemberButton;
 class ConfigFile;
 class JewelScript;
 
-class CKX3BrochureDialog : public CastMemberAnimationManager {
+class CKX3BrochureDialog : public CKX3CustomDialog {
  public:
   static constexpr int kPriority = 10;
   static constexpr int kCloseState = 100;
@@ -65,7 +65,6 @@ class CKX3BrochureDialog : public CastMemberAnimationManager {
   CastMemberButton* GetCloseButton() const { return _closeButton; }
 
  private:
-  bool MasterInputOn();
 
   const Kind& _kind;
   bool _membersBuilt = false;

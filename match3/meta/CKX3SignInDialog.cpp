@@ -37,8 +37,8 @@ constexpr int kSignInKeyEnter = 13, kSignInKeyPadEnter = 271, kSignInKeyEscape =
 }  // namespace
 
 CKX3SignInDialog::CKX3SignInDialog(JewelScript* script)
-    : CastMemberAnimationManager(script->GetFramework(), script->GetMenuCast(), std::wstring(L"img_sign-in_dialog_back"),
-                                 0, 0, kSignInPriority, true),
+    : CKX3CustomDialog(script->GetFramework(), script->GetMenuCast(), std::wstring(L"img_sign-in_dialog_back"),
+                       0, 0, kSignInPriority, true),
       _script(script) {
   AllowMouseMoves(true);
   AllowClicks(true);
@@ -102,8 +102,6 @@ int CKX3SignInDialog::Now() {
   GameTime* clock = own ? own->GetGameTime() : nullptr;
   return clock ? clock->Time() : 0;
 }
-
-bool CKX3SignInDialog::MasterInputOn() { return GetSecondaryAnim() && GetSecondaryAnim()->MasterInput(); }
 
 int CKX3SignInDialog::RowHeight() const { return _config ? _config->playersListItemDim.h : 0; }
 

@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/scene/CastMemberAnimationManager.h"
 #include "framework/scene/Listeners.h"
+#include "match3/meta/CKX3CustomDialog.h"
 
 class CastMemberButton;
 class CastMemberDialogResizable;
@@ -31,7 +31,7 @@ class ConfigFile;
 class Font;
 class JewelScript;
 
-class CKX3SignInDialog : public CastMemberAnimationManager, public DialogListener, public KeyListener {
+class CKX3SignInDialog : public CKX3CustomDialog, public DialogListener, public KeyListener {
  public:
   static constexpr int kOkButtonId = 601;
   static constexpr int kCancelButtonId = 602;
@@ -114,7 +114,6 @@ class CKX3SignInDialog : public CastMemberAnimationManager, public DialogListene
 
   void DropMessageBox();
   void PlayClickSound(const wchar_t* name);
-  bool MasterInputOn();
   int RowHeight() const;
 
   bool _membersBuilt = false;

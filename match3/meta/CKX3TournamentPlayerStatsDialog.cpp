@@ -22,8 +22,8 @@ constexpr int kStatsKeyEnter = 13, kStatsKeyEscape = 27, kStatsKeyPadEnter = 271
 }  // namespace
 
 CKX3TournamentPlayerStatsDialog::CKX3TournamentPlayerStatsDialog(JewelScript* script)
-    : CastMemberAnimationManager(script->GetFramework(), script->GetCast(),
-                                 std::wstring(L"img_tournament_player_stats_dialog_back"), 0, 0, kStatsPriority, true),
+    : CKX3CustomDialog(script->GetFramework(), script->GetCast(),
+                       std::wstring(L"img_tournament_player_stats_dialog_back"), 0, 0, kStatsPriority, true),
       _script(script) {
   _config = std::make_unique<CKX3TournamentPlayerStatsDialogConfigFile>();
   _animConfig = script->GetCustomDialogAnimations();
@@ -54,19 +54,13 @@ CKX3TournamentPlayerStatsDialog::CKX3TournamentPlayerStatsDialog(JewelScript* sc
     _trophyBoxes[i]->isReadOnly = true;
   }
   _okButton = button(c.okButtonImg, kOkButtonId, c.okButtonPos);
-  UseTransparency(true);
-  AllowMouseMoves(true);
-  AllowClicks(true);
-  AllowInput(true);
-  AllowKeystrokes(true);
+  TakeInput();
   _membersBuilt = true;
   Open(script);
 }
 
 // The members went with DeleteMembers; the layout goes with the dialog.
 CKX3TournamentPlayerStatsDialog::~CKX3TournamentPlayerStatsDialog() = default;
-
-bool CKX3TournamentPlayerStatsDialog::MasterInputOn() { return GetSecondaryAnim() && GetSecondaryAnim()->MasterInput(); }
 
 CCheckbox* CKX3TournamentPlayerStatsDialog::GetTrophyBox(int trophy) const {
   return trophy >= 1 && trophy <= kTrophies ? _trophyBoxes[trophy - 1] : nullptr;
@@ -81,11 +75,7 @@ void CKX3TournamentPlayerStatsDialog::Open(JewelScript* script) {
   _script->SetTournamentRoomInputEnabled(false);
   Refresh();
   Hide();
-  if (Framework* framework = _script->GetFramework()) {
-    if (AnimationManager* main = framework->GetMainAnimationManager()) {
-      Move(main->GetLastMouseX() - GetW() / 2, main->GetLastMouseY() - GetH() / 2, true);
-    }
-  }
+  if (Framework* framework = _script->GetFramework()) MoveToPointer(framework->GetMainAnimationManager());
   ContinueAnimation(_animConfig, nullptr, kOpenState, 1);
   _okButton->SetEnabled(true);
 }

@@ -19,8 +19,8 @@
 #include <memory>
 #include <string>
 
-#include "framework/scene/CastMemberAnimationManager.h"
 #include "framework/scene/Listeners.h"
+#include "match3/meta/CKX3CustomDialog.h"
 
 class CastMemberButton;
 class CastMemberTextImage;
@@ -29,7 +29,7 @@ class CKX3TournamentPlayerStatsDialogConfigFile;
 class ConfigFile;
 class JewelScript;
 
-class CKX3TournamentPlayerStatsDialog : public CastMemberAnimationManager, public DialogListener, public KeyListener {
+class CKX3TournamentPlayerStatsDialog : public CKX3CustomDialog, public DialogListener, public KeyListener {
  public:
   static constexpr int kChangePlayerButtonId = 1001;
   static constexpr int kOkButtonId = 1002;
@@ -65,7 +65,6 @@ class CKX3TournamentPlayerStatsDialog : public CastMemberAnimationManager, publi
   CastMemberButton* GetOkButton() const { return _okButton; }
 
  private:
-  bool MasterInputOn();
   void PlaceCentred(CastMemberTextImage* text, const std::wstring& shown, int y);
 
   bool _membersBuilt = false;

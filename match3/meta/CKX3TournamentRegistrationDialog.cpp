@@ -27,9 +27,8 @@ constexpr int kRegKeyPadPeriod = 266, kRegKeyPadEnter = 271, kRegKeyRight = 275,
 }  // namespace
 
 CKX3TournamentRegistrationDialog::CKX3TournamentRegistrationDialog(JewelScript* script)
-    : CastMemberAnimationManager(script->GetFramework(), script->GetCast(),
-                                 std::wstring(L"img_tournament_registration_dialog_back"), 0, 0, kRegistrationPriority,
-                                 true),
+    : CKX3CustomDialog(script->GetFramework(), script->GetCast(),
+                       std::wstring(L"img_tournament_registration_dialog_back"), 0, 0, kRegistrationPriority, true),
       _script(script) {
   _config = std::make_unique<CKX3TournamentRegistrationDialogConfigFile>();
   _animConfig = script->GetCustomDialogAnimations();
@@ -76,11 +75,7 @@ CKX3TournamentRegistrationDialog::CKX3TournamentRegistrationDialog(JewelScript* 
   _acceptButton = button(c.acceptButtonImg, kAcceptButtonId, c.acceptButtonPos);
   _cancelButton = button(c.cancelButtonImg, kCancelButtonId, c.cancelButtonPos);
 
-  UseTransparency(true);
-  AllowMouseMoves(true);
-  AllowClicks(true);
-  AllowInput(true);
-  AllowKeystrokes(true);
+  TakeInput();
   _rulesAgreed = false;
   _membersBuilt = true;
   Open(script);
@@ -88,8 +83,6 @@ CKX3TournamentRegistrationDialog::CKX3TournamentRegistrationDialog(JewelScript* 
 
 // The members went with DeleteMembers; the layout goes with the dialog.
 CKX3TournamentRegistrationDialog::~CKX3TournamentRegistrationDialog() = default;
-
-bool CKX3TournamentRegistrationDialog::MasterInputOn() { return GetSecondaryAnim() && GetSecondaryAnim()->MasterInput(); }
 
 void CKX3TournamentRegistrationDialog::SetRulesBox(bool checked) {
   _rulesBox->isChecked = checked;
@@ -119,11 +112,7 @@ void CKX3TournamentRegistrationDialog::Open(JewelScript* script) {
   _rulesAgreed = _rulesBox->isChecked;
   _nameInput->SetFocus(true);
   Hide();
-  if (Framework* framework = _script->GetFramework()) {
-    if (AnimationManager* main = framework->GetMainAnimationManager()) {
-      Move(main->GetLastMouseX() - GetW() / 2, main->GetLastMouseY() - GetH() / 2, true);
-    }
-  }
+  if (Framework* framework = _script->GetFramework()) MoveToPointer(framework->GetMainAnimationManager());
   ContinueAnimation(_animConfig, nullptr, kOpenState, 1);
   _cancelButton->SetEnabled(true);
 }

@@ -20,8 +20,8 @@
 #include <memory>
 #include <string>
 
-#include "framework/scene/CastMemberAnimationManager.h"
 #include "framework/scene/Listeners.h"
+#include "match3/meta/CKX3CustomDialog.h"
 
 class CastMemberButton;
 class CastMemberTextImage;
@@ -31,7 +31,7 @@ class CKX3TournamentRegistrationDialogConfigFile;
 class ConfigFile;
 class JewelScript;
 
-class CKX3TournamentRegistrationDialog : public CastMemberAnimationManager, public DialogListener, public KeyListener {
+class CKX3TournamentRegistrationDialog : public CKX3CustomDialog, public DialogListener, public KeyListener {
  public:
   static constexpr int kAcceptButtonId = 901;
   static constexpr int kCancelButtonId = 902;
@@ -72,7 +72,6 @@ class CKX3TournamentRegistrationDialog : public CastMemberAnimationManager, publ
   CastMemberButton* GetCancelButton() const { return _cancelButton; }
 
  private:
-  bool MasterInputOn();
   void SetRulesBox(bool checked);
   void ShowError(const std::wstring& text);
   void Close();

@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "framework/scene/AnimationManager.h"
@@ -188,6 +189,38 @@ TEST_F(JewelScriptTournamentStats, TheRoomsButtonsAreIgnoredWhileEitherDialogIsS
   Stats()->Close();
   Frames(5, 10);
   EXPECT_FALSE(script->IsRoomDialogShown());
+}
+
+// Both tournament dialogs open centred on the pointer, but a pointer near
+// an edge slides them back wholly onto the 800 x 600 screen.
+TEST_F(JewelScriptTournamentStats, BothDialogsStayWhollyOnTheScreenWhenThePointerIsNearAnEdge) {
+  struct Case {
+    int mouseX, mouseY;
+  } cases[] = {{400, 300}, {10, 10}, {795, 595}, {20, 560}, {780, 30}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.mouseX << "," << c.mouseY);
+    for (bool stats : {true, false}) {
+      SCOPED_TRACE(stats ? "statistics" : "registration");
+      TearDown();
+      SetUp();
+      MakeScript(stats ? kReturningPlayer : "playername=\n");
+      host->GetMainAnimationManager()->MouseWarped(c.mouseX, c.mouseY);
+      if (stats) {
+        script->ButtonClicked(JewelScript::kTournamentStatsButtonId, 1);
+      } else {
+        script->OpenRegistrationDialog();
+      }
+      Frames(2, 1);
+      CastMember* d = stats ? static_cast<CastMember*>(Stats()) : static_cast<CastMember*>(Registration());
+      ASSERT_NE(d, nullptr);
+      const int w = stats ? tournamentdialogtest::kStatsW : tournamentdialogtest::kRegW;
+      const int h = stats ? tournamentdialogtest::kStatsH : tournamentdialogtest::kRegH;
+      ASSERT_EQ(d->GetW(), w);
+      ASSERT_EQ(d->GetH(), h);
+      EXPECT_EQ(d->GetX(), std::clamp(c.mouseX - w / 2, 0, 800 - w));
+      EXPECT_EQ(d->GetY(), std::clamp(c.mouseY - h / 2, 0, 600 - h));
+    }
+  }
 }
 
 }  // namespace

@@ -1,0 +1,34 @@
+#include "match3/meta/CKX3CustomDialog.h"
+
+#include <algorithm>
+
+#include "framework/scene/AnimationManager.h"
+#include "framework/scene/Canvas.h"
+
+namespace {
+
+// The screen's size when the scene has no screen buffer yet.
+constexpr int kDefaultScreenW = 800, kDefaultScreenH = 600;
+
+int KeepOnScreen(int start, int size, int screen) { return std::max(0, std::min(start, screen - size)); }
+
+}  // namespace
+
+bool CKX3CustomDialog::MasterInputOn() { return GetSecondaryAnim() && GetSecondaryAnim()->MasterInput(); }
+
+void CKX3CustomDialog::MoveToPointer(AnimationManager* shownIn) {
+  if (!shownIn) return;
+  Canvas* screen = shownIn->GetScreenBuffer();
+  const int screenW = screen ? screen->GetW() : kDefaultScreenW;
+  const int screenH = screen ? screen->GetH() : kDefaultScreenH;
+  Move(KeepOnScreen(shownIn->GetLastMouseX() - GetW() / 2, GetW(), screenW),
+       KeepOnScreen(shownIn->GetLastMouseY() - GetH() / 2, GetH(), screenH), true);
+}
+
+void CKX3CustomDialog::TakeInput() {
+  UseTransparency(true);
+  AllowMouseMoves(true);
+  AllowClicks(true);
+  AllowInput(true);
+  AllowKeystrokes(true);
+}
