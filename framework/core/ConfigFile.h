@@ -214,6 +214,11 @@ class ConfigFile : public Debug {
   void ReadLines(InputFile& in, bool scrambled, bool bareLines);
   void RestoreFromBackup(const std::wstring& chosen);
   void ParseLine(const std::wstring& line, std::wstring& section, bool bareLines);
+  // Find's work: true with the value in out, false when none (out as it
+  // was).  Builds no key text of its own, so a miss allocates nothing.
+  bool Lookup(const std::wstring& section, const std::wstring& key, std::wstring& out);
+  // Value's answer when the look-up found nothing.
+  MultiType Missing(const std::wstring& section, const std::wstring& key, std::wstring def);
   std::wstring Expand(const std::wstring& value);
   std::wstring DefinedValue(const std::wstring& name);
   std::wstring RandomNumber(const std::wstring& text);

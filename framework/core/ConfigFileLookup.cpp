@@ -3,6 +3,8 @@
 #include <climits>
 #include <cstdlib>
 #include <cwchar>
+#include <string>
+#include <utility>
 
 #include "framework/core/ConfigFile.h"
 #include "framework/core/Framework.h"
@@ -47,6 +49,14 @@ int WToI(const std::wstring& text) {
   return static_cast<int>(v);
 }
 
+// The map's key "section/key", built in a buffer kept for the thread, so a
+// look-up allocates nothing for it.  Valid until the thread's next call.
+std::wstring& CompositeKey(const std::wstring& section, const std::wstring& key) {
+  thread_local std::wstring composite;
+  composite.assign(section).append(1, L'/').append(key);
+  return composite;
+}
+
 bool IsNameChar(wchar_t c) {
   return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'_';
 }
@@ -54,32 +64,48 @@ bool IsNameChar(wchar_t c) {
 }  // namespace
 
 MultiType ConfigFile::Find(const std::wstring& section, const std::wstring& key) {
+  std::wstring value;
+  if (!Lookup(section, key, value)) return MultiType(kDoesNotExist);
+  return MultiType(std::move(value));
+}
+
+bool ConfigFile::Lookup(const std::wstring& section, const std::wstring& key, std::wstring& out) {
   if (lookup.depth >= kMaxLookupDepth) {
     if (!lookup.reported) {
       lookup.reported = true;
       DebugVar2(0, L"Lookup of %ls/%ls in %ls stopped: the settings refer to each other too deeply",
                 section.c_str(), key.c_str(), _fileName.c_str());
     }
-    return MultiType(kDoesNotExist);
+    return false;
   }
   DepthGuard guard;
-  auto it = _keys.find(section + L"/" + key);
+  // Only the finds below read the key text; the nested look-ups that follow
+  // them build their own.
+  std::wstring& composite = CompositeKey(section, key);
+  auto it = _keys.find(composite);
   if (this == _stringsCfg || this == _oldStringsCfg) {
-    if (it != _keys.end()) return MultiType(it->second);
-    if (UsesDebugVar()) DebugVar2(0, L"Looking for Strings %ls, %ls", section.c_str(), key.c_str());
-    return MultiType(kDoesNotExist);
+    if (it == _keys.end()) {
+      if (UsesDebugVar()) DebugVar2(0, L"Looking for Strings %ls, %ls", section.c_str(), key.c_str());
+      return false;
+    }
+    out = it->second;
+    return true;
   }
   if (!_runTimeValues.empty()) {
-    auto held = _runTimeValues.find(section + L"/" + key);
-    if (held != _runTimeValues.end()) return MultiType(Expand(held->second));
+    auto held = _runTimeValues.find(composite);
+    if (held != _runTimeValues.end()) {
+      out = Expand(held->second);
+      return true;
+    }
   }
-  if (it == _keys.end() && _globalCfg) it = _keys.find(L"globals/" + key);
+  if (it == _keys.end() && _globalCfg) it = _keys.find(composite.assign(L"globals/").append(key));
   if (it == _keys.end()) {
-    if (_parent && _parent != this) return _parent->Find(section, key);
-    if (_globalCfg && _globalCfg != this) return _globalCfg->Find(section, key);
-    return MultiType(kDoesNotExist);
+    if (_parent && _parent != this) return _parent->Lookup(section, key, out);
+    if (_globalCfg && _globalCfg != this) return _globalCfg->Lookup(section, key, out);
+    return false;
   }
-  return MultiType(Expand(it->second));
+  out = Expand(it->second);
+  return true;
 }
 
 std::wstring ConfigFile::Expand(const std::wstring& original) {
@@ -168,8 +194,12 @@ std::wstring ConfigFile::RandomNumber(const std::wstring& text) {
 }
 
 MultiType ConfigFile::Value(const std::wstring& section, const std::wstring& key, const std::wstring& def) {
-  MultiType v = Find(section, key);
-  if (v.Text() != kDoesNotExist) return v;
+  std::wstring value;
+  if (Lookup(section, key, value) && value != kDoesNotExist) return MultiType(std::move(value));
+  return Missing(section, key, def);
+}
+
+MultiType ConfigFile::Missing(const std::wstring& section, const std::wstring& key, std::wstring def) {
   if (def == kNoDefault) {
     if (_fastFailure && _ownFastFailure) {
       DebugSet(__FILE__, __LINE__);
@@ -178,7 +208,7 @@ MultiType ConfigFile::Value(const std::wstring& section, const std::wstring& key
     }
     return MultiType(L"0");
   }
-  return MultiType(def);
+  return MultiType(std::move(def));
 }
 
 MultiType ConfigFile::Value(const std::wstring& section, const std::wstring& key, const wchar_t* def) {
@@ -186,14 +216,17 @@ MultiType ConfigFile::Value(const std::wstring& section, const std::wstring& key
 }
 
 MultiType ConfigFile::Value(const std::wstring& section, const std::wstring& key, double def) {
+  // The default is written out only when it is needed.
+  std::wstring value;
+  if (Lookup(section, key, value) && value != kDoesNotExist) return MultiType(std::move(value));
   wchar_t text[512];
   int n = std::swprintf(text, 512, L"%f", def);
-  return Value(section, key, n > 0 ? std::wstring(text, static_cast<size_t>(n)) : std::wstring(L"0"));
+  return Missing(section, key, n > 0 ? std::wstring(text, static_cast<size_t>(n)) : std::wstring(L"0"));
 }
 
 bool ConfigFile::ParsePair(const std::wstring& section, const std::wstring& key, const wchar_t* what, int& a,
                            int& b) {
-  std::wstring v = Find(section, key);
+  std::wstring v = Find(section, key).Text();
   if (v == kDoesNotExist) return false;
   size_t comma = v.find(L',');
   if (comma != std::wstring::npos && v.find(L',', comma + 1) == std::wstring::npos) {
@@ -220,7 +253,7 @@ Dimension ConfigFile::ValueAsDimension(const std::wstring& section, const std::w
 }
 
 Color ConfigFile::ValueAsColor(const std::wstring& section, const std::wstring& key, const Color& def) {
-  std::wstring v = Find(section, key);
+  std::wstring v = Find(section, key).Text();
   if (v == kDoesNotExist) return def;
   size_t first = v.find(L',');
   size_t second = first == std::wstring::npos ? std::wstring::npos : v.find(L',', first + 1);
@@ -242,7 +275,7 @@ Color ConfigFile::ValueAsColor(const std::wstring& section, const std::wstring& 
 }
 
 bool ConfigFile::ValueExists(const std::wstring& section, const std::wstring& key) const {
-  return _keys.count(section + L"/" + key) != 0;
+  return _keys.count(CompositeKey(section, key)) != 0;
 }
 
 std::vector<std::wstring> ConfigFile::GetKeysInSection(const std::wstring& section) const {

@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <cwchar>
+#include <string>
+#include <string_view>
 
 #include "framework/core/ConfigFile.h"
 #include "framework/core/EngineSecrets.h"
@@ -129,35 +131,42 @@ void ConfigFile::RestoreFromBackup(const std::wstring& chosen) {
 
 void ConfigFile::ParseLine(const std::wstring& raw, std::wstring& section, bool bareLines) {
   if (raw.empty() || raw[0] == L'#' || raw[0] == L';') return;
-  std::wstring line = raw.substr(0, raw.find(L'#'));
+  // The line up to its first "#", read in place: a line costs the map's
+  // new entry and nothing more.
+  const std::wstring_view line = std::wstring_view(raw).substr(0, raw.find(L'#'));
   if (line.empty()) return;
   if (line[0] == L'[') {
     size_t close = line.find(L']');
-    section = line.substr(1, close == std::wstring::npos ? std::wstring::npos : close - 1);
+    section.assign(line.substr(1, close == std::wstring_view::npos ? std::wstring_view::npos : close - 1));
     return;
   }
+  // The map's key "section/key", built in a buffer kept for the thread.
+  thread_local std::wstring composite;
+  composite.assign(section).append(1, L'/');
   size_t eq = line.find(L'=');
-  if (eq == std::wstring::npos) {
+  if (eq == std::wstring_view::npos) {
     if (bareLines) {
-      _keys[section + L"/" + line] = line;
+      composite.append(line);
+      _keys.try_emplace(composite).first->second.assign(line);
     } else if (UsesDebugVar()) {
-      std::wstring text = L"Bad line: " + line + L" in " + _fileName;
+      std::wstring text = L"Bad line: " + std::wstring(line) + L" in " + _fileName;
       DebugVar2(-1, L"%ls", text.c_str());
     }
     return;
   }
-  std::wstring key = line.substr(0, eq);
-  std::wstring value = line.substr(eq + 1);
+  std::wstring_view key = line.substr(0, eq);
+  std::wstring_view value = line.substr(eq + 1);
   if (_globalCfg) {
     size_t end = key.find_last_not_of(L' ');
-    key.erase(end == std::wstring::npos ? 0 : end + 1);
+    key = key.substr(0, end == std::wstring_view::npos ? 0 : end + 1);
   }
   if (_stringsCfg) {
     size_t start = value.find_first_not_of(L" \t");
     size_t end = value.find_last_not_of(L" \t");
-    value = start == std::wstring::npos ? std::wstring() : value.substr(start, end - start + 1);
+    value = start == std::wstring_view::npos ? std::wstring_view() : value.substr(start, end - start + 1);
   }
-  _keys[section + L"/" + key] = value;
+  composite.append(key);
+  _keys.try_emplace(composite).first->second.assign(value);
 }
 
 // ---- the line scrambler ---------------------------------------------------
@@ -223,7 +232,8 @@ bool ConfigFile::Encrypt(const std::wstring& plainName, const std::wstring& scra
 
 void ConfigFile::HandleSounds(bool pause) {
   _sounds.clear();
-  const int base = static_cast<int>(static_cast<double>(Value(L"soundvolume", L"base", 128.0)));
+  // A base beyond int's range (or no number) gives 0, not an undefined cast.
+  const int base = ToIntOrZero(static_cast<double>(Value(L"soundvolume", L"base", 128.0)));
   const std::wstring prefix = L"sounds/";
   for (auto it = _keys.lower_bound(prefix); it != _keys.end() && it->first.compare(0, prefix.size(), prefix) == 0;
        ++it) {

@@ -3,6 +3,7 @@
 #include "framework/dialogs/AnimatedAppScript.h"
 
 #include <climits>
+#include <functional>
 
 #include "framework/core/Channel.h"
 #include "framework/core/Framework.h"
@@ -139,10 +140,18 @@ void AnimatedAppScript::DeleteSplashObjects() {
 // ---- the description and its keyframes --------------------------------------------
 
 void AnimatedAppScript::BeginAnimation(std::wstring fileName, bool pause) {
+  BeginDescribed([&] { return new SpriteRunnerConfigFile(fileName); }, pause);
+}
+
+void AnimatedAppScript::BeginAnimationFromBytes(const std::wstring& name, const std::string& bytes, bool pause) {
+  BeginDescribed([&] { return new SpriteRunnerConfigFile(name, bytes); }, pause);
+}
+
+void AnimatedAppScript::BeginDescribed(const std::function<SpriteRunnerConfigFile*()>& read, bool pause) {
   // A second description replaces the first with all it made.
   if (_description) CleanUpAnimation(0);
   _currentFrame = 0;
-  _description = new SpriteRunnerConfigFile(fileName);
+  _description = read();
   if (!_description->HasAnimation()) {
     _hasAnimation = false;
     return;

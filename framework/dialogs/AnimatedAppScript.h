@@ -22,6 +22,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -102,6 +103,9 @@ class AnimatedAppScript : public AppScript {
 
   // ---- the animation, in slot order ---------------------------------------------
   virtual void BeginAnimation(std::wstring fileName, bool pause);
+  // The same for a description held in memory: `bytes` as the file `name`
+  // would hold them.
+  void BeginAnimationFromBytes(const std::wstring& name, const std::string& bytes, bool pause);
   // fade not 0: sounds and music fade out first, and the call waits for it.
   virtual void CleanUpAnimation(int fade);
   virtual void ProcessSpriteCommand(CastMemberImage* sprite, int command, std::wstring argument);
@@ -129,6 +133,9 @@ class AnimatedAppScript : public AppScript {
   int TotalFrames() const;
 
  protected:
+  // BeginAnimation's work once `read` made the description (after the
+  // previous one was cleaned up).
+  void BeginDescribed(const std::function<SpriteRunnerConfigFile*()>& read, bool pause);
   // Ends a cross-fade of this script still scheduled or running, then
   // deletes every one that has ended.
   void EndCrossFades();

@@ -24,6 +24,15 @@ std::wstring AnimKey(int index, const wchar_t* field) { return L"anim" + std::to
 }  // namespace
 
 SpriteRunnerConfigFile::SpriteRunnerConfigFile(const std::wstring& fileName) : ConfigFile(fileName) {
+  ReadDescription(fileName);
+}
+
+SpriteRunnerConfigFile::SpriteRunnerConfigFile(const std::wstring& name, const std::string& bytes)
+    : ConfigFile(name, bytes, nullptr, false, false) {
+  ReadDescription(name);
+}
+
+void SpriteRunnerConfigFile::ReadDescription(const std::wstring& fileName) {
   SetName(L"SpriteRunnerConfigFile");
   _kind = L"SpriteRunnerConfigFile";
   // The script forgets replaced keyframe lines in the loaded copy only; the

@@ -55,6 +55,9 @@ class SpriteRunnerConfigFile : public ConfigFile {
   static constexpr const wchar_t* kNoAnimation = L"0";
 
   explicit SpriteRunnerConfigFile(const std::wstring& fileName);
+  // The description held in memory: `bytes` as the file `name` would hold
+  // them.
+  SpriteRunnerConfigFile(const std::wstring& name, const std::string& bytes);
   ~SpriteRunnerConfigFile() override;
   SpriteRunnerConfigFile(const SpriteRunnerConfigFile&) = delete;
   SpriteRunnerConfigFile& operator=(const SpriteRunnerConfigFile&) = delete;
@@ -84,6 +87,9 @@ class SpriteRunnerConfigFile : public ConfigFile {
   int Int(const std::wstring& section, const std::wstring& key, double def);
   int RequiredInt(const std::wstring& section, const std::wstring& key);
   std::wstring Text(const std::wstring& section, const std::wstring& key, const wchar_t* def);
+  // The constructors' reading of the fields; fileName names the file in
+  // messages.
+  void ReadDescription(const std::wstring& fileName);
   void ReadSubtitle();
   void ReadAnimations();
 };

@@ -290,6 +290,7 @@ void JewelScript::BuildTournamentRoom() {
 
 void JewelScript::BuildMuseumRoom(bool fromSlide) {
   StartMenuMusic();
+  if (_museumMenuButton && !_museumMenuButton->IsVisible()) _museumMenuButton->Show();
   ClearBoardSprites();
   if (_screenKind == kScreenOutsideMuseum) {
     BuildOutsideMuseum(fromSlide);
@@ -335,6 +336,16 @@ constexpr int kBirds = 0, kFountainLeft = 1, kFountainRight = 2, kCar = 3;
 constexpr int kBirdsState = 30, kFountainState = 20, kCarState = 40, kCarCelebrationState = 39;
 constexpr int kCarParkedX = 800;
 constexpr int kTitleAnimations = 16;  // "cfg/animations/titlescreen.cfg"
+// The museum menu button's frame keeps its lower edge out of the hot spot.
+constexpr int kOutsideMenuButtonRim = 7, kLobbyMenuButtonRim = 12;
+
+// Moves the museum menu button to its place of the main menu's layout.
+void PlaceMuseumMenuButton(CastMemberButton* button, ConfigFile* layout, const wchar_t* key, int rim) {
+  if (!button || !layout) return;
+  const FrPoint at = layout->ValueAsPoint(L"menubutton", key, FrPoint(0, 0));
+  button->Move(static_cast<int>(at.x), static_cast<int>(at.y), true);
+  button->SetHotRect(0, 0, button->GetW(), button->GetH() - rim);
+}
 
 struct LobbyButton {
   const wchar_t* image;
@@ -409,7 +420,13 @@ void JewelScript::BuildOutsideMuseumScene(bool fromSlide) {
     if (_winBannerFile) ShowWinBanner();
   }
   Sound::FadeIn(L"AU_OUTSIDE_AMBIENCE", kRoomFadeMs, -1, nullptr, 0, 0);
+  PlaceMuseumMenuButton(_museumMenuButton, GetMenuConfig(), L"pos", kOutsideMenuButtonRim);
+  if (_museumMenuButton) {
+    _museumMenuButton->Show();
+    _museumMenuButton->SetAlpha(kFullOpacity);
+  }
 }
+
 
 void JewelScript::BuildEntryway() {
   DeleteOutsideMuseumObjects();
@@ -427,6 +444,7 @@ void JewelScript::BuildEntryway() {
   }
   // The lobby's sprites need the main menu's layout.
   if (!layout) return;
+  PlaceMuseumMenuButton(_museumMenuButton, layout, L"lobbypos", kLobbyMenuButtonRim);
   for (int i = 0; i < 5; ++i) {
     const LobbyButton& b = kLobbyButtons[i];
     if (!_lobbyButtons[i]) {

@@ -3,7 +3,10 @@
 #include "match3/meta/CKX3BrochureDialog.h"
 
 #include "framework/core/Sound.h"
+#include <algorithm>
+
 #include "framework/scene/AnimationManager.h"
+#include "framework/scene/Canvas.h"
 #include "framework/scene/Cast.h"
 #include "framework/scene/CastMemberButton.h"
 #include "match3/flow/JewelScript.h"
@@ -11,6 +14,11 @@
 namespace {
 
 constexpr int kBrochureKeyReturn = 13, kBrochureKeyEscape = 27, kBrochureKeyPadEnter = 271;
+constexpr int kDefaultScreenW = 800, kDefaultScreenH = 600;
+
+// A start of `size` that keeps [start, start + size) inside [0, screen); a
+// page larger than the screen keeps its top left corner on it.
+int KeepOnScreen(int start, int size, int screen) { return std::max(0, std::min(start, screen - size)); }
 
 }  // namespace
 
@@ -51,9 +59,15 @@ void CKX3BrochureDialog::Open(JewelScript* script) {
   if (!_membersBuilt || !_script) return;
   _script->SetMuseumInputEnabled(false);
   Hide();
-  // Centred on the pointer of the scene it is shown in (halves cut toward zero).
+  // Centred on the pointer of the scene it is shown in (halves cut toward
+  // zero), but wholly on the screen: a kiosk near an edge would push the
+  // page partly off it.
   if (AnimationManager* manager = GetAnimationManager()) {
-    Move(manager->GetLastMouseX() - GetW() / 2, manager->GetLastMouseY() - GetH() / 2, true);
+    Canvas* screen = manager->GetScreenBuffer();
+    const int screenW = screen ? screen->GetW() : kDefaultScreenW;
+    const int screenH = screen ? screen->GetH() : kDefaultScreenH;
+    Move(KeepOnScreen(manager->GetLastMouseX() - GetW() / 2, GetW(), screenW),
+         KeepOnScreen(manager->GetLastMouseY() - GetH() / 2, GetH(), screenH), true);
   }
   ContinueAnimation(_animConfig, nullptr, _kind.openState, 1);
   if (_closeButton) _closeButton->SetEnabled(true);

@@ -111,10 +111,15 @@ bool ReadMovieInfo(const std::string& moviePath, MovieInfo& out) {
     std::string text(static_cast<size_t>(kMaxSidecarBytes), '\0');
     in.read(text.data(), kMaxSidecarBytes);
     text.resize(static_cast<size_t>(in.gcount()));
+    ParseMovieInfo(text, sidecar, out);
+    return true;
+}
 
+void ParseMovieInfo(const std::string& text, const std::string& sidecarPath, MovieInfo& out) {
+    out = MovieInfo{};
     int rate = 0, count = 0;
     std::string pattern;
-    std::istringstream lines(text);
+    std::istringstream lines(text.substr(0, static_cast<size_t>(kMaxSidecarBytes)));
     std::string line;
     while (std::getline(lines, line)) {
         line = Trim(line);
@@ -130,9 +135,8 @@ bool ReadMovieInfo(const std::string& moviePath, MovieInfo& out) {
     if (rate > 0 && count > 0 && !pattern.empty() && IsSafePattern(pattern) && pattern[0] != '/') {
         out.rate = rate;
         out.count = count;
-        out.framePattern = FolderOf(sidecar) + pattern;
+        out.framePattern = FolderOf(sidecarPath) + pattern;
     }
-    return true;
 }
 
 std::string FrameFileName(const MovieInfo& info, int index) {
@@ -143,11 +147,11 @@ std::string FrameFileName(const MovieInfo& info, int index) {
     return ResolveCase(std::string(buffer, size_t(n)));
 }
 
-bool DecodeFrame(const std::string& path, int width, int height, std::vector<uint8_t>& out) {
-    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return false;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+namespace {
+
+// The rest of a frame's decoding once its header was read: the size check,
+// the pixels and the scaling.  Frees the image on failure.
+bool FinishFrame(png_image& image, int width, int height, std::vector<uint8_t>& out) {
     if (image.width == 0 || image.height == 0 || image.width > unsigned(kMaxSide) ||
         image.height > unsigned(kMaxSide)) {
         png_image_free(&image);
@@ -176,6 +180,24 @@ bool DecodeFrame(const std::string& path, int width, int height, std::vector<uin
         }
     }
     return true;
+}
+
+}  // namespace
+
+bool DecodeFrame(const std::string& path, int width, int height, std::vector<uint8_t>& out) {
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return false;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+    return FinishFrame(image, width, height, out);
+}
+
+bool DecodeFrameBytes(const uint8_t* bytes, size_t size, int width, int height, std::vector<uint8_t>& out) {
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return false;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes, size)) return false;
+    return FinishFrame(image, width, height, out);
 }
 
 }  // namespace flash

@@ -96,7 +96,11 @@ bool Pack(Handle& h)
     const OPJ_UINT32 ht = first.h;
     if (!ImagingSizeAllowed(w, ht))
         return false;
-    // Every component used must cover the same grid (no subsampled chroma).
+    // Every component used must cover the picture's whole grid, the size
+    // J2K_GetInfoEx tells (no subsampled chroma): a caller reads that many
+    // rows of the pitch.
+    if (image.x1 <= image.x0 || image.y1 <= image.y0 || w != image.x1 - image.x0 || ht != image.y1 - image.y0)
+        return false;
     const OPJ_UINT32 used = std::min<OPJ_UINT32>(image.numcomps, 4);
     for (OPJ_UINT32 i = 0; i < used; ++i) {
         const opj_image_comp_t& c = image.comps[i];

@@ -104,7 +104,9 @@ TEST_P(HostedJewelLeave, IsAnsweredAtOnceWhenCompleteElseCarriedOutAtTheRoundChe
   PushUser(kHostUserLeaveOnTimeout, 0, 0);
   Frame();
   ASSERT_EQ(Events().size(), c.atOnce ? 1u : 0u);
-  if (c.atOnce) EXPECT_EQ(Events()[0].event, c.atOnce);
+  if (c.atOnce) {
+    EXPECT_EQ(Events()[0].event, c.atOnce);
+  }
   EXPECT_EQ(Script()->IsLeavePending(), !c.completed);
   Events().clear();
   Script()->ChangeState(JewelState::kRoundCheck);

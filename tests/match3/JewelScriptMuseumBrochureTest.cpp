@@ -151,6 +151,27 @@ TEST_F(JewelScriptMuseumBrochure, ItOpensCentredOnTheMouseWithHalvesCutTowardZer
   }
 }
 
+// A kiosk near an edge: the page slides back so that it lies wholly on the
+// 800 x 600 screen, as close to centred on the mouse as it can.
+TEST_F(JewelScriptMuseumBrochure, ItStaysWhollyOnTheScreenWhenTheMouseIsNearAnEdge) {
+  MakeScript();
+  struct {
+    int mouseX, mouseY, x, y;
+  } cases[] = {{20, 300, 0, 250}, {790, 595, 600, 500}, {5, 5, 0, 0}, {700, 40, 600, 0}, {400, 560, 300, 500}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.mouseX << "," << c.mouseY);
+    WarpMouse(c.mouseX, c.mouseY);
+    CKX3BrochureDialog* b = PressKiosk(104);
+    ASSERT_NE(b, nullptr);
+    ASSERT_EQ(b->GetW(), 200);
+    ASSERT_EQ(b->GetH(), 100);
+    EXPECT_EQ(b->GetX(), c.x);
+    EXPECT_EQ(b->GetY(), c.y);
+    b->OnButton(701);
+    Frames(20, 20);
+  }
+}
+
 TEST_F(JewelScriptMuseumBrochure, AKioskPressedDuringTheCloseReopensTheSameBrochure) {
   MakeScript();
   CKX3BrochureDialog* b = PressKiosk(106);

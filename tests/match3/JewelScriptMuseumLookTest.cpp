@@ -48,9 +48,14 @@ class JewelScriptMuseumLook : public museumtest::MuseumFixture {
       fs::copy_file(SampleGame() / f, root / f, fs::copy_options::overwrite_existing);
     }
     fs::copy(SampleGame() / "img", root / "img", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    // The registered fonts the layouts name, as "cfg/fonts.cfg" gives them.
-    for (auto [name, size] : std::vector<std::pair<const wchar_t*, int>>{{L"f14", 14}, {L"f16", 16}, {L"f20", 20}}) {
-      ConfigFile::RegisterFont(new Font(L"fonts/DejaVuSans.ttf", size), name);
+    // The registered fonts the layouts name, as the game registers those of
+    // the sample's "cfg/fonts.cfg": each under the name of its section.
+    const fs::path fontList = SampleGame() / "cfg/fonts.cfg";
+    ConfigFile fonts(fontList.wstring(), nullptr);
+    for (const std::wstring& key : fonts.GetKeysInSection(L"registeredfonts")) {
+      const std::wstring section = fonts.Value(L"registeredfonts", key, L"").Text();
+      const int size = static_cast<int>(static_cast<double>(fonts.Value(section, L"fontsize", 16.0)));
+      ConfigFile::RegisterFont(new Font(L"fonts/DejaVuSans.ttf", size), section);
     }
   }
   std::string CustomDialogsText() override {

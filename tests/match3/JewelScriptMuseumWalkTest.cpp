@@ -14,6 +14,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -27,7 +28,9 @@
 #include "framework/scene/SDL_VideoWrapper.h"
 #include "match3/flow/Jewel.h"
 #include "match3/flow/JewelScript.h"
+#include "framework/scene/Cast.h"
 #include "framework/scene/CastMemberButton.h"
+#include "framework/scene/CastMemberTextImage.h"
 #include "match3/meta/CEntrywayDoor.h"
 #include "match3/meta/CKX3BrochureDialog.h"
 #include "match3/meta/CGuestbook.h"
@@ -146,6 +149,45 @@ class JewelScriptMuseumWalk : public ::testing::Test {
     ASSERT_TRUE(testsupport::WriteSurfacePng(SDL_GetVideoSurface(), fs::path(folder) / (std::string(name) + ".png")))
         << name;
   }
+  // The room has faded in: the screen is drawn at full strength.
+  bool FadedIn() const {
+    AnimationManager* main = game ? game->GetMainAnimationManager() : nullptr;
+    return main && main->GetMasterAlpha() == 255 && !main->GetTransition();
+  }
+  // What a player reads or presses in a room: its visible buttons, props
+  // and texts. Each lies wholly on the 800 x 600 screen and none lies over
+  // another.
+  static void ExpectLaidOut(Cast* cast, const char* room) {
+    SCOPED_TRACE(room);
+    struct Item {
+      const CastMember* member;
+      SDL_Rect r;
+    };
+    std::vector<Item> items;
+    for (CastMember* m : cast->GetCastMembers()) {
+      if (!m || !m->IsVisible() || m->GetAlpha() == 0 || m->GetW() <= 0 || m->GetH() <= 0) continue;
+      const bool readable = dynamic_cast<CastMemberButton*>(m) || dynamic_cast<CGuestbook*>(m) ||
+                            dynamic_cast<CLobbyRope*>(m) || dynamic_cast<CEntrywayDoor*>(m) ||
+                            dynamic_cast<CastMemberTextImage*>(m);
+      if (!readable) continue;
+      items.push_back({m, SDL_Rect{static_cast<Sint16>(m->GetX()), static_cast<Sint16>(m->GetY()),
+                                   static_cast<Uint16>(m->GetW()), static_cast<Uint16>(m->GetH())}});
+    }
+    EXPECT_FALSE(items.empty());
+    auto describe = [](const Item& i) {
+      return testing::Message() << typeid(*i.member).name() << " at " << i.r.x << "," << i.r.y << " size " << i.r.w
+                                << "x" << i.r.h;
+    };
+    for (size_t a = 0; a < items.size(); ++a) {
+      const SDL_Rect& r = items[a].r;
+      EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= 800 && r.y + r.h <= 600) << describe(items[a]);
+      for (size_t b = a + 1; b < items.size(); ++b) {
+        const SDL_Rect& o = items[b].r;
+        const bool apart = r.x + r.w <= o.x || o.x + o.w <= r.x || r.y + r.h <= o.y || o.y + o.h <= r.y;
+        EXPECT_TRUE(apart) << describe(items[a]) << " lies over " << describe(items[b]);
+      }
+    }
+  }
   static fs::path HomeFile(const std::string& name) {
     const std::wstring folder = File::GetWriteFolder();
     return fs::path(std::string(folder.begin(), folder.end())) / name;
@@ -176,7 +218,9 @@ TEST_F(JewelScriptMuseumWalk, FromTheOutsideMuseumThroughTheDoorAndTheGuestBookT
   CEntrywayDoor* door = Script()->GetEntrywayDoor();
   // The door's upper middle, inside its hot rectangle.
   const int doorX = door->GetX() + 98, doorY = door->GetY() + 30;
+  ASSERT_TRUE(RunUntil([&] { return FadedIn(); }, 200)) << "the outside museum fades in";
   Shot("01-outside-museum");
+  ExpectLaidOut(Script()->GetMenuCast(), "outside museum");
   MouseTo(doorX, doorY);
   EXPECT_EQ(door->GetFrame(), 1) << "the door swings under the mouse";
   Click(doorX, doorY);
@@ -190,7 +234,9 @@ TEST_F(JewelScriptMuseumWalk, FromTheOutsideMuseumThroughTheDoorAndTheGuestBookT
                book->GetEnabled() && book->AllowClicks() && Script()->GetLobbyRope();
       },
       400));
+  ASSERT_TRUE(RunUntil([&] { return FadedIn(); }, 200)) << "the entryway fades in";
   Shot("02-entryway");
+  ExpectLaidOut(Script()->GetMenuCast(), "entryway");
   // The information kiosk's brochure opens over the lobby and Escape sends
   // it away; its close animation's end deletes it.
   ASSERT_NE(Script()->GetLobbyButton(1), nullptr);
@@ -204,6 +250,14 @@ TEST_F(JewelScriptMuseumWalk, FromTheOutsideMuseumThroughTheDoorAndTheGuestBookT
       100));
   EXPECT_FALSE(Script()->GetGuestbook()->AllowClicks()) << "the brochure blocks the museum";
   Shot("03-brochure");
+  {
+    // The kiosk stands near the left edge; its page still lies on the screen.
+    CKX3BrochureDialog* b = Script()->GetBrochure(104);
+    EXPECT_GE(b->GetX(), 0);
+    EXPECT_GE(b->GetY(), 0);
+    EXPECT_LE(b->GetX() + b->GetW(), 800);
+    EXPECT_LE(b->GetY() + b->GetH(), 600);
+  }
   Key(SDLK_ESCAPE, 27);
   ASSERT_TRUE(RunUntil([&] { return Script()->GetBrochure(104) == nullptr; }, 100));
   Frame();
@@ -220,7 +274,18 @@ TEST_F(JewelScriptMuseumWalk, FromTheOutsideMuseumThroughTheDoorAndTheGuestBookT
       },
       200));
   for (wchar_t c : std::wstring(L"Ada")) Key(static_cast<SDLKey>(std::towlower(c)), c);
+  CKX3SignInDialog* signIn = Script()->GetSignInDialog();
+  ASSERT_TRUE(RunUntil([&] { return signIn->GetAlpha() == 255; }, 100)) << "the sign-in page fades in whole";
   Shot("04-sign-in");
+  // The page stands in the middle of the screen, its own buttons on it.
+  EXPECT_EQ(signIn->GetX() + signIn->GetW() / 2, 400);
+  EXPECT_EQ(signIn->GetY() + signIn->GetH() / 2, 300);
+  ExpectLaidOut(signIn->GetSecondaryAnim()->GetCurrentCast(), "sign-in page");
+  for (CastMember* m : signIn->GetSecondaryAnim()->GetCurrentCast()->GetCastMembers()) {
+    if (!dynamic_cast<CastMemberButton*>(m)) continue;
+    EXPECT_LE(m->GetX() + m->GetW(), signIn->GetW());
+    EXPECT_LE(m->GetY() + m->GetH(), signIn->GetH());
+  }
   Key(SDLK_RETURN, L'\r');
 
   // The rope opens and the game starts: states 13 (the engine's start), 12,

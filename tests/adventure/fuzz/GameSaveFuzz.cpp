@@ -1,6 +1,8 @@
 // Feeds arbitrary bytes to the game's saved-game and high-score readers: the
-// bytes stand as the player's "Saved Games\Ann.xml" and as
-// "Saved Games\highScores.xml"; the saved game is loaded over a small level
+// first byte picks what the rest stands as (odd: the player's
+// "Saved Games\Ann.xml", even: "Saved Games\highScores.xml"; the other file
+// is missing), so each input is read only by the reader it was meant for;
+// the saved game is loaded over a small level
 // (which rebuilds its scene and inventory) and the table is loaded and
 // updated.  Counts in the file must never drive a loop past its elements.
 #include <unistd.h>
@@ -49,22 +51,27 @@ void MakeGameSaveLevels(MinGameScript& script) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size > (1u << 20)) return 0;
+    if (size == 0 || size > (1u << 20)) return 0;
     kxtest::MemoryFileSystem& files = kxtest::InstallMemoryFileSystem();
     files.ClearUser();
-    files.PutUser(L"Saved Games\\Ann.xml", data, size);
-    files.PutUser(L"Saved Games\\highScores.xml", data, size);
+    files.PutUser((data[0] & 1) ? L"Saved Games\\Ann.xml" : L"Saved Games\\highScores.xml", data + 1, size - 1);
 
     auto script = std::make_unique<MinGameScript>();
-    MakeGameSaveLevels(*script);
     script->playerName = L"Ann";
-    script->currentLevel = 1;
-    script->LoadGame();
-    for (const auto& record : script->levelItems)
-        if (record->items.size() > 6) std::abort();  // a load never adds objects
-    HighScoreTable table = script->LoadHighScores();
-    if (table.size() > highscores::kMaxEntries) std::abort();
-    script->UpdateHighScore({L"Ann", 5000, 2});
-    if (script->LoadHighScores().size() != table.size()) std::abort();  // an update keeps the size
+    if (data[0] & 1) {
+        MakeGameSaveLevels(*script);
+        script->currentLevel = 1;
+        script->LoadGame();
+        for (const auto& record : script->levelItems)
+            if (record->items.size() > 6) std::abort();  // a load never adds objects
+    } else {
+        HighScoreTable table = script->LoadHighScores();
+        if (table.size() > highscores::kMaxEntries) std::abort();
+        script->UpdateHighScore({L"Ann", 5000, 2});
+        if (script->LoadHighScores().size() != table.size()) std::abort();  // an update keeps the size
+    }
+    // What the input wrote goes with it: an input that frees all it made is
+    // no suspected leak for the fuzzer to look into.
+    files.ClearUser();
     return 0;
 }

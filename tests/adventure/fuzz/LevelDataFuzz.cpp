@@ -1,8 +1,10 @@
-// Feeds arbitrary bytes to the game data readers: the input is written as
-// the level list, a hidden-object screen and a scrolling screen, and all
+// Feeds arbitrary bytes to the game data readers: the first byte picks the
+// file the rest stands as (modulo 3: the level list, a hidden-object screen
+// or a scrolling screen; the other two hold an empty document), and all
 // three are read into a fresh game-flow object; then the voice-line pool is
-// filled and drawn from with the scrolling screen's music.  Nothing may
-// crash, hang or read out of bounds.
+// filled and drawn from with the scrolling screen's music.  Each input is
+// parsed once, by the reader it was meant for.  Nothing may crash, hang or
+// read out of bounds.
 
 #include <cstdint>
 #include <cstdio>
@@ -14,9 +16,21 @@
 #include "tests/adventure/fuzz/AdventureFuzzHost.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
     kxtest::ReaderFuzzHost& host = kxtest::InstallReaderFuzzHost();
-    for (const char* name : {"levels.xml", "HOG_Screens/phuket.xml", "SS_Screens/boat_1.xml"})
-        host.fileSystem.PutData(L"xml/scripts/" + ts::ToWide(name), data, size);
+    static const char* const kFiles[][2] = {{"levels.xml", "<levels/>"},
+                                            {"HOG_Screens/phuket.xml", "<hogScreen/>"},
+                                            {"SS_Screens/boat_1.xml", "<ssScreen/>"}};
+    const size_t chosen = data[0] % 3;
+    for (size_t i = 0; i < 3; ++i) {
+        const std::wstring path = L"xml/scripts/" + ts::ToWide(kFiles[i][0]);
+        if (i == chosen) {
+            host.fileSystem.PutData(path, data + 1, size - 1);
+        } else {
+            const std::string empty = kFiles[i][1];
+            host.fileSystem.PutData(path, reinterpret_cast<const uint8_t*>(empty.data()), empty.size());
+        }
+    }
 
     // A new manager each run: the documents are cached by address.
     ResourceManager manager(&host.loader, &host.display, &host.fileSystem);

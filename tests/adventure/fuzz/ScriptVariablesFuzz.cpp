@@ -1,6 +1,8 @@
-// Feeds arbitrary bytes to the settings-script readers: the input is
-// written as "guiScript.xml", "upgradeScript.xml" and "scoreScript.xml" and
-// all nine blocks are read into a fresh game-flow object, then the numbers
+// Feeds arbitrary bytes to the settings-script readers: the first byte picks
+// the file the rest stands as (modulo 4: 0 "upgradeScript.xml", 1
+// "scoreScript.xml", else "guiScript.xml", which holds seven of the nine
+// blocks; the other two hold an empty document), so each input is parsed
+// once, and all nine blocks are read into a fresh game-flow object, then the numbers
 // are formatted with whatever separator was read and the promotion window
 // is asked.  Nothing may crash, hang or read out of bounds.
 
@@ -15,9 +17,18 @@
 #include "tests/adventure/fuzz/AdventureFuzzHost.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
     kxtest::ReaderFuzzHost& host = kxtest::InstallReaderFuzzHost();
-    for (const char* name : {"guiScript.xml", "upgradeScript.xml", "scoreScript.xml"})
-        host.fileSystem.PutData(L"xml/scripts/" + ts::ToWide(name), data, size);
+    const size_t chosen = data[0] % 4 < 2 ? data[0] % 4 : 2;
+    size_t i = 0;
+    for (const char* name : {"upgradeScript.xml", "scoreScript.xml", "guiScript.xml"}) {
+        const std::wstring path = L"xml/scripts/" + ts::ToWide(name);
+        static const std::string kEmpty = "<script/>";
+        if (i++ == chosen)
+            host.fileSystem.PutData(path, data + 1, size - 1);
+        else
+            host.fileSystem.PutData(path, reinterpret_cast<const uint8_t*>(kEmpty.data()), kEmpty.size());
+    }
 
     // A new manager each run: the documents are cached by address.
     ResourceManager manager(&host.loader, &host.display, &host.fileSystem);

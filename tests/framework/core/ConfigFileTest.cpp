@@ -441,6 +441,23 @@ TEST_F(ConfigTest, SoundsSection) {
   EXPECT_EQ(handler.loaded[21].volume, 100);
 }
 
+// The base volume stands for every sound without its own; one that no int
+// holds (or no number) gives 0 instead of an undefined conversion.
+TEST_F(ConfigTest, SoundsBaseVolumeOutsideIntIsZero) {
+  const struct {
+    const char* base;
+    int volume;
+  } cases[] = {{"100", 100},  {"-7.9", -7}, {"2147483647", 2147483647},
+               {"1e40", 0},   {"-1e40", 0}, {"444444444444444444444444444444444444", 0},
+               {"nan", 0}};
+  for (const auto& c : cases) {
+    const std::string bytes = std::string("[soundvolume]\nbase=") + c.base + "\n[sounds]\nclick=sfx/click.ogg\n";
+    ConfigFile cfg(L"snd.cfg", bytes, nullptr, false, false);
+    ASSERT_EQ(cfg.GetSounds().size(), 1u) << c.base;
+    EXPECT_EQ(cfg.GetSounds()[0].volume, c.volume) << c.base;
+  }
+}
+
 TEST_F(ConfigTest, InputFilePrefersTheUserCopyAndDetectsMarks) {
   Put("i.txt", "beside");
   fs::create_directories(testsupport::AppDataPath(L""));

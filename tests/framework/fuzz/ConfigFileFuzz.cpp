@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "framework/core/ConfigFile.h"
 #include "framework/core/Debug.h"
@@ -14,7 +15,12 @@ namespace {
 const std::wstring kName = L"fuzz.cfg";
 
 void Exercise(ConfigFile& cfg) {
-  for (const std::wstring& section : cfg.GetSectionsThatStartWith(L"")) {
+  // The list names a section once for each of its keys, in order: each
+  // section's keys are read once, not once per key.
+  const std::vector<std::wstring> sections = cfg.GetSectionsThatStartWith(L"");
+  for (size_t i = 0; i < sections.size(); ++i) {
+    if (i > 0 && sections[i] == sections[i - 1]) continue;
+    const std::wstring& section = sections[i];
     for (const std::wstring& key : cfg.GetKeysInSection(section)) {
       cfg.Value(section, key, L"NoDefault");
       cfg.ValueAsPoint(section, key, FrPoint());

@@ -3,14 +3,17 @@
 // frame of the table is applied to the described sprites.  The background
 // is the fuzzer's own picture; inputs that name pictures or fonts, and the
 // scene commands that load files (cross-fade, music, background, sound),
-// are left out: they would read whatever path the input names.
+// are left out: they would read whatever path the input names.  The
+// description is read from memory; only the picture lies on disk, written
+// once at start.  Descriptions of more than kMaxSprites sprites are left out
+// too: each further sprite runs the same code again (the reader's own limit
+// of a thousand is a unit test's) and costs the run a picture lookup.
 #include <SDL.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include "framework/core/ConfigFile.h"
@@ -21,7 +24,8 @@
 
 namespace {
 
-const char kFuzzDescription[] = "fuzz-splashanim.cfg";
+const wchar_t kFuzzDescription[] = L"fuzz-splashanim.cfg";
+constexpr double kMaxSprites = 16;
 
 bool NamesAPicture(const std::string& bytes) {
   std::string lower(bytes);
@@ -77,10 +81,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   if (NamesAPicture(bytes)) return 0;
-  std::ofstream(kFuzzDescription, std::ios::binary | std::ios::trunc)
-      << "[main]\nbackground=bg.bmp\n" << bytes;
+  const std::string description = "[main]\nbackground=bg.bmp\n" + bytes;
+  {
+    ConfigFile probe(kFuzzDescription, description, nullptr, false, false);
+    if (!(static_cast<double>(probe.Value(L"animations", L"num", 0.0)) <= kMaxSprites)) return 0;
+  }
   FuzzScript script;
-  script.BeginAnimation(L"fuzz-splashanim.cfg", false);
+  script.BeginAnimationFromBytes(kFuzzDescription, description, false);
   script.SetupSprites();
   script.ApplyEveryFrame();
   script.TotalFrames();

@@ -18,7 +18,9 @@
 
 namespace {
 
-constexpr size_t kMaxChars = 256;  // a line longer than this shows nothing new
+// A line longer than this shows nothing new: every pass over a line's
+// pixels (fade, shadow) only takes longer.
+constexpr size_t kMaxChars = 64;
 Font* gFont = nullptr;
 
 }  // namespace

@@ -1,32 +1,31 @@
-// The movie stand-in's readers on arbitrary bytes: the first byte picks the
-// sidecar reader (and the frame file names it gives) or the frame decoder.
+// The movie stand-in's readers on arbitrary bytes, read from memory: the
+// first byte picks the sidecar reader (and the frame file names it gives) or
+// the frame decoder.
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/flash/FlashMovie.h"
-#include "tests/support/FuzzSupport.h"
+
+namespace {
+
+// A folder that does not exist: the frame names' case matching gives up at
+// its first component without reading any real folder.
+const std::string kSidecar = "/kx-no-such-folder/m.swf.cfg";
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string folder = kxtest::MakeFuzzFolder("flash");
     if (size == 0) return 0;
     const bool sidecar = (data[0] & 1) == 0;
-    const std::string movie = folder + "/m.swf";
-    const std::string file = sidecar ? movie + ".cfg" : folder + "/frame.png";
-    {
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data + 1), std::streamsize(size - 1));
-    }
     if (sidecar) {
         flash::MovieInfo info;
-        if (flash::ReadMovieInfo(movie, info)) {
-            for (int i : {0, 1, info.count - 1}) (void)flash::FrameFileName(info, i);
-        }
+        flash::ParseMovieInfo(std::string(reinterpret_cast<const char*>(data + 1), size - 1), kSidecar, info);
+        for (int i : {0, 1, info.count - 1}) (void)flash::FrameFileName(info, i);
     } else {
         std::vector<uint8_t> pixels;
-        (void)flash::DecodeFrame(file, 37, 23, pixels);
+        (void)flash::DecodeFrameBytes(data + 1, size - 1, 37, 23, pixels);
     }
     return 0;
 }
