@@ -12,6 +12,7 @@
 #include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/Fader.h"
+#include "scene/TypeIds.h"
 #include "shell/TextUtils.h"
 
 namespace {
@@ -32,8 +33,12 @@ constexpr int kMapBoardPromoPartOutMs = 200;
 constexpr int kMapBoardDigitTopCel = 50;
 constexpr int kMapBoardDigitCelStep = 5;
 
+// A new fade replaces the one still running: two would fight over the
+// alpha, and the longer one would win.
 void MapBoardFadeTo(Item* item, int duration, int alpha) {
-    if (item) item->AddModifier(new Fader(duration, L"", alpha, 1, 1), static_cast<TimeShift*>(nullptr));
+    if (!item) return;
+    item->RemoveModifiersOfType(kTypeFader);
+    item->AddModifier(new Fader(duration, L"", alpha, 1, 1), static_cast<TimeShift*>(nullptr));
 }
 
 void MapBoardSetCel(Actor* digit, int cel) {

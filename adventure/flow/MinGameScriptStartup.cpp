@@ -37,6 +37,8 @@ constexpr int kStartupScreenScriptPriority = 35500;
 constexpr int kStartupLinkLoop = 1;
 constexpr int kStartupLinkCel = 4;
 constexpr int kStartupCentred = 2;
+// The width of the leave question's text box.
+constexpr int kStartupLeaveTextWidth = 360;
 
 const ts::Color kStartupDialogText{221, 208, 129, 255};
 
@@ -164,9 +166,15 @@ void MinGameScript::BuildStartupScreens() {
     exitDialog = StartupActor(L"SSSDialog");
     StartupPlaceItem(*this, *exitDialog, ts::Point(277, 167), {2000, false, false, true});
     SetLoadingProgress(36);
+    // The question's lines are centred in a box centred on the panel, so
+    // that they stand inside it over the yes and no buttons (a box at the
+    // panel's left would start left of the panel).
     exitDialogText = StartupText(L"BigWayfarerFont", skipButtonText, kStartupDialogText);
-    exitDialogText->SetWidth(360);
-    StartupPlaceItem(*this, *exitDialogText, ts::Point(265, 300), {2100, false, false, true});
+    exitDialogText->SetWidth(kStartupLeaveTextWidth);
+    exitDialogText->SetAlign(kStartupCentred);
+    StartupPlaceItem(*this, *exitDialogText,
+                     ts::Point(exitDialog->GetPosition().x + (exitDialog->GetWidth() - kStartupLeaveTextWidth) / 2, 300),
+                     {2100, false, false, true});
     SetLoadingProgress(37);
     exitYesButton = StartupButton(L"exit_yes", ClickId::kLeaveBoardYes, L"Click_1");
     StartupPlaceItem(*this, *exitYesButton, ts::Point(400 - exitYesButton->GetWidth() / 2, 370),

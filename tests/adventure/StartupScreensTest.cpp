@@ -54,7 +54,10 @@ protected:
                                "arrow_down", "tab_jb_btn", "tab_items_btn", "tab_adv_btn", "BtnOK",
                                "pause_btn_main_menu", "pause_btn_options", "pause_btn_rules", "pause_btn_resume"})
             DefineImage(id, 4, 40, 20);
-        for (const char* id : {"djb_sfx", "sunstone_reveal", "SSSDialog", "paper_bg", "blackImage",
+        // The dialog panel as wide as the sample's, so that the leave
+        // question's text box centres on it.
+        DefineImage("SSSDialog", 1, 400, 266);
+        for (const char* id : {"djb_sfx", "sunstone_reveal", "paper_bg", "blackImage",
                                "mainmenu_background", "mainmenu_lightrays", "djb_dragonfly", "djb_shard", "Tovo_logo",
                                "map_reveal", "delete_players", "paper_line", "pause_menu", "mm_highlight"})
             DefineImage(id);
@@ -108,7 +111,8 @@ TEST_F(StartupScreensTest, EveryTablesItemsStandInPlace) {
         {"sunstoneReveal", s.sunstoneReveal.get(), 170, 500, 400, false, false, true, kNoClick},
         {"boardSkipButton", s.boardSkipButton.get(), 700, 560, 1000, false, false, true, ClickId::kBoardSkip},
         {"exitDialog", s.exitDialog.get(), 277, 167, 2000, false, false, true, kNoClick},
-        {"exitDialogText", s.exitDialogText.get(), 265, 300, 2100, false, false, true, kNoClick},
+        // Its 360 wide box centred on the 400 wide panel at 277.
+        {"exitDialogText", s.exitDialogText.get(), 297, 300, 2100, false, false, true, kNoClick},
         {"exitYesButton", s.exitYesButton.get(), 380, 370, 2200, false, false, true, ClickId::kLeaveBoardYes},
         {"exitNoButton", s.exitNoButton.get(), 530, 370, 2200, false, false, true, ClickId::kLeaveBoardNo},
         {"playerDialogItem1", s.playerDialogItem1.get(), 493, 10, 5500, true, true, true, kNoClick},
@@ -170,6 +174,9 @@ TEST_F(StartupScreensTest, EveryTablesItemsStandInPlace) {
         EXPECT_EQ(row.item->GetParent() == node, row.added);
         EXPECT_EQ(row.item->GetClickID(), row.clickId);
     }
+    // The leave question's lines are centred in their box over the panel.
+    EXPECT_EQ(s.exitDialogText->GetWidth(), 360);
+    EXPECT_EQ(s.exitDialogText->GetAlign(), 2);
     for (int line = 0; line < MinGameScript::kPlayerRowCount; ++line) {
         TextBlock* text = s.playerSlots[line].get();
         ASSERT_NE(text, nullptr);

@@ -28,11 +28,13 @@
 
 #include "adventure/app/MinGame.h"
 #include "adventure/content/GameItems.h"
+#include "adventure/content/MyButton.h"
 #include "adventure/content/MyFlashPlayer.h"
 #include "adventure/content/ScrollingLayerState.h"
 #include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "platform/imaging/ImagingPicture.h"
+#include "scene/FrameworkGameItem.h"
 #include "scene/ItemLeakDetector.h"
 #include "scene/ResAnim.h"
 #include "scene/TextBlock.h"
@@ -272,6 +274,48 @@ void PlaySceneWithItem(Runner& run) {
 }
 
 class PlaythroughEndToEndTest : public e2etest::GameFolderTest {};
+
+bool Overlap(const ts::Rect& a, const ts::Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+// The board in play as a person reads it: its skip button has faded in.
+bool BoardInPlay(MinGameScript& s) {
+    return InState(s, State::kBoardPlay) && FindButton(&s, ClickId::kBoardSkip) && s.boardSkipButton &&
+           s.boardSkipButton->GetAlpha() == 255;
+}
+
+// The board screen's buttons that lie over its skip button, by click id
+// (the skip button itself missing: -1).
+std::vector<int> ButtonsOverTheSkipButton(MinGameScript& s) {
+    const Item* skip = FindButton(&s, ClickId::kBoardSkip);
+    if (!skip) return {-1};
+    std::vector<int> over;
+    for (int id : {int(ClickId::kJournal), int(ClickId::kMap), int(ClickId::kMenu), int(ClickId::kHint)})
+        if (const Item* button = FindButton(&s, id); button && Overlap(skip->GetScreenRect(), button->GetScreenRect()))
+            over.push_back(id);
+    return over;
+}
+
+// The board's cells that the side panel hides, as "column,row" (row 0 at
+// the bottom).
+std::vector<std::string> CellsUnderTheSidePanel(const MinGameScript& s, const boarde2e::BoardReader& board) {
+    const Item* panel[] = {s.inventoryBack.get(),    s.clockBack.get(),      s.clockFront.get(),
+                           s.tabShardsButton.get(),  s.tabItemsButton.get(), s.tabAdventureButton.get()};
+    const int cellW = board.CentreX(1) - board.CentreX(0), cellH = board.CentreY(0) - board.CentreY(1);
+    std::vector<std::string> hidden;
+    for (int c = 0; c < boarde2e::kColumns; ++c)
+        for (int r = 0; r < boarde2e::kRows; ++r) {
+            if (!board.Exists(c, r)) continue;
+            const ts::Rect cell(board.CentreX(c) - cellW / 2, board.CentreY(r) - cellH / 2, cellW, cellH);
+            for (const Item* part : panel)
+                if (part && screencheck::Shown(part) && Overlap(cell, part->GetScreenRect())) {
+                    hidden.push_back(std::to_string(c) + "," + std::to_string(r));
+                    break;
+                }
+        }
+    return hidden;
+}
 
 TEST_F(PlaythroughEndToEndTest, ANewPlayerPlaysTheFirstLevelWithMouseAndKeyboard) {
     const auto started = std::chrono::steady_clock::now();
@@ -522,9 +566,25 @@ TEST_F(PlaythroughEndToEndTest, ANewPlayerPlaysTheFirstLevelWithMouseAndKeyboard
     boarde2e::BoardPlayer boardPlayer(boardReader);
     bool boardPlaying = false, boardUnavailable = true;
     int boardScore = -1;
-    run.Add({"the jewel board in play", 6000,
-             [](MinGameScript& s) { return InState(s, State::kBoardPlay) && FindButton(&s, ClickId::kBoardSkip); },
-             [&](MinGameScript&) { boardPlaying = boardRead; }});
+    std::vector<int> overSkip{-1};
+    std::vector<std::string> cellsHidden;
+    // The board's start: its picture has faded in over the level's room
+    // while its jewels fall in.
+    run.Add({"the jewel board's start", 6000,
+             [](MinGameScript& s) {
+                 return (InState(s, State::kBoardAttempt) || InState(s, State::kBoardPlay)) && s.boardHost &&
+                        s.boardHost->IsVisible() && s.boardHost->GetAlpha() == 255;
+             },
+             [](MinGameScript&) {}});
+    run.Add({"the jewel board in play", 6000, BoardInPlay,
+             [&](MinGameScript& s) {
+                 boardPlaying = boardRead;
+                 overSkip = ButtonsOverTheSkipButton(s);
+                 cellsHidden = CellsUnderTheSidePanel(s, boardReader);
+             }});
+    // The won board gives way to its sunstone, which shines for seconds.
+    run.Add({"the sunstone of the won board", 9000,
+             [](MinGameScript& s) { return s.GetState() == State::kRevealJewelEmerges; }, [](MinGameScript&) {}});
     std::vector<std::wstring> tallyTexts;
     run.Add({"the tally", 15000, [](MinGameScript& s) {
                                     return InState(s, State::kScoreTally) && FindButton(&s, ClickId::kFinishTally);
@@ -663,6 +723,10 @@ TEST_F(PlaythroughEndToEndTest, ANewPlayerPlaysTheFirstLevelWithMouseAndKeyboard
     EXPECT_FALSE(boardUnavailable) << "the shipped plug-in runs the board";
     EXPECT_GT(boardPlayer.Drags(), 0);
     EXPECT_GT(boardScore, 0) << "the won board's coins in the tally";
+    // The board screen's skip button stands clear of its other buttons, and
+    // every cell of the board shows right of the side panel.
+    EXPECT_EQ(overSkip, std::vector<int>{});
+    EXPECT_EQ(cellsHidden, std::vector<std::string>{});
     EXPECT_EQ(shopErrors, std::vector<std::wstring>{}) << "every text of the shop reads as the content means";
     // The ride's jewels buy an upgrade; the counter shows what is left.
     EXPECT_TRUE(bought) << "no upgrade could be bought with " << jewelsBefore << " jewels";
@@ -786,10 +850,19 @@ TEST_F(PlaythroughEndToEndTest, ASecondStartPlaysOnWhereTheGameWasSaved) {
     Travel(run, "the beach on the map", L"phuket");
     PlaySceneWithItem(run);
     // The last level's board: she leaves it by its skip button, and says
-    // yes to the question.
-    run.Add({"the last level's board in play", 6000,
-             [](MinGameScript& s) { return InState(s, State::kBoardPlay) && FindButton(&s, ClickId::kBoardSkip); },
-             [](MinGameScript& s) { boarde2e::ClickSkipButton(s); }});
+    // yes to the question.  Every cell of its board shows right of the side
+    // panel: the adventure plays its level's round of the board's level 1.
+    boarde2e::BoardReader lastBoard;
+    std::string lastBoardError;
+    const bool lastBoardRead = lastBoard.Load(KX_GAME_DIR, 1, level, lastBoardError);
+    std::vector<std::string> lastCellsHidden{"not seen"};
+    std::vector<int> lastOverSkip{-1};
+    run.Add({"the last level's board in play", 6000, BoardInPlay,
+             [&](MinGameScript& s) {
+                 lastCellsHidden = CellsUnderTheSidePanel(s, lastBoard);
+                 lastOverSkip = ButtonsOverTheSkipButton(s);
+                 boarde2e::ClickSkipButton(s);
+             }});
     run.Add({"the question on leaving the board", 1500,
              [](MinGameScript& s) { return boarde2e::LeaveQuestionShown(s); },
              [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kLeaveBoardYes); }});
@@ -875,6 +948,10 @@ TEST_F(PlaythroughEndToEndTest, ASecondStartPlaysOnWhereTheGameWasSaved) {
     EXPECT_EQ(passed.found, 20);
     EXPECT_FALSE(passed.retryShown);
     EXPECT_EQ(boat.found, 20);
+    // The last level's board shows whole beside the side panel.
+    EXPECT_TRUE(lastBoardRead) << lastBoardError;
+    EXPECT_EQ(lastCellsHidden, std::vector<std::string>{}) << "cells of the last level's board under the side panel";
+    EXPECT_EQ(lastOverSkip, std::vector<int>{});
     // The last level has no shop after it; the menu keeps nothing of a scene.
     EXPECT_EQ(shopSeen, 0);
     EXPECT_EQ(sceneButtonsOnMenu, std::vector<int>{});
