@@ -64,6 +64,7 @@ using e2etest::PushKey;
 using e2etest::PushMouse;
 using e2etest::PushText;
 using playthrough::Play;
+using playthrough::RideObjectOnScreen;
 using playthrough::Runner;
 
 // A run ends after this many frames or this much real time at the latest;
@@ -72,42 +73,6 @@ class PlaythroughGame : public e2etest::GuardedGame {
 public:
     PlaythroughGame() : GuardedGame(200000, std::chrono::seconds(420)) {}
 };
-
-// A passing object of the ride that a person sees and can click: still in
-// play, an object of the search, inside the vehicle's window, and drawn
-// there with no scenery drawn over it.
-SSSItem* RideObjectOnScreen(MinGameScript& s) {
-    auto shown = [](SSSItem* item) {
-        if (!item || !item->Item::IsVisible() || item->flags[SSSItem::kFoundFlag] ||
-            item->flags[SSSItem::kCollectedFlag])
-            return false;
-        for (Item* up = item->GetParent(); up; up = up->GetParent())
-            if (!up->Item::IsVisible()) return false;
-        return true;
-    };
-    std::vector<SSSItem*> all;
-    for (ScrollingLayerState* layer : s.scrollingLayers) {
-        if (!layer) continue;
-        for (auto& pair : layer->itemPairs) {
-            all.push_back(pair.first.get());
-            all.push_back(pair.second.get());
-        }
-        for (auto& copies : layer->spawnedCopies)
-            for (auto& copy : copies) all.push_back(copy.get());
-    }
-    for (SSSItem* item : all) {
-        if (!shown(item) || item->texts[SSSItem::kTypeText] != L"item") continue;
-        const ts::Point c = Centre(*item);
-        if (c.x < 200 || c.x > 770 || c.y < 80 || c.y > 520 || !item->IsOpaqueAt(c)) continue;
-        bool covered = false;
-        for (SSSItem* other : all)
-            if (other != item && shown(other) && other->texts[SSSItem::kTypeText] != L"item" &&
-                other->GetPriority() > item->GetPriority() && other->IsOpaqueAt(c))
-                covered = true;
-        if (!covered) return item;
-    }
-    return nullptr;
-}
 
 // The dragonfly while it can be caught: a point of it that is drawn.
 bool DragonflyPoint(MinGameScript& s, ts::Point& at) {
