@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cwchar>
 #include <cwctype>
 #include <filesystem>
 #include <fstream>
@@ -27,6 +28,7 @@
 #include "framework/dialogs/MenuDialog.h"
 #include "framework/core/Debug.h"
 #include "framework/core/File.h"
+#include "framework/core/FrPoint.h"
 #include "framework/core/Framework.h"
 #include "framework/scene/AnimationManager.h"
 #include "framework/scene/SDL_VideoWrapper.h"
@@ -431,6 +433,41 @@ TEST_F(JewelScriptMuseumWalk, FromTheOutsideMuseumThroughTheDoorAndTheGuestBookT
   ClickEntry(menu, 9);
   ASSERT_TRUE(RunUntil([&] { return Script()->GetRoomMenu() == nullptr && FadedIn(); }, 100)) << "Back closes it";
   EXPECT_EQ(Script()->GetState(), 113);
+}
+
+// Each room's and board's menu of the sample: its entries (the menu
+// choices, in order) and where it opens, wholly on the screen and above the
+// MENU button that opens it.
+TEST_F(JewelScriptMuseumWalk, EveryMenuListsItsRoomsChoicesAboveItsButton) {
+  game = std::make_unique<Jewel>();
+  ASSERT_TRUE(game->OnInit(1, nullptr));
+  ASSERT_TRUE(RunUntil([&] { return Script()->GetScreenKind() == JewelScript::kScreenOutsideMuseum; }, 800));
+  struct Case {
+    const wchar_t* section;
+    std::vector<int> ids;
+    int buttonTop;  // the top of the MENU button under it
+  };
+  // The museum's MENU button stands at y 528, the map and tournament
+  // rooms' at 540, a board's at 530.
+  const Case cases[] = {
+      {L"outsidemuseummenudialog", {2, 7, 6, 9}, 528},
+      {L"entrywaymenudialog", {1, 3, 7, 6, 9}, 528},
+      {L"maproomdialog", {8, 4, 2, 7, 9}, 540},
+      {L"maproomaltdialog", {8, 2, 7, 9}, 540},
+      {L"tournamentroommenudialog", {3, 7, 9}, 540},
+      {L"locationdialog", {3, 5, 7, 6, 9}, 530},
+      {L"tournamentmenudialog", {4, 5, 7, 6, 9}, 530},
+  };
+  ConfigFile layout(L"cfg/menudialog.cfg");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::string(c.section, c.section + std::wcslen(c.section)));
+    MenuDialog menu(&layout, nullptr, JewelScript::kRoomMenuDialogId, nullptr);
+    menu.Init(&layout, c.section);
+    const FrPoint pos = layout.ValueAsPoint(c.section, L"pos", FrPoint(-1000, -1000));
+    menu.Move(static_cast<int>(pos.x), static_cast<int>(pos.y) - menu.GetH(), true);
+    ExpectMenuEntries(&menu, c.ids);
+    EXPECT_LE(menu.GetY() + menu.GetH(), c.buttonTop) << "the menu leaves its button in sight";
+  }
 }
 
 }  // namespace
