@@ -83,6 +83,9 @@ JewelScript::JewelScript(Framework* framework, GameTime* time)
 }
 
 JewelScript::~JewelScript() {
+  // The menu and game loading threads run this script's loaders: they end
+  // before any of it goes (the engine's own wait comes too late for that).
+  WaitOnThreads();
   // The game cast outlives the script: it must not tell a script that went.
   if (Cast* game = GetGameCast()) game->SetDialogAttachListener(nullptr);
   // A tournament board left after its first move counts as played: the

@@ -1454,6 +1454,11 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   bool DoRoomStateNow(int state);
   void SettleRoom();
   void ShowMapRoom();
+  // The map room's menu button: the in-game one, made with the room's
+  // picture when no round has made it, at the level description's place.
+  void ShowMapRoomMenuButton();
+  // With no location named, the board model takes the player's next one.
+  void ChooseMapLocation();
   void FadeInToState(int next);
   void FadeOutToState(int ms, int next);
   AnimationManager* MainManager() const;

@@ -234,6 +234,8 @@ void JewelScript::DialogItemSet(int dialog, int item, int value, bool on) {
 
 void JewelScript::DialogDetached(int dialog) {
   AnimatedAppScript::DialogDetached(dialog);
+  // The closed menu goes with its fade: it is no longer the script's.
+  if (dialog == kRoomMenuDialogId) _roomMenu = nullptr;
   CloseContestDialog(dialog);
 }
 

@@ -10,7 +10,9 @@
 #include "framework/scene/AnimationManager.h"
 #include "framework/scene/Image.h"
 #include "framework/scene/ScreenTransitionSlide.h"
+#include "match3/JewelConfigFile.h"
 #include "match3/JewelGameLogic.h"
+#include "match3/JewelLevelRecord.h"
 #include "match3/flow/JewelScript.h"
 #include "match3/flow/JewelStates.h"
 
@@ -67,10 +69,41 @@ void JewelScript::SetMapRoomBackground() {
 // round, the tournament room) leaves the screen faded out: the room puts up
 // its picture and fades in. Back from a dialog it is shown already.
 void JewelScript::ShowMapRoom() {
+  ChooseMapLocation();
+  ShowMapRoomMenuButton();
   AnimationManager* manager = MainManager();
   if (!manager || manager->GetMasterAlpha() > 0 || manager->GetTransition()) return;
   SetMapRoomBackground();
   manager->FadeIn(kRoomFadeMs, nullptr, false);
+}
+
+// Nothing in the game makes a world map to pick a location on: the map
+// room offers the player's next one, the first whose quest to play is open
+// and not yet done (else the first open one, else the first of all). The
+// tournament's level is played from the tournament room.
+void JewelScript::ChooseMapLocation() {
+  if (!_logic || !_levels || _logic->GetLevelNumber() > 0) return;
+  int open[2] = {0, 0}, next[2] = {0, 0};
+  const int levels = static_cast<int>(_levels->levels.size());
+  for (int level = 1; level <= levels && !next[0]; ++level) {
+    const JewelLevelRecord* record = _levels->GetLevel(level);
+    if (!record || (_levels->tournamentLevel > 0 && record->number == _levels->tournamentLevel)) continue;
+    const int rounds = static_cast<int>(record->rounds.size());
+    for (int round = 1; round <= rounds; ++round) {
+      const int quest = GetQuestTypeToPlay(level, round);
+      if (!IsQuestAvailable(level, round, quest)) continue;
+      if (!open[0]) open[0] = level, open[1] = round;
+      if (!IsQuestCompleted(level, round, quest)) {
+        next[0] = level, next[1] = round;
+        break;
+      }
+    }
+  }
+  const int* chosen = next[0] ? next : open;
+  const int level = chosen[0] ? chosen[0] : 1, round = chosen[0] ? chosen[1] : 1;
+  if (!_levels->GetRound(level, round)) return;
+  _logic->SetQuestType(IsGoldQuestRound(level, round) ? kGoldQuest : kSilverQuest);
+  _logic->SetLevelAndRound(level, round);
 }
 
 bool JewelScript::WaitForGameResources() {

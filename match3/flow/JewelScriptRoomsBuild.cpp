@@ -28,6 +28,8 @@ namespace {
 constexpr int kMenuDialogLayout = 1;  // "cfg/menudialog.cfg" among the settings files
 constexpr int kGearAnimations = 27;   // "cfg/animations/gear.cfg"
 constexpr int kRoomPriority = 85;
+// The rooms' menu button keeps its lower edge out of the hot spot.
+constexpr int kMenuButtonRim = 12;
 constexpr int kRoomMenuShowMs = 200;
 constexpr int kRestartItem = 5;
 constexpr int kLastMenuItem = 9;
@@ -237,7 +239,8 @@ void JewelScript::BuildTournamentRoom() {
     _tournamentMenuButton = MakeRoomButton(cast, L"img_menu_button", kRoomMenuButtonId, static_cast<int>(menuPos.x),
                                            static_cast<int>(menuPos.y), kRoomPriority, L"AU_MENU_CLICK",
                                            L"AU_BUTTON_OVER");
-    _tournamentMenuButton->SetHotRect(0, 0, _tournamentMenuButton->GetW(), _tournamentMenuButton->GetH() - 12);
+    _tournamentMenuButton->SetHotRect(0, 0, _tournamentMenuButton->GetW(),
+                                      _tournamentMenuButton->GetH() - kMenuButtonRim);
   } else {
     _tournamentMenuButton->Move(static_cast<int>(menuPos.x), static_cast<int>(menuPos.y), false);
     _tournamentMenuButton->Show();
@@ -284,6 +287,36 @@ void JewelScript::BuildTournamentRoom() {
 
   SetTournamentRoomInputEnabled(true);
   newBackground();
+}
+
+// ---- the map room -----------------------------------------------------------
+
+// The map room offers its menu through the in-game menu button, which the
+// location card's choice switches off and the card's closing on again. A
+// round makes its own in its place; without one the room makes it here.
+// Its place is the level description's "posmaproom", or the tournament
+// room's where that is not given (the same button in the same corner).
+void JewelScript::ShowMapRoomMenuButton() {
+  Cast* cast = GetGameCast();
+  JewelConfigFile* levels = _levels.get();
+  if (!cast || !levels) return;
+  const FrPoint at = levels->ValueAsPoint(L"menubutton", L"posmaproom", levels->menuButtonPosTournamentRoom);
+  const int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
+  if (_menuButton && _menuButton->GetCast() != cast) {
+    CastMember* old = _menuButton;
+    DeleteMember(old);
+    _menuButton = nullptr;
+  }
+  if (!_menuButton) {
+    _menuButton = MakeRoomButton(cast, L"img_menu_button", kRoomMenuButtonId, x, y, kRoomPriority, L"AU_MENU_CLICK",
+                                 L"AU_BUTTON_OVER");
+  } else {
+    _menuButton->Move(x, y, true);
+  }
+  _menuButton->SetHotRect(0, 0, _menuButton->GetW(), _menuButton->GetH() - kMenuButtonRim);
+  _menuButton->SetAlpha(kFullOpacity);
+  _menuButton->Show();
+  SwitchButton(_menuButton, true);
 }
 
 // ---- the museum rooms -------------------------------------------------------

@@ -2,11 +2,14 @@
 // the engine's own loop: from the outside museum through the entry door
 // into the entryway, a kiosk's brochure opened and sent away, the guest
 // book's sign-in with a new player, the lobby rope's opening and on into
-// play, with the players list written and the new player's profile open.
+// play, with the players list written and the new player's profile open;
+// the lobby's menu sent away with Back; in the map room its menu and the
+// location card of the player's next location, put away with OK.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cwchar>
 #include <cwctype>
 #include <filesystem>
 #include <fstream>
@@ -21,8 +24,11 @@
 #include "framework/core/Application.h"
 #include "framework/core/ConfigFile.h"
 #include "framework/dialogs/ConfigFilePlayers.h"
+#include "framework/dialogs/DialogItem.h"
+#include "framework/dialogs/MenuDialog.h"
 #include "framework/core/Debug.h"
 #include "framework/core/File.h"
+#include "framework/core/FrPoint.h"
 #include "framework/core/Framework.h"
 #include "framework/scene/AnimationManager.h"
 #include "framework/scene/SDL_VideoWrapper.h"
@@ -32,7 +38,10 @@
 #include "framework/scene/CastMemberButton.h"
 #include "framework/scene/CastMemberTextImage.h"
 #include "match3/meta/CEntrywayDoor.h"
+#include "match3/JewelGameLogic.h"
 #include "match3/meta/CKX3BrochureDialog.h"
+#include "match3/meta/CKX3MapLocationDialog.h"
+#include "match3/meta/CKX3MapLocationDialogScript.h"
 #include "match3/meta/CGuestbook.h"
 #include "match3/meta/CKX3SignInDialog.h"
 #include "match3/meta/CLobbyRope.h"
@@ -188,6 +197,53 @@ class JewelScriptMuseumWalk : public ::testing::Test {
       }
     }
   }
+  // The room menu is up: faded in whole and the room dimmed behind it, so
+  // that it takes the pointer.
+  MenuDialog* OpenMenu() {
+    MenuDialog* menu = nullptr;
+    const bool open = RunUntil(
+        [&] {
+          menu = Script()->GetRoomMenu();
+          return menu && menu->IsVisible() && menu->GetAlpha() == 255 &&
+                 game->GetMainAnimationManager()->MasterInput();
+        },
+        100);
+    // The cast takes no press in a dialog's first moments: a player's
+    // glance at the menu outlasts them.
+    for (int i = 0; i < 20; ++i) Frame();
+    return open ? menu : nullptr;
+  }
+  // The menu lies wholly on the screen, its entries (in order) inside its
+  // panel and apart.
+  static void ExpectMenuEntries(MenuDialog* menu, const std::vector<int>& ids) {
+    EXPECT_GE(menu->GetX(), 0);
+    EXPECT_GE(menu->GetY(), 0);
+    EXPECT_LE(menu->GetX() + menu->GetW(), 800);
+    EXPECT_LE(menu->GetY() + menu->GetH(), 600);
+    std::vector<int> shown;
+    int below = 0;
+    for (DialogItem* item : menu->GetItems()) {
+      if (item->GetType() != DialogItem::kButton) continue;
+      shown.push_back(item->GetID());
+      EXPECT_GE(item->GetX(), 8) << item->GetID();
+      EXPECT_GE(item->GetY(), below + 8) << item->GetID() << " lies clear of the one above, on the panel";
+      EXPECT_LE(item->GetX() + item->GetFrameWidth(), menu->GetW() - 8) << item->GetID();
+      EXPECT_LE(item->GetY() + item->GetFrameHeight(), menu->GetH() - 8) << item->GetID();
+      below = item->GetY() + item->GetFrameHeight() - 8;
+    }
+    EXPECT_EQ(shown, ids);
+  }
+  // A press on the menu's entry, where the player sees it.
+  void ClickEntry(MenuDialog* menu, int id) {
+    DialogItem* item = menu->GetItemByID(id);
+    ASSERT_NE(item, nullptr) << id;
+    Click(menu->GetX() + item->GetX() + item->GetFrameWidth() / 2,
+          menu->GetY() + item->GetY() + item->GetFrameHeight() / 2);
+  }
+  // A press on a button that stands in the card's own scene.
+  void ClickOnCard(CKX3MapLocationDialog* card, CastMember* button) {
+    Click(card->GetX() + button->GetX() + button->GetW() / 2, card->GetY() + button->GetY() + button->GetH() / 2);
+  }
   static fs::path HomeFile(const std::string& name) {
     const std::wstring folder = File::GetWriteFolder();
     return fs::path(std::string(folder.begin(), folder.end())) / name;
@@ -263,6 +319,25 @@ TEST_F(JewelScriptMuseumWalk, FromTheOutsideMuseumThroughTheDoorAndTheGuestBookT
   Frame();
 
   ASSERT_TRUE(Script()->GetGuestbook()->AllowClicks()) << "the museum is back";
+  // The lobby's menu: its MENU button opens it with the entryway's
+  // choices, and Back closes it with the lobby taking clicks again.
+  {
+    CastMemberButton* menuButton = Script()->GetMuseumMenuButton();
+    ASSERT_NE(menuButton, nullptr);
+    ASSERT_TRUE(menuButton->IsVisible());
+    Click(menuButton->GetX() + menuButton->GetW() / 2, menuButton->GetY() + (menuButton->GetH() - 12) / 2);
+    MenuDialog* menu = OpenMenu();
+    ASSERT_NE(menu, nullptr) << "the lobby's menu opens";
+    EXPECT_EQ(menu->GetName(), L"EntrywayMenuDialog");
+    ExpectMenuEntries(menu, {1, 3, 7, 6, 9});
+    EXPECT_EQ(menu->GetY() + menu->GetH(), 522) << "it opens upward from its point, above the MENU button";
+    Shot("03a-entryway-menu");
+    ClickEntry(menu, 9);
+    ASSERT_TRUE(RunUntil([&] { return Script()->GetRoomMenu() == nullptr; }, 100)) << "Back closes the menu";
+    ASSERT_TRUE(RunUntil([&] { return FadedIn(); }, 100)) << "the lobby comes back from the dim";
+    EXPECT_EQ(Script()->GetScreenKind(), JewelScript::kScreenEntryway);
+    EXPECT_TRUE(Script()->GetGuestbook()->AllowClicks());
+  }
   CGuestbook* book = Script()->GetGuestbook();
   // The shut book's cover lies right of its spine.
   Click(book->GetX() + book->GetW() * 7 / 10, book->GetY() + book->GetH() / 2);
@@ -306,6 +381,93 @@ TEST_F(JewelScriptMuseumWalk, FromTheOutsideMuseumThroughTheDoorAndTheGuestBookT
   EXPECT_EQ(static_cast<int>(static_cast<double>(players.Value(L"playerrating", L"Ada", -1.0))), 1500);
   EXPECT_EQ(game->GetPlayerFileName(), L"Ada.plr");
   EXPECT_NE(Script()->GetPlayerFile(), nullptr);
+
+  // The map room's MENU button opens the room's menu.
+  CastMemberButton* menuButton = Script()->GetMenuButton();
+  ASSERT_NE(menuButton, nullptr) << "the map room offers its menu";
+  ASSERT_TRUE(menuButton->IsVisible());
+  ASSERT_TRUE(menuButton->GetEnabled());
+  ExpectLaidOut(Script()->GetGameCast(), "map room");
+  Click(menuButton->GetX() + menuButton->GetW() / 2, menuButton->GetY() + (menuButton->GetH() - 12) / 2);
+  MenuDialog* menu = OpenMenu();
+  ASSERT_NE(menu, nullptr) << "the map room's menu opens";
+  EXPECT_EQ(menu->GetName(), L"MapRoomMenuAltDialog") << "the sample offers no tournament";
+  ExpectMenuEntries(menu, {8, 2, 7, 9});
+  Shot("06-map-room-menu");
+
+  // The location card of the player's next location (the first, for a
+  // new player), in its information mode: only its OK button offered.
+  ClickEntry(menu, 8);
+  CKX3MapLocationDialog* card = nullptr;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        card = Script()->GetMapLocationCard();
+        return card && card->IsVisible() &&
+               card->GetCardScript()->GetState() == CKX3MapLocationDialogScript::kOpen;
+      },
+      200))
+      << "the card opens";
+  EXPECT_FALSE(menuButton->GetEnabled()) << "the card holds the room's menu button off";
+  ASSERT_NE(Script()->GetLogic(), nullptr);
+  EXPECT_EQ(Script()->GetLogic()->GetLevelNumber(), 1);
+  EXPECT_EQ(Script()->GetLogic()->GetRoundNumber(), 1);
+  EXPECT_EQ(card->GetNameText()->GetText(), L"Rose Walk");
+  ASSERT_TRUE(card->GetOkButton()->IsVisible());
+  EXPECT_FALSE(card->GetEnterButton()->IsVisible());
+  EXPECT_FALSE(card->GetCancelButton()->IsVisible());
+  Shot("07-location-card");
+
+  // OK puts the card away and gives the room back, its menu button on.
+  ClickOnCard(card, card->GetOkButton());
+  ASSERT_TRUE(RunUntil([&] { return card->GetCardScript()->GetState() == CKX3MapLocationDialogScript::kClosed; }, 200))
+      << "OK closes the card";
+  ASSERT_TRUE(RunUntil([&] { return FadedIn(); }, 100)) << "the map room comes back from the dim";
+  EXPECT_EQ(Script()->GetState(), 113);
+  EXPECT_EQ(Script()->GetScreenKind(), JewelScript::kScreenMapRoom);
+  EXPECT_TRUE(menuButton->GetEnabled());
+  Shot("08-map-room-again");
+  // And the menu opens again: the closed one is gone, a new one takes its place.
+  Click(menuButton->GetX() + menuButton->GetW() / 2, menuButton->GetY() + (menuButton->GetH() - 12) / 2);
+  menu = OpenMenu();
+  ASSERT_NE(menu, nullptr) << "the map room's menu opens again";
+  ClickEntry(menu, 9);
+  ASSERT_TRUE(RunUntil([&] { return Script()->GetRoomMenu() == nullptr && FadedIn(); }, 100)) << "Back closes it";
+  EXPECT_EQ(Script()->GetState(), 113);
+}
+
+// Each room's and board's menu of the sample: its entries (the menu
+// choices, in order) and where it opens, wholly on the screen and above the
+// MENU button that opens it.
+TEST_F(JewelScriptMuseumWalk, EveryMenuListsItsRoomsChoicesAboveItsButton) {
+  game = std::make_unique<Jewel>();
+  ASSERT_TRUE(game->OnInit(1, nullptr));
+  ASSERT_TRUE(RunUntil([&] { return Script()->GetScreenKind() == JewelScript::kScreenOutsideMuseum; }, 800));
+  struct Case {
+    const wchar_t* section;
+    std::vector<int> ids;
+    int buttonTop;  // the top of the MENU button under it
+  };
+  // The museum's MENU button stands at y 528, the map and tournament
+  // rooms' at 540, a board's at 530.
+  const Case cases[] = {
+      {L"outsidemuseummenudialog", {2, 7, 6, 9}, 528},
+      {L"entrywaymenudialog", {1, 3, 7, 6, 9}, 528},
+      {L"maproomdialog", {8, 4, 2, 7, 9}, 540},
+      {L"maproomaltdialog", {8, 2, 7, 9}, 540},
+      {L"tournamentroommenudialog", {3, 7, 9}, 540},
+      {L"locationdialog", {3, 5, 7, 6, 9}, 530},
+      {L"tournamentmenudialog", {4, 5, 7, 6, 9}, 530},
+  };
+  ConfigFile layout(L"cfg/menudialog.cfg");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::string(c.section, c.section + std::wcslen(c.section)));
+    MenuDialog menu(&layout, nullptr, JewelScript::kRoomMenuDialogId, nullptr);
+    menu.Init(&layout, c.section);
+    const FrPoint pos = layout.ValueAsPoint(c.section, L"pos", FrPoint(-1000, -1000));
+    menu.Move(static_cast<int>(pos.x), static_cast<int>(pos.y) - menu.GetH(), true);
+    ExpectMenuEntries(&menu, c.ids);
+    EXPECT_LE(menu.GetY() + menu.GetH(), c.buttonTop) << "the menu leaves its button in sight";
+  }
 }
 
 }  // namespace
