@@ -40,8 +40,8 @@ int TextWidth(Font* font, const std::wstring& text) { return font ? font->TextDi
 
 CKX3MapLocationDialog::CKX3MapLocationDialog(JewelScript* script, int enterValue, ConfigFile* locationConfig,
                                              int location)
-    : CastMemberAnimationManager(script->GetFramework(), script->GetGameCast(),
-                                 std::wstring(L"img_map_location_dialog_back"), 0, 0, kCardPriority, true),
+    : CKX3CustomDialog(script->GetFramework(), script->GetGameCast(),
+                       std::wstring(L"img_map_location_dialog_back"), 0, 0, kCardPriority, true),
       _script(script),
       _enterValue(enterValue),
       _locationConfig(locationConfig),
@@ -260,7 +260,7 @@ void CKX3MapLocationDialog::ShowLocation(bool informationOnly) {
 
   Hide();
   AnimationManager* shownIn = _script->GetFramework() ? _script->GetFramework()->GetMainAnimationManager() : nullptr;
-  if (shownIn) Move(shownIn->GetLastMouseX() - GetW() / 2, shownIn->GetLastMouseY() - GetH() / 2, true);
+  MoveToPointer(shownIn);
   SetPriority(0, false);
   _cardScript->ChangeState(CKX3MapLocationDialogScript::kOpening);
   _cancelButton->SetEnabled(true);

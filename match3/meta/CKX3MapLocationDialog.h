@@ -17,7 +17,7 @@
 #include <memory>
 #include <string>
 
-#include "framework/scene/CastMemberAnimationManager.h"
+#include "match3/meta/CKX3CustomDialog.h"
 
 class CastMemberButton;
 class CastMemberTextImage;
@@ -26,7 +26,7 @@ class CKX3MapLocationDialogScript;
 class ConfigFile;
 class JewelScript;
 
-class CKX3MapLocationDialog : public CastMemberAnimationManager {
+class CKX3MapLocationDialog : public CKX3CustomDialog {
  public:
   static constexpr int kCancelButtonId = 501, kOkButtonId = 501, kEnterButtonId = 502;
   static constexpr int kColumns = 13, kRows = 11;

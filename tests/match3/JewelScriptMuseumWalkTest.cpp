@@ -415,6 +415,12 @@ TEST_F(JewelScriptMuseumWalk, FromTheOutsideMuseumThroughTheDoorAndTheGuestBookT
   ASSERT_TRUE(card->GetOkButton()->IsVisible());
   EXPECT_FALSE(card->GetEnterButton()->IsVisible());
   EXPECT_FALSE(card->GetCancelButton()->IsVisible());
+  // Opened from the menu near the screen's bottom left corner, the card
+  // still lies wholly on the screen.
+  EXPECT_GE(card->GetX(), 0);
+  EXPECT_GE(card->GetY(), 0);
+  EXPECT_LE(card->GetX() + card->GetW(), 800);
+  EXPECT_LE(card->GetY() + card->GetH(), 600);
   Shot("07-location-card");
 
   // OK puts the card away and gives the room back, its menu button on.
