@@ -9,6 +9,7 @@
 #include "framework/core/Music.h"
 #include "framework/scene/Canvas.h"
 #include "framework/scene/Cast.h"
+#include "framework/scene/CastMemberImage.h"
 #include "framework/scene/Image.h"
 #include "framework/scene/ImageResource.h"
 #include "match3/JewelLevelRecord.h"
@@ -98,6 +99,15 @@ JewelScript::~JewelScript() {
   _playerFile.reset();
   delete _titleMusic;
   _titleMusic = nullptr;
+  // The board's picture, once baked into the background, and the level's
+  // music are the script's alone.
+  if (_boardImageMember) {
+    if (_boardImageMember->GetCast()) _boardImageMember->SetCast(nullptr);
+    delete _boardImageMember;
+    _boardImageMember = nullptr;
+  }
+  delete _levelMusic;
+  _levelMusic = nullptr;
   _messageBoxLayout.reset();
   _levels.reset();
   for (auto& file : _settings) file.reset();
