@@ -337,14 +337,27 @@ void Canvas::TransformPerPixelAlpha(Canvas* c) {
   }
 }
 
+namespace {
+
+// The zoom makes its picture with guard rows below and then shortens it,
+// leaving the clip rectangle on the taller picture: a fill of the whole
+// clip (SDL does one when it unpacks a run-length coded surface to lock
+// it) would write past the pixels.
+SDL_Surface* ClipToPicture(SDL_Surface* s) {
+  if (s) SDL_SetClipRect(s, nullptr);
+  return s;
+}
+
+}  // namespace
+
 SDL_Surface* Canvas::SuperZoomSurface(float angle, float zoomX, float zoomY, bool smooth) {
   if (!_surface) return nullptr;
   const int smoothing = smooth ? SMOOTHING_ON : SMOOTHING_OFF;
-  if (zoomX == zoomY) return rotozoomSurface(_surface, angle, zoomX, smoothing);
-  if (angle == 0.0f) return zoomSurface(_surface, zoomX, zoomY, smoothing);
-  SDL_Surface* zoomed = zoomSurface(_surface, zoomX, zoomY, smoothing);
+  if (zoomX == zoomY) return ClipToPicture(rotozoomSurface(_surface, angle, zoomX, smoothing));
+  if (angle == 0.0f) return ClipToPicture(zoomSurface(_surface, zoomX, zoomY, smoothing));
+  SDL_Surface* zoomed = ClipToPicture(zoomSurface(_surface, zoomX, zoomY, smoothing));
   if (!zoomed) return nullptr;
-  SDL_Surface* result = rotozoomSurface(zoomed, angle, 1.0, smoothing);
+  SDL_Surface* result = ClipToPicture(rotozoomSurface(zoomed, angle, 1.0, smoothing));
   FreeSurface(zoomed);
   return result;
 }

@@ -347,23 +347,36 @@ TEST_F(CanvasTest, Get32SurfaceOfA16BitCanvasIsAKeyedCopy) {
   Canvas::SetDefaultPixelFormat(nullptr);
 }
 
-TEST_F(CanvasTest, ZoomMakesANewSurfaceOfTheZoomedSize) {
+// The picture's clip rectangle is the picture: SDL fills the whole clip
+// when it unpacks a run-length coded surface to lock it (a dialog's drop
+// shadow locks its zoomed picture while it grows).
+void ExpectClipIsThePicture(SDL_Surface* z) {
+  EXPECT_EQ(z->clip_rect.x, 0);
+  EXPECT_EQ(z->clip_rect.y, 0);
+  EXPECT_EQ(z->clip_rect.w, z->w);
+  EXPECT_EQ(z->clip_rect.h, z->h);
+}
+
+TEST_F(CanvasTest, ZoomMakesANewSurfaceOfTheZoomedSizeClippedToItself) {
   Canvas canvas(Make32(10, 4, true));
   struct Case {
     float angle, zx, zy;
     int w, h;
-  } cases[] = {{0, 2, 2, 20, 8}, {0, 2, 0.5f, 20, 2}};
+  } cases[] = {{0, 2, 2, 20, 8}, {0, 2, 0.5f, 20, 2}, {0, 0.5f, 0.5f, 5, 2}, {0, 6, 2.25f, 60, 9}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.zx << " x " << c.zy);
     SDL_Surface* z = canvas.SuperZoomSurface(c.angle, c.zx, c.zy, false);
     ASSERT_NE(z, nullptr);
     EXPECT_EQ(z->w, c.w);
     EXPECT_EQ(z->h, c.h);
+    ExpectClipIsThePicture(z);
     SDL_FreeSurface(z);
   }
   SDL_Surface* turned = canvas.SuperZoomSurface(90, 1, 2, false);
   ASSERT_NE(turned, nullptr);
   EXPECT_NEAR(turned->w, 8, 1);
   EXPECT_NEAR(turned->h, 10, 1);
+  ExpectClipIsThePicture(turned);
   SDL_FreeSurface(turned);
 }
 
