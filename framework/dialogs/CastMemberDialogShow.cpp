@@ -334,7 +334,9 @@ void CastMemberDialog::SetPriority(int priority, bool) {
   SetPrevPri(_priority);
   _priority = std::max(priority, -1);
   if (_visible && _cast) {
-    _cast->Remove(this, false);
+    // Taken out and put back at its new place quietly: a removal notice
+    // would tell its owner (and a dialog deleted on removal) that it went.
+    _cast->Remove(this, true);
     _cast->Add(this);
   }
   Repaint();

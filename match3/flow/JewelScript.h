@@ -364,7 +364,8 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
                               bool keepDialogs);
   // A tutorial popup, shown once per player; false when it is refused.
   virtual bool ShowPopupHint(int hint, int x, int y, int closeMs = 0);
-  // The popup hint's answer: none is open any more.
+  // The popup hint's answer (or its popup gone without one): none is open
+  // any more, and what waited for the hint goes on.
   virtual void PopupHintClosed();
   // The round's free-gold charges.
   virtual void UseFreeGoldCharge();
@@ -434,6 +435,9 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   virtual int EndBigText();
   // Brings back the big text a pause hid.
   virtual void ResumeBigText();
+  // A pause hides the big text on show: its state is remembered, it leaves
+  // it and fades out over the time (0: at once).
+  void PauseBigText(int fadeOutMs);
   // The cell frames, borders and overlays of the round's board drawn into
   // `canvas` with the board's origin moved by (x, y); the mini board gets
   // its cells only.
@@ -1205,7 +1209,6 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   int CountedMoves() const;
   void ShowBox(const wchar_t* section, int id, int buttons);
   void AnswerFreeGold(int button);
-  void AnswerPopupHint();
   void AnswerQuit(int button);
   // Needed from core (its owner builds it):
   int _pendingState = 0;     // the state the next screen fade's end changes to; 0 none
@@ -1219,7 +1222,6 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   unsigned _roundStartTime = 0;
   // Needed from pause (its owner builds it):
   bool _quitting = false;
-  int _popupHintKind = 0;        // the kind of the popup hint on show; 0 none
   // Needed from hud (its owner builds it):
   bool _trophySoundPlaying = false;
   // Needed from screens (its owner builds it):
@@ -1280,6 +1282,7 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   int _freeGoldGrantFrame = -1;  // the frame of the last grant
   int _pendingFreeGoldAward = 0;
   int _openPopupHint = 0;
+  bool _popupHintGone = false;  // the popup left its cast before its answer came
   // Forgets the message box or the popup hint as its cast lets it go (each
   // is deleted once it has left its cast).
   class DialogWatch : public RemoveListener {

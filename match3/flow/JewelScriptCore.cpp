@@ -51,6 +51,7 @@ void JewelScript::DoScript(unsigned now) {
   // A finished tournament request hands its outcome to its game.
   PollTournamentRequests();
   AdvanceGameClock(now);
+  if (_popupHintGone) PopupHintClosed();
   // 2. The music keeps quiet while the game is paused outside the game's own states.
   if (_pauseFlag && GetState() < JewelState::kCreateLogic) Music::Pause();
   // 3.

@@ -23,10 +23,6 @@ using namespace JewelEvents;
 namespace {
 
 constexpr int kBigTextTakenOff = 157;
-constexpr int kHintSettles = 2;  // popup hint kinds
-constexpr int kHintSettlesToo = 4;
-constexpr int kHintShowsItems = 1;
-constexpr int kHintResumes = 10;
 constexpr int kTwoButtons = 2;
 constexpr int kVersusGame = 4;
 // The level-end outcomes reported to the usage tracker.
@@ -108,7 +104,7 @@ void JewelScript::DialogButtonClicked(int dialog, int button, int value) {
       if (confirmed) Restart();
       break;
     case Dialog::kPopupHint:
-      AnswerPopupHint();
+      PopupHintClosed();
       break;
     case Dialog::kQuit:
       AnswerQuit(button);
@@ -163,20 +159,6 @@ void JewelScript::Restart() {
   SetRestartAllowed(false);
   UpdateFreeGoldButton(false);
   StopMoves();
-}
-
-void JewelScript::AnswerPopupHint() {
-  const int kind = _popupHintKind;
-  _popupHintKind = 0;
-  if (kind == kHintSettles || kind == kHintSettlesToo) {
-    if (_board) _board->SettleBoard();
-  } else if (kind == kHintShowsItems) {
-    for (JewelItem* item : _hintedItems) {
-      if (item) item->ResetCountdown();
-    }
-  } else if (kind == kHintResumes) {
-    ChangeState(To::kRoundCheck);
-  }
 }
 
 void JewelScript::AnswerQuit(int button) {

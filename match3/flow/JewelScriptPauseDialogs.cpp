@@ -12,7 +12,9 @@
 #include "match3/JewelConfigFile.h"
 #include "match3/JewelGame.h"
 #include "match3/JewelGameLogic.h"
+#include "match3/JewelItem.h"
 #include "match3/flow/JewelScript.h"
+#include "match3/flow/JewelStates.h"
 
 namespace {
 
@@ -39,6 +41,7 @@ constexpr float kPopupStartScale = 0.1f, kPopupPeakScale = 1.1f;
 constexpr int kPopupGrowMs = 200, kPopupHoldMs = 100, kPopupSettleMs = 150;
 constexpr int kHintMove = 1, kHintSettle = 2, kHintSpaces = 3, kHintSettle2 = 4, kHintLate = 5, kHintEffect = 8,
               kHintEmptyCell = 12;
+constexpr int kHintResume = 10;  // its answer lets the round check for its end
 
 bool IsOfferedHint(int hint) {
   switch (hint) {
@@ -186,12 +189,27 @@ bool JewelScript::ShowPopupHint(int hint, int x, int y, int closeMs) {
 void JewelScript::PopupHintClosed() {
   const int hint = _openPopupHint;
   _openPopupHint = 0;
-  if ((hint == kHintSettle || hint == kHintSettle2) && _board) _board->SettleBoard();
+  _popupHintGone = false;
+  if (hint == kHintSettle || hint == kHintSettle2) {
+    if (_board) _board->SettleBoard();  // the settling pass waited for the hint
+  } else if (hint == kHintMove) {
+    for (JewelItem* item : _hintedItems) {
+      if (item) item->ResetCountdown();
+    }
+  } else if (hint == kHintResume) {
+    ChangeState(JewelState::kRoundCheck);
+  }
 }
 
 void JewelScript::DialogWatch::Remove(CastMember* member, bool) {
   if (member == _script->_messageBox) _script->_messageBox = nullptr;
-  if (member == _script->_popupHint) _script->_popupHint = nullptr;
+  if (member == _script->_popupHint) {
+    _script->_popupHint = nullptr;
+    // Disposed with the other dialogs, it gave no answer: the next frame
+    // answers for it, so that no later hint is refused and a board waiting
+    // for it settles.
+    if (_script->_openPopupHint != 0) _script->_popupHintGone = true;
+  }
 }
 
 JewelScript::DialogWatch::~DialogWatch() {

@@ -158,6 +158,8 @@ class HostedSampleBoard : public ::testing::Test {
     return n;
   }
   // Frames of `ms` each until `done`, noting each state the game enters.
+  // A tutorial hint's balloon is read for a second and closed by a click
+  // beside the board, as a player closes it (any click does).
   bool RunUntil(const std::function<bool()>& done, int limit, unsigned ms = 10) {
     for (int i = 0; i < limit; ++i) {
       if (done()) return true;
@@ -168,8 +170,29 @@ class HostedSampleBoard : public ::testing::Test {
         trace += std::to_string(s) + "@" + std::to_string(enginetest::Now()) + " ";
         lastState = s;
       }
+      ReadAndCloseHint();
     }
     return done();
+  }
+  void ReadAndCloseHint() {
+    const int hint = Script() ? Script()->GetOpenPopupHint() : 0;
+    if (hint == 0 || pressed) {
+      hintSince = 0;
+      return;
+    }
+    if (hintSince == 0) hintSince = enginetest::Now();
+    if (enginetest::Now() - hintSince < 1000) return;
+    trace += "hint" + std::to_string(hint) + " ";
+    hintsClosed.push_back(hint);
+    // KX_HOSTED_HINT_SHOT=<prefix> writes <prefix><hint>.png of each balloon.
+    if (const char* shot = std::getenv("KX_HOSTED_HINT_SHOT")) {
+      std::vector<uint32_t> picture(800 * 600);
+      if (FrameworkGame_BlitDisplaySurface(picture.data(), 800, 600, 800 * 4))
+        WritePicture(picture, (std::string(shot) + std::to_string(hint) + ".png").c_str());
+    }
+    hintSince = 0;
+    PushMouse(SDL_MOUSEBUTTONDOWN, 40, 560);
+    PushMouse(SDL_MOUSEBUTTONUP, 40, 560);
   }
 
   // The centre colour of the first cel of a kind's item sheet (0xRRGGBB).
@@ -201,6 +224,8 @@ class HostedSampleBoard : public ::testing::Test {
   std::string trace;
   int lastState = -1;
   bool pressed = false;
+  unsigned hintSince = 0;
+  std::vector<int> hintsClosed;
   int callbacks = 0;
 };
 
@@ -222,10 +247,10 @@ TEST_F(HostedSampleBoard, LevelOnesFirstBoardReachesPlayOnItsOwnCues) {
   // The ready text gone, the presented picture shows every cell's item:
   // its centre has the colour of the centre of its kind's first cel, over
   // the level's room.
-  for (int i = 0; i < 200; ++i) {
-    enginetest::Now() += 10;
-    FrameworkGame_DoIt(0);
-  }
+  // The first idle seconds bring the move hint's balloon: read and closed.
+  RunUntil([] { return false; }, 200);
+  EXPECT_TRUE(RunUntil([&] { return !hintsClosed.empty() && !Script()->GetPopupHint(); }, 600))
+      << "the move hint showed and went; states " << trace;
   std::vector<uint32_t> picture(800 * 600);
   ASSERT_TRUE(FrameworkGame_BlitDisplaySurface(picture.data(), 800, 600, 800 * 4));
   if (const char* shot = std::getenv("KX_HOSTED_SHOT")) WritePicture(picture, shot);
@@ -263,6 +288,7 @@ TEST_F(HostedSampleBoard, AMoveByTheMouseSettlesAndTheBoardWaitsForTheNext) {
   PushUser(kHostUserPlayBoard, 1, 1);
   ASSERT_TRUE(RunUntil([&] { return Count(kHostEventPlayStarts) > 0; }, 3000)) << "states: " << trace;
   RunUntil([] { return false; }, 100);
+  ASSERT_TRUE(RunUntil([&] { return !Script()->GetPopupHint(); }, 600)) << "a hint's balloon closed";
   int c1, r1, c2, r2;
   ASSERT_TRUE(FindSwap(c1, r1, c2, r2));
   const size_t coinsBefore = Count(kHostEventCoins);
@@ -330,6 +356,8 @@ TEST_F(HostedSampleBoard, LevelOnesFirstBoardIsWonByMovesOfTheMouse) {
                                                                 : "none")
         << ", kinds " << logic->GetItem(c1, r1) << "," << logic->GetItem(c2, r2) << ", states " << trace;
   }
+  EXPECT_NE(std::find(hintsClosed.begin(), hintsClosed.end(), 2), hintsClosed.end())
+      << "the first settling's hint stood over the board until it was closed; states " << trace;
   JewelGame* view = Script()->GetBoardView();
   EXPECT_TRUE(RunUntil([&] { return Count(kHostEventBoardGone) > 1; }, 3000, 40))
       << moves << " moves, states: " << trace << " allowed " << (view && view->IsPlayerMoveAllowed()) << " marker "

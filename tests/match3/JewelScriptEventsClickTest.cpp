@@ -351,14 +351,14 @@ TEST_F(JewelEventsClick, TheFreeGoldOfferTakenResumesPlayWithTheWand) {
 }
 
 TEST_F(JewelEventsClick, APopupHintThatTimesOutIsAnsweredAsClosed) {
-  script->_popupHintKind = 10;
+  script->_openPopupHint = 10;
   script->Place(150);
   script->DialogTimesUp(JewelEvents::Dialog::kQuit);  // only the hint's time-out counts
   EXPECT_FALSE(script->ChangePending());
-  EXPECT_EQ(script->_popupHintKind, 10);
+  EXPECT_EQ(script->GetOpenPopupHint(), 10);
   script->DialogTimesUp(JewelEvents::Dialog::kPopupHint);
   EXPECT_EQ(script->GetNextState(), 141);
-  EXPECT_EQ(script->_popupHintKind, 0);
+  EXPECT_EQ(script->GetOpenPopupHint(), 0);
   EXPECT_EQ(script->calls, Calls{L"ContestDialog(106)"});
 }
 

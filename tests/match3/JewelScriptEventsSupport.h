@@ -172,7 +172,7 @@ class EventsScript : public JewelScript {
   using JewelScript::_moveMade;
   using JewelScript::_musicState;
   using JewelScript::_pausedText;
-  using JewelScript::_popupHintKind;
+  using JewelScript::_openPopupHint;
   using JewelScript::_bigTextWaiting;
   using JewelScript::_roundInProgress;
   using JewelScript::_settings;

@@ -63,11 +63,14 @@ class JewelScriptDialogs : public pausetest::PauseFixture {
     ASSERT_NE(logic, nullptr);
     logic->InitRound(logic->SetLevelAndRound(level, round));
   }
-  // The popup goes as its answer takes it away.
+  // The popup goes and answers the script, as its button does.
   void CloseHint() {
-    if (CastMemberPopupDialog* popup = Script()->GetPopupHint()) popup->DetachDialog();
-    Script()->PopupHintClosed();
+    if (CastMemberPopupDialog* popup = Script()->GetPopupHint()) {
+      popup->DetachDialog();
+      Script()->DialogButtonClicked(popup->GetID(), 1, 1);
+    }
     Frame();
+    EXPECT_EQ(Script()->GetOpenPopupHint(), 0) << "the answer closes the hint";
     for (int hint = 1; hint < JewelScript::kHintFlags; ++hint) Script()->SetHintShown(hint, false);
   }
 
@@ -153,6 +156,24 @@ TEST_F(JewelScriptDialogs, APopupHintIsRefusedForEachReasonInTurn) {
   ASSERT_TRUE(Script()->ShowPopupHint(12, 300, 300, 0));
   EXPECT_FALSE(Script()->ShowPopupHint(8, 300, 300, 0));
   EXPECT_EQ(Script()->GetOpenPopupHint(), 12);
+}
+
+TEST_F(JewelScriptDialogs, APopupStaysOnShowAndOneDisposedWithTheDialogsLeavesNoHintOpen) {
+  ASSERT_NO_FATAL_FAILURE(Begin());
+  ASSERT_NO_FATAL_FAILURE(Board(1, 1));
+  ASSERT_TRUE(Script()->ShowPopupHint(12, 300, 300, 0));
+  CastMemberPopupDialog* popup = Script()->GetPopupHint();
+  for (int i = 0; i < 10; ++i) Frame();
+  ASSERT_EQ(Script()->GetPopupHint(), popup) << "the popup waits for its answer";
+  EXPECT_TRUE(popup->IsVisible());
+  EXPECT_EQ(Script()->GetOpenPopupHint(), 12);
+  // Disposed with the other dialogs, it gives no answer of its own.
+  Script()->DisposeDialogs();
+  for (int i = 0; i < 60 && Script()->GetPopupHint(); ++i) Frame();
+  ASSERT_EQ(Script()->GetPopupHint(), nullptr);
+  Frame();
+  EXPECT_EQ(Script()->GetOpenPopupHint(), 0);
+  EXPECT_TRUE(Script()->ShowPopupHint(8, 300, 300, 0)) << "a later hint opens";
 }
 
 TEST_F(JewelScriptDialogs, ThePopupsBalloonAndPlaceFollowWhereTheHintIsAskedFor) {

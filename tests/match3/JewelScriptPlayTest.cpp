@@ -13,6 +13,7 @@
 #include "match3/JewelSpace.h"
 #include "match3/VersusAI.h"
 #include "framework/core/ImageResources.h"
+#include "framework/dialogs/CastMemberPopupDialog.h"
 #include "match3/flow/JewelStates.h"
 #include "match3/meta/BonusImage.h"
 #include "tests/framework/support/ImageTestSupport.h"
@@ -320,6 +321,21 @@ TEST_F(RoundPlay, HintsCountOnlyWhenThePopupOpens) {
   Step(S::kRoundCheck);
   EXPECT_EQ(Script()->GetHintsShown()[3], 0);
   EXPECT_EQ(Script()->GetHintsShown()[12], 1);
+  // The player closes it by its button once it has grown: the next hint
+  // of the session opens.
+  CastMemberPopupDialog* popup = Script()->GetPopupHint();
+  Script()->ChangeState(kNoChange, 0);  // the poll stands still meanwhile
+  for (int i = 0; i < 60; ++i) Frame();
+  ASSERT_EQ(Script()->GetPopupHint(), popup) << "it stays on show until the player closes it";
+  ASSERT_TRUE(Script()->GetCast()->Contains(popup));
+  EXPECT_TRUE(popup->EscKeyPressed());
+  for (int i = 0; i < 60 && Script()->GetPopupHint(); ++i) Frame();
+  EXPECT_EQ(Script()->GetPopupHint(), nullptr);
+  EXPECT_EQ(Script()->GetOpenPopupHint(), 0);
+  EXPECT_TRUE(Script()->ShowPopupHint(8, 300, 300)) << "the mismatch hint, which shows again";
+  Script()->ChangeState(kNoChange, 0);
+  for (int i = 0; i < 10; ++i) Frame();
+  EXPECT_NE(Script()->GetPopupHint(), nullptr) << "it stays on show";
 }
 
 TEST_F(RoundPlay, TheBonusCountsTheChargesAt25AStepEvery30Ms) {

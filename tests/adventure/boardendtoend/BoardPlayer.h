@@ -3,8 +3,9 @@
 // stood still for a few frames, a swap that makes a run dragged from one
 // cell to its neighbour a step at a time (the plug-in folds the motions of
 // one frame into the last, so each step waits for a frame of its own); a
-// drag after which nothing changed is tried again after a click (a popup
-// hint takes one).
+// drag after which nothing changed, or a board that stands still but
+// cannot be read whole, gets a click beside the board first (a popup hint
+// takes one and closes).
 #pragma once
 
 #include <SDL.h>
@@ -66,7 +67,10 @@ public:
         seen_ = grid;
         if (firstStill_ < 0) firstStill_ = BoardReader::Complete(grid) ? 1 : 0;
         if (!BoardReader::Complete(grid)) {
+            // Something stands over the board (a hint's balloon): a click
+            // beside the board closes it, as a player's does.
             ++unreadStills_;
+            Queue([this] { e2etest::ClickAt(ts::Point(parkX_, parkY_)); });
             return;
         }
         ++reads_;
