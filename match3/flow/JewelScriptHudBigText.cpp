@@ -142,8 +142,23 @@ int JewelScript::EndBigText() {
   return ended;
 }
 
+void JewelScript::PauseBigText(int fadeOutMs) {
+  if (_bigTextShowing == 0 || !_bigTextMember) return;
+  if (_bigTextPausedState < 0 && _bigTextMember->GetState() >= 0) _bigTextPausedState = _bigTextMember->GetState();
+  _bigTextMember->FadeStop();
+  // Out of its state its animation waits: nothing it would start or end
+  // happens behind the pause.
+  _bigTextMember->ChangeState(-1);
+  if (fadeOutMs > 0) {
+    _bigTextMember->FadeOut(0, static_cast<unsigned>(fadeOutMs), nullptr);
+  } else {
+    _bigTextMember->SetAlpha(0);
+  }
+}
+
 void JewelScript::ResumeBigText() {
   if (_bigTextShowing == 0 || !_bigTextMember || _bigTextPausedState < 0) return;
   _bigTextMember->ContinueAnimation(BigTextSettings(), this, _bigTextPausedState, 1);
   _bigTextMember->FadeIn(255, kResumeFadeMs, nullptr);
+  _bigTextPausedState = -1;  // the next pause remembers the state of then
 }

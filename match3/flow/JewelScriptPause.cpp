@@ -177,8 +177,10 @@ void JewelScript::DimScreen() {
   }
   // 3.
   if (_board) _board->FadeOutBoard(false);
-  // 4. The counters still counting fade out with the board.
+  // 4. The big text on show and the counters still counting fade out with
+  // the board.
   const int fadeOut = FadeTimeOf(Settings(L"cfg/animations/bigtextquickfadeout.cfg"), kBigTextFadeOutMs);
+  PauseBigText(fadeOut);
   BonusImage* mini = _opponentDisplay ? _opponentDisplay->GetMiniBonus() : nullptr;
   for (BonusImage* counter : {_bonusCounter, mini}) {
     if (!counter) continue;
@@ -201,6 +203,7 @@ void JewelScript::DimScreenAtOnce() {
     }
   }
   if (_board) _board->FadeOutBoard(true);
+  PauseBigText(0);
   BonusImage* mini = _opponentDisplay ? _opponentDisplay->GetMiniBonus() : nullptr;
   for (BonusImage* counter : {_bonusCounter, mini}) {
     if (!counter) continue;

@@ -157,25 +157,42 @@ TEST_F(HudBigText, CompleteSetsTheLevelsWinSoundInMemoryAndLeavesTheFileAlone) {
       << "the file the game reads next time still holds its own value";
 }
 
-TEST_F(HudBigText, APausedTextComesBackInItsStateAndFadesIn) {
+TEST_F(HudBigText, APauseHidesTheTextOnShowAndTheResumeBringsItBackInItsState) {
   Sheet("img_bigtext_ready", 1, 1, 1, 8, 8);
   Registry();
   Make();
   script->ResumeBigText();  // nothing shows: nothing to do
+  script->DimScreen();      // nor to hide
+  EXPECT_EQ(script->GetPausedBigTextState(), -1);
   script->ShowBigText(S::kBigReady);
   CastMemberImage* m = script->GetShowingBigTextMember();
   FramesUntil(20);
   ASSERT_EQ(m->GetState(), S::kBigReady);
   script->ResumeBigText();  // not paused: nothing to do
   EXPECT_FALSE(m->FadingIn());
-  // What the pause does to it.
-  script->SetPausedBigTextState(m->GetState());
-  m->FadeStop();
-  m->SetState(-1);
-  m->SetAlpha(0);
-  script->ResumeBigText();
-  EXPECT_EQ(m->GetNextState(), S::kBigReady);
-  EXPECT_TRUE(m->FadingIn());
+  const struct {
+    const char* name;
+    bool atOnce;
+  } cases[] = {{"the dim", false}, {"the dim at once", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.atOnce) {
+      script->DimScreenAtOnce();
+      EXPECT_EQ(m->GetAlpha(), 0);
+    } else {
+      script->DimScreen();
+      EXPECT_TRUE(m->FadingOut());
+    }
+    EXPECT_EQ(script->GetPausedBigTextState(), S::kBigReady);
+    script->DimScreenAtOnce();  // a dim finished at once keeps what the first remembered
+    EXPECT_EQ(script->GetPausedBigTextState(), S::kBigReady);
+    script->ResumeBigText();
+    EXPECT_EQ(m->GetNextState(), S::kBigReady);
+    EXPECT_TRUE(m->FadingIn());
+    EXPECT_EQ(script->GetPausedBigTextState(), -1) << "the next pause remembers its own state";
+    FramesUntil(20);
+  }
+  script->DimScreen();
   script->EndBigText();
   EXPECT_EQ(script->GetPausedBigTextState(), -1) << "the end forgets the paused state";
 }
