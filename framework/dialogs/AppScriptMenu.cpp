@@ -309,11 +309,13 @@ void AppScript::ButtonClicked(int id, int arg) {
 }
 
 void AppScript::ShowURL(std::wstring url) {
-  SetFullScreen(false);
   // Blanks, tabs and line ends around the address are not part of it.
   const size_t first = url.find_first_not_of(L" \t\r\n");
   const size_t last = url.find_last_not_of(L" \t\r\n");
   const std::wstring address = first == std::wstring::npos ? std::wstring() : url.substr(first, last - first + 1);
+  // The browser opens beside the game's window: a refused address keeps
+  // the game full screen.
+  if (urlopen::IsWebAddress(address)) SetFullScreen(false);
   const urlopen::Result result = urlopen::Open(address);
   if (result == urlopen::Result::kRefused) {
     std::wstring shown = address.substr(0, kLoggedAddressChars);

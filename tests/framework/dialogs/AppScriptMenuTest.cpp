@@ -71,6 +71,11 @@ class MenuScript : public AppScript {
     calls.push_back(L"ShowURL " + url);
     AppScript::ShowURL(url);
   }
+  void SetFullScreen(bool on) override {
+    fullScreenCalls.push_back(on);
+    AppScript::SetFullScreen(on);
+  }
+  std::vector<bool> fullScreenCalls;
   bool PlayerIsSelected(int) override { return playerSelected; }
   void SetPlayAsNames() override { calls.push_back(L"SetPlayAsNames"); }
   void DebugFinal(const std::wstring& text) override { log.push_back(text); }
@@ -601,9 +606,11 @@ TEST_P(ShowUrl, OpensOnlyWebAddressesWithAHostAsOneArgument) {
     ASSERT_EQ(Spawned().size(), 1u);
     EXPECT_EQ(Spawned()[0], (std::vector<std::string>{"xdg-open", c.opened}));
     EXPECT_FALSE(script->Logged(L"ShowURL"));
+    EXPECT_EQ(script->fullScreenCalls, std::vector<bool>{false}) << "the browser opens beside the window";
   } else {
     EXPECT_TRUE(Spawned().empty());
     EXPECT_TRUE(script->Logged(L"not an http or https address")) << "refused with a log line";
+    EXPECT_TRUE(script->fullScreenCalls.empty()) << "a refused address leaves the screen as it is";
   }
 }
 

@@ -1,6 +1,7 @@
 // The application script's threads: the loading threads' results in the
 // log, the menu-loaded flag handed over from a real loading thread, a script
-// destroyed while its thread still loads, and the version request of a
+// destroyed while its thread still loads, the menu description loaded on
+// the thread while the loading text shows, and the version request of a
 // multiplayer game answered by a local server (run under ThreadSanitizer).
 #include <gtest/gtest.h>
 
@@ -123,6 +124,56 @@ TEST_F(AppScriptThreads, AScriptDestroyedWhileItsThreadLoadsWaitsForIt) {
   ASSERT_NE(script->GetMenuThread(), nullptr);
   script.reset();  // the thread still writes into the script
   fw->SetScript(nullptr);
+}
+
+TEST_F(AppScriptThreads, TheMenuDescriptionLoadsOnTheThreadWhileTheLoadingTextShows) {
+  ASSERT_EQ(TTF_Init(), 0);
+  SDL_Surface* page = casttest::Make32(16, 8);
+  SDL_SaveBMP(page, (root / "back.bmp").string().c_str());
+  SDL_FreeSurface(page);
+  WriteFile("cfg/skin.cfg", "[theme]\nbackground=picture\n");
+  WriteFile("cfg/menu.cfg", std::string("[background]\npicture=back.bmp\nfadetime=250\nvolumesound=v.ogg\n"
+                                        "numstartbuttons=2\n[multiline]\nsplit=1\nend=.,\n[welcome]\nfont=") +
+                                kxtest::kDejaVuSans + "\nfontsize=12\n");
+  WriteFile("cfg/loading.cfg", std::string("[Init]\nText=Loading\nFont=") + kxtest::kDejaVuSans +
+                                   "\nFontSize=12\nShow=1\n[State0]\nFadeTo=255\nFadeToTime=300\n");
+  AnimationManager* main = fw->GetMainAnimationManager();
+  {
+    LoadingScript script(fw.get());
+    script.slow = true;
+    fw->SetScript(&script);
+    main->DoIt();
+    script.DoState(AppScript::State::kMenuLoading);
+    ASSERT_NE(script.GetMenuThread(), nullptr);
+    int frames = 0;
+    for (int i = 0; i < 4000 && !script.MenuLoaded(); ++i) {
+      script.ShowLoadingText();  // what state 8 does while it waits
+      main->DoIt();
+      ++frames;
+      SDL_Delay(1);
+    }
+    ASSERT_TRUE(script.MenuLoaded());
+    EXPECT_GT(frames, 0) << "the main thread ran frames meanwhile";
+    EXPECT_TRUE(script.LoadingTextShown());
+    script.EndLoadingText();
+    ConfigFileMenu* menu = script.GetMenuConfig();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->fadeTime, 250);
+    EXPECT_EQ(menu->startButtons.size(), 2u);
+    ASSERT_NE(menu->GetBackgroundImage(), nullptr) << "the theme's key names the picture";
+    EXPECT_EQ(menu->GetBackgroundImage()->GetW(), 16);
+    EXPECT_NE(menu->welcomeFont, nullptr);
+    EXPECT_EQ(AppScript::GetMultilineSplit(), 1);
+    EXPECT_EQ(AppScript::GetMultilineEnd(), L".,");
+    // A second load keeps what the first made.
+    EXPECT_EQ(script.LoadMenuResources(false), 1);
+    EXPECT_EQ(script.GetMenuConfig(), menu);
+    script.WaitOnThreads();
+    fw->SetScript(nullptr);
+  }
+  AppScript::SetMultiline(0, L"");
+  fw.reset();
+  TTF_Quit();
 }
 
 // ---- the network check of a multiplayer game ---------------------------------
@@ -293,7 +344,6 @@ TEST_F(AppScriptConnect, AnUnansweredRequestShowsTheConnectProblemAndWaits) {
     script.reset();
     fw.reset();
   }
-#include "tests/support/TestFonts.h"
 }
 
 }  // namespace
