@@ -787,6 +787,9 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   JewelItem* GetHintedItem(int i) const { return i >= 0 && i < 2 ? _hintedItems[i] : nullptr; }
   void SetVersusRival(std::unique_ptr<VersusAI> rival);
   VersusAI* GetVersusRival() const { return _versusRival.get(); }
+  // The opponents' settings, "cfg/jewelmover.cfg" (null until a board
+  // against somebody opened them).
+  ConfigFile* GetOpponentSettings() const { return _jewelMoverSettings.get(); }
   void SetRivalName(const std::wstring& name) { _rivalName = name; }
   // The big texts and sounds this area asked for, in order (most recent last).
   const std::vector<int>& GetRoundBigTexts() const { return _roundBigTexts; }

@@ -5,6 +5,8 @@
 #include "framework/core/Music.h"
 #include "framework/core/Sound.h"
 #include "framework/core/Timer.h"
+#include "match3/ScoreBox.h"
+#include "match3/VersusAI.h"
 #include "match3/flow/JewelScript.h"
 
 namespace {
@@ -80,7 +82,19 @@ void JewelScriptRoundBoardHost::AddTurnedCell(int column, int row) {
 }
 void JewelScriptRoundBoardHost::GrantRoundFreeGold() { _script->GrantRoundFreeGold(); }
 void JewelScriptRoundBoardHost::FadeOutMusic(int ms) { Music::FadeOut(ms); }
-void JewelScriptRoundBoardHost::ChangeState(int state) { _script->ChangeState(state); }
+void JewelScriptRoundBoardHost::ChangeState(int state) {
+  if (state == kStateWaveCheck) _bumpSoundFlag = false;
+  _script->ChangeState(state);
+}
+void JewelScriptRoundBoardHost::RivalSpaceTurned(int column, int row, int item, int points, bool hold) {
+  if (VersusAI* rival = _script->GetVersusRival()) rival->OnSpaceTurned(column, row, item, points, hold);
+}
+void JewelScriptRoundBoardHost::RivalFreeGold() {
+  if (VersusAI* rival = _script->GetVersusRival()) rival->OnSpecialResolved();
+}
+void JewelScriptRoundBoardHost::ShowGoldCount(bool rival, int count) {
+  if (ScoreBox* box = _script->GetVersusSide(rival ? 0 : 1).scoreBox) box->BumpScore(count);
+}
 void JewelScriptRoundBoardHost::DisposeDialogs() { _script->DisposeDialogs(); }
 void JewelScriptRoundBoardHost::ShowBoardFaded() { _script->ShowBoardFaded(); }
 void JewelScriptRoundBoardHost::UpdateFreeGoldButton(bool withEffect) { _script->UpdateFreeGoldButton(withEffect); }

@@ -1,8 +1,9 @@
-// JewelScriptRoundBoardHost: the game script as the round's board view and
-// sprites see it.  Each call goes to the script's operation of the same
-// meaning; what the script does not keep yet gets the neutral answer the
-// board already copes with (no marker, no timer, nothing pending).  The
-// script owns it and outlives every board view made on it.
+// JewelScriptRoundBoardHost: the game script as the round's board view,
+// sprites and opponents see it.  Each call goes to the script's operation
+// of the same meaning; what the script does not keep gets the neutral
+// answer the board already copes with (no timer, no versus effect pop-up,
+// nothing pending).  The script owns it and outlives every board view made
+// on it.
 //
 // Main thread only.
 #pragma once
@@ -44,7 +45,7 @@ class JewelScriptRoundBoardHost : public JewelBoardHost {
   bool IsFreeGoldUsed() override { return _freeGoldUsed; }
   void SetFreeGoldUsed(bool on) override { _freeGoldUsed = on; }
   void AddPendingFreeGoldCharge() override;
-  std::wstring GetRivalName() override { return L""; }
+  std::wstring GetRivalName() override { return _script->GetRivalName(); }
   bool ShowPopupHint(int hint, int x, int y, int) override;
   void SetFreeGoldMode(int mode) override;
   void UseFreeGoldCharge() override;
@@ -60,9 +61,11 @@ class JewelScriptRoundBoardHost : public JewelBoardHost {
   bool WasHintShown(int hint) override;
   bool IsTournamentMode() override;
   int GetGameMode() override;
-  bool HasVersusRival() override { return false; }
-  void RivalSpaceTurned(int, int, int, int, bool) override {}
-  void RivalFreeGold() override {}
+  bool HasVersusRival() override { return _script->GetVersusRival() != nullptr; }
+  // The board's turned cells and free-gold matches of a versus round go to
+  // the rival, who counts them for the side that moved.
+  void RivalSpaceTurned(int column, int row, int item, int points, bool hold) override;
+  void RivalFreeGold() override;
   void AnimateRivalReactions() override { _script->AnimateRivalReactions(); }
   bool ShowScore(int) override { return false; }
   void UpdateTournamentScore() override;
@@ -82,6 +85,8 @@ class JewelScriptRoundBoardHost : public JewelBoardHost {
   // No rule says what the opponent's moves are compared with: nothing.
   void CheckOpponentMoveMatches() override {}
   int MatchAllItemsOfKind(int kind) override;
+  // A settle request (state 138) also lets the next score bump play its
+  // sound: the score boxes sound once per settle.
   void ChangeState(int state) override;
   bool IsMenuButtonEnabled() override { return false; }
   void SetMenuButtonEnabled(bool) override {}
@@ -94,10 +99,19 @@ class JewelScriptRoundBoardHost : public JewelBoardHost {
   void UpdateFreeGoldButton(bool withEffect) override;
   void ShowBigText(int number) override;
   Framework* GetApplication() override;
+  // "cfg/jewelmover.cfg" once the script opened it (null before).
+  ConfigFile* GetOpponentSettings() override { return _script->GetOpponentSettings(); }
   int GetFreeGoldCharges() override;
   void SetFreeGoldCharges(int n) override;
   void ChangeStateAfter(int state, int delayMs) override;
   int FinishBonusCounter() override;
+  // The versus score boxes are the gold-count displays: the rival's box
+  // or the player's shows the side's count.
+  void ShowGoldCount(bool rival, int count) override;
+  bool GetBumpSoundFlag() override { return _bumpSoundFlag; }
+  void SetBumpSoundFlag(bool on) override { _bumpSoundFlag = on; }
+  // The round has no timer (GetRoundTimeLeft stays 0), and no pop-up of
+  // the game shows the versus effect (SetVersusEffect does nothing).
 
  private:
   JewelScript* _script;
@@ -105,4 +119,5 @@ class JewelScriptRoundBoardHost : public JewelBoardHost {
   bool _freeGoldUsed = false;
   int _silverNumber = 0;
   int _cellsAdded = 0;
+  bool _bumpSoundFlag = false;
 };

@@ -25,20 +25,20 @@ using roundtest::RoundFixture;
 using S = JewelState;
 using L = JewelGameLogic;
 
-// A rival whose cell counts the test sets.
-class CountedRival : public VersusAI {
- public:
-  CountedRival(JewelBoardHost* host, JewelGame* board, int player, int rival)
-      : VersusAI(host, board), player(player), rival(rival) {}
-  int GetRivalGoldCount() override { return rival; }
-  int GetPlayerGoldCount() override { return player; }
-  bool ChooseMove() override { return false; }
-  int player, rival;
-};
-
 class RoundPlay : public RoundFixture {
  protected:
   JewelGame* View() { return Script()->GetBoardView(); }
+  // A versus rival made for the board, then `rival` cells and `player`
+  // cells reported by the board as turned during each side's move (they
+  // count in a versus round only).
+  void RivalWithCells(int player, int rival) {
+    Script()->SetVersusRival(std::make_unique<VersusAI>(Script()->GetBoardHost(), View()));
+    for (int i = 0; i < rival + player; ++i) {
+      View()->SetMovePending(i < rival);
+      View()->OnSpaceTurned(i % L::kColumns, i / L::kColumns, 2, 0, false);
+    }
+    View()->SetMovePending(false);
+  }
   // The cells take the size their art would give them (the fixture has
   // no art), so points on the screen find them.
   void SizeCells() {
@@ -187,7 +187,7 @@ TEST_F(RoundPlay, ACompletedBoardEndsByItsKindOfRound) {
     SetUpToItems(k.level, 1);
     if (k.mode) Script()->SetGameMode(k.mode);
     Script()->SetRivalName(k.rivalName);
-    Script()->SetVersusRival(std::make_unique<CountedRival>(Script()->GetBoardHost(), View(), k.player, k.rival));
+    RivalWithCells(k.player, k.rival);
     Script()->SetRoundInProgress(true);
     Events().clear();
     TurnAllGold();
@@ -247,7 +247,7 @@ TEST_F(RoundPlay, ARaceWonByTheRivalShowsAnOutcomeWhateverTheRivalsName) {
     SetUpToItems(1, 1);
     Script()->SetGameMode(4);
     Script()->SetRivalName(k.name);
-    Script()->SetVersusRival(std::make_unique<CountedRival>(Script()->GetBoardHost(), View(), k.player, k.rival));
+    RivalWithCells(k.player, k.rival);
     Step(S::kRoundCheck);
     EXPECT_EQ(LastText(), k.text);
     EXPECT_TRUE(View()->IsStopped());
@@ -257,7 +257,7 @@ TEST_F(RoundPlay, ARaceWonByTheRivalShowsAnOutcomeWhateverTheRivalsName) {
   // A race still open polls again after 250 ms.
   SetUpToItems(1, 1);
   Script()->SetGameMode(4);
-  Script()->SetVersusRival(std::make_unique<CountedRival>(Script()->GetBoardHost(), View(), 19, 19));
+  RivalWithCells(19, 19);
   Step(S::kRoundCheck);
   EXPECT_EQ(next, S::kRoundCheck);
   EXPECT_EQ(delay, 250);
