@@ -182,7 +182,9 @@ void JewelScript::ClearScoreBoxes() {
 }
 
 void JewelScript::DoPlayerState() {
-  if (!_playerFile && _framework) OpenHostedPlayerFile(_framework->GetPlayerName());
+  // The application's current player file: the chosen player's ".plr"
+  // stand-alone, the host's player's ".cfg" hosted (the host's name set it).
+  if (!_playerFile) ReopenPlayerFile();
   DumpPlayerConfig();
   GetTournamentPlayerName(true);
   GetTournamentPlayerLocation(true);

@@ -89,6 +89,23 @@ TEST_F(RoundSetUp, TheGameModeComesFromTheRoundAndTheBranchFollowsIt) {
   EXPECT_EQ(Script()->GetBoardView()->GetOpponentSource(), nullptr);
 }
 
+TEST_F(RoundSetUp, WithNoPlayerFileOpenTheSetUpOpensTheApplicationsCurrentOne) {
+  // A stand-alone player: the application's file is the player's ".plr",
+  // which the set-up reads and leaves the application's.
+  WriteFile("Cyd.plr", "[state]\nconseclosses=2\n");
+  Framework* fw = Script()->GetFramework();
+  ASSERT_NE(fw, nullptr);
+  fw->SetPlayerName(L"Cyd");
+  fw->SetPlayerFileName(L"Cyd.plr");
+  Script()->SetPlayerFile(nullptr);
+  Board(1, 1);
+  Step(S::kPlayerState);
+  ASSERT_NE(Script()->GetPlayerFile(), nullptr);
+  EXPECT_EQ(Script()->GetPlayerFile()->GetFileName(), L"Cyd.plr");
+  EXPECT_EQ(fw->GetPlayerFileName(), L"Cyd.plr") << "the stand-alone player keeps the player's own file";
+  EXPECT_EQ(Logic()->GetConsecutiveLosses(), 2);
+}
+
 TEST_F(RoundSetUp, ThePlayerStateIsReadFromThePlayerFile) {
   UsePlayerFile("[tournament]\nblacklisted=1\n[state]\nconseclosses=3\n[hints]\nhint4=1\nhint15=2\n");
   Script()->SetHintShown(2, true);  // not in the file: cleared
