@@ -97,7 +97,6 @@ class AppScript : public Script, public ButtonListener, public CueListener, publ
   static constexpr int kStartButtons = 10;
   static constexpr int kConnectDialogId = 62;
   static constexpr int kConnectProblemDialogId = 63;
-  static constexpr int kRatingTextLimit = 100;  // characters of the rating line kept for the prefix
   static constexpr int kCpuPassMs = 50;
 
   AppScript(Framework* framework, GameTime* time);

@@ -372,7 +372,7 @@ TEST_F(MenuTest, BuildsEveryMemberOnceWithItsIdNameAndLook) {
   EXPECT_FALSE(dist->GetEnabled()) << "a link without address is disabled";
   EXPECT_EQ(dist->GetShadowPos(), FrPoint(0, 0)) << "no-shadow link";
   EXPECT_EQ(script->_hostLink.pos, FrPoint(5, 560)) << "the position is kept in the link";
-  // The greeting: the name, a blank and the (still empty) welcome text.
+  // The greeting: the name, a blank and the welcome text.
   auto* welcome = dynamic_cast<CastMemberText*>(Named(L"PlayerNameCastMember"));
   ASSERT_NE(welcome, nullptr);
   EXPECT_EQ(welcome->GetText(), L"Ann Welcome");
