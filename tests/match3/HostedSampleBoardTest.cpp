@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "framework/core/Rectangle.h"
+#include "framework/scene/Cast.h"
 #include "match3/JewelGame.h"
 #include "match3/JewelMarker.h"
 #include "match3/JewelGameLogic.h"
@@ -276,6 +277,29 @@ TEST_F(HostedSampleBoard, LevelOnesFirstBoardReachesPlayOnItsOwnCues) {
   // The room behind the board: no black corner.
   EXPECT_NE(picture[10 * 800 + 10] & 0xffffffu, 0u);
   EXPECT_NE(picture[590 * 800 + 790] & 0xffffffu, 0u);
+}
+
+// The wand's trail on the sample board: each sparkle twinkles and goes, so
+// the cast does not grow while the wand is held.
+TEST_F(HostedSampleBoard, TheWandsSparklesGoAgain) {
+  ASSERT_TRUE(FrameworkGame_Startup());
+  ASSERT_TRUE(FrameworkGame_SetSendHostEventCallback(&callbacks, &hostedjewel::NoteEvent));
+  ASSERT_TRUE(RunUntil([&] { return Count(kHostEventBoardGone) > 0; }, 400, 50)) << trace;
+  PushUser(kHostUserPlayBoard, 1, 1);
+  ASSERT_TRUE(RunUntil([&] { return Count(kHostEventPlayStarts) > 0; }, 3000)) << "states: " << trace;
+  ASSERT_TRUE(RunUntil([&] { return !Script()->GetPopupHint(); }, 600));
+  Cast* cast = Script()->GetCast();
+  ASSERT_NE(cast, nullptr);
+  const size_t before = cast->GetCastMembers().size();
+  Script()->SetFreeGoldMode(JewelScript::kCursorWand);
+  RunUntil([] { return false; }, 50);  // half a second: about a dozen sparkles
+  const size_t during = cast->GetCastMembers().size();
+  EXPECT_GT(during, before) << "the wand trails sparkles";
+  RunUntil([] { return false; }, 150);
+  EXPECT_LE(cast->GetCastMembers().size(), during + 2) << "old sparkles went as new ones came";
+  Script()->SetFreeGoldMode(JewelScript::kCursorArrow);
+  RunUntil([] { return false; }, 100);
+  EXPECT_LE(cast->GetCastMembers().size(), before + 1) << "the trail is gone with the wand";
 }
 
 // A move made with the mouse on the board: the run is taken, the cells it
