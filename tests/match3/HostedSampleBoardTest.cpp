@@ -279,6 +279,43 @@ TEST_F(HostedSampleBoard, LevelOnesFirstBoardReachesPlayOnItsOwnCues) {
   EXPECT_NE(picture[590 * 800 + 790] & 0xffffffu, 0u);
 }
 
+// Each board the adventure hosts (level 1's rounds) keeps its cells clear
+// of the free-gold label, with a gap between.
+TEST_F(HostedSampleBoard, NoCellOfAHostedRoundTouchesTheFreeGoldLabel) {
+  ASSERT_TRUE(FrameworkGame_Startup());
+  ASSERT_TRUE(FrameworkGame_SetSendHostEventCallback(&callbacks, &hostedjewel::NoteEvent));
+  for (int round = 1; round <= 3; ++round) {
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    const size_t gone = Count(kHostEventBoardGone);
+    ASSERT_TRUE(RunUntil([&] { return Count(kHostEventBoardGone) > 0 && State() == JewelState::kWaitForHost; }, 400,
+                         50))
+        << trace;
+    PushUser(kHostUserPlayBoard, 1, round);
+    ASSERT_TRUE(RunUntil([&] { return Script()->GetBoardView() && Script()->GetSpecialLabel(); }, 3000)) << trace;
+    RunUntil([] { return false; }, 50);
+    CastMemberImage* label = Script()->GetSpecialLabel();
+    const int lx = label->GetX(), ly = label->GetY(), lw = label->GetW(), lh = label->GetH();
+    ASSERT_GT(lw, 0);
+    JewelGame* view = Script()->GetBoardView();
+    JewelGameLogic* logic = Script()->GetLogic();
+    int cells = 0;
+    for (int c = 0; c < JewelGameLogic::kColumns; ++c)
+      for (int r = 0; r < JewelGameLogic::kRows; ++r) {
+        JewelSpace* space = view->GetSpace(c, r);
+        if (!space || logic->GetItem(c, r) < 0) continue;
+        ++cells;
+        const int x = space->GetX(), y = space->GetY(), w = space->GetW(), h = space->GetH();
+        const bool apart = x + w + 2 <= lx || lx + lw + 2 <= x || y + h + 2 <= ly || ly + lh + 2 <= y;
+        EXPECT_TRUE(apart) << "cell " << c << "," << r << " at " << x << "," << y << " " << w << "x" << h
+                           << " and the label at " << lx << "," << ly << " " << lw << "x" << lh;
+      }
+    EXPECT_GT(cells, 0);
+    // Leave the board for the next.
+    PushUser(kHostUserAbort, 0, 0);
+    ASSERT_TRUE(RunUntil([&] { return Count(kHostEventBoardGone) > gone; }, 3000)) << trace;
+  }
+}
+
 // The wand's trail on the sample board: each sparkle twinkles and goes, so
 // the cast does not grow while the wand is held.
 TEST_F(HostedSampleBoard, TheWandsSparklesGoAgain) {
