@@ -236,7 +236,10 @@ void CKX3MapLocationDialog::ShowLocation(bool informationOnly) {
 
   // Caption and name on one line centred on the name's x, both ending on
   // the same bottom line; the quest line centred under it.
-  const int captionW = TextWidth(c.captionFont, c.captionText);
+  // A blank between caption and name: the settings reader trims the one a
+  // caption's text ends with.
+  const bool blankAfter = !c.captionText.empty() && c.captionText.back() != L' ';
+  const int captionW = TextWidth(c.captionFont, c.captionText) + (blankAfter ? TextWidth(c.captionFont, L" ") : 0);
   const int nameW = TextWidth(c.nameFont, _nameText->GetText());
   const int captionX = c.namePos.x - (captionW + nameW) / 2;
   _captionText->Move(captionX, c.namePos.y, true);

@@ -412,6 +412,11 @@ TEST_F(JewelScriptMuseumWalk, FromTheOutsideMuseumThroughTheDoorAndTheGuestBookT
   EXPECT_EQ(Script()->GetLogic()->GetLevelNumber(), 1);
   EXPECT_EQ(Script()->GetLogic()->GetRoundNumber(), 1);
   EXPECT_EQ(card->GetNameText()->GetText(), L"Rose Walk");
+  // "Location:" and the name stand a blank apart, on one line.
+  CastMemberTextImage* caption = card->GetCaptionText();
+  ASSERT_NE(caption, nullptr);
+  EXPECT_GE(card->GetNameText()->GetX() - (caption->GetX() + caption->GetW()), 3) << "a blank's gap";
+  EXPECT_LE(card->GetNameText()->GetX() - (caption->GetX() + caption->GetW()), 12);
   ASSERT_TRUE(card->GetOkButton()->IsVisible());
   EXPECT_FALSE(card->GetEnterButton()->IsVisible());
   EXPECT_FALSE(card->GetCancelButton()->IsVisible());
