@@ -116,7 +116,7 @@ TEST_F(AnimatedAppScriptTest, FramesLongerThanASecondApplyNothing) {
   EXPECT_EQ(script->TimeOf(State::kAnimationEnd) - script->TimeOf(State::kAnimationFrame), 500u);
 }
 
-TEST_F(AnimatedAppScriptTest, AZeroFrameTimeRunsAtOneMillisecondAndIsLogged) {
+TEST_F(AnimatedAppScriptTest, AZeroFrameTimeRunsAtOneMillisecond) {
   Start(Show(1, 0));
   ASSERT_GE(RunUntil(State::kAnimationEnd, 20000), 0) << "a 0 ms request would never fall due";
   EXPECT_EQ(script->applied.size(), 999u);
