@@ -23,6 +23,7 @@
 #include "framework/scene/CastMemberTextInput.h"
 #include "framework/scene/Font.h"
 #include "framework/scene/Image.h"
+#include "match3/meta/CCheckbox.h"
 #include "match3/meta/CKX3MapLocationDialog.h"
 #include "match3/meta/CKX3SignInDialog.h"
 #include "match3/meta/CKX3TournamentPlayerStatsDialog.h"
