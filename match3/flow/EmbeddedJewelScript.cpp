@@ -140,29 +140,29 @@ void EmbeddedJewelScript::DoState(int state) {
       SetTournamentMode(false);
       ChangeState(JewelState::kLeaveBoard);
       break;
-    case JewelState::kMenuButtonOff:
-    case JewelState::kMenuButtonOffToo:
+    case JewelState::kRoundInit:
+    case JewelState::kBoardViewFadeIn:
       // The host offers its own menu.
       if (_menuButton) {
         _menuButton->SetEnabled(false);
         _menuButton->Hide();
       }
       break;
-    case JewelState::kRoundCheck:
+    case JewelState::kTurnPoll:
       if (_abortPending || _leavePending) {
         if (_leavePending) SendHostEvent(kHostEventLeaveCarriedOut);
         if (_board) _board->SetStopped(true);
         _abortPending = false;
         _leavePending = false;
         SetFreeGoldMode(1);
-        ChangeState(JewelState::kResults);
+        ChangeState(JewelState::kBoardOutStart);
       }
       break;
     case JewelState::kRoundEnded:
       SendHostEvent(IsQuestCompleted() ? kHostEventFirstOutcome : kHostEventSecondOutcome);
-      ChangeState(JewelState::kResults);
+      ChangeState(JewelState::kBoardOutStart);
       break;
-    case JewelState::kResultsDone:
+    case JewelState::kBoardOutEnd:
       ChangeState(JewelState::kMapRoom);
       break;
     case JewelState::kLeaveBoard:

@@ -185,7 +185,7 @@ void JewelScript::DoState(int state) {
     ShowMapRoom();
     return;
   }
-  if (state >= 0 && state <= JewelState::kLastOwnState) {
+  if (state >= 0 && state <= kLastOwnJewelState) {
     if (state == JewelState::kCreateLogic) {
       DoCreateLogicState();
     } else if (!DoRoomState(state) && !DoRoundSetUpState(state) && !DoVersusState(state) && !DoPlayState(state) &&

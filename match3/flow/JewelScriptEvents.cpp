@@ -94,15 +94,15 @@ void JewelScript::Cue(CastMember* member, int kind, int value) {
       }
       JewelItem* item = dynamic_cast<JewelItem*>(member);
       const bool highDetail = _framework && _framework->GetHighDetail();
-      if (state == To::kItemsFall) {
+      if (state == JewelState::kItemsFall) {
         if (!item) return;
         if (highDetail && (item->landingA || Framework::RandInt(1, kLandingOddsFall) == 1)) item->PlayDustEffect();
         item->landingA = false;
-        if (item->landingB) ChangeState(To::kFallEnded, Wait::kAfterFall);
-      } else if (state == To::kBoardFallsOut) {
+        if (item->landingB) ChangeState(JewelState::kRoundOpening, Wait::kAfterFall);
+      } else if (state == JewelState::kBoardOut) {
         // The board-out's own count: it knows when its last row is sent.
         BoardOutItemLanded();
-      } else if (state == To::kRefill) {
+      } else if (state == JewelState::kSettleFall) {
         if (_firstLanding) {
           _firstLanding = false;
           Sound::PlayOneOf(L"AU_GEMLAND", nullptr, 0, 0, false);
@@ -112,20 +112,20 @@ void JewelScript::Cue(CastMember* member, int kind, int value) {
         }
         if (item) item->landingA = false;
         ++_landedCount;
-        if (_landedCount == _fallingCount) ChangeState(To::kRefillLanded, Wait::kAfterRefill);
+        if (_landedCount == _fallingCount) ChangeState(JewelState::kSettleResolve, Wait::kAfterRefill);
       }
       return;
     }
     case Cues::kFadeDone:
-      if (state == To::kAvatarFaded) ChangeState(To::kAvatarShown);
-      if (state == To::kAvatarGone) ChangeState(To::kResultsDone);
+      if (state == JewelState::kBoardImage) ChangeState(JewelState::kBakeBoard);
+      if (state == JewelState::kFadeMusic) ChangeState(JewelState::kBoardOutEnd);
       return;
     case Cues::kMasterFadedIn:
     case Cues::kMasterFadeDone:
       TellDimEnded();
-      if (state == To::kGame) {
-        ChangeState(To::kGame);
-      } else if (state == To::kBoardFadeIn) {
+      if (state == JewelState::kCreateLogic) {
+        ChangeState(JewelState::kCreateLogic);
+      } else if (state == JewelState::kBoardViewFadeIn) {
         BoardFadedIn(kind == Cues::kMasterFadedIn ? Wait::kTournamentFadedIn : Wait::kTournamentFadedTo);
       } else if (_pendingState > 0) {
         ChangeState(_pendingState);
@@ -133,10 +133,10 @@ void JewelScript::Cue(CastMember* member, int kind, int value) {
       _pendingState = 0;
       return;
     case Cues::kMasterFadedOut:
-      if (state == To::kGame) {
-        ChangeState(To::kGame);
-      } else if (state == To::kBoardFadeOut) {
-        ChangeState(To::kBoardFadeIn, Wait::kBoardFadeOutEnded);
+      if (state == JewelState::kCreateLogic) {
+        ChangeState(JewelState::kCreateLogic);
+      } else if (state == JewelState::kRoundInit) {
+        ChangeState(JewelState::kBoardViewFadeIn, Wait::kBoardFadeOutEnded);
       } else if (_pendingState > 0) {
         ChangeState(_pendingState);
       }
@@ -166,13 +166,13 @@ void JewelScript::TellDimEnded() {
 
 void JewelScript::BoardFadedIn(int tournamentDelay) {
   if (!_fadeStarted) {
-    ChangeState(To::kBoardFadeIn, Wait::kFadeNotStarted);
+    ChangeState(JewelState::kBoardViewFadeIn, Wait::kFadeNotStarted);
   } else if (!_board) {
     return;
   } else if (_tournamentMode) {
-    ChangeState(To::kTournamentBoardShown, tournamentDelay);
+    ChangeState(JewelState::kTournamentExchange, tournamentDelay);
   } else {
-    ChangeState(To::kReady, Wait::kReady);
+    ChangeState(JewelState::kGameModeBranch, Wait::kReady);
   }
 }
 
@@ -180,19 +180,19 @@ void JewelScript::CuePoint(CastMember* member, int kind, int value) {
   AnimatedAppScript::CuePoint(member, kind, value);
   if (value == DefineOf(_settings[kTitleSettings].get(), L"TITLE_DONE_CUE")) {
     _titleShowing = false;
-    ChangeState(To::kTitleDone);
+    ChangeState(JewelState::kTitleSlide);
     return;
   }
   if (value == DefineOf(_settings[kCelebrationSettings].get(), L"NEWSPAPER_CUEPOINT")) {
-    ChangeState(To::kNewspaper);
+    ChangeState(JewelState::kShowNewspaperClose);
     return;
   }
   if (_screenKind == Screen::kEntryway && value == kBrochureClosed && CloseBrochure(member)) return;
   const int state = GetState();
-  if (state < To::kGame || !member) return;
+  if (state < JewelState::kCreateLogic || !member) return;
   if (member == _pausedText) {
     TellDimEnded();
-    if (state == To::kBoardFadeIn) BoardFadedIn(Wait::kTournamentFadedTo);
+    if (state == JewelState::kBoardViewFadeIn) BoardFadedIn(Wait::kTournamentFadedTo);
     return;
   }
   if (member == _bigTextMember) {
@@ -223,30 +223,30 @@ void JewelScript::BigTextEnded(int value) {
     case JewelScript::kBigReady:
     case JewelScript::kBigSuperHard:
     case JewelScript::kBigFirstTo:
-      if (!roomPending) ChangeState(To::kAfterReady);
+      if (!roomPending) ChangeState(JewelState::kGo);
       break;
     case JewelScript::kBigGo:
     case JewelScript::kBigGoAgain:
       if (!roomPending) StartPlay();
       break;
     case JewelScript::kBigComplete:
-      ChangeState(To::kBoardEnds);
+      ChangeState(JewelState::kBonusStart);
       break;
     case JewelScript::kBigNoMoreMoves:
       NoMoreMovesEnded();
       break;
     case JewelScript::kBigTimesUp:
-    case 120:
-    case 122:
-    case 124:
-    case 128:
-    case 130:  // the outcome texts
+    case JewelScript::kBigFirstWins:  // the outcome texts: a rival wins,
+    case JewelScript::kBigSecondWins:
+    case JewelScript::kBigThirdWins:
+    case JewelScript::kBigYouWin:  // the player wins
+    case JewelScript::kBigTie:     // or a tie
       if (_menuButton) _menuButton->SetEnabled(false);
-      ChangeState(To::kTimeIsUp);
+      ChangeState(JewelState::kPlayEnd);
       break;
     case JewelScript::kBigBonusMode:
       ConvertBonusModeItems();
-      ChangeState(To::kBonusMode);
+      ChangeState(JewelState::kGoAgain);
       break;
     default:
       break;
@@ -258,7 +258,7 @@ void JewelScript::StartPlay() {
   if (_board) _board->SetMovesAllowed(true);
   if (_framework) _framework->SendKXN2HostEvent(kHostEventPlayStarts, kHostValueA, kHostValueB);
   if (_logic && _logic->GetBonusMode()) {
-    ChangeState(To::kRefillLanded);
+    ChangeState(JewelState::kSettleResolve);
     return;
   }
   if (_levelMusic) Music::FadeIn(_levelMusic, Framework::RandInt(kLevelMusicFadeMin, kLevelMusicFadeMax), -1, 0.0);
@@ -276,7 +276,7 @@ void JewelScript::StartPlay() {
     CreateOpponent();
   }
   if (_gameMode == 4) CreateVersusRival();
-  ChangeState(To::kRoundCheck);
+  ChangeState(JewelState::kTurnPoll);
   if (_board) _board->SetMarkerMode(1);
 }
 
@@ -284,7 +284,7 @@ void JewelScript::NoMoreMovesEnded() {
   const bool contest = _tournamentMode || _gameMode == 5;
   if (!contest && _freeGoldCharges <= 0) {
     _gaveUp = true;
-    ChangeState(To::kBoardEnds);
+    ChangeState(JewelState::kBonusStart);
     return;
   }
   if (Cast* cast = GetCast()) {
@@ -305,8 +305,8 @@ void JewelScript::NoMoreMovesEnded() {
 void JewelScript::AwardCuePoint(int award, int value) {
   const int state = GetState();
   if (value == kFirstAwardCue || value == kSecondAwardCue) {
-    if (state >= To::kAwardJewel && state <= To::kAwardJewelLast) {
-      ChangeState(To::kAwardJewel);
+    if (state >= JewelState::kNextJewel && state <= JewelState::kAwardWait) {
+      ChangeState(JewelState::kNextJewel);
     } else if (_board) {
       _board->OnItemSettled(nullptr);
     }
@@ -325,7 +325,7 @@ void JewelScript::AwardCuePoint(int award, int value) {
 
 void JewelScript::TrophyGone(CastMember*& trophy) {
   const int state = GetState();
-  if (state >= To::kAwardTrophy && state <= To::kAwardTrophyLast) ChangeState(To::kAwardTrophy);
+  if (state >= JewelState::kNextTrophy && state <= JewelState::kTrophyWait) ChangeState(JewelState::kNextTrophy);
   const int index = static_cast<int>(&trophy - _trophyMembers);
   _trophyCounters[index] = 0;
   Cast* cast = GetCast();
@@ -339,7 +339,7 @@ void JewelScript::TrophyGone(CastMember*& trophy) {
 
 void JewelScript::ScreenTransitionEnded() {
   AnimatedAppScript::ScreenTransitionEnded();
-  if (GetState() != To::kTitleDone) return;
-  ChangeState(To::kTitleTransitionDone);
+  if (GetState() != JewelState::kTitleSlide) return;
+  ChangeState(JewelState::kTitleSlideEnded);
   if (Cast* cast = GetCast()) cast->SetBackground(GetBackgroundImage());
 }

@@ -49,7 +49,7 @@ void JewelScript::ButtonClicked(int id, int value) {
     if (_car && _car->GetX() >= kCarStopsAt)
       _car->ContinueAnimation(_settings[kTitleSettings].get(), this, kCarDrivesOn, 0);
     SetContestButtonEnabled(false);
-    ChangeState(To::kCelebration);
+    ChangeState(JewelState::kCelebrate);
     return;
   }
   if (id == Button::kNewspaperClose) {
@@ -58,7 +58,7 @@ void JewelScript::ButtonClicked(int id, int value) {
     if (_newspaperCloseButton) _newspaperCloseButton->Hide();
     Music::FadeOut(Wait::kNewspaperMusicFade);
     _musicState = 0;
-    ChangeState(To::kNewspaperClosed);
+    ChangeState(JewelState::kCelebrationLeave);
     return;
   }
   if (id == Button::kGuestBook || id == Button::kGuestBookToo) {
@@ -91,16 +91,16 @@ void JewelScript::ButtonClicked(int id, int value) {
       _pendingRoom = _screenKind = Screen::kEntryway;
       SetMuseumInputEnabled(false);
       // Without a door to open the room change goes on at once.
-      if (!OpenEntrywayDoor(true, false)) FadeOutThen(Wait::kRoomFade, To::kOutsideOrEntryway);
+      if (!OpenEntrywayDoor(true, false)) FadeOutThen(Wait::kRoomFade, JewelState::kBuildMuseumRoom);
     } else if (id == Button::kReturnToMap) {
       SetTournamentRoomInputEnabled(false);
       _pendingRoom = _screenKind = Screen::kMapRoom;
-      FadeOutThen(Wait::kRoomFade, To::kMapRoom);
+      FadeOutThen(Wait::kRoomFade, JewelState::kMapRoom);
     } else if (GetTournamentPlayerName(false).empty()) {
       OpenRegistrationDialog();
     } else {
       Sound::Play(L"AU_ENTER_LOCATION", nullptr, 0, 0);
-      ChangeState(To::kPlayTournament, Wait::kPlayTournament);
+      ChangeState(JewelState::kStartTournament, Wait::kPlayTournament);
     }
     return;
   }

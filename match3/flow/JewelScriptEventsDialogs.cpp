@@ -54,11 +54,11 @@ void JewelScript::LeaveRound(int room) {
   Music::FadeOut(Wait::kMusicFade);
   _musicState = 0;
   if (room == Screen::kTournamentRoom) {
-    FadeOutThen(Wait::kRoomFade, To::kToTournamentRoom);
+    FadeOutThen(Wait::kRoomFade, JewelState::kToTournamentRoom);
   } else if (JewelAwardWaiting()) {
-    ChangeState(To::kShowWaitingAward);
+    ChangeState(JewelState::kLeaveForMap);
   } else {
-    FadeOutThen(Wait::kRoomFade, To::kToMap);
+    FadeOutThen(Wait::kRoomFade, JewelState::kRemoveRound);
   }
 }
 
@@ -91,7 +91,7 @@ void JewelScript::DialogButtonClicked(int dialog, int button, int value) {
         SetRestartAllowed(false);
         UpdateFreeGoldButton(false);
         StopMoves();
-        ChangeState(To::kResults, Wait::kResults);
+        ChangeState(JewelState::kBoardOutStart, Wait::kBeforeBoardOut);
       } else {
         StopMoves();
         WriteSavedGameInfo();
@@ -143,7 +143,7 @@ void JewelScript::Restart() {
     _pendingFreeGold = 0;
     UpdateFreeGoldButton(false);
     StopMoves();
-    ChangeState(To::kResults, Wait::kResults);
+    ChangeState(JewelState::kBoardOutStart, Wait::kBeforeBoardOut);
     return;
   }
   if (_gameMode == kVersusGame) SendOffRivalReactions();
@@ -187,7 +187,7 @@ void JewelScript::AnswerFreeGold(int button) {
   if (!_tournamentMode) ResumeFromDim(false);
   if (button != Dialog::kConfirm) {
     _gaveUp = true;
-    ChangeState(To::kBoardEnds);
+    ChangeState(JewelState::kBonusStart);
     return;
   }
   if (AnimationManager* main = _framework ? _framework->GetMainAnimationManager() : nullptr) main->SetMasterInput(true);
@@ -200,7 +200,7 @@ void JewelScript::AnswerFreeGold(int button) {
   if (CastMemberCursor* cursor = _framework ? _framework->GetCursor() : nullptr) {
     cursor->Loop(Cursor::kWandLoopSpeed, -1, 0, 0);
   }
-  ChangeState(To::kRoundCheck);
+  ChangeState(JewelState::kTurnPoll);
 }
 
 void JewelScript::DialogTimesUp(int dialog) {
@@ -230,7 +230,7 @@ void JewelScript::ConfirmMenuChoice(int choice, bool fromDoor) {
       _pendingRoom = Screen::kOutside;
       ResumeFromDim(false);
       _screenKind = Screen::kOutside;
-      FadeOutThen(Wait::kRoomFade, To::kOutsideOrEntryway);
+      FadeOutThen(Wait::kRoomFade, JewelState::kBuildMuseumRoom);
       break;
     case Choice::kEntryway: {
       BlockWinBanner(true);
@@ -239,12 +239,12 @@ void JewelScript::ConfirmMenuChoice(int choice, bool fromDoor) {
       ResumeFromDim(false);
       _pendingRoom = _screenKind = Screen::kEntryway;
       if (fromDoor) {
-        FadeOutThen(Wait::kRoomFade, To::kOutsideOrEntryway);
+        FadeOutThen(Wait::kRoomFade, JewelState::kBuildMuseumRoom);
       } else if (outside) {
         // The door's end calls back; without a door the fade starts now.
-        if (!OpenEntrywayDoor(true, true)) FadeOutThen(Wait::kRoomFade, To::kOutsideOrEntryway);
+        if (!OpenEntrywayDoor(true, true)) FadeOutThen(Wait::kRoomFade, JewelState::kBuildMuseumRoom);
       } else {
-        FadeOutThen(Wait::kRoomFade, To::kEntrywayInside);
+        FadeOutThen(Wait::kRoomFade, JewelState::kTearDownGame);
       }
       break;
     }
@@ -259,9 +259,9 @@ void JewelScript::ConfirmMenuChoice(int choice, bool fromDoor) {
         _pendingRoom = Screen::kMapRoom;
         ResumeFromDim(false);
         if (JewelAwardWaiting()) {
-          ChangeState(To::kShowWaitingAward);
+          ChangeState(JewelState::kLeaveForMap);
         } else {
-          FadeOutThen(Wait::kRoomFade, To::kToMap);
+          FadeOutThen(Wait::kRoomFade, JewelState::kRemoveRound);
         }
       }
       break;
@@ -272,7 +272,7 @@ void JewelScript::ConfirmMenuChoice(int choice, bool fromDoor) {
       }
       _pendingRoom = Screen::kTournamentRoom;
       ResumeFromDim(false);
-      FadeOutThen(Wait::kRoomFade, To::kToTournamentRoom);
+      FadeOutThen(Wait::kRoomFade, JewelState::kToTournamentRoom);
       if (_screenKind != Screen::kMapRoom) {
         Music::FadeOut(Wait::kTournamentMusicFade);
         _musicState = 0;

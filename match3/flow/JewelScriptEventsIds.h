@@ -1,7 +1,7 @@
-// The numbers the game script's event handlers name: the states they ask
-// for (owned by the state files; named here until those files name them),
-// the dialog and button ids the script listens to, the cue values its
-// dialogs and sprites send and the fade times of its room changes.
+// The numbers the game script's event handlers name: the dialog and button
+// ids the script listens to, the cue values its dialogs and sprites send and
+// the fade times of its room changes.  The states they ask for are the game
+// flow's (JewelState).
 #pragma once
 
 #include <cstdint>
@@ -10,50 +10,7 @@
 
 namespace JewelEvents {
 
-// States the handlers change to: those the game flow names already under
-// their names there, the others by what they do.
-struct To {
-  static constexpr int kGame = JewelState::kCreateLogic;  // the board logic is made
-  static constexpr int kTitleDone = 101;                  // the title animation ended
-  static constexpr int kTitleTransitionDone = 102;
-  static constexpr int kPlayTournament = 111;  // the tournament board is entered
-  static constexpr int kMapRoom = JewelState::kMapRoom;
-  static constexpr int kRoundSetUp = JewelState::kRoundSetUp;
-  static constexpr int kBoardFadeOut = JewelState::kMenuButtonOff;    // the room fades out before the board
-  static constexpr int kBoardFadeIn = JewelState::kMenuButtonOffToo;  // the board fades in
-  static constexpr int kReady = 124;                                  // the ready text after the fade-in
-  static constexpr int kAvatarFaded = 127;                            // versus: the avatar fades in
-  static constexpr int kAvatarShown = 128;
-  static constexpr int kItemsFall = 134;  // items fall into a new board
-  static constexpr int kFallEnded = 135;
-  static constexpr int kAfterReady = 136;
-  static constexpr int kBonusMode = 137;
-  static constexpr int kRefill = 139;  // a pass of items falls in
-  static constexpr int kRefillLanded = 140;
-  static constexpr int kRoundCheck = JewelState::kRoundCheck;
-  static constexpr int kBoardEnds = 146;
-  static constexpr int kTimeIsUp = 152;
-  static constexpr int kAwardJewel = 154;  // the jewel award sequence
-  static constexpr int kAwardJewelLast = 156;
-  static constexpr int kAwardTrophy = 157;  // the trophy award sequence
-  static constexpr int kAwardTrophyLast = 159;
-  static constexpr int kResults = JewelState::kResults;  // the results sequence begins
-  static constexpr int kBoardFallsOut = 164;
-  static constexpr int kBoardFallenOut = 165;
-  static constexpr int kAvatarGone = 168;
-  static constexpr int kResultsDone = JewelState::kResultsDone;
-  static constexpr int kShowWaitingAward = 170;   // a waiting jewel award is shown
-  static constexpr int kOutsideOrEntryway = 172;  // the outside museum or the entryway is built
-  static constexpr int kEntrywayInside = 173;
-  static constexpr int kToMap = 174;
-  static constexpr int kToTournamentRoom = 176;
-  static constexpr int kCelebration = 177;
-  static constexpr int kNewspaper = 181;
-  static constexpr int kNewspaperClosed = 182;
-  static constexpr int kTournamentBoardShown = 184;
-};
-
-// The delays of those changes, in milliseconds.
+// The delays of the handlers' state changes, in milliseconds.
 struct Wait {
   static constexpr int kAfterFall = 500;
   static constexpr int kAfterBoardFallOut = 700;
@@ -63,7 +20,7 @@ struct Wait {
   static constexpr int kTournamentFadedTo = 600;
   static constexpr int kReady = 1500;
   static constexpr int kFadeNotStarted = 500;
-  static constexpr int kResults = 600;
+  static constexpr int kBeforeBoardOut = 600;
   static constexpr int kPlayTournament = 50;
   static constexpr int kRoomFade = 1000;  // the screen's fade-out of a room change
   static constexpr int kMusicFade = 1000;

@@ -12,9 +12,6 @@ namespace {
 constexpr int kOpenAttempts = 20;
 constexpr int kLeaveButton = 143, kAgainButton = 149, kResultsLeaveButton = 146, kResultsOnButton = 147;
 constexpr int kHudTournamentRoom = 7;
-// The round end's state after the fade to the tournament room, and the
-// tournament's state that sends the request again (named in their areas).
-constexpr int kAfterLeaveState = 176, kSendAgainState = 188;
 constexpr int kChangeDelayMs = 600, kScreenFadeMs = 1000;
 }  // namespace
 
@@ -46,7 +43,7 @@ void JewelScript::LeaveForTournamentRoom(int musicFadeMs) {
   SetPendingRoom(kHudTournamentRoom);
   if (AnimationManager* main = _framework ? _framework->GetMainAnimationManager() : nullptr)
     main->FadeOut(kScreenFadeMs, this, false);
-  SetPendingState(kAfterLeaveState);
+  SetPendingState(JewelState::kToTournamentRoom);
 }
 
 void JewelScript::OnTournamentMessageButton(int button) {
@@ -60,7 +57,7 @@ void JewelScript::OnResultsButton(int button) {
   if (button == kResultsLeaveButton) {
     LeaveForTournamentRoom(2000);
   } else if (button == kResultsOnButton) {
-    ChangeState(JewelState::kResults, kChangeDelayMs);
+    ChangeState(JewelState::kBoardOutStart, kChangeDelayMs);
     FadeOutMusicFor(3000);
     _musicState = 0;
     ShowBoardFaded();
@@ -71,5 +68,5 @@ void JewelScript::OnConnectErrorButton(int button) {
   if (button == kLeaveButton)
     LeaveForTournamentRoom(1000);
   else if (button == kAgainButton)
-    ChangeState(kSendAgainState, kChangeDelayMs);
+    ChangeState(JewelState::kTournamentConnect, kChangeDelayMs);
 }

@@ -39,7 +39,6 @@ constexpr int kBigTextFadeInMs = 250;
 constexpr int kBigTextFadeOutMs = 500;
 constexpr int kTournamentBoardScreen = 9;
 constexpr int kQuestBoardScreen = 8;
-constexpr int kTournamentGoOnState = 184;
 constexpr int kTournamentGoOnMs = 600;
 constexpr int kBoardFadeInRetryMs = 500;
 
@@ -330,11 +329,11 @@ void JewelScript::OnUndimmed() {
 }
 
 void JewelScript::TournamentUndimStep() {
-  if (!_tournamentMode || GetState() != JewelState::kMenuButtonOffToo) return;
+  if (!_tournamentMode || GetState() != JewelState::kBoardViewFadeIn) return;
   if (_board && !_board->IsFadedOut()) {
-    ChangeState(kTournamentGoOnState, kTournamentGoOnMs);
+    ChangeState(JewelState::kTournamentExchange, kTournamentGoOnMs);
   } else {
-    ChangeState(JewelState::kMenuButtonOffToo, kBoardFadeInRetryMs);
+    ChangeState(JewelState::kBoardViewFadeIn, kBoardFadeInRetryMs);
   }
 }
 

@@ -197,7 +197,7 @@ void JewelScript::PopupHintClosed() {
       if (item) item->ResetCountdown();
     }
   } else if (hint == kHintResume) {
-    ChangeState(JewelState::kRoundCheck);
+    ChangeState(JewelState::kTurnPoll);
   }
 }
 

@@ -25,10 +25,6 @@ namespace {
 using S = JewelState;
 using L = JewelGameLogic;
 
-// Big texts of the play loop.
-constexpr int kTextNoMoreMoves = 1, kTextReady = 2, kTextGo = 3, kTextSuperHard = 7, kTextComplete = 8,
-              kTextBonusMode = 18, kTextGoAgain = 19, kTextLydiaWins = 120, kTextTaliaWins = 122,
-              kTextCorwinWins = 124, kTextPlayerWins = 128, kTextTie = 130, kTextFirstToN = 131;
 constexpr int kSuperHardLevel = 10;
 // The upgrade's scan of the screen: rows from the bottom up, points along.
 constexpr int kScanTop = 590, kScanStepY = 10, kScanStartX = 5, kScanStepX = 5, kScanEndX = 800;
@@ -82,7 +78,7 @@ bool JewelScript::DoPlayStep(int state) {
     case S::kSettleFind:
     case S::kSettleFall:
     case S::kSettleResolve:
-    case S::kRoundCheck:
+    case S::kTurnPoll:
     case S::kRivalSwap:
     case S::kRivalSwapDone:
     case S::kBonusStart:
@@ -108,7 +104,7 @@ bool JewelScript::DoPlayStep(int state) {
       DoGoState();
       break;
     case S::kGoAgain:
-      ShowRoundBigText(kTextGoAgain);
+      ShowRoundBigText(kBigGoAgain);
       break;
     case S::kSettleFind:
       DoSettleFindState();
@@ -119,14 +115,14 @@ bool JewelScript::DoPlayStep(int state) {
     case S::kSettleResolve:
       DoSettleResolveState();
       break;
-    case S::kRoundCheck:
+    case S::kTurnPoll:
       DoTurnPollState();
       break;
     case S::kRivalSwap:
       DoRivalSwapState();
       break;
     case S::kRivalSwapDone:
-      ChangeState(S::kRoundCheck, kPollMs);
+      ChangeState(S::kTurnPoll, kPollMs);
       break;
     case S::kBonusStart:
       DoBonusStartState();
@@ -162,17 +158,17 @@ void JewelScript::DoOpeningState() {
   _cascade = 1;
   _settleTime = GetGameTime() ? static_cast<unsigned>(GetGameTime()->Time()) : 0;
   if (_logic->GetLevelNumber() == kSuperHardLevel) {
-    ShowRoundBigText(kTextSuperHard);
+    ShowRoundBigText(kBigSuperHard);
   } else if (IsVersusRound()) {
-    ShowRoundBigText(kTextFirstToN);
+    ShowRoundBigText(kBigFirstTo);
   } else {
-    ShowRoundBigText(kTextReady);
+    ShowRoundBigText(kBigReady);
   }
   _roundLevel = _logic->GetLevelNumber();
 }
 
 void JewelScript::DoGoState() {
-  ShowRoundBigText(kTextGo);
+  ShowRoundBigText(kBigGo);
   if (!_board || !_logic) return;
   int n = _upgradeLevel;
   int bestRow = -1, bestColumn = -1;
@@ -291,7 +287,7 @@ void JewelScript::DoSettleResolveState() {
     _bonusMode = true;
     _logic->SetBonusMode(true);
     if (_versusRival) _versusRival->SetBonus(true);
-    ShowRoundBigText(kTextBonusMode);
+    ShowRoundBigText(kBigBonusMode);
   } else if (!_logic->FindPossibleMoves(false) && _logic->GetFirstCells().empty()) {
     NoMoreMoves();
   } else {
@@ -300,7 +296,7 @@ void JewelScript::DoSettleResolveState() {
       _board->SetMarkerMode(kMarkerPlay);
     }
     if (_board) SetFreeGoldMode(GetFreeGoldMode());
-    ChangeState(S::kRoundCheck);
+    ChangeState(S::kTurnPoll);
   }
   _settleTime = GetGameTime() ? static_cast<unsigned>(GetGameTime()->Time()) : 0;
 }
@@ -318,20 +314,20 @@ void JewelScript::CompleteBoard() {
     const int p = _versusRival ? _versusRival->GetPlayerGoldCount() : 0;
     const int q = _versusRival ? _versusRival->GetRivalGoldCount() : 0;
     if (p == q || p > q || winOnFirstMove) {
-      ShowRoundBigText(p == q ? kTextTie : kTextPlayerWins);
+      ShowRoundBigText(p == q ? kBigTie : kBigYouWin);
       _outcomeShown = true;
       SetQuestCompleted(level, round, quest, p);
       _boardWon = true;
     } else {
-      ShowRoundBigText(_rivalName == L"lydia" ? kTextLydiaWins
-                       : _rivalName == L"talia" ? kTextTaliaWins
-                                                : kTextCorwinWins);
+      ShowRoundBigText(_rivalName == L"lydia" ? kBigFirstWins
+                       : _rivalName == L"talia" ? kBigSecondWins
+                                                : kBigThirdWins);
     }
   } else {
     if (IsOpponentGame()) {
-      ShowRoundBigText(kTextPlayerWins);
+      ShowRoundBigText(kBigYouWin);
     } else {
-      ShowRoundBigText(kTextComplete);
+      ShowRoundBigText(kBigComplete);
       if (_framework) _framework->SendKXN2HostEvent(kHostEventBoardComplete, kPlayValueA, kPlayValueB);
     }
     SetQuestCompleted(level, round, quest, _logic->GetRoundScore());
@@ -351,7 +347,7 @@ void JewelScript::NoMoreMoves() {
   _logic->SetRoundOver(true);
   if (_board) _board->SetMovesAllowed(false);
   _restartAllowed = false;
-  ShowRoundBigText(kTextNoMoreMoves);
+  ShowRoundBigText(kBigNoMoreMoves);
 }
 
 // ---- the turn poll ----------------------------------------------------------------
@@ -384,7 +380,7 @@ void JewelScript::DoTurnPollState() {
       }
     }
   }
-  ChangeState(S::kRoundCheck, kPollMs);
+  ChangeState(S::kTurnPoll, kPollMs);
 }
 
 void JewelScript::StopRace() {
@@ -397,7 +393,7 @@ void JewelScript::StopRace() {
   _restartAllowed = false;
   if (ShowRaceOutcome() == 0) {
     // No outcome text would end the round: it shows the third rival's win.
-    ShowRoundBigText(kTextCorwinWins);
+    ShowRoundBigText(kBigThirdWins);
   }
   Music::FadeOut(kRaceMusicFadeMs);
   PlayRoundSound(L"AU_LASTGOLD");
@@ -408,14 +404,14 @@ int JewelScript::ShowRaceOutcome() {
   const bool winOnFirstMove = _levels && _levels->winOnFirstMove;
   if (IsVersusRound() && _versusRival) {
     const int p = _versusRival->GetPlayerGoldCount(), q = _versusRival->GetRivalGoldCount();
-    if (p == q) text = kTextTie;
-    else if (p > q || winOnFirstMove) text = kTextPlayerWins;
+    if (p == q) text = kBigTie;
+    else if (p > q || winOnFirstMove) text = kBigYouWin;
     if (text) _outcomeShown = true;
   }
   if (!text) {
-    if (_rivalName == L"lydia") text = kTextLydiaWins;
-    else if (_rivalName == L"talia") text = kTextTaliaWins;
-    else if (_rivalName == L"corwin") text = kTextCorwinWins;
+    if (_rivalName == L"lydia") text = kBigFirstWins;
+    else if (_rivalName == L"talia") text = kBigSecondWins;
+    else if (_rivalName == L"corwin") text = kBigThirdWins;
   }
   if (text) ShowRoundBigText(text);
   return text;
@@ -489,7 +485,7 @@ bool JewelScript::TryMoveHint() {
 
 void JewelScript::DoRivalSwapState() {
   if (_leaving) {
-    ChangeState(S::kResults, kLeaveMs);
+    ChangeState(S::kBoardOutStart, kLeaveMs);
     return;
   }
   if (_versusRival) {
@@ -615,7 +611,7 @@ void JewelScript::DoRoundEndState153() {
   if (_logic && _tournamentMode) {
     _logic->SetConsecutiveLosses(0);
     ReportLevelEnd(1);
-    ChangeState(S::kTournamentResult, kTournamentEndMs);
+    ChangeState(S::kTournamentDone, kTournamentEndMs);
   } else {
     _restartAllowed = false;
     // Without a round set up there is nothing to decide.
@@ -637,7 +633,7 @@ void JewelScript::DoRoundEndState153() {
         ReportLevelEnd(_levels && _levels->winOnFirstMove ? 3 : 1);
       }
     }
-    ChangeState(S::kRoundResults, kResultsMs);
+    ChangeState(S::kLeaveFinishedBoard, kResultsMs);
   }
   WriteSavedGameInfo();
   _roundInProgress = false;

@@ -55,7 +55,7 @@ bool ShowsPicture(Image* shown, Image* stage) {
 void JewelScript::LeaveFinishedBoard() {
   if (_tournamentMode) {
     HideBoardFaded();
-    ChangeState(JewelState::kTournamentBoardEnd, 1000);
+    ChangeState(JewelState::kTournamentDone, 1000);
     return;
   }
   if (!IsBoardWon()) {
@@ -67,7 +67,7 @@ void JewelScript::LeaveFinishedBoard() {
     return;
   }
   DisposeDialogs();
-  ChangeState(JewelState::kResults);
+  ChangeState(JewelState::kBoardOutStart);
   if (_board) _board->SetNoFadeIn(false);
 }
 
@@ -209,11 +209,11 @@ void JewelScript::DeleteBoardSprites() {
 void JewelScript::ChooseAfterBoardOut() {
   if (_tournamentMode) {
     ChooseTournamentBoard();
-    ChangeState(JewelState::kNextTournamentBoard);
+    ChangeState(JewelState::kGameModeAndImages);
     return;
   }
   if (!IsBoardWon()) {
-    ChangeState(JewelState::kRoundSetUpAgain);
+    ChangeState(JewelState::kRoundInit);
     return;
   }
   ConfigFile* jewels = _settings[kEndJewelSettings].get();
@@ -284,7 +284,7 @@ bool JewelScript::DoRoundEndState(int state) {
     case JewelState::kLeaveFinishedBoard:  // 160
       if (!WaitWhilePaused(state)) LeaveFinishedBoard();
       return true;
-    case JewelState::kResults:  // 163
+    case JewelState::kBoardOutStart:  // 163
       ShowBoardOut();
       return true;
     case JewelState::kBoardOut:  // 164
@@ -305,9 +305,9 @@ bool JewelScript::DoRoundEndState(int state) {
       if (WaitWhilePaused(state)) return true;
       Music::FadeOut(kLeaveMusicFadeMs);
       SlideAwayMiniBoard();
-      ChangeState(JewelState::kResultsDone, 10);
+      ChangeState(JewelState::kBoardOutEnd, 10);
       return true;
-    case JewelState::kResultsDone:  // 169
+    case JewelState::kBoardOutEnd:  // 169
       if (WaitWhilePaused(state)) return true;
       DeleteMiniBoard();
       ChooseAfterBoardOut();
@@ -322,8 +322,8 @@ bool JewelScript::DoRoundEndState(int state) {
       return true;
     case JewelState::kBuildMuseumRoom:  // 172
       BuildMuseumRoom(false);
-      if (_screenKind == kScreenOutside) ChangeState(JewelState::kOutsideMuseum);
-      if (_screenKind == kScreenEntryway) ChangeState(JewelState::kEntryway);
+      if (_screenKind == kScreenOutside) ChangeState(JewelState::kOutsideMuseumFadeIn);
+      if (_screenKind == kScreenEntryway) ChangeState(JewelState::kEntrywayFadeIn);
       return true;
     case JewelState::kTearDownGame:  // 173
       TearDownGameScreen();
@@ -348,10 +348,10 @@ bool JewelScript::DoRoundEndState(int state) {
       return true;
     case JewelState::kToTournamentRoom:  // 176
       RemoveRoundMembers();
-      ChangeState(JewelState::kTournamentRoom, 50);
+      ChangeState(JewelState::kTournamentRoomDark, 50);
       return true;
-    case JewelState::kToTournament:  // 184
-      ChangeState(JewelState::kTournamentHandOver);
+    case JewelState::kTournamentExchange:  // 184
+      ChangeState(JewelState::kTournamentStart);
       return true;
     default:
       return false;

@@ -30,7 +30,6 @@ constexpr int kFlightGoesOn = 101, kFlightLast = 102, kShineGoesOn = 103, kShine
 constexpr int kEffectStates[3] = {113, 114, 115};
 const wchar_t* const kEffectImages[3] = {L"img_fireworks_large", L"img_fireworks_small", L"img_sparkles_big"};
 constexpr int kEffectPriorities[3] = {kFireworksPriority, kFireworksPriority, kSparklesPriority};
-constexpr int kBigTextJewelAwarded = 126, kBigTextTrophyAwarded = 127, kBigTextComplete = 8;
 constexpr int kImageWaitMs = 50;
 constexpr int kNothingLeftMs = 1000;
 constexpr int kTournamentRoomScreen = 7;
@@ -170,7 +169,7 @@ bool JewelScript::StartJewelSlot(int slot, bool inPlay, int& result) {
   _shineSprite[slot]->Loop(kShineLoopSpeed);
   _shineSprite[slot]->ContinueAnimation(settings, nullptr, more ? kShineGoesOn : kShineLast, 1);
   MakeEffectSprites(_effectSprite, settings);
-  ShowBigText(kBigTextJewelAwarded);
+  ShowBigText(kBigJewelAwarded);
   return true;
 }
 
@@ -219,7 +218,7 @@ int JewelScript::RunTrophyAwardSequence() {
       _trophyShine->ContinueAnimation(settings, nullptr, kShineLast, 1);
     }
     MakeEffectSprites(_trophyEffect, settings);
-    ShowBigText(kBigTextTrophyAwarded);
+    ShowBigText(kBigTrophyAwarded);
     return result;
   }
   return result;
@@ -258,7 +257,7 @@ void JewelScript::AnnounceTrophies() {
 }
 
 void JewelScript::AnnounceBoardComplete() {
-  ShowBigText(kBigTextComplete);
+  ShowBigText(kBigComplete);
   if (_framework) {
     _framework->SendKXN2HostEvent(kHostEventBoardComplete, reinterpret_cast<void*>(intptr_t{1}),
                                   reinterpret_cast<void*>(intptr_t{2}));

@@ -108,10 +108,10 @@ void JewelScript::AbandonRound() {
   }
   if (_tournamentMode) {
     _pendingRoom = kTournamentRoom;
-    ChangeState(S::kTournamentRoomReturn, kAbandonMs);
+    ChangeState(S::kToTournamentRoom, kAbandonMs);
   } else {
     _pendingRoom = kMapRoom;
-    ChangeState(S::kMapRoomReturn, kAbandonMs);
+    ChangeState(S::kRemoveRound, kAbandonMs);
   }
 }
 
@@ -122,7 +122,7 @@ bool JewelScript::DoRoundSetUpStep(int state) {
     case S::kPlayerState:
       DoPlayerState();
       return true;
-    case S::kGameModeState:
+    case S::kGameModeAndImages:
       DoGameModeState();
       return true;
     case S::kLevelImagesWait:
@@ -135,7 +135,7 @@ bool JewelScript::DoRoundSetUpStep(int state) {
     case S::kRoundInit:
       DoRoundInitState();
       return true;
-    case S::kBoardView:
+    case S::kBoardViewFadeIn:
       DoBoardViewState();
       return true;
     case S::kGameModeBranch:
@@ -207,7 +207,7 @@ void JewelScript::DoPlayerState() {
   _freeGoldCharges = 0;
   _pendingFreeGold = 0;
   UpdateFreeGoldButton(false);
-  ChangeState(S::kGameModeState);
+  ChangeState(S::kGameModeAndImages);
 }
 
 void JewelScript::DoGameModeState() {
@@ -260,7 +260,7 @@ void JewelScript::DoRoundInitState() {
   SetMarkerSpace(nullptr);
   LoadRoomBackground(true);
   ComposeBoardBackground();
-  ChangeState(S::kBoardView);
+  ChangeState(S::kBoardViewFadeIn);
 }
 
 void JewelScript::DoBoardViewState() {

@@ -1,18 +1,19 @@
-// The match-three script's game-flow states that the hosted loop names, and
-// the limits of the script's own state range.
+// The match-three script's game-flow states: one name for each number, said
+// by what the state does.  The numbers are fixed (saved games, the host and
+// the dialogs that change the script's state rely on them), so a value here
+// never changes and no two names share one.  A new state gets its name here
+// and its row in the state table of the match-three tests (JewelStatesTest).
 #pragma once
 
 struct JewelState {
   static constexpr int kStart = 0;                 // the engine's start-up
   static constexpr int kCreateLogic = 100;         // the board logic is made
   static constexpr int kMapRoom = 113;             // the map room waits for input
-  static constexpr int kRoundSetUp = 118;          // a round's set-up begins
-  static constexpr int kMenuButtonOff = 122;       // the in-game menu button is shown
-  static constexpr int kMenuButtonOffToo = 123;
-  static constexpr int kRoundCheck = 141;          // the round checks for its end
+  static constexpr int kRoundSetUp = 118;          // a round's set-up begins: scores reset, logo and marker
+  static constexpr int kTurnPoll = 141;            // the turn poll: race over, hints, the rival's choice
   static constexpr int kRoundEnded = 153;          // a round ends
-  static constexpr int kResults = 163;             // the results sequence begins
-  static constexpr int kResultsDone = 169;         // the results sequence ends
+  static constexpr int kBoardOutStart = 163;       // the board-out starts: marker parked, board shown
+  static constexpr int kBoardOutEnd = 169;         // the round's members go and what follows is chosen
   // ==== rooms states ====
   static constexpr int kMuseumShow = 8;             // the title, or the museum room, after the menu loads
   static constexpr int kMuseumMenu = 11;            // back from the engine's menu: the room settles
@@ -37,10 +38,10 @@ struct JewelState {
 
   // ==== round states ====
   static constexpr int kPlayerState = 119;         // the player's state is loaded
-  static constexpr int kGameModeState = 120;       // the round's game mode, the level's images asked for
+  static constexpr int kGameModeAndImages = 120;   // the round's game mode, the level's images asked for
   static constexpr int kLevelImagesWait = 121;     // waits for the level's images
-  static constexpr int kRoundInit = 122;           // the HUD and the round's cells
-  static constexpr int kBoardView = 123;           // the board view, the music, the fade-in
+  static constexpr int kRoundInit = 122;           // the HUD and the round's cells; a board's set-up again
+  static constexpr int kBoardViewFadeIn = 123;     // the board view, the music, the fade-in
   static constexpr int kGameModeBranch = 124;      // versus and opponent rounds take their set-up
   static constexpr int kRivalSetUp = 125;          // the rival's avatar (versus and opponent rounds)
   static constexpr int kPlayerAvatarSetUp = 126;   // the player's avatar (versus rounds)
@@ -65,12 +66,7 @@ struct JewelState {
   static constexpr int kBonusSettle = 148;         // the counters settle
   static constexpr int kBonusSettled = 149;        // every counter has settled
   static constexpr int kBonusForget = 150;         // the counters are forgotten
-  static constexpr int kPlayEnd = 152;             // the music stops
-  static constexpr int kRoundResults = 160;        // the round end's results
-  static constexpr int kMapRoomReturn = 174;       // back to the map room after a round
-  static constexpr int kTournamentRoomReturn = 176;  // back to the tournament room
-  static constexpr int kTournamentExchange = 184;  // the tournament's request exchange
-  static constexpr int kTournamentResult = 190;    // the tournament's result exchange
+  static constexpr int kPlayEnd = 152;             // time is up or the race decided: the music stops
   // ==== end round states ====
 
   // ==== versus states ====
@@ -103,26 +99,19 @@ struct JewelState {
   static constexpr int kFadeToMap = 171;           // region pictures load, the screen fades out
   static constexpr int kBuildMuseumRoom = 172;     // a museum room is built
   static constexpr int kTearDownGame = 173;        // the game screen goes, then the engine's menu
-  static constexpr int kRemoveRound = 174;         // the round's members go, then the next room
+  static constexpr int kRemoveRound = 174;         // the round's members go, then the map room or the museum
   static constexpr int kWaitRegionImages = 175;    // waits for the region pictures
   static constexpr int kToTournamentRoom = 176;    // the round's members go, then the tournament room
   static constexpr int kCelebrate = 177;           // the win celebration starts
   static constexpr int kCelebrationWait = 178;     // waits for a click and the minimum time
   static constexpr int kCelebrationFade = 179;     // everything fades out
   static constexpr int kCelebrationNews = 180;     // the black screen with the newspaper
-  static constexpr int kNewspaperClose = 181;      // the newspaper's close button shows
+  static constexpr int kShowNewspaperClose = 181;  // the newspaper's close button shows
   static constexpr int kCelebrationLeave = 182;    // fades out over 7000 ms
   static constexpr int kCelebrationDone = 183;     // back to the title
-  static constexpr int kToTournament = 184;        // hands over to the tournament
+  static constexpr int kTournamentExchange = 184;  // hands a tournament board over to its request exchange
   // Outside the round end's own range.
-  static constexpr int kRoundSetUpAgain = 122;     // round set-up for the board's level and round
-  static constexpr int kNextTournamentBoard = 120; // the next tournament board's set-up
-  static constexpr int kEntryway = 105;            // the museum's entryway
-  static constexpr int kOutsideMuseum = 103;       // the outside museum
-  static constexpr int kTournamentRoom = 107;      // the tournament room
   static constexpr int kEngineMenu = 18;           // the engine's menu state
-  static constexpr int kTournamentHandOver = 185;  // the tournament's own step
-  static constexpr int kTournamentBoardEnd = 190;  // the tournament board's end
   // ==== end roundend states ====
 
   // ==== tournament states ====
@@ -131,13 +120,16 @@ struct JewelState {
   static constexpr int kTournamentConnectError = 187;  // the connection error message
   static constexpr int kTournamentConnect = 188;       // the connecting message
   static constexpr int kTournamentReply = 189;         // the server's answer is read
-  static constexpr int kTournamentDone = 190;          // the done request is built
+  static constexpr int kTournamentDone = 190;          // the board's done request is built
   // ==== end tournament states ====
 
   // ==== museum states ====
   // ==== end museum states ====
 
-  static constexpr int kLastOwnState = 190;        // above: no code of the script's own
   static constexpr int kLeaveBoard = 1191;         // hosted: the board is taken down
   static constexpr int kWaitForHost = 1192;        // hosted: wait for the host's next board
 };
+
+// The script's own states run from 0 to this one; above it (the hosted
+// states included) only the engine's part and the contest check run.
+constexpr int kLastOwnJewelState = JewelState::kTournamentDone;

@@ -72,13 +72,13 @@ TEST_F(HostedJewel, AbortIsIgnoredInTheWaitAndEndsABoardThroughTheRoundCheck) {
   Frame();
   EXPECT_TRUE(Script()->IsAbortPending());
   EXPECT_EQ(Script()->GetRequestedLevel(), -1);
-  Script()->ChangeState(JewelState::kRoundCheck);
-  ASSERT_TRUE(RunUntil(JewelState::kRoundCheck, 5));
+  Script()->ChangeState(JewelState::kTurnPoll);
+  ASSERT_TRUE(RunUntil(JewelState::kTurnPoll, 5));
   EXPECT_FALSE(Script()->IsAbortPending());
-  EXPECT_EQ(Script()->GetNextState(), JewelState::kResults);
+  EXPECT_EQ(Script()->GetNextState(), JewelState::kBoardOutStart);
   EXPECT_EQ(Count(kHostEventLeaveCarriedOut), 0);
   // The start request the abort left behind starts nothing.
-  Script()->ChangeState(JewelState::kResultsDone);
+  Script()->ChangeState(JewelState::kBoardOutEnd);
   ASSERT_TRUE(RunUntil(JewelState::kWaitForHost));
   for (int i = 0; i < 120; ++i) Frame();
   EXPECT_EQ(State(), JewelState::kWaitForHost);
@@ -109,10 +109,10 @@ TEST_P(HostedJewelLeave, IsAnsweredAtOnceWhenCompleteElseCarriedOutAtTheRoundChe
   }
   EXPECT_EQ(Script()->IsLeavePending(), !c.completed);
   Events().clear();
-  Script()->ChangeState(JewelState::kRoundCheck);
-  ASSERT_TRUE(RunUntil(JewelState::kRoundCheck, 5));
+  Script()->ChangeState(JewelState::kTurnPoll);
+  ASSERT_TRUE(RunUntil(JewelState::kTurnPoll, 5));
   EXPECT_EQ(Count(kHostEventLeaveCarriedOut), c.atCheck ? 1 : 0);
-  EXPECT_EQ(Script()->GetNextState(), c.atCheck ? JewelState::kResults : -1);
+  EXPECT_EQ(Script()->GetNextState(), c.atCheck ? JewelState::kBoardOutStart : -1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostedJewelLeave,
@@ -138,7 +138,7 @@ TEST_P(HostedJewelOutcome, TheRoundsEndReportsTheQuestAndSkipsToTheResults) {
   ASSERT_TRUE(RunUntil(JewelState::kRoundEnded, 5));
   ASSERT_EQ(Events().size(), 1u);
   EXPECT_EQ(Events()[0].event, GetParam().event);
-  EXPECT_EQ(Script()->GetNextState(), JewelState::kResults);
+  EXPECT_EQ(Script()->GetNextState(), JewelState::kBoardOutStart);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostedJewelOutcome,

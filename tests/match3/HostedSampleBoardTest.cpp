@@ -244,7 +244,7 @@ TEST_F(HostedSampleBoard, LevelOnesFirstBoardReachesPlayOnItsOwnCues) {
   EXPECT_EQ(Count(kHostEventSecondOutcome), 0u) << "the board was not given up";
   EXPECT_EQ(Script()->GetLogic()->GetLevelNumber(), 1);
   // The board takes moves now: the round polls for the player's turn.
-  EXPECT_EQ(State(), JewelState::kRoundCheck) << "states: " << trace;
+  EXPECT_EQ(State(), JewelState::kTurnPoll) << "states: " << trace;
   // The ready text gone, the presented picture shows every cell's item:
   // its centre has the colour of the centre of its kind's first cel, over
   // the level's room.
@@ -364,7 +364,7 @@ TEST_F(HostedSampleBoard, AMoveByTheMouseSettlesAndTheBoardWaitsForTheNext) {
   };
   // Frames 40 ms apart, as a host that draws its own screen too runs them.
   EXPECT_TRUE(RunUntil([&] { return Count(kHostEventCoins) > coinsBefore; }, 300, 40)) << "states: " << trace;
-  EXPECT_TRUE(RunUntil([&] { return State() == JewelState::kRoundCheck && full(); }, 500, 40)) << "states: " << trace;
+  EXPECT_TRUE(RunUntil([&] { return State() == JewelState::kTurnPoll && full(); }, 500, 40)) << "states: " << trace;
 }
 
 // The board played by the mouse to its end: every move settles, the board
@@ -388,7 +388,7 @@ TEST_F(HostedSampleBoard, LevelOnesFirstBoardIsWonByMovesOfTheMouse) {
     ASSERT_TRUE(RunUntil(
         [&] {
           return Count(kHostEventBoardComplete) > 0 ||
-                 (State() == JewelState::kRoundCheck && full() && Script()->GetBoardView()->IsPlayerMoveAllowed());
+                 (State() == JewelState::kTurnPoll && full() && Script()->GetBoardView()->IsPlayerMoveAllowed());
         },
         500, 40))
         << "move " << moves << " states: " << trace;
@@ -401,14 +401,14 @@ TEST_F(HostedSampleBoard, LevelOnesFirstBoardIsWonByMovesOfTheMouse) {
     // The last swap left no space marked.
     EXPECT_EQ(Script()->GetMarkerSpace(), nullptr) << "move " << moves;
     Drag(c1, r1, c2, r2);
-    if (State() == JewelState::kRoundCheck && v->IsPlayerMoveAllowed()) {
+    if (State() == JewelState::kTurnPoll && v->IsPlayerMoveAllowed()) {
       // Nothing taken: a click off the board first (a popup hint takes one).
       PushMouse(SDL_MOUSEBUTTONDOWN, 40, 560);
       PushMouse(SDL_MOUSEBUTTONUP, 40, 560);
       RunUntil([] { return false; }, 20, 40);
       Drag(c1, r1, c2, r2);
     }
-    ASSERT_FALSE(State() == JewelState::kRoundCheck && v->IsPlayerMoveAllowed())
+    ASSERT_FALSE(State() == JewelState::kTurnPoll && v->IsPlayerMoveAllowed())
         << "move " << moves << " (" << c1 << "," << r1 << ")-(" << c2 << "," << r2 << ") took no swap; marker "
         << (Script()->GetMarker() ? Script()->GetMarker()->GetMode() : -1) << ", marked "
         << (Script()->GetMarkerSpace() == v->GetSpace(c1, r1)   ? "the first cell"

@@ -33,8 +33,8 @@ TEST_F(CoreHosted, BetweenBoardsTheMapRoomsQuietPictureIsTheBackground) {
     PushUser(kHostUserPlayBoard, 1, 1);
     Frame();
     Script()->ChangeState(S::kPlayerState);
-    ASSERT_TRUE(RunUntil(S::kBoardView, 50));
-    Script()->ChangeState(S::kResultsDone);
+    ASSERT_TRUE(RunUntil(S::kBoardViewFadeIn, 50));
+    Script()->ChangeState(S::kBoardOutEnd);
     ASSERT_TRUE(RunUntil(S::kWaitForHost, 50));
     ASSERT_NE(game->GetBackground(), nullptr);
     EXPECT_EQ(game->GetBackground()->GetName(), L"Image-IR-img_museum_maproom_alt") << board;

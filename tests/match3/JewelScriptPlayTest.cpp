@@ -157,7 +157,7 @@ TEST_F(RoundPlay, ASettledBoardEndsTheSwapsResolvingAndACascadeKeepsIt) {
   SetUpToItems(1, 1);  // a fresh board: nothing to resolve
   host->SetResolving(true);
   Step(S::kSettleResolve);
-  EXPECT_EQ(next, S::kRoundCheck);
+  EXPECT_EQ(next, S::kTurnPoll);
   EXPECT_FALSE(host->IsResolving());
 }
 
@@ -222,7 +222,7 @@ TEST_F(RoundPlay, ACompletedTournamentBoardGoesOnInBonusMode) {
 TEST_F(RoundPlay, NoMoreMovesStopsTheBoardOnceAndMovesLeadToThePoll) {
   SetUpToItems(1, 1);
   Step(S::kSettleResolve);  // the set-up's board has moves
-  EXPECT_EQ(next, S::kRoundCheck);
+  EXPECT_EQ(next, S::kTurnPoll);
   EXPECT_TRUE(View()->IsPlayerMoveAllowed());
   NoMovesBoard();
   Step(S::kSettleResolve);
@@ -248,7 +248,7 @@ TEST_F(RoundPlay, ARaceWonByTheRivalShowsAnOutcomeWhateverTheRivalsName) {
     Script()->SetGameMode(4);
     Script()->SetRivalName(k.name);
     RivalWithCells(k.player, k.rival);
-    Step(S::kRoundCheck);
+    Step(S::kTurnPoll);
     EXPECT_EQ(LastText(), k.text);
     EXPECT_TRUE(View()->IsStopped());
     EXPECT_TRUE(Logic()->IsRoundOver());
@@ -258,8 +258,8 @@ TEST_F(RoundPlay, ARaceWonByTheRivalShowsAnOutcomeWhateverTheRivalsName) {
   SetUpToItems(1, 1);
   Script()->SetGameMode(4);
   RivalWithCells(19, 19);
-  Step(S::kRoundCheck);
-  EXPECT_EQ(next, S::kRoundCheck);
+  Step(S::kTurnPoll);
+  EXPECT_EQ(next, S::kTurnPoll);
   EXPECT_EQ(delay, 250);
   EXPECT_FALSE(View()->IsStopped());
 }
@@ -287,7 +287,7 @@ TEST_F(RoundPlay, TheMoveHintIsGivenOnTheTutorialBoardOnlyAndSkipsMonkeysToTheLi
     View()->SetMovesAllowed(true);
     Script()->SetRoundInProgress(true);
     const int hints = SoundCount(L"AU_HINT");
-    Step(S::kRoundCheck);
+    Step(S::kTurnPoll);
     EXPECT_EQ(SoundCount(L"AU_HINT") - hints, k.hinted ? 1 : 0) << k.round;
     if (!k.hinted) continue;
     ASSERT_GE(first.size(), 2u);
@@ -311,14 +311,14 @@ TEST_F(RoundPlay, TheMoveHintIsGivenOnTheTutorialBoardOnlyAndSkipsMonkeysToTheLi
 TEST_F(RoundPlay, HintsCountOnlyWhenThePopupOpens) {
   SetUpToItems(1, 1);
   Logic()->SetItem(6, 1, 0);  // an empty plain cell: hint 12's place
-  Step(S::kRoundCheck);
+  Step(S::kTurnPoll);
   // The empty cell's popup opens and counts once.
   ASSERT_NE(Script()->GetPopupHint(), nullptr);
   EXPECT_EQ(Script()->GetHintsShown()[12], 1);
   EXPECT_EQ(Script()->GetHintsShown()[3], 0);
   // While it is open no other hint can open, so none counts.
   Logic()->SetItem(7, 1, 0);
-  Step(S::kRoundCheck);
+  Step(S::kTurnPoll);
   EXPECT_EQ(Script()->GetHintsShown()[3], 0);
   EXPECT_EQ(Script()->GetHintsShown()[12], 1);
   // The player closes it by its button once it has grown: the next hint
@@ -435,9 +435,9 @@ TEST_F(RoundPlay, TheRoundsEndDecidesTheOutcomeAndGoesOn) {
     int next;
     bool won;
   };
-  for (const Case& k : {Case{"won", false, true, S::kRoundResults, true},
-                        Case{"not complete", false, false, S::kRoundResults, false},
-                        Case{"tournament", true, true, S::kTournamentResult, false}}) {
+  for (const Case& k : {Case{"won", false, true, S::kLeaveFinishedBoard, true},
+                        Case{"not complete", false, false, S::kLeaveFinishedBoard, false},
+                        Case{"tournament", true, true, S::kTournamentDone, false}}) {
     Script()->SetTournamentMode(k.tournament);
     SetUpToItems(k.tournament ? 3 : 1, 1, k.tournament ? 2 : 1);
     Logic()->SetConsecutiveLosses(2);
@@ -446,7 +446,7 @@ TEST_F(RoundPlay, TheRoundsEndDecidesTheOutcomeAndGoesOn) {
     Step(S::kRoundEnded);
     // Hosted, the board then skips to the results (163); the round's own
     // choice is the state asked for before.
-    EXPECT_EQ(next, S::kResults) << k.name;
+    EXPECT_EQ(next, S::kBoardOutStart) << k.name;
     EXPECT_EQ(Script()->GetPrevState(), k.next) << k.name;
     EXPECT_EQ(Script()->IsBoardWon(), k.won) << k.name;
     EXPECT_FALSE(Script()->IsRoundInProgress()) << k.name;
@@ -459,7 +459,7 @@ TEST_F(RoundPlay, APauseHoldsThePlayStatesButNotTheRoundsEnd) {
   SetUpToItems(1, 1);
   Script()->SetPaused(true);
   TurnAllGold();
-  for (int state : {S::kRoundOpening, S::kGo, S::kSettleFind, S::kSettleFall, S::kSettleResolve, S::kRoundCheck,
+  for (int state : {S::kRoundOpening, S::kGo, S::kSettleFind, S::kSettleFall, S::kSettleResolve, S::kTurnPoll,
                     S::kRivalSwap, S::kBonusStart, S::kBonusStep, S::kBonusSettle, S::kPlayEnd}) {
     Step(state);
     EXPECT_EQ(next, state) << state;

@@ -46,7 +46,7 @@ class RoundEndBoardOut : public RoundEndFixture {
 };
 
 TEST_F(RoundEndBoardOut, State163ShowsTheBoardAndStartsTheBoardOut) {
-  Enter(JewelState::kResults);
+  Enter(JewelState::kBoardOutStart);
   EXPECT_EQ(S()->Requested(), JewelState::kBoardOut);
   EXPECT_EQ(S()->Delay(), 200);
 }
@@ -68,7 +68,7 @@ TEST_F(RoundEndBoardOut, APlainBoardFallsAtTheFirstEntryAndIceAndMonkeysWaitFirs
     logic->SetSpace(5, 5, c.ice ? -11 : 1);
     logic->SetSpace(6, 5, c.monkey ? 3 : 1);
     logic->SetItem(6, 5, c.monkey ? JewelGameLogic::kMonkey : 2);
-    Enter(JewelState::kResults);
+    Enter(JewelState::kBoardOutStart);
     const std::vector<int> delays = RunBoardOut();
     // Then one entry per row, 50 ms apart; the last asks for nothing more.
     std::vector<int> expected = c.waits;
@@ -79,7 +79,7 @@ TEST_F(RoundEndBoardOut, APlainBoardFallsAtTheFirstEntryAndIceAndMonkeysWaitFirs
 }
 
 TEST_F(RoundEndBoardOut, WithoutItemsOrWithEveryItemLandedTheLastRowMovesOnAfter700Ms) {
-  Enter(JewelState::kResults);
+  Enter(JewelState::kBoardOutStart);
   RunBoardOut();
   // No board view here: nothing fell, so no landing cue will come.
   EXPECT_EQ(S()->GetFallingCount(), 0);
@@ -101,7 +101,7 @@ TEST_F(RoundEndBoardOut, ItemsFallRowByRowAndEveryLandingCountsWhenTicksComeLate
   board.PlaceItem(4, 0, 2, true);
   board.PlaceItem(4, 1, 2, true);
   S()->SetBoard(&board);
-  Enter(JewelState::kResults);
+  Enter(JewelState::kBoardOutStart);
   Enter(JewelState::kBoardOut);
   EXPECT_EQ(S()->GetFallingCount(), 2);  // the bottom row first
   const int spaceX = board.GetSpace(3, 0)->GetX();
@@ -143,7 +143,7 @@ TEST_F(RoundEndBoardOut, AnItemStillFallingAfterTheLastRowHoldsTheBoardOutUntilI
   board.BuildSpaceGrid();
   board.PlaceItem(2, 10, 2, true);  // the top row falls last
   S()->SetBoard(&board);
-  Enter(JewelState::kResults);
+  Enter(JewelState::kBoardOutStart);
   for (int i = 0; i < 20; ++i) {
     Enter(JewelState::kBoardOut);
     if (S()->Requested() != JewelState::kBoardOut) break;
@@ -203,14 +203,14 @@ TEST_F(RoundEndBoardOut, State165WithoutGoldStagesGoesOnAfter100AndTheBoardGoes)
   EXPECT_EQ(S()->Requested(), JewelState::kFadeMusic);
   EXPECT_EQ(S()->Delay(), 250);
   Enter(JewelState::kFadeMusic);
-  EXPECT_EQ(S()->Requested(), JewelState::kResultsDone);
+  EXPECT_EQ(S()->Requested(), JewelState::kBoardOutEnd);
   EXPECT_EQ(S()->Delay(), 10);
 }
 
 TEST_F(RoundEndBoardOut, StatesThatWaitWhilePausedComeBackEvery100Ms) {
   S()->paused = true;
   for (int state : {JewelState::kLeaveFinishedBoard, JewelState::kDeleteBoard, JewelState::kFadeMusic,
-                    JewelState::kResultsDone}) {
+                    JewelState::kBoardOutEnd}) {
     SCOPED_TRACE(state);
     Enter(state);
     EXPECT_EQ(S()->Requested(), state);
@@ -240,7 +240,7 @@ TEST_P(RoundEndAfterBoardOut, State169ChoosesWhatFollows) {
     UsePlayer("[quests]\nr2-l1-q2=1\nr2-l2-q2=1\n");
   }
   S()->SetCelebrationShown(c.celebrationShown);
-  Enter(JewelState::kResultsDone);
+  Enter(JewelState::kBoardOutEnd);
   if (c.fadeTarget) {
     EXPECT_EQ(S()->GetPendingState(), c.fadeTarget);
     EXPECT_EQ(S()->GetPendingRoom(), 2);
@@ -266,10 +266,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RoundEndBoardOut, State160LeavesAWonBoardThroughTheBoardOutAndATournamentBoardTo190) {
   Enter(JewelState::kLeaveFinishedBoard);
-  EXPECT_EQ(S()->Requested(), JewelState::kResults);
+  EXPECT_EQ(S()->Requested(), JewelState::kBoardOutStart);
   S()->SetTournamentMode(true);
   Enter(JewelState::kLeaveFinishedBoard);
-  EXPECT_EQ(S()->Requested(), JewelState::kTournamentBoardEnd);
+  EXPECT_EQ(S()->Requested(), JewelState::kTournamentDone);
   EXPECT_EQ(S()->Delay(), 1000);
 }
 
@@ -304,7 +304,7 @@ TEST_F(RoundEndBoardOut, TheMapRouteWaitsForRegionPicturesAndTheMuseumRouteTears
   EXPECT_EQ(S()->Requested(), JewelState::kEngineMenu);
   Enter(JewelState::kToTournamentRoom);
   EXPECT_EQ(S()->clearedBoards, 4);
-  EXPECT_EQ(S()->Requested(), JewelState::kTournamentRoom);
+  EXPECT_EQ(S()->Requested(), JewelState::kTournamentRoomDark);
   EXPECT_EQ(S()->Delay(), 50);
 }
 

@@ -190,8 +190,8 @@ TEST_F(HostedRoundEnd, AHostedBoardTakesTheBoardOutAndReturnsThroughTheMapRoomTo
   Script()->GetLogic()->SetRoundOver(true);
   hostedjewel::Events().clear();
   Script()->ChangeState(JewelState::kRoundEnded);
-  for (int state : {JewelState::kResults, JewelState::kBoardOut, JewelState::kEndGoldShimmer,
-                    JewelState::kDeleteBoard, JewelState::kResultsDone, JewelState::kMapRoom}) {
+  for (int state : {JewelState::kBoardOutStart, JewelState::kBoardOut, JewelState::kEndGoldShimmer,
+                    JewelState::kDeleteBoard, JewelState::kBoardOutEnd, JewelState::kMapRoom}) {
     SCOPED_TRACE(state);
     ASSERT_TRUE(RunUntil(state, 200));
   }

@@ -197,7 +197,7 @@ TEST_F(RoundEndWithoutAwardSettings, TheAwardStaysAndTheStatesGoOn) {
   Enter(JewelState::kNextTrophy);
   EXPECT_EQ(S()->Requested(), JewelState::kTournamentResults);
   // 169 with a pending jewel but no settings goes the map's way.
-  Enter(JewelState::kResultsDone);
+  Enter(JewelState::kBoardOutEnd);
   EXPECT_EQ(S()->Requested(), JewelState::kLeaveForMap);
 }
 

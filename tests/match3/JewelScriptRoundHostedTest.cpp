@@ -22,7 +22,7 @@ TEST_F(HostedRound, ABoardFromTheHostsStartToItsEnd) {
   ASSERT_EQ(State(), S::kPlayerState);  // 118 ran and leads on to the set-up
   EXPECT_EQ(Logic()->GetRoundNumber(), 2);
   Script()->ChangeState(S::kPlayerState);  // the room's entry to the board
-  ASSERT_TRUE(RunUntil(S::kBoardView, 50));
+  ASSERT_TRUE(RunUntil(S::kBoardViewFadeIn, 50));
   ASSERT_NE(Script()->GetBoardView(), nullptr);
   EXPECT_EQ(Script()->GetScreenKind(), 8);
   Script()->ChangeState(S::kGameModeBranch, 1500);  // the fade-in's end
@@ -41,7 +41,7 @@ TEST_F(HostedRound, ABoardFromTheHostsStartToItsEnd) {
   // Not played to its end: the host hears the second outcome.
   ASSERT_FALSE(Events().empty());
   EXPECT_EQ(Events()[0].event, kHostEventSecondOutcome);
-  EXPECT_EQ(Script()->GetNextState(), S::kResults);
+  EXPECT_EQ(Script()->GetNextState(), S::kBoardOutStart);
   EXPECT_FALSE(Script()->IsBoardWon());
 }
 
@@ -55,7 +55,7 @@ TEST_F(HostedRound, TheHostHearsTheOutcomeTheRoundDecided) {
     PushUser(kHostUserPlayBoard, 1, 1);
     Frame();
     Script()->ChangeState(S::kPlayerState);
-    ASSERT_TRUE(RunUntil(S::kBoardView, 50));
+    ASSERT_TRUE(RunUntil(S::kBoardViewFadeIn, 50));
     if (k.complete) {
       for (int c = 0; c < JewelGameLogic::kColumns; ++c)
         for (int r = 0; r < 3; ++r) Logic()->SetSpace(c, r, JewelGameLogic::kGold);
@@ -67,7 +67,7 @@ TEST_F(HostedRound, TheHostHearsTheOutcomeTheRoundDecided) {
     ASSERT_FALSE(Events().empty());
     EXPECT_EQ(Events()[0].event, k.event) << k.complete;
     EXPECT_EQ(Script()->IsBoardWon(), k.complete);
-    Script()->ChangeState(S::kResultsDone);  // the results' end: back to the host's wait
+    Script()->ChangeState(S::kBoardOutEnd);  // the results' end: back to the host's wait
     ASSERT_TRUE(RunUntil(S::kWaitForHost, 50));
   }
 }
@@ -76,7 +76,7 @@ TEST_F(HostedRound, ABoardThatCannotBeSetUpIsReportedAsPlayed) {
   PushUser(kHostUserPlayBoard, 1, 9);  // no such round
   Frame();
   Script()->ChangeState(S::kPlayerState);
-  ASSERT_TRUE(RunUntil(S::kMapRoomReturn, 50));
+  ASSERT_TRUE(RunUntil(S::kRemoveRound, 50));
   EXPECT_EQ(Count(kHostEventSecondOutcome), 1);
   EXPECT_EQ(Script()->GetPendingRoom(), 6);
   EXPECT_EQ(Script()->GetBoardView(), nullptr);  // the set-up stopped before the board view

@@ -42,14 +42,14 @@ TEST_F(RoundSetUp, TheStatesLeadOnWithTheirDelays) {
   Board(1, 1);
   Script()->SetLevelImagesLevel(1);  // the level's images are loaded: 120 goes straight to 122
   const StateRow rows[] = {
-      {S::kPlayerState, S::kGameModeState, 1},   {S::kGameModeState, S::kRoundInit, 1},
-      {S::kRoundInit, S::kBoardView, 1},         {S::kGameModeBranch, S::kBoardImage, 1},
+      {S::kPlayerState, S::kGameModeAndImages, 1},   {S::kGameModeAndImages, S::kRoundInit, 1},
+      {S::kRoundInit, S::kBoardViewFadeIn, 1},         {S::kGameModeBranch, S::kBoardImage, 1},
       {S::kClearCounters, S::kClearCountersAgain, 400}, {S::kClearCountersAgain, S::kRoundItems, 100},
       {S::kRoundItems, S::kBuriedAndIce, 1},     {S::kBuriedAndIce, S::kBuriedOverlays, 500},
       {S::kBuriedOverlays, S::kItemsFall, 1500}, {S::kItemsFall, S::kItemsFall, 75},
   };
   for (const StateRow& row : rows) {
-    if (row.state == S::kGameModeBranch) Step(S::kBoardView);  // the board view the later states use
+    if (row.state == S::kGameModeBranch) Step(S::kBoardViewFadeIn);  // the board view the later states use
     Step(row.state);
     EXPECT_EQ(next, row.next) << row.state;
     EXPECT_EQ(delay, row.delay) << row.state;
@@ -76,7 +76,7 @@ TEST_F(RoundSetUp, TheGameModeComesFromTheRoundAndTheBranchFollowsIt) {
   };
   for (const Case& k : {Case{1, 1, 1, S::kBoardImage}, Case{2, 1, 5, S::kRivalSetUp}}) {
     Board(k.level, k.round);
-    Step(S::kGameModeState);
+    Step(S::kGameModeAndImages);
     EXPECT_EQ(Script()->GetGameMode(), k.mode) << k.level;
     Step(S::kGameModeBranch);
     EXPECT_EQ(next, k.branch) << k.level;
@@ -255,10 +255,10 @@ struct FailCase {
 
 TEST_F(RoundSetUp, ARoundThatCannotStartGoesBackToItsRoomAndTellsTheHost) {
   const FailCase cases[] = {
-      {"no such round", 9, false, S::kRoundInit, S::kMapRoomReturn, 6},
-      {"no such round, tournament", 9, true, S::kRoundInit, S::kTournamentRoomReturn, 7},
-      {"no item kinds", 3, false, S::kRoundItems, S::kMapRoomReturn, 6},
-      {"no item kinds, tournament", 3, true, S::kRoundItems, S::kTournamentRoomReturn, 7},
+      {"no such round", 9, false, S::kRoundInit, S::kRemoveRound, 6},
+      {"no such round, tournament", 9, true, S::kRoundInit, S::kToTournamentRoom, 7},
+      {"no item kinds", 3, false, S::kRoundItems, S::kRemoveRound, 6},
+      {"no item kinds, tournament", 3, true, S::kRoundItems, S::kToTournamentRoom, 7},
   };
   for (const FailCase& k : cases) {
     Events().clear();

@@ -366,7 +366,7 @@ TEST_F(VersusSetUp, ANewBoardsMiniBoardTakesTheOldOnesPlace) {
 }
 
 TEST_F(VersusSetUp, TheBoardsWayOutSlidesTheMiniBoardAwayAndDeletesIt) {
-  for (int goes : {S::kResultsDone, S::kRemoveRound}) {
+  for (int goes : {S::kBoardOutEnd, S::kRemoveRound}) {
     SCOPED_TRACE(goes);
     ASSERT_NO_FATAL_FAILURE(UpToTheBranch(2, 1));
     Script()->BuildOpponentMiniBoard();  // as state 127 builds it
@@ -374,7 +374,7 @@ TEST_F(VersusSetUp, TheBoardsWayOutSlidesTheMiniBoardAwayAndDeletesIt) {
     ASSERT_NE(mini, nullptr);
     if (goes == S::kRemoveRound) Step(S::kDeleteBoardSprites);  // as the board's way out runs first
     const size_t members = Script()->GetGameCast()->MemberCount();
-    if (goes == S::kResultsDone) {
+    if (goes == S::kBoardOutEnd) {
       Step(S::kFadeMusic);
       EXPECT_EQ(mini->GetState(), 90);
       EXPECT_EQ(Script()->GetMiniBoardShadow()->GetState(), 90);
@@ -388,7 +388,7 @@ TEST_F(VersusSetUp, TheBoardsWayOutSlidesTheMiniBoardAwayAndDeletesIt) {
   ASSERT_NO_FATAL_FAILURE(UpToTheBranch(2, 1));
   Step(S::kBoardImage);
   ASSERT_NE(Script()->GetBoardImageMember(), nullptr);
-  Step(S::kResultsDone);
+  Step(S::kBoardOutEnd);
   ASSERT_EQ(Script()->GetOpponentDisplay(), nullptr);
   Step(S::kBoardImage);
   EXPECT_EQ(next, S::kClearCounters);
