@@ -30,6 +30,7 @@
 #include "framework/scene/InputCatcher.h"
 #include "framework/scene/Listeners.h"
 #include "match3/JewelMover.h"
+#include "match3/flow/JewelStates.h"
 
 class AnimationManager;
 class BonusImage;
@@ -1047,7 +1048,7 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   // The enter-contest sprite's button, the state that prompts as if it were
   // pressed, and the sprite's animation states (shown, input on, input off).
   static constexpr int kContestButtonId = 160;
-  static constexpr int kContestPromptState = 191;
+  static constexpr int kContestPromptState = JewelState::kContestPrompt;
   static constexpr int kContestSpriteStart = 0, kContestSpriteEnabled = 100, kContestSpriteBlocked = 200;
   // The current time, in seconds since 1970 UTC, that the contest's dates
   // are held against; null restores the system clock.  Tests set their own.

@@ -126,6 +126,7 @@ struct JewelState {
   // ==== museum states ====
   // ==== end museum states ====
 
+  static constexpr int kContestPrompt = 191;       // the contest prompts as its sign's press does
   static constexpr int kLeaveBoard = 1191;         // hosted: the board is taken down
   static constexpr int kWaitForHost = 1192;        // hosted: wait for the host's next board
 };

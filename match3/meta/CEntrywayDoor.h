@@ -14,6 +14,7 @@
 #include <string>
 
 #include "framework/scene/CastMemberImage.h"
+#include "match3/flow/JewelStates.h"
 
 class Cast;
 class ConfigFile;
@@ -26,7 +27,7 @@ class CEntrywayDoor : public CastMemberImage {
   static constexpr int kAjarFrame = 1, kPressedFrame = 2;
   static constexpr int kSoundFadeMs = 1500;
   static constexpr int kEnterFadeMs = 1000;
-  static constexpr int kBuildMuseumState = 172;
+  static constexpr int kBuildMuseumState = JewelState::kBuildMuseumRoom;
   static constexpr int kEntrywayScreen = 3;
   static constexpr int kMenuChoiceEntryway = 2;
   static constexpr const wchar_t* kAnimationFile = L"cfg/animations/entrywaydoor.cfg";

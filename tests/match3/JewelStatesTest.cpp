@@ -47,7 +47,7 @@ constexpr NamedState kNamedStates[] = {
     STATE(kCelebrationFade, 179), STATE(kCelebrationNews, 180), STATE(kShowNewspaperClose, 181),
     STATE(kCelebrationLeave, 182), STATE(kCelebrationDone, 183), STATE(kTournamentExchange, 184),
     STATE(kTournamentStart, 185), STATE(kTournamentSend, 186), STATE(kTournamentConnectError, 187),
-    STATE(kTournamentConnect, 188), STATE(kTournamentReply, 189), STATE(kTournamentDone, 190),
+    STATE(kTournamentConnect, 188), STATE(kTournamentReply, 189), STATE(kTournamentDone, 190), STATE(kContestPrompt, 191),
     STATE(kLeaveBoard, 1191), STATE(kWaitForHost, 1192),
 };
 #undef STATE
