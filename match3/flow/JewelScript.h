@@ -586,6 +586,8 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   CastMemberImage* GetTitleShine() const { return _titleShine; }
   CastMemberImage* GetWinBanner() const { return _winBanner; }
   CastMemberImage* GetCelebrationCharacters() const { return _characters; }
+  CastMemberImage* GetNewspaper() const { return _newspaper; }
+  CastMemberButton* GetNewspaperCloseButton() const { return _newspaperClose; }
   CastMemberImage* GetOverlay(bool menuCast, int side) const {
     return side >= 0 && side < 4 ? (menuCast ? _menuOverlays : _gameOverlays)[side] : nullptr;
   }
@@ -1230,7 +1232,6 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   bool _trophySoundPlaying = false;
   // Needed from screens (its owner builds it):
   CastMemberImage* _car = nullptr;           // the outside museum's car
-  CastMember* _newspaperCloseButton = nullptr;
   bool _celebrationMinimum = false;
   // Needed from roundend (its owner builds it):
   CastMember* _awardMembers[2] = {};           // the first and second jewel award members

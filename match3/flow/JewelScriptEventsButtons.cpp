@@ -55,7 +55,7 @@ void JewelScript::ButtonClicked(int id, int value) {
   if (id == Button::kNewspaperClose) {
     Channel::StopAll();
     Sound::Play(L"AU_NEWSPAPER_CLOSE", nullptr, 0, 0);
-    if (_newspaperCloseButton) _newspaperCloseButton->Hide();
+    if (_newspaperClose) _newspaperClose->Hide();
     Music::FadeOut(Wait::kNewspaperMusicFade);
     _musicState = 0;
     ChangeState(JewelState::kCelebrationLeave);

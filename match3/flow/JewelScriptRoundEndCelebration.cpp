@@ -8,6 +8,7 @@
 #include "framework/core/Sound.h"
 #include "framework/scene/AnimationManager.h"
 #include "framework/scene/Cast.h"
+#include "framework/scene/CastMemberButton.h"
 #include "match3/flow/JewelScript.h"
 #include "match3/flow/JewelStates.h"
 
@@ -22,6 +23,8 @@ constexpr int kWaitStepMs = 100;
 constexpr int kCrowdFadeMs = 1000;
 constexpr int kCrowdLoops = 9999999;
 constexpr int kMusicLoops = 99999;
+constexpr int kNewspaperMusicState = 8;
+constexpr int kNewspaperState = 50;  // the newspaper's animation state
 constexpr int kFadeAllMs = 2000;
 constexpr int kLastFadeMs = 7000;
 
@@ -85,6 +88,14 @@ bool JewelScript::DoCelebrationState(int state) {
       DeleteMuseumObjects();
       _celebrationMusic.reset(Music::LoadMusic(L"audio/musicreg6.ogg"));
       if (_celebrationMusic) Music::Play(_celebrationMusic.get(), kMusicLoops);
+      _musicState = kNewspaperMusicState;
+      // The newspaper spins in; its cue point brings its close button.
+      if (_newspaper) {
+        _newspaper->ContinueAnimation(ScreenSettings(L"cfg/animations/wincelebration.cfg"), this, kNewspaperState, 1);
+      }
+      return true;
+    case JewelState::kShowNewspaperClose:  // 181
+      if (_newspaperClose) _newspaperClose->Show();
       return true;
     case JewelState::kCelebrationLeave:  // 182
       FadeOutToState(kLastFadeMs, JewelState::kCelebrationDone);
@@ -94,6 +105,7 @@ bool JewelScript::DoCelebrationState(int state) {
       DeleteNewspaper();
       _celebrationReplay = false;
       _screenKind = kScreenTitle;
+      _musicState = 0;
       ChangeState(JewelState::kEngineMenu);
       return true;
     default:

@@ -4,10 +4,12 @@
 #include <string>
 
 #include "framework/core/File.h"
+#include "framework/core/ImageResources.h"
 #include "framework/dialogs/DialogItem.h"
 #include "framework/scene/AnimationManager.h"
 #include "match3/flow/ConfigFilePlayBoardAgainDialog.h"
 #include "match3/flow/PlayBoardAgainDialog.h"
+#include "tests/match3/JewelScriptMuseumSupport.h"
 #include "tests/match3/JewelScriptRoundEndSupport.h"
 #include "tests/support/TestFonts.h"
 
@@ -15,7 +17,14 @@ namespace {
 
 using roundendtest::RoundEndFixture;
 
-class RoundEndCelebration : public RoundEndFixture {};
+class RoundEndCelebration : public RoundEndFixture {
+ protected:
+  // The newspaper's animation: shown, then its settled cue.
+  void WriteFiles() override {
+    WriteFile("cfg/animations/wincelebration.cfg",
+              "[Defines]\nNEWSPAPER_CUEPOINT=901\n[State50]\nShow=1\nChangeState=51,100\n[State51]\nCuePoint=901\n");
+  }
+};
 
 TEST_F(RoundEndCelebration, AClickEndsItOnlyAfterTheMinimumTimeAndItIsNotedOnce) {
   struct Case {
@@ -64,11 +73,31 @@ TEST_F(RoundEndCelebration, WithoutAClickItWaitsPastTheMinimumAndWithoutAPlayerF
   EXPECT_EQ(S()->GetState(), JewelState::kCelebrationFade);
 }
 
-TEST_F(RoundEndCelebration, TheClosingStepsFadeOutAndReturnToTheTitle) {
+TEST_F(RoundEndCelebration, TheNewspaperComesInItsCloseButtonShowsAndTheStepsReturnToTheTitle) {
+  museumtest::WriteBmp(root / "img/paper.bmp", 60, 40, 0xFAF3E0);
+  museumtest::WriteBmp(root / "img/close.bmp", 30, 20, 0x1F6F78);
+  WriteFile("cfg/images.cfg", "[images]\n[win_celebration]\nimg_win_newspaper=img/paper.bmp,1,1\n"
+                              "img_win_newspaper_close_button=img/close.bmp,1,1\n");
+  ImageResources registry(L"cfg/images.cfg", L"images", true);
+  Enter(JewelState::kCelebrate);  // makes the newspaper and its button, hidden
+  CastMemberImage* paper = S()->GetNewspaper();
+  CastMemberButton* close = S()->GetNewspaperCloseButton();
+  ASSERT_NE(paper, nullptr);
+  ASSERT_NE(close, nullptr);
+  EXPECT_FALSE(close->IsVisible());
   Enter(JewelState::kCelebrationFade);
   EXPECT_EQ(S()->GetPendingState(), JewelState::kCelebrationNews);
   Enter(JewelState::kCelebrationNews);
   EXPECT_EQ(S()->GetScreenKind(), 5);
+  EXPECT_TRUE(paper->IsVisible()) << "the newspaper comes in";
+  // Its settled cue brings the close button; the button leaves.
+  for (int i = 0; i < 50 && S()->Requested() != JewelState::kShowNewspaperClose; ++i) Frame(10);
+  EXPECT_EQ(S()->Requested(), JewelState::kShowNewspaperClose);
+  Enter(JewelState::kShowNewspaperClose);
+  EXPECT_TRUE(close->IsVisible());
+  S()->ButtonClicked(close->GetID(), 0);
+  EXPECT_FALSE(close->IsVisible());
+  EXPECT_EQ(S()->Requested(), JewelState::kCelebrationLeave);
   Enter(JewelState::kCelebrationLeave);
   EXPECT_EQ(S()->GetPendingState(), JewelState::kCelebrationDone);
   S()->SetCelebrationReplay(true);
