@@ -158,6 +158,19 @@ class HostedSampleBoard : public ::testing::Test {
     for (const auto& e : Events()) n += e.event == event;
     return n;
   }
+  // The plug-in started with the test's event tap, waiting for its first
+  // board (the empty board's event heard).
+  void Start() {
+    ASSERT_TRUE(FrameworkGame_Startup());
+    ASSERT_TRUE(FrameworkGame_SetSendHostEventCallback(&callbacks, &hostedjewel::NoteEvent));
+    ASSERT_TRUE(RunUntil([&] { return Count(kHostEventBoardGone) > 0; }, 400, 50)) << trace;
+  }
+  // Started, and the board of (level, round) played up to its start of play.
+  void StartAndPlay(int level, int round) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    PushUser(kHostUserPlayBoard, level, round);
+    ASSERT_TRUE(RunUntil([&] { return Count(kHostEventPlayStarts) > 0; }, 3000)) << "states: " << trace;
+  }
   // Frames of `ms` each until `done`, noting each state the game enters.
   // A tutorial hint's balloon is read for a second and closed by a click
   // beside the board, as a player closes it (any click does).
@@ -231,9 +244,7 @@ class HostedSampleBoard : public ::testing::Test {
 };
 
 TEST_F(HostedSampleBoard, LevelOnesFirstBoardReachesPlayOnItsOwnCues) {
-  ASSERT_TRUE(FrameworkGame_Startup());
-  ASSERT_TRUE(FrameworkGame_SetSendHostEventCallback(&callbacks, &hostedjewel::NoteEvent));
-  ASSERT_TRUE(RunUntil([&] { return Count(kHostEventBoardGone) > 0; }, 400, 50)) << trace;
+  ASSERT_NO_FATAL_FAILURE(Start());
   static const wchar_t* name = L"Ann";
   PushUser(kHostUserPlayerName, reinterpret_cast<intptr_t>(name), 0);
   PushUser(kHostUserPlayBoard, 1, 1);
@@ -282,8 +293,7 @@ TEST_F(HostedSampleBoard, LevelOnesFirstBoardReachesPlayOnItsOwnCues) {
 // Each board the adventure hosts (level 1's rounds) keeps its cells clear
 // of the free-gold label, with a gap between.
 TEST_F(HostedSampleBoard, NoCellOfAHostedRoundTouchesTheFreeGoldLabel) {
-  ASSERT_TRUE(FrameworkGame_Startup());
-  ASSERT_TRUE(FrameworkGame_SetSendHostEventCallback(&callbacks, &hostedjewel::NoteEvent));
+  ASSERT_NO_FATAL_FAILURE(Start());
   for (int round = 1; round <= 3; ++round) {
     SCOPED_TRACE(testing::Message() << "round " << round);
     const size_t gone = Count(kHostEventBoardGone);
@@ -319,11 +329,7 @@ TEST_F(HostedSampleBoard, NoCellOfAHostedRoundTouchesTheFreeGoldLabel) {
 // The wand's trail on the sample board: each sparkle twinkles and goes, so
 // the cast does not grow while the wand is held.
 TEST_F(HostedSampleBoard, TheWandsSparklesGoAgain) {
-  ASSERT_TRUE(FrameworkGame_Startup());
-  ASSERT_TRUE(FrameworkGame_SetSendHostEventCallback(&callbacks, &hostedjewel::NoteEvent));
-  ASSERT_TRUE(RunUntil([&] { return Count(kHostEventBoardGone) > 0; }, 400, 50)) << trace;
-  PushUser(kHostUserPlayBoard, 1, 1);
-  ASSERT_TRUE(RunUntil([&] { return Count(kHostEventPlayStarts) > 0; }, 3000)) << "states: " << trace;
+  ASSERT_NO_FATAL_FAILURE(StartAndPlay(1, 1));
   ASSERT_TRUE(RunUntil([&] { return !Script()->GetPopupHint(); }, 600));
   Cast* cast = Script()->GetCast();
   ASSERT_NE(cast, nullptr);
@@ -343,11 +349,7 @@ TEST_F(HostedSampleBoard, TheWandsSparklesGoAgain) {
 // covered turn, the items above fall and new ones fill the board, and the
 // round waits for the next move.
 TEST_F(HostedSampleBoard, AMoveByTheMouseSettlesAndTheBoardWaitsForTheNext) {
-  ASSERT_TRUE(FrameworkGame_Startup());
-  ASSERT_TRUE(FrameworkGame_SetSendHostEventCallback(&callbacks, &hostedjewel::NoteEvent));
-  ASSERT_TRUE(RunUntil([&] { return Count(kHostEventBoardGone) > 0; }, 400, 50)) << trace;
-  PushUser(kHostUserPlayBoard, 1, 1);
-  ASSERT_TRUE(RunUntil([&] { return Count(kHostEventPlayStarts) > 0; }, 3000)) << "states: " << trace;
+  ASSERT_NO_FATAL_FAILURE(StartAndPlay(1, 1));
   RunUntil([] { return false; }, 100);
   ASSERT_TRUE(RunUntil([&] { return !Script()->GetPopupHint(); }, 600)) << "a hint's balloon closed";
   int c1, r1, c2, r2;
@@ -371,11 +373,7 @@ TEST_F(HostedSampleBoard, AMoveByTheMouseSettlesAndTheBoardWaitsForTheNext) {
 // falls out, and the host hears the empty board, play, the coins, the board
 // complete, the won outcome and the board gone, in that order.
 TEST_F(HostedSampleBoard, LevelOnesFirstBoardIsWonByMovesOfTheMouse) {
-  ASSERT_TRUE(FrameworkGame_Startup());
-  ASSERT_TRUE(FrameworkGame_SetSendHostEventCallback(&callbacks, &hostedjewel::NoteEvent));
-  ASSERT_TRUE(RunUntil([&] { return Count(kHostEventBoardGone) > 0; }, 400, 50)) << trace;
-  PushUser(kHostUserPlayBoard, 1, 1);
-  ASSERT_TRUE(RunUntil([&] { return Count(kHostEventPlayStarts) > 0; }, 3000)) << "states: " << trace;
+  ASSERT_NO_FATAL_FAILURE(StartAndPlay(1, 1));
   JewelGameLogic* logic = Script()->GetLogic();
   auto full = [&] {
     for (int c = 0; c < 6; ++c)

@@ -73,18 +73,6 @@ class OpponentHost : public roundtest::RoundFixture {
     }
     RoundFixture::TearDown();
   }
-  static void Insert(std::string& text, const std::string& after, const std::string& lines) {
-    const size_t at = text.find(after);
-    ASSERT_NE(at, std::string::npos) << after;
-    text.insert(at + after.size(), lines);
-  }
-  void Picture(const std::string& file, int w, int h) {
-    SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0xFF0000, 0xFF00, 0xFF, 0);
-    ASSERT_NE(s, nullptr);
-    SDL_FillRect(s, nullptr, 0x806040);
-    SDL_SaveBMP(s, (root / file).string().c_str());
-    SDL_FreeSurface(s);
-  }
   JewelGame* View() { return Script()->GetBoardView(); }
   ScoreBox* Box(int side) { return Script()->GetVersusSide(side).scoreBox; }
   // The count a score box shows, -1 when its digits are missing.

@@ -4,6 +4,8 @@
 // hand so each one's next state and delay can be read.
 #pragma once
 
+#include <SDL.h>
+
 #include <memory>
 #include <string>
 
@@ -83,6 +85,20 @@ class RoundFixture : public hostedjewel::HostedJewelFixture {
     Script()->SetPlayerFile(std::make_unique<ConfigFile>(std::wstring(name.begin(), name.end()), false, true));
     // The round's set-up reloads the cached tournament values when it opens the file.
     Script()->GetExperience(true);
+  }
+  // Puts `lines` into `text` right after `after` (a level file's edit).
+  static void Insert(std::string& text, const std::string& after, const std::string& lines) {
+    const size_t at = text.find(after);
+    ASSERT_NE(at, std::string::npos) << after;
+    text.insert(at + after.size(), lines);
+  }
+  // A plain picture of the size in the test's folder.
+  void Picture(const std::string& file, int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+    ASSERT_NE(s, nullptr);
+    SDL_FillRect(s, nullptr, 0x806040);
+    SDL_SaveBMP(s, (root / file).string().c_str());
+    SDL_FreeSurface(s);
   }
   JewelGameLogic* Logic() { return Script()->GetLogic(); }
   // Selects the board as the host's start does, without running a state.

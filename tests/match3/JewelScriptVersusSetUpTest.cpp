@@ -92,18 +92,6 @@ class VersusSetUp : public roundtest::RoundFixture {
     }
     RoundFixture::TearDown();
   }
-  static void Insert(std::string& text, const std::string& after, const std::string& lines) {
-    const size_t at = text.find(after);
-    ASSERT_NE(at, std::string::npos) << after;
-    text.insert(at + after.size(), lines);
-  }
-  void Picture(const std::string& file, int w, int h) {
-    SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0xFF0000, 0xFF00, 0xFF, 0);
-    ASSERT_NE(s, nullptr);
-    SDL_FillRect(s, nullptr, 0x806040);
-    SDL_SaveBMP(s, (root / file).string().c_str());
-    SDL_FreeSurface(s);
-  }
 
   // The board set up state by state as far as its board view (state 123,
   // whose fade's end leads to the branch of state 124).
