@@ -35,6 +35,7 @@ namespace boarde2e {
 class BoardPlayer {
 public:
     static constexpr int kStillFrames = 6;
+    static constexpr int kFirstStills = 4;
     static constexpr std::chrono::milliseconds kStepTime{40};
 
     explicit BoardPlayer(const BoardReader& reader) : reader_(reader) {}
@@ -65,7 +66,11 @@ public:
         if (++still_ < kStillFrames) return;
         still_ = 0;
         seen_ = grid;
-        if (firstStill_ < 0) firstStill_ = BoardReader::Complete(grid) ? 1 : 0;
+        // The dealt board read whole within its first few still pictures (a
+        // hint's balloon may stand over the first, until a click closes it).
+        ++stills_;
+        if (firstStill_ < 0 && BoardReader::Complete(grid)) firstStill_ = 1;
+        if (firstStill_ < 0 && stills_ >= kFirstStills) firstStill_ = 0;
         if (!BoardReader::Complete(grid)) {
             // Something stands over the board (a hint's balloon): a click
             // beside the board closes it, as a player's does.
@@ -114,8 +119,8 @@ public:
     int Reads() const { return reads_; }
     int Retries() const { return retries_; }
     int UnreadStills() const { return unreadStills_; }
-    // Whether the first still picture of the board was read whole, every
-    // cell one of the round's kinds (-1: none seen yet).
+    // Whether one of the board's first still pictures was read whole, every
+    // cell one of the round's kinds (-1: not decided yet).
     int FirstStillComplete() const { return firstStill_; }
     const Grid& LastSeen() const { return seen_; }
 
@@ -126,7 +131,7 @@ private:
     std::vector<std::function<void()>> pending_;
     std::chrono::steady_clock::time_point lastStep_{};
     Grid last_{}, seen_{}, beforeDrag_{};
-    int still_ = 0, drags_ = 0, reads_ = 0, retries_ = 0, unreadStills_ = 0, firstStill_ = -1;
+    int still_ = 0, stills_ = 0, drags_ = 0, reads_ = 0, retries_ = 0, unreadStills_ = 0, firstStill_ = -1;
     int parkX_ = 0, parkY_ = 0;
     bool parked_ = false, dragged_ = false;
 };
