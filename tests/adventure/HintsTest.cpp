@@ -2,12 +2,16 @@
 // it, and the hint row's images and states.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "adventure/content/GameFactories.h"
 #include "adventure/content/MyButton.h"
 #include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
+#include "scene/Actor.h"
 #include "scene/ResourceManager.h"
 #include "shell/Log.h"
 #include "shell/Random.h"
@@ -123,6 +127,51 @@ TEST_F(HintsTest, AHintInAnEmptySceneShowsNoSparklesButSaysSo) {
     script->pieceSourceActor.Set(&dragonfly);
     script->UseHint();
     EXPECT_EQ(Sparkle(1), Text(MinGameScript::HintSparklePoint(ts::Point(55, 115), 1)));
+}
+
+// The sample game's ring on the real loop of frames: its sparkles stand on
+// the ring, whole, long enough for a player to look at it (gathered by
+// 0.6 s, still at full strength at 2 s), and are gone a few seconds later.
+TEST_F(HintsTest, TheSampleRingStandsWholeLongEnoughToBeSeenThenGoes) {
+    std::ifstream in(std::string(KX_CONTENT_DIR) + "/xml/scripts/guiScript.xml", std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    ASSERT_FALSE(text.str().empty());
+    WriteScript("xml/scripts/guiScript.xml", text.str());
+    DefineImage("hint_sparkle");
+    // The scripts make their sparkles with the game's item factory.
+    MinGameItemFactory factory;
+    ItemFactory* previousFactory = gItemFactory;
+    gItemFactory = &factory;
+    struct Restore {
+        ItemFactory* previous;
+        ~Restore() { gItemFactory = previous; }
+    } restore{previousFactory};
+    AddItem(true, false, false, false, false, {400, 200}, {35, 40});
+    const ts::Point target(400 + 35 - 15, 200 + 40 - 15);
+    script->UseHint();
+
+    auto sparkle = [&](int j) {
+        return dynamic_cast<Actor*>(script->sceneNode->FindItem(L"hintSparkle" + std::to_wstring(j)));
+    };
+    auto ringWhole = [&](const char* when) {
+        for (int j = 1; j <= 20; ++j) {
+            Actor* s = sparkle(j);
+            ASSERT_NE(s, nullptr) << when << ": sparkle " << j << " is gone";
+            EXPECT_TRUE(s->IsVisible()) << when << ": sparkle " << j;
+            EXPECT_EQ(s->GetAlpha(), 255) << when << ": sparkle " << j;
+            const ts::Point at = s->GetPosition(), ring = MinGameScript::HintSparklePoint(target, j);
+            EXPECT_TRUE(at.x == ring.x && at.y == ring.y)
+                << when << ": sparkle " << j << " at " << at.x << "," << at.y << ", its ring point " << ring.x << ","
+                << ring.y;
+        }
+    };
+    Run(700);
+    ringWhole("at 0.7 s");
+    Run(1300);
+    ringWhole("at 2 s");
+    Run(3000);
+    for (int j = 1; j <= 20; ++j) EXPECT_EQ(sparkle(j), nullptr) << "at 5 s: sparkle " << j << " is left";
 }
 
 class HintRowTest : public HintsTest {
