@@ -79,6 +79,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // The sample game's description is under 2 KB; a much larger one only
+  // costs the reader more of the same lines.
+  if (size > 16 * 1024) return 0;
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   if (NamesAPicture(bytes)) return 0;
   const std::string description = "[main]\nbackground=bg.bmp\n" + bytes;
