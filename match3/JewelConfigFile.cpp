@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cwchar>
 
 #include "framework/core/Audio.h"
 #include "framework/core/ConfigImageLoader.h"
@@ -33,8 +34,15 @@ JewelConfigFile::JewelConfigFile(const std::wstring& name, const std::string& by
   ReadTheRest();
 }
 
+bool JewelConfigFile::MayFind(const std::wstring& section, const std::wstring& key) const {
+  return ConfigFile::GlobalConfig() != nullptr || ConfigFile::ValueExists(section, key);
+}
+
 int JewelConfigFile::Int(const std::wstring& section, const std::wstring& key, double def) {
-  const double v = Value(section, key, def);
+  // A missing key's whole-number default is the number its written form
+  // reads back as.
+  const bool whole = def == std::trunc(def) && std::fabs(def) < 1e15;
+  const double v = whole && !MayFind(section, key) ? def : static_cast<double>(Value(section, key, def));
   // Truncated toward zero; values beyond int are held at its ends.
   if (!(v == v)) return 0;
   return static_cast<int>(std::clamp(std::trunc(v), -2147483648.0, 2147483647.0));
@@ -51,7 +59,22 @@ bool JewelConfigFile::Bool(const std::wstring& section, const std::wstring& key,
 }
 
 std::wstring JewelConfigFile::Text(const std::wstring& section, const std::wstring& key, const wchar_t* def) {
+  // A required key that is missing goes the long way, which reports it.
+  if (def && std::wcscmp(def, kRequired) != 0 && !MayFind(section, key)) return def;
   return Value(section, key, def).Text();
+}
+
+FrPoint JewelConfigFile::PointValue(const std::wstring& section, const std::wstring& key, const FrPoint& def) {
+  return MayFind(section, key) ? ValueAsPoint(section, key, def) : def;
+}
+
+Dimension JewelConfigFile::DimensionValue(const std::wstring& section, const std::wstring& key,
+                                          const Dimension& def) {
+  return MayFind(section, key) ? ValueAsDimension(section, key, def) : def;
+}
+
+Color JewelConfigFile::ColorValue(const std::wstring& section, const std::wstring& key, const Color& def) {
+  return MayFind(section, key) ? ValueAsColor(section, key, def) : def;
 }
 
 void JewelConfigFile::ReadGame() {
@@ -77,7 +100,7 @@ void JewelConfigFile::ReadGame() {
   bonusLevel = Int(s, L"bonuslevel", 0);
   tournamentLevel = Int(s, L"tournamentlevel", 0);
   winOnFirstMove = Bool(s, L"winonfirstmove", 0);
-  spaceDim = ValueAsDimension(s, L"spacedim", Dimension(0, 0));
+  spaceDim = DimensionValue(s, L"spacedim", Dimension(0, 0));
   startPoints = Int(s, L"startpoints", 1);
   silverPoints = Int(s, L"silverpoints", 25);
   goldPoints = Int(s, L"goldpoints", 50);
@@ -86,8 +109,8 @@ void JewelConfigFile::ReadGame() {
   curseBonusDeduction = Int(s, L"cursebonusdeduction", 25);
   curseBonus = Int(s, L"cursebonus", 74);
   dialogFadeTime = Int(s, L"dialogfadetime", 200);
-  dialogShadow = ValueAsPoint(s, L"dialogshadow", kOrigin);
-  const FrPoint winBonus = ValueAsPoint(s, L"winbonuspoints", FrPoint(100, 5000));
+  dialogShadow = PointValue(s, L"dialogshadow", kOrigin);
+  const FrPoint winBonus = PointValue(s, L"winbonuspoints", FrPoint(100, 5000));
   winBonusStart = winBonus.x;
   winBonusMax = winBonus.y;
   winBonusIncrement = Int(s, L"winbonusincrement", 10);
@@ -107,8 +130,8 @@ void JewelConfigFile::ReadTheRest() {
   const size_t perLevel = static_cast<size_t>(numLevels) + 1;
   {
     const std::wstring s = L"popuppoints";
-    popupPointsColor = ValueAsColor(s, L"col", kBlack);
-    popupPointsShadow = ValueAsPoint(s, L"shadow", kOrigin);
+    popupPointsColor = ColorValue(s, L"col", kBlack);
+    popupPointsShadow = PointValue(s, L"shadow", kOrigin);
     popupPointsWidth = RequiredInt(s, L"width");
     popupPointsJustify = RequiredInt(s, L"justify");
     popupPointsTime = RequiredInt(s, L"time");
@@ -118,14 +141,14 @@ void JewelConfigFile::ReadTheRest() {
   {
     const std::wstring s = L"bigtext";
     for (int i = 1; i < kBigTextOffsets; ++i) bigTextOffsets[i] = Int(s, Key(L"bigtextoffset%d", i), 0);
-    bonusModeCenterPos = ValueAsPoint(s, L"bonusmodecenterpos", kOrigin);
-    completeCenterPos = ValueAsPoint(s, L"completecenterpos", kOrigin);
-    jewelAwardedCenterPos = ValueAsPoint(s, L"jewelawardedcenterpos", kOrigin);
-    readySetGoCenterPos = ValueAsPoint(s, L"readysetgocenterpos", kOrigin);
-    trophyAwardedCenterPos = ValueAsPoint(s, L"trophyawardedcenterpos", kOrigin);
-    bonusPos = ValueAsPoint(s, L"bonuspos", kOrigin);
-    bonusDigitsPos = ValueAsPoint(s, L"bonusdigitspos", kOrigin);
-    bonusDigitsOffsetPos = ValueAsPoint(s, L"bonusdigitsoffsetpos", kOrigin);
+    bonusModeCenterPos = PointValue(s, L"bonusmodecenterpos", kOrigin);
+    completeCenterPos = PointValue(s, L"completecenterpos", kOrigin);
+    jewelAwardedCenterPos = PointValue(s, L"jewelawardedcenterpos", kOrigin);
+    readySetGoCenterPos = PointValue(s, L"readysetgocenterpos", kOrigin);
+    trophyAwardedCenterPos = PointValue(s, L"trophyawardedcenterpos", kOrigin);
+    bonusPos = PointValue(s, L"bonuspos", kOrigin);
+    bonusDigitsPos = PointValue(s, L"bonusdigitspos", kOrigin);
+    bonusDigitsOffsetPos = PointValue(s, L"bonusdigitsoffsetpos", kOrigin);
   }
   {
     const std::wstring s = L"timer";
@@ -135,62 +158,62 @@ void JewelConfigFile::ReadTheRest() {
     timerEyeFlashOffset.assign(perLevel, kOrigin);
     timerTongueOffset.assign(perLevel, kOrigin);
     for (int l = 1; l <= numLevels; ++l) {
-      timerPos[l] = ValueAsPoint(s, Key(L"pos%d", l), kOrigin);
-      timerEyePos[l] = ValueAsPoint(s, Key(L"eyepos%d", l), kOrigin);
-      timerEyeFlashOffset[l] = ValueAsPoint(s, Key(L"eyeflashoffset%d", l), kOrigin);
-      timerTongueOffset[l] = ValueAsPoint(s, Key(L"tongueoffset%d", l), kOrigin);
+      timerPos[l] = PointValue(s, Key(L"pos%d", l), kOrigin);
+      timerEyePos[l] = PointValue(s, Key(L"eyepos%d", l), kOrigin);
+      timerEyeFlashOffset[l] = PointValue(s, Key(L"eyeflashoffset%d", l), kOrigin);
+      timerTongueOffset[l] = PointValue(s, Key(L"tongueoffset%d", l), kOrigin);
     }
   }
   {
     const std::wstring s = L"tournament_room";
-    trophy5InARowPos = ValueAsPoint(s, L"Trophy5InARowPos", kOrigin);
-    trophyWon20GamesPos = ValueAsPoint(s, L"TrophyWon20GamesPos", kOrigin);
-    trophyPlayedAllBoardsPos = ValueAsPoint(s, L"TrophyPlayedAllBoardsPos", kOrigin);
-    jewelBoardButtonPos = ValueAsPoint(s, L"jewel_board_button_pos", kOrigin);
-    playButtonPos = ValueAsPoint(s, L"play_button_pos", kOrigin);
-    playerStatsButtonPos = ValueAsPoint(s, L"player_stats_button_pos", kOrigin);
-    returnToMapButtonPos = ValueAsPoint(s, L"return_to_map_button_pos", kOrigin);
+    trophy5InARowPos = PointValue(s, L"Trophy5InARowPos", kOrigin);
+    trophyWon20GamesPos = PointValue(s, L"TrophyWon20GamesPos", kOrigin);
+    trophyPlayedAllBoardsPos = PointValue(s, L"TrophyPlayedAllBoardsPos", kOrigin);
+    jewelBoardButtonPos = PointValue(s, L"jewel_board_button_pos", kOrigin);
+    playButtonPos = PointValue(s, L"play_button_pos", kOrigin);
+    playerStatsButtonPos = PointValue(s, L"player_stats_button_pos", kOrigin);
+    returnToMapButtonPos = PointValue(s, L"return_to_map_button_pos", kOrigin);
   }
   {
     const std::wstring s = L"menubutton";
-    menuButtonPosMapRoom = ValueAsPoint(s, L"posmaproom", kOrigin);
-    menuButtonPosTournamentRoom = ValueAsPoint(s, L"postournamentroom", kOrigin);
+    menuButtonPosMapRoom = PointValue(s, L"posmaproom", kOrigin);
+    menuButtonPosTournamentRoom = PointValue(s, L"postournamentroom", kOrigin);
     menuButtonPos.assign(perLevel, kOrigin);
     menuButtonHotRect.assign(perLevel, kOrigin);
     menuButtonHotRectDim.assign(perLevel, Dimension(0, 0));
     for (int l = 1; l <= numLevels; ++l) {
-      menuButtonPos[l] = ValueAsPoint(s, Key(L"pos%d", l), kOrigin);
-      menuButtonHotRect[l] = ValueAsPoint(s, Key(L"hotrect%d", l), kOrigin);
-      menuButtonHotRectDim[l] = ValueAsDimension(s, Key(L"hotrectdim%d", l), Dimension(0, 0));
+      menuButtonPos[l] = PointValue(s, Key(L"pos%d", l), kOrigin);
+      menuButtonHotRect[l] = PointValue(s, Key(L"hotrect%d", l), kOrigin);
+      menuButtonHotRectDim[l] = DimensionValue(s, Key(L"hotrectdim%d", l), Dimension(0, 0));
     }
   }
   {
     const std::wstring s = L"specialbutton";
-    specialButtonPos = ValueAsPoint(s, L"pos", kOrigin);
-    specialButtonTarget = ValueAsPoint(s, L"target", kOrigin);
-    specialButtonNumsOffset = ValueAsPoint(s, L"numsoffset", kOrigin);
-    specialButtonLabelOffset = ValueAsPoint(s, L"labeloffset", kOrigin);
-    specialButtonTournamentPos = ValueAsPoint(s, L"tournamentpos", kOrigin);
-    specialButtonTournamentNumsOffset = ValueAsPoint(s, L"tournamentnumsoffset", kOrigin);
-    specialButtonTournamentLabelOffset = ValueAsPoint(s, L"tournamentlabeloffset", kOrigin);
+    specialButtonPos = PointValue(s, L"pos", kOrigin);
+    specialButtonTarget = PointValue(s, L"target", kOrigin);
+    specialButtonNumsOffset = PointValue(s, L"numsoffset", kOrigin);
+    specialButtonLabelOffset = PointValue(s, L"labeloffset", kOrigin);
+    specialButtonTournamentPos = PointValue(s, L"tournamentpos", kOrigin);
+    specialButtonTournamentNumsOffset = PointValue(s, L"tournamentnumsoffset", kOrigin);
+    specialButtonTournamentLabelOffset = PointValue(s, L"tournamentlabeloffset", kOrigin);
   }
-  tournamentButtonPos = ValueAsPoint(L"tournamentbutton", L"pos", kOrigin);
-  mapReturnToLobbyButtonPos = ValueAsPoint(L"map_return_to_lobby_button", L"pos", kOrigin);
+  tournamentButtonPos = PointValue(L"tournamentbutton", L"pos", kOrigin);
+  mapReturnToLobbyButtonPos = PointValue(L"map_return_to_lobby_button", L"pos", kOrigin);
   {
     const std::wstring s = L"score";
-    scorePos = ValueAsPoint(s, L"pos", kOrigin);
-    scoreLabelPos = ValueAsPoint(s, L"lablepos", kOrigin);
-    scoreColor = ValueAsColor(s, L"col", kBlack);
-    scoreShadow = ValueAsPoint(s, L"shadow", kOrigin);
+    scorePos = PointValue(s, L"pos", kOrigin);
+    scoreLabelPos = PointValue(s, L"lablepos", kOrigin);
+    scoreColor = ColorValue(s, L"col", kBlack);
+    scoreShadow = PointValue(s, L"shadow", kOrigin);
     scoreWidth = RequiredInt(s, L"width");
     scoreLabelWidth = RequiredInt(s, L"lablewidth");
     scoreFont = ConfigImageLoader::RegisteredFont(Text(s, L"RegisteredFont", kRequired));
   }
   {
     const std::wstring s = L"silvercoinsnumber";
-    silverCoinsNumberPos = ValueAsPoint(s, L"pos", kOrigin);
-    silverCoinsNumberColor = ValueAsColor(s, L"col", kBlack);
-    silverCoinsNumberShadow = ValueAsPoint(s, L"shadow", kOrigin);
+    silverCoinsNumberPos = PointValue(s, L"pos", kOrigin);
+    silverCoinsNumberColor = ColorValue(s, L"col", kBlack);
+    silverCoinsNumberShadow = PointValue(s, L"shadow", kOrigin);
     silverCoinsNumberWidth = RequiredInt(s, L"width");
     silverCoinsNumberFont = ConfigImageLoader::RegisteredFont(Text(s, L"RegisteredFont", kRequired));
   }
@@ -202,8 +225,8 @@ void JewelConfigFile::ReadTheRest() {
   }
   {
     const std::wstring s = L"hints";
-    hintPos = ValueAsPoint(s, L"hintpos", kOrigin);
-    hintButtonPos = ValueAsPoint(s, L"buttonpos", kOrigin);
+    hintPos = PointValue(s, L"hintpos", kOrigin);
+    hintButtonPos = PointValue(s, L"buttonpos", kOrigin);
     hintBalloonImage = Text(s, L"balloonimgpath", L"");
     hintBalloon2Image = Text(s, L"balloon2imgpath", L"");
     hintBalloon3Image = Text(s, L"balloon3imgpath", L"");
@@ -217,18 +240,18 @@ void JewelConfigFile::ReadTournamentResults() {
   const std::wstring s = L"tournamentresults";
   auto shared = [&](const wchar_t* key) { return ConfigImageLoader::SmartNewImage(*this, s, key, L"", false, 1, 1); };
   beatAverageImage = shared(L"beataverageimgname");
-  beatAveragePos = ValueAsPoint(s, L"beataveragepos", kOrigin);
+  beatAveragePos = PointValue(s, L"beataveragepos", kOrigin);
   bestScoreImage = shared(L"bestscoreimgname");
-  bestScorePos = ValueAsPoint(s, L"bestscorepos", kOrigin);
+  bestScorePos = PointValue(s, L"bestscorepos", kOrigin);
   coinIndicatorImage = shared(L"coinindicatorimgname");
-  coinIndicatorOpponentPos = ValueAsPoint(s, L"coinindicatoropponentpos", kOrigin);
-  coinIndicatorPlayerPos = ValueAsPoint(s, L"coinindicatorplayerpos", kOrigin);
+  coinIndicatorOpponentPos = PointValue(s, L"coinindicatoropponentpos", kOrigin);
+  coinIndicatorPlayerPos = PointValue(s, L"coinindicatorplayerpos", kOrigin);
   overlayImage = shared(L"overlayimgname");
-  overlayPos = ValueAsPoint(s, L"overlaypos", kOrigin);
+  overlayPos = PointValue(s, L"overlaypos", kOrigin);
   personalBestScoreImage = shared(L"personalbestscoreimgname");
-  personalBestScorePos = ValueAsPoint(s, L"personalbestscorepos", kOrigin);
+  personalBestScorePos = PointValue(s, L"personalbestscorepos", kOrigin);
   youWinImage = shared(L"youwinimgname");
-  youWinPos = ValueAsPoint(s, L"youwinpos", kOrigin);
+  youWinPos = PointValue(s, L"youwinpos", kOrigin);
 }
 
 JewelConfigFile::~JewelConfigFile() {

@@ -158,11 +158,22 @@ class JewelConfigFile : public ConfigFile {
   int RequiredInt(const std::wstring& section, const std::wstring& key);
   bool Bool(const std::wstring& section, const std::wstring& key, double def);
   std::wstring Text(const std::wstring& section, const std::wstring& key, const wchar_t* def);
+  // The inherited pair and colour look-ups, answering a missing key's
+  // default at once.
+  FrPoint PointValue(const std::wstring& section, const std::wstring& key, const FrPoint& def);
+  Dimension DimensionValue(const std::wstring& section, const std::wstring& key, const Dimension& def);
+  Color ColorValue(const std::wstring& section, const std::wstring& key, const Color& def);
+  // False when no look-up can answer the key.  Only while the description
+  // is read: the file has no parent and no run-time values yet, so with no
+  // global settings its own keys are all a look-up finds.  Most keys of a
+  // description are missing, and a missing key's default needs no look-up.
+  bool MayFind(const std::wstring& section, const std::wstring& key) const;
 
   void ReadGame();
   void ReadLevels();
-  std::unique_ptr<RoundRecord> ReadRound(int level, int round);
-  bool ReadSlot(RoundRecord& round, int level, int k);
+  // section is the level's ("level<n>").
+  std::unique_ptr<RoundRecord> ReadRound(const std::wstring& section, int level, int round);
+  bool ReadSlot(RoundRecord& round, const std::wstring& section, int level, int k);
   void ReadSpacesItems();
   void ReadTheRest();
   void ReadTournamentResults();

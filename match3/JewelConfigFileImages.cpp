@@ -9,7 +9,7 @@ using jewelkeys::Key;
 
 void JewelConfigFile::ReadSpacesItems() {
   const std::wstring s = L"spacesitems";
-  itemShadow = ValueAsPoint(s, L"itemshadow", FrPoint(0, 0));
+  itemShadow = PointValue(s, L"itemshadow", FrPoint(0, 0));
   struct Space {
     const wchar_t* key;
     Image* JewelConfigFile::*member;
@@ -45,22 +45,30 @@ void JewelConfigFile::ReadSpacesItems() {
       {L"item%dfall", L"item%dfallframes", 16, &JewelConfigFile::itemImagesFall},
       {L"item%dfall1", L"item%dfall1frames", 9, &JewelConfigFile::itemImagesFall1},
   };
+  // The keys are built in two strings, so that looking the many missing
+  // ones up allocates nothing.
+  std::wstring key;
+  std::wstring other;
   for (int n = 0; n < kItemKinds; ++n) {
     itemMouseOverLastFrame[n] = 0;
     if (n > 0) {
       for (size_t i = 0; i < sizeof kStrips / sizeof kStrips[0]; ++i) {
         const Strip& strip = kStrips[i];
-        const std::wstring key = Key(strip.key, n);
+        jewelkeys::KeyTo(key, strip.key, n);
         if (!Text(s, key, L"").empty()) {
           // A frame count from the file is held to what a strip can hold
           // before the image is cut into that many frames.
-          const int frames = std::clamp(Int(s, Key(strip.framesKey, n), strip.frames), 1, kMaxFrames);
+          jewelkeys::KeyTo(other, strip.framesKey, n);
+          const int frames = std::clamp(Int(s, other, strip.frames), 1, kMaxFrames);
           (this->*strip.table)[n] = ConfigImageLoader::NewImage(*this, s, key, true, frames, 1);
         }
-        if (i == 0) itemMouseOverLastFrame[n] = Int(s, Key(L"item%dmouseoverlastframe", n), 3);
+        if (i == 0) {
+          jewelkeys::KeyTo(other, L"item%dmouseoverlastframe", n);
+          itemMouseOverLastFrame[n] = Int(s, other, 3);
+        }
       }
     }
-    const std::wstring buried = Key(L"buried%d", n);
-    if (!Text(s, buried, L"").empty()) buriedImages[n] = ConfigImageLoader::NewImage(*this, s, buried, true, 1, 1);
+    jewelkeys::KeyTo(key, L"buried%d", n);
+    if (!Text(s, key, L"").empty()) buriedImages[n] = ConfigImageLoader::NewImage(*this, s, key, true, 1, 1);
   }
 }

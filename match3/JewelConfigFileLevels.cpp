@@ -27,14 +27,21 @@ void JewelConfigFile::ReadLevels() {
     level->openRegion1InGoldQuest = Int(s, L"openregion1ingoldquest", 0);
     level->openRegion2InGoldQuest = Int(s, L"openregion2ingoldquest", 0);
     for (int r = 1; r <= maxRoundsPerLevel; ++r) {
-      if (std::unique_ptr<RoundRecord> round = ReadRound(l, r)) level->rounds.push_back(std::move(round));
+      if (std::unique_ptr<RoundRecord> round = ReadRound(s, l, r)) level->rounds.push_back(std::move(round));
     }
     levels.push_back(std::move(level));
   }
 }
 
-std::unique_ptr<RoundRecord> JewelConfigFile::ReadRound(int l, int r) {
-  const std::wstring s = Key(L"level%d", l);
+std::unique_ptr<RoundRecord> JewelConfigFile::ReadRound(const std::wstring& s, int l, int r) {
+  // Every key is built in one string kept for the thread, each used before
+  // the next is built: most rounds looked for are not there, and their
+  // look-ups allocate nothing.
+  thread_local std::wstring keyText;
+  auto Key = [](const wchar_t* format, auto... args) -> const std::wstring& {
+    jewelkeys::KeyTo(keyText, format, args...);
+    return keyText;
+  };
   if (Text(s, Key(L"r%dimgkey_back", r), L"").empty()) return nullptr;
   auto round = std::make_unique<RoundRecord>();
   RoundRecord& rd = *round;
@@ -73,13 +80,13 @@ std::unique_ptr<RoundRecord> JewelConfigFile::ReadRound(int l, int r) {
 
   const FrPoint origin(0, 0);
   const FrPoint unset(kUnsetX, kUnsetX);
-  rd.offset = ValueAsPoint(s, Key(L"r%doffset", r), origin);
-  rd.rowOffset = ValueAsPoint(s, Key(L"r%drowoffset", r), origin);
-  rd.goldQuestOffset = ValueAsPoint(s, Key(L"r%dgqoffset", r), unset);
+  rd.offset = PointValue(s, Key(L"r%doffset", r), origin);
+  rd.rowOffset = PointValue(s, Key(L"r%drowoffset", r), origin);
+  rd.goldQuestOffset = PointValue(s, Key(L"r%dgqoffset", r), unset);
   if (rd.goldQuestOffset.x == kUnsetX) rd.goldQuestOffset = rd.offset;
-  rd.goldQuestRowOffset = ValueAsPoint(s, Key(L"r%dgqrowoffset", r), unset);
+  rd.goldQuestRowOffset = PointValue(s, Key(L"r%dgqrowoffset", r), unset);
   if (rd.goldQuestRowOffset.x == kUnsetX) rd.goldQuestRowOffset = rd.rowOffset;
-  rd.miniRowOffset = ValueAsPoint(s, Key(L"r%dminirowoffset", r), origin);
+  rd.miniRowOffset = PointValue(s, Key(L"r%dminirowoffset", r), origin);
 
   rd.boardId = Int(s, Key(L"r%dboardid", r), 0);
   rd.goldQuestBoardId = Int(s, Key(L"r%dgqboardid", r), 0);
@@ -95,16 +102,20 @@ std::unique_ptr<RoundRecord> JewelConfigFile::ReadRound(int l, int r) {
   rd.kind1InSilverQuest = rd.kind1InGoldQuest = rd.kind19InSilverQuest = rd.kind19InGoldQuest = false;
   for (ItemSlot& slot : rd.items) slot = ItemSlot();
   for (int k = 1; k <= RoundRecord::kSlots; ++k) {
-    if (!ReadSlot(rd, l, k)) break;
+    if (!ReadSlot(rd, s, l, k)) break;
   }
   return round;
 }
 
 // False when the slot ends the round's list.
-bool JewelConfigFile::ReadSlot(RoundRecord& rd, int l, int k) {
-  const std::wstring s = Key(L"level%d", l);
+bool JewelConfigFile::ReadSlot(RoundRecord& rd, const std::wstring& s, int l, int k) {
   const int r = rd.number;
-  auto key = [&](const wchar_t* tail) { return Key((std::wstring(L"r%ditem%d") + tail).c_str(), r, k); };
+  // As in ReadRound: one string for every key, each used before the next.
+  thread_local std::wstring keyText;
+  auto key = [&](const wchar_t* tail) -> const std::wstring& {
+    jewelkeys::KeyTo(keyText, L"r%ditem%d%ls", r, k, tail);
+    return keyText;
+  };
   ItemSlot& slot = rd.items[k];
   slot.type = Int(s, key(L"type"), 0);
   switch (slot.type) {

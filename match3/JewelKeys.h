@@ -8,11 +8,23 @@
 
 namespace jewelkeys {
 
+// The key into out, whose room is kept: a reader that looks many keys up
+// in turn builds them all in one string.
 template <typename... Args>
-std::wstring Key(const wchar_t* format, Args... args) {
+void KeyTo(std::wstring& out, const wchar_t* format, Args... args) {
   wchar_t buffer[96];
   const int n = std::swprintf(buffer, sizeof buffer / sizeof buffer[0], format, args...);
-  return n < 0 ? std::wstring() : std::wstring(buffer, static_cast<size_t>(n));
+  if (n < 0)
+    out.clear();
+  else
+    out.assign(buffer, static_cast<size_t>(n));
+}
+
+template <typename... Args>
+std::wstring Key(const wchar_t* format, Args... args) {
+  std::wstring out;
+  KeyTo(out, format, args...);
+  return out;
 }
 
 }  // namespace jewelkeys

@@ -65,8 +65,8 @@ bool InputFile::Accept(std::vector<unsigned char> data) {
   DetermineEncoding();
   if (_mode == OPENMODE_TEXT) {
     // Drop carriage returns from the data after the mark.
-    std::vector<unsigned char> out(_buffer.begin(), _buffer.begin() + static_cast<long>(_markLength));
     if (_encoding == ENCODING_UTF16) {
+      std::vector<unsigned char> out(_buffer.begin(), _buffer.begin() + static_cast<long>(_markLength));
       size_t i = _markLength;
       for (; i + 1 < _buffer.size(); i += 2) {
         if (_buffer[i] == 0x0D && _buffer[i + 1] == 0) continue;
@@ -74,16 +74,34 @@ bool InputFile::Accept(std::vector<unsigned char> data) {
         out.push_back(_buffer[i + 1]);
       }
       if (i < _buffer.size()) out.push_back(_buffer[i]);
+      _buffer.swap(out);
     } else {
-      for (size_t i = _markLength; i < _buffer.size(); ++i) {
-        if (_buffer[i] != 0x0D) out.push_back(_buffer[i]);
-      }
+      DropCarriageReturns();
     }
-    _buffer.swap(out);
   }
   _dataSize = static_cast<int>(_buffer.size() - _markLength);
   _readPos = static_cast<int>(_markLength);
   return true;
+}
+
+void InputFile::DropCarriageReturns() {
+  // In place, a run between two returns at a time: most files have none.
+  unsigned char* const data = _buffer.data();
+  const size_t size = _buffer.size();
+  size_t from = _markLength;
+  if (from >= size) return;
+  auto* cr = static_cast<unsigned char*>(std::memchr(data + from, 0x0D, size - from));
+  if (!cr) return;
+  size_t to = static_cast<size_t>(cr - data);
+  from = to + 1;
+  while (from < size) {
+    cr = static_cast<unsigned char*>(std::memchr(data + from, 0x0D, size - from));
+    const size_t run = (cr ? static_cast<size_t>(cr - data) : size) - from;
+    std::memmove(data + to, data + from, run);
+    to += run;
+    from += run + 1;
+  }
+  _buffer.resize(to);
 }
 
 void InputFile::DetermineEncoding() {
@@ -165,7 +183,16 @@ bool InputFile::ReadLine(std::wstring& line, int* length) {
         return false;
       }
     } else {
-      c = static_cast<wchar_t>(_buffer[static_cast<size_t>(_readPos++)]);
+      // 8-bit text: the bytes up to the line feed, each a character.
+      const unsigned char* begin = _buffer.data() + _readPos;
+      const size_t left = End() - static_cast<size_t>(_readPos);
+      const auto* feed = static_cast<const unsigned char*>(std::memchr(begin, '\n', left));
+      const size_t n = feed ? static_cast<size_t>(feed - begin) : left;
+      line.resize(n);
+      wchar_t* out = line.data();
+      for (size_t i = 0; i < n; ++i) out[i] = static_cast<wchar_t>(begin[i]);
+      _readPos += static_cast<int>(feed ? n + 1 : n);
+      break;
     }
     if (c == L'\n') break;
     line += c;

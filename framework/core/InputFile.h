@@ -64,6 +64,8 @@ class InputFile {
   // Takes the file's bytes: unscrambles, finds the encoding, drops carriage
   // returns in text mode.
   bool Accept(std::vector<unsigned char> data);
+  // Drops the carriage returns after the mark from 8-bit and UTF-8 data.
+  void DropCarriageReturns();
   size_t End() const { return _markLength + static_cast<size_t>(_dataSize); }
 
   std::wstring _path;

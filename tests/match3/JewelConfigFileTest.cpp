@@ -276,6 +276,36 @@ TEST_F(JewelFileTest, FragmentsGiveTheirRecords) {
   }
 }
 
+// With global settings loaded, a key the description lacks is looked for
+// there too: numbers, texts, pairs and colours alike, in a level's rounds and
+// slots as well; a key the description holds comes from the description.
+TEST_F(JewelFileTest, MissingKeysComeFromTheGlobalSettings) {
+  std::ofstream(root / "cfg" / "globals.cfg", std::ios::binary)
+      << "[globals]\nstartpoints=7\ngoldpoints=9\nimg=gmap\nspacedim=5,6\ncol=1,2,3\nitemshadow=4,8\n"
+         "r1imgkey_gqback=gq\nr1item1freq=33\n";
+  ConfigFile::LoadGlobals();
+  ASSERT_NE(ConfigFile::GlobalConfig(), nullptr);
+  std::unique_ptr<JewelConfigFile> f = Load(
+      "[game]\nnumlevels=1\nmaxroundsperlevel=1\ngoldpoints=50\n"
+      "[level1]\nmusic=m1\nr1imgkey_back=back\nr1time=60\nr1item1type=2\n");
+  ConfigFile::DeleteGlobalConfigs();
+  ConfigFile::SetFastFailure(false);
+  EXPECT_EQ(f->startPoints, 7);
+  EXPECT_EQ(f->goldPoints, 50);
+  EXPECT_EQ(f->spaceDim, Dimension(5, 6));
+  EXPECT_EQ(f->itemShadow.x, 4);
+  EXPECT_EQ(f->itemShadow.y, 8);
+  EXPECT_EQ(f->popupPointsColor.GetG(), 2);
+  EXPECT_EQ(f->scoreColor.GetB(), 3);
+  ASSERT_EQ(f->levels.size(), 1u);
+  EXPECT_EQ(f->levels[0]->image, L"gmap");
+  const RoundRecord* r = f->GetRound(1, 1);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->goldQuestBackImageKey, L"gq");
+  EXPECT_EQ(r->items[1].type, 2);
+  EXPECT_EQ(r->items[1].freq, 33);
+}
+
 // A round holds up to eight item slots: each one given is read, the eighth
 // included; a ninth key is past the list.
 TEST_F(JewelFileTest, EveryItemSlotUpToTheEighthIsRead) {

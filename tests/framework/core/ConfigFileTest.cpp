@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <set>
 #include <tuple>
+#include <vector>
 
 #include "framework/core/EngineSecrets.h"
 #include "framework/core/File.h"
@@ -474,6 +475,37 @@ TEST_F(ConfigTest, InputFilePrefersTheUserCopyAndDetectsMarks) {
   EXPECT_EQ(mark.GetData(), nullptr);
   InputFile none(L"absent.txt");
   EXPECT_FALSE(none.Open());
+}
+
+// Text read from memory: carriage returns go wherever they stand (runs of
+// them, at either end, right after a mark), each line ends at its line feed,
+// and 8-bit bytes become the characters of the same codes.
+TEST_F(ConfigTest, InputFileLinesDropCarriageReturns) {
+  struct Case {
+    std::string bytes;
+    std::vector<std::wstring> lines;
+  };
+  const Case cases[] = {
+      {"", {}},
+      {"\r", {}},
+      {"a\r\nb\r\n", {L"a", L"b"}},
+      {"\r\r\ra\rb\r\r\nc", {L"ab", L"c"}},
+      {"\n\nx\r", {L"", L"", L"x"}},
+      {"\xE9t\xE9\r\n\xFF", {L"\u00E9t\u00E9", L"\u00FF"}},
+      {"\xEF\xBB\xBF\rh\xC3\xA9\r\nz\r", {L"h\u00E9", L"z"}},
+  };
+  for (const Case& c : cases) {
+    InputFile in(L"mem.txt");
+    ASSERT_TRUE(in.OpenBytes(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size()));
+    std::vector<std::wstring> lines;
+    std::wstring line;
+    int length = -1;
+    while (in.ReadLine(line, &length)) {
+      EXPECT_EQ(length, static_cast<int>(line.size()));
+      lines.push_back(line);
+    }
+    EXPECT_EQ(lines, c.lines) << c.bytes;
+  }
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 // description is read from memory; only the picture lies on disk, written
 // once at start.  Descriptions of more than kMaxSprites sprites are left out
 // too: each further sprite runs the same code again (the reader's own limit
-// of a thousand is a unit test's) and costs the run a picture lookup.
+// of a thousand is a unit test's) and costs the run a picture lookup, a
+// search of the folder for the missing file, which cost more than the rest
+// of an input together at sixteen sprites.
 #include <SDL.h>
 
 #include <algorithm>
@@ -25,7 +27,7 @@
 namespace {
 
 const wchar_t kFuzzDescription[] = L"fuzz-splashanim.cfg";
-constexpr double kMaxSprites = 16;
+constexpr double kMaxSprites = 4;
 
 bool NamesAPicture(const std::string& bytes) {
   std::string lower(bytes);
@@ -79,6 +81,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // The sample game's description is under 2 KB; a much larger one only
+  // costs the reader more of the same lines.
+  if (size > 16 * 1024) return 0;
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   if (NamesAPicture(bytes)) return 0;
   const std::string description = "[main]\nbackground=bg.bmp\n" + bytes;

@@ -18,6 +18,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // The sample game's description is under 20 KB; a larger one only costs
+  // the reader more of the same lines.
+  if (size > 64 * 1024) return 0;
   {
     JewelConfigFile file(L"cfg/jewel.cfg", std::string(reinterpret_cast<const char*>(data), size));
     for (int n = -1; n <= 12; ++n)

@@ -8,9 +8,11 @@
 // that decodes, so a definition naming it reaches the cels, loops, crop and
 // the split into textures.  The manager loads an image only when its file
 // decodes; an image that cannot be read gets its placeholder's text drawn over a
-// small kept picture (once an input, for a short id and path): the blurred
-// noise under it is the same for every input and would cost a hundred times
-// the rest of the input.
+// small kept picture (for a short id and path, the first time and every
+// 256th time after, so that an input run alone draws it): the blurred noise
+// under it is the same for every input and would cost a hundred times the
+// rest of the input, and every letter of the text is hinted anew, which cost
+// more than the rest of an input together.
 
 #include <cstdint>
 #include <cstdlib>
@@ -118,9 +120,12 @@ private:
         // every letter hinted anew: a picture one line high and a short id
         // and path reach every step of the drawing at a small part of the
         // cost.
+        static unsigned inputs = 0;
         if (textDrawn_ || descriptor.id.size() + descriptor.file.size() > 8)
             return;
         textDrawn_ = true;
+        if (inputs++ % 256 != 0)
+            return;
         static ts::MemorySurface placeholder;
         if (placeholder.GetWidth() == 0)
             placeholder.Create(64, 8, 4, ts::kFormatBGRA);
