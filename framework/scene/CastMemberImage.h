@@ -180,6 +180,9 @@ class CastMemberImage : public CastMember, public CueListener {
   virtual Color ReadColor(const std::wstring& section, const std::wstring& parent, const std::wstring& key,
                           const Color& def);
 
+  // a + b held at the int's ends: a script's numbers may be any int.
+  static int ScriptSum(int a, int b);
+
   // The commands of a state, in the order DoState runs them.
   virtual void TryTrace();
   virtual bool TryBreak();

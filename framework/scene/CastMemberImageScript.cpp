@@ -300,12 +300,7 @@ void CastMemberImage::InitAnimation(int initNumber) {
   SetAlpha(alpha);
   const int relX = moveRel.x == kAbsent ? 0 : moveRel.x;
   const int relY = moveRel.y == kAbsent ? 0 : moveRel.y;
-  // A script's numbers may be any int: the sum stays at the int's ends.
-  const auto sum = [](int a, int b) {
-    const long long s = static_cast<long long>(a) + b;
-    return static_cast<int>(s > INT_MAX ? INT_MAX : s < INT_MIN ? INT_MIN : s);
-  };
-  Move(sum(move.x, relX), sum(move.y, relY), true);
+  Move(ScriptSum(move.x, relX), ScriptSum(move.y, relY), true);
   SetPrevPri(priority);
   SetPriority(priority, true);
   if (scaleX != 1.0 || scaleY != 1.0) SetScale(static_cast<float>(scaleX), static_cast<float>(scaleY));
@@ -313,6 +308,11 @@ void CastMemberImage::InitAnimation(int initNumber) {
   StopRotating(false);
   SetPauseable(ReadInt(section, parent, L"Pauseable", 1) != 0);
   if (_hasImage && (frame != 0 || row != 0)) SetFrame(frame, row);
+}
+
+int CastMemberImage::ScriptSum(int a, int b) {
+  const long long s = static_cast<long long>(a) + b;
+  return static_cast<int>(s > INT_MAX ? INT_MAX : s < INT_MIN ? INT_MIN : s);
 }
 
 // ---- states and cues -------------------------------------------------------------

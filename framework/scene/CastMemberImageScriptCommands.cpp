@@ -142,7 +142,7 @@ void CastMemberImage::TryMove() {
 
 void CastMemberImage::TryMoveRel() {
   const FrPoint p = ReadPoint(_stateSection, L"MoveRel", FrPoint(kAbsent, kAbsent));
-  if (PointGiven(p)) Move(GetX() + p.x, GetY() + p.y, true);
+  if (PointGiven(p)) Move(ScriptSum(GetX(), p.x), ScriptSum(GetY(), p.y), true);
 }
 
 void CastMemberImage::TryMoveTo() {
@@ -162,7 +162,8 @@ void CastMemberImage::TryMoveToRel() {
   const int time = ReadInt(_stateSection, L"MoveToTime", 1000);
   const int transform = ReadInt(_stateSection, L"MoveToTimeTransform", 0);
   const double mult = ReadDouble(_stateSection, L"MoveToTimeTransformMultiplier", 1.0);
-  MoveTo(GetX() + p.x, GetY() + p.y, static_cast<unsigned>(std::max(0, time)), transform, static_cast<float>(mult));
+  MoveTo(ScriptSum(GetX(), p.x), ScriptSum(GetY(), p.y), static_cast<unsigned>(std::max(0, time)), transform,
+         static_cast<float>(mult));
 }
 
 void CastMemberImage::TryCycle() {

@@ -105,6 +105,29 @@ TEST_F(ScriptTest, StartPositionsAddTheOffsetToMoveWithAbsentCoordinatesAsZero) 
   }
 }
 
+TEST_F(ScriptTest, AStatesRelativeMovesStayAtTheIntsEnds) {
+  // The member keeps a short of the sum: past INT_MAX it would wrap to 199.
+  struct Case {
+    const char* start;
+    const char* state;
+    int x, y;
+  } cases[] = {
+      {"10,200", "MoveRel=1,2\n", 11, 202},
+      {"10,200", "MoveRel=1,2147483647\n", 11, static_cast<short>(INT_MAX)},
+      {"-10,200", "MoveRel=-2147483647,-5\n", static_cast<short>(INT_MIN), 195},
+      {"10,200", "MoveToRel=1,2147483647\nMoveToTime=10\n", 11, static_cast<short>(INT_MAX)},
+  };
+  for (const Case& c : cases) {
+    CastMemberImage* s =
+        Sprite(std::string("[Init]\nShow=1\nMove=") + c.start + "\n[State1]\n" + c.state);
+    s->StartAnimation(0, true);
+    s->DoState(1);
+    FramesUntil(now_ + 100);
+    EXPECT_EQ(s->GetX(), c.x) << c.state;
+    EXPECT_EQ(s->GetY(), c.y) << c.state;
+  }
+}
+
 TEST_F(ScriptTest, OnlyOneKeepsPerPixelAlphaAndZeroDropsTheColourKey) {
   imgtest::WriteFramesBmp(dir.path() + "/sheet.bmp", 32, 8, 8, 8);
   struct Case {
