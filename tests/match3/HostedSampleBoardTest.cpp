@@ -23,6 +23,7 @@
 #include "match3/JewelSpace.h"
 #include "platform/imaging/ImagingPicture.h"
 #include "tests/match3/HostedJewelSupport.h"
+#include "tests/match3/SampleGameFolder.h"
 
 #ifdef KX_SAMPLE_GAME_DIR
 
@@ -38,24 +39,7 @@ class HostedSampleBoard : public ::testing::Test {
     Debug::SetClock(&enginetest::FakeTicks);
     Events().clear();
     root = fs::path(KX_TEST_BINARY_DIR) / "hosted-sample";
-    fs::remove_all(root);
-    fs::create_directories(root);
-    // The game folder's data, not its programs.
-    for (const auto& entry : fs::directory_iterator(KX_SAMPLE_GAME_DIR)) {
-      const std::string name = entry.path().filename().string();
-      if (name == "KXN2" || name.ends_with(".so")) continue;
-      fs::copy(entry.path(), root / name, fs::copy_options::recursive);
-    }
-    fs::create_directories(root / "home" / "run");
-    for (const char* var : {"XDG_RUNTIME_DIR", "XDG_DATA_HOME", "HOME"}) {
-      const char* old = std::getenv(var);
-      saved.emplace_back(var, old ? old : "");
-    }
-    ::setenv("XDG_RUNTIME_DIR", (root / "home" / "run").c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (root / "home" / "data").c_str(), 1);
-    ::setenv("HOME", (root / "home").c_str(), 1);
-    savedDir = fs::current_path();
-    fs::current_path(root);
+    folder.Make(KX_SAMPLE_GAME_DIR, root);
     ConfigFile::DeleteGlobalConfigs();
     // As in a process of its own: no screen area known until the game sets
     // its video mode (other tests of this program set one).
@@ -70,9 +54,7 @@ class HostedSampleBoard : public ::testing::Test {
     Framework::ExitChecks();
     Framework::UseProcessCommandLine();
     ConfigFile::DeleteGlobalConfigs();
-    fs::current_path(savedDir);
-    for (const auto& [var, value] : saved)
-      if (value.empty()) ::unsetenv(var.c_str()); else ::setenv(var.c_str(), value.c_str(), 1);
+    folder.Restore();
     enginetest::UseSdl12DummyDrivers();
   }
   EmbeddedJewelScript* Script() const {
@@ -233,8 +215,8 @@ class HostedSampleBoard : public ::testing::Test {
     std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
   }
 
-  fs::path root, savedDir;
-  std::vector<std::pair<std::string, std::string>> saved;
+  fs::path root;
+  match3test::SampleGameCopy folder;
   std::string trace;
   int lastState = -1;
   bool pressed = false;

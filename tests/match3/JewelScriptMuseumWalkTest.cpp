@@ -47,6 +47,7 @@
 #include "match3/meta/CLobbyRope.h"
 #include "tests/framework/support/EngineTestSupport.h"
 #include "tests/support/SurfacePng.h"
+#include "tests/match3/SampleGameFolder.h"
 
 #ifdef KX_SAMPLE_GAME_DIR
 
@@ -60,24 +61,7 @@ class JewelScriptMuseumWalk : public ::testing::Test {
     enginetest::UseSdl12DummyDrivers();
     Debug::SetClock(&enginetest::FakeTicks);
     root = fs::path(KX_TEST_BINARY_DIR) / "museum-walk";
-    fs::remove_all(root);
-    fs::create_directories(root);
-    // The game folder's data, not its programs.
-    for (const auto& entry : fs::directory_iterator(KX_SAMPLE_GAME_DIR)) {
-      const std::string name = entry.path().filename().string();
-      if (name == "KXN2" || name.ends_with(".so")) continue;
-      fs::copy(entry.path(), root / name, fs::copy_options::recursive);
-    }
-    fs::create_directories(root / "home" / "run");
-    for (const char* var : {"XDG_RUNTIME_DIR", "XDG_DATA_HOME", "HOME"}) {
-      const char* old = std::getenv(var);
-      saved.emplace_back(var, old ? old : "");
-    }
-    ::setenv("XDG_RUNTIME_DIR", (root / "home" / "run").c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (root / "home" / "data").c_str(), 1);
-    ::setenv("HOME", (root / "home").c_str(), 1);
-    savedDir = fs::current_path();
-    fs::current_path(root);
+    folder.Make(KX_SAMPLE_GAME_DIR, root);
     ConfigFile::DeleteGlobalConfigs();
     Framework::UseArguments({L"game"}, false);
   }
@@ -87,14 +71,7 @@ class JewelScriptMuseumWalk : public ::testing::Test {
     Framework::ExitChecks();
     Framework::UseProcessCommandLine();
     ConfigFile::DeleteGlobalConfigs();
-    fs::current_path(savedDir);
-    for (const auto& [var, value] : saved) {
-      if (value.empty()) {
-        ::unsetenv(var.c_str());
-      } else {
-        ::setenv(var.c_str(), value.c_str(), 1);
-      }
-    }
+    folder.Restore();
     enginetest::UseSdl12DummyDrivers();
   }
   JewelScript* Script() const { return game ? game->GetJewelScript() : nullptr; }
@@ -253,8 +230,8 @@ class JewelScriptMuseumWalk : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
-  fs::path root, savedDir;
-  std::vector<std::pair<std::string, std::string>> saved;
+  fs::path root;
+  match3test::SampleGameCopy folder;
   std::unique_ptr<Jewel> game;
   std::set<int> seen;
 };
