@@ -37,10 +37,7 @@ protected:
         script->boardSkipButton = std::make_unique<MyButton>();
         script->boardSkipButton->SetVisible(false);
         script->boardSkipButton->SetEnabled(false);
-        script->exitDialog = std::make_unique<Actor>();
-        script->exitDialogText = std::make_unique<TextBlock>();
-        script->exitYesButton = std::make_unique<MyButton>();
-        script->exitNoButton = std::make_unique<MyButton>();
+        MakeLeaveQuestion();
         auto item = std::make_unique<KX3WrapperItem>(script.get());
         host = item.get();
         script->boardHost = std::move(item);

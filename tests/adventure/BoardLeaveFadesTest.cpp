@@ -20,10 +20,7 @@ protected:
     void SetUp() override {
         EffectsTest::SetUp();
         script->boardSkipButton = std::make_unique<MyButton>();
-        script->exitDialog = std::make_unique<Actor>();
-        script->exitDialogText = std::make_unique<TextBlock>();
-        script->exitYesButton = std::make_unique<MyButton>();
-        script->exitNoButton = std::make_unique<MyButton>();
+        MakeLeaveQuestion();
         // On the scene, so that the frames run their fades.
         for (Item* part : Parts()) script->sceneNode->AddChild(part);
     }

@@ -63,10 +63,7 @@ protected:
         script->boardSkipButton->SetAnimByName(L"btn_skip", -1, -1);
         script->boardSkipButton->SetVisible(false);
         script->sceneNode->AddChild(script->boardSkipButton.get());
-        script->exitDialog = std::make_unique<Actor>();
-        script->exitDialogText = std::make_unique<TextBlock>();
-        script->exitYesButton = std::make_unique<MyButton>();
-        script->exitNoButton = std::make_unique<MyButton>();
+        MakeLeaveQuestion();
         script->playerName = L"Ada";
         script->sfxVolume = 0.8;
         script->musicVolume = 0.35;

@@ -47,10 +47,7 @@ protected:
     void SetUp() override {
         EffectsTest::SetUp();
         script->boardSkipButton = std::make_unique<MyButton>();
-        script->exitDialog = std::make_unique<Actor>();
-        script->exitDialogText = std::make_unique<TextBlock>();
-        script->exitYesButton = std::make_unique<MyButton>();
-        script->exitNoButton = std::make_unique<MyButton>();
+        MakeLeaveQuestion();
         for (auto* digit : {&script->clockDigit1, &script->clockDigit2, &script->clockDigit3, &script->clockDigit4}) {
             *digit = std::make_unique<Actor>();
             (*digit)->SetAnimByName(L"gui_dark_numbers", 0, 0);

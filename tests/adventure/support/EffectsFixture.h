@@ -14,6 +14,7 @@
 #include "adventure/content/GameSound.h"
 #include "adventure/content/MyButton.h"
 #include "scene/Modifier.h"
+#include "scene/TextBlock.h"
 #include "tests/adventure/support/AdventureFixture.h"
 
 namespace effectstest {
@@ -139,6 +140,13 @@ protected:
         int n = 0;
         for (Modifier* m : item->GetModifiers()) n += dynamic_cast<M*>(m) != nullptr;
         return n;
+    }
+    // The board's leave question: its panel, text and yes and no buttons.
+    void MakeLeaveQuestion() {
+        script->exitDialog = std::make_unique<Actor>();
+        script->exitDialogText = std::make_unique<TextBlock>();
+        script->exitYesButton = std::make_unique<MyButton>();
+        script->exitNoButton = std::make_unique<MyButton>();
     }
     template <class M>
     static M* FindModifierOf(const Item* item) {
