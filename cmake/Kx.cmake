@@ -148,7 +148,7 @@ include([==[${PROJECT_SOURCE_DIR}/cmake/KxTestSuites.cmake]==])
       set(t fuzz_${name}_${stem})
       add_executable(${t} ${src})
       target_link_libraries(${t} PRIVATE ${A_LIBS} Threads::Threads ${CMAKE_DL_LIBS})
-      target_compile_options(${t} PRIVATE -fsanitize=fuzzer)
+      target_compile_options(${t} PRIVATE -fsanitize=fuzzer ${KX_FUZZ_COVERAGE_IGNORE})
       target_link_options(${t} PRIVATE -fsanitize=fuzzer)
       # "<target>\t<executable>\t<seed corpus folder>" for scripts/test.sh.
       set_property(GLOBAL APPEND PROPERTY KX_FUZZ_TARGETS
