@@ -1,5 +1,5 @@
 // ConfigFile: the engine's settings file (".cfg", ".plr"), read whole into a
-// map from section + "/" + key to the value text.
+// table from section + "/" + key to the value text.
 //
 //   ConfigFileRead.cpp    the format, reading, the scrambled and backup copies
 //   ConfigFileLookup.cpp  look-ups with fall-backs and value expansion
@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "framework/core/Color.h"
+#include "framework/core/ConfigKeyTable.h"
 #include "framework/core/Debug.h"
 #include "framework/core/Dimension.h"
 #include "framework/core/FileTypes.h"
@@ -179,7 +180,7 @@ class ConfigFile : public Debug {
   static constexpr int kMaxLookupDepth = 16;  // nested look-ups (defines, parents)
 
   // ---- files that hold players' data (ConfigFileGuard.cpp) --------------
-  using KeyMap = std::map<std::wstring, std::wstring>;
+  using KeyMap = ConfigKeyTable;
   // Whether the entries of a file that read as whole settings lines are
   // sound for its kind (required keys there, values in their ranges).
   using SoundCheck = bool (*)(const KeyMap& keys);
@@ -240,7 +241,7 @@ class ConfigFile : public Debug {
 
   int _errors = 0;
   std::wstring _fileName;
-  std::map<std::wstring, std::wstring> _keys;
+  KeyMap _keys;
   std::map<std::wstring, std::wstring> _runTimeValues;  // same keys; never written
   bool _changed = false;
   bool _pauseBetweenLoads;

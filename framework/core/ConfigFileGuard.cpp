@@ -109,6 +109,7 @@ bool ConfigFile::ParseWhole(const std::string& bytes, bool scrambled, KeyMap& ke
     whole = whole && shaped;
     ParseLine(line, section, false);
   }
+  _keys.Seal();
   keys.swap(_keys);
   // A line the reader could not finish (a cut character) ends it early.
   return whole && lines == feeds;

@@ -49,7 +49,7 @@ int WToI(const std::wstring& text) {
   return static_cast<int>(v);
 }
 
-// The map's key "section/key", built in a buffer kept for the thread, so a
+// The table's key "section/key", built in a buffer kept for the thread, so a
 // look-up allocates nothing for it.  Valid until the thread's next call.
 std::wstring& CompositeKey(const std::wstring& section, const std::wstring& key) {
   thread_local std::wstring composite;
@@ -212,7 +212,10 @@ MultiType ConfigFile::Missing(const std::wstring& section, const std::wstring& k
 }
 
 MultiType ConfigFile::Value(const std::wstring& section, const std::wstring& key, const wchar_t* def) {
-  return Value(section, key, std::wstring(def ? def : L""));
+  // The default becomes a string only when it is needed.
+  std::wstring value;
+  if (Lookup(section, key, value) && value != kDoesNotExist) return MultiType(std::move(value));
+  return Missing(section, key, std::wstring(def ? def : L""));
 }
 
 MultiType ConfigFile::Value(const std::wstring& section, const std::wstring& key, double def) {

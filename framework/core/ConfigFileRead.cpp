@@ -108,6 +108,7 @@ void ConfigFile::ReadLines(InputFile& in, bool scrambled, bool bareLines) {
     if (scrambled) line = DecryptLine(line, number);
     ParseLine(line, section, bareLines);
   }
+  _keys.Seal();
   HandleSounds(_pauseBetweenLoads);
 }
 
@@ -131,7 +132,7 @@ void ConfigFile::RestoreFromBackup(const std::wstring& chosen) {
 
 void ConfigFile::ParseLine(const std::wstring& raw, std::wstring& section, bool bareLines) {
   if (raw.empty() || raw[0] == L'#' || raw[0] == L';') return;
-  // The line up to its first "#", read in place: a line costs the map's
+  // The line up to its first "#", read in place: a line costs the table's
   // new entry and nothing more.
   const std::wstring_view line = std::wstring_view(raw).substr(0, raw.find(L'#'));
   if (line.empty()) return;
@@ -140,14 +141,14 @@ void ConfigFile::ParseLine(const std::wstring& raw, std::wstring& section, bool 
     section.assign(line.substr(1, close == std::wstring_view::npos ? std::wstring_view::npos : close - 1));
     return;
   }
-  // The map's key "section/key", built in a buffer kept for the thread.
+  // The table's key "section/key", built in a buffer kept for the thread.
   thread_local std::wstring composite;
   composite.assign(section).append(1, L'/');
   size_t eq = line.find(L'=');
   if (eq == std::wstring_view::npos) {
     if (bareLines) {
       composite.append(line);
-      _keys.try_emplace(composite).first->second.assign(line);
+      _keys.Append(composite, line);
     } else if (UsesDebugVar()) {
       std::wstring text = L"Bad line: " + std::wstring(line) + L" in " + _fileName;
       DebugVar2(-1, L"%ls", text.c_str());
@@ -166,7 +167,7 @@ void ConfigFile::ParseLine(const std::wstring& raw, std::wstring& section, bool 
     value = start == std::wstring_view::npos ? std::wstring_view() : value.substr(start, end - start + 1);
   }
   composite.append(key);
-  _keys.try_emplace(composite).first->second.assign(value);
+  _keys.Append(composite, value);
 }
 
 // ---- the line scrambler ---------------------------------------------------

@@ -52,10 +52,9 @@ void ConfigFile::DeleteKey(const std::wstring& section, const std::wstring& key)
 
 void ConfigFile::DeleteSection(const std::wstring& section) {
   const std::wstring prefix = section + L"/";
-  for (auto* map : {&_keys, &_runTimeValues}) {
-    auto it = map->lower_bound(prefix);
-    while (it != map->end() && it->first.compare(0, prefix.size(), prefix) == 0) it = map->erase(it);
-  }
+  _keys.ErasePrefix(prefix);
+  auto it = _runTimeValues.lower_bound(prefix);
+  while (it != _runTimeValues.end() && it->first.compare(0, prefix.size(), prefix) == 0) it = _runTimeValues.erase(it);
   MarkChanged();
 }
 
