@@ -268,7 +268,20 @@ class JewelGameLogic : public Debug {
   const ItemSlot* RoundSlotOfKind(int kind) const;
   bool AcceptNextItem(int kind, bool filling, const int* kindCounts);
   void CountKinds(int* kindCounts) const;  // items of each kind 0..30 on the board
-  int PickRandomItemWith(int position, const int* kindCounts);
+  // The kinds a random draw chooses among, with the figures it weighs them
+  // by: the same for every draw while the slots, the mode and the quest stay.
+  struct DrawChoices {
+    struct Choice {
+      int kind, freq, max, row;
+    };
+    Choice choice[kSlots];
+    int count = 0;
+  };
+  DrawChoices CurrentDrawChoices() const;
+  int PickRandomItemWith(int position, const int* kindCounts) {
+    return PickRandomItemFrom(CurrentDrawChoices(), position, kindCounts);
+  }
+  int PickRandomItemFrom(const DrawChoices& choices, int position, const int* kindCounts);
   bool SubstituteSlot(ItemSlot& slot);
   bool IsKindOfSomeSlot(int kind) const;
   bool TryMove(int c1, int r1, int c2, int r2, bool requireBoth);

@@ -88,9 +88,10 @@ bool JewelGameLogic::ChooseRoundItems() {
 
   int kindCounts[kItemKindLimit];
   CountKinds(kindCounts);
+  const DrawChoices choices = CurrentDrawChoices();
   bool any = false;
   for (int i = 0; i < kDraws; ++i) {
-    _draws[static_cast<size_t>(i)] = PickRandomItemWith(i / kColumns, kindCounts);
+    _draws[static_cast<size_t>(i)] = PickRandomItemFrom(choices, i / kColumns, kindCounts);
     any = any || _draws[static_cast<size_t>(i)] != 0;
   }
   if (!any) {
@@ -130,24 +131,24 @@ int JewelGameLogic::PickRandomItem(int position) {
   return PickRandomItemWith(position, kindCounts);
 }
 
-int JewelGameLogic::PickRandomItemWith(int position, const int* kindCounts) {
-  struct Params {
-    int kind, freq, max, row;
-  };
-  Params taking[kSlots];
-  int n = 0;
+JewelGameLogic::DrawChoices JewelGameLogic::CurrentDrawChoices() const {
+  DrawChoices out;
   const bool gold = GetQuestType() == 2;
   for (const ItemSlot& s : _slots) {
     if (s.type < 1 || s.type >= kItemKindLimit || !SlotEnabled(s)) continue;
     if (_bonusMode) {
-      if (s.inBonusMode) taking[n++] = {s.type, s.bonusModeFreq, s.bonusModeMax, s.bonusModeRow};
+      if (s.inBonusMode) out.choice[out.count++] = {s.type, s.bonusModeFreq, s.bonusModeMax, s.bonusModeRow};
     } else if (s.inNonBonusMode) {
-      taking[n++] = {s.type, gold && s.freqInGoldQuest > 0 ? s.freqInGoldQuest : s.freq, s.max, s.row};
+      out.choice[out.count++] = {s.type, gold && s.freqInGoldQuest > 0 ? s.freqInGoldQuest : s.freq, s.max, s.row};
     }
   }
+  return out;
+}
+
+int JewelGameLogic::PickRandomItemFrom(const DrawChoices& choices, int position, const int* kindCounts) {
   // Rare kinds: each has a chance of one in its frequency (1 counts as 2).
-  for (int i = 0; i < n; ++i) {
-    const Params& p = taking[i];
+  for (int i = 0; i < choices.count; ++i) {
+    const DrawChoices::Choice& p = choices.choice[i];
     if (p.freq <= 0 || position < p.row || kindCounts[p.kind] >= p.max) continue;
     const int f = p.freq == 1 ? 2 : p.freq;
     if (Framework::RandInt(1, f) == f) return p.kind;
@@ -155,8 +156,8 @@ int JewelGameLogic::PickRandomItemWith(int position, const int* kindCounts) {
   // Common kinds, one of them uniformly.
   int common[kSlots];
   int m = 0;
-  for (int i = 0; i < n; ++i) {
-    const Params& p = taking[i];
+  for (int i = 0; i < choices.count; ++i) {
+    const DrawChoices::Choice& p = choices.choice[i];
     if (p.freq == -1 && position >= p.row && kindCounts[p.kind] < p.max) common[m++] = p.kind;
   }
   return m > 0 ? common[Framework::RandInt(0, m - 1)] : 0;
@@ -189,14 +190,24 @@ bool JewelGameLogic::AcceptNextItem(int kind, bool filling, const int* kindCount
 
 int JewelGameLogic::NextItemForColumn(int column, bool filling) {
   if (column < 0 || column >= kColumns) return 0;
-  int kindCounts[kItemKindLimit];  // the board does not change while a column draws
+  // Neither the board nor what a draw may choose changes while a column draws.
+  int kindCounts[kItemKindLimit];
   CountKinds(kindCounts);
+  DrawChoices choices;
+  bool chosen = false;
   for (int attempt = 0; attempt < kMaxDrawAttempts; ++attempt) {
     const int position = _streamPos[column];
     if (_streamPos[column] < kMaxStreamPosition) ++_streamPos[column];
-    const int kind = position >= kStreamLength || _bonusMode || _streams.empty()
-                         ? PickRandomItemWith(position, kindCounts)
-                         : _streams[static_cast<size_t>(column) * kStreamLength + static_cast<size_t>(position)];
+    int kind;
+    if (position >= kStreamLength || _bonusMode || _streams.empty()) {
+      if (!chosen) {
+        choices = CurrentDrawChoices();
+        chosen = true;
+      }
+      kind = PickRandomItemFrom(choices, position, kindCounts);
+    } else {
+      kind = _streams[static_cast<size_t>(column) * kStreamLength + static_cast<size_t>(position)];
+    }
     if (AcceptNextItem(kind, filling, kindCounts)) return kind;
   }
   DebugVar2(0, L"Column %d found no item it may take in %d draws - the cell stays empty", column, kMaxDrawAttempts);
