@@ -16,14 +16,21 @@ const wchar_t kDoesNotExist[] = L"DoesNotExist";
 const wchar_t kNoDefault[] = L"NoDefault";
 const wchar_t kUndefined[] = L"-92573.000000";
 // Replacements allowed within one top-level look-up, nested ones included.
-constexpr int kExpansionBudget = 1000;
+constexpr int kExpansionBudget = 256;
 // Values never grow past this while expanding.
-constexpr size_t kMaxExpandedLength = 100000;
+constexpr size_t kMaxExpandedLength = 16384;
+// Characters that one top-level look-up may copy and rewrite in all, its
+// defines' look-ups included (each replacement rewrites its whole value):
+// the replacements of a full budget in a value near the longest would move
+// 16 MB, where a look-up of a settings value, defines and all, moves a few
+// kilobytes.
+constexpr size_t kMaxExpansionWork = 262144;
 
 // Per-thread state of the look-up in progress.
 struct LookupState {
   int depth = 0;
   int budget = kExpansionBudget;
+  size_t work = 0;  // characters rewritten so far
   bool reported = false;
 };
 thread_local LookupState lookup;
@@ -33,6 +40,7 @@ class DepthGuard {
   DepthGuard() {
     if (lookup.depth++ == 0) {
       lookup.budget = kExpansionBudget;
+      lookup.work = 0;
       lookup.reported = false;
     }
   }
@@ -110,6 +118,7 @@ bool ConfigFile::Lookup(const std::wstring& section, const std::wstring& key, st
 
 std::wstring ConfigFile::Expand(const std::wstring& original) {
   std::wstring value = original;
+  lookup.work += value.size();  // the copy, and the defines' own copies below
   if (_stringsCfg) {
     size_t eq = value.find(L'=');
     size_t paren = value.find(L'(');
@@ -121,11 +130,12 @@ std::wstring ConfigFile::Expand(const std::wstring& original) {
   }
   bool stopped = false;
   auto spend = [&]() {
-    if (lookup.budget <= 0 || value.size() > kMaxExpandedLength) {
+    if (lookup.budget <= 0 || value.size() > kMaxExpandedLength || lookup.work > kMaxExpansionWork) {
       stopped = true;
       return false;
     }
     --lookup.budget;
+    lookup.work += value.size();
     return true;
   };
   if (_globalCfg) {

@@ -274,6 +274,34 @@ TEST_F(ConfigTest, DefineCyclesEnd) {
   EXPECT_LT(d.size(), 200000u);
 }
 
+// Each replacement rewrites its whole value: a long value with many defines
+// stops once a look-up has copied and rewritten a quarter of a million
+// characters, while the same defines in a short value are all replaced.
+TEST_F(ConfigTest, ReplacementsInALongValueStopAtTheRewrittenCharacters) {
+  auto markers = [](int n) {
+    std::string text;
+    for (int i = 0; i < n; ++i) text += "x>>E ";
+    return text;
+  };
+  Put("long.cfg", "[Defines]\nE=\n[s]\nshort=" + markers(50) + "\nlong=" + markers(200) + std::string(4000, 'a') +
+                      "\ntoolong=" + markers(200) + std::string(16000, 'a') + "\n");
+  ConfigFile cfg(L"long.cfg");
+  auto markersLeft = [&](const wchar_t* key) {
+    const std::wstring value = cfg.Value(L"s", key, L"");
+    size_t left = 0;
+    for (size_t at = value.find(L">>E"); at != std::wstring::npos; at = value.find(L">>E", at + 1)) ++left;
+    return left;
+  };
+  EXPECT_EQ(markersLeft(L"short"), 0u);
+  EXPECT_EQ(cfg.Value(L"s", L"short", L"").Text().size(), 50u * 2);  // "x " fifty times
+  // About fifty-five replacements of a 5,000-character value make the quarter million.
+  const size_t left = markersLeft(L"long");
+  EXPECT_GT(left, 120u);
+  EXPECT_LT(left, 170u);
+  // A value already longer than any expansion may grow is left as it is.
+  EXPECT_EQ(markersLeft(L"toolong"), 200u);
+}
+
 // Run-time values are seen by look-ups and by references to them, but the
 // file stays unchanged, and a later change by its owner writes only what
 // the owner stored.
