@@ -73,7 +73,8 @@ void CastMember::MoveTo(int x, int y, unsigned ms, bool bySpeed, float speed) {
   _moveTimeTransform = Easing::kLinear;
   _moveBySpeed = bySpeed;
   _moveKind = 1;
-  _moveDistance = std::hypot(static_cast<double>(x - _moveStartX), static_cast<double>(y - _moveStartY));
+  // A move may cross the whole range of int: the differences are taken as doubles.
+  _moveDistance = std::hypot(static_cast<double>(x) - _moveStartX, static_cast<double>(y) - _moveStartY);
   _moveSteps = 0;
   _moveEnded = false;
   _moveSpeed = bySpeed ? speed : 0;
@@ -172,8 +173,8 @@ void CastMember::HandleMove() {
     OnMove(_moveTargetX, _moveTargetY, true);
     return;
   }
-  _exactX = _moveStartX + p * (_moveTargetX - _moveStartX);
-  _exactY = _moveStartY + p * (_moveTargetY - _moveStartY);
+  _exactX = _moveStartX + p * (static_cast<double>(_moveTargetX) - _moveStartX);
+  _exactY = _moveStartY + p * (static_cast<double>(_moveTargetY) - _moveStartY);
   if (_exactX == GetX() && _exactY == GetY()) return;
   if (OutsideMotionBounds(_exactX, _exactY)) {
     _moveEnded = true;

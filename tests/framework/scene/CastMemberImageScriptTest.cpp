@@ -128,6 +128,23 @@ TEST_F(ScriptTest, AStatesRelativeMovesStayAtTheIntsEnds) {
   }
 }
 
+TEST_F(ScriptTest, AStatesMoveToAcrossTheWholeIntRangeEndsAtItsTarget) {
+  // From -999 to INT_MAX the distance is past int: a move, short or long,
+  // ends at its target (kept as a short) without its sums overflowing.
+  const char* states[] = {
+      "MoveTo=2147483647,-2147483647\nMoveToTime=10\n",
+      "MoveTo=2147483647,-2147483647\nMoveToTime=1000\n",
+  };
+  for (const char* state : states) {
+    CastMemberImage* s = Sprite(std::string("[Init]\nShow=1\nMove=-999,200\n[State1]\n") + state);
+    s->StartAnimation(0, true);
+    s->DoState(1);
+    FramesUntil(now_ + 100);
+    EXPECT_EQ(s->GetX(), static_cast<short>(INT_MAX)) << state;
+    EXPECT_EQ(s->GetY(), static_cast<short>(-INT_MAX)) << state;
+  }
+}
+
 TEST_F(ScriptTest, OnlyOneKeepsPerPixelAlphaAndZeroDropsTheColourKey) {
   imgtest::WriteFramesBmp(dir.path() + "/sheet.bmp", 32, 8, 8, 8);
   struct Case {
