@@ -30,7 +30,7 @@ constexpr size_t kMaxExpansionWork = 262144;
 struct LookupState {
   int depth = 0;
   int budget = kExpansionBudget;
-  size_t work = 0;  // characters rewritten so far
+  size_t work = 0;  // characters copied and rewritten so far
   bool reported = false;
 };
 thread_local LookupState lookup;
