@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdarg>
 
 #include <cstdio>
 #include <memory>
@@ -54,6 +55,12 @@ protected:
         engine->UnloadAllProjects();
         audiotest::MemoryReader r("<Project>" + patches + "</Project>");
         ASSERT_EQ(engine->LoadProject("P.xml", &r), 0);
+    }
+    void Fire(const char* name, ...) {
+        va_list args;
+        va_start(args, name);
+        engine->FireEvent(name, args);
+        va_end(args);
     }
     template <class T>
     T* Find(const char* name) {
@@ -382,6 +389,46 @@ TEST_F(ContainerLoopBoxTest, LoopBoxPlaysThroughItsBus) {
             ExpectSilence(out, 0, kBlock);
         else
             ExpectTone(out, 0, kBlock, 0, c.gain, c.gain);
+        box->Kill();
+    }
+}
+
+// A volume event as the game's project makes one: an arrangement whose
+// argument an automation clip turns into the volume of a channel over a
+// bus; the bus then plays at the square of the value from the next block,
+// and a later event changes it again.
+TEST_F(ContainerLoopBoxTest, AVolumeEventSetsTheVolumeOfItsBus) {
+    Load(Patch("Master Bus Bus", "Bus") + Patch("Music Bus", "Bus", Tag("InsertBus", "Master Bus Bus")) +
+         Patch("Music Level", "MixerChannel", Tag("ChildName", "Music Bus")) +
+         Patch("Music Volume Value", "Parameter", Tag("Index", "0")) +
+         Patch("Music Volume", "Arrangement",
+               audiotest::List("ParameterList", {"Music Volume Value"}) +
+                   audiotest::List("SoundList", {"Music Volume Track"})) +
+         Patch("Music Volume Track", "TrackPlayer", audiotest::List("Automation", {"Music Volume Clip"})) +
+         Patch("Music Volume Clip", "AutomationClip",
+               audiotest::List("ParameterList", {"Music Volume Value"}) + Tag("AutomationTarget", "Music Level") +
+                   Tag("AutomationController", "Volume")) +
+         Resource("Tone Sample", "tone.ogg") +
+         Patch("Tone Box", "LoopBox", Tag("ResourceName", "Tone Sample") + Tag("InsertBus", "Music Bus")));
+    cBus* master = Find<cBus>("Master Bus Bus");
+    ASSERT_NE(master, nullptr);
+    master->Play(kNow);
+    cLoopBox* box = Find<cLoopBox>("Tone Box");
+    ASSERT_NE(box, nullptr);
+    struct Step {
+        double value;
+        float gain;
+    } steps[] = {{0.5, 0.25f}, {1.0, 1.0f}, {0.0, 0.0f}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.value);
+        Fire("Music Volume", step.value);
+        box->SetPosition(0);
+        box->Play(Now());
+        std::vector<int16_t> out = Render(1);
+        if (step.gain == 0.0f)
+            ExpectSilence(out, 0, kBlock);
+        else
+            ExpectTone(out, 0, kBlock, 0, step.gain, step.gain);
         box->Kill();
     }
 }

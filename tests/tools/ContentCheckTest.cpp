@@ -44,6 +44,13 @@ std::string LoopBox(const std::string& name, const std::string& resource)
            "</ResourceName></PropertySet></Patch>";
 }
 
+// A sound that plays another by ChildName (a channel, an envelope).
+std::string Chained(const std::string& name, const std::string& type, const std::string& child)
+{
+    return "<Patch><PropertySet><Name>" + name + "</Name><PlayerType>" + type + "</PlayerType><ChildName>" + child +
+           "</ChildName></PropertySet></Patch>";
+}
+
 std::string Sample(const std::string& name, const std::string& url)
 {
     return "<Patch><PropertySet><Name>" + name + "</Name><PlayerType>SampleResource</PlayerType><Url>" + url +
@@ -132,6 +139,46 @@ TEST(ContentCheck, ASoundFolderPasses)
     EXPECT_GE(report.firstListMs, 0.0);
 }
 
+TEST(ContentCheck, AChannelOverAnEnvelopeOverALoopBoxIsAnEvent)
+{
+    Fixture f;
+    f.project.insert(f.project.size() - 10, Chained("Music", "MixerChannel", "Music Fade") +
+                                                Chained("Music Fade", "Envelope", "Click_1"));
+    f.required += "sound Music\n";
+    const tools::ContentReport report = Check(f);
+    for (const std::string& e : report.errors)
+        ADD_FAILURE() << e;
+}
+
+// A volume event plays no sample: its arrangement's track drives a patch of
+// the project with the event's value.
+std::string VolumeEvent(const std::string& target)
+{
+    auto list = [](const char* key, const std::string& name) {
+        return std::string("<") + key + "><StringList><String>" + name + "</String></StringList></" + key + ">";
+    };
+    auto patch = [](const std::string& name, const std::string& type, const std::string& rest) {
+        return "<Patch><PropertySet><Name>" + name + "</Name><PlayerType>" + type + "</PlayerType>" + rest +
+               "</PropertySet></Patch>";
+    };
+    return patch("Level", "MixerChannel", "") + patch("Volume Value", "Parameter", "<Index>0</Index>") +
+           patch("Volume", "Arrangement", list("ParameterList", "Volume Value") + list("SoundList", "Volume Track")) +
+           patch("Volume Track", "TrackPlayer", list("Automation", "Volume Clip")) +
+           patch("Volume Clip", "AutomationClip",
+                 list("ParameterList", "Volume Value") + "<AutomationTarget>" + target +
+                     "</AutomationTarget><AutomationController>Volume</AutomationController>");
+}
+
+TEST(ContentCheck, AVolumeEventDrivesAPatchOfTheProject)
+{
+    Fixture f;
+    f.project.insert(f.project.size() - 10, VolumeEvent("Level"));
+    f.required += "sound Volume\n";
+    const tools::ContentReport report = Check(f);
+    for (const std::string& e : report.errors)
+        ADD_FAILURE() << e;
+}
+
 TEST(ContentCheck, ReportsEachFault)
 {
     struct Case {
@@ -168,6 +215,26 @@ TEST(ContentCheck, ReportsEachFault)
          "sound Click_1 plays \"Nope\", which the project does not define"},
         {"named event without a sound", [](Fixture& f) { f.required += "sound Jewel_Earned\n"; },
          "sound event Jewel_Earned (named by the code) has no sound"},
+        {"channel whose chain ends at nothing",
+         [](Fixture& f) {
+             f.project.insert(f.project.size() - 10, Chained("Music", "MixerChannel", "Music Fade") +
+                                                         Chained("Music Fade", "Envelope", "Nothing"));
+             f.required += "sound Music\n";
+         },
+         "sound event Music (named by the code) has no sound"},
+        {"volume event that drives nothing",
+         [](Fixture& f) {
+             f.project.insert(f.project.size() - 10, VolumeEvent("Nobody"));
+             f.required += "sound Volume\n";
+         },
+         "sound event Volume (named by the code) has no sound"},
+        {"channels that play each other",
+         [](Fixture& f) {
+             f.project.insert(f.project.size() - 10,
+                              Chained("Music", "MixerChannel", "Loop") + Chained("Loop", "MixerChannel", "Music"));
+             f.required += "sound Music\n";
+         },
+         "sound event Music (named by the code) has no sound"},
         {"sample missing from the container", [](Fixture& f) { f.container.clear(); },
          "sound Click_1 plays sfx/click.ogg, which is neither in Game.VEL nor loose"},
         {"named file missing", [](Fixture& f) { f.archive.erase("CFG/vendor.cfg"); },

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "audio/Hash.h"
 #include "audio/VelFile.h"
@@ -21,6 +24,18 @@ std::string ChildText(const TiXmlElement* set, const char* name)
 {
     const TiXmlElement* e = set->FirstChildElement(name);
     return e && e->GetText() ? e->GetText() : "";
+}
+
+// The names of a list property (<Key><StringList><String>...).
+std::vector<std::string> ChildList(const TiXmlElement* set, const char* name)
+{
+    std::vector<std::string> names;
+    const TiXmlElement* e = set->FirstChildElement(name);
+    const TiXmlElement* list = e ? e->FirstChildElement("StringList") : nullptr;
+    for (const TiXmlElement* s = list ? list->FirstChildElement("String") : nullptr; s;
+         s = s->NextSiblingElement("String"))
+        names.push_back(s->GetText() ? s->GetText() : "");
+    return names;
 }
 
 }  // namespace
@@ -79,16 +94,21 @@ void AudioProjects::Load(const std::string& audioFolder, std::vector<std::string
         // Samples by name, then each sound that plays one.
         std::map<std::string, std::string> samples;  // name -> url
         std::vector<std::pair<std::string, std::string>> players;  // name -> resource name
+        std::map<std::string, std::string> children;  // name -> the sound it plays (ChildName)
+        std::map<std::string, const TiXmlElement*> sets;  // every patch by name
         for (const TiXmlElement* patch = doc.RootElement()->FirstChildElement("Patch"); patch;
              patch = patch->NextSiblingElement("Patch"))
             for (const TiXmlElement* set = patch->FirstChildElement("PropertySet"); set;
                  set = set->NextSiblingElement("PropertySet")) {
                 const std::string name = ChildText(set, "Name");
                 const std::string type = ChildText(set, "PlayerType");
+                sets[name] = set;
                 if (type == "SampleResource")
                     samples[name] = ChildText(set, "Url");
                 else if (type == "LoopBox")
                     players.emplace_back(name, ChildText(set, "ResourceName"));
+                else if (!ChildText(set, "ChildName").empty())
+                    children[name] = ChildText(set, "ChildName");
             }
         for (const auto& [name, resource] : players) {
             auto sample = samples.find(resource);
@@ -105,6 +125,41 @@ void AudioProjects::Load(const std::string& audioFolder, std::vector<std::string
                 continue;
             }
             events_.insert(name);
+        }
+        // A channel or an envelope is an event when the chain of sounds it
+        // plays ends at a loop box with a sample (a cycle or a dead end is not).
+        for (const auto& [name, first] : children) {
+            std::string at = first;
+            for (size_t step = 0; step <= children.size() && !events_.count(at); ++step) {
+                auto next = children.find(at);
+                if (next == children.end())
+                    break;
+                at = next->second;
+            }
+            if (events_.count(at))
+                events_.insert(name);
+        }
+        // A parameter event plays no sample: an arrangement whose tracks'
+        // automation clips drive patches of the project with its value.
+        auto typeOf = [&sets](const std::string& name) {
+            auto it = sets.find(name);
+            return it == sets.end() ? std::string() : ChildText(it->second, "PlayerType");
+        };
+        for (const auto& [name, set] : sets) {
+            if (ChildText(set, "PlayerType") != "Arrangement" || ChildList(set, "ParameterList").empty())
+                continue;
+            const std::vector<std::string> tracks = ChildList(set, "SoundList");
+            bool drives = !tracks.empty();
+            for (const std::string& track : tracks) {
+                const std::vector<std::string> clips =
+                    typeOf(track) == "TrackPlayer" ? ChildList(sets[track], "Automation") : std::vector<std::string>();
+                drives = drives && !clips.empty();
+                for (const std::string& clip : clips)
+                    drives = drives && typeOf(clip) == "AutomationClip" &&
+                             !typeOf(ChildText(sets[clip], "AutomationTarget")).empty();
+            }
+            if (drives)
+                events_.insert(name);
         }
     }
 }

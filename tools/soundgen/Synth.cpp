@@ -247,6 +247,10 @@ bool Synthesise(const Recipe& recipe, StereoBuffer* out, std::string* error)
         ok = Whoosh(recipe, out);
     else if (kind == "music")
         ok = Music(recipe, out, error);
+    else if (kind == "silence") {  // a marker sound that is heard as nothing
+        out->Resize(FramesOf(recipe.Number("length", 0.02)));
+        ok = true;
+    }
     else
         *error = "unknown kind \"" + kind + "\"";
     if (ok && !recipe.Problems().empty()) {
