@@ -227,47 +227,49 @@ int32_t cBusMixer::MixBlock(float* destination, uint32_t length, uint32_t* produ
     }
     if (length) std::memset(own, 0, length);
 
-    uint32_t got = 0;
-    // The inputs mix unscaled and the block is scaled afterwards: a bus
-    // mixer input ignores the gain it is handed, so a gain passed down
-    // would lose the volume of every bus that carries other mixers.
-    cWaveMixer::Mix(own, length, &got, 1.0f, 0);
-    if (!panMode) {
-        ScaleBuffer(own, length, volume);
-    } else {
-        float left = volume, right = volume;
+    // The own buffer was cleared above, once: the inputs add into it.
+    // They mix unscaled and the block is scaled afterwards: a bus mixer
+    // input ignores the gain it is handed, so a gain passed down would lose
+    // the volume of every bus that carries other mixers.
+    const uint32_t got = MixInputs(own, length, 1.0f, 0);
+    float left = volume, right = volume;
+    if (panMode) {
         if (pan < 0.5f)
             right = std::fmin(volume * (1.0f - (0.5f - pan) * 2.0f), 1.0f);
         else
             left = std::fmin(volume * (1.0f - (pan - 0.5f) * 2.0f), 1.0f);
+    }
+    // Any mute gain but exactly 1.0 silences this mixer's contribution.
+    float* into = mute == 1.0f ? destination : nullptr;
+    if (!HasReturnsOrSenders() && !m_effects.HasPlugins()) {
+        // Nothing else adds into the block: it is scaled, measured and
+        // added into the destination in one pass.
+        ScalePeakAdd(own, length, left, right, into, m_peaks);
+    } else {
         ScaleStereo(own, length, left, right);
+        for (cBusMixer* bus : m_returnBuses) {
+            if (!bus || bus->GetState() != kStateAudio) continue;
+            uint32_t returned = 0;
+            bus->Mix(own, length, &returned, 1.0f, 0);
+        }
+        for (int i = 0; i < kSendCount; ++i) {
+            // MixIntoSend only reads the sender: the set stays as it is.
+            for (cBusMixer* sender : m_senders[i]) sender->MixIntoSend(i, own, length);
+        }
+        if (m_effects.HasPlugins()) m_effects.Process(own, length);
+        ScalePeakAdd(own, length, 1.0f, 1.0f, into, m_peaks);
     }
-    for (cBusMixer* bus : m_returnBuses) {
-        if (!bus || bus->GetState() != kStateAudio) continue;
-        uint32_t returned = 0;
-        bus->Mix(own, length, &returned, 1.0f, 0);
-    }
-    for (int i = 0; i < kSendCount; ++i) {
-        // MixIntoSend only reads the sender: the set stays as it is.
-        for (cBusMixer* sender : m_senders[i]) sender->MixIntoSend(i, own, length);
-    }
-    if (m_effects.HasPlugins()) m_effects.Process(own, length);
-
-    // Plain comparisons, which the compiler keeps inline (fmax is a call).
-    float peakLeft = 0.0f, peakRight = 0.0f;
-    for (uint32_t i = 0; i + 1 < length / sizeof(float); i += 2) {
-        const float l = std::fabs(own[i]), r = std::fabs(own[i + 1]);
-        peakLeft = l > peakLeft ? l : peakLeft;
-        peakRight = r > peakRight ? r : peakRight;
-    }
-    m_peaks[0] = peakLeft;
-    m_peaks[1] = peakRight;
-    if (mute == 1.0f) AddScaled(own, length, destination, 1.0f);
 
     if (produced) *produced = got;
     m_lastLength = got;
     if (got < length && m_startTime == 0 && IsResourcePlayer()) Kill();  // the resource has ended
     return 0;
+}
+
+bool cBusMixer::HasReturnsOrSenders() const {
+    for (int i = 0; i < kSendCount; ++i)
+        if (m_returnBuses[i] || !m_senders[i].empty()) return true;
+    return false;
 }
 
 int32_t cBusMixer::MixIntoSend(int index, float* buffer, uint32_t length) {

@@ -60,6 +60,8 @@ public:
     int32_t RemoveController(uint32_t key, cIWaveSource* source);
     // A resource player detaches itself when its resource ends.
     virtual bool IsResourcePlayer() const { return false; }
+    // A return bus or a sender adds into this mixer's block after scaling.
+    bool HasReturnsOrSenders() const;
 
     // Whorl::cISound.
     int32_t SetPendingPlayPosition(uint32_t position) override { return 3; }

@@ -88,4 +88,29 @@ void ScaleStereo(float* buffer, uint32_t length, float left, float right) {
     if (n % 2) buffer[n - 1] *= left;
 }
 
+void ScalePeakAdd(float* buffer, uint32_t length, float left, float right, float* destination, float peaks[2]) {
+    const uint32_t n = length / kFloat;
+    // Plain comparisons, which the compiler keeps inline (fmax is a call).
+    float peakLeft = 0.0f, peakRight = 0.0f;
+    uint32_t i = 0;
+    for (; i + 1 < n; i += 2) {
+        const float l = buffer[i] * left, r = buffer[i + 1] * right;
+        buffer[i] = l;
+        buffer[i + 1] = r;
+        const float al = l < 0.0f ? -l : l, ar = r < 0.0f ? -r : r;
+        peakLeft = al > peakLeft ? al : peakLeft;
+        peakRight = ar > peakRight ? ar : peakRight;
+        if (destination) {
+            destination[i] += l;
+            destination[i + 1] += r;
+        }
+    }
+    if (i < n) {  // half a frame at the end: scaled and added, not measured
+        buffer[i] *= left;
+        if (destination) destination[i] += buffer[i];
+    }
+    peaks[0] = peakLeft;
+    peaks[1] = peakRight;
+}
+
 }  // namespace WhorlMix

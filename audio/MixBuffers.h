@@ -22,5 +22,9 @@ void AddInt16MonoToStereo(const int16_t* source, uint32_t sourceLength, float* d
 void ScaleBuffer(float* buffer, uint32_t length, float g);
 // Even (left) floats times left, odd (right) floats times right.
 void ScaleStereo(float* buffer, uint32_t length, float left, float right);
+// ScaleStereo, the per-channel peaks of the scaled block (peaks[0] left,
+// peaks[1] right) and, with a destination, the scaled block added into it,
+// in one pass over the buffer.
+void ScalePeakAdd(float* buffer, uint32_t length, float left, float right, float* destination, float peaks[2]);
 
 }  // namespace WhorlMix

@@ -106,6 +106,8 @@ int32_t cReaderBuffer::Free() {
 }
 
 int32_t cSoundReaderBuffer::Open() {
+    DropStage();
+    if (m_stage.empty()) m_stage.resize(kStreamStep);
     int32_t rc = m_source->Open();
     if (rc == kOk && m_format && m_format->GetWaveFormat()) m_frameSize = m_format->GetWaveFormat()->blockAlign;
     m_opened = (rc == kOk);
@@ -113,6 +115,7 @@ int32_t cSoundReaderBuffer::Open() {
 }
 
 int32_t cSoundReaderBuffer::Close() {
+    DropStage();
     m_opened = false;
     m_readPosition = 0;
     return m_source->Close();
@@ -123,8 +126,11 @@ int32_t cSoundReaderBuffer::SetFramePosition(uint32_t frame) {
     if (!m_preloaded && target != m_position) {
         if (cISeek* seek = dynamic_cast<cISeek*>(m_source)) {
             uint32_t ignored = 0;
-            seek->Seek(target, &ignored);  // the decoder can only rewind
+            // The decoder can only rewind; a refused seek reads on where
+            // the stream is, the staged bytes first.
+            if (seek->Seek(target, &ignored) == kOk) DropStage();
         } else {
+            DropStage();
             m_source->Close();
             m_source->Open();
         }
@@ -145,8 +151,37 @@ int32_t cSoundReaderBuffer::GetFramePosition(uint32_t* frame) {
 
 int32_t cSoundReaderBuffer::ReadSome(void* buffer, uint32_t count, uint32_t* got) {
     *got = 0;
-    if (m_preloaded) return ReadAt(buffer, m_position, count, got);
-    return m_source->Read(buffer, count, got);
+    if (m_preloaded) {
+        DropStage();
+        return ReadAt(buffer, m_position, count, got);
+    }
+    if (m_stage.empty()) return m_source->Read(buffer, count, got);
+    uint8_t* out = static_cast<uint8_t*>(buffer);
+    uint32_t done = 0;
+    while (done < count) {
+        if (m_stageAt == m_stageEnd) {
+            uint32_t filled = 0;
+            if (count - done >= kStreamStep) {
+                // A read of a step or more goes straight to the decoder.
+                m_source->Read(out + done, count - done, &filled);
+                if (filled > count - done) filled = count - done;
+                done += filled;
+                break;
+            }
+            m_source->Read(m_stage.data(), kStreamStep, &filled);
+            if (filled > kStreamStep) filled = kStreamStep;
+            m_stageAt = 0;
+            m_stageEnd = filled;
+            if (filled == 0) break;  // the stream has ended
+        }
+        uint32_t n = m_stageEnd - m_stageAt;
+        if (n > count - done) n = count - done;
+        std::memcpy(out + done, m_stage.data() + m_stageAt, n);
+        m_stageAt += n;
+        done += n;
+    }
+    *got = done;
+    return kOk;
 }
 
 int32_t cSoundReaderBuffer::Read(void* buffer, uint32_t count, uint32_t* bytesRead) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 #include <cstdlib>
 
 #include "audio/Reader.h"
@@ -103,6 +104,14 @@ public:
 
 private:
     int32_t ReadSome(void* buffer, uint32_t count, uint32_t* got);
+    void DropStage() { m_stageAt = m_stageEnd = 0; }
+
+    // A stream decodes ahead by this many bytes a call, so that one voice's
+    // decoder runs for several blocks at a time; the bytes not yet read wait
+    // in the stage.
+    static constexpr uint32_t kStreamStep = 16384;
+    std::vector<uint8_t> m_stage;
+    uint32_t m_stageAt = 0, m_stageEnd = 0;
 
     cIWaveFormatHolder* m_format;
     uint32_t m_frameSize = 0;

@@ -92,19 +92,23 @@ int32_t cWaveMixer::Mix(float* destination, uint32_t length, uint32_t* produced,
     } else {
         std::memset(destination, 0, n * sizeof(float));
     }
-    uint32_t most = 0;
-    if (!m_activeInputs.empty()) {
-        // A copy: an input that ends may remove itself while it mixes.
-        m_mixing.assign(m_activeInputs.begin(), m_activeInputs.end());
-        for (cIWaveSource* input : m_mixing) {
-            if (!m_inputs.count(input)) continue;  // removed by an earlier input this block
-            uint32_t got = 0;
-            input->Mix(destination, length, &got, gain, flags);
-            if (got > most) most = got;
-        }
-    }
+    const uint32_t most = MixInputs(destination, length, gain, flags);
     if (produced) *produced = most;
     return 0;
+}
+
+uint32_t cWaveMixer::MixInputs(float* destination, uint32_t length, float gain, uint32_t flags) {
+    uint32_t most = 0;
+    if (m_activeInputs.empty()) return 0;
+    // A copy: an input that ends may remove itself while it mixes.
+    m_mixing.assign(m_activeInputs.begin(), m_activeInputs.end());
+    for (cIWaveSource* input : m_mixing) {
+        if (!m_inputs.count(input)) continue;  // removed by an earlier input this block
+        uint32_t got = 0;
+        input->Mix(destination, length, &got, gain, flags);
+        if (got > most) most = got;
+    }
+    return most;
 }
 
 int32_t cWaveMixer::Skip(uint32_t frames) {

@@ -100,6 +100,10 @@ public:
     const std::set<cIWaveSource*>& Inputs() const { return m_inputs; }
 
 protected:
+    // The active inputs add into a destination that the caller has cleared
+    // (or filled); the largest length an input produced.
+    uint32_t MixInputs(float* destination, uint32_t length, float gain, uint32_t flags);
+
     bool m_master;
     int32_t m_state = kStateNone;  // never falls once raised by Prepare
     float m_value = 1.0f;          // the product of the static inputs
