@@ -8,6 +8,8 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache clang libclang-rt-14-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # the audio benchmark's mixing peer
+  libsdl2-mixer-dev
   # the frame-cap benchmark's X server (a real window without a screen)
   xvfb
   # main program: window, drawing, images, fonts, archive, XML; opening web links

@@ -1,11 +1,15 @@
 // One 20 ms output block (882 frames) rendered offline through the master
 // reader with 8, 32 and 64 playing voices over preloaded 16-bit PCM.  The
 // counter "pct_of_20ms" is the render time per block as a percentage of 20 ms.
+// Beside it, 64 such voices against SDL2_mixer's peer program in one run.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -78,6 +82,79 @@ void RenderBlock(benchmark::State& state) {
     WhorlMix::cWhorlSoundSystem::Shutdown();
 }
 
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+#ifdef KX_SDLMIXER_PEER
+// The peer's CPU microseconds per 20 ms with `voices` looping chunks; a
+// negative value when it did not run.
+double PeerMicroseconds(int voices, double seconds) {
+    const std::string command =
+        std::string(KX_SDLMIXER_PEER) + " " + std::to_string(voices) + " " + std::to_string(seconds);
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return -1.0;
+    double us = -1.0, blocks = 0;
+    if (std::fscanf(pipe, "cpu_us_per_20ms=%lf blocks=%lf", &us, &blocks) != 2) us = -1.0;
+    const int status = ::pclose(pipe);
+    return status == 0 ? us : -1.0;
+}
+#endif
+
+// 64 preloaded looping voices at half volume mixed into 20 ms blocks (thread
+// CPU time per block) beside SDL2_mixer mixing the same 64 looping chunks at
+// half volume in its peer program, net of the peer's idle output (the same
+// program with no voice).  "ahead" is SDL_mixer's time over the engine's
+// (goal: at least "goal").
+void PreloadedVoicesAgainstSdlMixer(benchmark::State& state) {
+    constexpr int kVoices = 64;
+    WhorlMix::cWhorlSoundSystem::Init();
+    double engine = 0;
+    int64_t blocks = 0;
+    {
+        std::vector<std::unique_ptr<LoopingPcm>> sources;
+        std::vector<std::unique_ptr<WhorlMix::cReaderPlayer>> players;
+        for (int i = 0; i < kVoices; ++i) {
+            sources.push_back(std::make_unique<LoopingPcm>(44100));
+            players.push_back(std::make_unique<WhorlMix::cReaderPlayer>(WhorlMix::kMasterFormat, false));
+            players.back()->SetReader(sources.back().get(), sources.back().get());
+            players.back()->SetVolume(0.5f);
+            players.back()->Play(static_cast<int64_t>(Whorl::GetGlobalMixTime()));
+        }
+        WhorlMix::cWaveSourceReader master(WhorlMix::cWhorlSoundSystem::Get()->MasterBus(), WhorlMix::kOutputFormat);
+        std::vector<int16_t> out(kBlockFrames * 2);
+        for (auto _ : state) {
+            const double t0 = ThreadSeconds();
+            for (int b = 0; b < 50; ++b) {  // one second of output
+                uint32_t got = 0;
+                master.Read(out.data(), kBlockFrames * 4, &got);
+                benchmark::DoNotOptimize(out.data());
+            }
+            engine += ThreadSeconds() - t0;
+            blocks += 50;
+        }
+        players.clear();
+    }
+    WhorlMix::cWhorlSoundSystem::Shutdown();
+    const double ours = blocks ? 1e6 * engine / double(blocks) : 0.0;
+    state.counters["engine_us_per_20ms"] = ours;
+#ifdef KX_SDLMIXER_PEER
+    const double busy = PeerMicroseconds(kVoices, 2.0), idle = PeerMicroseconds(0, 2.0);
+    if (busy < 0 || idle < 0) {
+        state.SkipWithError("the SDL_mixer peer did not run");
+        return;
+    }
+    state.counters["sdlmixer_us_per_20ms"] = busy - idle;
+    state.counters["ahead"] = ours > 0 ? (busy - idle) / ours : 0.0;
+    state.counters["goal"] = 2.0;
+#else
+    state.SkipWithError("built without SDL2_mixer: no peer to compare with");
+#endif
+}
+
 BENCHMARK(RenderBlock)->Arg(8)->Arg(32)->Arg(64)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PreloadedVoicesAgainstSdlMixer)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace

@@ -3,14 +3,15 @@
 // players over an Ogg Vorbis resource, streamed or preloaded; the counter
 // "pct_of_20ms" is the time per tick as a percentage of 20 ms.  Beside it,
 // libvorbis alone decoding the same frames (64 streams of 882 frames), the
-// floor of the streamed tick.  And the time VelaEvent takes while the
-// output timer ticks.
+// floor of the streamed tick, and the two in one run with their ratio.
+// And the time VelaEvent takes while the output timer ticks.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -161,6 +162,84 @@ void VorbisDecode64Voices(benchmark::State& state) {
     }
 }
 BENCHMARK(VorbisDecode64Voices)->Unit(benchmark::kMicrosecond);
+
+// The streamed tick against its floor in the same run: each iteration
+// renders one 20 ms tick of 64 streamed voices and decodes the same frames
+// of 64 streams with libvorbisfile alone; "ratio_to_decoding" is the first
+// time over the second (goal: at most "goal"), both in thread CPU time.
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+void StreamedVoicesAgainstDecoding(benchmark::State& state) {
+    BenchFolder folder;
+    Whorl::cPersist::Init(folder.path.c_str());
+    WhorlMix::cWhorlSoundSystem::Init();
+    const std::string ogg = audiotest::EncodeVorbis(audiotest::StereoSines(4 * 44100, 3000.0), 2, 44100, 0.4f);
+    double engine = 0, decoding = 0;
+    {
+        std::vector<std::unique_ptr<WhorlMix::cSound>> voices;
+        for (int i = 0; i < 64; ++i) voices.push_back(std::make_unique<WhorlMix::cSound>("sfx/tone.ogg", true));
+        auto restart = [&] {
+            for (auto& v : voices) {
+                if (v->IsPlaying()) continue;
+                v->PreparePlay();
+                v->SetPosition(0);
+                v->Play(-1);
+            }
+        };
+        restart();
+        std::vector<MemoryVorbis> streams(64);
+        for (auto& v : streams) {
+            v.data = &ogg;
+            v.Open();
+        }
+        WhorlMix::cWaveSourceReader master(WhorlMix::cWhorlSoundSystem::Get()->MasterBus(), WhorlMix::kOutputFormat);
+        std::vector<uint8_t> out(kTickBytes);
+        std::vector<char> pcm(kTickBytes);
+        for (auto _ : state) {
+            double t0 = ThreadSeconds();
+            {
+                Whorl::cAutoCriticalSection lock(&Whorl::EngineLock());
+                uint32_t got = 0;
+                master.Read(out.data(), kTickBytes, &got);
+            }
+            double t1 = ThreadSeconds();
+            bool ended = false;
+            for (auto& v : streams) {
+                uint32_t produced = 0;
+                int bitstream = 0;
+                while (produced < kTickBytes) {
+                    long got = ov_read(&v.file, pcm.data() + produced, static_cast<int>(kTickBytes - produced), 0, 2,
+                                       1, &bitstream);
+                    if (got <= 0) break;
+                    produced += static_cast<uint32_t>(got);
+                }
+                if (produced < kTickBytes) ended = true;
+                benchmark::DoNotOptimize(pcm.data());
+            }
+            const double t2 = ThreadSeconds();
+            engine += t1 - t0;
+            decoding += t2 - t1;
+            benchmark::DoNotOptimize(out.data());
+            state.PauseTiming();
+            restart();
+            if (ended)
+                for (auto& v : streams) v.Open();
+            state.ResumeTiming();
+        }
+    }
+    const double n = state.iterations() ? double(state.iterations()) : 1.0;
+    state.counters["engine_us"] = 1e6 * engine / n;
+    state.counters["decoding_us"] = 1e6 * decoding / n;
+    state.counters["ratio_to_decoding"] = decoding > 0 ? engine / decoding : 0.0;
+    state.counters["goal"] = 1.1;
+    WhorlMix::cWhorlSoundSystem::Shutdown();
+    Whorl::cPersist::Shutdown();
+}
+BENCHMARK(StreamedVoicesAgainstDecoding)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 // VelaEvent while the library's own 20 ms timer renders on the manual
 // clock (no audio hardware needed); each event restarts the loop box.
