@@ -3,6 +3,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace WhorlMix {
 
 namespace {
@@ -47,11 +51,28 @@ void AddInt16Stereo(const int16_t* source, uint32_t sourceLength, float* destina
     }
     uint32_t n = sourceLength / kInt16;
     if (n > destinationLength / kFloat) n = destinationLength / kFloat;
+    uint32_t i = 0;
+#if defined(__SSE2__)
+    // Eight samples at a time: widened to 32 bits with their sign, then
+    // converted to floats.
+    const __m128 gains = _mm_set1_ps(g);
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
+        __m128 low = _mm_cvtepi32_ps(_mm_srai_epi32(_mm_unpacklo_epi16(v, v), 16));
+        __m128 high = _mm_cvtepi32_ps(_mm_srai_epi32(_mm_unpackhi_epi16(v, v), 16));
+        if (g != 1.0f) {
+            low = _mm_mul_ps(low, gains);
+            high = _mm_mul_ps(high, gains);
+        }
+        _mm_storeu_ps(destination + i, _mm_add_ps(_mm_loadu_ps(destination + i), low));
+        _mm_storeu_ps(destination + i + 4, _mm_add_ps(_mm_loadu_ps(destination + i + 4), high));
+    }
+#endif
     if (g == 1.0f) {
-        for (uint32_t i = 0; i < n; ++i) destination[i] += static_cast<float>(source[i]);
+        for (; i < n; ++i) destination[i] += static_cast<float>(source[i]);
         return;
     }
-    for (uint32_t i = 0; i < n; ++i) destination[i] += g * static_cast<float>(source[i]);
+    for (; i < n; ++i) destination[i] += g * static_cast<float>(source[i]);
 }
 
 void AddInt16MonoToStereo(const int16_t* source, uint32_t sourceLength, float* destination,
@@ -90,9 +111,28 @@ void ScaleStereo(float* buffer, uint32_t length, float left, float right) {
 
 void ScalePeakAdd(float* buffer, uint32_t length, float left, float right, float* destination, float peaks[2]) {
     const uint32_t n = length / kFloat;
-    // Plain comparisons, which the compiler keeps inline (fmax is a call).
     float peakLeft = 0.0f, peakRight = 0.0f;
     uint32_t i = 0;
+#if defined(__SSE2__)
+    // Four samples (two frames) at a time: gains, magnitudes and peaks as
+    // left, right, left, right lanes.
+    if (n >= 4) {
+        const __m128 gains = _mm_setr_ps(left, right, left, right);
+        const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+        __m128 peak = _mm_setzero_ps();
+        for (; i + 4 <= n; i += 4) {
+            const __m128 v = _mm_mul_ps(_mm_loadu_ps(buffer + i), gains);
+            _mm_storeu_ps(buffer + i, v);
+            peak = _mm_max_ps(peak, _mm_and_ps(v, magnitude));
+            if (destination) _mm_storeu_ps(destination + i, _mm_add_ps(_mm_loadu_ps(destination + i), v));
+        }
+        alignas(16) float lanes[4];
+        _mm_store_ps(lanes, peak);
+        peakLeft = lanes[0] > lanes[2] ? lanes[0] : lanes[2];
+        peakRight = lanes[1] > lanes[3] ? lanes[1] : lanes[3];
+    }
+#endif
+    // Plain comparisons, which the compiler keeps inline (fmax is a call).
     for (; i + 1 < n; i += 2) {
         const float l = buffer[i] * left, r = buffer[i + 1] * right;
         buffer[i] = l;

@@ -4,6 +4,7 @@
 // Beside it, 64 such voices against SDL2_mixer's peer program in one run.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -107,12 +108,11 @@ double PeerMicroseconds(int voices, double seconds) {
 // CPU time per block) beside SDL2_mixer mixing the same 64 looping chunks at
 // half volume in its peer program, net of the peer's idle output (the same
 // program with no voice).  "ahead" is SDL_mixer's time over the engine's
-// (goal: at least "goal").
+// (goal: at least "goal"); medians of the iterations and of three peer runs.
 void PreloadedVoicesAgainstSdlMixer(benchmark::State& state) {
     constexpr int kVoices = 64;
     WhorlMix::cWhorlSoundSystem::Init();
-    double engine = 0;
-    int64_t blocks = 0;
+    std::vector<double> perBlock;  // one second of output an iteration
     {
         std::vector<std::unique_ptr<LoopingPcm>> sources;
         std::vector<std::unique_ptr<WhorlMix::cReaderPlayer>> players;
@@ -132,16 +132,25 @@ void PreloadedVoicesAgainstSdlMixer(benchmark::State& state) {
                 master.Read(out.data(), kBlockFrames * 4, &got);
                 benchmark::DoNotOptimize(out.data());
             }
-            engine += ThreadSeconds() - t0;
-            blocks += 50;
+            perBlock.push_back((ThreadSeconds() - t0) / 50.0);
         }
         players.clear();
     }
     WhorlMix::cWhorlSoundSystem::Shutdown();
-    const double ours = blocks ? 1e6 * engine / double(blocks) : 0.0;
+    // Medians: the machine may be busy with other work now and then.
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    const double ours = 1e6 * median(perBlock);
     state.counters["engine_us_per_20ms"] = ours;
 #ifdef KX_SDLMIXER_PEER
-    const double busy = PeerMicroseconds(kVoices, 2.0), idle = PeerMicroseconds(0, 2.0);
+    std::vector<double> busyRuns, idleRuns;
+    for (int run = 0; run < 3; ++run) {
+        busyRuns.push_back(PeerMicroseconds(kVoices, 1.5));
+        idleRuns.push_back(PeerMicroseconds(0, 1.5));
+    }
+    const double busy = median(busyRuns), idle = median(idleRuns);
     if (busy < 0 || idle < 0) {
         state.SkipWithError("the SDL_mixer peer did not run");
         return;

@@ -299,6 +299,49 @@ TEST(MixBuffers, GainsAndConversions) {
     EXPECT_EQ(std::vector<float>(lr, lr + 4), (std::vector<float>{1, 6, 1, 6}));
 }
 
+// The four-at-a-time paths against the plain arithmetic, for every length
+// round the steps (the tail handled one by one, the odd half frame scaled
+// and added but not measured), with the destination past the length left
+// alone.
+TEST(MixBuffers, WideStepsMatchThePlainSums) {
+    for (uint32_t n : {0u, 1u, 2u, 3u, 4u, 5u, 7u, 8u, 9u, 15u, 16u, 17u, 33u}) {
+        for (float g : {1.0f, 0.5f, -2.0f}) {
+            SCOPED_TRACE(testing::Message() << n << " samples, gain " << g);
+            std::vector<int16_t> pcm(n + 1);
+            std::vector<float> buffer(n + 1), destination(n + 1), before(n + 1);
+            for (uint32_t i = 0; i <= n; ++i) {
+                pcm[i] = int16_t(i % 3 == 0 ? -32768 + int(i) * 917 : 32767 - int(i) * 1301);
+                buffer[i] = float(pcm[i]) * (i % 2 ? 0.75f : -1.25f);
+                destination[i] = before[i] = float(i) * 10.0f;
+            }
+            std::vector<float> added = destination;
+            WhorlMix::AddInt16Stereo(pcm.data(), n * sizeof(int16_t), added.data(), n * sizeof(float), g);
+            for (uint32_t i = 0; i < n; ++i) ASSERT_EQ(added[i], before[i] + (g == 1.0f ? float(pcm[i]) : g * float(pcm[i])));
+            ASSERT_EQ(added[n], before[n]);
+
+            const float left = g, right = 0.25f;
+            std::vector<float> scaled = buffer, into = destination;
+            float peaks[2] = {-1.0f, -1.0f};
+            WhorlMix::ScalePeakAdd(scaled.data(), n * sizeof(float), left, right, into.data(), peaks);
+            float wantLeft = 0.0f, wantRight = 0.0f;
+            for (uint32_t i = 0; i < n; ++i) {
+                const float v = buffer[i] * (i % 2 ? right : left);
+                ASSERT_EQ(scaled[i], v) << i;
+                ASSERT_EQ(into[i], before[i] + v) << i;
+                if (i + 1 < n || i % 2) (i % 2 ? wantRight : wantLeft) = std::max(i % 2 ? wantRight : wantLeft, std::fabs(v));
+            }
+            ASSERT_EQ(scaled[n], buffer[n]);
+            ASSERT_EQ(into[n], before[n]);
+            EXPECT_EQ(peaks[0], wantLeft);
+            EXPECT_EQ(peaks[1], wantRight);
+            // Without a destination only the buffer changes.
+            std::vector<float> alone = buffer;
+            WhorlMix::ScalePeakAdd(alone.data(), n * sizeof(float), left, right, nullptr, peaks);
+            EXPECT_EQ(alone, scaled);
+        }
+    }
+}
+
 // A project in a container, its sample resource played by a resource
 // player and rendered without an output device; the engine's per-block
 // update runs from the master reader's requests.

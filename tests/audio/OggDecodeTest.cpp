@@ -129,6 +129,54 @@ TEST_F(OggDecodeTest, LoopToStreamEndContinuesInOneRead) {
     }
 }
 
+// A streamed loop read in the output's tick-sized pieces: the same frames
+// as one plain decode, lap after lap, while the decoder is asked for a few
+// ticks' worth at a time.
+TEST_F(OggDecodeTest, StreamedTicksDecodeAheadAndLoopSeamlessly) {
+    class CountingReader : public cIReader, public cISeek {
+    public:
+        explicit CountingReader(cOggReader* ogg) : m_ogg(ogg) {}
+        int32_t Open() override { return m_ogg->Open(); }
+        int32_t Close() override { return m_ogg->Close(); }
+        int32_t Read(void* buffer, uint32_t count, uint32_t* got) override {
+            ++reads;
+            largest = std::max(largest, count);
+            return m_ogg->Read(buffer, count, got);
+        }
+        int32_t Seek(uint32_t position, uint32_t* now) override { return m_ogg->Seek(position, now); }
+        int32_t GetSize(uint32_t* size) override { return m_ogg->GetSize(size); }
+        int reads = 0;
+        uint32_t largest = 0;
+
+    private:
+        cOggReader* m_ogg;
+    };
+    // To the stream's end, and to a loop end inside it (the bytes decoded
+    // ahead past the loop end are not heard).
+    for (int32_t loopEnd : {-1, 5000}) {
+        SCOPED_TRACE(loopEnd);
+        Decoder reference = Open("Loop.ogg");
+        std::vector<int16_t> once = ReadFrames(reference.ogg.get(), loopEnd > 0 ? size_t(loopEnd) : kFrames);
+        Decoder d = Open("Loop.ogg");
+        CountingReader counting(d.ogg.get());
+        cSoundReaderBuffer buffer(&counting, d.ogg.get());
+        buffer.SetLoop(0, loopEnd, true);
+        constexpr uint32_t kTick = 3528;
+        const size_t ticks = once.size() * 2 * 5 / 2 / kTick;  // two and a half laps
+        std::vector<int16_t> looped(ticks * kTick / 2);
+        for (size_t t = 0; t < ticks; ++t) {
+            uint32_t got = 0;
+            buffer.Read(reinterpret_cast<uint8_t*>(looped.data()) + t * kTick, kTick, &got);
+            ASSERT_EQ(got, kTick) << "tick " << t;
+        }
+        for (size_t i = 0; i < looped.size(); ++i) ASSERT_EQ(looped[i], once[i % once.size()]) << "sample " << i;
+        if (loopEnd < 0) {
+            EXPECT_GT(counting.largest, 4 * kTick);
+            EXPECT_LT(counting.reads, int(ticks) / 2) << "one decoder call per tick";
+        }
+    }
+}
+
 TEST_F(OggDecodeTest, ExplicitLoopPoints) {
     Decoder reference = Open("Loop.ogg");
     std::vector<int16_t> once = ReadFrames(reference.ogg.get(), kFrames);
