@@ -48,6 +48,10 @@ struct Levels {
     double rmsDb = -200;
     int fullScale = 0;     // samples at full scale
     int longestRun = 0;    // the longest run of full-scale samples in one channel
+    // The RMS of the first difference over the RMS: about 2 sin(pi f / rate)
+    // for a tone at f, so small for the notes of a soft theme, and larger for
+    // a broadband noise wash.
+    double roughness = 0;
 };
 
 double Db(double v) { return v > 0 ? 20.0 * std::log10(v / 32768.0) : -200.0; }
@@ -56,13 +60,14 @@ Levels Measure(const std::vector<int16_t>& s, size_t fromFrame, size_t toFrame) 
     Levels l;
     toFrame = std::min(toFrame, s.size() / 2);
     if (fromFrame >= toFrame) return l;
-    double sum = 0;
+    double sum = 0, differences = 0;
     int peak = 0, run[2] = {0, 0};
     for (size_t i = fromFrame * 2; i < toFrame * 2; ++i) {
         const int v = s[i];
         const int a = v < 0 ? -v : v;
         peak = std::max(peak, a);
         sum += double(v) * v;
+        if (i >= fromFrame * 2 + 2) differences += double(v - s[i - 2]) * (v - s[i - 2]);
         const bool full = v >= 32767 || v <= -32767;
         int& r = run[i % 2];
         r = full ? r + 1 : 0;
@@ -72,6 +77,7 @@ Levels Measure(const std::vector<int16_t>& s, size_t fromFrame, size_t toFrame) 
     l.seconds = double(toFrame - fromFrame) / kRate;
     l.peakDb = Db(peak);
     l.rmsDb = Db(std::sqrt(sum / double((toFrame - fromFrame) * 2)));
+    l.roughness = sum > 0 ? std::sqrt(differences / sum) : 0.0;
     return l;
 }
 
@@ -91,9 +97,10 @@ size_t FramesWritten(const fs::path& file) {
 }
 
 std::string Describe(const char* what, const Levels& l) {
-    char text[200];
-    std::snprintf(text, sizeof text, "%s: %.1f s, peak %.1f dBFS, RMS %.1f dBFS, %d full-scale samples (run %d)", what,
-                  l.seconds, l.peakDb, l.rmsDb, l.fullScale, l.longestRun);
+    char text[240];
+    std::snprintf(text, sizeof text,
+                  "%s: %.1f s, peak %.1f dBFS, RMS %.1f dBFS, %d full-scale samples (run %d), roughness %.3f", what,
+                  l.seconds, l.peakDb, l.rmsDb, l.fullScale, l.longestRun, l.roughness);
     return text;
 }
 
@@ -245,6 +252,8 @@ TEST_F(SoundEndToEndTest, MenuSceneAndBoardSoundCleanAndTheBoardIsHeard) {
     EXPECT_GT(menu.rmsDb, -36.0) << Describe("menu", menu);
     EXPECT_LT(menu.rmsDb, -12.0) << Describe("menu", menu);
     EXPECT_LT(menu.peakDb, -1.0) << Describe("menu", menu);
+    // Notes, not a wash of noise (the sample's noise loops measure 0.25 and more).
+    EXPECT_LT(menu.roughness, 0.18) << Describe("menu", menu);
     EXPECT_GT(scene.rmsDb, -36.0) << Describe("scene", scene);
     EXPECT_LT(scene.rmsDb, -12.0) << Describe("scene", scene);
     EXPECT_LT(scene.peakDb, -1.0) << Describe("scene", scene);
