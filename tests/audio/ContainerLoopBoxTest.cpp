@@ -433,6 +433,58 @@ TEST_F(ContainerLoopBoxTest, AVolumeEventSetsTheVolumeOfItsBus) {
     }
 }
 
+// A group as the game's project makes one: channels of a mixer with mutual
+// exclusion, each over an envelope over a looping loop box.  A channel
+// played again while it plays goes on where it is (one voice, not two); a
+// second channel fades the first out over its release; a channel with
+// nothing below it (a stop event) fades out the group.
+TEST_F(ContainerLoopBoxTest, AGroupPlaysOneLoopAtATimeAndFadesTheOthersOut) {
+    auto loop = [](const std::string& name) {
+        return Patch(name, "MixerChannel", Tag("ChildName", name + " Fade")) +
+               Patch(name + " Fade", "Envelope",
+                     Tag("Enabled", "true") + Tag("Attack", "1") + Tag("Release", "40") +
+                         Tag("ChildName", name + " Box")) +
+               Patch(name + " Box", "LoopBox",
+                     Tag("ResourceName", "Tone Sample") + Tag("ResourceLoopEnabled", "true") +
+                         Tag("InsertBus", "Music Bus"));
+    };
+    Load(Patch("Master Bus Bus", "Bus") + Patch("Music Bus", "Bus", Tag("InsertBus", "Master Bus Bus")) +
+         Resource("Tone Sample", "tone.ogg") +
+         Patch("Group", "Mixer", Tag("MutualExclusionEnabled", "true") + audiotest::List("SoundList", {"A", "B", "Stop"})) +
+         loop("A") + loop("B") + Patch("Stop", "MixerChannel"));
+    cBus* master = Find<cBus>("Master Bus Bus");
+    ASSERT_NE(master, nullptr);
+    master->Play(kNow);
+    ASSERT_NE(Find<cSound>("Group"), nullptr);  // the group and its channels
+    cLoopBox* a = Find<cLoopBox>("A Box");
+    cLoopBox* b = Find<cLoopBox>("B Box");
+    ASSERT_TRUE(a && b);
+    auto peak = [](const std::vector<int16_t>& out, size_t fromBlock) {
+        int top = 0;
+        for (size_t i = fromBlock * kBlock * 2; i < out.size(); ++i) top = std::max(top, std::abs(int(out[i])));
+        return top;
+    };
+    Fire("A");
+    const int alone = peak(Render(4), 1);
+    ASSERT_GT(alone, 1000);
+    uint32_t before = 0, after = 0;
+    a->GetCurrentPosition(&before);
+    Fire("A");  // again while it plays
+    std::vector<int16_t> again = Render(1);
+    a->GetCurrentPosition(&after);
+    EXPECT_GT(after, before) << "played on, not from its start";
+    EXPECT_LE(peak(again, 0), alone + 2) << "one voice, not two";
+    Fire("B");
+    EXPECT_TRUE(a->IsPlaying()) << "A fades out, it is not cut";
+    Render(6);  // the release is about two blocks
+    EXPECT_FALSE(a->IsPlaying());
+    EXPECT_TRUE(b->IsPlaying());
+    Fire("Stop");
+    std::vector<int16_t> out = Render(6);
+    EXPECT_FALSE(b->IsPlaying());
+    ExpectSilence(out, 5 * kBlock, 6 * kBlock);
+}
+
 TEST_F(ContainerLoopBoxTest, EffectsReturnBusIsMixedByItsOwner) {
     Load(Patch("Master Bus Bus", "Bus") +
          Patch("Reverb Bus", "Bus", Tag("InsertBus", "Master Bus Bus") + Tag("EffectsReturnNumber", "0")) +
