@@ -264,6 +264,10 @@ TEST_F(SoundEndToEndTest, MenuSceneAndBoardSoundCleanAndTheBoardIsHeard) {
     // (SDL 1.2's disk driver writes slower than real time.)
     EXPECT_GT(boardOwn.seconds, 0.4);
     EXPECT_GT(boardOwn.rmsDb, -45.0) << Describe("board", boardOwn);
+    // The two programs sound equally loud: the board within 6 dB of the
+    // adventure's scene before it.
+    EXPECT_LT(std::fabs(boardOwn.rmsDb - scene.rmsDb), 6.0)
+        << Describe("board", boardOwn) << "; " << Describe("scene", scene);
     EXPECT_LT(underBoard.rmsDb, boardOwn.rmsDb + 6.0)
         << Describe("main program under the board", underBoard) << "; " << Describe("board", boardOwn);
 }
