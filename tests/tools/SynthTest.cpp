@@ -71,6 +71,39 @@ TEST(Synth, MusicLoopsOnTheBarLine)
     EXPECT_LT(std::fabs(b.left.back() - b.left.front()), 0.05f);
 }
 
+TEST(Synth, APeakInDecibelsAndASilentMarker)
+{
+    struct Case {
+        const char* text;
+        bool ok;
+        double peak;
+    } cases[] = {
+        {"kind = whoosh\n", true, 0.708}, {"kind = whoosh\npeak = -15\n", true, 0.178},
+        {"kind = whoosh\npeak = 0\n", true, 1.0}, {"kind = whoosh\npeak = 3\n", false, 0},
+        {"kind = whoosh\npeak = -61\n", false, 0},
+    };
+    for (const Case& c : cases) {
+        tools::Recipe r;
+        ASSERT_TRUE(r.Parse(c.text, nullptr));
+        double peak = -1;
+        std::string error;
+        EXPECT_EQ(tools::RecipePeak(r, &peak, &error), c.ok) << c.text;
+        if (c.ok)
+            EXPECT_NEAR(peak, c.peak, 1e-3) << c.text;
+        else
+            EXPECT_FALSE(error.empty()) << c.text;
+    }
+    // A silence stays silent whatever peak it is finished to.
+    tools::Recipe r;
+    ASSERT_TRUE(r.Parse("kind = silence\nlength = 0.02\n", nullptr));
+    tools::StereoBuffer b;
+    std::string error;
+    ASSERT_TRUE(tools::Synthesise(r, &b, &error)) << error;
+    EXPECT_EQ(b.Frames(), 882u);
+    tools::Finish(&b, 0.708, 0.005, false);
+    EXPECT_EQ(Peak(b), 0.0f);
+}
+
 TEST(Synth, RefusesBadRecipes)
 {
     const char* bad[] = {"kind = banjo\n", "kind = chime\nnotes = Q9\n", "kind = chime\n",

@@ -7,7 +7,6 @@
 // rendered wrapped round so it repeats without a seam.  Every sound is
 // 44.1 kHz stereo at Vorbis quality 0.4 with its peak at "peak" dBFS
 // (-3 unless the recipe says; at most 0); kind "silence" is a quiet marker.
-#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -33,12 +32,12 @@ int main(int argc, char** argv)
         return 1;
     }
     const bool loops = recipe.Text("loop") == "yes";
-    const double peakDb = recipe.Number("peak", -3.0);
-    if (!(peakDb <= 0.0) || peakDb < -60.0) {
-        std::fprintf(stderr, "soundgen: %s: the peak must lie between -60 and 0 dBFS\n", argv[1]);
+    double peak = 0;
+    if (!tools::RecipePeak(recipe, &peak, &error)) {
+        std::fprintf(stderr, "soundgen: %s: %s\n", argv[1], error.c_str());
         return 1;
     }
-    tools::Finish(&buffer, std::pow(10.0, peakDb / 20.0), 0.005, loops);
+    tools::Finish(&buffer, peak, 0.005, loops);
     const std::string ogg = tools::EncodeVorbis(tools::ToPcm16(buffer), tools::kChannels, tools::kSampleRate, 0.4f);
     if (ogg.empty()) {
         std::fprintf(stderr, "soundgen: the encoder failed on %s\n", argv[1]);

@@ -281,6 +281,17 @@ void Finish(StereoBuffer* b, double peak, double fadeSeconds, bool loops)
     }
 }
 
+bool RecipePeak(const Recipe& recipe, double* peak, std::string* error)
+{
+    const double db = recipe.Number("peak", -3.0);
+    if (!(db <= 0.0 && db >= -60.0)) {
+        *error = "the peak must lie between -60 and 0 dBFS";
+        return false;
+    }
+    *peak = std::pow(10.0, db / 20.0);
+    return true;
+}
+
 std::vector<short> ToPcm16(const StereoBuffer& b)
 {
     std::vector<short> pcm(b.Frames() * 2);

@@ -39,6 +39,10 @@ bool Synthesise(const Recipe& recipe, StereoBuffer* out, std::string* error);
 // the sound loops (a loop is rendered wrapped round, so it needs none).
 void Finish(StereoBuffer* buffer, double peak, double fadeSeconds, bool loops);
 
+// The peak a recipe asks for, as a share of full scale: its "peak" in dBFS,
+// -3 unless given; false (with a message) outside -60 to 0 dBFS.
+bool RecipePeak(const Recipe& recipe, double* peak, std::string* error);
+
 // Interleaved 16-bit samples.
 std::vector<short> ToPcm16(const StereoBuffer& buffer);
 
