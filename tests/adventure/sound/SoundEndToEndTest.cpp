@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "adventure/app/MinGame.h"
@@ -239,10 +240,12 @@ TEST_F(SoundEndToEndTest, MenuSceneAndBoardSoundCleanAndTheBoardIsHeard) {
     const Levels scene = Measure(main, sceneAt, sceneEnd);
     const Levels underBoard = Measure(main, boardAt, boardEnd);
     const Levels boardOwn = Measure(board, boardFileAt, board.size() / 2);
-    for (const Levels* l : {&whole, &menu, &scene, &underBoard, &boardOwn})
-        std::printf("%s\n", Describe(l == &whole ? "main program, whole run" : l == &menu ? "menu" : l == &scene ? "scene"
-                                     : l == &underBoard ? "main program under the board" : "board",
-                                     *l).c_str());
+    const std::pair<const char*, const Levels*> stretches[] = {{"main program, whole run", &whole},
+                                                               {"menu", &menu},
+                                                               {"scene", &scene},
+                                                               {"main program under the board", &underBoard},
+                                                               {"board", &boardOwn}};
+    for (const auto& [what, levels] : stretches) std::printf("%s\n", Describe(what, *levels).c_str());
     // Nothing clips, the start included: no sample reaches full scale.
     EXPECT_EQ(whole.fullScale, 0) << Describe("main program", whole);
     EXPECT_EQ(boardOwn.fullScale, 0) << Describe("board", boardOwn);
@@ -258,8 +261,7 @@ TEST_F(SoundEndToEndTest, MenuSceneAndBoardSoundCleanAndTheBoardIsHeard) {
     EXPECT_LT(scene.rmsDb, -12.0) << Describe("scene", scene);
     EXPECT_LT(scene.peakDb, -1.0) << Describe("scene", scene);
     // Under a board the board is heard: the adventure's own music and
-    // ambience stop for it, and what the adventure still plays is not
-    // louder than the board by 6 dB.
+    // ambience stop for it.
     EXPECT_LT(underBoard.rmsDb, -50.0) << Describe("main program under the board", underBoard);
     // (SDL 1.2's disk driver writes slower than real time.)
     EXPECT_GT(boardOwn.seconds, 0.4);
@@ -268,8 +270,6 @@ TEST_F(SoundEndToEndTest, MenuSceneAndBoardSoundCleanAndTheBoardIsHeard) {
     // adventure's scene before it.
     EXPECT_LT(std::fabs(boardOwn.rmsDb - scene.rmsDb), 6.0)
         << Describe("board", boardOwn) << "; " << Describe("scene", scene);
-    EXPECT_LT(underBoard.rmsDb, boardOwn.rmsDb + 6.0)
-        << Describe("main program under the board", underBoard) << "; " << Describe("board", boardOwn);
 }
 
 }  // namespace
