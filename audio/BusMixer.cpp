@@ -225,13 +225,14 @@ int32_t cBusMixer::MixBlock(float* destination, uint32_t length, uint32_t* produ
         if (produced) *produced = 0;
         return 0;
     }
-    if (length) std::memset(own, 0, length);
-
-    // The own buffer was cleared above, once: the inputs add into it.
-    // They mix unscaled and the block is scaled afterwards: a bus mixer
-    // input ignores the gain it is handed, so a gain passed down would lose
-    // the volume of every bus that carries other mixers.
-    const uint32_t got = MixInputs(own, length, 1.0f, 0);
+    // The own buffer is cleared once, here, and the inputs add into it; a
+    // resource player's one source writes it whole instead.  They mix
+    // unscaled and the block is scaled afterwards: a bus mixer input
+    // ignores the gain it is handed, so a gain passed down would lose the
+    // volume of every bus that carries other mixers.
+    const bool replace = OneInputWritesTheBlock();
+    if (length && !replace) std::memset(own, 0, length);
+    const uint32_t got = MixInputs(own, length, 1.0f, replace ? kMixReplace : 0);
     float left = volume, right = volume;
     if (panMode) {
         if (pan < 0.5f)

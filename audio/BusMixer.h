@@ -60,6 +60,9 @@ public:
     int32_t RemoveController(uint32_t key, cIWaveSource* source);
     // A resource player detaches itself when its resource ends.
     virtual bool IsResourcePlayer() const { return false; }
+    // The block's one active input writes the whole block (kMixReplace), so
+    // the own buffer needs no clearing first.
+    virtual bool OneInputWritesTheBlock() const { return false; }
     // A return bus or a sender adds into this mixer's block after scaling.
     bool HasReturnsOrSenders() const;
 

@@ -75,6 +75,30 @@ void AddInt16Stereo(const int16_t* source, uint32_t sourceLength, float* destina
     for (; i < n; ++i) destination[i] += g * static_cast<float>(source[i]);
 }
 
+void SetInt16Stereo(const int16_t* source, uint32_t sourceLength, float* destination, uint32_t destinationLength,
+                    float g) {
+    const uint32_t room = destinationLength / kFloat;
+    uint32_t n = sourceLength / kInt16;
+    if (n > room || g == 0.0f) n = g == 0.0f ? 0 : room;
+    uint32_t i = 0;
+#if defined(__SSE2__)
+    const __m128 gains = _mm_set1_ps(g);
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
+        __m128 low = _mm_cvtepi32_ps(_mm_srai_epi32(_mm_unpacklo_epi16(v, v), 16));
+        __m128 high = _mm_cvtepi32_ps(_mm_srai_epi32(_mm_unpackhi_epi16(v, v), 16));
+        if (g != 1.0f) {
+            low = _mm_mul_ps(low, gains);
+            high = _mm_mul_ps(high, gains);
+        }
+        _mm_storeu_ps(destination + i, low);
+        _mm_storeu_ps(destination + i + 4, high);
+    }
+#endif
+    for (; i < n; ++i) destination[i] = g == 1.0f ? static_cast<float>(source[i]) : g * static_cast<float>(source[i]);
+    if (n < room) std::memset(destination + n, 0, (room - n) * kFloat);
+}
+
 void AddInt16MonoToStereo(const int16_t* source, uint32_t sourceLength, float* destination,
                           uint32_t destinationLength, float g) {
     if (g == 0.0f) {

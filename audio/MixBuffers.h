@@ -17,6 +17,10 @@ void FloatToInt16(const float* source, uint32_t length, int16_t* destination);
 void AddInt16Stereo(const int16_t* source, uint32_t sourceLength, float* destination, uint32_t destinationLength,
                     float g);
 // As AddInt16Stereo, each mono sample added to both floats of a frame.
+// AddInt16Stereo into a destination that holds nothing yet: the converted
+// samples are written, and the rest of the destination length is silence.
+void SetInt16Stereo(const int16_t* source, uint32_t sourceLength, float* destination, uint32_t destinationLength,
+                    float g);
 void AddInt16MonoToStereo(const int16_t* source, uint32_t sourceLength, float* destination,
                           uint32_t destinationLength, float g);
 void ScaleBuffer(float* buffer, uint32_t length, float g);

@@ -1,5 +1,7 @@
 #include "audio/ReaderPlayer.h"
 
+#include <cstring>
+
 #include "audio/MixBuffers.h"
 #include "audio/MixSoundSystem.h"
 
@@ -11,9 +13,11 @@ cReaderWaveSource::cReaderWaveSource(Whorl::cIReader* reader, const Whorl::cIWav
 
 int32_t cReaderWaveSource::Mix(float* destination, uint32_t length, uint32_t* produced, float gain, uint32_t flags) {
     if (produced) *produced = 0;
+    const bool replace = (flags & kMixReplace) != 0;
     const tWaveFormat* in = m_readerFormat ? m_readerFormat->GetWaveFormat() : nullptr;
     if (!m_reader || !in || in->avgBytesPerSec == 0 || m_format.avgBytesPerSec == 0 || in->blockAlign == 0) {
         m_lastRead = 0;
+        if (replace) std::memset(destination, 0, length / sizeof(float) * sizeof(float));
         return 0;
     }
     // The 16-bit bytes that make length bytes of floats, whole frames only.
@@ -30,10 +34,14 @@ int32_t cReaderWaveSource::Mix(float* destination, uint32_t length, uint32_t* pr
     m_lastRead = got;
     const auto* samples = reinterpret_cast<const int16_t*>(m_conversion.get());
     if (in->channels == 1) {
+        if (replace) std::memset(destination, 0, length / sizeof(float) * sizeof(float));
         AddInt16MonoToStereo(samples, got, destination, length, gain);
         if (produced) *produced = got * 4;
     } else {
-        AddInt16Stereo(samples, got, destination, length, gain);
+        if (replace)
+            SetInt16Stereo(samples, got, destination, length, gain);
+        else
+            AddInt16Stereo(samples, got, destination, length, gain);
         if (produced) *produced = got * 2;
     }
     return 0;

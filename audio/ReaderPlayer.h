@@ -46,6 +46,9 @@ public:
     // graph's source format.
     virtual int32_t SetReader(Whorl::cIReader* reader, const Whorl::cIWaveFormatHolder* readerFormat);
     cReaderWaveSource* Source() const { return m_source.get(); }
+    bool OneInputWritesTheBlock() const override {
+        return m_source && m_inputs.size() == 1 && m_activeInputs.size() == 1 && m_activeInputs[0] == m_source.get();
+    }
 
 protected:
     std::unique_ptr<cReaderWaveSource> m_source;

@@ -15,6 +15,11 @@
 
 namespace WhorlMix {
 
+// A flag of Mix: the destination holds nothing of this block yet, so the
+// source writes the whole length (silence past what it produced) instead of
+// adding into it.  Only a mixer whose one input writes whole blocks asks it.
+constexpr uint32_t kMixReplace = 1;
+
 using Whorl::tWaveFormat;
 
 enum eSourceState : int32_t {

@@ -318,6 +318,13 @@ TEST(MixBuffers, WideStepsMatchThePlainSums) {
             WhorlMix::AddInt16Stereo(pcm.data(), n * sizeof(int16_t), added.data(), n * sizeof(float), g);
             for (uint32_t i = 0; i < n; ++i) ASSERT_EQ(added[i], before[i] + (g == 1.0f ? float(pcm[i]) : g * float(pcm[i])));
             ASSERT_EQ(added[n], before[n]);
+            // Written into a destination that holds nothing yet: the same
+            // samples, and silence after them to the destination's end.
+            std::vector<float> written = destination;
+            WhorlMix::SetInt16Stereo(pcm.data(), n / 2 * sizeof(int16_t), written.data(), n * sizeof(float), g);
+            for (uint32_t i = 0; i < n; ++i)
+                ASSERT_EQ(written[i], i < n / 2 ? added[i] - before[i] : 0.0f) << "sample " << i;
+            ASSERT_EQ(written[n], before[n]);
 
             const float left = g, right = 0.25f;
             std::vector<float> scaled = buffer, into = destination;
