@@ -107,12 +107,19 @@ double PeerMicroseconds(int voices, double seconds) {
 // 64 preloaded looping voices at half volume mixed into 20 ms blocks (thread
 // CPU time per block) beside SDL2_mixer mixing the same 64 looping chunks at
 // half volume in its peer program, net of the peer's idle output (the same
-// program with no voice).  "ahead" is SDL_mixer's time over the engine's
-// (goal: at least "goal"); medians of the iterations and of three peer runs.
+// program with no voice).  Each of three rounds times the engine (the median
+// of ten seconds of output, a second at a time), then the peer with its
+// voices and without, so that both meet the same load on a shared machine;
+// "ahead" is the median of the rounds' SDL_mixer time over the engine's
+// (goal: at least "goal").
 void PreloadedVoicesAgainstSdlMixer(benchmark::State& state) {
     constexpr int kVoices = 64;
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    std::vector<double> engineRounds, peerRounds, aheadRounds;
     WhorlMix::cWhorlSoundSystem::Init();
-    std::vector<double> perBlock;  // one second of output an iteration
     {
         std::vector<std::unique_ptr<LoopingPcm>> sources;
         std::vector<std::unique_ptr<WhorlMix::cReaderPlayer>> players;
@@ -126,37 +133,37 @@ void PreloadedVoicesAgainstSdlMixer(benchmark::State& state) {
         WhorlMix::cWaveSourceReader master(WhorlMix::cWhorlSoundSystem::Get()->MasterBus(), WhorlMix::kOutputFormat);
         std::vector<int16_t> out(kBlockFrames * 2);
         for (auto _ : state) {
-            const double t0 = ThreadSeconds();
-            for (int b = 0; b < 50; ++b) {  // one second of output
-                uint32_t got = 0;
-                master.Read(out.data(), kBlockFrames * 4, &got);
-                benchmark::DoNotOptimize(out.data());
+            for (int round = 0; round < 3; ++round) {
+                std::vector<double> perBlock;
+                for (int second = 0; second < 10; ++second) {
+                    const double t0 = ThreadSeconds();
+                    for (int b = 0; b < 50; ++b) {
+                        uint32_t got = 0;
+                        master.Read(out.data(), kBlockFrames * 4, &got);
+                        benchmark::DoNotOptimize(out.data());
+                    }
+                    perBlock.push_back((ThreadSeconds() - t0) / 50.0);
+                }
+                const double ours = 1e6 * median(perBlock);
+                engineRounds.push_back(ours);
+#ifdef KX_SDLMIXER_PEER
+                const double busy = PeerMicroseconds(kVoices, 1.5), idle = PeerMicroseconds(0, 1.5);
+                if (busy < 0 || idle < 0) {
+                    state.SkipWithError("the SDL_mixer peer did not run");
+                    break;
+                }
+                peerRounds.push_back(busy - idle);
+                aheadRounds.push_back(ours > 0 ? (busy - idle) / ours : 0.0);
+#endif
             }
-            perBlock.push_back((ThreadSeconds() - t0) / 50.0);
         }
         players.clear();
     }
     WhorlMix::cWhorlSoundSystem::Shutdown();
-    // Medians: the machine may be busy with other work now and then.
-    auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v.empty() ? 0.0 : v[v.size() / 2];
-    };
-    const double ours = 1e6 * median(perBlock);
-    state.counters["engine_us_per_20ms"] = ours;
+    state.counters["engine_us_per_20ms"] = median(engineRounds);
 #ifdef KX_SDLMIXER_PEER
-    std::vector<double> busyRuns, idleRuns;
-    for (int run = 0; run < 3; ++run) {
-        busyRuns.push_back(PeerMicroseconds(kVoices, 1.5));
-        idleRuns.push_back(PeerMicroseconds(0, 1.5));
-    }
-    const double busy = median(busyRuns), idle = median(idleRuns);
-    if (busy < 0 || idle < 0) {
-        state.SkipWithError("the SDL_mixer peer did not run");
-        return;
-    }
-    state.counters["sdlmixer_us_per_20ms"] = busy - idle;
-    state.counters["ahead"] = ours > 0 ? (busy - idle) / ours : 0.0;
+    state.counters["sdlmixer_us_per_20ms"] = median(peerRounds);
+    state.counters["ahead"] = median(aheadRounds);
     state.counters["goal"] = 2.0;
 #else
     state.SkipWithError("built without SDL2_mixer: no peer to compare with");
@@ -164,6 +171,6 @@ void PreloadedVoicesAgainstSdlMixer(benchmark::State& state) {
 }
 
 BENCHMARK(RenderBlock)->Arg(8)->Arg(32)->Arg(64)->Unit(benchmark::kMicrosecond);
-BENCHMARK(PreloadedVoicesAgainstSdlMixer)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(PreloadedVoicesAgainstSdlMixer)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
