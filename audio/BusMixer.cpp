@@ -245,7 +245,7 @@ int32_t cBusMixer::MixBlock(float* destination, uint32_t length, uint32_t* produ
     if (!HasReturnsOrSenders() && !m_effects.HasPlugins()) {
         // Nothing else adds into the block: it is scaled, measured and
         // added into the destination in one pass.
-        ScalePeakAdd(own, length, left, right, into, m_peaks);
+        ScalePeakAdd(own, length, left, right, into, m_peaks, m_sendTargets > 0);
     } else {
         ScaleStereo(own, length, left, right);
         for (cBusMixer* bus : m_returnBuses) {

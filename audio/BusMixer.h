@@ -106,6 +106,9 @@ protected:
     float m_sendLevels[kSendCount] = {};
     cBusMixer* m_returnBuses[kSendCount] = {};  // not owned
     std::set<cBusMixer*> m_senders[kSendCount];
+    // The sender sets of other mixers that hold this one: while any does,
+    // its scaled block stays in its buffer for them to read.
+    int m_sendTargets = 0;
     std::map<uint32_t, std::unique_ptr<cWaveMixer>> m_controllerMixers;
     std::map<uint32_t, cStaticValueWaveSource*> m_staticControllers;  // owned through m_ownedStatics
     std::vector<std::unique_ptr<cStaticValueWaveSource>> m_ownedStatics;

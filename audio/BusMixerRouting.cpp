@@ -69,16 +69,22 @@ cBusMixer* cBusMixer::GetReturnBus(int index) const {
 
 int32_t cBusMixer::AddSender(int index, cBusMixer* sender) {
     if (index < 0 || index >= kSendCount) return 2;
-    return m_senders[index].insert(sender).second ? 0 : 9;
+    if (!m_senders[index].insert(sender).second) return 9;
+    if (sender) ++sender->m_sendTargets;
+    return 0;
 }
 
 int32_t cBusMixer::RemoveSender(int index, cBusMixer* sender) {
     if (index < 0 || index >= kSendCount) return 2;
-    return m_senders[index].erase(sender) ? 0 : 2;
+    if (!m_senders[index].erase(sender)) return 2;
+    if (sender && sender->m_sendTargets > 0) --sender->m_sendTargets;
+    return 0;
 }
 
 int32_t cBusMixer::ClearReturnBuses() {
     for (int i = 0; i < kSendCount; ++i) {
+        for (cBusMixer* sender : m_senders[i])
+            if (sender && sender->m_sendTargets > 0) --sender->m_sendTargets;
         m_senders[i].clear();
         m_returnBuses[i] = nullptr;
     }

@@ -133,7 +133,8 @@ void ScaleStereo(float* buffer, uint32_t length, float left, float right) {
     if (n % 2) buffer[n - 1] *= left;
 }
 
-void ScalePeakAdd(float* buffer, uint32_t length, float left, float right, float* destination, float peaks[2]) {
+void ScalePeakAdd(float* buffer, uint32_t length, float left, float right, float* destination, float peaks[2],
+                  bool keep) {
     const uint32_t n = length / kFloat;
     float peakLeft = 0.0f, peakRight = 0.0f;
     uint32_t i = 0;
@@ -146,7 +147,7 @@ void ScalePeakAdd(float* buffer, uint32_t length, float left, float right, float
         __m128 peak = _mm_setzero_ps();
         for (; i + 4 <= n; i += 4) {
             const __m128 v = _mm_mul_ps(_mm_loadu_ps(buffer + i), gains);
-            _mm_storeu_ps(buffer + i, v);
+            if (keep) _mm_storeu_ps(buffer + i, v);
             peak = _mm_max_ps(peak, _mm_and_ps(v, magnitude));
             if (destination) _mm_storeu_ps(destination + i, _mm_add_ps(_mm_loadu_ps(destination + i), v));
         }
@@ -159,8 +160,10 @@ void ScalePeakAdd(float* buffer, uint32_t length, float left, float right, float
     // Plain comparisons, which the compiler keeps inline (fmax is a call).
     for (; i + 1 < n; i += 2) {
         const float l = buffer[i] * left, r = buffer[i + 1] * right;
-        buffer[i] = l;
-        buffer[i + 1] = r;
+        if (keep) {
+            buffer[i] = l;
+            buffer[i + 1] = r;
+        }
         const float al = l < 0.0f ? -l : l, ar = r < 0.0f ? -r : r;
         peakLeft = al > peakLeft ? al : peakLeft;
         peakRight = ar > peakRight ? ar : peakRight;
@@ -170,8 +173,9 @@ void ScalePeakAdd(float* buffer, uint32_t length, float left, float right, float
         }
     }
     if (i < n) {  // half a frame at the end: scaled and added, not measured
-        buffer[i] *= left;
-        if (destination) destination[i] += buffer[i];
+        const float l = buffer[i] * left;
+        if (keep) buffer[i] = l;
+        if (destination) destination[i] += l;
     }
     peaks[0] = peakLeft;
     peaks[1] = peakRight;

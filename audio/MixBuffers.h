@@ -28,7 +28,9 @@ void ScaleBuffer(float* buffer, uint32_t length, float g);
 void ScaleStereo(float* buffer, uint32_t length, float left, float right);
 // ScaleStereo, the per-channel peaks of the scaled block (peaks[0] left,
 // peaks[1] right) and, with a destination, the scaled block added into it,
-// in one pass over the buffer.
-void ScalePeakAdd(float* buffer, uint32_t length, float left, float right, float* destination, float peaks[2]);
+// in one pass over the buffer.  Without `keep` the buffer itself is left as
+// it was (nothing reads the scaled block again).
+void ScalePeakAdd(float* buffer, uint32_t length, float left, float right, float* destination, float peaks[2],
+                  bool keep = true);
 
 }  // namespace WhorlMix

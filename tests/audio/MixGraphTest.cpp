@@ -257,6 +257,32 @@ TEST_F(MixGraphTest, SendLevelsConnectAndDisconnect) {
     EXPECT_FALSE(bus.HasInput(player));
 }
 
+// A send: the sender's block, scaled by its own volume, reaches the return
+// bus of its output bus at the send level, and the output bus mixes that
+// return with its own inputs (here 0.5 direct and 0.5 x 0.5 sent).
+TEST_F(MixGraphTest, ASendCarriesTheScaledBlockToTheReturnBus) {
+    WhorlMix::cBusMixer bus(WhorlMix::kBusFormat, false);
+    WhorlMix::cBusMixer effects(WhorlMix::kBusFormat, false);
+    bus.SetReturnBus(1, &effects);
+    effects.SetOutputBus(&bus);
+    bus.Play(Now());
+    // The return bus mixes while it has audio of its own: a silent input.
+    tPlayer* quiet = Player("tone.ogg");
+    quiet->SetOutputBus(&effects);
+    quiet->SetVolume(0.0f);
+    quiet->Play(Now());
+    tPlayer* player = Player("tone.ogg");
+    player->SetOutputBus(&bus);
+    player->SetVolume(0.5f);
+    player->SetSendLevel(1, 0.5f);
+    player->Play(Now());
+    std::vector<int16_t> out = Render(2);
+    ExpectTone(out, kBlock, 2 * kBlock, kBlock, 0.75f, 0.75f);
+    player->Kill();
+    quiet->Kill();
+    bus.Kill();
+}
+
 TEST(MixBuffers, FloatToInt16Saturates) {
     struct Case {
         float in;
@@ -341,10 +367,16 @@ TEST(MixBuffers, WideStepsMatchThePlainSums) {
             ASSERT_EQ(into[n], before[n]);
             EXPECT_EQ(peaks[0], wantLeft);
             EXPECT_EQ(peaks[1], wantRight);
-            // Without a destination only the buffer changes.
+            // Without a destination only the buffer changes; without keep,
+            // only the destination.
             std::vector<float> alone = buffer;
             WhorlMix::ScalePeakAdd(alone.data(), n * sizeof(float), left, right, nullptr, peaks);
             EXPECT_EQ(alone, scaled);
+            std::vector<float> kept = buffer, added2 = destination;
+            WhorlMix::ScalePeakAdd(kept.data(), n * sizeof(float), left, right, added2.data(), peaks, false);
+            EXPECT_EQ(kept, buffer);
+            EXPECT_EQ(added2, into);
+            EXPECT_EQ(peaks[0], wantLeft);
         }
     }
 }
