@@ -103,6 +103,9 @@ public:
     bool IsCursorVisible() const { return cursorVisible_; }
     int GetCursorMode() const { return cursorMode_; }
     int GetTargetFps() const { return targetFps_; }
+    // The pace of a loop without a frame rate of its own; a test gives one
+    // on a clock it steps.
+    void SetFrameCap(FrameCap cap) { frameCap_ = std::move(cap); }
     bool IsDebugOverlayOn() const { return debugOverlay_; }
 
 private:

@@ -68,6 +68,8 @@ void ApplicationWin32::RunLoop()
     uint32_t lastFrame = 0;
     bool quitSeen = false;
     for (;;) {
+        // In the background the loop waits for a message (the loop timer
+        // wakes it); minimised, it updates but draws nothing nobody sees.
         if (!active_ && GetForegroundWindow() != window)
             WaitMessage();
 
@@ -82,6 +84,7 @@ void ApplicationWin32::RunLoop()
         }
 
         RecenterCursor();
+        const bool minimised = window && IsIconic(window);
 
         // Only the events queued now: those the game posts while handling
         // them wait for the next iteration.
@@ -92,7 +95,11 @@ void ApplicationWin32::RunLoop()
             game_->OnEvent(&event);
         }
 
-        UpdateAndRender();
+        if (minimised) {
+            game_->Update();
+        } else {
+            UpdateAndRender();
+        }
 
         if (targetFps_ > 0) {
             const uint32_t due = uint32_t(1000 / targetFps_) + lastFrame;
@@ -100,9 +107,9 @@ void ApplicationWin32::RunLoop()
             if (due > now)
                 SleepMs(int(due - now));
             lastFrame = uint32_t(GetTimeMs());
-        } else if (Win32ShowsWindows()) {
-            // No frame rate of the game's own: no more frames than the
-            // display shows.  Off-screen, nobody sees frames: no pace.
+        } else {
+            // No frame rate of the game's own: no more frames than a display
+            // shows, in a window or off-screen alike.
             frameCap_.Pace();
         }
 
