@@ -116,6 +116,7 @@ private:
     // Posts the input event of a mouse message at its pointer position.
     Point PointerPosition(unsigned int message, intptr_t lParam);
     void UpdateAndRender();
+    void RenderChangedFrame();
     void DrawOverlayFrame();
 
     DisplayDX display_;

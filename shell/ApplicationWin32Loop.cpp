@@ -118,11 +118,23 @@ void ApplicationWin32::RunLoop()
     }
 }
 
+// The frame is drawn first as a check, which touches no pixel; only a
+// picture that differs from the last one drawn is drawn and presented.
+void ApplicationWin32::RenderChangedFrame()
+{
+    if (display_.BeginFrameCheck()) {
+        game_->Render(&display_);
+        if (!display_.EndFrameCheck())
+            return;
+    }
+    game_->Render(&display_);
+}
+
 void ApplicationWin32::UpdateAndRender()
 {
     if (!debugOverlay_) {
         game_->Update();
-        game_->Render(&display_);
+        RenderChangedFrame();
         return;
     }
     ++gFrameCount;
@@ -137,7 +149,7 @@ void ApplicationWin32::UpdateAndRender()
     const uint32_t updateStart = GetTickCount();
     game_->Update();
     const uint32_t renderStart = GetTickCount();
-    game_->Render(&display_);
+    RenderChangedFrame();
     const uint32_t renderEnd = GetTickCount();
     int x = 0, y = 0;
     GetCursorPos(&x, &y);

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include "platform/win32/Win32.h"
 #include "platform/win32/Win32Window.h"
 #include "shell/ApplicationWin32.h"
 #include "shell/FrameCap.h"
@@ -222,12 +223,23 @@ TEST(ApplicationLoop, AMinimisedWindowIsUpdatedButNotDrawn)
         if (frame == 8)
             App()->Quit();
     };
-    game->onRender = [&](int frame) { drawn.push_back(frame); };
+    // A frame's draw may run twice (the check, then the picture): one entry.
+    game->onRender = [&](int frame) {
+        if (drawn.empty() || drawn.back() != frame)
+            drawn.push_back(frame);
+    };
     App()->Run(game, nullptr);
     ASSERT_NE(trace.frames, 0);
     // Frames 3 to 6 ran minimised (the restore is read at frame 7's start);
     // frame 8 ends the loop in its update.
     EXPECT_EQ(drawn, (std::vector<int>{1, 2, 7}));
+    // The application is active again for the tests that follow, with no
+    // activation event left queued.
+    App()->HandleMessage(App()->GetWindowHandle(), WM_ACTIVATE, WA_ACTIVE, 0);
+    InputEvent left;
+    while (App()->GetInputQueue()->TakeFirst(left)) {
+    }
+    EXPECT_TRUE(App()->IsActive());
 }
 
 TEST(ApplicationLoop, DebugOverlayHandsTimingTextToTheDisplay)
