@@ -110,6 +110,7 @@ public:
     // there is no device to check with: the frame is then simply drawn.
     bool BeginFrameCheck();
     bool EndFrameCheck();
+    bool InFrameCheck() const;
     // The next check answers "changed" (a reset device, a new window size).
     void RedrawNextFrame() { redrawDue_ = true; }
     // Even an unchanged picture is drawn again this often, so that a window

@@ -210,6 +210,11 @@ bool DisplayDX::BeginFrameCheck()
     return true;
 }
 
+bool DisplayDX::InFrameCheck() const
+{
+    return device_ && device_->InFrameCheck();
+}
+
 bool DisplayDX::EndFrameCheck()
 {
     if (!device_ || !device_->InFrameCheck())

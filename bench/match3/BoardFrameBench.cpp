@@ -13,6 +13,7 @@
 #include "framework/core/Framework.h"
 #include "framework/scene/AnimationManager.h"
 #include "framework/scene/Canvas.h"
+#include "framework/scene/CanvasZoomCache.h"
 #include "framework/scene/Cast.h"
 #include "framework/scene/Image.h"
 #include "framework/scene/ImageResource.h"
@@ -121,6 +122,8 @@ void Frame(benchmark::State& state, bool high) {
   Debug::SetClock(BenchTicks);
   std::unique_ptr<Board> board;
   int frame = kFramesPerBoard;
+  const uint64_t made0 = CanvasZoomCache::Main().GetTransforms();
+  long frames = 0;
   for (auto _ : state) {
     if (frame == kFramesPerBoard) {
       state.PauseTiming();
@@ -131,6 +134,7 @@ void Frame(benchmark::State& state, bool high) {
         gNow += 10;
         board->manager->DoIt();
         board->manager->Render();
+        ++frames;
       }
       frame = 0;
       state.ResumeTiming();
@@ -139,8 +143,10 @@ void Frame(benchmark::State& state, bool high) {
     board->manager->DoIt();
     board->manager->Render();
     ++frame;
+    ++frames;
   }
   board.reset();
+  state.counters["zoom_made"] = double(CanvasZoomCache::Main().GetTransforms() - made0) / double(frames);
   state.counters["of_host_frame"] = benchmark::Counter(
       static_cast<double>(state.iterations()) * kHostFrameMs / 1000.0,
       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
