@@ -103,6 +103,9 @@ public:
     bool IsCursorVisible() const { return cursorVisible_; }
     int GetCursorMode() const { return cursorMode_; }
     int GetTargetFps() const { return targetFps_; }
+    // The pace of a loop without a frame rate of its own; a test gives one
+    // on a clock it steps.
+    void SetFrameCap(FrameCap cap) { frameCap_ = std::move(cap); }
     bool IsDebugOverlayOn() const { return debugOverlay_; }
 
 private:
@@ -113,6 +116,7 @@ private:
     // Posts the input event of a mouse message at its pointer position.
     Point PointerPosition(unsigned int message, intptr_t lParam);
     void UpdateAndRender();
+    void RenderChangedFrame();
     void DrawOverlayFrame();
 
     DisplayDX display_;

@@ -68,6 +68,8 @@ void ApplicationWin32::RunLoop()
     uint32_t lastFrame = 0;
     bool quitSeen = false;
     for (;;) {
+        // In the background the loop waits for a message (the loop timer
+        // wakes it); minimised, it updates but draws nothing nobody sees.
         if (!active_ && GetForegroundWindow() != window)
             WaitMessage();
 
@@ -82,6 +84,7 @@ void ApplicationWin32::RunLoop()
         }
 
         RecenterCursor();
+        const bool minimised = window && IsIconic(window);
 
         // Only the events queued now: those the game posts while handling
         // them wait for the next iteration.
@@ -92,7 +95,11 @@ void ApplicationWin32::RunLoop()
             game_->OnEvent(&event);
         }
 
-        UpdateAndRender();
+        if (minimised) {
+            game_->Update();
+        } else {
+            UpdateAndRender();
+        }
 
         if (targetFps_ > 0) {
             const uint32_t due = uint32_t(1000 / targetFps_) + lastFrame;
@@ -100,9 +107,9 @@ void ApplicationWin32::RunLoop()
             if (due > now)
                 SleepMs(int(due - now));
             lastFrame = uint32_t(GetTimeMs());
-        } else if (Win32ShowsWindows()) {
-            // No frame rate of the game's own: no more frames than the
-            // display shows.  Off-screen, nobody sees frames: no pace.
+        } else {
+            // No frame rate of the game's own: no more frames than a display
+            // shows, in a window or off-screen alike.
             frameCap_.Pace();
         }
 
@@ -111,11 +118,23 @@ void ApplicationWin32::RunLoop()
     }
 }
 
+// The frame is drawn first as a check, which touches no pixel; only a
+// picture that differs from the last one drawn is drawn and presented.
+void ApplicationWin32::RenderChangedFrame()
+{
+    if (display_.BeginFrameCheck()) {
+        game_->Render(&display_);
+        if (!display_.EndFrameCheck())
+            return;
+    }
+    game_->Render(&display_);
+}
+
 void ApplicationWin32::UpdateAndRender()
 {
     if (!debugOverlay_) {
         game_->Update();
-        game_->Render(&display_);
+        RenderChangedFrame();
         return;
     }
     ++gFrameCount;
@@ -130,7 +149,7 @@ void ApplicationWin32::UpdateAndRender()
     const uint32_t updateStart = GetTickCount();
     game_->Update();
     const uint32_t renderStart = GetTickCount();
-    game_->Render(&display_);
+    RenderChangedFrame();
     const uint32_t renderEnd = GetTickCount();
     int x = 0, y = 0;
     GetCursorPos(&x, &y);

@@ -103,6 +103,23 @@ public:
     void RegisterDefaultPool(DefaultPoolRes* resource);
     void UnregisterDefaultPool(DefaultPoolRes* resource);
 
+    // The frame check: the loop draws the frame once between these two calls,
+    // where the device only notes what it is asked to draw, and then draws it
+    // for real only when EndFrameCheck says the picture changed since the
+    // last frame drawn (or a repaint is due).  BeginFrameCheck is false when
+    // there is no device to check with: the frame is then simply drawn.
+    bool BeginFrameCheck();
+    bool EndFrameCheck();
+    bool InFrameCheck() const;
+    // The next check answers "changed" (a reset device, a new window size).
+    void RedrawNextFrame() { redrawDue_ = true; }
+    // Even an unchanged picture is drawn again this often, so that a window
+    // uncovered by another shows it again soon.
+    static constexpr uint32_t kRepaintMs = 500;
+    void SetRepaintMs(uint32_t ms) { repaintMs_ = ms; }
+    int GetFramesDrawn() const { return framesDrawn_; }
+    int GetFramesUnchanged() const { return framesUnchanged_; }
+
     // For inspection (tests, the overlay).
     Direct3DDevice8* GetDevice() const { return device_; }
     size_t GetDefaultPoolCount();
@@ -175,6 +192,12 @@ private:
     std::shared_ptr<DisplayLink> link_;
     std::wstring debugText_;
     bool overlay_ = false;
+    bool redrawDue_ = true;
+    uint64_t lastSignature_ = 0;
+    uint32_t lastDrawnMs_ = 0;
+    uint32_t repaintMs_ = kRepaintMs;
+    int framesDrawn_ = 0;
+    int framesUnchanged_ = 0;
     float overlayColor_[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     WindowProc windowProc_ = nullptr;
     bool classRegistered_ = false;

@@ -202,6 +202,37 @@ void DisplayDX::EndScene()
     device_->Present(nullptr, nullptr, nullptr, nullptr);
 }
 
+bool DisplayDX::BeginFrameCheck()
+{
+    if (!device_)
+        return false;
+    device_->BeginFrameCheck();
+    return true;
+}
+
+bool DisplayDX::InFrameCheck() const
+{
+    return device_ && device_->InFrameCheck();
+}
+
+bool DisplayDX::EndFrameCheck()
+{
+    if (!device_ || !device_->InFrameCheck())
+        return true;
+    const uint64_t signature = device_->EndFrameCheck();
+    const uint32_t now = GetTickCount();
+    const bool changed = redrawDue_ || signature != lastSignature_ || now - lastDrawnMs_ >= repaintMs_;
+    lastSignature_ = signature;
+    if (!changed) {
+        ++framesUnchanged_;
+        return false;
+    }
+    redrawDue_ = false;
+    lastDrawnMs_ = now;
+    ++framesDrawn_;
+    return true;
+}
+
 void DisplayDX::DrawOverlay()
 {
     if (!font_)
@@ -237,6 +268,7 @@ void DisplayDX::BeforeReset()
 void DisplayDX::AfterReset()
 {
     WriteLog(L"DisplayDX::AfterReset\n");
+    redrawDue_ = true;
     if (font_)
         font_->OnResetDevice();
     RestoreDeviceState();

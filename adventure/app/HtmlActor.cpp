@@ -38,8 +38,10 @@ void HtmlActor::Update() {
             const KeyMessage m = messages[i];
             view_->injectKeyboardEvent(m.window, m.message, m.wParam, m.lParam);
         }
+        // Only a page that is shown and has changed is drawn again: a hidden
+        // or disabled view keeps its surface as it was.
         RefPtr<ts::Surface> surface = GetSurface();
-        if (view_ && surface) {
+        if (view_ && surface && IsVisible() && IsEnabled() && view_->isDirty()) {
             int pitch = 0;
             uint8_t* bits = nullptr;
             if (surface->Lock(ts::kLockWrite, nullptr, &pitch, &bits)) {

@@ -22,6 +22,7 @@
 #include "scene/RootItem.h"
 #include "shell/ApplicationWin32.h"
 #include "shell/Display.h"
+#include "shell/DisplayDX.h"
 #include "shell/Rect.h"
 
 namespace {
@@ -60,6 +61,8 @@ public:
     explicit PaceGame(PaceFigures& figures) : phases(figures.phases) {}
 
     int Render(ts::Display* display) override {
+        // The loop's check of a frame draws nothing: only drawn frames count.
+        if (auto* dx = dynamic_cast<ts::DisplayDX*>(display); dx && dx->InFrameCheck()) return MinGame::Render(display);
         const double now = std::chrono::duration<double>(PaceClock::now() - begin).count();
         if (now > std::chrono::duration<double>(kPaceLimit).count()) ts::ApplicationWin32::GetInstance()->PostQuit();
         MinGameScript* script = GetScript();

@@ -10,9 +10,13 @@
 // and the first frames after the loading screen hands back; each part in
 // seconds and as a share of the one-second goal.  The application takes its
 // single-instance lock for the whole process, so every start runs in a
-// process of its own.
+// process of its own: this program started again (not a fork, which would
+// keep only one thread of a display another benchmark opened before) and
+// told by its environment to make one start and hand the figures back
+// through a pipe.
 #include <benchmark/benchmark.h>
 
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +25,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <fcntl.h>
 #include <string>
 
 #include "adventure/app/MinGame.h"
@@ -57,6 +62,11 @@ struct MenuBenchTimes {
     Nanos handedBack{0};
     long long menuDrawn = 0;
 };
+
+// The environment that makes a started benchmark program one start: the
+// pipe's write end, and the user home.
+constexpr const char* kMenuBenchChildPipe = "KX_MENUBENCH_PIPE";
+constexpr const char* kMenuBenchChildHome = "KX_MENUBENCH_HOME";
 
 // The figures a start's process hands back through its pipe.
 struct MenuBenchResult {
@@ -104,28 +114,55 @@ public:
     MenuBenchClock::time_point begin = MenuBenchClock::now();
 };
 
+// The start a started program makes: on its home, in the game folder; the
+// figures go to the pipe and the process ends without tearing anything down.
+[[noreturn]] void MenuBenchRunChild(const fs::path& gameFolder, const char* pipeEnd, const char* home) {
+    const int fd = std::atoi(pipeEnd);
+    ::setenv("XDG_DATA_HOME", (std::string(home) + "/data").c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", home, 1);
+    MenuBenchResult r;
+    if (::chdir(gameFolder.c_str()) == 0) {
+        MenuBenchTimes times;
+        ts::ApplicationWin32::GetInstance()->Run(new MenuBenchGame(times), "");  // deletes the game
+        r = MenuBenchResult{times.groupsStart.load(), times.groupsEnd.load(), times.handedBack.load(),
+                            times.menuDrawn};
+    }
+    const bool written = fd > 2 && ::write(fd, &r, sizeof r) == ssize_t(sizeof r);
+    std::_Exit(written ? 0 : 1);
+}
+
 // One start in a process of its own, on the user home `home`; false when the
 // process failed or reached no menu.
-bool MenuBenchStart(const fs::path& gameFolder, const std::string& home, MenuBenchResult* out) {
+bool MenuBenchStart(const fs::path&, const std::string& home, MenuBenchResult* out) {
     int pipeEnds[2];
     if (::pipe(pipeEnds) != 0) return false;
-    const pid_t pid = ::fork();
-    if (pid < 0) return false;
-    if (pid == 0) {
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) {
         ::close(pipeEnds[0]);
-        ::setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
-        ::setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
-        MenuBenchResult r;
-        if (::chdir(gameFolder.c_str()) == 0) {
-            MenuBenchTimes times;
-            ts::ApplicationWin32::GetInstance()->Run(new MenuBenchGame(times), "");  // deletes the game
-            r = MenuBenchResult{times.groupsStart.load(), times.groupsEnd.load(), times.handedBack.load(),
-                                times.menuDrawn};
-        }
-        const bool written = ::write(pipeEnds[1], &r, sizeof r) == ssize_t(sizeof r);
-        std::_Exit(written ? 0 : 1);  // the start is over: nothing of it is torn down here
+        ::close(pipeEnds[1]);
+        return false;
     }
+    // The program again, running only this benchmark, which makes the start.
+    std::string filter = "--benchmark_filter=^BM_StartToMainMenu/folder:0/";
+    std::string selfPath = self.string();
+    char* argv[] = {selfPath.data(), filter.data(), nullptr};
+    ::setenv(kMenuBenchChildPipe, std::to_string(pipeEnds[1]).c_str(), 1);
+    ::setenv(kMenuBenchChildHome, home.c_str(), 1);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    const int spawned = ::posix_spawn(&pid, selfPath.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::unsetenv(kMenuBenchChildPipe);
+    ::unsetenv(kMenuBenchChildHome);
     ::close(pipeEnds[1]);
+    if (spawned != 0) {
+        ::close(pipeEnds[0]);
+        return false;
+    }
     MenuBenchResult r;
     const bool read = ::read(pipeEnds[0], &r, sizeof r) == ssize_t(sizeof r);
     ::close(pipeEnds[0]);
@@ -144,6 +181,9 @@ void BM_StartToMainMenu(benchmark::State& state) {
     }
     ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    const char* childPipe = std::getenv(kMenuBenchChildPipe);
+    const char* childHome = std::getenv(kMenuBenchChildHome);
+    if (childPipe && childHome) MenuBenchRunChild(folder, childPipe, childHome);
     const auto kind = MenuBenchFolder(state.range(0));
     state.SetLabel(kind == kFreshFolder ? "fresh folder" : kind == kSecondStart ? "second start" : "windowed player");
     MenuBenchResult r;

@@ -1,7 +1,9 @@
 // One frame of the board (update and draw into the off-screen display) with
 // every item of a full 13 by 11 board in its match animation: high detail
 // (scaled, rotated, faded) against low detail.  The "of_host_frame" counter
-// is the frame's share of the host's 10 ms frame.
+// is the frame's share of the host's 10 ms frame, "of_frame_goal" its share
+// of the 5 ms a board frame may take, "zoom_made" the pictures turned or
+// scaled a frame.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -13,6 +15,7 @@
 #include "framework/core/Framework.h"
 #include "framework/scene/AnimationManager.h"
 #include "framework/scene/Canvas.h"
+#include "framework/scene/CanvasZoomCache.h"
 #include "framework/scene/Cast.h"
 #include "framework/scene/Image.h"
 #include "framework/scene/ImageResource.h"
@@ -26,6 +29,7 @@
 namespace {
 
 constexpr double kHostFrameMs = 10.0;
+constexpr double kBoardFrameGoalMs = 5.0;
 // The frames of one animated board before it is built again: every item is
 // still animating (the first settles after 240 ms).
 constexpr int kFramesPerBoard = 20;
@@ -121,6 +125,8 @@ void Frame(benchmark::State& state, bool high) {
   Debug::SetClock(BenchTicks);
   std::unique_ptr<Board> board;
   int frame = kFramesPerBoard;
+  const uint64_t made0 = CanvasZoomCache::Main().GetTransforms();
+  long frames = 0;
   for (auto _ : state) {
     if (frame == kFramesPerBoard) {
       state.PauseTiming();
@@ -131,6 +137,7 @@ void Frame(benchmark::State& state, bool high) {
         gNow += 10;
         board->manager->DoIt();
         board->manager->Render();
+        ++frames;
       }
       frame = 0;
       state.ResumeTiming();
@@ -139,8 +146,13 @@ void Frame(benchmark::State& state, bool high) {
     board->manager->DoIt();
     board->manager->Render();
     ++frame;
+    ++frames;
   }
   board.reset();
+  state.counters["zoom_made"] = double(CanvasZoomCache::Main().GetTransforms() - made0) / double(frames);
+  state.counters["of_frame_goal"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * kBoardFrameGoalMs / 1000.0,
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["of_host_frame"] = benchmark::Counter(
       static_cast<double>(state.iterations()) * kHostFrameMs / 1000.0,
       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

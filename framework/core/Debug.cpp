@@ -139,7 +139,10 @@ Debug& Debug::operator=(const Debug& other) {
 
 Debug::~Debug() {
   LogLock lock;
-  if (_id >= 0 && _id < kNameTableSize) State().names[static_cast<size_t>(_id)].clear();
+  // The entry's storage goes too: a cleared string keeps its buffer, and
+  // every object takes a new entry, so the table would keep one name of
+  // every object ever made.
+  if (_id >= 0 && _id < kNameTableSize) std::wstring().swap(State().names[static_cast<size_t>(_id)]);
 }
 
 void Debug::DebugFinal(const std::wstring&) {}

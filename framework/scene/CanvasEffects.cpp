@@ -8,6 +8,7 @@
 
 #include "framework/core/Application.h"
 #include "framework/scene/Canvas.h"
+#include "framework/scene/CanvasZoomCache.h"
 #include "framework/core/Rand15.h"
 
 namespace {
@@ -337,27 +338,9 @@ void Canvas::TransformPerPixelAlpha(Canvas* c) {
   }
 }
 
-namespace {
-
-// The zoom makes its picture with guard rows below and then shortens it,
-// leaving the clip rectangle on the taller picture: a fill of the whole
-// clip (SDL does one when it unpacks a run-length coded surface to lock
-// it) would write past the pixels.
-SDL_Surface* ClipToPicture(SDL_Surface* s) {
-  if (s) SDL_SetClipRect(s, nullptr);
-  return s;
-}
-
-}  // namespace
-
+// The same look asked for again (the same pixels, angle and scales) is a
+// copy of the picture made before.
 SDL_Surface* Canvas::SuperZoomSurface(float angle, float zoomX, float zoomY, bool smooth) {
   if (!_surface) return nullptr;
-  const int smoothing = smooth ? SMOOTHING_ON : SMOOTHING_OFF;
-  if (zoomX == zoomY) return ClipToPicture(rotozoomSurface(_surface, angle, zoomX, smoothing));
-  if (angle == 0.0f) return ClipToPicture(zoomSurface(_surface, zoomX, zoomY, smoothing));
-  SDL_Surface* zoomed = ClipToPicture(zoomSurface(_surface, zoomX, zoomY, smoothing));
-  if (!zoomed) return nullptr;
-  SDL_Surface* result = ClipToPicture(rotozoomSurface(zoomed, angle, 1.0, smoothing));
-  FreeSurface(zoomed);
-  return result;
+  return CanvasZoomCache::Main().Zoom(_surface, angle, zoomX, zoomY, smooth);
 }

@@ -564,6 +564,11 @@ class CastMember : public Debug {
   bool _smoothing = true;
   bool _perPixelAccuracy = true;
   bool _frameChangedSinceScale = false;
+  // While the member animates, a new alpha's picture waits for the end of
+  // the step: a scale or turn later in the same step makes it anyway, so
+  // each step transforms the picture once.
+  bool _deferRescale = false;
+  bool _rescalePending = false;
   bool _deleteOnRemovedFromCast = false;
   RemoveListener* _removeListener = nullptr;
   bool _moveBackOnNoReceiver = false;

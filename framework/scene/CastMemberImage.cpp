@@ -329,7 +329,14 @@ void CastMemberImage::Animate(unsigned now) {
     SetFrame(next, 0);
     if (_loopTimes == 0) StopLooping(0);
   }
+  _deferRescale = true;
   CastMember::Animate(now);  // moves, HandleCycle, cues, blinks, fades, the script
+  _deferRescale = false;
+  if (_rescalePending) {
+    // Faded in this step and neither scaled nor turned since.
+    SetScale(_scaleX, _scaleY);
+    ApplyScaledAlpha();
+  }
 }
 
 void CastMemberImage::AdjustPauseTimes(unsigned pauseMs) {
@@ -463,13 +470,21 @@ void CastMemberImage::SetAlpha(int alpha) {
   if (_image) {
     _image->SetAlpha(_alpha);
     RefactorDropShadow();
-    if (_scaleX != 1.0f || _scaleY != 1.0f || _rotation != 0.0f) SetScale(_scaleX, _scaleY);
-    if (_scaledSurface) {
-      const Uint32 rle = (_scaledSurface->flags & SDL_RLEACCELOK) ? SDL_RLEACCEL : 0;
-      SDL_SetAlpha(_scaledSurface, SDL_SRCALPHA | rle, static_cast<Uint8>(_alpha));
+    if (_scaleX != 1.0f || _scaleY != 1.0f || _rotation != 0.0f) {
+      if (_deferRescale)
+        _rescalePending = true;
+      else
+        SetScale(_scaleX, _scaleY);
     }
+    ApplyScaledAlpha();
   }
   Repaint();
+}
+
+void CastMemberImage::ApplyScaledAlpha() {
+  if (!_scaledSurface) return;
+  const Uint32 rle = (_scaledSurface->flags & SDL_RLEACCELOK) ? SDL_RLEACCEL : 0;
+  SDL_SetAlpha(_scaledSurface, SDL_SRCALPHA | rle, static_cast<Uint8>(_alpha));
 }
 
 // ---- hit tests ----------------------------------------------------------------------------

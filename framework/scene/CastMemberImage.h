@@ -244,6 +244,8 @@ class CastMemberImage : public CastMember, public CueListener {
   void UseTransparentBackground() override;
   using CastMember::UseTransparentBackground;
   void SetAlpha(int alpha) override;
+  // The member's alpha on its scaled picture.
+  void ApplyScaledAlpha();
   bool OnPixel(int x, int y) override;
   int GetScaledX() override;
   int GetScaledY() override;

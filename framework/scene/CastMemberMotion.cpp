@@ -263,6 +263,7 @@ void CastMember::HandleSpriteVelocityMove() {
 
 void CastMember::SetScale(float sx, float sy) {
   _frameChangedSinceScale = false;
+  _rescalePending = false;
   SetDirtyRect();
   _scaleX = std::clamp(sx, 0.1f, 10.0f);
   _scaleY = sy == 0 ? _scaleX : std::clamp(sy, 0.1f, 10.0f);
@@ -413,7 +414,8 @@ void CastMember::HandleScaleAndRotate() {
   }
 
   if (rotated) {
-    SetScale(_scaleX, _scaleY);
+    // A scale made in this step already used the new angle.
+    if (!scaled) SetScale(_scaleX, _scaleY);
   } else if (_frameChangedSinceScale && _scaledSurface && !scaled) {
     // A frame changed since the last rebuild: the scaled picture is made anew.
     SetScale(_scaleX, _scaleY);

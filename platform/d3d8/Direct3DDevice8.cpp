@@ -4,6 +4,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/d3d8/D3D8Formats.h"
 #include "platform/d3d8/Direct3D8.h"
@@ -262,13 +263,52 @@ HRESULT Direct3DDevice8::GetDirect3D(Direct3D8** d3d) {
   return D3D_OK;
 }
 
+void Direct3DDevice8::BeginFrameCheck() {
+  checking_ = true;
+  checkInScene_ = false;
+  checkSignature_ = 14695981039346656037ull;
+}
+
+uint64_t Direct3DDevice8::EndFrameCheck() {
+  checking_ = false;
+  checkInScene_ = false;
+  return checkSignature_;
+}
+
+void Direct3DDevice8::CheckMix(const void* bytes, size_t size) {
+  // Eight bytes a step, then the rest one by one.
+  const auto* p = static_cast<const uint8_t*>(bytes);
+  uint64_t h = checkSignature_;
+  size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, p + i, 8);
+    h = (h ^ word) * 1099511628211ull;
+    h ^= h >> 29;
+  }
+  for (; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  checkSignature_ = h;
+}
+
 HRESULT Direct3DDevice8::BeginScene() {
+  if (checking_) {
+    if (checkInScene_) return D3DERR_INVALIDCALL;
+    checkInScene_ = true;
+    CheckMix(uint8_t(1));
+    return D3D_OK;
+  }
   if (!Enter() || inScene_) return D3DERR_INVALIDCALL;
   inScene_ = true;
   return D3D_OK;
 }
 
 HRESULT Direct3DDevice8::EndScene() {
+  if (checking_) {
+    if (!checkInScene_) return D3DERR_INVALIDCALL;
+    checkInScene_ = false;
+    CheckMix(uint8_t(2));
+    return D3D_OK;
+  }
   if (!Enter() || !inScene_) return D3DERR_INVALIDCALL;
   FlushBatch();
   inScene_ = false;
@@ -277,6 +317,16 @@ HRESULT Direct3DDevice8::EndScene() {
 
 HRESULT Direct3DDevice8::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z,
                                DWORD stencil) {
+  if (checking_) {
+    CheckMix(uint8_t(3));
+    CheckMix(count);
+    CheckMix(flags);
+    CheckMix(color);
+    CheckMix(z);
+    CheckMix(stencil);
+    if (rects && count <= kMaxCheckedRects) CheckMix(rects, sizeof(D3DRECT) * count);
+    return D3D_OK;
+  }
   if (!Enter()) return D3DERR_INVALIDCALL;
   if ((flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) && !depthStencil_) return D3DERR_INVALIDCALL;
   if (count > 0 && !rects) return D3DERR_INVALIDCALL;
@@ -319,6 +369,16 @@ HRESULT Direct3DDevice8::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D
 }
 
 HRESULT Direct3DDevice8::Present(const RECT*, const RECT*, void*, const void*) {
+  if (checking_) {
+    // The window's size decides the picture shown too.
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(window_, &dw, &dh);
+    CheckMix(uint8_t(4));
+    CheckMix(dw);
+    CheckMix(dh);
+    CheckMix(presentKeepsAspect_);
+    return D3D_OK;
+  }
   if (!Enter() || inScene_) return D3DERR_INVALIDCALL;
   if (cooperative_ != Cooperative::Ok) return D3DERR_DEVICELOST;
   FlushBatch();

@@ -112,6 +112,15 @@ class Direct3DDevice8 : public Unknown8 {
     return windowPicture_;
   }
 
+  // A frame check: between BeginFrameCheck and EndFrameCheck the drawing
+  // calls (states, transforms, viewports, textures and their texels, targets,
+  // clears, copies, vertices, presents) touch nothing and only feed a
+  // signature, which EndFrameCheck returns.  Two frames with the same
+  // signature draw the same picture.
+  void BeginFrameCheck();
+  uint64_t EndFrameCheck();
+  bool InFrameCheck() const { return checking_; }
+
   // ---- used by the stand-in ----
   static HRESULT Create(Direct3D8* d3d, UINT adapter, SDL_Window* window, DWORD behaviorFlags,
                         D3DPRESENT_PARAMETERS* params, Direct3DDevice8** device);
@@ -187,6 +196,15 @@ class Direct3DDevice8 : public Unknown8 {
   bool targetsDirty_ = true;
 
   bool inScene_ = false;
+  static constexpr UINT kMaxCheckedRects = 4096;  // larger rectangle lists are left out of a signature
+  bool checking_ = false;        // a frame check runs
+  bool checkInScene_ = false;    // the checked frame's scene is open
+  uint64_t checkSignature_ = 0;  // FNV-1a over the checked calls
+  void CheckMix(const void* bytes, size_t size);
+  template <typename T>
+  void CheckMix(const T& value) {
+    CheckMix(&value, sizeof(T));
+  }
   bool presentKeepsAspect_ = false;
   bool captureWindow_ = false;
   std::vector<uint32_t> windowPicture_;

@@ -151,6 +151,21 @@ void Direct3DDevice8::FlushBatch() {
 
 HRESULT Direct3DDevice8::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount, const void* vertices,
                                          UINT stride) {
+  if (checking_) {
+    GLenum checkMode = GL_TRIANGLES;
+    const UINT n = vertices && primitiveCount <= kMaxPrimitivesPerCall ? VertexCount(type, primitiveCount, &checkMode) : 0;
+    CheckMix(uint8_t(5));
+    CheckMix(type);
+    CheckMix(primitiveCount);
+    CheckMix(stride);
+    if (n) CheckMix(vertices, size_t(n) * stride);
+    // The texels drawn: the bound textures and their contents now.
+    for (Direct3DTexture8* t : {textures_[0], textures_[1]}) {
+      CheckMix(t);
+      if (t) CheckMix(t->ContentVersion());
+    }
+    return D3D_OK;
+  }
   if (!Enter() || !inScene_ || !vertices || primitiveCount == 0 || primitiveCount > kMaxPrimitivesPerCall)
     return D3DERR_INVALIDCALL;
   if (vertexShader_ == 0) return D3DERR_INVALIDCALL;

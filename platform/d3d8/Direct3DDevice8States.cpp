@@ -152,6 +152,11 @@ void Direct3DDevice8::SetDefaultStates() {
 
 HRESULT Direct3DDevice8::SetRenderState(D3DRENDERSTATETYPE state, DWORD value) {
   if (state >= kD3DRenderStateCount) return D3DERR_INVALIDCALL;
+  if (checking_) {
+    CheckMix(uint8_t(10));
+    CheckMix(state);
+    CheckMix(value);
+  }
   if (renderStates_[state] != value) {
     renderStates_[state] = value;
     statesDirty_ = true;
@@ -167,6 +172,12 @@ HRESULT Direct3DDevice8::GetRenderState(D3DRENDERSTATETYPE state, DWORD* value) 
 
 HRESULT Direct3DDevice8::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value) {
   if (stage >= kD3DMaxTextureStages || type >= kD3DStageStateCount) return D3DERR_INVALIDCALL;
+  if (checking_) {
+    CheckMix(uint8_t(11));
+    CheckMix(stage);
+    CheckMix(type);
+    CheckMix(value);
+  }
   if (stageStates_[stage][type] != value) {
     stageStates_[stage][type] = value;
     statesDirty_ = true;
@@ -188,6 +199,11 @@ HRESULT Direct3DDevice8::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATR
     case D3DTS_VIEW: target = &view_; break;
     case D3DTS_PROJECTION: target = &projection_; break;
     default: return D3DERR_INVALIDCALL;
+  }
+  if (checking_) {
+    CheckMix(uint8_t(12));
+    CheckMix(state);
+    CheckMix(*matrix);
   }
   // The same matrix again changes nothing (and ends no batch).
   if (std::memcmp(target, matrix, sizeof(D3DMATRIX)) == 0) return D3D_OK;
@@ -215,6 +231,10 @@ HRESULT Direct3DDevice8::SetViewport(const D3DVIEWPORT8* viewport) {
       bottom > renderTarget_->Height() || viewport->MinZ < 0.0f || viewport->MaxZ > 1.0f ||
       viewport->MinZ > viewport->MaxZ)
     return D3DERR_INVALIDCALL;
+  if (checking_) {
+    CheckMix(uint8_t(13));
+    CheckMix(*viewport);
+  }
   if (std::memcmp(&viewport_, viewport, sizeof(D3DVIEWPORT8)) == 0) return D3D_OK;
   viewport_ = *viewport;
   projectionDirty_ = true;
@@ -249,6 +269,10 @@ HRESULT Direct3DDevice8::GetTexture(DWORD stage, Direct3DTexture8** texture) {
 HRESULT Direct3DDevice8::SetVertexShader(DWORD handle) {
   DWORD known = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1;
   if ((handle & D3DFVF_XYZ) == 0 || (handle & ~known) != 0) return D3DERR_INVALIDCALL;
+  if (checking_) {
+    CheckMix(uint8_t(14));
+    CheckMix(handle);
+  }
   vertexShader_ = handle;
   return D3D_OK;
 }

@@ -35,6 +35,12 @@ HRESULT Direct3DDevice8::CreateImageSurface(UINT width, UINT height, D3DFORMAT f
 }
 
 HRESULT Direct3DDevice8::SetRenderTarget(Direct3DSurface8* renderTarget, Direct3DSurface8* depthStencil) {
+  if (checking_) {
+    CheckMix(uint8_t(6));
+    CheckMix(renderTarget);
+    CheckMix(depthStencil);
+    return D3D_OK;
+  }
   if (!renderTarget) renderTarget = renderTarget_;  // null keeps the current one
   if (!renderTarget || renderTarget->Shared() != shared_) return D3DERR_INVALIDCALL;
   bool colour = renderTarget->GetKind() == Direct3DSurface8::Kind::ColorBuffer ||
@@ -182,6 +188,16 @@ HRESULT Direct3DDevice8::CopyOneRect(Direct3DSurface8* source, const RECT& r, Di
 
 HRESULT Direct3DDevice8::CopyRects(Direct3DSurface8* source, const RECT* sourceRects, UINT count,
                                    Direct3DSurface8* dest, const POINT* destPoints) {
+  if (checking_) {
+    CheckMix(uint8_t(7));
+    CheckMix(source);
+    CheckMix(dest);
+    CheckMix(count);
+    if (sourceRects && count <= kMaxCheckedRects) CheckMix(sourceRects, sizeof(RECT) * count);
+    if (destPoints && count <= kMaxCheckedRects) CheckMix(destPoints, sizeof(POINT) * count);
+    if (source && source->Texture()) CheckMix(source->Texture()->ContentVersion());
+    return D3D_OK;
+  }
   if (!source || !dest || source == dest) return D3DERR_INVALIDCALL;
   bool needsGl = !source->InMemory() || !dest->InMemory();
   if (needsGl && !Enter()) return D3DERR_INVALIDCALL;

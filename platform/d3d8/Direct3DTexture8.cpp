@@ -1,5 +1,7 @@
 #include "platform/d3d8/Direct3DTexture8.h"
 
+#include <atomic>
+
 #include <algorithm>
 #include <cstring>
 
@@ -117,6 +119,18 @@ HRESULT Direct3DTexture8::LockRect(UINT level, D3DLOCKED_RECT* locked, const REC
   return D3D_OK;
 }
 
+uint64_t Direct3DTexture8::NextContentVersion() {
+  static std::atomic<uint64_t> counter{1};
+  return counter.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+uint64_t Direct3DTexture8::ContentVersion() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  uint64_t v = 0;
+  for (const Level& l : levels_) v = v * 1000003u + l.version + (l.locked ? 1u : 0u);
+  return v;
+}
+
 HRESULT Direct3DTexture8::UnlockRect(UINT level) {
   if (level >= levels_.size()) return D3DERR_INVALIDCALL;
   std::lock_guard<std::mutex> lock(mutex_);
@@ -125,7 +139,7 @@ HRESULT Direct3DTexture8::UnlockRect(UINT level) {
   l.locked = false;
   if (!l.readOnlyLock) {
     l.dirty = true;
-    ++l.version;
+    l.version = NextContentVersion();
   }
   return D3D_OK;
 }
@@ -142,7 +156,7 @@ bool Direct3DTexture8::WriteArgb(UINT level, UINT x, UINT y, UINT width, UINT he
     for (UINT col = 0; col < width; ++col) D3D8PackArgb(format_, argb[row * width + col], out + col * bpp);
   }
   l.dirty = true;
-  ++l.version;
+  l.version = NextContentVersion();
   return true;
 }
 

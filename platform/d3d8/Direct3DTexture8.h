@@ -70,6 +70,10 @@ class Direct3DTexture8 : public Unknown8 {
   // Reads a level's memory copy as ARGB pixels, row after row (any thread).
   bool ReadArgb(UINT level, std::vector<uint32_t>& argb);
   bool HasMemoryCopy() const { return !IsRenderTarget(); }
+  // A number that changes whenever any level's texels change (any thread);
+  // versions are never reused, by this texture or another.
+  uint64_t ContentVersion();
+  static uint64_t NextContentVersion();
 
  private:
   friend class Direct3DSurface8;
@@ -84,7 +88,7 @@ class Direct3DTexture8 : public Unknown8 {
     bool locked = false;
     bool readOnlyLock = false;
     bool dirty = true;
-    uint64_t version = 1;  // counts changes, for the page copy
+    uint64_t version = NextContentVersion();  // changes with the texels, for the page copy
   };
 
   std::shared_ptr<DeviceShared> shared_;

@@ -31,6 +31,7 @@ void WebView::destroy() { delete this; }
 
 void WebView::resize(int width, int height) {
     if (!UsableSize(width, height)) return;
+    if (width != width_ || height != height_) dirty_ = true;
     width_ = width;
     height_ = height;
 }
@@ -56,6 +57,7 @@ void WebView::render(uint8_t* destination, int rowSpan, int depth, const WebRect
             if (depth == 4) p[3] = 255;
         }
     }
+    if (x0 == 0 && y0 == 0 && x1 == width_ && y1 == height_) dirty_ = false;
 }
 
 void WebView::injectMouseMove(int, int) {}
@@ -76,6 +78,7 @@ void WebView::injectKeyboardEvent(void*, unsigned message, uintptr_t wParam, int
 
 void WebView::loadURL(const std::string& url, const std::wstring&, const std::string&) {
     url_ = url;
+    dirty_ = true;
     RaiseCallback("PageLoaded");
 }
 

@@ -60,7 +60,11 @@ public:
 
     // Draws the page into `destination` (rows `rowSpan` bytes apart, `depth`
     // 3 or 4 bytes a pixel, B, G, R[, A]), the part `rect` (all when null).
+    // A render of the whole page leaves the view clean.
     void render(uint8_t* destination, int rowSpan, int depth, const WebRect* rect);
+    // Whether the page changed since it was last rendered whole (a new view,
+    // a page loaded, a new size).
+    bool isDirty() const { return dirty_; }
     void injectMouseMove(int x, int y);
     void injectMouseDown(MouseButton button);
     void injectMouseUp(MouseButton button);
@@ -93,6 +97,7 @@ private:
     bool transparent_;
     bool focused_ = false;
     bool leftDown_ = false;
+    bool dirty_ = true;
     WebViewListener* listener_ = nullptr;
     std::vector<std::string> callbacks_;
     std::string url_;

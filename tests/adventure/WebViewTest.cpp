@@ -199,6 +199,63 @@ TEST_F(WebScene, ThePageIsRenderedIntoTheSurfaceAsAPlainPanel) {
     actor->GetSurface()->Unlock();
 }
 
+// The first pixel of the item's surface, its four bytes.
+uint32_t FirstPixel(HtmlActor& actor) {
+    ImageData image;
+    if (!ts::LockImageData(image, actor.GetSurface().Get(), nullptr, true, false)) return 0xDEADu;
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= uint32_t(image.data[i]) << (8 * i);
+    actor.GetSurface()->Unlock();
+    return v;
+}
+
+void SetFirstPixel(HtmlActor& actor, uint32_t v) {
+    ImageData image;
+    ASSERT_TRUE(ts::LockImageData(image, actor.GetSurface().Get(), nullptr, false, true));
+    for (int i = 0; i < 4; ++i) image.data[i] = uint8_t(v >> (8 * i));
+    actor.GetSurface()->Unlock();
+}
+
+// The page is drawn only while the item is shown and only when the page
+// changed: a hidden exit page left in the tree costs nothing per frame.
+TEST_F(WebScene, OnlyAShownPageThatChangedIsRenderedAgain) {
+    constexpr uint32_t kMark = 0x01020304u;
+    struct Case {
+        const char* what;
+        bool visible, enabled;
+        bool reload;   // a page loaded (or the view resized) before the update
+        bool drawn;
+    } cases[] = {
+        {"shown, page unchanged", true, true, false, false},
+        {"hidden", false, true, true, false},
+        {"disabled", true, false, true, false},
+        {"shown, page loaded while hidden", true, true, false, true},
+        {"shown, drawn already", true, true, false, false},
+        {"shown, page loaded again", true, true, true, true},
+    };
+    ShowSurvey();
+    actor->Update();  // the first shown update draws the page
+    const uint32_t panel = FirstPixel(*actor);
+    ASSERT_NE(panel, kMark);
+    for (const Case& c : cases) {
+        SetFirstPixel(*actor, kMark);
+        actor->SetVisible(c.visible);
+        actor->SetEnabled(c.enabled);
+        if (c.reload) actor->GetView()->loadURL(script->GetSurveyUrl(), L"", "");
+        actor->Update();
+        EXPECT_EQ(FirstPixel(*actor), c.drawn ? panel : kMark) << c.what;
+    }
+    // A page that changed while hidden is drawn once the item is shown.
+    SetFirstPixel(*actor, kMark);
+    actor->SetVisible(false);
+    actor->Resize(180, 90);
+    actor->Update();
+    EXPECT_EQ(FirstPixel(*actor), kMark);
+    actor->SetVisible(true);
+    actor->Update();
+    EXPECT_EQ(FirstPixel(*actor), panel) << "drawn when shown again";
+}
+
 TEST_F(WebScene, FocusFollowsPressesInsideAndOutside) {
     ShowSurvey();
     webview::WebView* view = actor->GetView();

@@ -4,6 +4,8 @@
 // stood in, and its picture shows the board over the level's room.
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -274,6 +276,33 @@ TEST_F(HostedSampleBoard, LevelOnesFirstBoardReachesPlayOnItsOwnCues) {
 
 // Each board the adventure hosts (level 1's rounds) keeps its cells clear
 // of the free-gold label, with a gap between.
+// Board after board (started, played to the start of play, left), the
+// heap stays where it was: what a board makes goes with it.
+TEST_F(HostedSampleBoard, TheHeapIsFlatFromBoardToBoard) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  constexpr int kBoards = 6;
+  std::vector<size_t> heap;
+  std::vector<size_t> members;
+  for (int board = 0; board < kBoards; ++board) {
+    const size_t gone = Count(kHostEventBoardGone);
+    const size_t started = Count(kHostEventPlayStarts);
+    PushUser(kHostUserPlayBoard, 1, 1);
+    ASSERT_TRUE(RunUntil([&] { return Count(kHostEventPlayStarts) > started; }, 3000)) << trace;
+    PushUser(kHostUserAbort, 0, 0);
+    ASSERT_TRUE(RunUntil([&] { return Count(kHostEventBoardGone) > gone; }, 3000)) << trace;
+    RunUntil([] { return false; }, 20);
+    heap.push_back(mallinfo2().uordblks);
+    Cast* cast = Script()->GetGameCast();
+    members.push_back(cast ? cast->MemberCount() : 0);
+  }
+  // The first boards fill the caches of pictures and sounds; from the third
+  // on nothing more is kept.
+  for (int board = 3; board < kBoards; ++board) {
+    EXPECT_LT(heap[board], heap[2] + size_t(64) * 1024) << "board " << board;
+    EXPECT_EQ(members[board], members[2]) << "board " << board;
+  }
+}
+
 TEST_F(HostedSampleBoard, NoCellOfAHostedRoundTouchesTheFreeGoldLabel) {
   ASSERT_NO_FATAL_FAILURE(Start());
   for (int round = 1; round <= 3; ++round) {

@@ -2,7 +2,12 @@
 
 #include <chrono>
 
+#include <SDL.h>
+
+#include "platform/win32/Win32.h"
+#include "platform/win32/Win32Window.h"
 #include "shell/ApplicationWin32.h"
+#include "shell/FrameCap.h"
 #include "shell/DisplayPresence.h"
 #include "shell/Clock.h"
 #include "shell/Exception.h"
@@ -143,7 +148,9 @@ TEST(ApplicationLoop, FrameCapSpacesIterations)
         // Each wait ends 33 ms after the previous one; the first is measured
         // from time 0 of the process clock, so only the later three are whole.
         {30, 5, 3 * 33 - 2, 5000},
-        {0, 40, 0, 1000},            // no cap: never sleeps
+        // No rate of the game's own: the display's 1/60 s, from the first
+        // frame's end to the last one's start.
+        {0, 10, 8 * 16, 5000},
     };
     for (const Case& c : cases) {
         AppTrace trace;
@@ -162,6 +169,77 @@ TEST(ApplicationLoop, FrameCapSpacesIterations)
         EXPECT_GE(elapsed, c.minMs) << c.fps;
         EXPECT_LE(elapsed, c.maxMs) << c.fps;
     }
+}
+
+// Without a frame rate of the game's own, every loop keeps to the display's
+// period, off-screen too: an idle game takes no more frames than it shows.
+TEST(ApplicationLoop, EveryLoopIsPacedToTheDisplayPeriod)
+{
+    int64_t now = 0;
+    std::vector<int64_t> sleeps;
+    App()->SetFrameCap(ts::FrameCap([&] { return now; },
+                                    [&](int64_t us) {
+                                        sleeps.push_back(us);
+                                        now += us;
+                                    }));
+    AppTrace trace;
+    auto* game = new AppTestGame(trace);
+    constexpr int kFrames = 10;
+    constexpr int64_t kWorkUs = 4000;  // each frame's own work
+    game->onUpdate = [&](int frame) {
+        now += kWorkUs;
+        if (frame == kFrames)
+            App()->Quit();
+    };
+    App()->Run(game, nullptr);
+    App()->SetFrameCap(ts::FrameCap());
+    EXPECT_EQ(trace.frames, kFrames);
+    // The first frame starts the schedule; every later one waits out the
+    // rest of its period (the last ends the loop in its update).
+    ASSERT_EQ(sleeps.size(), size_t(kFrames - 2));
+    for (int64_t us : sleeps)
+        EXPECT_EQ(us, ts::FrameCap::kDefaultPeriodUs - kWorkUs);
+}
+
+// A minimised window is updated but never drawn; restored, it is drawn again.
+TEST(ApplicationLoop, AMinimisedWindowIsUpdatedButNotDrawn)
+{
+    AppTrace trace;
+    auto* game = new AppTestGame(trace);
+    std::vector<int> drawn;
+    game->onInitialize = [] { App()->InitDisplay(800, 600, false, true); };
+    auto push = [](Uint8 kind) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = SDL_GetWindowID(Win32GetSdlWindow(App()->GetWindowHandle()));
+        e.window.event = kind;
+        SDL_PushEvent(&e);
+    };
+    game->onUpdate = [&](int frame) {
+        if (frame == 2)
+            push(SDL_WINDOWEVENT_MINIMIZED);
+        if (frame == 6)
+            push(SDL_WINDOWEVENT_RESTORED);
+        if (frame == 8)
+            App()->Quit();
+    };
+    // A frame's draw may run twice (the check, then the picture): one entry.
+    game->onRender = [&](int frame) {
+        if (drawn.empty() || drawn.back() != frame)
+            drawn.push_back(frame);
+    };
+    App()->Run(game, nullptr);
+    ASSERT_NE(trace.frames, 0);
+    // Frames 3 to 6 ran minimised (the restore is read at frame 7's start);
+    // frame 8 ends the loop in its update.
+    EXPECT_EQ(drawn, (std::vector<int>{1, 2, 7}));
+    // The application is active again for the tests that follow, with no
+    // activation event left queued.
+    App()->HandleMessage(App()->GetWindowHandle(), WM_ACTIVATE, WA_ACTIVE, 0);
+    InputEvent left;
+    while (App()->GetInputQueue()->TakeFirst(left)) {
+    }
+    EXPECT_TRUE(App()->IsActive());
 }
 
 TEST(ApplicationLoop, DebugOverlayHandsTimingTextToTheDisplay)

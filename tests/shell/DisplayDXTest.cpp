@@ -119,6 +119,80 @@ TEST_F(DisplayDXTest, QuadTexelsLandOnTheirPixels)
     ExpectNear(10, 22, {0, 0, 0}, 0, "below the quad");
 }
 
+// The frame check notes what a frame draws without drawing it, and tells
+// whether the picture would differ from the last one drawn.
+TEST_F(DisplayDXTest, TheFrameCheckSeesEveryChangeAndDrawsNothing)
+{
+    display->SetRepaintMs(UINT32_MAX);  // no repaint by time in this test
+    RefPtr<ts::Surface> red = Solid(4, 4, 0xFFFF0000u);
+    RefPtr<ts::Surface> green = Solid(4, 4, 0xFF00FF00u);
+    ASSERT_TRUE(red && green);
+    struct Frame {
+        ts::Surface* surface;
+        int x;
+        uint32_t modulation;
+    };
+    auto draw = [&](const Frame& f) {
+        ASSERT_TRUE(display->BeginScene(nullptr));
+        display->SetModulationColor(uint8_t(f.modulation >> 16), uint8_t(f.modulation >> 8), uint8_t(f.modulation),
+                                    uint8_t(f.modulation >> 24));
+        f.surface->Draw(display.get(), nullptr, Rect(f.x, 10, 4, 4));
+        display->SetModulationColor(255, 255, 255, 255);
+        display->EndScene();
+    };
+    // Checks the frame, then draws it when it changed.
+    auto frame = [&](const Frame& f) {
+        EXPECT_TRUE(display->BeginFrameCheck());
+        draw(f);
+        const bool changed = display->EndFrameCheck();
+        if (changed)
+            draw(f);
+        return changed;
+    };
+    const Frame base{red.Get(), 10, 0xFFFFFFFFu};
+    EXPECT_TRUE(frame(base)) << "the first frame";
+    EXPECT_FALSE(frame(base)) << "the same frame again";
+    struct Case {
+        const char* what;
+        Frame f;
+        bool changed;
+    } cases[] = {
+        {"moved", {red.Get(), 11, 0xFFFFFFFFu}, true},
+        {"moved, same again", {red.Get(), 11, 0xFFFFFFFFu}, false},
+        {"another texture", {green.Get(), 11, 0xFFFFFFFFu}, true},
+        {"tinted", {green.Get(), 11, 0xFF808080u}, true},
+        {"tinted, same again", {green.Get(), 11, 0xFF808080u}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(frame(c.f), c.changed) << c.what;
+
+    // New texels in the same texture change the picture too.
+    {
+        ImageData image;
+        ASSERT_TRUE(ts::LockImageData(image, green.Get(), nullptr, false, true));
+        image.data[0] ^= 0xFF;
+        green->Unlock();
+    }
+    EXPECT_TRUE(frame({green.Get(), 11, 0xFF808080u})) << "texels written";
+    EXPECT_FALSE(frame({green.Get(), 11, 0xFF808080u}));
+    display->RedrawNextFrame();
+    EXPECT_TRUE(frame({green.Get(), 11, 0xFF808080u})) << "a redraw asked for";
+
+    // A check alone leaves the presented picture as it was.
+    EXPECT_TRUE(frame(base));
+    Capture();
+    const Rgb shown = At(11, 11);
+    EXPECT_TRUE(display->BeginFrameCheck());
+    draw({green.Get(), 10, 0xFFFFFFFFu});
+    EXPECT_TRUE(display->EndFrameCheck());
+    Capture();
+    const Rgb after = At(11, 11);
+    EXPECT_EQ(after.r, shown.r) << "the check drew no pixel";
+    EXPECT_EQ(after.g, shown.g);
+    EXPECT_EQ(shown.r, 255);
+    EXPECT_EQ(shown.g, 0);
+}
+
 TEST_F(DisplayDXTest, BlendModesOnKnownPixels)
 {
     // Source (a 0x80, r 0xFF, g 0x80, b 0) over background (0x20, 0x40, 0x60).

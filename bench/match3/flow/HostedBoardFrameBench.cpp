@@ -4,9 +4,12 @@
 // (FrameworkGame_DoIt, FrameworkGame_DisplayUpdated and, when the picture
 // changed, the 800 x 600 blit), paced at the host's 10 ms.  The counters
 // give the mean and the worst frame as shares of those 10 ms, beside the
-// plug-in's blit alone.
+// plug-in's blit alone.  A second case plays ten boards one after the
+// other (each started, played to the start of play and left, as a skip
+// leaves it) and gives the heap's growth a board beside a flat limit.
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -197,6 +200,66 @@ void BM_HostedBoardFramesFromStartToPlay(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_HostedBoardFramesFromStartToPlay)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+constexpr int kHeapBoards = 10;
+constexpr int kHeapWarmBoards = 2;  // the first boards fill the caches of pictures and sounds
+constexpr double kHeapFlatBytesPerBoard = 16 * 1024;
+
+// Host frames, paced, until the event is heard; false after `limit`.
+bool FramesUntil(Session& s, int event, int limit) {
+  for (int i = 0; i < limit && !Seen(s, event); ++i) {
+    const Clock::time_point start = Clock::now();
+    HostFrame(s);
+    Pace(start);
+  }
+  return Seen(s, event);
+}
+
+void BM_HeapAcrossTenBoards(benchmark::State& state) {
+  Session& s = GetSession();
+  if (!s.started) {
+    state.SkipWithError(s.error.c_str());
+    return;
+  }
+  size_t warm = 0, last = 0;
+  for (auto _ : state) {
+    // A board still in play from the case before is left first.
+    if (s.playing) {
+      s.events.clear();
+      PushUser(s, kHostUserAbort, 0, 0);
+      if (!FramesUntil(s, kHostEventBoardGone, kBoardFrames)) {
+        state.SkipWithError("the board in play was not left (666)");
+        return;
+      }
+      s.playing = false;
+    }
+    for (int board = 0; board < kHeapBoards; ++board) {
+      if (!StartBoard(s)) {
+        state.SkipWithError(s.error.c_str());
+        return;
+      }
+      s.events.clear();
+      if (!FramesUntil(s, kHostEventPlayStarts, kBoardFrames)) {
+        state.SkipWithError("a board never reached play (1005)");
+        return;
+      }
+      s.events.clear();
+      PushUser(s, kHostUserAbort, 0, 0);
+      if (!FramesUntil(s, kHostEventBoardGone, kBoardFrames)) {
+        state.SkipWithError("a board was not left (666)");
+        return;
+      }
+      const size_t heap = mallinfo2().uordblks;
+      if (board + 1 == kHeapWarmBoards) warm = heap;
+      last = heap;
+    }
+  }
+  const double perBoard =
+      (double(last) - double(warm)) / double(kHeapBoards - kHeapWarmBoards);
+  state.counters["heap_bytes_a_board"] = perBoard;
+  state.counters["share_of_flat_limit"] = perBoard / kHeapFlatBytesPerBoard;
+}
+BENCHMARK(BM_HeapAcrossTenBoards)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The plug-in's copy of its picture alone, as a share of the same 10 ms.
 void BM_HostedBoardBlitAlone(benchmark::State& state) {

@@ -12,6 +12,7 @@
 
 #include "framework/core/Application.h"
 #include "framework/scene/Canvas.h"
+#include "framework/scene/CanvasZoomCache.h"
 #include "framework/core/File.h"
 #include "framework/core/NativePath.h"
 #include "framework/scene/SDL_VideoWrapper.h"
@@ -378,6 +379,85 @@ TEST_F(CanvasTest, ZoomMakesANewSurfaceOfTheZoomedSizeClippedToItself) {
   EXPECT_NEAR(turned->h, 10, 1);
   ExpectClipIsThePicture(turned);
   SDL_FreeSurface(turned);
+}
+
+// The same look asked for again is a copy of the picture made before: the
+// same pixels, never a surface the cache keeps; a new angle, scale,
+// smoothing or new pixels make a new picture.
+TEST_F(CanvasTest, AZoomOfTheSameLookIsACopyOfThePictureMadeBefore) {
+  CanvasZoomCache& cache = CanvasZoomCache::Main();
+  cache.Clear();
+  SDL_Surface* source = Make32(12, 8, true);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 12; ++x) Px32(source, x, y) = kA | Uint32(x * 20) << 16 | Uint32(y * 30);
+  Canvas canvas(source);
+  auto pixels = [](SDL_Surface* z) {
+    std::vector<Uint32> out;
+    for (int y = 0; y < z->h; ++y)
+      for (int x = 0; x < z->w; ++x) out.push_back(Px32(z, x, y));
+    return out;
+  };
+  SDL_Surface* first = canvas.SuperZoomSurface(30, 1.5f, 1.5f, true);
+  ASSERT_NE(first, nullptr);
+  const std::vector<Uint32> firstPixels = pixels(first);
+  struct Case {
+    const char* what;
+    float angle, zx, zy;
+    bool smooth;
+    bool made;  // a new transform
+  } cases[] = {
+      {"the same look", 30, 1.5f, 1.5f, true, false},
+      {"another angle", 31, 1.5f, 1.5f, true, true},
+      {"another scale", 30, 1.6f, 1.6f, true, true},
+      {"scaled unevenly", 30, 1.5f, 2.0f, true, true},
+      {"not smoothed", 30, 1.5f, 1.5f, false, true},
+      {"the first look again", 30, 1.5f, 1.5f, true, false},
+  };
+  for (const Case& c : cases) {
+    const uint64_t before = cache.GetTransforms();
+    SDL_Surface* z = canvas.SuperZoomSurface(c.angle, c.zx, c.zy, c.smooth);
+    ASSERT_NE(z, nullptr) << c.what;
+    EXPECT_EQ(cache.GetTransforms() - before, c.made ? 1u : 0u) << c.what;
+    ExpectClipIsThePicture(z);
+    if (!c.made) {
+      EXPECT_NE(z, first) << "a copy, the caller's own";
+      EXPECT_EQ(pixels(z), firstPixels) << c.what;
+    }
+    SDL_FreeSurface(z);
+  }
+  // Freeing the first copy leaves the kept picture whole.
+  SDL_FreeSurface(first);
+  SDL_Surface* again = canvas.SuperZoomSurface(30, 1.5f, 1.5f, true);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(pixels(again), firstPixels);
+  SDL_FreeSurface(again);
+
+  // New pixels in the same surface are a new picture.
+  Px32(source, 5, 4) = kA | kR;
+  const uint64_t before = cache.GetTransforms();
+  SDL_Surface* changed = canvas.SuperZoomSurface(30, 1.5f, 1.5f, true);
+  ASSERT_NE(changed, nullptr);
+  EXPECT_EQ(cache.GetTransforms() - before, 1u);
+  EXPECT_NE(pixels(changed), firstPixels);
+  SDL_FreeSurface(changed);
+  cache.Clear();
+}
+
+// The cache stays within its count of pictures, dropping the oldest first.
+TEST_F(CanvasTest, TheZoomCacheDropsItsOldestPicturesAtItsBound) {
+  CanvasZoomCache& cache = CanvasZoomCache::Main();
+  cache.Clear();
+  Canvas canvas(Make32(4, 4, true));
+  const int asked = int(CanvasZoomCache::kMaxEntries) + 20;
+  for (int i = 0; i < asked; ++i) SDL_FreeSurface(canvas.SuperZoomSurface(float(i) / 8.0f, 1.0f, 1.0f, false));
+  EXPECT_EQ(cache.GetEntryCount(), CanvasZoomCache::kMaxEntries);
+  const uint64_t before = cache.GetTransforms();
+  SDL_FreeSurface(canvas.SuperZoomSurface(float(asked - 1) / 8.0f, 1.0f, 1.0f, false));
+  EXPECT_EQ(cache.GetTransforms(), before) << "the newest is kept";
+  SDL_FreeSurface(canvas.SuperZoomSurface(0.0f, 1.0f, 1.0f, false));
+  EXPECT_EQ(cache.GetTransforms(), before + 1) << "the oldest was dropped";
+  cache.Clear();
+  EXPECT_EQ(cache.GetBytes(), 0u);
 }
 
 // ---- loading ----------------------------------------------------------------

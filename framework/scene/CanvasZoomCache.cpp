@@ -1,0 +1,156 @@
+#include "framework/scene/CanvasZoomCache.h"
+
+#include <SDL_rotozoom.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+uint64_t ZoomMix(uint64_t h, uint64_t word) {
+  h ^= word;
+  h *= 0x100000001B3ull;
+  return h ^ (h >> 31);
+}
+
+// The zoom makes its picture with guard rows below and then shortens it,
+// leaving the clip rectangle on the taller picture: a fill of the whole
+// clip (SDL does one when it unpacks a run-length coded surface to lock
+// it) would write past the pixels.
+SDL_Surface* ZoomClipToPicture(SDL_Surface* s) {
+  if (s) SDL_SetClipRect(s, nullptr);
+  return s;
+}
+
+}  // namespace
+
+CanvasZoomCache::~CanvasZoomCache() { Clear(); }
+
+CanvasZoomCache& CanvasZoomCache::Main() {
+  static CanvasZoomCache cache;
+  return cache;
+}
+
+bool CanvasZoomCache::Key::operator==(const Key& o) const {
+  return pixels == o.pixels && w == o.w && h == o.h && bpp == o.bpp &&
+         std::memcmp(masks, o.masks, sizeof(masks)) == 0 && flags == o.flags && colorKey == o.colorKey &&
+         alpha == o.alpha && angle == o.angle && zoomX == o.zoomX && zoomY == o.zoomY && smooth == o.smooth;
+}
+
+size_t CanvasZoomCache::KeyHash::operator()(const Key& k) const {
+  uint64_t h = ZoomMix(k.pixels, uint64_t(uint32_t(k.w)) << 32 | uint32_t(k.h));
+  uint32_t a, x, y;
+  std::memcpy(&a, &k.angle, 4);
+  std::memcpy(&x, &k.zoomX, 4);
+  std::memcpy(&y, &k.zoomY, 4);
+  h = ZoomMix(h, uint64_t(a) << 32 | x);
+  h = ZoomMix(h, uint64_t(y) << 32 | (k.smooth ? 1u : 0u) | uint32_t(k.alpha) << 8);
+  return size_t(h);
+}
+
+SDL_Surface* CanvasZoomCache::Transform(SDL_Surface* source, float angle, float zoomX, float zoomY, bool smooth) {
+  const int smoothing = smooth ? SMOOTHING_ON : SMOOTHING_OFF;
+  if (zoomX == zoomY) return ZoomClipToPicture(rotozoomSurface(source, angle, zoomX, smoothing));
+  if (angle == 0.0f) return ZoomClipToPicture(zoomSurface(source, zoomX, zoomY, smoothing));
+  SDL_Surface* zoomed = ZoomClipToPicture(zoomSurface(source, zoomX, zoomY, smoothing));
+  if (!zoomed) return nullptr;
+  SDL_Surface* result = ZoomClipToPicture(rotozoomSurface(zoomed, angle, 1.0, smoothing));
+  SDL_FreeSurface(zoomed);
+  return result;
+}
+
+// The source's pixels and look, row by row (the pitch's padding left out).
+bool CanvasZoomCache::KeyOf(SDL_Surface* source, Key& key) {
+  const SDL_PixelFormat* f = source->format;
+  if (!f || f->BytesPerPixel != 4 || source->w <= 0 || source->h <= 0) return false;
+  const size_t rowBytes = size_t(source->w) * 4;
+  if (rowBytes * size_t(source->h) > kMaxPictureBytes) return false;
+  key.w = source->w;
+  key.h = source->h;
+  key.bpp = f->BitsPerPixel;
+  key.masks[0] = f->Rmask;
+  key.masks[1] = f->Gmask;
+  key.masks[2] = f->Bmask;
+  key.masks[3] = f->Amask;
+  key.flags = source->flags & (SDL_SRCALPHA | SDL_SRCCOLORKEY);
+  key.colorKey = f->colorkey;
+  key.alpha = f->alpha;
+  if (SDL_MUSTLOCK(source) && SDL_LockSurface(source) != 0) return false;
+  uint64_t h = 0xCBF29CE484222325ull;
+  bool ok = source->pixels != nullptr;
+  for (int y = 0; ok && y < source->h; ++y) {
+    const auto* row = static_cast<const uint8_t*>(source->pixels) + size_t(y) * source->pitch;
+    size_t i = 0;
+    for (; i + 8 <= rowBytes; i += 8) {
+      uint64_t word;
+      std::memcpy(&word, row + i, 8);
+      h = ZoomMix(h, word);
+    }
+    for (; i < rowBytes; ++i) h = ZoomMix(h, row[i]);
+  }
+  if (SDL_MUSTLOCK(source)) SDL_UnlockSurface(source);
+  key.pixels = h;
+  return ok;
+}
+
+// A surface of the picture's format with its pixels, alpha and colour key.
+SDL_Surface* CanvasZoomCache::Copy(SDL_Surface* picture) {
+  const SDL_PixelFormat* f = picture->format;
+  SDL_Surface* copy = SDL_CreateRGBSurface(SDL_SWSURFACE, picture->w, picture->h, f->BitsPerPixel, f->Rmask,
+                                           f->Gmask, f->Bmask, f->Amask);
+  if (!copy) return nullptr;
+  const size_t rowBytes = size_t(picture->w) * f->BytesPerPixel;
+  for (int y = 0; y < picture->h; ++y)
+    std::memcpy(static_cast<uint8_t*>(copy->pixels) + size_t(y) * copy->pitch,
+                static_cast<const uint8_t*>(picture->pixels) + size_t(y) * picture->pitch, rowBytes);
+  SDL_SetAlpha(copy, picture->flags & (SDL_SRCALPHA | SDL_RLEACCELOK), f->alpha);
+  if (picture->flags & SDL_SRCCOLORKEY) SDL_SetColorKey(copy, SDL_SRCCOLORKEY, f->colorkey);
+  SDL_SetClipRect(copy, nullptr);
+  return copy;
+}
+
+SDL_Surface* CanvasZoomCache::Zoom(SDL_Surface* source, float angle, float zoomX, float zoomY, bool smooth) {
+  if (!source) return nullptr;
+  Key key;
+  if (!KeyOf(source, key)) {
+    ++transforms_;
+    return Transform(source, angle, zoomX, zoomY, smooth);
+  }
+  key.angle = angle;
+  key.zoomX = zoomX;
+  key.zoomY = zoomY;
+  key.smooth = smooth;
+  auto it = entries_.find(key);
+  if (it != entries_.end()) {
+    it->second.lastUse = ++clock_;
+    ++hits_;
+    return Copy(it->second.picture);
+  }
+  ++transforms_;
+  SDL_Surface* picture = Transform(source, angle, zoomX, zoomY, smooth);
+  if (!picture || picture->format->BytesPerPixel != 4) return picture;
+  const size_t bytes = size_t(picture->pitch) * size_t(picture->h);
+  if (bytes > kMaxPictureBytes) return picture;
+  while (!entries_.empty() && (entries_.size() >= kMaxEntries || bytes_ + bytes > kMaxBytes)) DropOldest();
+  // The cache keeps the picture it made and hands out a copy.
+  SDL_Surface* copy = Copy(picture);
+  if (!copy) return picture;
+  entries_.emplace(key, Entry{picture, ++clock_, bytes});
+  bytes_ += bytes;
+  return copy;
+}
+
+void CanvasZoomCache::DropOldest() {
+  auto oldest = entries_.begin();
+  for (auto it = entries_.begin(); it != entries_.end(); ++it)
+    if (it->second.lastUse < oldest->second.lastUse) oldest = it;
+  bytes_ -= oldest->second.bytes;
+  SDL_FreeSurface(oldest->second.picture);
+  entries_.erase(oldest);
+}
+
+void CanvasZoomCache::Clear() {
+  for (auto& [key, entry] : entries_) SDL_FreeSurface(entry.picture);
+  entries_.clear();
+  bytes_ = 0;
+}

@@ -1,0 +1,75 @@
+// CanvasZoomCache: the scaled and rotated pictures made lately, so that a
+// sprite whose look has not changed (or another sprite with the same look)
+// gets a copy of the picture instead of a new transform.  A picture is known
+// by its pixels (a hash over them, with its size and format), the angle, the
+// two scales and the smoothing, exactly as asked, so a copy is the very
+// picture a transform would make.  The cache holds at most kMaxEntries
+// pictures and kMaxBytes of pixels, dropping the least recently used first;
+// pictures larger than kMaxPictureBytes (a whole scaled background) and
+// pictures of fewer than 32 bits a pixel are made every time and not kept.
+//
+// Depends on SDL 1.2 and SDL_gfx.  Main thread only.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+
+class CanvasZoomCache {
+ public:
+  static constexpr size_t kMaxEntries = 512;
+  static constexpr size_t kMaxPictureBytes = size_t(1) << 20;
+  static constexpr size_t kMaxBytes = size_t(32) << 20;
+
+  CanvasZoomCache() = default;
+  ~CanvasZoomCache();
+  CanvasZoomCache(const CanvasZoomCache&) = delete;
+  CanvasZoomCache& operator=(const CanvasZoomCache&) = delete;
+
+  // The process's cache.
+  static CanvasZoomCache& Main();
+
+  // The picture of `source` turned by `angle` degrees and scaled by zoomX and
+  // zoomY, as a new surface the caller frees (null when SDL_gfx makes none).
+  SDL_Surface* Zoom(SDL_Surface* source, float angle, float zoomX, float zoomY, bool smooth);
+
+  void Clear();
+  size_t GetEntryCount() const { return entries_.size(); }
+  size_t GetBytes() const { return bytes_; }
+  // Transforms made (misses) and copies handed out (hits) so far.
+  uint64_t GetTransforms() const { return transforms_; }
+  uint64_t GetHits() const { return hits_; }
+
+ private:
+  struct Key {
+    uint64_t pixels = 0;  // hash of the source's pixels
+    int w = 0, h = 0, bpp = 0;
+    uint32_t masks[4] = {};
+    uint32_t flags = 0, colorKey = 0;
+    uint8_t alpha = 0;
+    float angle = 0, zoomX = 0, zoomY = 0;
+    bool smooth = false;
+    bool operator==(const Key& o) const;
+  };
+  struct KeyHash {
+    size_t operator()(const Key& k) const;
+  };
+  struct Entry {
+    SDL_Surface* picture = nullptr;
+    uint64_t lastUse = 0;
+    size_t bytes = 0;
+  };
+
+  static SDL_Surface* Transform(SDL_Surface* source, float angle, float zoomX, float zoomY, bool smooth);
+  static SDL_Surface* Copy(SDL_Surface* picture);
+  static bool KeyOf(SDL_Surface* source, Key& key);
+  void DropOldest();
+
+  std::unordered_map<Key, Entry, KeyHash> entries_;
+  size_t bytes_ = 0;
+  uint64_t clock_ = 0;
+  uint64_t transforms_ = 0;
+  uint64_t hits_ = 0;
+};
