@@ -7,6 +7,7 @@
 #include "framework/core/ImageResources.h"
 #include "framework/dialogs/DialogItem.h"
 #include "framework/scene/AnimationManager.h"
+#include "framework/scene/CastMemberButton.h"
 #include "match3/flow/ConfigFilePlayBoardAgainDialog.h"
 #include "match3/flow/PlayBoardAgainDialog.h"
 #include "tests/match3/JewelScriptMuseumSupport.h"
