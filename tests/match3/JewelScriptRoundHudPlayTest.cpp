@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "framework/core/ImageResources.h"
+#include "framework/dialogs/CastMemberDialogResizable.h"
 #include "framework/scene/Cast.h"
 #include "framework/scene/CastMemberImage.h"
 #include "framework/scene/CastMemberTextImage.h"
@@ -255,6 +258,64 @@ TEST_F(RoundHudPlay, TheMoveHintsItemsShine) {
   JewelItem* hinted = Script()->GetHintedItem(0);
   ASSERT_NE(hinted, nullptr);
   EXPECT_TRUE(hinted->IsBusy()) << "the hinted item plays its shine";
+}
+
+TEST_F(RoundHudPlay, ThePollLetsThickIceShimmerInHighDetail) {
+  SetUpToItems(1, 1);
+  for (int c = 0; c < L::kColumns; ++c)
+    for (int r = 0; r < L::kRows; ++r)
+      if (Logic()->GetSpace(c, r) != L::kNoCell) Logic()->SetSpace(c, r, L::kThickIce);
+  Step(S::kBuriedAndIce);  // the items take their ice
+  Game()->SetHighDetail(true);
+  Script()->SetRoundInPlay(true);
+  const auto shimmers = [this] {
+    int n = 0;
+    for (int c = 0; c < L::kColumns; ++c)
+      for (int r = 0; r < L::kRows; ++r)
+        if (JewelItem* item = View()->GetItemSprite(c, r)) n += item->GetShimmer() != nullptr;
+    return n;
+  };
+  ASSERT_EQ(shimmers(), 0);
+  for (int poll = 0; poll < 3; ++poll) {
+    Frame(2100);  // past the next shimmer time
+    Step(S::kTurnPoll);
+  }
+  EXPECT_GT(shimmers(), 0);
+  Game()->SetHighDetail(false);
+}
+
+// The in-game menu's entries as the script sets them.
+class InGameMenu : public CastMemberDialogResizable {
+ public:
+  using CastMemberDialogResizable::CastMemberDialogResizable;
+  std::vector<std::pair<int, bool>> inactive;
+  void SetInactive(int id, bool on) override { inactive.emplace_back(id, on); }
+};
+
+TEST_F(RoundHudPlay, AnOpenMenusRestartFollowsTheRoundsEnd) {
+  struct Case {
+    const char* name;
+    int state;
+  };
+  for (const Case& k : {Case{"completed", S::kSettleResolve}, Case{"ended", S::kRoundEnded}}) {
+    SCOPED_TRACE(k.name);
+    SetUpToItems(1, 1);
+    for (int c = 0; c < L::kColumns; ++c)
+      for (int r = 0; r < L::kRows; ++r)
+        if (Logic()->GetSpace(c, r) != L::kNoCell) Logic()->SetSpace(c, r, L::kGold);
+    Cast* cast = Script()->GetCast();
+    auto* menu = new InGameMenu(nullptr, cast, 7, nullptr, nullptr);
+    menu->SetID(102);
+    cast->SetDialog(0, menu);
+    Script()->SetRestartAllowed(true);
+    menu->inactive.clear();
+    Step(k.state);
+    EXPECT_FALSE(Script()->IsRestartAllowed());
+    ASSERT_FALSE(menu->inactive.empty());
+    EXPECT_EQ(menu->inactive.back(), std::make_pair(5, true)) << "the restart entry goes inactive";
+    cast->SetDialog(0, nullptr);
+    cast->SafeDelete(menu);
+  }
 }
 
 TEST_F(RoundHudPlay, TheHostsBoardOutFadesTheBoardsPictureAwayWhereItWas) {
