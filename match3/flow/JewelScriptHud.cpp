@@ -65,9 +65,11 @@ void JewelScript::CreateRoundHud(int level) {
   _menuButton->SetMouseUpSound(L"AU_MENU_CLICK");
 
   // The free-gold button with its charges, and its label.
-  if (_freeGoldButton) {
-    if (Cast* own = _freeGoldButton->GetCast()) own->SafeDelete(_freeGoldButton);
+  if (FreeGoldButton* old = _freeGoldButton) {
+    // Its cast may finish removing it after this script has gone.
     _freeGoldButton = nullptr;
+    old->ForgetScript();
+    if (Cast* own = old->GetCast()) own->SafeDelete(old);
   }
   if (_specialLabel) {
     if (Cast* own = _specialLabel->GetCast()) own->SafeDelete(_specialLabel);
