@@ -185,6 +185,8 @@ class JewelBoardHost {
   virtual void SetBumpSoundFlag(bool) {}
   // One bonus counter finished counting; answers how many still count.
   virtual int FinishBonusCounter() { return 0; }
+  // The opponent panel's mini bonus counter has popped in.
+  virtual void OnMiniBonusCounterReady(int) {}
   // Script::ChangeState with a delay.
   virtual void ChangeStateAfter(int state, int delayMs) {}
 };

@@ -67,7 +67,9 @@ class OpponentDisplay::MiniBonusHost : public BonusImageHost {
   }
   bool IsBonusTournament() override { return _panel->_script && _panel->_script->IsTournamentMode(); }
   int GetBonusLevel() override { return _panel->_logic ? _panel->_logic->GetLevelNumber() : 0; }
-  void OnBonusCounterReady(int) override {}
+  void OnBonusCounterReady(int state) override {
+    if (_panel->_script) _panel->_script->OnMiniBonusCounterReady(state);
+  }
   void OnBonusPointsCounted(int) override {}
   void SetBonusCounterDone(bool) override {}
   OpponentDisplay* GetBonusPanel() override { return _panel; }

@@ -168,6 +168,9 @@ class AppScript : public Script, public ButtonListener, public CueListener, publ
   // a version reply.
   virtual void ShowUpdaterDialog(std::wstring reply);
   virtual bool HandleUpdate(bool required, std::wstring message, std::wstring address) { return false; }
+  // What the updater program is given for the offer: its address followed
+  // by the update description, "updater" + the version without dots + ".ini".
+  std::wstring GetUpdaterParameters() const;
   virtual void ShowLoadingText();
   virtual void EndLoadingText();
   virtual void OnDialogOpen(CastMemberDialog* dialog) {}
@@ -279,6 +282,9 @@ class AppScript : public Script, public ButtonListener, public CueListener, publ
   static void DeleteBox(CastMemberDialog* dialog);
 
  protected:
+  // The accepted update offer: to the updater program when the game folder
+  // holds it (the game quits), else the offer's address is opened.
+  void HandOverUpdate();
   // The options box: the old one goes and a new one, made by
   // NewOptionsDialog, is laid out from the options layout; null without a
   // layout or a cast (logged).  ShowOptions shows it.

@@ -1,13 +1,18 @@
 // The application script's update offer and the answers of its own
 // dialogs: the fields of a version reply, the offer (dialog 60) or the
 // promotion and news message (61), and the buttons of dialogs 60 to 63.
-// Accepting an update opens its address through ShowURL's check; no
-// updater program is looked for or started, and the game goes on.
+// Accepting an update hands it to the updater program of the game folder
+// when there is one (the game quits for it), else opens its address
+// through ShowURL's check and the game goes on.
 // Depends on the menu description, the resizable dialog and the web
 // request of the framework.
+#include <algorithm>
 #include <string>
 
+#include "framework/core/Application.h"
+#include "framework/core/AutoUpdater.h"
 #include "framework/core/ConfigFile.h"
+#include "framework/core/Debug.h"
 #include "framework/core/Framework.h"
 #include "framework/dialogs/AppScript.h"
 #include "framework/dialogs/CastMemberDialogResizable.h"
@@ -25,6 +30,8 @@ constexpr int kAcceptLink = 5;  // the message's link, clickable text 5
 constexpr size_t kShortestMessage = 5;
 constexpr int kUpdateShowLast = 200;
 const Color kUpdateBlack(0, 0, 0, 255);
+// The updater program, looked for in the current (the game's) folder.
+constexpr const wchar_t* kUpdaterProgram = L"Pellow.exe";
 
 }  // namespace
 
@@ -97,15 +104,34 @@ void AppScript::ShowUpdaterDialog(std::wstring reply) {
   dialog->Show(0, 0, -1, -1, false, kUpdateShowLast);
 }
 
+std::wstring AppScript::GetUpdaterParameters() const {
+  std::wstring version = Debug::GetProductVersion();
+  version.erase(std::remove(version.begin(), version.end(), L'.'), version.end());
+  return _updateUrl + L"updater" + version + L".ini";
+}
+
+void AppScript::HandOverUpdate() {
+  if (!Debug::FileExists(kUpdaterProgram)) {
+    DebugVar2(1, L"No updater program: the update's address opens.");
+    ShowURL(_updateUrl);
+    return;
+  }
+  // The game ends after this frame, whether or not the updater starts.
+  Application::quit = true;
+  Application::quitCode = 0;
+  if (!AutoUpdater::HandleUpdateNew(GetUpdaterParameters())) {
+    DebugVar2(0, L"The updater program did not start: the update's address opens.");
+    ShowURL(_updateUrl);
+  }
+}
+
 void AppScript::DialogButtonClicked(int dialog, int button, int) {
   DialogButtonClickSound();
   const bool accept = button == kAcceptButton || button == kAcceptLink;
   switch (dialog) {
     case kUpdateDialogId:
       if (accept) {
-        // No updater program here: the address opens when it passes the
-        // web-address check, and the game goes on.
-        ShowURL(_updateUrl);
+        HandOverUpdate();
       } else if (_updateRequired) {
         ChangeState(State::kQuitRequested);
       } else if (_updateButton) {

@@ -111,8 +111,7 @@ void EmbeddedJewel::BoardOut() {
   // Between boards there may be no board image to move: the room's
   // background is restored either way.
   DebugVar2(1, L"The host took the board out: the room's background is shown again.");
-  GetEmbeddedScript()->LoadRoomBackground(true);
-  Sound::Play(L"AU_BOARD_OUT", nullptr, 0, 0);
+  GetEmbeddedScript()->HandOverBoardImage();
 }
 
 void EmbeddedJewel::SelectPlayer(const wchar_t* name) {

@@ -47,12 +47,16 @@ char kArg0[] = "FrameworkGame.dll";
 char kArg1[] = "";
 char* kHostedArgv[] = {kArg0, kArg1, nullptr};
 
+// A game whose initialisation failed has run its exit handling already.
+bool gGameExited = false;
+
 void EndGame() {
   if (!gGame) return;
   Application::quit = true;
-  gGame->OnExit();
+  if (!gGameExited) gGame->OnExit();
   delete gGame;
   gGame = nullptr;
+  gGameExited = false;
   Framework::ExitChecks();
 }
 
@@ -83,8 +87,12 @@ bool FrameworkGame_Startup() {
     return false;
   }
   if (!gGame->OnInit(1, kHostedArgv)) {
+    // The game stays the process's game until the next shut-down or start
+    // deletes it; it is stopped, so no frame steps what did not start.
     Application::quitCode = -4;
-    EndGame();
+    Application::quit = true;
+    gGame->OnExit();
+    gGameExited = true;
     return false;
   }
   return true;

@@ -20,6 +20,7 @@
 #include "match3/VersusAI.h"
 #include "match3/flow/JewelScriptRoundBoardHost.h"
 #include "match3/flow/JewelStates.h"
+#include "match3/meta/FreeGoldButton.h"
 
 const wchar_t* const JewelScript::kSettingsFileNames[kSettingsFiles] = {
     L"cfg/animations/freegoldsparkle.cfg",
@@ -89,6 +90,7 @@ JewelScript::~JewelScript() {
   WaitOnThreads();
   // The game cast outlives the script: it must not tell a script that went.
   if (Cast* game = GetGameCast()) game->SetDialogAttachListener(nullptr);
+  if (_freeGoldButton) _freeGoldButton->ForgetScript();
   // A tournament board left after its first move counts as played: the
   // rating the server never heard of is kept (the player file is still open).
   if (_board && _moveMade && _tournamentMode) UpdateTournamentRating();
@@ -133,7 +135,14 @@ void JewelScript::DeleteBoard() {
   }
   if (_logic) _logic->SetListener(nullptr);
   _opponent.reset();
+  // The items the script still points at go with the board.
+  _lastFallingItem = nullptr;
+  for (JewelItem*& item : _firstItems) item = nullptr;
+  _hintedItems[0] = _hintedItems[1] = nullptr;
+  // The versus rival works on the board view: it goes first.
+  _versusRival.reset();
   _board = nullptr;
+  _roundBoard.reset();
 }
 
 void JewelScript::SetPlayerFile(std::unique_ptr<ConfigFile> file) { _playerFile = std::move(file); }

@@ -778,6 +778,18 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   int GetBonusBase() const { return _bonusBase; }
   int GetBonusCount() const { return _bonusCount; }
   int GetCountersToSettle() const { return _countersToSettle; }
+  // The host's board-out: the room's background without the board, and the
+  // board's picture handed back to the game cast to fade away.
+  void HandOverBoardImage();
+  // The score text of the HUD shows `score`; false when there is none.
+  bool ShowScore(int score);
+  // Loads the image set of the award that the coming round may give.
+  void PreloadAwardImages();
+  // The round's item table holds a free-gold item (kind 19 or 20).
+  bool RoundHasFreeGoldItems() const;
+  // The opponent's mini bonus counter has popped in: it starts the count
+  // when the player has no counter of their own to do so.
+  void OnMiniBonusCounterReady(int state);
   // One bonus counter has settled; answers how many still count.
   int FinishBonusCounter() {
     if (_countersToSettle > 0) --_countersToSettle;
@@ -1524,6 +1536,14 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   void DoBuriedAndIceState();    // 132
   void DoBuriedOverlayState();   // 133
   void DoItemsFallState();       // 134
+  // The round's board picture is removed from its cast, if any, and deleted.
+  void DeleteBoardImageMember();
+  // The award counters of the round end go back to none (122).
+  void ClearAwardBookkeeping();
+  // An award image set is being loaded or waits for its loading thread.
+  bool IsAwardSetLoading() const;
+  // The counters the board reports through its listener go back to 0 (129, 130).
+  void ClearListenerCounters();
   // A round that cannot start goes back to its room (6, or 7 in a
   // tournament) through the round end's states; hosted, the host hears
   // first that the board was played.
@@ -1572,7 +1592,6 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   int _roundLevel = 0;
   int _bonusBase = 0;
   int _opponentBonusBase = 0;
-  int _opponentBonusCount = 0;
   int _countersToSettle = 0;
   bool _bonusCounterMade = false;
   int _bonusCount = 0;

@@ -22,7 +22,10 @@ constexpr int kCursorNormal = 1;
 // The second value of the free-gold host event.
 constexpr intptr_t kFreeGoldHostValue = 2;
 
-bool RoundHasFreeGold(const RoundRecord* round) {
+}  // namespace
+
+bool JewelScript::RoundHasFreeGoldItems() const {
+  const RoundRecord* round = CurrentRound();
   if (!round) return false;
   for (int k = 1; k <= RoundRecord::kSlots; ++k) {
     const int type = round->items[k].type;
@@ -30,8 +33,6 @@ bool RoundHasFreeGold(const RoundRecord* round) {
   }
   return false;
 }
-
-}  // namespace
 
 void JewelScript::UseFreeGoldCharge() {
   _freeGoldCharges = std::max(0, _freeGoldCharges - 1);
@@ -88,7 +89,7 @@ void JewelScript::GrantRoundFreeGold() {
   const int frame = main ? main->GetFrameCount() : -1;
   if (frame >= 0 && frame == _freeGoldGrantFrame) return;
   // 2.
-  if (!_logic || !RoundHasFreeGold(_logic->GetRoundRecord())) return;
+  if (!RoundHasFreeGoldItems()) return;
   // 3.
   _freeGoldGrantFrame = frame;
   if (_freeGoldButton) _freeGoldButton->AwardCharge();

@@ -21,11 +21,14 @@
 #include "match3/JewelItem.h"
 #include "match3/flow/JewelScript.h"
 #include "match3/flow/JewelStates.h"
+#include "match3/meta/FreeGoldButton.h"
 
 namespace {
 
 constexpr int kMenuButtonId = 100;
 constexpr int kMenuButtonPriority = 85, kSpecialLabelPriority = 77, kScorePriority = 82;
+constexpr int kFreeGoldButtonId = 114, kFreeGoldButtonPriority = 78;
+constexpr int kFreeGoldHotX = 20, kFreeGoldHotY = 20, kFreeGoldHotW = 62, kFreeGoldHotH = 34;
 constexpr int kCentred = 2;
 constexpr int kGoldQuestType = 2;
 
@@ -61,12 +64,26 @@ void JewelScript::CreateRoundHud(int level) {
   _menuButton->SetMouseOverSound(L"AU_BUTTON_OVER");
   _menuButton->SetMouseUpSound(L"AU_MENU_CLICK");
 
-  // The free-gold button itself is the pause area's; its label is the HUD's.
+  // The free-gold button with its charges, and its label.
+  if (FreeGoldButton* old = _freeGoldButton) {
+    // Its cast may finish removing it after this script has gone.
+    _freeGoldButton = nullptr;
+    old->ForgetScript();
+    if (Cast* own = old->GetCast()) own->SafeDelete(old);
+  }
   if (_specialLabel) {
     if (Cast* own = _specialLabel->GetCast()) own->SafeDelete(_specialLabel);
+    _specialLabel = nullptr;
   }
   const bool tournament = _gameMode == kTournamentGameMode;
   const FrPoint button = layout->ValueAsPoint(L"specialbutton", tournament ? L"tournamentpos" : L"pos", FrPoint(0, 0));
+  const FrPoint digits =
+      layout->ValueAsPoint(L"specialbutton", tournament ? L"tournamentnumsoffset" : L"numsoffset", FrPoint(0, 0));
+  _freeGoldButton = new FreeGoldButton(this, cast, L"img_btn_special", L"img_specialnums", L"img_btn_silver",
+                                       L"img_silvernums", kFreeGoldButtonId, button.x, button.y, digits,
+                                       kFreeGoldButtonPriority);
+  _freeGoldButton->SetButtonListener(this);
+  _freeGoldButton->SetHotRect(kFreeGoldHotX, kFreeGoldHotY, kFreeGoldHotW, kFreeGoldHotH);
   const FrPoint offset =
       layout->ValueAsPoint(L"specialbutton", tournament ? L"tournamentlabeloffset" : L"labeloffset", FrPoint(0, 0));
   _specialLabel = new CastMemberImage(cast, std::wstring(tournament ? L"img_speciallabel_tournament" : L"img_speciallabel"),
@@ -94,6 +111,12 @@ void JewelScript::CreateRoundHud(int level) {
   _scoreLabel->Show(tournamentGame);
   _scoreText->Show(tournamentGame);
   if (tournamentGame) UpdateTournamentScore();
+}
+
+bool JewelScript::ShowScore(int score) {
+  if (!_scoreText) return false;
+  _scoreText->SetTextNumber(score, false);
+  return true;
 }
 
 void JewelScript::UpdateTournamentScore() {

@@ -18,6 +18,7 @@
 #include "match3/VersusAI.h"
 #include "match3/flow/JewelScript.h"
 #include "match3/flow/JewelStates.h"
+#include "match3/meta/BonusImage.h"
 #include "scene/FrameworkGameAbi.h"
 
 namespace {
@@ -47,6 +48,8 @@ constexpr int kTournamentBonusStep = 25, kOpponentStep = 25;
 constexpr int kSpecialRemainder = 11, kSpecialPeriod = 12;
 constexpr int kCounterReadyState = 4;
 constexpr int kMarkerPlay = 1;
+// The items' animation of a hint: their shine.
+constexpr int kHintAnimation = 2;
 constexpr int kCursorNormal = 1;
 void* const kPlayValueA = reinterpret_cast<void*>(intptr_t{1});
 void* const kPlayValueB = reinterpret_cast<void*>(intptr_t{2});
@@ -155,6 +158,13 @@ void JewelScript::DoOpeningState() {
   if (!_logic) return;
   _logic->SetListener(_board);
   _logic->FindPossibleMoves(false);
+  // The board-out's effects are still to come; the special cells show
+  // their overlays.
+  _iceHandled = false;
+  _monkeysFreed = false;
+  SetGoalLockOverlaysVisible(true);
+  SetCatcherOverlaysVisible(true);
+  SetTrapOverlaysVisible(true);
   _cascade = 1;
   _settleTime = GetGameTime() ? static_cast<unsigned>(GetGameTime()->Time()) : 0;
   if (_logic->GetLevelNumber() == kSuperHardLevel) {
@@ -304,7 +314,7 @@ void JewelScript::DoSettleResolveState() {
 void JewelScript::CompleteBoard() {
   _roundInProgress = false;
   SetFreeGoldMode(kCursorNormal);
-  _restartAllowed = false;
+  SetRestartAllowed(false);
   UpdateFreeGoldButton(false);
   ParkMarker();
   if (_board) _board->SetMovesAllowed(false);
@@ -346,7 +356,7 @@ void JewelScript::NoMoreMoves() {
   SetFreeGoldMode(kCursorNormal);
   _logic->SetRoundOver(true);
   if (_board) _board->SetMovesAllowed(false);
-  _restartAllowed = false;
+  SetRestartAllowed(false);
   ShowRoundBigText(kBigNoMoreMoves);
 }
 
@@ -354,6 +364,7 @@ void JewelScript::NoMoreMoves() {
 
 void JewelScript::DoTurnPollState() {
   if (!_logic || !_board) return;
+  SetGoalLockOverlaysVisible(true);
   bool raceOver = false;
   if (IsVersusRound() && _versusRival) {
     const int half = _logic->CountCells() / 2;
@@ -373,11 +384,17 @@ void JewelScript::DoTurnPollState() {
   if (!_moveMadeFlag && !hinted) {
     if (IsVersusRound() && _versusRival && _board->IsOpponentMoveAllowed() && _versusRival->ChooseMove()) {
       const FrPoint a = _versusRival->GetFirstCell(), b = _versusRival->GetSecondCell();
-      if (a.x >= 0 && _board->GetItemSprite(a.x, a.y) && _board->GetItemSprite(b.x, b.y)) {
+      JewelItem* first = a.x >= 0 ? _board->GetItemSprite(a.x, a.y) : nullptr;
+      JewelItem* second = b.x >= 0 ? _board->GetItemSprite(b.x, b.y) : nullptr;
+      if (first && second) {
         PlayRoundSound(L"AU_OPPONENT_SWAP_HINT");
+        first->StartRemoval(kHintAnimation, false);
+        second->StartRemoval(kHintAnimation, false);
         ChangeState(S::kRivalSwap, kRivalSwapMs);
         return;
       }
+    } else if (!IsVersusRound()) {
+      PlayIceShimmer();
     }
   }
   ChangeState(S::kTurnPoll, kPollMs);
@@ -390,7 +407,7 @@ void JewelScript::StopRace() {
   SetFreeGoldMode(kCursorNormal);
   _logic->SetRoundOver(true);
   _board->SetMovesAllowed(false);
-  _restartAllowed = false;
+  SetRestartAllowed(false);
   if (ShowRaceOutcome() == 0) {
     // No outcome text would end the round: it shows the third rival's win.
     ShowRoundBigText(kBigThirdWins);
@@ -478,6 +495,9 @@ bool JewelScript::TryMoveHint() {
   }
   if (!a) return false;
   PlayRoundSound(L"AU_HINT");
+  // The move hint is given on the tutorial board only: its shine runs long.
+  for (JewelItem* item : {a, b})
+    if (item) item->StartRemoval(kHintAnimation, true);
   _hintedItems[0] = a;
   _hintedItems[1] = b;
   return ShowPopupHint(kPollHintTutorial, a->GetX(), a->GetY());
@@ -571,7 +591,11 @@ void JewelScript::DoBonusStepState() {
     --_bonusBase;
   }
   if (_opponentDisplay && _opponentBonusBase > 0) {
-    if (_opponentBonusCount < cap) _opponentBonusCount += kOpponentStep;
+    // The opponent's specials count into its mini counter.  Without one
+    // (it went with its cast) the base still runs down, so the count ends.
+    if (BonusImage* mini = _opponentDisplay->GetMiniBonus(); mini && mini->GetCount() < cap) {
+      mini->AddToCount(kOpponentStep);
+    }
     --_opponentBonusBase;
     if (_opponentBonusBase % kSpecialPeriod == kSpecialRemainder) _opponentDisplay->AddMiniSpecialAnimation(false);
   }
@@ -587,12 +611,21 @@ void JewelScript::DoBonusStepState() {
 }
 
 void JewelScript::DoBonusSettleState() {
-  _countersToSettle = (_bonusCounterMade ? 1 : 0) + (_opponentDisplay && _opponentDisplay->GetMiniBonus() ? 1 : 0);
+  BonusImage* mini = _opponentDisplay ? _opponentDisplay->GetMiniBonus() : nullptr;
+  _countersToSettle = (_bonusCounterMade ? 1 : 0) + (mini ? 1 : 0);
   if (_countersToSettle == 0) {
     ChangeState(S::kBonusSettled, kNoCounterMs);
     return;
   }
+  // Each counter hands its count on at the end of its transfer: the
+  // player's to the round's score, the opponent's to its panel's.
+  if (mini) mini->StartTransfer();
   if (_bonusCounterMade) StartBonusTransfer();
+}
+
+void JewelScript::OnMiniBonusCounterReady(int state) {
+  // The player's counter, when there is one, starts the count itself.
+  if (!_bonusCounter) OnBonusCounterReady(state);
 }
 
 void JewelScript::OnBonusPointsCounted(int points) {
@@ -600,6 +633,7 @@ void JewelScript::OnBonusPointsCounted(int points) {
   _playerCounterSettled = true;
   if (_tournamentMode && _logic) {
     _logic->AddScore(points);
+    ShowScore(_logic->GetScore());
     UpdateTournamentScore();
   }
   if (_countersToSettle > 0) --_countersToSettle;
@@ -613,7 +647,7 @@ void JewelScript::DoRoundEndState153() {
     ReportLevelEnd(1);
     ChangeState(S::kTournamentDone, kTournamentEndMs);
   } else {
-    _restartAllowed = false;
+    SetRestartAllowed(false);
     // Without a round set up there is nothing to decide.
     if (_logic && CurrentRound()) {
       const bool complete = _logic->CountSpacesLeft() == 0;

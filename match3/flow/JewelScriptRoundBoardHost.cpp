@@ -76,6 +76,8 @@ bool JewelScriptRoundBoardHost::WasHintShown(int hint) {
 }
 bool JewelScriptRoundBoardHost::IsTournamentMode() { return _script->IsTournamentMode(); }
 int JewelScriptRoundBoardHost::GetGameMode() { return _script->GetGameMode(); }
+bool JewelScriptRoundBoardHost::ShowScore(int score) { return _script->ShowScore(score); }
+
 void JewelScriptRoundBoardHost::UpdateTournamentScore() { _script->UpdateTournamentScore(); }
 void JewelScriptRoundBoardHost::AddTurnedCell(int column, int row) {
   _script->GetPlayerMove().cells.push_back(FrPoint(column, row));
@@ -104,6 +106,8 @@ int JewelScriptRoundBoardHost::GetFreeGoldCharges() { return _script->GetFreeGol
 void JewelScriptRoundBoardHost::SetFreeGoldCharges(int n) { _script->SetFreeGoldCharges(n); }
 void JewelScriptRoundBoardHost::ChangeStateAfter(int state, int delayMs) { _script->ChangeState(state, delayMs); }
 int JewelScriptRoundBoardHost::FinishBonusCounter() { return _script->FinishBonusCounter(); }
+
+void JewelScriptRoundBoardHost::OnMiniBonusCounterReady(int state) { _script->OnMiniBonusCounterReady(state); }
 JewelMarker* JewelScriptRoundBoardHost::GetMarker() { return _script->GetMarker(); }
 JewelSpace* JewelScriptRoundBoardHost::GetMarkerSpace() { return _script->GetMarkerSpace(); }
 void JewelScriptRoundBoardHost::AddPendingFreeGoldCharge() { _script->AddPendingFreeGoldCharge(); }

@@ -67,7 +67,7 @@ class JewelScriptRoundBoardHost : public JewelBoardHost {
   void RivalSpaceTurned(int column, int row, int item, int points, bool hold) override;
   void RivalFreeGold() override;
   void AnimateRivalReactions() override { _script->AnimateRivalReactions(); }
-  bool ShowScore(int) override { return false; }
+  bool ShowScore(int score) override;
   void UpdateTournamentScore() override;
   int GetSilverNumber() override { return _silverNumber; }
   void SetSilverNumber(int n) override { _silverNumber = n; }
@@ -105,6 +105,7 @@ class JewelScriptRoundBoardHost : public JewelBoardHost {
   void SetFreeGoldCharges(int n) override;
   void ChangeStateAfter(int state, int delayMs) override;
   int FinishBonusCounter() override;
+  void OnMiniBonusCounterReady(int state) override;
   // The versus score boxes are the gold-count displays: the rival's box
   // or the player's shows the side's count.
   void ShowGoldCount(bool rival, int count) override;

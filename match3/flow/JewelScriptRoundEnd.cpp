@@ -37,6 +37,7 @@ constexpr int kShimmerClearKind = 7;
 constexpr int kGoldEndKind = 2;
 constexpr int kLeaveMusicFadeMs = 2000;
 constexpr int kBoardShowDelayMs = 200;
+constexpr int kBoardImageParkX = 50, kBoardImageParkY = 50, kBoardImageFadeMs = 1000;
 constexpr int kRoomOutside = 2, kRoomEntryway = 3, kRoomMap = 6;
 constexpr int kScreenOutside = 2, kScreenEntryway = 3;
 constexpr int kEndGoldQuest = 2;
@@ -73,6 +74,14 @@ void JewelScript::LeaveFinishedBoard() {
 
 void JewelScript::ShowBoardOut() {
   SetMarkerSpace(nullptr);
+  ParkMarker();
+  // The board's picture waits out of sight for the host's board-out; one
+  // that the host has already handed back to the cast to fade stays put.
+  if (_boardImageMember && !_boardImageMember->GetCast()) {
+    _boardImageMember->Move(kBoardImageParkX, kBoardImageParkY, true);
+  }
+  _freeGoldUsable = false;
+  UpdateFreeGoldButton(false);
   _boardOutRow = 0;
   _allRowsSent = false;
   _fallingCount = 0;
@@ -114,6 +123,7 @@ void JewelScript::BoardOutStep() {
   }
   _iceHandled = true;
   _monkeysFreed = true;
+  SetCatcherOverlaysVisible(false);
   QueueGoldShimmer(kShimmerClearKind);
   // Rows count upwards from the bottom one (row 0), which falls first.
   const int row = _boardOutRow;
@@ -169,14 +179,8 @@ void JewelScript::EndGoldShimmer() {
 
 void JewelScript::DeleteBoardSprites() {
   _boardGone = true;
-  for (int c = 0; _board && c < JewelGame::kColumns; ++c) {
-    for (int r = 0; r < JewelGame::kRows; ++r) {
-      if (JewelSpace* space = _board->GetSpace(c, r)) {
-        if (CastMemberImage* lock = space->GetGoalLockOverlay()) lock->Hide();
-        if (CastMemberImage* trap = space->GetTrapOverlay()) trap->Hide();
-      }
-    }
-  }
+  SetGoalLockOverlaysVisible(false);
+  SetTrapOverlaysVisible(false);
   for (int c = 0; _board && c < JewelGame::kColumns; ++c) {
     for (int r = 0; r < JewelGame::kRows; ++r) {
       if (JewelItem* item = _board->GetItemSprite(c, r)) {
@@ -258,7 +262,35 @@ void JewelScript::LeaveForMapRoom() {
   ChangeState(JewelState::kFadeToMap);
 }
 
+void JewelScript::DeleteBoardImageMember() {
+  CastMemberImage* member = _boardImageMember;
+  _boardImageMember = nullptr;
+  _boardImageRound = nullptr;
+  if (!member) return;
+  if (Cast* cast = member->GetCast()) {
+    member->DeleteOnRemovedFromCast(true);
+    cast->SafeDelete(member);
+  } else {
+    delete member;
+  }
+}
+
+void JewelScript::HandOverBoardImage() {
+  // The room comes back without the board; the board's picture, over it
+  // where it was, fades away.
+  LoadRoomBackground(true);
+  if (_boardImageMember) {
+    const FrPoint at = GetBoardPicturePosition();
+    if (Cast* game = GetGameCast(); game && _boardImageMember->GetCast() != game) _boardImageMember->SetCast(game);
+    _boardImageMember->Move(at.x, at.y, true);
+    _boardImageMember->Show();
+    _boardImageMember->FadeOut(0, kBoardImageFadeMs, this);
+  }
+  Sound::Play(L"AU_BOARD_OUT", nullptr, 0, 0);
+}
+
 void JewelScript::RemoveRoundMembers() {
+  DeleteBoardImageMember();
   if (AnimationManager* manager = _framework ? _framework->GetMainAnimationManager() : nullptr) {
     manager->SetFadePriority(-2);
   }
@@ -275,6 +307,8 @@ void JewelScript::TearDownGameScreen() {
   RemoveVersusMembers();
   _museumStart = true;  // the engine's menu comes back to the museum
   if (Cast* cast = GetGameCast()) cast->SetBackground(static_cast<Image*>(nullptr));
+  delete _background;
+  _background = nullptr;
   ChangeState(JewelState::kEngineMenu);
 }
 

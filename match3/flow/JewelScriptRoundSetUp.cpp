@@ -12,11 +12,14 @@
 #include "framework/scene/AnimationManager.h"
 #include "framework/scene/Cast.h"
 #include "framework/scene/CastMemberImage.h"
+#include "framework/scene/CastMemberTextImage.h"
 #include "framework/scene/Image.h"
 #include "match3/JewelConfigFile.h"
 #include "match3/JewelGame.h"
 #include "match3/JewelGameLogic.h"
 #include "match3/JewelItem.h"
+#include "match3/JewelLevelRecord.h"
+#include "match3/JewelMarker.h"
 #include "match3/JewelSpace.h"
 #include "match3/RoundRecord.h"
 #include "match3/ScoreBox.h"
@@ -24,6 +27,7 @@
 #include "match3/flow/JewelScript.h"
 #include "match3/flow/JewelScriptRoundBoardHost.h"
 #include "match3/flow/JewelStates.h"
+#include "match3/meta/FreeGoldButton.h"
 #include "match3/meta/JewelGameTournament.h"
 #include "scene/FrameworkGameAbi.h"
 
@@ -34,7 +38,7 @@ using L = JewelGameLogic;
 
 constexpr int kPauseRetryMs = 100;
 constexpr int kLevelImagesPollMs = 50, kLevelImagesSettleMs = 250;
-constexpr int kFadeInMs = 1000;
+constexpr int kFadeInMs = 1000, kFullAlpha = 255;
 constexpr int kBoardImagePriority = 999;
 constexpr int kBuriedPriority = 71, kIcePriority = 73, kIceBottomPriority = 74, kIceTopPriority = 72;
 constexpr int kBuriedFadeMs = 500, kIceFadeMs = 2000;
@@ -149,12 +153,14 @@ bool JewelScript::DoRoundSetUpStep(int state) {
       return true;
     case S::kClearCounters:
       if (WaitWhilePaused(state)) return true;
+      ClearListenerCounters();
       ClearScoreBoxes();
       _buriedCount = 0;
       ChangeState(S::kClearCountersAgain, kCountersMs);
       return true;
     case S::kClearCountersAgain:
       if (WaitWhilePaused(state)) return true;
+      ClearListenerCounters();
       ClearScoreBoxes();
       ChangeState(S::kRoundItems, kCountersAgainMs);
       return true;
@@ -173,6 +179,12 @@ bool JewelScript::DoRoundSetUpStep(int state) {
     default:
       return false;
   }
+}
+
+void JewelScript::ClearListenerCounters() {
+  // Of the counters the board model reports, the board keeps only the
+  // count of cells that add-space items added; the others it shows nowhere.
+  GetBoardHost()->SetCellsAdded(0);
 }
 
 void JewelScript::ClearScoreBoxes() {
@@ -227,12 +239,23 @@ void JewelScript::DoRoundInitState() {
   const int level = _logic->GetLevelNumber();
   _boardShown = false;
   CreateRoundHud(level);
-  if (_tournamentMode) UpdateTournamentScore();
+  if (_tournamentMode) {
+    if (_scoreText) _scoreText->SetTextNumber(_logic->GetScore(), false);
+    UpdateTournamentScore();
+  }
+  if (_freeGoldButton) _freeGoldButton->RefreshImageResource();
+  // The HUD chose the label by the round's game mode; a tournament game
+  // takes the tournament's label whatever its mode.  (Binding the same key
+  // again would release the picture before taking it.)
+  if (_specialLabel && _tournamentMode != (_gameMode == kTournamentGameMode)) {
+    _specialLabel->SetImageResource(std::wstring(_tournamentMode ? L"img_speciallabel_tournament" : L"img_speciallabel"));
+  }
   _pendingRoom = -1;
   _screenKind = 8;
   if (_tournamentMode) {
     _screenKind = 9;
     _logic->SetScore(0);
+    if (_scoreText) _scoreText->SetTextNumber(0, false);
     UpdateTournamentScore();
     _freeGoldCharges = 0;
     UpdateFreeGoldButton(false);
@@ -255,12 +278,56 @@ void JewelScript::DoRoundInitState() {
     AbandonRound();
     return;
   }
+  PreloadAwardImages();
   _logic->SetLevelAndRound(round->levelNumber, round->number);
   _boardInPlay = false;
+  ClearAwardBookkeeping();
+  if (_marker) _marker->SetMode(0);
   SetMarkerSpace(nullptr);
   LoadRoomBackground(true);
   ComposeBoardBackground();
+  // The free-gold button and its label belong to rounds with free-gold items.
+  if (!RoundHasFreeGoldItems()) {
+    if (_freeGoldButton) _freeGoldButton->Hide();
+    if (_specialLabel) _specialLabel->Hide();
+  }
   ChangeState(S::kBoardViewFadeIn);
+}
+
+void JewelScript::ClearAwardBookkeeping() {
+  for (int slot = 0; slot < 2; ++slot) {
+    _jewelPending[slot] = 0;
+    _jewelShown[slot] = 0;
+    _artifactAward[slot] = 0;
+  }
+  // A trophy still to be announced in the tournament room keeps its place.
+  for (int t = 0; t < kTrophies; ++t) {
+    _trophyPending[t] = 0;
+    _trophyShown[t] = 0;
+  }
+}
+
+void JewelScript::PreloadAwardImages() {
+  if (_tournamentMode) {
+    for (int trophy = 1; trophy <= kTrophies; ++trophy) {
+      if (GetTrophyAwarded(trophy)) continue;
+      LoadTrophyAwardedImages(trophy, true);
+      return;
+    }
+    return;
+  }
+  const JewelLevelRecord* record = CurrentLevelRecord();
+  if (!record || !_levels || !_logic || _logic->GetLevelNumber() >= _levels->finalLevel) return;
+  const int quest = _logic->GetQuestType() == 1 ? record->awardItemTypeInSilverQuest : record->awardItemTypeInGoldQuest;
+  if (quest > 0 && !GetJewelAwarded(quest)) {
+    LoadJewelAwardedImages(quest, true);
+  } else if (const int third = record->awardItemTypeInHiddenQuest; third > 0 && !GetJewelAwarded(third)) {
+    LoadJewelAwardedImages(third, true);
+  }
+}
+
+bool JewelScript::IsAwardSetLoading() const {
+  return _awardSets.loading.load(std::memory_order_acquire) || _awardSets.requested.load(std::memory_order_acquire);
 }
 
 void JewelScript::DoBoardViewState() {
@@ -269,6 +336,23 @@ void JewelScript::DoBoardViewState() {
   if (!round) {
     AbandonRound();
     return;
+  }
+  // The award that the round may give finishes loading first.
+  if (IsAwardSetLoading()) {
+    ChangeState(S::kBoardViewFadeIn, kLevelImagesPollMs);
+    return;
+  }
+  const auto fadeShow = [](CastMember* member) {
+    if (member && !member->IsVisible()) member->FadeShow(kFullAlpha, kFadeInMs, nullptr);
+  };
+  if (!_tournamentMode) fadeShow(_menuButton);
+  if (_tournamentMode && _gameMode != kGameModeVersus) {
+    fadeShow(_scoreLabel);
+    fadeShow(_scoreText);
+  }
+  if (RoundHasFreeGoldItems()) {
+    fadeShow(_freeGoldButton);
+    fadeShow(_specialLabel);
   }
   AnimationManager* manager = _framework ? _framework->GetMainAnimationManager() : nullptr;
   if (manager) manager->SetFadePriority(3);

@@ -51,6 +51,12 @@ void FreeGoldButton::AwardCharge() {
 
 void FreeGoldButton::CuePoint(CastMember*, int, int) { AwardCharge(); }
 
+void FreeGoldButton::RemovedFromCast() {
+  if (_script && _script->GetFreeGoldButton() == this) _script->SetFreeGoldButton(nullptr);
+  _script = nullptr;
+  CastMemberButton::RemovedFromCast();
+}
+
 void FreeGoldButton::PlayChargeEffect() {
   ConfigFile* silver = ScriptSettings(_script, kSilverAnimation);
   auto* sparkle = new CastMemberImage(L"", silver, nullptr, nullptr);
@@ -60,15 +66,15 @@ void FreeGoldButton::PlayChargeEffect() {
   sparkle->Move(GetX() + kEffectDx, GetY() + kEffectDy, true);
 }
 
-void FreeGoldButton::RefreshImage() {
-  SetImageResource(_altImageKey);
-  _digitsInUse = _altDigitsKey;
-  Repaint();
-}
+void FreeGoldButton::RefreshImage() { UseImages(_altImageKey, _altDigitsKey); }
 
-void FreeGoldButton::RefreshImageResource() {
-  SetImageResource(_imageKey);
-  _digitsInUse = _digitsKey;
+void FreeGoldButton::RefreshImageResource() { UseImages(_imageKey, _digitsKey); }
+
+void FreeGoldButton::UseImages(const std::wstring& imageKey, const std::wstring& digitsKey) {
+  // Binding the key the button already holds would let go of its picture
+  // before taking it again, and the registry may drop it meanwhile.
+  if (GetImageResourceKey() != imageKey) SetImageResource(imageKey);
+  _digitsInUse = digitsKey;
   Repaint();
 }
 

@@ -44,8 +44,14 @@ class FreeGoldButton : public CastMemberButton {
   void RefreshImage();
   void RefreshImageResource();
   const std::wstring& GetDigitsKey() const { return _digitsInUse; }
+  // The script that goes before its cast: the button asks it nothing more.
+  void ForgetScript() { _script = nullptr; }
+  // Leaving its cast, the button is no longer the script's.
+  void RemovedFromCast() override;
 
  private:
+  // Shows the button image and takes the digit strip of these keys.
+  void UseImages(const std::wstring& imageKey, const std::wstring& digitsKey);
   // Copies cell `index` of the strip to (x, y).
   void DrawCell(ImageResource* strip, SDL_Surface* target, int index, int w, int h, int x, int y);
 

@@ -5,10 +5,13 @@
 // when hosted, and the enter-name box's key click.
 #include <gtest/gtest.h>
 
+#include "framework/core/Application.h"
+
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "framework/core/Application.h"
 #include "framework/core/ConfigFile.h"
 #include "framework/dialogs/CastMemberDialogResizable.h"
 #include "framework/dialogs/ConfigFileEnterNameDialog.h"
@@ -347,6 +350,37 @@ TEST_F(ScriptPlayersTest, TheAnswersOfDialogs60To63) {
   }
   EXPECT_NE(fw->GetWebUpdater(), nullptr) << "63 accepted asks again";
   players->_updateButton = nullptr;
+}
+
+TEST_F(ScriptPlayersTest, AnAcceptedOfferGoesToTheGameFoldersUpdaterOrElseOpensItsAddress) {
+  MenuConfig();
+  const std::wstring version = Debug::GetProductVersion();
+  Debug::SetProductVersion(L"1.11.2");
+  players->ShowUpdaterDialog(L"oof*https://u.example/get/*Version 2*");
+  EXPECT_EQ(players->GetUpdaterParameters(), L"https://u.example/get/updater1112.ini")
+      << "the address, then the update description named by the version without its dots";
+  const struct {
+    bool updater;  // "Pellow.exe" in the game's folder
+    bool quits;
+  } cases[] = {{false, false}, {true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.updater);
+    std::filesystem::remove(root / "Pellow.exe");
+    if (c.updater) WriteFile("Pellow.exe", "");
+    Application::quit = false;
+    Application::quitCode = -1;
+    Spawned().clear();
+    players->DialogButtonClicked(60, 1, 0);
+    EXPECT_EQ(Application::quit, c.quits);
+    if (c.quits) EXPECT_EQ(Application::quitCode, 0) << "a clean end for the updater";
+    // The updater cannot start here: the address opens all the same.
+    ASSERT_EQ(Spawned().size(), 1u);
+    EXPECT_EQ(Spawned()[0].back(), "https://u.example/get/");
+  }
+  std::filesystem::remove(root / "Pellow.exe");
+  Application::quit = false;
+  Application::quitCode = 0;
+  Debug::SetProductVersion(version);
 }
 
 TEST_F(ScriptPlayersTest, AHostedGameLeavesTheScreenModeToItsHost) {

@@ -226,6 +226,7 @@ TEST_F(HostedGame, StartsRunsFramesCopiesThePictureAndStartsAgain) {
 
   // A start whose initialisation fails runs the exit handling and answers
   // false: the host keeps its item empty instead of stepping a broken game.
+  // The game itself stays until the next shut-down deletes it, stopped.
   p.FailInit(true);
   EXPECT_FALSE(p.Startup());
   p.FailInit(false);
@@ -234,7 +235,11 @@ TEST_F(HostedGame, StartsRunsFramesCopiesThePictureAndStartsAgain) {
   p.ClearLog();
   EXPECT_TRUE(p.DoIt(++now));
   EXPECT_TRUE(p.Push(nullptr));
-  EXPECT_STREQ(p.Log(), "");
+  EXPECT_STREQ(p.Log(), "") << "no frame runs on the failed game";
+  EXPECT_TRUE(setCallback(nullptr, [](void*, int, intptr_t, intptr_t) {})) << "the failed game is kept";
+  ASSERT_TRUE(p.Shutdown());
+  EXPECT_STREQ(p.Log(), "") << "its exit handling ran once, at the failed start";
+  EXPECT_FALSE(setCallback(nullptr, [](void*, int, intptr_t, intptr_t) {})) << "the shut-down deleted it";
 }
 
 #ifdef KX_SAMPLE_DIR
