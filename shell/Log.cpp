@@ -64,4 +64,11 @@ int FatalError(const std::wstring& text) {
     return 0;
 }
 
+int WarningBox(const std::wstring& caption, const std::wstring& text) {
+    WriteLog(text + L"\n");
+    const std::string narrowCaption = ToNarrow(caption), narrow = ToNarrow(text);
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, narrowCaption.c_str(), narrow.c_str(), nullptr) == 0 ? 1
+                                                                                                             : 0;
+}
+
 }  // namespace ts
