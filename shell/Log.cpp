@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "platform/win32/Win32MessageBox.h"
+
 #include <cstdio>
 #include <deque>
 
@@ -64,11 +66,9 @@ int FatalError(const std::wstring& text) {
     return 0;
 }
 
-int WarningBox(const std::wstring& caption, const std::wstring& text) {
+void NoticeBox(const std::wstring& caption, const std::wstring& text, bool error) {
     WriteLog(text + L"\n");
-    const std::string narrowCaption = ToNarrow(caption), narrow = ToNarrow(text);
-    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, narrowCaption.c_str(), narrow.c_str(), nullptr) == 0 ? 1
-                                                                                                             : 0;
+    MessageBoxW(nullptr, text.c_str(), caption.c_str(), MB_OK | (error ? MB_ICONERROR : MB_ICONWARNING));
 }
 
 }  // namespace ts

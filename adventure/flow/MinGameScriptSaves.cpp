@@ -329,7 +329,8 @@ void MinGameScript::SaveIfPlaying() {
             // The window is closing: no screen is left to tell a failure on.
             if (!SaveGame()) {
                 if (saveFailedText.empty()) LoadDamageNotices();
-                ts::WarningBox(L"Not saved", saveFailedText.empty() ? std::wstring(kSaveFailedFallback) : saveFailedText);
+                ts::NoticeBox(L"Not saved", saveFailedText.empty() ? std::wstring(kSaveFailedFallback) : saveFailedText,
+                              false);
             }
             return;
         }
