@@ -118,15 +118,6 @@ void MinGameScript::LoadProfiles() {
             *volume = std::clamp(*volume, 0, savecheck::kMaxVolume);
         profiles.push_back(std::move(profile));
     }
-    // The list is as recent as any other file: a latest player it does not
-    // hold was deleted since, and is not greeted again.
-    if (!playerName.empty() &&
-        std::none_of(profiles.begin(), profiles.end(), [this](const std::unique_ptr<PlayerProfile>& p) {
-            return p && SaveFiles::SamePlayerName(p->name, playerName);
-        })) {
-        ts::WriteLog(L"The last player is not in the list of players (deleted since): no player is chosen\n");
-        playerName.clear();
-    }
 }
 
 int MinGameScript::RebuildProfiles() {
