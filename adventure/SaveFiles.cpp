@@ -118,14 +118,22 @@ SaveReadOutcome SaveFiles::ReadChecked(ts::FileSystem& fs, const std::wstring& p
     const bool read = fs.ReadUserFile(bytes, path, true);
     if (read && ParsesSound(bytes, check, doc, root))
         return SaveReadOutcome::kSound;
-    // Unreadable (a folder in its place, no permission) or unsound: moved
-    // aside; a file that is simply not there is no damage.
-    if (!MoveAside(fs, path) && !read)
+    // A file that is simply not there is no damage.
+    if (!read && !fs.UserPathExists(path, true))
         return SaveReadOutcome::kMissing;
+    // Unreadable (a folder in its place, no permission) or unsound: it is
+    // kept as it is, moved aside when it can be.
+    const bool movedAside = MoveAside(fs, path);
     const std::wstring backup = path + ts::kBackupSuffix;
     if (!fs.ReadUserFile(bytes, backup, true) || !ParsesSound(bytes, check, doc, root))
         return SaveReadOutcome::kLost;
-    // The backup takes the file's place on disk too, so the next run reads it.
+    // The backup takes the file's place on disk too, so the next run reads
+    // it; never over a file that could not be moved aside.
+    if (!movedAside) {
+        ts::DebugStream() << "the backup of '" << path << "' is used, but not put in its place: what stands there "
+                          << "could not be read or moved aside";
+        return SaveReadOutcome::kRestored;
+    }
     FileRef file;
     bool ok = fs.OpenForWrite(file, path, 0, true) && file.Write(bytes.data(), bytes.size());
     if (!ok)
@@ -141,30 +149,48 @@ bool SaveFiles::RemoveWithBackup(ts::FileSystem& fs, const std::wstring& path)
     return fs.RemoveFile(path);
 }
 
-bool SaveFiles::WriteDocument(ts::FileSystem& fs, const std::wstring& path,
-                              const SaveDocument& doc, const SaveDocumentCheck& check)
+namespace {
+
+// Writes the whole text over the user file at path, atomically.
+bool WriteWhole(ts::FileSystem& fs, const std::wstring& path, const std::string& text)
 {
-    const std::string text = doc.Print();
-    int flags = 0;
-    if (check) {
-        ts::ByteVector previous;
-        TiXmlDocument parsed;
-        TiXmlNode* root = nullptr;
-        if (fs.ReadUserFile(previous, path, true) && ParsesSound(previous, check, parsed, root))
-            flags = ts::kKeepBackup;
-        else
-            MoveAside(fs, path); // damage (or a folder) is kept, never written over
-    }
     FileRef file;
-    bool ok = fs.OpenForWrite(file, path, flags, true);
+    bool ok = fs.OpenForWrite(file, path, 0, true);
     if (ok && !file.Write(text.data(), text.size())) {
         file.Reset();
         ok = false;
     }
-    ok = ok && file.Close();
-    if (!ok)
+    return ok && file.Close();
+}
+
+} // namespace
+
+bool SaveFiles::WriteDocument(ts::FileSystem& fs, const std::wstring& path,
+                              const SaveDocument& doc, const SaveDocumentCheck& check)
+{
+    const std::string text = doc.Print();
+    if (check) {
+        ts::ByteVector previous;
+        TiXmlDocument parsed;
+        TiXmlNode* root = nullptr;
+        const bool sound = fs.ReadUserFile(previous, path, true) && ParsesSound(previous, check, parsed, root);
+        // Damage (or a file that cannot be read, or a folder) is kept, never
+        // written over: moved aside, or the save is refused.
+        if (!sound && fs.UserPathExists(path, true) && !MoveAside(fs, path)) {
+            ts::DebugStream() << "can't save file: '" << path
+                              << "': what stands there could not be read or moved aside, and is not written over";
+            return false;
+        }
+    }
+    if (!WriteWhole(fs, path, text)) {
         ts::DebugStream() << "can't save file: '" << path << "'";
-    return ok;
+        return false;
+    }
+    // The backup is a second copy of the same save, written once the save
+    // is in place: it is never older than the file it backs.
+    if (check && !WriteWhole(fs, path + ts::kBackupSuffix, text))
+        ts::DebugStream() << "can't write the backup of file: '" << path << "'";
+    return true;
 }
 
 bool SaveFiles::ReadSaveFile(ts::FileSystem& fs, const std::wstring& path, ts::ByteVector& out)

@@ -53,8 +53,10 @@ public:
     static bool SaveProfiles(ts::FileSystem& fs, const ProfileList& profiles);
 
     // Prints doc into the user-root file at path, replacing it atomically.
-    // With a check: a sound previous file becomes "<path>.bak" in the same
-    // step; a damaged one is moved aside first, never written over.
+    // With a check: once the file is in place, "<path>.bak" is replaced by
+    // a second copy of it; a damaged or unreadable previous file is moved
+    // aside first, never written over (the save is refused when it cannot
+    // be moved).
     static bool WriteDocument(ts::FileSystem& fs, const std::wstring& path,
                               const SaveDocument& doc,
                               const SaveDocumentCheck& check = SaveDocumentCheck());
@@ -62,7 +64,8 @@ public:
     // Reads path as ReadSaveFile does and parses it into doc.  A user file
     // that does not read as a sound document (it cannot be read, does not
     // parse or fails check) is moved aside as "<path>.damaged-<date>" and
-    // the backup, when sound, is read in its place and put back at path.
+    // the backup, when sound, is read in its place and put back at path
+    // (only where the damaged file could be moved away).
     // root is the document's root for kSound and kRestored, else null.
     static SaveReadOutcome ReadChecked(ts::FileSystem& fs, const std::wstring& path,
                                        const SaveDocumentCheck& check, TiXmlDocument& doc,

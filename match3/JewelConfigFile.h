@@ -173,7 +173,7 @@ class JewelConfigFile : public ConfigFile {
   void ReadLevels();
   // section is the level's ("level<n>").
   std::unique_ptr<RoundRecord> ReadRound(const std::wstring& section, int level, int round);
-  bool ReadSlot(RoundRecord& round, const std::wstring& section, int level, int k);
+  int ReadSlot(RoundRecord& round, const std::wstring& section, int level, int k, int into);
   void ReadSpacesItems();
   void ReadTheRest();
   void ReadTournamentResults();

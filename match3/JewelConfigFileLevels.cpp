@@ -101,14 +101,20 @@ std::unique_ptr<RoundRecord> JewelConfigFile::ReadRound(const std::wstring& s, i
   rd.hasKind24 = rd.hasKind27 = rd.hasKind20 = rd.hasKind19 = rd.hasKind21 = false;
   rd.kind1InSilverQuest = rd.kind1InGoldQuest = rd.kind19InSilverQuest = rd.kind19InGoldQuest = false;
   for (ItemSlot& slot : rd.items) slot = ItemSlot();
+  // A slot whose kind is refused is left out: the next one takes its place.
+  int into = 1;
   for (int k = 1; k <= RoundRecord::kSlots; ++k) {
-    if (!ReadSlot(rd, s, l, k)) break;
+    const int read = ReadSlot(rd, s, l, k, into);
+    if (read < 0) break;
+    if (read > 0) ++into;
   }
   return round;
 }
 
-// False when the slot ends the round's list.
-bool JewelConfigFile::ReadSlot(RoundRecord& rd, const std::wstring& s, int l, int k) {
+// Reads the keys of slot k into slot `into`: 1 when it was filled, 0 when
+// its kind is none the board has (logged; the slot stays empty), -1 when it
+// ends the round's list.
+int JewelConfigFile::ReadSlot(RoundRecord& rd, const std::wstring& s, int l, int k, int into) {
   const int r = rd.number;
   // As in ReadRound: one string for every key, each used before the next.
   thread_local std::wstring keyText;
@@ -116,8 +122,15 @@ bool JewelConfigFile::ReadSlot(RoundRecord& rd, const std::wstring& s, int l, in
     jewelkeys::KeyTo(keyText, L"r%ditem%d%ls", r, k, tail);
     return keyText;
   };
-  ItemSlot& slot = rd.items[k];
+  ItemSlot& slot = rd.items[into];
   slot.type = Int(s, key(L"type"), 0);
+  if (slot.type >= kItemKinds) {
+    DebugSet(__FILE__, __LINE__);
+    DebugVar2(-1, L"%ls: [%ls] %ls=%d is refused: the item kinds are 1 to %d; the slot is left out",
+              GetFileName().c_str(), s.c_str(), key(L"type").c_str(), slot.type, kItemKinds - 1);
+    slot = ItemSlot();
+    return 0;
+  }
   switch (slot.type) {
     case 24: rd.hasKind24 = true; break;
     case 27: rd.hasKind27 = true; break;
@@ -126,7 +139,7 @@ bool JewelConfigFile::ReadSlot(RoundRecord& rd, const std::wstring& s, int l, in
     case 21: rd.hasKind21 = true; break;
     default: break;
   }
-  if (slot.type <= 0) return false;
+  if (slot.type <= 0) return -1;
   slot.freq = Int(s, key(L"freq"), -1);
   slot.freqInGoldQuest = Int(s, key(L"freqingoldquest"), -1);
   slot.max = Int(s, key(L"max"), 99);
@@ -155,5 +168,5 @@ bool JewelConfigFile::ReadSlot(RoundRecord& rd, const std::wstring& s, int l, in
     if (slot.inSilverQuest) rd.kind19InSilverQuest = true;
     if (slot.inGoldQuest) rd.kind19InGoldQuest = true;
   }
-  return true;
+  return 1;
 }

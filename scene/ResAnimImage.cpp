@@ -97,8 +97,9 @@ void ResAnim::ApplyAlphaSource(ImageData& image, const ImageData& alpha)
 
 void ResAnim::LogMissingImage(const ResourceDescriptor& descriptor)
 {
-    ts::WriteLog(L"ERROR: can't load or find animation:\n");
-    ts::WriteLog(L"id: '" + descriptor.id + L"' path: '" + descriptor.file + L"'\n");
+    // One line, so that the name stays with it when loading threads log too.
+    ts::WriteLog(L"ERROR: can't load or find animation: '" + descriptor.id + L"' (path: '" + descriptor.file +
+                 L"')\n");
 }
 
 int64_t ResAnim::QueryFileTime(ts::FileSystem* fileSystem, const std::wstring& path)

@@ -268,13 +268,13 @@ Res* ResourceManager::LoadSound(const std::wstring& id, int group, bool memory)
         return found;
     const ResourceDescriptor* definition = FindDefinition(id);
     if (!definition) {
-        ts::WriteLog(L"ResourceManager::LoadSound(" + id + L") did not find id.");
+        ts::WriteLog(L"ResourceManager::LoadSound(" + id + L") did not find id.\n");
         return nullptr;
     }
     const ResourceDescriptor descriptor = *definition;
     std::unique_ptr<Res> sound(soundFactory_());
     if (!sound || !sound->Load(descriptor)) {
-        ts::WriteLog(L"ResourceManager::LoadSound(" + id + L") could not create resource.");
+        ts::WriteLog(L"ResourceManager::LoadSound(" + id + L") could not create resource.\n");
         return nullptr;
     }
     return AppendLoaded(std::move(sound));

@@ -1,5 +1,7 @@
 #include "scene/XmlData.h"
 
+#include <algorithm>
+
 #include <tinyxml.h>
 
 #include <charconv>
@@ -334,8 +336,18 @@ bool XmlData::Load(const std::wstring& file, const std::wstring& elementPath)
     if (document_ && document_->Error()) {
         // What parsed before the error is kept; the line tells where the
         // file went wrong.
-        ts::WriteLog(L"XML error in '" + file + L"': " + ts::ToWide(document_->ErrorDesc()) + L" (row " +
-                     std::to_wstring(document_->ErrorRow()) + L", column " + std::to_wstring(document_->ErrorCol()) +
+        // The parser gives no place for an error it meets at the end of the
+        // text (a file cut short, an element left open): that is said.
+        std::wstring where;
+        if (document_->ErrorRow() > 0) {
+            where = L"row " + std::to_wstring(document_->ErrorRow()) + L", column " +
+                    std::to_wstring(document_->ErrorCol());
+        } else {
+            const auto lines = std::count(begin, begin + length, '\n') + 1;
+            where = L"at the end of the file, row " + std::to_wstring(lines) +
+                    L": it is cut short or an element is left open";
+        }
+        ts::WriteLog(L"XML error in '" + file + L"': " + ts::ToWide(document_->ErrorDesc()) + L" (" + where +
                      L").\n");
     }
     return result;

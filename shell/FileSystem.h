@@ -79,6 +79,13 @@ public:
     // there is no such file; archive entries have no time.
     virtual bool QueryLooseFile(const std::wstring& path, int flags, bool tryScrambled,
                                 std::uint64_t& size, std::int64_t& time) = 0;
+    // Whether anything stands at a path of the user root (a file, readable
+    // or not, or a folder; its scrambled copy too when asked): a file that
+    // cannot be read is not a missing one.
+    virtual bool UserPathExists(const std::wstring& path, bool tryScrambled) = 0;
+    // The names of the files (not folders) directly inside a folder of the
+    // user root, in no set order.  False when the folder cannot be listed.
+    virtual bool ListUserFolder(const std::wstring& folder, std::vector<std::wstring>& names) = 0;
 };
 
 // The process-wide file system through which the shell's stores (settings

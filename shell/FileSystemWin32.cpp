@@ -114,6 +114,7 @@ int OpenRegular(const std::string& path, std::uint64_t& size)
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
+        errno = EISDIR; // not a file the reads can take
         return -1;
     }
     size = static_cast<std::uint64_t>(st.st_size);
@@ -234,8 +235,14 @@ bool FileSystemWin32::ReadLoose(ByteVector& out, const std::wstring& root,
     bool scrambled = false;
     std::string used;
     const int fd = OpenLoose(Native(root), Native(path), tryScrambled, size, scrambled, used);
-    if (fd < 0)
+    if (fd < 0) {
+        // A missing file is the callers' to judge; one that is there but
+        // cannot be opened (no permission, a folder in its place) is said.
+        const int err = errno;
+        if (err != ENOENT && Exists(used))
+            DebugStream() << "can't read file: '" << used << "' (" << std::strerror(err) << ")";
         return false;
+    }
     if (size > kMaxLooseFile) {
         ::close(fd);
         DebugStream() << "file too large to read: '" << used << "'";
@@ -339,6 +346,35 @@ bool FileSystemWin32::QueryLooseFile(const std::wstring& path, int flags, bool t
     if (ok)
         time = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     return ok;
+}
+
+bool FileSystemWin32::UserPathExists(const std::wstring& path, bool tryScrambled)
+{
+    const std::string rel = Native(path);
+    if (!StaysInside(rel) || rel.empty())
+        return false;
+    const std::string root = Native(userRoot_);
+    return (tryScrambled && Exists(Resolve(root, rel + "e"))) || Exists(Resolve(root, rel));
+}
+
+bool FileSystemWin32::ListUserFolder(const std::wstring& folder, std::vector<std::wstring>& names)
+{
+    names.clear();
+    const std::string rel = Native(folder);
+    if (!StaysInside(rel))
+        return RefuseOutside(nullptr, "user", rel);
+    const std::string path = Resolve(Native(userRoot_), rel);
+    DIR* dir = ::opendir(path.empty() ? "." : path.c_str());
+    if (!dir)
+        return false;
+    const std::string base = path.empty() || path.back() == '/' ? path : path + "/";
+    while (const dirent* e = ::readdir(dir)) {
+        struct stat st;
+        if (::lstat((base + e->d_name).c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            names.push_back(ToWide(std::string(e->d_name)));
+    }
+    ::closedir(dir);
+    return true;
 }
 
 int FileSystemWin32::GetDataRoot(wchar_t* buffer, std::size_t capacity)

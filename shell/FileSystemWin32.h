@@ -33,6 +33,8 @@ public:
     bool MoveUserFile(const std::wstring& from, const std::wstring& to) override;
     bool QueryLooseFile(const std::wstring& path, int flags, bool tryScrambled, std::uint64_t& size,
                         std::int64_t& time) override;
+    bool UserPathExists(const std::wstring& path, bool tryScrambled) override;
+    bool ListUserFolder(const std::wstring& folder, std::vector<std::wstring>& names) override;
 
     // Set-up, before any other thread uses the file system.
     void SetDataRoot(const std::wstring& path);

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "platform/win32/Win32MessageBox.h"
+
 #include <cstdio>
 #include <deque>
 
@@ -62,6 +64,11 @@ int FatalError(const std::wstring& text) {
         return 1;
     }
     return 0;
+}
+
+void NoticeBox(const std::wstring& caption, const std::wstring& text, bool error) {
+    WriteLog(text + L"\n");
+    MessageBoxW(nullptr, text.c_str(), caption.c_str(), MB_OK | (error ? MB_ICONERROR : MB_ICONWARNING));
 }
 
 }  // namespace ts

@@ -18,6 +18,9 @@ void WriteLog(const std::wstring& line);
 // returns the box's result (1 when it was shown and closed, 0 when no box
 // could be shown).
 int FatalError(const std::wstring& text);
+// Logs the text and shows it to the player in a box with the caption (an
+// error or a warning box), or on standard error where no box can be shown.
+void NoticeBox(const std::wstring& caption, const std::wstring& text, bool error);
 // A copy of the history, oldest line first.
 std::vector<std::wstring> GetLogHistory();
 

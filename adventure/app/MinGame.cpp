@@ -16,8 +16,10 @@
 #include "shell/ApplicationWin32.h"
 #include "shell/ConfigSection.h"
 #include "shell/Display.h"
+#include "shell/Exception.h"
 #include "shell/FileSystem.h"
 #include "shell/InputEvent.h"
+#include "shell/Log.h"
 #include "shell/Thread.h"
 #include "shell/ShellSettings.h"
 #include "shell/TextUtils.h"
@@ -28,6 +30,13 @@ namespace {
 constexpr const wchar_t* kGameLatestUserPath = L"Saved Games\\LatestUser.xml";
 // The focus kinds of an activation change: input focus and activation.
 constexpr int kGameFocusActivation = 6;
+// The resource list every screen is built from: without it there is no game.
+constexpr const wchar_t* kResourcesFile = L"xml/Resources.xml";
+// Told when it cannot be read: the data file beside the program, in words a
+// player can act on (the game's own texts are in that file).
+constexpr const wchar_t* kDataDamagedText =
+    L"The game cannot start: its data file (data.zip, in the game's folder) is damaged or missing.\n\n"
+    L"Please install the game again.";
 
 }  // namespace
 
@@ -46,6 +55,14 @@ int MinGame::Initialize(ts::Application2* application) {
 
     // The archive's password comes from the shell's settings, never from here.
     application->InitFileSystem(nullptr, L"data.zip", ts::ShellSettings::Get().ArchivePassword().c_str());
+    // Without its data (a damaged or missing archive) the game could show
+    // nothing at all: it says so and ends.
+    ts::ByteVector resources;
+    ts::FileSystem* files = application->GetFileSystem();
+    if (!files || !files->ReadAll(resources, kResourcesFile) || resources.empty()) {
+        ts::NoticeBox(Title(), kDataDamagedText, true);
+        throw ts::Exception("the game's data file is damaged or missing", ts::kExceptionError, ts::kBoxNever);
+    }
 
     ts::ConfigSection vendor(L"CFG/vendor.cfg");
     vendor.Load(L"vendor");

@@ -3,10 +3,13 @@
 // level, hidden-object and scrolling-screen files read them.
 #pragma once
 
+#include <cerrno>
+#include <cwchar>
 #include <memory>
 #include <string>
 
 #include "scene/XmlData.h"
+#include "shell/Log.h"
 
 // Calls visit(name, element) for each child element of `parent`.
 template <class Visit>
@@ -31,6 +34,23 @@ inline int IntAttribute(const XmlData& element, const wchar_t* name, int def) {
     int value = def;
     element.GetInt(name, value, def);
     return value;
+}
+
+// The attribute as a whole decimal number from low to high, or `def` when it
+// is absent or empty.  Any other text is refused with a log line naming the
+// file, the element, the attribute and the text, and `refused` is used.
+inline int RangedIntAttribute(const XmlData& element, const wchar_t* file, const wchar_t* name, int def, int low,
+                              int high, int refused) {
+    std::wstring text;
+    if (!element.GetString(name, text, L"")) return def;
+    wchar_t* end = nullptr;
+    errno = 0;
+    const long long value = std::wcstoll(text.c_str(), &end, 10);
+    if (end != text.c_str() && *end == L'\0' && errno == 0 && value >= low && value <= high) return int(value);
+    ts::WriteLog(std::wstring(file) + L": <" + element.GetElementName() + L"> " + name + L"=\"" + text +
+                 L"\" is refused (a whole number from " + std::to_wstring(low) + L" to " + std::to_wstring(high) +
+                 L" is needed); " + std::to_wstring(refused) + L" is used\n");
+    return refused;
 }
 
 // The attribute as a point "x,y", or `def` when it is absent or empty (the

@@ -1030,7 +1030,18 @@ public:
     // restored then lost, each a text before and after the player's name.
     void LoadDamageNotices();
     std::wstring damageNoticeTexts[4][2][2];
+    // "rebuilt" of the profiles' notice and "saveFailed"'s text.
+    std::wstring profilesRebuiltText;
+    std::wstring saveFailedText;
     std::wstring pendingNotice;
+    // A save of the player's files did not reach the disk: told once, until
+    // a save succeeds again (a failure then is told anew).
+    void NoteSaveResult(bool written);
+    bool saveFailureTold = false;
+    // Where no good copy of the players list was left: the players with a
+    // saved game in the folder, and the current one, listed again (sorted,
+    // default options) and written at once.  How many were listed.
+    int RebuildProfiles();
     bool SaveLatestUser();
     bool SaveProfiles();
     // True from the start of the destructor: the flights deleted then book
@@ -1077,8 +1088,9 @@ public:
     // shop or the tally.
     void SaveIfPlaying();
     HighScoreTable LoadHighScores();
-    void UpdateHighScore(const HighScoreEntry& entry);
-    void AddHighScore(const std::wstring& name, int score);
+    // Both true only when the table was written.
+    bool UpdateHighScore(const HighScoreEntry& entry);
+    bool AddHighScore(const std::wstring& name, int score);
 
     std::vector<std::wstring> advItemNames;
     ts::Point advTargetPos{0, 0};

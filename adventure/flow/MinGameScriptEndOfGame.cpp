@@ -36,10 +36,11 @@ void MinGameScript::GoOnAfterShop() {
 }
 
 void MinGameScript::FinishGame() {
-    AddHighScore(playerName, totalScore);
-    // Only a name that can name a file of "Saved Games" deletes one; a
-    // missing save is no error.
-    if (ts::FileSystem* fs = ts::ActiveFileSystem(); fs && !playerName.empty())
+    // The finished entry replaces the saved game: the save is only deleted
+    // once the table holding it is written.  Only a name that can name a
+    // file of "Saved Games" deletes one; a missing save is no error.
+    const bool recorded = AddHighScore(playerName, totalScore);
+    if (ts::FileSystem* fs = ts::ActiveFileSystem(); fs && !playerName.empty() && recorded)
         SaveFiles::RemovePlayerSave(*fs, playerName);
     if (awards[kAwardWrappingThingsUp] == 0) awards[kAwardWrappingThingsUp] = 1;
     SetState(State::kClosingMovie, kEndOfLevelDelayMs);

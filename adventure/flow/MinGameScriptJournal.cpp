@@ -22,7 +22,7 @@ const ts::Color kJournalInk(0, 0, 0, 255);
 
 void LogMissingJournalElement(const wchar_t* name) {
     ts::WriteLog(std::wstring(L"Journal screen: ") + kJournalScript + L" has no \"" + name +
-                 L"\" element; the journal is shown without it");
+                 L"\" element; the journal is shown without it\n");
 }
 
 void Hide(Item* item) {
@@ -114,7 +114,7 @@ void MinGameScript::LoadJournalScreen() {
             });
         });
     } else {
-        ts::WriteLog(std::wstring(L"Journal screen: ") + kJournalScript + L" could not be read");
+        ts::WriteLog(std::wstring(L"Journal screen: ") + kJournalScript + L" could not be read\n");
     }
     // The stored points: illustration, overlay and front page, left then right.
     journalPositions = {journal.illustrationLeft, journal.illustrationRight, journal.overlayLeft,

@@ -20,6 +20,9 @@ namespace {
 
 constexpr const wchar_t* kLevelListPath = L"xml/scripts/levels.xml";
 constexpr const wchar_t* kHideMainControlsScript = L"xml/scripts/guiScript.xml:hideAllMainControlsNowScript";
+// The level clocks a refused time gives (the first sample level's), and
+// the longest accepted (a day: its milliseconds stay well within an int).
+constexpr int kRefusedLevelSeconds = 600, kRefusedScrollingSeconds = 120, kMaxLevelSeconds = 86400;
 // The value start-up leaves in currentLevel: marks the run's first load.
 constexpr int kBeforeFirstLoad = -13;
 
@@ -128,8 +131,12 @@ void MinGameScript::ReadLevelList() {
                 levels.push_back(std::make_unique<LevelEntry>());
                 LevelEntry& level = *levels.back();
                 level.number = IntAttribute(levelElement, L"number", -1);
-                level.time = IntAttribute(levelElement, L"time", -1);
-                level.scrollingTime = IntAttribute(levelElement, L"scrollingTime", -1);
+                // A clock is a positive number of seconds: another value
+                // would end the level's first scene at once.
+                level.time = RangedIntAttribute(levelElement, kLevelListPath, L"time", -1, 1, kMaxLevelSeconds,
+                                                kRefusedLevelSeconds);
+                level.scrollingTime = RangedIntAttribute(levelElement, kLevelListPath, L"scrollingTime", -1, 1,
+                                                         kMaxLevelSeconds, kRefusedScrollingSeconds);
                 level.boardUnlockAnimPos = PointAttribute(levelElement, L"boardUnlockAnimPos", ts::Point(200, 150));
                 ForEachChildElement(levelElement, [&](const std::wstring& locationName, XmlData& location) {
                     if (locationName != L"location") return;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "adventure/BoardPlayerFiles.h"
 #include "adventure/SaveFiles.h"
 #include "adventure/content/GameSound.h"
 #include "adventure/content/MyButton.h"
@@ -169,6 +170,8 @@ void MinGameScript::DeleteSelectedPlayer() {
     // of "Saved Games" deletes one (a refused name is logged).
     ts::FileSystem* fs = ts::ActiveFileSystem();
     if (fs && !name.empty()) SaveFiles::RemovePlayerSave(*fs, name);
+    // Her board settings and board saves go with her.
+    if (!name.empty()) BoardPlayerFiles::Remove(name);
     if (name == playerName) {
         playerName.clear();
         if (TextBlock* menuName = PlayersText(playerDialogItem1)) menuName->SetText(L"");

@@ -1,6 +1,7 @@
-// Notes to the player about damaged player files: the readers note what
-// they restored from a backup or lost, and the tooltip tells the player once,
-// in plain words, on the next screen that can show it.
+// Notes to the player about damaged player files and failed saves: the
+// readers note what they restored from a backup, rebuilt or lost, a save
+// that did not reach the disk is noted once, and the tooltip tells the
+// player, in plain words, on the next screen that can show it.
 #include <string>
 
 #include "adventure/content/MyButton.h"
@@ -33,6 +34,8 @@ void MinGameScript::LoadDamageNotices() {
         if (block->GetElementName() == kNoticeBlock) {
             std::unique_ptr<XmlData> entry(block->CreateFromFirstChild(L""));
             while (entry) {
+                if (entry->GetElementName() == L"profiles") entry->GetString(L"rebuilt", profilesRebuiltText, L"");
+                if (entry->GetElementName() == L"saveFailed") entry->GetString(L"text", saveFailedText, L"");
                 for (int f = 0; f < 4; ++f) {
                     if (entry->GetElementName() != kNoticeElements[f]) continue;
                     auto& texts = damageNoticeTexts[f];
@@ -58,6 +61,20 @@ void MinGameScript::NoteDamagedFile(DamagedFile file, bool restored, const std::
     if (note.empty()) return;
     if (!pendingNotice.empty()) pendingNotice += L" ";
     pendingNotice += note;
+}
+
+void MinGameScript::NoteSaveResult(bool written) {
+    if (written) {
+        saveFailureTold = false;
+        return;
+    }
+    if (saveFailureTold) return;
+    saveFailureTold = true;
+    if (saveFailedText.empty()) LoadDamageNotices();
+    ts::WriteLog(L"The player's game could not be saved; the player is told: " + saveFailedText + L"\n");
+    if (saveFailedText.empty()) return;
+    if (!pendingNotice.empty()) pendingNotice += L" ";
+    pendingNotice += saveFailedText;
 }
 
 void MinGameScript::ShowPendingNotice() {

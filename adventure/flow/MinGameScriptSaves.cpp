@@ -14,9 +14,14 @@
 #include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "shell/FileSystem.h"
+#include "shell/Log.h"
 #include "shell/TextUtils.h"
 
 namespace {
+
+// The quit box's text when the game's own text cannot be read.
+constexpr const wchar_t* kSaveFailedFallback =
+    L"Your game could not be saved: the disk is full or the game's folder cannot be written.";
 
 // The tip flags the save keeps, per set (their slots in ToolTipSet::flags).
 constexpr int kSaveHogCoinsTip = 0, kSaveHogJewelTip = 1;
@@ -128,7 +133,7 @@ void AddToInventory(std::vector<AdvItemRecord*>& inventory, AdvItemRecord* recor
 }  // namespace
 
 bool MinGameScript::SaveGame() {
-    UpdateHighScore({playerName, totalScore, currentLevel});
+    const bool scores = UpdateHighScore({playerName, totalScore, currentLevel});
     ts::FileSystem* fs = ts::ActiveFileSystem();
     if (!fs) return false;
 
@@ -170,7 +175,9 @@ bool MinGameScript::SaveGame() {
     for (int a = 0; a < kAwardCount; ++a) WriteIntData(root, AwardKey(a).c_str(), awards[a]);
 
     // The previous save stays in place until this one is complete.
-    return SaveFiles::WritePlayerSave(*fs, playerName, doc);
+    const bool written = SaveFiles::WritePlayerSave(*fs, playerName, doc) && scores;
+    NoteSaveResult(written);
+    return written;
 }
 
 bool MinGameScript::LoadGame() {
@@ -308,8 +315,10 @@ bool MinGameScript::SavedGameExists() {
     playerName = StripNameMarkup(playerName);
     if (playerName.empty()) return false;  // no player chosen: a new game
     ts::FileSystem* fs = ts::ActiveFileSystem();
-    ts::ByteVector bytes;
-    return fs && SaveFiles::ReadPlayerSave(*fs, playerName, bytes);
+    // A save that cannot be read is still the player's: LoadGame tells of it
+    // and takes its backup, and it is never written over.
+    std::wstring path;
+    return fs && SaveFiles::PlayerSavePath(playerName, path) && fs->UserPathExists(path, true);
 }
 
 void MinGameScript::SaveIfPlaying() {
@@ -317,7 +326,12 @@ void MinGameScript::SaveIfPlaying() {
     const int state = GetState();
     for (int saving : kSaveOnQuitStates) {
         if (state == saving) {
-            SaveGame();
+            // The window is closing: no screen is left to tell a failure on.
+            if (!SaveGame()) {
+                if (saveFailedText.empty()) LoadDamageNotices();
+                ts::NoticeBox(L"Not saved", saveFailedText.empty() ? std::wstring(kSaveFailedFallback) : saveFailedText,
+                              false);
+            }
             return;
         }
     }
@@ -331,12 +345,14 @@ HighScoreTable MinGameScript::LoadHighScores() {
     return table;
 }
 
-void MinGameScript::UpdateHighScore(const HighScoreEntry& entry) {
+bool MinGameScript::UpdateHighScore(const HighScoreEntry& entry) {
     HighScoreTable table = LoadHighScores();
     highscores::PutHighScore(table, entry);
-    highscores::SaveHighScores(ts::ActiveFileSystem(), table);
+    return highscores::SaveHighScores(ts::ActiveFileSystem(), table);
 }
 
-void MinGameScript::AddHighScore(const std::wstring& name, int score) {
-    UpdateHighScore({name, score, highscores::kFinishedLevel});
+bool MinGameScript::AddHighScore(const std::wstring& name, int score) {
+    const bool written = UpdateHighScore({name, score, highscores::kFinishedLevel});
+    NoteSaveResult(written);
+    return written;
 }

@@ -139,7 +139,8 @@ void MinGameScript::EnterJewelBoard() {
         // Nothing would ever report from this board.
         const FrameworkGameInstanceData* data = boardHost ? boardHost->GetInstanceData() : nullptr;
         if (data && data->module && data->startup)
-            ts::DebugStream() << L"Jewel board: no hosted game registered with the board library; the board is skipped";
+            ts::DebugStream() << L"Jewel board: the board library did not start its game (its own line before this "
+                                 L"one says why); the board is skipped";
         else
             ts::DebugStream() << L"Jewel board: the board library could not be opened; the board is skipped";
         boardUnavailable = true;

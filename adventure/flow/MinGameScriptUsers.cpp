@@ -1,7 +1,8 @@
 // The latest player and the player profiles: "Saved Games\LatestUser.xml"
 // names who played last with the program-wide options of that run, and
 // "Saved Games\Profiles.xml" lists every player with their own options.
-// Both are read from the program's data first, then from the user folder.
+// Both are read from the program's data first, then from the user folder;
+// a players list with no good copy left is made again from the saves.
 #include <algorithm>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "adventure/flow/MinGameScript.h"
 #include "shell/ApplicationWin32.h"
 #include "shell/FileSystem.h"
+#include "shell/Log.h"
 
 namespace {
 
@@ -78,9 +80,26 @@ void MinGameScript::LoadLatestUser() {
 }
 
 void MinGameScript::LoadProfiles() {
+    ts::FileSystem* fs = ts::ActiveFileSystem();
+    if (!fs) return;
     TiXmlDocument doc;
-    TiXmlNode* root =
-        UsersReadSaveRoot(*this, kUsersProfilesFile, savecheck::SoundProfiles, DamagedFile::kProfiles, doc);
+    TiXmlNode* root = nullptr;
+    const SaveReadOutcome outcome = SaveFiles::ReadChecked(
+        *fs, std::wstring(SaveFiles::kFolder) + kUsersProfilesFile, savecheck::SoundProfiles, doc, root);
+    if (outcome == SaveReadOutcome::kLost) {
+        // No good copy: the players are found again from their saves.
+        if (RebuildProfiles() == 0) {
+            NoteDamagedFile(DamagedFile::kProfiles, false);
+        } else {
+            if (profilesRebuiltText.empty()) LoadDamageNotices();
+            ts::WriteLog(L"The damaged list of players was made again from the saved games: " + profilesRebuiltText +
+                         L"\n");
+            if (!pendingNotice.empty() && !profilesRebuiltText.empty()) pendingNotice += L" ";
+            pendingNotice += profilesRebuiltText;
+        }
+        return;
+    }
+    if (outcome == SaveReadOutcome::kRestored) NoteDamagedFile(DamagedFile::kProfiles, true);
     if (!root) return;
     int count = 0;
     ReadIntData(root, "_playerProfiles", count);
@@ -101,6 +120,46 @@ void MinGameScript::LoadProfiles() {
     }
 }
 
+int MinGameScript::RebuildProfiles() {
+    ts::FileSystem* fs = ts::ActiveFileSystem();
+    std::vector<std::wstring> files;
+    if (fs) fs->ListUserFolder(SaveFiles::kFolder, files);
+    std::vector<std::wstring> names;
+    const auto add = [&names](const std::wstring& name) {
+        if (!SaveFiles::IsSafePlayerName(name)) return;
+        for (const std::wstring& known : names)
+            if (SaveFiles::SamePlayerName(known, name)) return;
+        names.push_back(name);
+    };
+    for (const std::wstring& file : files) {
+        // A player's save or its backup; the game's own files are no player.
+        std::wstring stem;
+        for (const std::wstring ending : {std::wstring(L".xml"), std::wstring(L".xml") + ts::kBackupSuffix}) {
+            if (file.size() > ending.size() && file.compare(file.size() - ending.size(), ending.size(), ending) == 0)
+                stem = file.substr(0, file.size() - ending.size());
+        }
+        bool ownFile = false;
+        for (const wchar_t* own : {L"LatestUser", L"Profiles", L"highScores"})
+            ownFile = ownFile || SaveFiles::SamePlayerName(stem, own);
+        if (!stem.empty() && !ownFile) add(stem);
+    }
+    std::sort(names.begin(), names.end());
+    if (!playerName.empty()) add(playerName);
+    for (const std::wstring& name : names) {
+        auto profile = std::make_unique<PlayerProfile>();
+        profile->name = name;
+        profile->fullScreen = latestUserFullScreen;
+        profile->toolTipsOn = true;
+        profile->musicVolume = std::clamp(int(musicVolume * 100), 0, savecheck::kMaxVolume);
+        profile->environmentVolume = std::clamp(int(environmentsVolume * 100), 0, savecheck::kMaxVolume);
+        profile->sfxVolume = std::clamp(int(sfxVolume * 100), 0, savecheck::kMaxVolume);
+        profiles.push_back(std::move(profile));
+    }
+    if (!names.empty() && !SaveProfiles())
+        ts::WriteLog(L"The list of players made again from the saved games could not be written\n");
+    return int(names.size());
+}
+
 bool MinGameScript::SaveLatestUser() {
     ts::FileSystem* fs = ts::ActiveFileSystem();
     if (!fs) return false;
@@ -113,10 +172,15 @@ bool MinGameScript::SaveLatestUser() {
     state.musicVolume = musicVolume;
     state.environmentVolume = environmentsVolume;
     state.sfxVolume = sfxVolume;
-    return SaveFiles::SaveLatestUser(*fs, state);
+    const bool written = SaveFiles::SaveLatestUser(*fs, state);
+    if (!playerName.empty()) NoteSaveResult(written);
+    return written;
 }
 
 bool MinGameScript::SaveProfiles() {
     ts::FileSystem* fs = ts::ActiveFileSystem();
-    return fs && SaveFiles::SaveProfiles(*fs, profiles);
+    if (!fs) return false;
+    const bool written = SaveFiles::SaveProfiles(*fs, profiles);
+    NoteSaveResult(written);
+    return written;
 }

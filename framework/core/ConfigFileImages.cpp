@@ -48,11 +48,26 @@ Image* SharedImage(const std::wstring& name) {
   return image;
 }
 
+// The registry's image, or null with a line naming the image and the file
+// and key that asked for it (the screen then draws nothing there).
+Image* NeededSharedImage(ConfigFile& file, const std::wstring& name, const std::wstring& section,
+                         const std::wstring& key) {
+  Image* image = SharedImage(name);
+  if (!image && !name.empty()) {
+    file.DebugSet(__FILE__, __LINE__);
+    file.DebugVar2(-1, L"%ls: [%ls] %ls names the image '%ls', which the image registry does not hold "
+                   L"(missing from cfg/images.cfg or not loaded): nothing is drawn there",
+                   file.GetFileName().c_str(), section.c_str(), key.c_str(), name.c_str());
+  }
+  return image;
+}
+
 // The settings-file image loader: builds through the ConfigFile operations.
 class SettingsLoader : public ConfigImageLoader {
  public:
   Image* NewImage(ConfigFile& file, const ConfigImageRequest& request) override {
-    if (request.shared) return SharedImage(request.path);
+    if (request.shared) return NeededSharedImage(file, request.path, request.section,
+                                                  request.resourceKey.empty() ? request.key : request.resourceKey);
     return file.NewImage(request.section, request.key, request.perPixelAlpha, request.columns, request.rows);
   }
   void ReleaseImage(Image* image) override { delete image; }
@@ -83,7 +98,7 @@ Image* ConfigFile::SmartNewImage(const std::wstring& section, const std::wstring
   if (!fileKey.empty()) {
     if (Image* image = NewImage(section, fileKey, perPixelAlpha, columns, rows)) return image;
   }
-  return SharedImage(Value(section, resourceKey, L"").Text());
+  return NeededSharedImage(*this, Value(section, resourceKey, L"").Text(), section, resourceKey);
 }
 
 ImageResource* ConfigFile::NewImageResource(const std::wstring& section, const std::wstring& key) {

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cwchar>
 #include <memory>
 #include <mutex>
@@ -9,6 +10,7 @@
 
 #include "framework/core/File.h"
 #include "framework/core/LogFile.h"
+#include "framework/core/NativePath.h"
 #include "framework/core/OutputFile.h"
 #include "framework/core/Rectangle.h"
 
@@ -214,6 +216,18 @@ void Debug::DebugVar2(int level, const wchar_t* format, ...) {
 
 void Debug::DebugVar2(int level, const wchar_t* format, va_list args) {
   DebugState& s = State();
+  // Without a log file of its own (hosted, the host turns "debug.txt" off)
+  // the engine's errors still reach the host's log: its standard error.
+  if (level < 0 && !s.allowDebugDotText.load() && !s.logFile.load(std::memory_order_acquire)) {
+    std::wstring text = format ? Format(format, args) : std::wstring(L"Missing Debug Text");
+    if (text.size() > kFormatLimit - 1) text.resize(kFormatLimit - 1);
+    _errorLine = 0;
+    const std::string line = NativePath::ToUtf8(L"board library: " + GetFullName() + L": " + text) + "\n";
+    LogLock lock;
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
+    return;
+  }
   if (!_forced) {
     if (level > 0 && level >= _logLevel.load(std::memory_order_relaxed)) return;
     if (!s.globalOn.load(std::memory_order_relaxed) || !_debugFlag.load(std::memory_order_relaxed)) return;

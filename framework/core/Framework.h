@@ -247,7 +247,11 @@ class Framework : public EventHandler {
   // The single-instance test: a lock file named after the program's file
   // and the user, held by this process for its whole life.
   static bool OkToRun(int requireVista, const std::wstring& gameDefinitionFile, bool singleInstance);
+  // Why the last OkToRun refused the start, in plain words (empty when it
+  // did not).
+  static std::wstring StartRefusal();
   static std::wstring createExclusionName(const std::wstring& name, int scope);
+  static std::wstring& StartRefusalText();
   static int VerifyAccess(const std::wstring&) { return 1; }
   // A warning captioned "Application": to stderr and the log.
   static void ErrorMessage(const std::wstring& text);

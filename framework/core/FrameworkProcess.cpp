@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -186,7 +187,15 @@ bool Framework::WasLaunchedFromSaveGame() {
 
 // ---- single instance ------------------------------------------------------------
 
+std::wstring& Framework::StartRefusalText() {
+  static std::wstring text;
+  return text;
+}
+
+std::wstring Framework::StartRefusal() { return StartRefusalText(); }
+
 bool Framework::OkToRun(int requireVista, const std::wstring& gameDefinitionFile, bool singleInstance) {
+  StartRefusalText().clear();
   if (singleInstance) {
     // The program's file name: hosted, the host's, since the process is the host.
     char buffer[4096];
@@ -207,16 +216,28 @@ bool Framework::OkToRun(int requireVista, const std::wstring& gameDefinitionFile
     }
     if (lock.fd < 0) {
       const std::string folder = RuntimeFolder();
-      if (folder.empty()) return false;
+      if (folder.empty()) {
+        StartRefusalText() = L"it has no folder for its lock file: XDG_RUNTIME_DIR is not set and /tmp/kx-" +
+                             std::to_wstring(::getuid()) + L" cannot be made";
+        return false;
+      }
       lock.path = folder + "/" + LockFileName(MutexName);
       const int fd = ::open(lock.path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-      if (fd < 0) return false;
+      if (fd < 0) {
+        const int error = errno;
+        StartRefusalText() = L"it could not make its lock file " + NativePath::FromUtf8(lock.path) + L" (" +
+                             NativePath::FromUtf8(std::strerror(error)) +
+                             L"): XDG_RUNTIME_DIR must name a folder this user can write";
+        return false;
+      }
       if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);
+        StartRefusalText() = L"another copy of the game is running";
         return false;  // another process runs the game
       }
       if (!NamesFile(fd, lock.path)) {
         ::close(fd);
+        StartRefusalText() = L"another copy of the game was just ending";
         return false;  // removed by a holder that was just ending: this start is refused
       }
       lock.fd = fd;
@@ -226,7 +247,10 @@ bool Framework::OkToRun(int requireVista, const std::wstring& gameDefinitionFile
     }
   }
   _OSVersionNum = DetermineOSVersion();
-  if (requireVista > 0 && !IsVistaOrLater()) return false;
+  if (requireVista > 0 && !IsVistaOrLater()) {
+    StartRefusalText() = L"the system is too old for it";
+    return false;
+  }
   return true;
 }
 

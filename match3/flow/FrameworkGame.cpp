@@ -70,10 +70,17 @@ void FrameworkGame_SetGameMaker(FrameworkGameMaker maker) { gMaker = maker; }
 
 bool FrameworkGame_Startup() {
   EndGame();
-  if (!Framework::OkToRun(0, L"Tovo_GDF.dll", true)) return false;
-  if (!gMaker) return false;  // no hosted game is linked in
-  ConfigFile::TurnEncryption(true);
+  // Hosted, the engine keeps no "debug.txt": its errors go to the host's log.
   Debug::AllowDebugDotText(false);
+  if (!Framework::OkToRun(0, L"Tovo_GDF.dll", true)) {
+    Debug(L"FrameworkGame").DebugVar2(-1, L"The jewel board cannot start: %ls.", Framework::StartRefusal().c_str());
+    return false;
+  }
+  if (!gMaker) {
+    Debug(L"FrameworkGame").DebugVar2(-1, L"The jewel board cannot start: no hosted game is linked in.");
+    return false;
+  }
+  ConfigFile::TurnEncryption(true);
   Framework::UseArguments({L"FrameworkGame.dll"}, true);
   {
     DummyVideoDriver dummy;

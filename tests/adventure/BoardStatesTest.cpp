@@ -339,7 +339,7 @@ TEST_F(BoardStatesTest, ABoardThatCannotStartIsSkippedToTheReveal) {
         const std::vector<std::wstring> log = ts::GetLogHistory();
         int said = 0;
         for (auto it = log.rbegin(); it != log.rend() && *it != L"--- the board is entered ---\n"; ++it) {
-            said += it->find(L"no hosted game registered with the board library; the board is skipped") !=
+            said += it->find(L"the board library did not start its game (its own line before this one says why); the board is skipped") !=
                     std::wstring::npos;
             EXPECT_EQ(it->find(L"could not be opened"), std::wstring::npos);
         }

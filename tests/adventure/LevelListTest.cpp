@@ -4,6 +4,10 @@
 
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "shell/Log.h"
+#include "shell/TextUtils.h"
 
 #include "tests/adventure/support/AdventureFixture.h"
 
@@ -145,6 +149,49 @@ INSTANTIATE_TEST_SUITE_P(Cases, LevelList, ::testing::ValuesIn(kLevelListCases),
                          [](const ::testing::TestParamInfo<LevelListCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// A clock that is no positive number of seconds would end the level's
+// first scene at once: it is refused, named in the log, and a set clock is
+// used; an absent one keeps its default.
+struct LevelClockCase {
+    const char* attributes;
+    int time, scrollingTime;
+    std::vector<const wchar_t*> logged;  // the refusal lines' texts
+};
+
+class LevelClocks : public AdventureTest, public ::testing::WithParamInterface<LevelClockCase> {};
+
+TEST_P(LevelClocks, OutsideTheirRangeAreRefusedAndNamed) {
+    const LevelClockCase& c = GetParam();
+    WriteScript("xml/scripts/levels.xml",
+                std::string("<?xml version='1.0'?><data><levels><level ") + c.attributes + "/></levels></data>");
+    ts::WriteLog(L"--- levels read ---\n");
+    script->ReadLevelList();
+    ASSERT_EQ(script->levels.size(), 1u);
+    EXPECT_EQ(script->levels[0]->time, c.time);
+    EXPECT_EQ(script->levels[0]->scrollingTime, c.scrollingTime);
+    std::vector<std::wstring> refusals;
+    const std::vector<std::wstring> log = ts::GetLogHistory();
+    for (auto it = log.rbegin(); it != log.rend() && *it != L"--- levels read ---\n"; ++it)
+        if (it->find(L"is refused") != std::wstring::npos) refusals.push_back(*it);
+    ASSERT_EQ(refusals.size(), c.logged.size());
+    for (const wchar_t* text : c.logged) {
+        int named = 0;
+        for (const std::wstring& line : refusals) named += line.find(text) != std::wstring::npos;
+        EXPECT_EQ(named, 1) << ts::ToNarrow(text);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LevelClocks,
+    ::testing::Values(
+        LevelClockCase{"time='-5' scrollingTime='abc'", 600, 120,
+                       {L"xml/scripts/levels.xml: <level> time=\"-5\" is refused", L"scrollingTime=\"abc\" is refused"}},
+        LevelClockCase{"time='0' scrollingTime='12x'", 600, 120,
+                       {L"time=\"0\" is refused", L"scrollingTime=\"12x\" is refused"}},
+        LevelClockCase{"time='99999999999' scrollingTime='90'", 600, 90, {L"time=\"99999999999\" is refused"}},
+        LevelClockCase{"time='300' scrollingTime='90'", 300, 90, {}},
+        LevelClockCase{"number='3'", -1, -1, {}}));
 
 TEST_F(AdventureTest, LevelListMissingFileLeavesEverythingEmpty) {
     script->ReadLevelList();

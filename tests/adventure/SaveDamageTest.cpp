@@ -1,15 +1,23 @@
 // Damaged player files: whatever happened to "Profiles.xml",
-// "LatestUser.xml", "highScores.xml" or a player's saved game on disk, the
-// readers take its sound backup in its place, keep the damaged file aside,
-// tell the player once, and the next save loses nothing the backup held.
+// "LatestUser.xml", "highScores.xml" or a player's saved game on disk (cut,
+// random bytes, empty, a folder in its place, or a file that cannot be
+// read), the readers take its sound backup in its place, keep the damaged
+// file aside, tell the player once, and the next save loses nothing the
+// backup held.  A players list with no good copy left is made again from the
+// saves; a full disk tells the player once and deletes nothing.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <regex>
+#include <set>
 #include <string>
 
+#include "adventure/BoardPlayerFiles.h"
 #include "adventure/SaveChecks.h"
 #include "adventure/SaveFiles.h"
 #include "adventure/flow/MinGameScript.h"
@@ -22,7 +30,65 @@ namespace {
 namespace fs = std::filesystem;
 
 enum class Kind { kProfiles, kLatestUser, kHighScores, kSavedGame };
-enum class Damage { kCutThird, kCutHalf, kCutEnd, kGarbage, kWrongRoot, kOutOfRange, kEmpty, kFolder };
+enum class Damage { kCutThird, kCutHalf, kCutEnd, kGarbage, kWrongRoot, kOutOfRange, kEmpty, kFolder, kUnreadable };
+
+// The user folder with the faults a test chooses.  Tests run as root, so a
+// file of mode 000 still reads: a file made unreadable here is one whose
+// reads fail as a permission or disk error makes them fail, for as long as
+// that very file (its inode) stands at its path.  Writes of chosen files
+// fail as on a full disk (every write call answers ENOSPC), and moving
+// files aside can be refused (a folder that cannot be written).
+class FaultyFiles : public ts::FileSystemWin32 {
+public:
+    void MakeUnreadable(const std::string& full) {
+        struct stat st {};
+        ASSERT_EQ(::stat(full.c_str(), &st), 0) << full;
+        unreadable.insert(st.st_ino);
+    }
+    bool ReadUserFile(ts::ByteVector& out, const std::wstring& path, bool tryScrambled) override {
+        struct stat st {};
+        const std::string full = userFolder + "/" + ts::ToNarrow(path);
+        std::string slashed = full;
+        for (char& c : slashed)
+            if (c == '\\') c = '/';
+        if (::stat(slashed.c_str(), &st) == 0 && unreadable.count(st.st_ino)) {
+            out.clear();
+            errno = EIO;
+            return false;
+        }
+        return FileSystemWin32::ReadUserFile(out, path, tryScrambled);
+    }
+    bool OpenForWrite(FileRef& file, const std::wstring& path, int flags, bool scramble) override {
+        std::wstring leaf = path.substr(path.find_last_of(L"\\/") + 1);
+        for (const std::wstring& refused : fullFor)
+            if (refused == L"*" || leaf.rfind(refused, 0) == 0) {
+                file.Reset();
+                file.Hold(std::make_unique<FullDiskFile>());
+                ++refusedWrites;
+                return true;
+            }
+        return FileSystemWin32::OpenForWrite(file, path, flags, scramble);
+    }
+    bool MoveUserFile(const std::wstring& from, const std::wstring& to) override {
+        return !moveRefused && FileSystemWin32::MoveUserFile(from, to);
+    }
+
+    std::string userFolder;
+    std::set<ino_t> unreadable;
+    std::set<std::wstring> fullFor;  // leaf names' starts, or "*" for every file
+    bool moveRefused = false;
+    int refusedWrites = 0;
+
+private:
+    class FullDiskFile : public ts::FileImpl {
+    public:
+        bool Write(const void*, std::size_t) override {
+            errno = ENOSPC;
+            return false;
+        }
+        bool Close() override { return false; }
+    };
+};
 
 const char* FileOf(Kind kind) {
     switch (kind) {
@@ -52,7 +118,7 @@ void WriteText(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
 
-void Spoil(const std::string& path, Kind kind, Damage damage) {
+void Spoil(FaultyFiles& files, const std::string& path, Kind kind, Damage damage) {
     const std::string text = ReadText(path);
     switch (damage) {
     case Damage::kCutThird: WriteText(path, text.substr(0, text.size() / 3)); break;
@@ -73,6 +139,7 @@ void Spoil(const std::string& path, Kind kind, Damage damage) {
         fs::remove(path);
         fs::create_directories(path + "/inside");
         break;
+    case Damage::kUnreadable: files.MakeUnreadable(path); break;
     }
 }
 
@@ -84,6 +151,7 @@ protected:
         fs::create_directories(dir / "game");
         files.SetDataRoot(ts::ToWide(dir / "game"));
         files.SetUserRoot(ts::ToWide(dir / "user").c_str());
+        files.userFolder = dir / "user";
         ts::SetActiveFileSystem(&files);
         script = NewScript();
     }
@@ -112,6 +180,8 @@ protected:
             file[0][0] = L"restored ";
             file[1][0] = L"lost ";
         }
+        s->profilesRebuiltText = L"rebuilt";
+        s->saveFailedText = L"not saved";
         return s;
     }
 
@@ -168,7 +238,9 @@ protected:
         }
         default:
             script->playerName = L"Ann";
-            return script->LoadGame() && script->currentLevel == 2 && script->totalScore == 4200 &&
+            // The continue-game logic asks first: a save that cannot be
+            // read is still there.
+            return script->SavedGameExists() && script->LoadGame() && script->currentLevel == 2 && script->totalScore == 4200 &&
                    script->hintsLevel == 1;
         }
     }
@@ -182,7 +254,7 @@ protected:
 
     kxtest::TempDir dir;
     std::string saves;
-    ts::FileSystemWin32 files;
+    FaultyFiles files;
     std::unique_ptr<MinGameScript> script;
 };
 
@@ -190,7 +262,7 @@ TEST_P(SaveDamageTest, BackupTakesThePlaceOfTheDamagedFile) {
     const auto [kind, damage] = GetParam();
     WriteSound(kind);
     ASSERT_TRUE(fs::exists(saves + "/" + FileOf(kind) + ".bak"));
-    Spoil(saves + "/" + FileOf(kind), kind, damage);
+    Spoil(files, saves + "/" + FileOf(kind), kind, damage);
 
     EXPECT_TRUE(ReadsSound(kind));
     EXPECT_EQ(script->pendingNotice.rfind(L"restored", 0), 0u) << ts::ToNarrow(script->pendingNotice);
@@ -209,7 +281,7 @@ TEST_P(SaveDamageTest, BackupTakesThePlaceOfTheDamagedFile) {
 TEST_P(SaveDamageTest, NoSoundBackupLosesTheFileButNeverPlaysIt) {
     const auto [kind, damage] = GetParam();
     WriteSound(kind);
-    Spoil(saves + "/" + FileOf(kind), kind, damage);
+    Spoil(files, saves + "/" + FileOf(kind), kind, damage);
     fs::remove(saves + "/" + FileOf(kind) + ".bak");
     WriteText(saves + "/" + FileOf(kind) + ".bak", "<KXN2><cut");
 
@@ -225,7 +297,8 @@ TEST_P(SaveDamageTest, NoSoundBackupLosesTheFileButNeverPlaysIt) {
 
 std::string CaseName(const ::testing::TestParamInfo<std::tuple<Kind, Damage>>& info) {
     const char* kinds[] = {"Profiles", "LatestUser", "HighScores", "SavedGame"};
-    const char* damages[] = {"CutThird", "CutHalf", "CutEnd", "Garbage", "WrongRoot", "OutOfRange", "Empty", "Folder"};
+    const char* damages[] = {"CutThird",   "CutHalf", "CutEnd", "Garbage",   "WrongRoot",
+                             "OutOfRange", "Empty",   "Folder", "Unreadable"};
     return std::string(kinds[int(std::get<0>(info.param))]) + damages[int(std::get<1>(info.param))];
 }
 
@@ -233,8 +306,210 @@ INSTANTIATE_TEST_SUITE_P(
     EveryFileKind, SaveDamageTest,
     ::testing::Combine(::testing::Values(Kind::kProfiles, Kind::kLatestUser, Kind::kHighScores, Kind::kSavedGame),
                        ::testing::Values(Damage::kCutThird, Damage::kCutHalf, Damage::kCutEnd, Damage::kGarbage,
-                                         Damage::kWrongRoot, Damage::kOutOfRange, Damage::kEmpty, Damage::kFolder)),
+                                         Damage::kWrongRoot, Damage::kOutOfRange, Damage::kEmpty, Damage::kFolder,
+                                         Damage::kUnreadable)),
     CaseName);
+
+// The players list with no good copy left is made again from the players'
+// saved games (and the current player), and written at once with its backup.
+TEST_F(SaveDamageTest, APlayersListWithNoGoodCopyIsMadeAgainFromTheSaves) {
+    struct Case {
+        Damage damage;
+        bool saves;       // Ann and Cy have saved games
+        bool current;     // the latest user is Bo
+        std::vector<std::wstring> listed;
+    };
+    const Case cases[] = {
+        {Damage::kCutHalf, true, true, {L"Ann", L"Cy", L"Bo"}},
+        {Damage::kGarbage, true, false, {L"Ann", L"Cy"}},
+        {Damage::kEmpty, true, true, {L"Ann", L"Cy", L"Bo"}},
+        {Damage::kUnreadable, true, false, {L"Ann", L"Cy"}},
+        {Damage::kFolder, false, true, {L"Bo"}},
+        {Damage::kCutHalf, false, false, {}},
+    };
+    for (const Case& c : cases) {
+        const std::string where = "damage " + std::to_string(int(c.damage)) + (c.saves ? " with saves" : "") +
+                                  (c.current ? " with a current player" : "");
+        fs::remove_all(saves);
+        fs::create_directories(saves);
+        WriteSound(Kind::kProfiles);
+        if (c.saves) {
+            for (const wchar_t* name : {L"Ann", L"Cy"}) {
+                script = NewScript();
+                script->playerName = name;
+                script->BuildLocationScene(false);
+                ASSERT_TRUE(script->SaveGame()) << where;
+            }
+        }
+        Spoil(files, saves + "/Profiles.xml", Kind::kProfiles, c.damage);
+        fs::remove(saves + "/Profiles.xml.bak");
+
+        script = NewScript();
+        script->playerName = c.current ? L"Bo" : L"";
+        script->LoadProfiles();
+        std::vector<std::wstring> listed;
+        for (const auto& p : script->profiles) listed.push_back(p->name);
+        EXPECT_EQ(listed, c.listed) << where;
+        EXPECT_EQ(script->pendingNotice, c.listed.empty() ? L"lost " : L"rebuilt") << where;
+        EXPECT_EQ(DamagedCopies(), 1) << where << ": the damaged list is kept aside";
+        if (c.listed.empty()) continue;
+        // Written at once, with a backup that holds the same list.
+        ASSERT_TRUE(fs::exists(saves + "/Profiles.xml")) << where;
+        EXPECT_EQ(ReadText(saves + "/Profiles.xml.bak"), ReadText(saves + "/Profiles.xml")) << where;
+        script = NewScript();
+        script->playerName = c.current ? L"Bo" : L"";
+        script->LoadProfiles();
+        EXPECT_EQ(script->profiles.size(), c.listed.size()) << where;
+        EXPECT_TRUE(script->pendingNotice.empty()) << where;
+    }
+}
+
+// Every backup is as recent as the file it backs: a damaged file costs
+// nothing of the last save, and a player deleted since never comes back.
+TEST_F(SaveDamageTest, TheBackupHoldsTheLastSaveAndNoPlayerDeletedSince) {
+    const std::string data = dir / "data", board = dir / "data/Tovo/KXN2/";
+    BoardPlayerFiles::SetFoldersForTest(data, board);
+    const auto restoreFolders = [] { BoardPlayerFiles::SetFoldersForTest("", ""); };
+    struct Restore {
+        std::function<void()> fn;
+        ~Restore() { fn(); }
+    } restore{restoreFolders};
+    fs::create_directories(board);
+    fs::create_directories(data + "/Saved Games/Tovo/KestrelCrossIII");
+    const auto boardFiles = [&](const std::string& name) {
+        return std::vector<std::string>{board + name + ".cfg", board + name + ".cfgb",
+                                        data + "/Saved Games/Tovo/KestrelCrossIII/" + name + " (Quest Mode).KX3SaveGame"};
+    };
+    for (const char* name : {"Wren", "Ivy"})
+        for (const std::string& f : boardFiles(name)) WriteText(f, "[state]\n");
+
+    // Wren plays and saves, then Ivy; Ivy saves twice in her scene.
+    script->profiles.clear();
+    for (const wchar_t* name : {L"Wren", L"Ivy"}) {
+        script->profiles.push_back(std::make_unique<PlayerProfile>());
+        script->profiles.back()->name = name;
+    }
+    ASSERT_TRUE(script->SaveProfiles());
+    script->currentLevel = 1;
+    for (const wchar_t* name : {L"Wren", L"Ivy"}) {
+        script->playerName = name;
+        ASSERT_TRUE(script->SaveLatestUser());
+        script->BuildLocationScene(false);
+        ASSERT_TRUE(script->SaveGame());
+    }
+    script->totalScore = 4750;
+    ASSERT_TRUE(script->SaveGame());
+
+    // Ivy deletes Wren from the players list.
+    script->playerSlots[0] = std::make_unique<TextBlock>();
+    script->playerSlots[0]->SetText(L"Wren");
+    script->playerListSelection = 1;
+    script->DeleteSelectedPlayer();
+    ASSERT_TRUE(script->SaveProfiles());
+    EXPECT_FALSE(fs::exists(saves + "/Wren.xml"));
+    for (const std::string& f : boardFiles("Wren")) EXPECT_FALSE(fs::exists(f)) << f << " went with her";
+    for (const std::string& f : boardFiles("Ivy")) EXPECT_TRUE(fs::exists(f)) << f << " is Ivy's";
+
+    for (const char* file : {"Profiles.xml", "LatestUser.xml", "Ivy.xml"}) {
+        Spoil(files, saves + "/" + file, Kind::kProfiles, Damage::kCutHalf);
+        script = NewScript();
+        script->LoadLatestUser();
+        script->LoadProfiles();
+        EXPECT_EQ(script->playerName, L"Ivy") << file;
+        ASSERT_EQ(script->profiles.size(), 1u) << file;
+        EXPECT_EQ(script->profiles[0]->name, L"Ivy") << file;
+        EXPECT_TRUE(script->SavedGameExists());
+        ASSERT_TRUE(script->LoadGame()) << file;
+        EXPECT_EQ(script->totalScore, 4750) << file << ": the backup is the last save, not the scene's start";
+    }
+}
+
+// A save that cannot be read is told and kept; where it cannot even be
+// moved aside, nothing is ever written over it.
+TEST_F(SaveDamageTest, AnUnreadableSaveIsNeverWrittenOver) {
+    for (const bool movable : {true, false}) {
+        fs::remove_all(saves);
+        fs::create_directories(saves);
+        WriteSound(Kind::kSavedGame);
+        const std::string save = saves + "/Ann.xml";
+        const std::string before = ReadText(save);
+        files.MakeUnreadable(save);
+        files.moveRefused = !movable;
+
+        script = NewScript();
+        script->playerName = L"Ann";
+        ASSERT_TRUE(script->SavedGameExists()) << movable;
+        ASSERT_TRUE(script->LoadGame()) << movable << ": the backup is played";
+        EXPECT_EQ(script->totalScore, 4200);
+        EXPECT_EQ(script->pendingNotice, L"restored Ann") << movable;
+        script->pendingNotice.clear();
+
+        script->totalScore = 9000;
+        EXPECT_EQ(script->SaveGame(), movable) << movable;
+        if (movable) {
+            EXPECT_EQ(DamagedCopies(), 1);
+            EXPECT_TRUE(script->pendingNotice.empty());
+        } else {
+            // Still there, as it was: told that the game was not saved.
+            EXPECT_EQ(ReadText(save), before);
+            EXPECT_EQ(DamagedCopies(), 0);
+            EXPECT_EQ(script->pendingNotice, L"not saved");
+        }
+        files.unreadable.clear();
+        files.moveRefused = false;
+    }
+}
+
+// On a full disk every save fails: the player is told once, and finishing
+// the game deletes the saved game only once the high scores holding its
+// result are written.
+TEST_F(SaveDamageTest, AFullDiskTellsOnceAndErasesNoRecord) {
+    struct Case {
+        const wchar_t* full;  // the files whose writes fail
+        bool saveKept;        // after the game's end
+    };
+    const Case cases[] = {
+        {L"*", true},
+        {L"highScores.xml", true},
+        {L"Ann.xml", false},
+    };
+    for (const Case& c : cases) {
+        const std::string where = ts::ToNarrow(c.full);
+        fs::remove_all(saves);
+        fs::create_directories(saves);
+        WriteSound(Kind::kSavedGame);
+        const std::string save = ReadText(saves + "/Ann.xml"), scores = ReadText(saves + "/highScores.xml");
+
+        files.fullFor = {c.full};
+        script->totalScore = 9000;
+        EXPECT_FALSE(script->SaveGame()) << where;
+        EXPECT_FALSE(script->SaveGame()) << where;
+        EXPECT_EQ(script->pendingNotice, L"not saved") << where << ": told once";
+        EXPECT_GT(files.refusedWrites, 0);
+
+        script->FinishGame();
+        EXPECT_EQ(fs::exists(saves + "/Ann.xml"), c.saveKept) << where;
+        EXPECT_EQ(fs::exists(saves + "/Ann.xml.bak"), c.saveKept) << where;
+        if (c.saveKept) EXPECT_EQ(ReadText(saves + "/highScores.xml"), scores) << where;
+        if (c.full == std::wstring(L"*")) EXPECT_EQ(ReadText(saves + "/Ann.xml"), save) << where;
+        EXPECT_EQ(script->pendingNotice, L"not saved") << where << ": still told once";
+
+        // Once the disk has room, saves work again, and a later failure is
+        // news again.
+        files.fullFor.clear();
+        script = NewScript();
+        script->playerName = L"Ann";
+        script->BuildLocationScene(false);
+        EXPECT_TRUE(script->SaveGame()) << where;
+        EXPECT_TRUE(script->pendingNotice.empty());
+        files.fullFor = {L"*"};
+        EXPECT_FALSE(script->SaveGame());
+        EXPECT_EQ(script->pendingNotice, L"not saved");
+        files.fullFor.clear();
+        files.refusedWrites = 0;
+        script = NewScript();
+    }
+}
 
 TEST(SaveRangesTest, WildValuesMakeAFileDamaged) {
     struct Case {

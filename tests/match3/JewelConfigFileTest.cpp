@@ -257,6 +257,20 @@ const std::vector<FragmentCase>& Fragments() {
                    std::string::npos)
              << log;
        }},
+      {"a slot of a kind the board has not is refused, named, and the next slot takes its place",
+       kOneRound + "r1item1type=99999\nr1item1freq=7\nr1item2type=2\nr1item3type=3\nr1item4type=31\nr1item5type=4\n",
+       [](const JewelConfigFile& f, const std::string& log) {
+         const RoundRecord* r = f.GetRound(1, 1);
+         EXPECT_EQ(r->items[1].type, 2);
+         EXPECT_EQ(r->items[1].freq, -1) << "the refused slot's keys are not taken";
+         EXPECT_EQ(r->items[2].type, 3);
+         EXPECT_EQ(r->items[3].type, 4);
+         EXPECT_EQ(r->items[4].type, 0);
+         EXPECT_NE(log.find("cfg/jewel.cfg: [level1] r1item1type=99999 is refused: the item kinds are 1 to 30"),
+                   std::string::npos)
+             << log;
+         EXPECT_NE(log.find("[level1] r1item4type=31 is refused"), std::string::npos) << log;
+       }},
       {"a negative numlevels reads no level", "[game]\nnumlevels=-3\n[level1]\nimg=a\n",
        [](const JewelConfigFile& f, const std::string&) {
          EXPECT_EQ(f.numLevels, 0);

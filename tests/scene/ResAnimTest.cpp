@@ -165,8 +165,8 @@ TEST_F(ResAnimTest, MissingImageLoadsAsALabelledPlaceholder)
     restest::LogWatch log;
     ResAnim* anim = manager->LoadAnim(L"ghost");
     ASSERT_NE(anim, nullptr);
-    EXPECT_EQ(log.Count(L"ERROR: can't load or find animation:"), 1);
-    EXPECT_EQ(log.Count(L"id: 'ghost' path: 'img/ghost.png'"), 1);
+    // One line that names what is missing.
+    EXPECT_EQ(log.Count(L"ERROR: can't load or find animation: 'ghost' (path: 'img/ghost.png')\n"), 1);
     RefPtr<ts::Surface> surface = anim->GetSurface();
     ASSERT_NE(surface, nullptr);
     EXPECT_EQ(surface->GetWidth(), 256);

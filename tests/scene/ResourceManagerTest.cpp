@@ -83,7 +83,16 @@ TEST_F(ResourceManagerTest, FontSoundXmlAndUnknownEntries)
     EXPECT_EQ(click->Option(soundopt::kGroup), L"1");
     EXPECT_EQ(click->Option(soundopt::kMemory), L"no");
     EXPECT_FALSE(manager->IsLoaded(L"click"));  // sounds are never loaded here
-    EXPECT_EQ(manager->LoadSound(L"click", 1, false), nullptr);
+    {
+        // Each message is a line of its own.
+        restest::LogWatch log;
+        manager->SetSoundFactory([]() -> Res* { return nullptr; });
+        EXPECT_EQ(manager->LoadSound(L"click", 1, false), nullptr);
+        EXPECT_EQ(manager->LoadSound(L"no-such-sound", 1, false), nullptr);
+        EXPECT_EQ(log.Count(L"ResourceManager::LoadSound(no-such-sound) did not find id.\n"), 1);
+        EXPECT_EQ(log.Count(L"ResourceManager::LoadSound(click) could not create resource.\n"), 1);
+        manager->SetSoundFactory(nullptr);
+    }
 
     // The xmldata entry cached its document at once.
     EXPECT_TRUE(manager->IsLoaded(L"xml/menu.xml:menu"));

@@ -395,3 +395,28 @@ TEST_F(XmlDataFiles, BrokenFilesKeepWhatParsedAndSaySo)
     EXPECT_TRUE(good.LoadPath(L"xml/good.xml"));
     EXPECT_EQ(log.Count(L"XML error"), 1);  // nothing new for a sound file
 }
+
+TEST_F(XmlDataFiles, TheErrorLineSaysWhereTheFileWentWrong)
+{
+    struct Case {
+        const char* text;
+        const wchar_t* where;
+    } cases[] = {
+        // Cut short inside a comment or a text, or before a tag: the parser
+        // gives no place of its own.
+        {"<r>\n<a v='1'/>\n<!-- x", L"(at the end of the file, row 3: it is cut short or an element is left open)"},
+        {"<r>\n<a>text", L"(at the end of the file, row 2: it is cut short or an element is left open)"},
+        {"<?xml version='1.0'?>\n<r>\n<a v='1'/>\n<",
+         L"(at the end of the file, row 4: it is cut short or an element is left open)"},
+        // A fault it can place keeps the parser's own row and column.
+        {"<r>\n<a v='1", L"(row 2, column 4)"},
+    };
+    for (const Case& c : cases) {
+        Write("xml/cut.xml", c.text);
+        restest::LogWatch log;
+        XmlData x;
+        x.LoadPath(L"xml/cut.xml");
+        EXPECT_EQ(log.Count(c.where), 1) << c.text;
+        EXPECT_EQ(log.Count(L"(row 0, column 0)"), 0) << c.text;
+    }
+}

@@ -9,6 +9,7 @@
 // Scrambled copies are not kept: every file is plain.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cwchar>
@@ -147,6 +148,20 @@ public:
             return false;
         size = it->second.size();
         time = clock_;
+        return true;
+    }
+
+    bool UserPathExists(const std::wstring& path, bool) override { return Exists(Key(path)); }
+    bool ListUserFolder(const std::wstring& folder, std::vector<std::wstring>& names) override
+    {
+        names.clear();
+        const std::wstring key = Key(folder);
+        for (const auto& [name, bytes] : user_) {
+            const bool inside = key.empty() ? true : Under(name, key);
+            const std::wstring rest = key.empty() ? name : name.substr(std::min(name.size(), key.size() + 1));
+            if (inside && !rest.empty() && rest.find(L'/') == std::wstring::npos)
+                names.push_back(rest);
+        }
         return true;
     }
 

@@ -104,10 +104,9 @@ public:
             error = "no offsets for " + levelName + " round " + std::to_string(round);
             return false;
         }
-        if (!point(value("game", "spacedim"), cellW_, cellH_) || cellW_ <= 0 || cellH_ <= 0) {
-            error = "no cell size";
-            return false;
-        }
+        // The board places its cells on its own grid whatever "spacedim"
+        // says (0,0 included): the reader takes that grid.
+        cellW_ = cellH_ = kBoardCell;
         x0_ = ox + rx;
         y0_ = oy + ry;
         const char rowNames[] = "0123456789a";
@@ -126,20 +125,25 @@ public:
             if (type.empty()) break;
             const int kind = std::atoi(type.c_str());
             if (kind <= 0) break;
+            kinds_.push_back(kind);
+            // A kind with no picture (none named, or one that does not
+            // decode) is played all the same; its cells cannot be told by
+            // their colour and read as unknown.
+            colours_.push_back(kNoColour);
             const std::string file = value("spacesitems", "item" + std::to_string(kind));
+            if (file.empty()) continue;
+            std::error_code missing;
+            if (!std::filesystem::is_regular_file(gameFolder / file, missing)) continue;
             ImagingPicture picture;
             std::ifstream in(gameFolder / file, std::ios::binary);
             const std::string bytes((std::istreambuf_iterator<char>(in)), {});
-            if (file.empty() || !ImagingDecodePng(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
-                                                  picture, nullptr)) {
-                error = "no picture for kind " + std::to_string(kind);
-                return false;
-            }
+            if (!ImagingDecodePng(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), picture, nullptr))
+                continue;
             // The centre of the first cel (cels are cell-sized, in a row).
             const int x = cellW_ / 2, y = cellH_ / 2;
+            if (x >= picture.width || y >= picture.height) continue;
             const std::uint8_t* p = &picture.pixels[size_t(y) * picture.Pitch() + size_t(x) * 4];
-            kinds_.push_back(kind);
-            colours_.push_back(kxtest::Rgb{p[2], p[1], p[0]});
+            colours_.back() = kxtest::Rgb{p[2], p[1], p[0]};
         }
         if (kinds_.size() < 3) {
             error = "fewer than three kinds";
@@ -189,6 +193,7 @@ public:
                 int best = kUnknown, bestDistance = kTolerance + 1;
                 for (size_t k = 0; k < colours_.size(); ++k) {
                     const kxtest::Rgb& want = colours_[k];
+                    if (IsNoColour(want)) continue;
                     const int d = std::abs(got.r - want.r) + std::abs(got.g - want.g) + std::abs(got.b - want.b);
                     if (d < bestDistance) {
                         bestDistance = d;
@@ -228,6 +233,11 @@ public:
 
 private:
     static constexpr int kTolerance = 60;
+    // The side of the board's cells on the screen.
+    static constexpr int kBoardCell = 40;
+    // The colour of a kind without a picture: one no pixel has.
+    static constexpr kxtest::Rgb kNoColour{-1000, -1000, -1000};
+    static bool IsNoColour(const kxtest::Rgb& c) { return c.r == kNoColour.r && c.g == kNoColour.g && c.b == kNoColour.b; }
 
     static bool RunThrough(const Grid& g, int c, int r) {
         const int kind = g.cell[c][r];

@@ -1,7 +1,9 @@
-// A player list cut short on disk before the game starts: the real loop
-// reaches its main menu with the players of the last good copy and tells
-// the player so in a note; the damaged file is kept aside.  The screen is
-// written to "damaged-profiles-note.png" in the test's build folder.
+// A player list damaged on disk before the game starts: the real loop
+// reaches its main menu with the players of the last good copy, or, with no
+// good copy left, the players of the saved games in the folder, and tells
+// the player so in a note; the damaged file is kept aside.  The screens are
+// written to "damaged-profiles-note.png" and "rebuilt-profiles-note.png" in
+// the test's build folder.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -29,7 +31,64 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class DamagedProfilesEndToEndTest : public e2etest::GameFolderTest {};
+class DamagedProfilesEndToEndTest : public e2etest::GameFolderTest {
+protected:
+    // What the main menu showed: the note's text, the players listed, the
+    // screen with the note up, whether the note's OK closed it.
+    struct NoteRun {
+        std::wstring note;
+        std::vector<std::wstring> names;
+        std::vector<uint32_t> picture;
+        bool closed = false;
+    };
+
+    // Runs the real loop to the main menu's note, writes its screen to
+    // `shot` in the test's build folder and closes the note with its OK.
+    NoteRun RunToTheNote(const char* shot) {
+        NoteRun run;
+        auto* game = new e2etest::GuardedGame(3000, std::chrono::seconds(60));
+        std::chrono::steady_clock::time_point shownAt{};
+        game->afterFrame = [&]() {
+            MinGameScript* s = game->GetScript();
+            if (run.closed || !s || game->IsLoading() || !e2etest::InState(*s, State::kMainMenu) || !s->toolTipBack)
+                return;
+            if (!run.picture.empty()) {
+                // The note's OK takes it away.
+                if (s->toolTipBack->IsVisible()) return;
+                run.closed = true;
+                ts::ApplicationWin32::GetInstance()->PostQuit();
+                return;
+            }
+            if (!s->toolTipBack->IsVisible()) return;
+            // Once the note has popped in.
+            const auto now = std::chrono::steady_clock::now();
+            if (shownAt == std::chrono::steady_clock::time_point{}) shownAt = now;
+            if (now - shownAt < std::chrono::milliseconds(800)) return;
+            if (s->toolTipPart3) run.note = s->toolTipPart3->GetText();
+            for (const auto& profile : s->profiles) run.names.push_back(profile->name);
+            kxtest::ReadFrontBuffer(ts::ApplicationWin32::GetInstance()->GetDisplayDX(), run.picture);
+            if (s->toolTipPart5) e2etest::ClickAt(e2etest::Centre(*s->toolTipPart5));
+        };
+        ts::ApplicationWin32::GetInstance()->Run(game, "");
+        if (run.picture.size() == 800u * 600u) {
+            std::vector<uint32_t> opaque = run.picture;
+            for (uint32_t& pixel : opaque) pixel |= 0xff000000u;
+            ImageData image(800, 600, 4, 800 * 4, ts::kFormatBGRA, reinterpret_cast<uint8_t*>(opaque.data()));
+            std::vector<uint8_t> png;
+            EXPECT_TRUE(ts::EncodePngBytes(image, png));
+            kxtest::WriteFileBytes(std::string(KX_TEST_BINARY_DIR "/") + shot, std::string(png.begin(), png.end()));
+        }
+        return run;
+    }
+
+    std::vector<std::string> ListsAside() const {
+        std::vector<std::string> aside;
+        for (const auto& entry : fs::directory_iterator(saved_))
+            if (entry.path().filename().string().rfind("Profiles.xml.damaged-", 0) == 0)
+                aside.push_back(e2etest::ReadWholeFile(entry.path()));
+        return aside;
+    }
+};
 
 TEST_F(DamagedProfilesEndToEndTest, TheMainMenuTellsThatTheListCameBack) {
     const std::string good =
@@ -39,50 +98,35 @@ TEST_F(DamagedProfilesEndToEndTest, TheMainMenuTellsThatTheListCameBack) {
     kxtest::WriteFileBytes((saved_ / "Profiles.xml.bak").string(), good);
     kxtest::WriteFileBytes((saved_ / "Profiles.xml").string(), cut);
 
-    auto* game = new e2etest::GuardedGame(3000, std::chrono::seconds(60));
-    std::wstring note;
-    std::vector<std::wstring> names;
-    std::vector<uint32_t> picture;
-    std::chrono::steady_clock::time_point shownAt{};
-    bool closed = false;
-    game->afterFrame = [&]() {
-        MinGameScript* s = game->GetScript();
-        if (closed || !s || game->IsLoading() || !e2etest::InState(*s, State::kMainMenu) || !s->toolTipBack) return;
-        if (!picture.empty()) {
-            // The note's OK takes it away.
-            if (s->toolTipBack->IsVisible()) return;
-            closed = true;
-            ts::ApplicationWin32::GetInstance()->PostQuit();
-            return;
-        }
-        if (!s->toolTipBack->IsVisible()) return;
-        // Once the note has popped in.
-        const auto now = std::chrono::steady_clock::now();
-        if (shownAt == std::chrono::steady_clock::time_point{}) shownAt = now;
-        if (now - shownAt < std::chrono::milliseconds(800)) return;
-        if (s->toolTipPart3) note = s->toolTipPart3->GetText();
-        for (const auto& profile : s->profiles) names.push_back(profile->name);
-        kxtest::ReadFrontBuffer(ts::ApplicationWin32::GetInstance()->GetDisplayDX(), picture);
-        if (s->toolTipPart5) e2etest::ClickAt(e2etest::Centre(*s->toolTipPart5));
-    };
-    ts::ApplicationWin32::GetInstance()->Run(game, "");
-
-    ASSERT_EQ(picture.size(), 800u * 600u) << "the main menu showed no note";
-    for (uint32_t& pixel : picture) pixel |= 0xff000000u;
-    ImageData image(800, 600, 4, 800 * 4, ts::kFormatBGRA, reinterpret_cast<uint8_t*>(picture.data()));
-    std::vector<uint8_t> png;
-    ASSERT_TRUE(ts::EncodePngBytes(image, png));
-    kxtest::WriteFileBytes(KX_TEST_BINARY_DIR "/damaged-profiles-note.png", std::string(png.begin(), png.end()));
-
-    EXPECT_TRUE(closed) << "the note's OK did not close it";
-    EXPECT_NE(note.find(L"list of players was damaged"), std::wstring::npos) << ts::ToNarrow(note);
-    EXPECT_EQ(names, (std::vector<std::wstring>{L"Ann", L"Bo"}));
-    std::vector<std::string> aside;
-    for (const auto& entry : fs::directory_iterator(saved_))
-        if (entry.path().filename().string().rfind("Profiles.xml.damaged-", 0) == 0)
-            aside.push_back(e2etest::ReadWholeFile(entry.path()));
-    EXPECT_EQ(aside, std::vector<std::string>{cut});
+    const NoteRun run = RunToTheNote("damaged-profiles-note.png");
+    ASSERT_EQ(run.picture.size(), 800u * 600u) << "the main menu showed no note";
+    EXPECT_TRUE(run.closed) << "the note's OK did not close it";
+    EXPECT_NE(run.note.find(L"list of players was damaged"), std::wstring::npos) << ts::ToNarrow(run.note);
+    EXPECT_EQ(run.names, (std::vector<std::wstring>{L"Ann", L"Bo"}));
+    EXPECT_EQ(ListsAside(), std::vector<std::string>{cut});
     EXPECT_NE(e2etest::ReadWholeFile(saved_ / "Profiles.xml").find("data=\"Bo\""), std::string::npos);
+    EXPECT_EQ(ItemLeakDetector::GetLiveCount(), 0u);
+}
+
+// Random bytes in the list and no backup: the players with saved games are
+// listed again, the note says so, and the list is written with its backup.
+TEST_F(DamagedProfilesEndToEndTest, APlayersListWithNoGoodCopyIsMadeAgainFromTheSaves) {
+    const std::string garbage("\x89\x13\xfe<KX\x00N2 random \xff\x01 bytes", 28);
+    kxtest::WriteFileBytes((saved_ / "Profiles.xml").string(), garbage);
+    for (const char* player : {"Cy", "Ann"})
+        kxtest::WriteFileBytes((saved_ / (std::string(player) + ".xml")).string(),
+                               "<KXN2><_currentLevel data=\"1\" /></KXN2>");
+
+    const NoteRun run = RunToTheNote("rebuilt-profiles-note.png");
+    ASSERT_EQ(run.picture.size(), 800u * 600u) << "the main menu showed no note";
+    EXPECT_TRUE(run.closed) << "the note's OK did not close it";
+    EXPECT_NE(run.note.find(L"made again from the players' saved games"), std::wstring::npos)
+        << ts::ToNarrow(run.note);
+    EXPECT_EQ(run.names, (std::vector<std::wstring>{L"Ann", L"Cy"}));
+    EXPECT_EQ(ListsAside(), std::vector<std::string>{garbage});
+    const std::string list = e2etest::ReadWholeFile(saved_ / "Profiles.xml");
+    EXPECT_NE(list.find("data=\"Cy\""), std::string::npos) << list;
+    EXPECT_EQ(e2etest::ReadWholeFile(saved_ / "Profiles.xml.bak"), list);
     EXPECT_EQ(ItemLeakDetector::GetLiveCount(), 0u);
 }
 

@@ -7,6 +7,9 @@
 // the host's own struct of the native layout.
 #include <SDL.h>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -151,6 +154,37 @@ class HostedGame : public ::testing::Test {
   std::filesystem::path saved;
   int32_t now = 1000;
 };
+
+// A runtime folder where no lock file can be made: the board does not
+// start, and its reason reaches the host's log (standard error), naming the
+// lock file, not a missing game.  Run in a child process: the lock, once
+// taken, is the process's for good.
+TEST_F(HostedGame, ALockFileThatCannotBeMadeIsNamedInTheHostsLog) {
+  const auto folder = std::filesystem::path(KX_TEST_BINARY_DIR) / "hosted-game";
+  const std::string notAFolder = (folder / "run-is-a-file").string();
+  std::ofstream(notAFolder) << "x";
+  const std::string said = (folder / "stderr.txt").string();
+  std::filesystem::remove(said);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::setenv("XDG_RUNTIME_DIR", notAFolder.c_str(), 1);
+    const int out = ::open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (out < 0 || ::dup2(out, 2) < 0) ::_exit(3);
+    ::_exit(p.Startup() ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the start is refused";
+  std::ifstream in(said);
+  const std::string text((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(text.find("The jewel board cannot start: it could not make its lock file " + notAFolder + "/"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("XDG_RUNTIME_DIR must name a folder"), std::string::npos) << text;
+  EXPECT_EQ(text.find("no hosted game"), std::string::npos) << text;
+}
 
 TEST_F(HostedGame, StartsRunsFramesCopiesThePictureAndStartsAgain) {
   // The plug-in registered the jewel game's maker when it loaded: a start

@@ -1,0 +1,25 @@
+// The files the jewel board keeps for one of the adventure's players, in
+// the board library's own folders: its settings for the player
+// ("<name>.cfg", with its scrambled copy and backups) in the library's
+// write folder, and its saved-game records under "Saved Games".  A player
+// deleted from the adventure takes them along.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class BoardPlayerFiles {
+public:
+    // The library's write folder: <data home>/<its distributor folder>/
+    // <program name>/, the distributor folder as the game folder's
+    // "cfg/distributor.cfg" names it ("Tovo" when it does not).
+    static std::string WriteFolder();
+    // Every path the board may have written for the player (those that
+    // exist or not); none for a name that cannot name a file.
+    static std::vector<std::string> PathsOf(const std::wstring& player);
+    // Deletes those that exist; how many were deleted.
+    static int Remove(const std::wstring& player);
+
+    // The parts of the paths, set by tests (empty: the running program's).
+    static void SetFoldersForTest(const std::string& dataHome, const std::string& writeFolder);
+};
