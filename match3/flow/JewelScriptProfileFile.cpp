@@ -9,6 +9,7 @@
 #include "framework/dialogs/ConfigFilePlayers.h"
 #include "match3/JewelConfigFile.h"
 #include "match3/flow/JewelScript.h"
+#include "scene/HostPlayerName.h"
 
 namespace {
 
@@ -32,7 +33,10 @@ bool JewelScript::OpenPlayerFile(const std::wstring& fileName) {
   _playerFile.reset();
   // The name comes from the host or the player list: one that could reach
   // another folder opens nothing, and the profile keeps no file.
-  if (!ConfigFilePlayers::IsSafeFileName(PlayerNameOf(fileName))) {
+  // A hosted player's name follows the host's rule, which both sides share.
+  const std::wstring player = PlayerNameOf(fileName);
+  const bool hosted = _framework && _framework->IsEmbeddedInKXN2Host();
+  if (hosted ? !IsHostPlayerNameSafe(player) : !ConfigFilePlayers::IsSafeFileName(player)) {
     DebugVar2(0, L"The player's name cannot name a profile file: no profile is open");
     return false;
   }
@@ -50,8 +54,14 @@ bool JewelScript::ReopenPlayerFile() {
 }
 
 void JewelScript::OpenHostedPlayerFile(const std::wstring& name) {
-  if (!ConfigFilePlayers::IsSafeFileName(name)) {
+  if (!IsHostPlayerNameSafe(name)) {
     _playerFile.reset();
+    // The previous player's names go too: no later round reopens that
+    // player's file for this one.
+    if (_framework) {
+      _framework->SetPlayerName(L"");
+      _framework->SetPlayerFileName(L"");
+    }
     DebugVar2(0, L"The host's player name cannot name a profile file: no profile is open");
     return;
   }
