@@ -409,9 +409,6 @@ class AppScript : public Script, public ButtonListener, public CueListener, publ
   MenuLink _hostLink;
   MenuLink _distributorLink;
   std::vector<CastMemberText*> _newsLines;  // the menu cast's
-  // The version request whose reply has been taken: the framework keeps
-  // its request until it makes the next one.
-  const void* _collectedRequest = nullptr;
   // The saved-game mode of the last saved game's file name.
   std::wstring _saveGameMode;
 };
