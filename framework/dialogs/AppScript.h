@@ -378,8 +378,8 @@ class AppScript : public Script, public ButtonListener, public CueListener, publ
   CastMemberDialog* _updateDialog = nullptr;
   CastMemberDialogResizable* _connectDialog = nullptr;
   CastMemberDialogResizable* _connectProblemDialog = nullptr;
-  // The box slots: the last one of each kind opened; deleted at the end
-  // unless a cast holds it.
+  // The box slots: the last one of each kind opened; deleted at the end,
+  // from whichever cast holds it, before the layouts.
   CastMemberDialog* _enterNameDialog = nullptr;
   CastMemberDialog* _deleteNameDialog = nullptr;
   CastMemberDialog* _highDetailBox = nullptr;
