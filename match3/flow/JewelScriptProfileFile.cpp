@@ -27,16 +27,22 @@ std::wstring PlayerNameOf(const std::wstring& fileName) {
   return fileName;
 }
 
+bool IsHostedProfileName(const std::wstring& fileName) {
+  static const std::wstring kHosted = L".cfg";
+  return fileName.size() >= kHosted.size() &&
+         fileName.compare(fileName.size() - kHosted.size(), kHosted.size(), kHosted) == 0;
+}
+
 }  // namespace
 
 bool JewelScript::OpenPlayerFile(const std::wstring& fileName) {
   _playerFile.reset();
   // The name comes from the host or the player list: one that could reach
   // another folder opens nothing, and the profile keeps no file.
-  // A hosted player's name follows the host's rule, which both sides share.
+  // A hosted player's profile (".cfg") goes by the host's rule, which both
+  // sides share; the stand-alone player list's (".plr") by the list's own.
   const std::wstring player = PlayerNameOf(fileName);
-  const bool hosted = _framework && _framework->IsEmbeddedInKXN2Host();
-  if (hosted ? !IsHostPlayerNameSafe(player) : !ConfigFilePlayers::IsSafeFileName(player)) {
+  if (IsHostedProfileName(fileName) ? !IsHostPlayerNameSafe(player) : !ConfigFilePlayers::IsSafeFileName(player)) {
     DebugVar2(0, L"The player's name cannot name a profile file: no profile is open");
     return false;
   }
