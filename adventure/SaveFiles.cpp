@@ -2,6 +2,7 @@
 #include "adventure/SaveFiles.h"
 
 #include "adventure/SaveChecks.h"
+#include "scene/HostPlayerName.h"
 #include "shell/DebugStream.h"
 #include "shell/TextUtils.h"
 
@@ -9,9 +10,6 @@
 #include <ctime>
 
 namespace {
-
-// Longest file name (in UTF-8 bytes) the folder accepts, ".xml" included.
-constexpr std::size_t kMaxFileNameBytes = 255;
 
 int Percent(double volume)
 {
@@ -221,13 +219,8 @@ bool SaveFiles::SaveProfiles(ts::FileSystem& fs, const ProfileList& profiles)
 
 bool SaveFiles::IsSafePlayerName(const std::wstring& name)
 {
-    if (name.empty() || name.find(L"..") != std::wstring::npos)
-        return false;
-    for (wchar_t c : name) {
-        if (c == L'/' || c == L'\\' || c < 0x20 || (c >= 0x7f && c <= 0x9f))
-            return false;
-    }
-    return ts::ToNarrow(name).size() + 4 <= kMaxFileNameBytes;
+    // The hosted game keeps its own file under the same name: one rule.
+    return IsHostPlayerNameSafe(name);
 }
 
 bool SaveFiles::SamePlayerName(const std::wstring& a, const std::wstring& b)

@@ -101,8 +101,12 @@ void JewelSpace::OnMouseDown(int x, int y, int) {
     }
     return;
   }
-  // 5., 6. sounds of buried cells and items
-  if (SpaceValue() <= -1 && SpaceValue() != L::kNoCell) PlaySound(L"AU_BURIEDUNMATCHED");
+  // 5. a buried cell only answers with its sound
+  if (SpaceValue() <= -1 && SpaceValue() != L::kNoCell) {
+    PlaySound(L"AU_BURIEDUNMATCHED");
+    return;
+  }
+  // 6. the items' sounds
   switch (KindOf(_item)) {
     case L::kCrow: PlaySound(L"AU_CROW_CLICKED"); break;
     case L::kMonkey:

@@ -59,18 +59,15 @@ AppScript::~AppScript() {
   // A loading thread still running writes into this object: it ends first.
   WaitOnThreads();
   ScriptDeleteAndClear(_tracker);
-  _menuCast.SafeDelete(_playAsDialog);
-  _playAsDialog = nullptr;
-  // A cast owns the dialogs it holds.
-  auto heldByACast = [this](CastMember* m) {
-    return _menuCast.Contains(m) || (_gameCast && _gameCast->Contains(m));
-  };
-  // The options box may outlive this script in a cast: it no longer looks
-  // at the script's box slots.
+  // Every stock box goes now, from whichever cast holds it (a member's
+  // destructor takes it out of every cast): a box reads the controls of its
+  // layout as it goes, and the layouts go below.  The boxes the play-as and
+  // options boxes opened go before them; the options box no longer looks at
+  // the script's box slots.
   if (auto* options = dynamic_cast<OptionsDialog*>(_optionsDialog)) options->ForgetScript();
-  for (CastMemberDialog** slot : {&_rulesDialog, &_optionsDialog}) {
-    if (*slot && !_menuCast.Contains(*slot) && _gameCast && !_gameCast->Contains(*slot)) delete *slot;
-    *slot = nullptr;
+  for (CastMemberDialog** slot : {&_enterNameDialog, &_deleteNameDialog, &_highDetailBox, &_tellAFriendBox,
+                                  &_playAsDialog, &_rulesDialog, &_optionsDialog}) {
+    ScriptDeleteAndClear(*slot);
   }
   _menuCast.SafeDelete(_connectProblemDialog);
   _menuCast.SafeDelete(_connectDialog);
@@ -86,10 +83,6 @@ AppScript::~AppScript() {
   _extraControls.clear();
   _menuCast.SafeDelete(_updateDialog);
   _updateDialog = nullptr;
-  for (CastMemberDialog** slot : {&_enterNameDialog, &_deleteNameDialog, &_highDetailBox, &_tellAFriendBox}) {
-    if (*slot && !heldByACast(*slot)) delete *slot;
-    *slot = nullptr;
-  }
   ConfigFile::SafeFontDelete(_updateFont);
   ConfigFile::SafeFontDelete(_updateTextFont);
   _updateFont = _updateTextFont = nullptr;

@@ -384,8 +384,8 @@ class AppScript : public Script, public ButtonListener, public CueListener, publ
   CastMemberDialog* _updateDialog = nullptr;
   CastMemberDialogResizable* _connectDialog = nullptr;
   CastMemberDialogResizable* _connectProblemDialog = nullptr;
-  // The box slots: the last one of each kind opened; deleted at the end
-  // unless a cast holds it.
+  // The box slots: the last one of each kind opened; deleted at the end,
+  // from whichever cast holds it, before the layouts.
   CastMemberDialog* _enterNameDialog = nullptr;
   CastMemberDialog* _deleteNameDialog = nullptr;
   CastMemberDialog* _highDetailBox = nullptr;
@@ -415,9 +415,6 @@ class AppScript : public Script, public ButtonListener, public CueListener, publ
   MenuLink _hostLink;
   MenuLink _distributorLink;
   std::vector<CastMemberText*> _newsLines;  // the menu cast's
-  // The version request whose reply has been taken: the framework keeps
-  // its request until it makes the next one.
-  const void* _collectedRequest = nullptr;
   // The saved-game mode of the last saved game's file name.
   std::wstring _saveGameMode;
 };

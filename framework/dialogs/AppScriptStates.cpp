@@ -319,7 +319,6 @@ void AppScript::RemoveConnectDialogs() {
 void AppScript::DoNetworkCheck() {
   const bool multiplayer = _framework && _framework->MultiplayerGame();
   WebUpdater* request = _framework ? _framework->GetWebUpdater() : nullptr;
-  if (request == _collectedRequest) request = nullptr;
   // The connect dialogs are laid out from the menu description: it is read
   // here when nothing loads it beside, else awaited.
   if (multiplayer && !MenuLoaded()) {
@@ -342,11 +341,13 @@ void AppScript::DoNetworkCheck() {
     _updaterResponse = request->GetUpdaterResponse();
     if (_earlyUpdate && _updaterResponse.find(L"oof*") != std::wstring::npos) ShowUpdaterDialog(_updaterResponse);
     _connected = request->IsConnected();
-    // The framework keeps its request until the next one replaces it; this
-    // reply is not taken twice.
-    _collectedRequest = request;
+    const std::wstring status = request->GetStatusText();
+    // A finished request goes once it is read: a retry's new one is waited
+    // for, whatever address it gets.
+    _framework->ReleaseWebUpdater();
+    request = nullptr;
     if (multiplayer && !_connected) {
-      if (UsesDebugVar()) DebugVar2(0, L"NETWORK CONNECTION FAILURE = %ls", request->GetStatusText().c_str());
+      if (UsesDebugVar()) DebugVar2(0, L"NETWORK CONNECTION FAILURE = %ls", status.c_str());
       SetFullScreen(false);
       if (_currentCast) _currentCast->ForceDialogsDispose(false);
       RemoveConnectDialogs();
@@ -366,10 +367,10 @@ void AppScript::DoNetworkCheck() {
 
 void AppScript::CollectUpdateResults() {
   WebUpdater* request = _framework ? _framework->GetWebUpdater() : nullptr;
-  if (request && request != _collectedRequest && !request->IsRunning()) {
+  if (request && !request->IsRunning()) {
     _updaterResponse = request->GetUpdaterResponse();
     _connected = request->IsConnected();
-    _collectedRequest = request;
+    _framework->ReleaseWebUpdater();
   }
   if (!NoMenu()) ClassifyReply(_updaterResponse);
 }

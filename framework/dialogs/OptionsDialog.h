@@ -56,6 +56,10 @@ class OptionsDialog : public CastMemberDialogResizable {
   static constexpr int kConfirmationDialogId = 8;
   static constexpr int kConfirmationState = 100;
   static constexpr int kConfirmationDelayMs = 800;
+  // A send while another web request runs waits for it, looking again
+  // every step.
+  static constexpr int kSendWaitState = 101;
+  static constexpr int kSendWaitStepMs = 100;
   static constexpr int kMusicPreviewFadeInMs = 500;
   static constexpr int kMusicPreviewFadeOutMs = 1000;
   static constexpr int kSoundPreviewRepeats = 99;
@@ -89,6 +93,7 @@ class OptionsDialog : public CastMemberDialogResizable {
   int GetSavedFullScreen() const { return _savedFullScreen; }
   int GetSavedHighDetail() const { return _savedHighDetail; }
   CastMemberDialogResizable* GetConfirmationBox() const { return _confirmation; }
+  bool IsSendWaiting() const { return _sendWaiting; }
   // The script is going: the box no longer reaches it.
   void ForgetScript() { _script = nullptr; }
 
@@ -135,4 +140,5 @@ class OptionsDialog : public CastMemberDialogResizable {
   int _savedFullScreen = -1;
   int _savedHighDetail = -1;
   CastMemberDialogResizable* _confirmation = nullptr;  // owned
+  bool _sendWaiting = false;  // a send waits for the running web request
 };

@@ -82,19 +82,24 @@ void OptionsDialog::OpenTellAFriendBox() {
 }
 
 void OptionsDialog::Send() {
+  const bool waited = _sendWaiting;
+  _sendWaiting = false;
   auto* box = _script ? dynamic_cast<TellAFriendDialog*>(_script->GetTellAFriendBox()) : nullptr;
   if (!box) return;
   // The box shows why on the label of the address it refuses.
   if (!box->CheckEMail()) return;
-  if (!TellAFriendDialog::IsSendableAddress(box->GetFrom())) {
+  if (!TellAFriendDialog::IsSendableSender(box->GetFrom())) {
     box->RefuseSender();
     return;
   }
-  // One mail request at a time: a second one would have to wait for the
-  // first on this thread.  The box stays open for another try.
+  // One web request at a time: a new one would stop this thread until the
+  // running one ends.  The mail waits for it with the box open, and goes
+  // as soon as that request has ended.
   WebUpdater* running = _framework ? _framework->GetWebUpdater() : nullptr;
   if (running && running->IsRunning()) {
-    if (UsesDebugVar()) DebugVar2(0, L"Send E-Mail Failed! The previous request is still running.");
+    if (!waited && UsesDebugVar()) DebugVar2(0, L"Send E-Mail waits: the previous request is still running.");
+    _sendWaiting = true;
+    ChangeState(kSendWaitState, kSendWaitStepMs);
     return;
   }
   const std::wstring sender = StringUtils::URLEncode(box->GetFrom());
@@ -106,6 +111,17 @@ void OptionsDialog::Send() {
 
 void OptionsDialog::DoState(int state) {
   CastMemberDialogResizable::DoState(state);
+  if (state == kSendWaitState) {
+    if (!_sendWaiting) return;
+    // A box closed meanwhile takes its mail with it.
+    CastMemberDialog* box = _script ? _script->GetTellAFriendBox() : nullptr;
+    if (!box || !box->GetCast()) {
+      _sendWaiting = false;
+      return;
+    }
+    Send();
+    return;
+  }
   if (state != kConfirmationState) return;
   AppScript::DeleteBox(_confirmation);
   _confirmation = new CastMemberDialogResizable(_tellAFriendLayout, GetCast(), kConfirmationDialogId, nullptr, this);

@@ -51,11 +51,24 @@ std::wstring TellAFriendDialog::GetTo() {
   return _friendInput ? StringUtils::Trim(_friendInput->GetText()) : std::wstring();
 }
 
+namespace {
+
+bool HasControlCharacter(const std::wstring& text) {
+  for (wchar_t c : text) {
+    if (c < 0x20 || (c >= 0x7f && c <= 0x9f)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 bool TellAFriendDialog::IsSendableAddress(const std::wstring& address) {
-  if (address.empty()) return false;
+  if (address.empty() || HasControlCharacter(address)) return false;
   // The "@" may not be the first character; a dot anywhere counts.
   return address.find(L'@', 1) != std::wstring::npos && address.find(L'.') != std::wstring::npos;
 }
+
+bool TellAFriendDialog::IsSendableSender(const std::wstring& sender) { return !HasControlCharacter(sender); }
 
 bool TellAFriendDialog::CheckEMail() {
   if (IsSendableAddress(GetTo())) return true;

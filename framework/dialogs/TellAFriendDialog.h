@@ -39,8 +39,13 @@ class TellAFriendDialog : public CastMemberDialogResizable {
   void DoState(int state) override;
   bool ValidateCloseDialog(int) override { return true; }
 
-  // The address test itself, on a text already trimmed.
+  // The address test itself, on a text already trimmed.  A control
+  // character (C0, DEL, C1) is refused too: it could change what the mail
+  // relay makes of the request.
   static bool IsSendableAddress(const std::wstring& address);
+  // The sender's text is not examined as an address: only a control
+  // character refuses it.
+  static bool IsSendableSender(const std::wstring& sender);
   // Puts the layout's "notvalid" text on the sender's label.
   void RefuseSender();
 

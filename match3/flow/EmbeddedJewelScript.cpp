@@ -42,6 +42,7 @@ void EmbeddedJewelScript::StartPlayingLevel(int level, int round) {
   _logic->SetQuestType(IsGoldQuestRound(level, round) ? 2 : 1);
   if (!_logic->SetLevelAndRound(level, round)) DebugVar2(0, L"The level description has no round %d of level %d.", round, level);
   SetBlacklisted(false);
+  _boardInPlay = true;
   ChangeState(JewelState::kRoundSetUp);
 }
 
@@ -78,15 +79,21 @@ void EmbeddedJewelScript::RequestLeave() {
     _leavePending = false;
     return;
   }
+  // A board past its play already reports its outcome and its end: the
+  // request is for no board and is dropped.
+  if (!_boardInPlay) return;
   _leavePending = true;
 }
 
 void EmbeddedJewelScript::RequestAbort() {
   if (GetState() == JewelState::kWaitForHost) return;
-  _abortPending = true;
+  // A start not yet carried out never comes.
   _startPending = true;
   _requestedLevel = -1;
   _requestedRound = -1;
+  // Only a board still in play is taken out; one past its play goes on its
+  // own, and the next board must not inherit the request.
+  if (_boardInPlay) _abortPending = true;
 }
 
 void EmbeddedJewelScript::ShowHostedRoom() {
@@ -154,11 +161,13 @@ void EmbeddedJewelScript::DoState(int state) {
         if (_board) _board->SetStopped(true);
         _abortPending = false;
         _leavePending = false;
+        _boardInPlay = false;
         SetFreeGoldMode(1);
         ChangeState(JewelState::kBoardOutStart);
       }
       break;
     case JewelState::kRoundEnded:
+      _boardInPlay = false;
       SendHostEvent(IsQuestCompleted() ? kHostEventFirstOutcome : kHostEventSecondOutcome);
       ChangeState(JewelState::kBoardOutStart);
       break;
@@ -176,6 +185,10 @@ void EmbeddedJewelScript::DoState(int state) {
       ReleaseMapRoomImages();
       ReleaseTournamentRoomImages();
       DeleteBoard();
+      // Nothing the host asked of this board reaches the next one.
+      _boardInPlay = false;
+      _abortPending = false;
+      _leavePending = false;
       ChangeState(JewelState::kWaitForHost);
       SendHostEvent(kHostEventBoardGone);
       _idleTicks = 0;

@@ -28,6 +28,9 @@ class EmbeddedJewelScript : public JewelScript {
   int GetRequestedLevel() const { return _requestedLevel; }
   int GetRequestedRound() const { return _requestedRound; }
   int GetIdleTicks() const { return _idleTicks; }
+  // From a board's start until its play ends (the turn poll carries out a
+  // request, or the round ends): the time an abort or a leave is for.
+  bool IsBoardInPlay() const { return _boardInPlay; }
 
  protected:
   // Whether the board's quest is completed (the model's round-over flag).
@@ -43,4 +46,5 @@ class EmbeddedJewelScript : public JewelScript {
   int _requestedLevel = -1;
   int _requestedRound = -1;
   int _idleTicks = 0;
+  bool _boardInPlay = false;
 };

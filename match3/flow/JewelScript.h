@@ -930,6 +930,7 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   bool AreAllRowsSent() const { return _allRowsSent; }
   bool IsBoardGone() const { return _boardGone; }
   bool IsCelebrationShown() const { return _celebrationShown; }
+  bool IsCelebrationEnded() const { return _celebrationEnded; }
   void SetCelebrationReplay(bool on) { _celebrationReplay = on; }
   bool IsCelebrationMinimumOver() const { return _celebrationMinimum; }
   CastMemberDialog* GetTryAgainDialog() const { return _tryAgainDialog; }
@@ -1699,6 +1700,9 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   bool _allRowsSent = false;
   bool _boardGone = false;
   bool _celebrationShown = false;
+  // The celebration has run to its end (state 183): the next museum show
+  // brings the title with its thanks, then the museum as before.
+  bool _celebrationEnded = false;
   bool _celebrationClicked = false;
   unsigned _celebrationStart = 0;
   int _crowdChannel = -1;

@@ -38,9 +38,9 @@ void JewelScript::ButtonClicked(int id, int value) {
     BlockWinBanner(true);
     _celebrationDue = _celebrationReplay = true;
     ShowWinCelebration();
-    if (_menuButton) {
-      _menuButton->SetEnabled(false);
-      _menuButton->FadeHide(Wait::kBannerFade, nullptr);
+    if (_museumMenuButton) {
+      _museumMenuButton->SetEnabled(false);
+      _museumMenuButton->FadeHide(Wait::kBannerFade, nullptr);
     }
     SetEntrywayDoorClickable(false);
     for (CastMember* member : _roomMembers) {

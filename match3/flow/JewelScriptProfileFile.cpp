@@ -9,6 +9,7 @@
 #include "framework/dialogs/ConfigFilePlayers.h"
 #include "match3/JewelConfigFile.h"
 #include "match3/flow/JewelScript.h"
+#include "scene/HostPlayerName.h"
 
 namespace {
 
@@ -26,13 +27,22 @@ std::wstring PlayerNameOf(const std::wstring& fileName) {
   return fileName;
 }
 
+bool IsHostedProfileName(const std::wstring& fileName) {
+  static const std::wstring kHosted = L".cfg";
+  return fileName.size() >= kHosted.size() &&
+         fileName.compare(fileName.size() - kHosted.size(), kHosted.size(), kHosted) == 0;
+}
+
 }  // namespace
 
 bool JewelScript::OpenPlayerFile(const std::wstring& fileName) {
   _playerFile.reset();
   // The name comes from the host or the player list: one that could reach
   // another folder opens nothing, and the profile keeps no file.
-  if (!ConfigFilePlayers::IsSafeFileName(PlayerNameOf(fileName))) {
+  // A hosted player's profile (".cfg") goes by the host's rule, which both
+  // sides share; the stand-alone player list's (".plr") by the list's own.
+  const std::wstring player = PlayerNameOf(fileName);
+  if (IsHostedProfileName(fileName) ? !IsHostPlayerNameSafe(player) : !ConfigFilePlayers::IsSafeFileName(player)) {
     DebugVar2(0, L"The player's name cannot name a profile file: no profile is open");
     return false;
   }
@@ -50,8 +60,14 @@ bool JewelScript::ReopenPlayerFile() {
 }
 
 void JewelScript::OpenHostedPlayerFile(const std::wstring& name) {
-  if (!ConfigFilePlayers::IsSafeFileName(name)) {
+  if (!IsHostPlayerNameSafe(name)) {
     _playerFile.reset();
+    // The previous player's names go too: no later round reopens that
+    // player's file for this one.
+    if (_framework) {
+      _framework->SetPlayerName(L"");
+      _framework->SetPlayerFileName(L"");
+    }
     DebugVar2(0, L"The host's player name cannot name a profile file: no profile is open");
     return;
   }

@@ -135,6 +135,11 @@ bool JewelScript::DoRoomStateNow(int state) {
     case JewelState::kMuseumShow:
       if (MenuLoaded()) {
         _winBannerFile = File::Exists(L"images/outside/banner.gife");
+        // After the celebration the title shows again, with its thanks.
+        if (_celebrationEnded) {
+          _celebrationEnded = false;
+          _titleShown = false;
+        }
         if (_skipSplash || (!_titleShown && SplashBypass(_framework))) {
           _skipSplash = false;
           GetMenuCast()->SetInputCatcher(nullptr);
@@ -149,6 +154,9 @@ bool JewelScript::DoRoomStateNow(int state) {
         if (!_titleShown) {
           _screenKind = kScreenTitle;
           ShowTitle();
+          // The thanks show on this title only: the celebration is over, the
+          // museum answers again and its banner replays it.
+          _celebrationDue = false;
           ReplaceMenuBackground(new Image(std::wstring(L"img_title_background"), false));
           _titleShown = true;
         } else {

@@ -104,6 +104,7 @@ bool JewelScript::DoCelebrationState(int state) {
       SetMuseumInputEnabled(true);
       DeleteNewspaper();
       _celebrationReplay = false;
+      _celebrationEnded = true;
       _screenKind = kScreenTitle;
       _musicState = 0;
       ChangeState(JewelState::kEngineMenu);

@@ -36,6 +36,7 @@ void JewelGameTournament::LogPlain(const wchar_t* format, const std::wstring& va
 
 void JewelGameTournament::LoadPlayerRecord() {
   _player.Reset();
+  _resultCounted = false;
   if (!_host) return;
   _player.name = _host->GetPlayerName();
   _player.location = _host->GetPlayerLocation();
@@ -81,7 +82,8 @@ void JewelGameTournament::SendDoneRequest() {
   d.moves = _player.moves;
   d.score = score;
   d.opponentRating = _opponent.rating;
-  UpdateStatistics();
+  // A done request sent again (state 190 reached twice) counts nothing more.
+  CountResultOnce();
   d.result = _result;
   d.experience = _player.experience;
   d.computerOpponent = _aiOpponent != 0;
@@ -228,15 +230,25 @@ void JewelGameTournament::UpdateStatistics() {
   _host->StoreQuestCompleted(_host->GetRound(), _host->GetPlayerScore());
 }
 
+void JewelGameTournament::CountResultOnce() {
+  if (_resultCounted) return;
+  _experienceBeforeCount = _player.experience;
+  UpdateStatistics();
+  _resultCounted = true;
+}
+
 int JewelGameTournament::UpdateRating() {
   if (!_host || !_host->GetOpponent()) return _player.rating;
   const float result = ScoreResult();
-  const int games = _player.experience < 0 ? 0 : _player.experience;
+  // The factor goes by the games before this one, counted or not.
+  const int before = _resultCounted ? _experienceBeforeCount : _player.experience;
+  const int games = before < 0 ? 0 : before;
   const int k = games <= 10 ? 40 - games : 15;
   int rating = _player.rating;
   if (result == 1.0f) rating += k;
   if (result == 0.0f) rating -= k;
-  UpdateStatistics();
+  // A done request whose reply was lost or short already counted the board.
+  CountResultOnce();
   _newRating = rating;
   _host->UpdatePlayerRating(rating);
   return rating;

@@ -86,8 +86,13 @@ class JewelGameTournament : public JewelGame, public JewelOpponentSource {
   // game); the AI opponent flag.
   int ParseOpponentData();
   void UpdateStatistics();
-  // The rating after a game the server never heard of; the new rating.
+  // The rating after a game the server never heard of; the new rating.  A
+  // board whose done request already counted its result is not counted
+  // again.
   int UpdateRating();
+  // The board's result has gone into the statistics (the done request or a
+  // local rating update); a new player record starts uncounted.
+  bool IsResultCounted() const { return _resultCounted; }
   // The host forgets a request it deleted.
   void ForgetRequest(KXTournamentSocket* request);
   KXTournamentSocket* GetRequest() const { return _request; }
@@ -131,6 +136,11 @@ class JewelGameTournament : public JewelGame, public JewelOpponentSource {
   bool IsComputerOpponent() const override { return _aiOpponent != 0; }
 
  private:
+  // UpdateStatistics once for the loaded record.
+  void CountResultOnce();
+
+  bool _resultCounted = false;
+  int _experienceBeforeCount = 0;  // the record's experience before its board was counted
   float _result = 0.0f;
   int _newRating = kStartRating;
   int _referenceScore = 0;

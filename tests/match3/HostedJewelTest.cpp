@@ -120,6 +120,55 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostedJewelLeave,
                                            LeaveCase{"AfterCompletion", true, kHostEventLeaveAnswered, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A request that comes once the board's play is over is for no board: the
+// next board the host starts plays to its own end.
+struct LateRequestCase {
+  const char* name;
+  int code;
+  bool inLeaveBoard;  // arrives between the board's leave and the wait, else after the round's end
+};
+
+class HostedJewelLateRequest : public HostedJewelFixture, public ::testing::WithParamInterface<LateRequestCase> {};
+
+TEST_P(HostedJewelLateRequest, DoesNotReachTheNextBoard) {
+  const LateRequestCase& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(StartAndWait());
+  PushUser(kHostUserPlayBoard, 1, 1);
+  ASSERT_TRUE(RunUntil(JewelState::kPlayerState, 5));
+  Script()->GetLogic()->SetRoundOver(false);  // the board is lost: a leave is not answered at once
+  Script()->ChangeState(JewelState::kRoundEnded);
+  ASSERT_TRUE(RunUntil(JewelState::kRoundEnded, 5));
+  Events().clear();
+  if (c.inLeaveBoard) {
+    Script()->ChangeState(JewelState::kLeaveBoard);
+    for (int i = 0; i < 5 && State() != JewelState::kLeaveBoard; ++i) Frame();
+    ASSERT_EQ(State(), JewelState::kLeaveBoard);
+  }
+  PushUser(c.code, 0, 0);
+  Frame();
+  EXPECT_FALSE(Script()->IsAbortPending());
+  EXPECT_FALSE(Script()->IsLeavePending());
+  if (!c.inLeaveBoard) Script()->ChangeState(JewelState::kBoardOutEnd);
+  ASSERT_TRUE(RunUntil(JewelState::kWaitForHost));
+  EXPECT_EQ(Count(kHostEventBoardGone), 1);
+
+  PushUser(kHostUserPlayBoard, 1, 2);
+  ASSERT_TRUE(RunUntil(JewelState::kPlayerState, 5));
+  Script()->ChangeState(JewelState::kTurnPoll);
+  ASSERT_TRUE(RunUntil(JewelState::kTurnPoll, 5));
+  EXPECT_NE(Script()->GetNextState(), JewelState::kBoardOutStart) << "the next board was taken out";
+  EXPECT_EQ(Count(kHostEventLeaveCarriedOut), 0);
+  EXPECT_EQ(Count(kHostEventLeaveAnswered), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HostedJewelLateRequest,
+    ::testing::Values(LateRequestCase{"AbortAfterTheRoundsEnd", kHostUserAbort, false},
+                      LateRequestCase{"LeaveAfterTheRoundsEnd", kHostUserLeaveOnTimeout, false},
+                      LateRequestCase{"AbortWhileTheBoardLeaves", kHostUserAbort, true},
+                      LateRequestCase{"LeaveWhileTheBoardLeaves", kHostUserLeaveOnTimeout, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct OutcomeCase {
   const char* name;
   bool completed;
@@ -166,8 +215,12 @@ TEST_F(HostedJewel, BoardOutBetweenBoardsAndCompleteDoNoHarm) {
   EXPECT_EQ(State(), JewelState::kWaitForHost);
 }
 
-TEST_F(HostedJewel, ThePlayerNameIsCopiedAndABadOneIsIgnored) {
+TEST_F(HostedJewel, ThePlayerNameIsCopiedAndARefusedOneOpensNoOtherPlayersProfile) {
   ASSERT_NO_FATAL_FAILURE(StartAndWait());
+  const auto select = [this](const wchar_t* name) {
+    PushUser(kHostUserPlayerName, reinterpret_cast<intptr_t>(name), 0);
+    Frame();
+  };
   {
     wchar_t name[] = L"Ada";
     PushUser(kHostUserPlayerName, reinterpret_cast<intptr_t>(name), 0);
@@ -179,12 +232,33 @@ TEST_F(HostedJewel, ThePlayerNameIsCopiedAndABadOneIsIgnored) {
   ASSERT_NE(Script()->GetPlayerFile(), nullptr);
   EXPECT_EQ(Script()->GetPlayerFile()->GetFileName(), L"Ada.cfg");
 
-  const wchar_t* bad[] = {nullptr, L"", L"..", L"../elsewhere", L"a/b"};
-  for (const wchar_t* name : bad) {
-    PushUser(kHostUserPlayerName, reinterpret_cast<intptr_t>(name), 0);
-    Frame();
-    EXPECT_EQ(Game()->GetPlayerName(), L"Ada");
-    EXPECT_EQ(Game()->GetPlayerFileName(), L"Ada.cfg");
+  // No name at all: the host said nothing, the player stays.
+  select(nullptr);
+  EXPECT_EQ(Game()->GetPlayerFileName(), L"Ada.cfg");
+
+  const std::wstring tooLong(252, L'n');
+  const std::wstring refused[] = {L"", L"..", L"../elsewhere", L"a/b", L"a\\b", L"tab\there", L"c1\x85", tooLong};
+  for (const std::wstring& name : refused) {
+    select(L"Ada");
+    ASSERT_NE(Script()->GetPlayerFile(), nullptr);
+    select(name.c_str());
+    EXPECT_EQ(Script()->GetPlayerFile(), nullptr) << Debug::WS2S(name);
+    EXPECT_EQ(Game()->GetPlayerName(), L"") << Debug::WS2S(name);
+    EXPECT_EQ(Game()->GetPlayerFileName(), L"") << Debug::WS2S(name);
+    // The next round's set-up opens no file for this player either.
+    EXPECT_FALSE(Script()->ReopenPlayerFile()) << Debug::WS2S(name);
+    EXPECT_EQ(Script()->GetPlayerFile(), nullptr) << Debug::WS2S(name);
+  }
+
+  // The names the main program keeps saves under are this game's too: each
+  // plays on its own profile, the next round's set-up reopens that one.
+  const std::wstring taken[] = {L"Ann:Lee", L"O'Neil", L"Zo\u00eb", std::wstring(251, L'n')};
+  for (const std::wstring& name : taken) {
+    select(name.c_str());
+    EXPECT_EQ(Game()->GetPlayerFileName(), name + L".cfg");
+    EXPECT_TRUE(Script()->ReopenPlayerFile()) << Debug::WS2S(name);
+    ASSERT_NE(Script()->GetPlayerFile(), nullptr) << Debug::WS2S(name);
+    EXPECT_EQ(Script()->GetPlayerFile()->GetFileName(), name + L".cfg");
   }
 }
 

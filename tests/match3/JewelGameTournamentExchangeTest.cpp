@@ -171,6 +171,41 @@ TEST_F(TournamentGameExchangeTest, LocalRatingGainsByExperienceAndATieKeepsIt) {
   EXPECT_EQ(th.storedExperience, -1);  // no statistics either
 }
 
+// A done request whose reply never arrives or is too short: the quit's or
+// the script's end's local rating still comes, the board counts once.
+TEST_F(TournamentGameExchangeTest, ABoardWhoseDoneReplyIsLostCountsOnce) {
+  FixedMover mover(5000);
+  th.opponent = &mover;
+  const struct {
+    const char* name;
+    int code;           // the request's outcome
+    const wchar_t* reply;
+  } cases[] = {{"connection error", 4, L"No connection"}, {"short reply", 0, L"1530|8000|1"}};
+  for (const auto& c : cases) {
+    th.counts = {{L"wins", 3}, {L"loses", 1}, {L"ties", 0}, {L"curstreak", 3}};
+    th.experience = 4;
+    th.rating = 1500;
+    th.updatedRating = -1;
+    game->LoadPlayerRecord();
+    th.score = 6000;
+    EXPECT_EQ(SendDone().Get(L"experience"), L"5") << c.name;
+    game->OnRequestFinished(c.code, c.reply);
+    if (c.code == 0) EXPECT_FALSE(game->ParseServerReply()) << c.name;
+    EXPECT_EQ(th.updatedRating, -1) << c.name;
+    // The player leaves: the rating moves by the factor of 4 games before.
+    EXPECT_EQ(game->UpdateRating(), 1536) << c.name;
+    EXPECT_EQ(th.updatedRating, 1536) << c.name;
+    EXPECT_EQ(th.counts[L"wins"], 4) << c.name;
+    EXPECT_EQ(th.counts[L"curstreak"], 4) << c.name;
+    EXPECT_EQ(th.storedExperience, 5) << c.name;
+    // The done request again (the board's end reached twice): no more.
+    SendDone();
+    game->UpdateRating();
+    EXPECT_EQ(th.counts[L"wins"], 4) << c.name;
+    EXPECT_EQ(th.storedExperience, 5) << c.name;
+  }
+}
+
 TEST_F(TournamentGameExchangeTest, RequestOutcomeLeadsToTheReplyOrTheErrorMessage) {
   th.messageOpen = true;
   game->OnRequestFinished(4, L"No connection", L"Check the cable");

@@ -3,6 +3,7 @@
 // falling into a new board, and the win banner's click.
 #include <gtest/gtest.h>
 
+#include "framework/scene/CastMemberButton.h"
 #include "framework/scene/CueListener.h"
 #include "match3/JewelItem.h"
 #include "match3/flow/JewelScriptEventsIds.h"
@@ -122,7 +123,16 @@ TEST_F(JewelEventsAward, ItemsFallingIntoANewBoardDustAndTheLastOneLeadsOn) {
 TEST_F(JewelEventsAward, TheWinBannerStartsTheCelebrationAndStopsTheRoom) {
   CastMemberImage* roomMember = Member();
   script->_roomMembers = {roomMember, nullptr};
+  // The museum's menu button stops; the round's, which the museum does not
+  // show, is not the banner's business.
+  auto* museumMenu = new CastMemberButton(TheCast(), static_cast<Image*>(nullptr), 100, 0, 0, 5);
+  auto* roundMenu = new CastMemberButton(TheCast(), static_cast<Image*>(nullptr), 100, 0, 0, 5);
+  script->_museumMenuButton = museumMenu;
+  script->_menuButton = roundMenu;
   script->ButtonClicked(JewelEvents::Button::kWinBanner, 1);
+  EXPECT_FALSE(museumMenu->GetEnabled());
+  EXPECT_TRUE(roundMenu->GetEnabled());
+  script->_museumMenuButton = script->_menuButton = nullptr;
   EXPECT_TRUE(script->_celebrationDue);
   EXPECT_TRUE(script->_celebrationReplay);
   EXPECT_EQ(script->calls,

@@ -155,6 +155,8 @@ class EventsScript : public JewelScript {
   using JewelScript::_celebrationMinimum;
   using JewelScript::_celebrationDue;
   using JewelScript::_celebrationReplay;
+  using JewelScript::_menuButton;
+  using JewelScript::_museumMenuButton;
   using JewelScript::_awardEffects;
   using JewelScript::_awardShown;
   using JewelScript::_trophyMembers;

@@ -303,14 +303,16 @@ TEST_F(JewelProfile, WithoutAFileSettersOnlyKeepTheirCaches) {
 
 TEST_F(JewelProfile, ANameThatCouldLeaveTheFolderOpensNoFile) {
   script->SetQuestCompleted(1, 1, 1, 1);
-  const wchar_t* unsafe[] = {L"", L"..", L"../escape", L"a/b", L"a\\b", L"c:escape", L"tab\tescape", L"..\\escape"};
+  const wchar_t* unsafe[] = {L"", L"..", L"../escape", L"a/b", L"a\\b", L"tab\tescape", L"..\\escape"};
   for (const wchar_t* name : unsafe) {
     script->OpenHostedPlayerFile(name);
     EXPECT_EQ(script->GetPlayerFile(), nullptr) << name;
     script->SetQuestCompleted(1, 1, 2, 5);  // acts as with no file
     script->SetTournamentRating(1650, true);
-    EXPECT_EQ(fw->GetPlayerName(), L"Ada");
-    EXPECT_EQ(fw->GetPlayerFileName(), L"Ada.cfg");
+    // Nor is the previous player's file opened again for this one.
+    EXPECT_EQ(fw->GetPlayerName(), L"") << name;
+    EXPECT_EQ(fw->GetPlayerFileName(), L"") << name;
+    EXPECT_FALSE(script->ReopenPlayerFile()) << name;
   }
   EXPECT_FALSE(script->OpenPlayerFile(L"../escape.plr"));
   EXPECT_FALSE(script->OpenPlayerFile(L".plr"));
@@ -382,11 +384,11 @@ TEST_F(JewelProfileHosted, TheHostsPlayerNameOpensTheProfileAndAnUnsafeOneCloses
   Frame();
   ASSERT_NE(Script()->GetPlayerFile(), nullptr);
   EXPECT_EQ(Script()->GetPlayerFile()->GetFileName(), L"Ada.cfg");
-  wchar_t unsafe[] = L"x:y";
+  wchar_t unsafe[] = L"x/y";
   PushUser(kHostUserPlayerName, reinterpret_cast<intptr_t>(unsafe), 0);
   Frame();
   EXPECT_EQ(Script()->GetPlayerFile(), nullptr);
-  EXPECT_EQ(Game()->GetPlayerFileName(), L"Ada.cfg");
+  EXPECT_EQ(Game()->GetPlayerFileName(), L"") << "no round reopens Ada's file for this player";
 }
 
 }  // namespace

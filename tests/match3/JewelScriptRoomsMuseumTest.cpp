@@ -67,6 +67,34 @@ TEST_F(JewelScriptMuseum, WithoutTheBypassTheFirstVisitShowsTheTitle) {
   EXPECT_NE(script->GetOutsideSprite(0), nullptr);
 }
 
+// After the win celebration the title comes back once, with its thanks; the
+// outside museum then builds as before, without replaying the celebration.
+TEST_F(JewelScriptMuseum, AfterTheCelebrationTheTitleThanksOnceAndTheMuseumAnswersAgain) {
+  WriteMenuLayout();
+  Make(false);
+  script->LoadMenuResources(false);
+  script->DoState(JewelState::kMuseumShow);  // the run's first title
+  ASSERT_TRUE(script->IsTitleShown());
+  script->SetScreenKind(JewelScript::kScreenOutsideMuseum);
+  script->SetCelebrationDue(true);  // the final level's gold quest was won
+  script->DoState(JewelState::kCelebrationDone);
+  EXPECT_TRUE(script->IsCelebrationEnded());
+
+  script->DoState(JewelState::kMuseumShow);
+  EXPECT_EQ(script->GetScreenKind(), JewelScript::kScreenTitle) << "the title, not the museum";
+  EXPECT_NE(script->GetTitleLogo(), nullptr);
+  EXPECT_FALSE(script->IsCelebrationDue()) << "the door and the banner answer again";
+  EXPECT_FALSE(script->IsCelebrationEnded());
+  EXPECT_TRUE(script->IsTitleShown());
+
+  // The next visit to the outside museum is an ordinary one.
+  script->SetScreenKind(JewelScript::kScreenOutsideMuseum);
+  script->DoState(JewelState::kMuseumShow);
+  EXPECT_NE(script->GetOutsideSprite(0), nullptr);
+  EXPECT_NE(script->GetNextState(), JewelState::kCelebrate);
+  EXPECT_FALSE(script->IsCelebrationDue());
+}
+
 TEST_F(JewelScriptMuseum, TheEntrywaysButtonsStandAtTheLayoutsPlacesAndTakeInput) {
   WriteMenuLayout();
   Make(false);

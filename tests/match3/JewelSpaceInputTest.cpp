@@ -31,7 +31,7 @@ TEST_F(SpaceInputTest, TrapsCatchersLocksAndStubbornItemsTakeNoSelection) {
       {2, L"AU_DELICATE_CLICKED", false},     // a catcher cell
       {3, nullptr, false},                    // a goal lock
       {4, nullptr, true},                     // a plain cell
-      {5, L"AU_BURIEDUNMATCHED", true},       // a buried crow: both sounds
+      {5, L"AU_BURIEDUNMATCHED", false},      // a buried crow: its cell's sound ends the click
   };
   for (const Case& c : cases) {
     host.sounds.clear();
@@ -44,7 +44,25 @@ TEST_F(SpaceInputTest, TrapsCatchersLocksAndStubbornItemsTakeNoSelection) {
     EXPECT_EQ(host.markerSpace == S(c.column, 0), c.selects) << c.column;
     EXPECT_EQ(host.Count(L"AU_GEMCLICK"), c.selects ? 1u : 0u) << c.column;
   }
-  EXPECT_EQ(host.Count(L"AU_CROW_CLICKED"), 1u);
+  EXPECT_EQ(host.Count(L"AU_CROW_CLICKED"), 0u) << "the buried crow is not reached";
+}
+
+// A click on a buried cell next to the marked one starts no swap and leaves
+// the mark where it was.
+TEST_F(SpaceInputTest, ABuriedCellNextToTheMarkedOneDoesNotSwap) {
+  Build({"23"}, {".b"});
+  board->SetMovesAllowed(true);
+  host.markerSpace = S(0, 0);
+  marker->SetMode(JewelGame::kMarkerMouse);
+  host.sounds.clear();
+  Click(1, 0);
+  EXPECT_FALSE(I(0, 0)->IsMoving());
+  EXPECT_FALSE(I(1, 0)->IsMoving());
+  EXPECT_TRUE(board->IsPlayerMoveAllowed());
+  EXPECT_EQ(host.markerSpace, S(0, 0));
+  EXPECT_EQ(marker->GetMode(), JewelGame::kMarkerMouse);
+  EXPECT_EQ(host.Count(L"AU_BURIEDUNMATCHED"), 1u);
+  EXPECT_EQ(host.Count(L"AU_GEMCLICK"), 0u);
 }
 
 TEST_F(SpaceInputTest, DimmedStoppingAndStoppedBoardsIgnoreClicks) {

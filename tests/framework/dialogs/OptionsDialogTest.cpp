@@ -507,8 +507,9 @@ TEST_F(OptionsSendTest, RefusedAddressesSendNothingAndKeepTheBoxOpen) {
       {L"me@home.org", L"pal.friend.org", true},
       {L"me@home.org", L"@friend.org", true},
       {L"me@home.org", L"   ", true},
-      {L"me.home.org", L"pal@friend.org", false},
-      {L"", L"pal@friend.org", false},
+      {L"me@home.org", L"pal@fri\rend.org", true},  // a control character in the friend's address
+      {L"me@home.org\r\nBcc: all@else.org", L"pal@friend.org", false},
+      {L"me\x85@home.org", L"pal@friend.org", false},
   };
   NotedOptions* box = OpenNoted();
   for (const auto& c : cases) {
@@ -530,7 +531,30 @@ TEST_F(OptionsSendTest, RefusedAddressesSendNothingAndKeepTheBoxOpen) {
   }
 }
 
-TEST_F(OptionsSendTest, ASendWhileOneRunsIsRefusedAndLogsNoAddress) {
+// The sender's text is the player's own business: only a control character
+// refuses it.
+TEST_F(OptionsSendTest, ASenderThatIsNotAnAddressIsSent) {
+  NotedOptions* box = OpenNoted();
+  for (const wchar_t* from : {L"me.home.org", L"", L"Ann from next door"}) {
+    webtest::LocalServer server("DGU*ok");
+    UseServer(server.port());
+    TellAFriendDialog* tell = OpenTellAFriend(box);
+    ASSERT_NE(tell, nullptr);
+    Fill(tell, from, L"pal@friend.org");
+    Click(tell, tell->GetItemByID(TellAFriendDialog::kSendId));
+    Frames(now_ + 20);
+    ASSERT_EQ(tell->GetCast(), nullptr) << "sent, the box closes: " << Debug::WS2S(from);
+    EXPECT_EQ(server.request().rfind("GET /dgu?from=", 0), 0u) << Debug::WS2S(from);
+    WaitForRequest();
+    Settle();  // before the thanks: the options box takes presses again
+  }
+  Frames(now_ + 900);
+  EXPECT_NE(box->GetConfirmationBox(), nullptr);
+}
+
+// A send while another web request runs waits for it with the box open,
+// then goes.
+TEST_F(OptionsSendTest, ASendWhileOneRunsWaitsForItAndLogsNoAddress) {
   webtest::LocalServer server("DGU*ok", false, /*held*/ true);
   UseServer(server.port());
   NotedOptions* box = OpenNoted();
@@ -545,16 +569,54 @@ TEST_F(OptionsSendTest, ASendWhileOneRunsIsRefusedAndLogsNoAddress) {
   tell = OpenTellAFriend(box);
   Fill(tell, L"me@home.org", L"second@friend.org");
   Click(tell, tell->GetItemByID(TellAFriendDialog::kSendId));
-  EXPECT_EQ(fw->GetWebUpdater(), first) << "the running request is kept, none made";
-  EXPECT_EQ(tell->GetCast(), box->GetCast()) << "the box stays open for another try";
+  EXPECT_EQ(fw->GetWebUpdater(), first) << "the running request is kept";
+  EXPECT_TRUE(box->IsSendWaiting());
+  Frames(now_ + 500);
+  EXPECT_EQ(fw->GetWebUpdater(), first) << "still waiting";
+  EXPECT_EQ(tell->GetCast(), box->GetCast()) << "the box stays open while it waits";
   ASSERT_FALSE(box->log.empty());
   for (const std::string& line : box->log) {
     EXPECT_EQ(line.find("@"), std::string::npos) << line;
     EXPECT_EQ(line.find("friend"), std::string::npos) << line;
   }
+
+  webtest::LocalServer second("DGU*ok");
+  UseServer(second.port());
   server.Release();
   EXPECT_EQ(server.request().find("second"), std::string::npos);
+  while (first->IsRunning()) SDL_Delay(1);
+  Frames(now_ + 200);
+  EXPECT_FALSE(box->IsSendWaiting());
+  ASSERT_EQ(tell->GetCast(), nullptr) << "the mail went once the first request ended, and the box closed";
+  EXPECT_NE(second.request().find("second"), std::string::npos) << second.request();
   WaitForRequest();
+  Frames(now_ + 900);
+  EXPECT_NE(box->GetConfirmationBox(), nullptr) << "the thanks follow";
+}
+
+// A box cancelled while its mail waits takes the mail with it.
+TEST_F(OptionsSendTest, ACancelWhileTheSendWaitsSendsNothing) {
+  webtest::LocalServer held("DGU*ok", false, /*held*/ true);
+  UseServer(held.port());
+  fw->CreateNewWebUpdater(0, L"", L"");  // the version request still runs
+  WebUpdater* running = fw->GetWebUpdater();
+  NotedOptions* box = OpenNoted();
+  TellAFriendDialog* tell = OpenTellAFriend(box);
+  Fill(tell, L"me@home.org", L"pal@friend.org");
+  Click(tell, tell->GetItemByID(TellAFriendDialog::kSendId));
+  EXPECT_TRUE(box->IsSendWaiting());
+  Click(tell, tell->GetItemByID(2));  // Cancel
+  // A mail sent now would hang on this server's silence.
+  webtest::LocalServer silent("", /*silent*/ true);
+  UseServer(silent.port());
+  held.Release();
+  while (running->IsRunning()) SDL_Delay(1);
+  Frames(now_ + 900);
+  EXPECT_FALSE(box->IsSendWaiting());
+  ASSERT_NE(fw->GetWebUpdater(), nullptr);
+  EXPECT_FALSE(fw->GetWebUpdater()->IsRunning()) << "no mail went";
+  EXPECT_TRUE(fw->GetWebUpdater()->IsConnected()) << "the version request's answer is the last";
+  EXPECT_EQ(box->GetConfirmationBox(), nullptr);
 }
 
 TEST(TellAFriendAddress, TheFriendsAddressTest) {
@@ -564,7 +626,8 @@ TEST(TellAFriendAddress, TheFriendsAddressTest) {
   } cases[] = {
       {L"pal@friend.org", true},     {L"pal.x@friend", true},  {L"a@b.", true},
       {L"@friend.org", false},       {L"pal.friend.org", false}, {L"pal@friend", false},
-      {L"", false},                  {L"x@", false},
+      {L"", false},                  {L"x@", false},           {L"pal@friend.org\nBcc: x@y.z", false},
+      {L"pal@fri\x7f" L"end.org", false},
   };
   for (const auto& c : cases) EXPECT_EQ(TellAFriendDialog::IsSendableAddress(c.address), c.sendable) << c.address;
 }

@@ -13,6 +13,7 @@
 #include "framework/dialogs/ConfigFileDeleteNameDialog.h"
 #include "framework/dialogs/ConfigFileEnterNameDialog.h"
 #include "framework/dialogs/ConfigFilePlayAsDialog.h"
+#include "framework/dialogs/ConfigFileRulesDialog.h"
 #include "framework/dialogs/DeleteNameDialog.h"
 #include "framework/dialogs/EnterNameDialog.h"
 #include "framework/dialogs/PlayAsDialog.h"
@@ -66,6 +67,13 @@ std::string DeleteNameLayout() {
          "[deletetext]\npos=20,70\ndim=280,20\n" + FontKeys() +
          "[yesbutton]\nimg=img/button.bmp\npos=70,110\nenter=1\n"
          "[nobutton]\nimg=img/button.bmp\npos=190,110\nesc=1\n";
+}
+
+// A one-page rules box with its Done button.
+std::string RulesLayout() {
+  return DialogSection(420, 320) + "[background]\npages=1\n[donebutton]\nimg=img/button.bmp\npos=180,260\n"
+         "[title]\npos=20,24\nwidth=380\njustify=2\n" + FontKeys() + "[text]\npos=60,100\ndim=300,140\n" +
+         FontKeys() + "[page1]\ntitle=Swap\nrule=Swap two neighbours.\n";
 }
 
 class PlayAsTest : public stocktest::StockFixture {
@@ -389,6 +397,35 @@ TEST_F(PlayAsTest, TheScriptShowsAFreshBoxEachTime) {
   int boxes = 0;
   for (CastMember* m : script->GetMenuCast()->GetCastMembers()) boxes += m->GetName() == L"PlayAsDialog";
   EXPECT_EQ(boxes, 1) << "the first box is gone";
+}
+
+// Quitting with the stock boxes open: each goes before the layout whose
+// controls it reads as it goes (under AddressSanitizer a freed control is
+// caught; without it the quit crashed).
+TEST_F(PlayAsTest, QuittingWithTheBoxesOpenDeletesEachBeforeItsLayout) {
+  ScriptOnScreen();
+  Frames(now_ + 10);  // the screen takes the script's menu cast
+  WriteFile("cfg/dplayas.cfg", PlayAsLayout(false, false));
+  WriteFile("cfg/drules.cfg", RulesLayout());
+  Players({L"Ann", L"Bo"});
+  script->_playAsLayout = new ConfigFilePlayAsDialog(L"cfg/dplayas.cfg", nullptr, false);
+  script->_enterNameLayout = new ConfigFileEnterNameDialog(L"cfg/dentername.cfg", nullptr, false);
+  script->_deleteNameLayout = new ConfigFileDeleteNameDialog(L"cfg/ddelname.cfg", nullptr, false);
+  script->_rulesLayout = new ConfigFileRulesDialog(L"cfg/drules.cfg", nullptr, false);
+  script->ShowPlayAsDialog(0);
+  auto* playAs = dynamic_cast<PlayAsDialog*>(script->GetPlayAsDialog());
+  ASSERT_NE(playAs, nullptr);
+  Settle();
+  playAs->GetList()->SetListBoxIndex(1);  // a player, not the click-here line
+  Click(playAs, playAs->GetDeleteButton());
+  ASSERT_NE(DeleteName(), nullptr) << "Delete asks first";
+  Cast* menu = script->GetMenuCast();
+  ASSERT_TRUE(menu->Contains(DeleteName()));
+  script->ShowRules();
+  ASSERT_NE(script->GetRulesDialog(), nullptr);
+  Frames(now_ + 20);
+  script.reset();  // the program quits
+  script = std::make_unique<stocktest::RecordingScript>(fw.get());
 }
 
 }  // namespace

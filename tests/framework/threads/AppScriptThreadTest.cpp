@@ -243,12 +243,16 @@ class AppScriptConnect : public fwtest::FrameworkFixture {
   }
   // The framework's version request, answered by `server`.
   void Ask(const webtest::LocalServer& server, int readTimeoutMs) {
+    AskAt(server, readTimeoutMs);
+    fw->CreateNewWebUpdater(0, L"", L"");
+  }
+  // Version requests made from now on go to `server`.
+  void AskAt(const webtest::LocalServer& server, int readTimeoutMs) {
     WebUpdater::Settings s;
     s.updateHost = "127.0.0.1";
     s.port = server.port();
     s.readTimeoutMs = readTimeoutMs;
     WebUpdater::SetSettings(s);
-    fw->CreateNewWebUpdater(0, L"", L"");
   }
   // Frames of 10 ms on the fake clock until the script enters `state`.
   bool RunUntil(int state, int ms = 5000) {
@@ -344,6 +348,34 @@ TEST_F(AppScriptConnect, AnUnansweredRequestShowsTheConnectProblemAndWaits) {
     script.reset();
     fw.reset();
   }
+}
+
+// "Try again" makes a new request: the script waits for it with the connect
+// dialog, whatever address the new request gets, and goes on connected.
+TEST_F(AppScriptConnect, TryAgainAfterAConnectProblemWaitsForTheNewRequest) {
+  webtest::LocalServer silent("", /*silent*/ true);
+  Start(false);
+  Ask(silent, 300);
+  ASSERT_TRUE(RunUntil(AppScript::State::kNetworkCheck));
+  WaitForTheRequest();
+  Run(500);
+  ASSERT_NE(script->GetConnectProblemDialog(), nullptr);
+  EXPECT_FALSE(script->GetConnected());
+  EXPECT_EQ(fw->GetWebUpdater(), nullptr) << "a finished request goes once it is read";
+
+  webtest::LocalServer server("DGU*ok", false, /*held*/ true);
+  AskAt(server, 2000);
+  script->DialogButtonClicked(63, 1, 0);
+  ASSERT_TRUE(fw->Asking());
+  Run(500);
+  EXPECT_EQ(script->GetState(), AppScript::State::kNetworkCheck) << "it waits for the new request";
+  ASSERT_NE(script->GetConnectDialog(), nullptr);
+  EXPECT_TRUE(script->GetConnectDialog()->IsVisible());
+  server.Release();
+  WaitForTheRequest();
+  ASSERT_TRUE(RunUntil(AppScript::State::kMenu));
+  EXPECT_TRUE(script->GetConnected());
+  EXPECT_EQ(fw->GetWebUpdater(), nullptr);
 }
 
 }  // namespace
