@@ -105,10 +105,37 @@ bool BannerShown(MinGameScript& s) {
     return text && screencheck::Shown(text) && text->GetModifiers().empty() && text->GetAlpha() == 255;
 }
 
+// A new player of her own, "Kit", by the player list: the plug-in stays
+// loaded between the runs of one process and keeps its last player, so the
+// hosted board's run after these one still meets its own player anew.
+std::vector<e2etest::Step> NewPlayerKitPlays() {
+    return {
+        {"main menu",
+         [](MinGameScript& s) { return InState(s, State::kMainMenu) && FindButton(&s, ClickId::kMenuPlayers); },
+         [](MinGameScript& s) { ClickButton(s, ClickId::kMenuPlayers); }},
+        {"player list",
+         [](MinGameScript& s) { return InState(s, State::kPlayerList) && FindButton(&s, ClickId::kNewPlayer); },
+         [](MinGameScript& s) { ClickButton(s, ClickId::kNewPlayer); }},
+        {"name entry", [](MinGameScript& s) { return InState(s, State::kNameEntry); },
+         [](MinGameScript&) {
+             for (const char* c : {"K", "i", "t"}) e2etest::PushText(c);
+             e2etest::PushReturnKey();
+         }},
+        {"back in the list",
+         [](MinGameScript& s) { return InState(s, State::kPlayerList) && FindButton(&s, ClickId::kTakePlayer); },
+         [](MinGameScript& s) { ClickButton(s, ClickId::kTakePlayer); }},
+        {"play",
+         [](MinGameScript& s) {
+             return InState(s, State::kMainMenu) && s.playerName == L"Kit" && FindButton(&s, ClickId::kPlay);
+         },
+         [](MinGameScript& s) { ClickButton(s, ClickId::kPlay); }},
+    };
+}
+
 // The road from the main menu to level 1's board: a new player, the journal
 // and the map left by their buttons, the gardens' scene taken as won.
 std::vector<e2etest::Step> ToTheFirstBoard() {
-    return e2etest::Then(e2etest::NewPlayerAnnPlays(), {
+    return e2etest::Then(NewPlayerKitPlays(), {
         {"level 1's journal",
          [](MinGameScript& s) {
              return InState(s, State::kJournal) && s.currentLevel == 1 && FindButton(&s, ClickId::kJournalBack);
