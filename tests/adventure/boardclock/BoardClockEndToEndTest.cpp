@@ -105,9 +105,7 @@ bool BannerShown(MinGameScript& s) {
     return text && screencheck::Shown(text) && text->GetModifiers().empty() && text->GetAlpha() == 255;
 }
 
-// A new player of her own, "Kit", by the player list: the plug-in stays
-// loaded between the runs of one process and keeps its last player, so the
-// hosted board's run after these one still meets its own player anew.
+// A new player, "Kit", by the player list.
 std::vector<e2etest::Step> NewPlayerKitPlays() {
     return {
         {"main menu",
