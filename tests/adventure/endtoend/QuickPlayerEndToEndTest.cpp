@@ -11,6 +11,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -289,6 +290,129 @@ TEST_P(QuickPlayerEndToEndTest, ASecondPlayerClearsTheGardensQuicklyAndTakesTheR
     EXPECT_TRUE(rideEntered);
     EXPECT_GE(ridePoint.x, 0) << "the ride's place on the first map";
     EXPECT_EQ(ItemLeakDetector::GetLiveCount(), 0u) << "every item is gone";
+}
+
+// The gardens cleared but for the dragonfly: a hint's ring of sparkles
+// closes round the dragonfly, whole on the screen, and a click in the ring's
+// middle catches it.
+class SceneHintEndToEndTest : public e2etest::GameFolderTest {};
+
+TEST_F(SceneHintEndToEndTest, TheHintsRingClosesRoundTheDragonflyAndAClickInItCatchesIt) {
+    auto* game = new QuickGame();
+    const std::wstring goldKey = L"adv_taj_item";
+    auto target = std::make_shared<HOGItem*>(nullptr);
+    ts::Rect fly, ring;
+    bool ringWhole = false, caught = false, opaqueAtMiddle = false;
+    auto sparkles = [](MinGameScript& s, ts::Rect& box) {
+        if (!s.sceneNode) return false;
+        int left = 10000, top = 10000, right = -10000, bottom = -10000;
+        for (int i = 1; i <= 20; ++i) {
+            Item* sparkle = s.sceneNode->FindItem(L"hintSparkle" + std::to_wstring(i));
+            if (!sparkle || !sparkle->Item::IsVisible() || !sparkle->GetModifiers().empty()) return false;
+            const ts::Point c = Centre(*sparkle);
+            left = std::min(left, c.x), top = std::min(top, c.y);
+            right = std::max(right, c.x), bottom = std::max(bottom, c.y);
+        }
+        box = ts::Rect(left, top, right - left, bottom - top);
+        return true;
+    };
+    std::vector<Action> actions = {
+        {"the main menu", 0, [](MinGameScript& s) { return InState(s, State::kMainMenu) && FindButton(&s, ClickId::kPlay); },
+         [](MinGameScript& s) { ClickButton(s, ClickId::kPlay); }},
+        {"the name", 300, [](MinGameScript& s) { return InState(s, State::kNameEntry); },
+         [](MinGameScript&) { TypeName("Ivy"); }},
+        {"the journal", 600,
+         [](MinGameScript& s) { return InState(s, State::kJournal) && FindButton(&s, ClickId::kJournalBack); },
+         [](MinGameScript& s) { ClickButton(s, ClickId::kJournalBack); }},
+        {"tips off", 600,
+         [](MinGameScript& s) {
+             return InState(s, State::kMap) && s.tutorialTipBusy && FindButton(&s, ClickId::kToolTipCheckBox);
+         },
+         [](MinGameScript& s) { ClickButton(s, ClickId::kToolTipCheckBox); }},
+        {"the tip closed", 300, [](MinGameScript& s) { return FindButton(&s, ClickId::kToolTipDone) != nullptr; },
+         [](MinGameScript& s) { ClickButton(s, ClickId::kToolTipDone); }},
+        {"the gardens", 500,
+         [](MinGameScript& s) { return InState(s, State::kMap) && s.mapReady && !s.tutorialTipBusy; },
+         [](MinGameScript& s) {
+             const int taj = PlaceIndex(s, L"tajMahalGardens");
+             ASSERT_GE(taj, 0);
+             ClickAt(Centre(*s.mapItems[size_t(taj)]));
+         }},
+    };
+    for (const char* name : {"a listed object", "another listed object", "a third listed object", "the gold key"})
+        actions.push_back({name, 800,
+                           [target](MinGameScript& s) {
+                               if (!ScenePlays(s)) return false;
+                               *target = nullptr;
+                               for (auto& item : s.sceneItems)
+                                   if (item && e2etest::ListedObjectOnScreen(s, item->image) == item.get())
+                                       *target = item.get();
+                               return *target != nullptr;
+                           },
+                           [target](MinGameScript&) { ClickAt(Centre(**target)); }});
+    actions.push_back({"the inventory", 1600,
+                       [](MinGameScript& s) {
+                           return ScenePlays(s) &&
+                                  (FindButton(&s, ClickId::kInventoryTab2) || FindButton(&s, ClickId::kInventorySlot1));
+                       },
+                       [](MinGameScript& s) {
+                           if (FindButton(&s, ClickId::kInventoryTab2)) ClickButton(s, ClickId::kInventoryTab2);
+                       }});
+    actions.push_back({"the gold key picked up", 300,
+                       [](MinGameScript& s) { return FindButton(&s, ClickId::kInventorySlot1) != nullptr; },
+                       [](MinGameScript& s) { ClickButton(s, ClickId::kInventorySlot1); }});
+    actions.push_back({"the frame", 300, [](MinGameScript& s) { return s.holdingObject; },
+                       [](MinGameScript& s) {
+                           for (auto& item : s.sceneItems)
+                               if (item && item->image == s.advTargetName) {
+                                   const ts::Point c = Centre(*item);
+                                   e2etest::PushMouse(SDL_MOUSEMOTION, c.x, c.y);
+                                   e2etest::PushMouse(SDL_MOUSEBUTTONDOWN, c.x, c.y);
+                                   e2etest::PushMouse(SDL_MOUSEBUTTONUP, c.x, c.y);
+                                   return;
+                               }
+                       }});
+    // Only the dragonfly is left: the hint.
+    actions.push_back({"the hint", 500,
+                       [](MinGameScript& s) {
+                           return ScenePlays(s) && s.advItemFinished && s.pieceStep < 0 && FindButton(&s, ClickId::kHint);
+                       },
+                       [](MinGameScript& s) { ClickButton(s, ClickId::kHint); }});
+    actions.push_back({"the ring", 0, [&](MinGameScript& s) { return sparkles(s, ring); },
+                       [&](MinGameScript& s) {
+                           ringWhole = ring.x >= 0 && ring.y >= 0 && ring.x + ring.width <= 800 &&
+                                       ring.y + ring.height <= 600;
+                           const ts::Point middle(ring.x + ring.width / 2, ring.y + ring.height / 2);
+                           if (auto* dragonfly = dynamic_cast<Actor*>(s.pieceSourceActor.Get())) {
+                               fly = dragonfly->GetScreenRect();
+                               opaqueAtMiddle = dragonfly->IsOpaqueAt(middle);
+                           }
+                           ClickAt(middle);
+                       }});
+    actions.push_back({"the dragonfly caught", 0, [](MinGameScript& s) { return s.pieceStep > 0; },
+                       [&](MinGameScript&) {
+                           caught = true;
+                           ts::ApplicationWin32::GetInstance()->PostQuit();
+                       }});
+
+    QuickRunner run(actions, 1.0, 15000);
+    game->afterFrame = [&]() {
+        MinGameScript* script = game->GetScript();
+        if (!script || game->IsLoading()) return;
+        run.Frame(*script);
+    };
+    ts::ApplicationWin32::GetInstance()->Run(game, "");
+
+    EXPECT_TRUE(run.Done()) << run.Where();
+    EXPECT_TRUE(ringWhole) << "ring " << ring.x << "," << ring.y << " " << ring.width << "x" << ring.height;
+    // The ring's middle lies on the dragonfly, which is an object's size.
+    const ts::Point middle(ring.x + ring.width / 2, ring.y + ring.height / 2);
+    EXPECT_TRUE(middle.x >= fly.x && middle.x < fly.x + fly.width && middle.y >= fly.y && middle.y < fly.y + fly.height)
+        << "ring middle " << middle.x << "," << middle.y << ", dragonfly " << fly.x << "," << fly.y << " " << fly.width
+        << "x" << fly.height;
+    EXPECT_GE(std::min(fly.width, fly.height), 40);
+    EXPECT_TRUE(opaqueAtMiddle) << "the dragonfly is drawn at the ring's middle";
+    EXPECT_TRUE(caught) << "a click in the ring's middle catches the dragonfly";
 }
 
 INSTANTIATE_TEST_SUITE_P(Paces, QuickPlayerEndToEndTest, ::testing::Values(1.0, 0.3),
