@@ -52,7 +52,7 @@ void ApplicationWin32::Report(const Exception& exception)
         exitStatus_ = 1;
     const std::string text = exception.Describe();
     if (exception.WantsMessageBox())
-        MessageBoxA(nullptr, text.c_str(), "error", MB_ICONERROR);
+        MessageBoxA(nullptr, exception.BoxText().c_str(), "error", MB_ICONERROR);
     DebugStream() << "exception: " << text << (exitStatus_ ? "; the game ends" : "");
 }
 

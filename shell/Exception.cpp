@@ -34,4 +34,11 @@ std::string Exception::Describe() const
     return text;
 }
 
+std::string Exception::BoxText() const
+{
+    if (!message || !*message)
+        return Describe();
+    return std::string(message).substr(0, 511);
+}
+
 }  // namespace ts

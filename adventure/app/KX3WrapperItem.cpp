@@ -24,6 +24,10 @@ constexpr int kOutsidePressAt = 1000;
 constexpr size_t kPlayerNameRoom = 256;
 // The character field of a key event.
 constexpr int kKeyCharacterField = 5;
+// The key's code, and Escape's: Escape stays with the adventure, which
+// pauses the board with it as with its menu button.
+constexpr int kKeyCodeField = 3;
+constexpr int kEscapeKey = 27;
 
 void HideAndDisable(Item* item) {
     if (!item) return;
@@ -107,8 +111,12 @@ bool KX3WrapperItem::HandleEvent(InputEvent& event) {
         return false;
     switch (event.GetType()) {
         case kEventKeyDown:
+            if (event.GetInt(kKeyCodeField) == kEscapeKey) return false;
             if (owner->cheatsEnabled && event.GetInt(kKeyCharacterField) == kTimeCheatCharacter)
                 owner->timeLeft = kTimeCheatMs;
+            return FrameworkGameItem::HandleEvent(event);
+        case kEventKeyUp:
+            if (event.GetInt(kKeyCodeField) == kEscapeKey) return false;
             return FrameworkGameItem::HandleEvent(event);
         case kEventMouseMotion:
             owner->sensePointer = event.GetPoint(16);
@@ -160,6 +168,9 @@ void KX3WrapperItem::ReceiveHostedEvent(int event, intptr_t value1, intptr_t val
             } else if (secondOutcome) {
                 secondOutcome = false;
                 game.SetState(State::kRevealStart, kBoardOutcomeDelayMs);
+            } else if (game.boardOutcomeA) {
+                // The board left on the level clock's time-out: the clock
+                // runs out, shows the loss and deals the board again.
             } else {
                 game.SetState(State::kBoardAttempt, kBoardStateDelayMs);
             }

@@ -989,6 +989,9 @@ public:
 
     // Activation and pause.
     int stateBeforePause = 0;
+    // The clock of the previous frame's delayed-request test: while the
+    // pause menu stands, a delayed request's deadline moves on with it.
+    int delayTestClock = 0;
     bool pausedByDeactivation = false;
     bool boardMuted = false;
     bool inventoryRestorePending = false;

@@ -190,6 +190,9 @@ void MinGameScript::CloseBoardLeaveDialog(bool leave) {
 }
 
 void MinGameScript::LeavePauseForMainMenu() {
+    // What the paused screen asked for while the menu stood is dropped
+    // with the screen.
+    CancelDelayedState();
     HidePauseMenu();
     HideInventoryTabs();
     HideGuiButtons();

@@ -4,6 +4,7 @@
 // after it fires).  Main thread only.
 #include <cwchar>
 
+#include "adventure/app/KX3WrapperItem.h"
 #include "adventure/content/GameCyclers.h"
 #include "adventure/content/GameSound.h"
 #include "adventure/content/MyButton.h"
@@ -47,6 +48,11 @@ void AnimateOnce(Actor* actor) {
                            static_cast<TimeShift*>(nullptr));
 }
 Actor* AsActor(const ItemLink& link) { return dynamic_cast<Actor*>(link.Get()); }
+
+// The pause menu and the screens it opens over the paused game.
+bool IsPauseMenuState(int state) {
+    return state == State::kPauseMenu || state == State::kOptionsFromPause || state == State::kHelpFromPause;
+}
 
 }  // namespace
 
@@ -101,6 +107,12 @@ void MinGameScript::Update() {
     // State::kJournal stores the time only while its page timer runs,
     // State::kScoreTally never; the other states keep the old value.
 
+    // The paused screen's delayed requests (the board's reports among
+    // them) wait while the pause menu, or the options or help opened from
+    // it, stands over it: entered now they would take the pause menu's
+    // clicks away.  They come due once the screen runs again.
+    if (delayDeadline_ > 0 && IsPauseMenuState(state)) delayDeadline_ += now - delayTestClock;
+    delayTestClock = now;
     if (delayDeadline_ > 0 && now >= delayDeadline_) {
         delayDeadline_ = 0;
         SetState(delayedState_, 0);
@@ -172,8 +184,13 @@ void MinGameScript::UpdateLevelClock(int elapsed) {
 
     if (state == State::kBoardPlay && !boardOutcomeA && timeLeft <= 0) {
         timeLeft = 0;
-        // The board host's leave-on-time-out request comes with the board.
-        if (!boardOutcomeB) boardOutcomeB = true;
+        // The board is asked once to leave at its next turn; its answer
+        // (carried out, or refused because the board is already won) lets
+        // the clock run out or ends play.
+        if (!boardOutcomeB) {
+            boardOutcomeB = true;
+            if (KX3WrapperItem* host = GetBoardHost()) host->SendLeaveOnTimeout();
+        }
     }
 
     secondsLeft = timeLeft / 1000;
@@ -251,6 +268,9 @@ void MinGameScript::RunOutOfTime() {
     advFoundTimer = -1;
     selectedMapLocation = -1;
     if (currentState_ == State::kBoardPlay) {
+        // The board's last reports (its leaving) are not heard: the
+        // restart sends it again.
+        if (KX3WrapperItem* host = GetBoardHost()) host->closing = true;
         exitDialogOpen = false;
         for (Item* item : {static_cast<Item*>(exitDialog.get()), static_cast<Item*>(exitYesButton.get()),
                            static_cast<Item*>(exitNoButton.get()), static_cast<Item*>(exitDialogText.get())}) {

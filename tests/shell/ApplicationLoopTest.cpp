@@ -88,7 +88,13 @@ TEST(ApplicationLoop, SecondInstanceIsRefusedAndTheGameStillShutsDown)
         App()->SingleInstance("KXN2-loop-test");
         App()->SingleInstance("KXN2-loop-test");  // the second holder
     };
+    // Without a display the box is written to the error stream.
+    ::testing::internal::CaptureStderr();
     App()->Run(game, nullptr);
+    const std::string box = ::testing::internal::GetCapturedStderr();
+    // The box says it in plain words; the log keeps the kind and quotes.
+    EXPECT_NE(box.find("error: Only one game instance can be launched at the same time!\n"), std::string::npos) << box;
+    EXPECT_EQ(box.find("error: error : '"), std::string::npos) << box;
     EXPECT_EQ(trace.calls, Expected({"Initialize", "Shutdown", "DeleteSelf"}));
     EXPECT_EQ(log.Count("exception: error : 'Only one game instance can be launched at the same time!'; the game ends"),
               1);

@@ -38,6 +38,7 @@ TEST(ApplicationException, KindNamesBoxesAndText)
     for (const Case& c : cases) {
         const ts::Exception e(c.message, c.kind, c.mode);
         EXPECT_EQ(e.Describe(), c.text);
+        EXPECT_EQ(e.BoxText(), c.message ? std::string(c.message) : std::string(c.text));
         EXPECT_EQ(e.WantsMessageBox(), c.box) << c.text;
     }
     // The text is cut to 511 bytes.

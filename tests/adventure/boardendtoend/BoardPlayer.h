@@ -116,6 +116,8 @@ public:
     }
 
     int Drags() const { return drags_; }
+    // A drag's pointer steps are still to be pushed.
+    bool Busy() const { return !pending_.empty(); }
     int Reads() const { return reads_; }
     int Retries() const { return retries_; }
     int UnreadStills() const { return unreadStills_; }

@@ -1,0 +1,409 @@
+// The jewel board's level clock on the real loop, with the shipped plug-in:
+// a board played by input until its clock runs out shows the loss and is
+// dealt again with a whole clock and its points taken back, and then takes
+// swaps again; and the pause menu, opened on the board idle, after every
+// swap and at the moment its clock reaches 00:00, answers its Resume each
+// time.  The road to the board is the one of the hosted board's run (its
+// scene is taken as won once it plays), and the board's eight minutes are
+// cut to a few seconds once the board has paid its first coins: the rest
+// is input and the game's own clock.
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "adventure/app/KX3WrapperItem.h"
+#include "adventure/app/MinGame.h"
+#include "adventure/flow/GameFlowNames.h"
+#include "adventure/flow/MinGameScript.h"
+#include "scene/FrameworkGameAbi.h"
+#include "shell/ApplicationWin32.h"
+#include "tests/adventure/boardendtoend/BoardPlayer.h"
+#include "tests/adventure/boardendtoend/BoardReader.h"
+#include "tests/adventure/endtoend/EndToEndInput.h"
+#include "tests/adventure/endtoend/ScreenCheck.h"
+
+#ifdef KX_HAS_SAMPLE_SET
+
+namespace boardclock {
+
+namespace fs = std::filesystem;
+
+using e2etest::ClickButton;
+using e2etest::FindButton;
+using e2etest::InState;
+
+// The board's host events, heard through a callback of the test's own that
+// hands each on to the hosting item.
+class EventTap {
+public:
+    static std::vector<int>& Heard() {
+        static std::vector<int> heard;
+        return heard;
+    }
+    static void Callback(void* context, int event, intptr_t a, intptr_t b) {
+        Heard().push_back(event);
+        static_cast<FrameworkGameItem*>(context)->OnHostEvent(event, a, b);
+    }
+    void Attach(KX3WrapperItem* item) {
+        if (attached_ || !item) return;
+        const FrameworkGameInstanceData* data = item->GetInstanceData();
+        if (!data || !data->started) return;
+        const std::string plugin = std::string(KX_TEST_BINARY_DIR) + "/libKestrelCross3.so";
+        void* handle = ::dlopen(plugin.c_str(), FrameworkGameItem::kLibraryOpenFlags | RTLD_NOLOAD);
+        if (!handle) return;
+        auto set = reinterpret_cast<FrameworkGameSetSendHostEventCallbackFn>(
+            ::dlsym(handle, "FrameworkGame_SetSendHostEventCallback"));
+        attached_ = set && set(static_cast<FrameworkGameItem*>(item), &Callback);
+        ::dlclose(handle);
+    }
+
+private:
+    bool attached_ = false;
+};
+
+// How often the event was heard from the `from`-th on.
+long Heard(int event, size_t from = 0) {
+    const auto& all = EventTap::Heard();
+    return std::count(all.begin() + long(std::min(from, all.size())), all.end(), event);
+}
+
+class ClockRunGame : public e2etest::GuardedGame {
+public:
+    ClockRunGame() : GuardedGame(80000, std::chrono::seconds(300)) {}
+};
+
+// The board in play as a person reads it: its skip button has faded in.
+bool BoardInPlay(MinGameScript& s) {
+    return InState(s, State::kBoardPlay) && FindButton(&s, ClickId::kBoardSkip) && s.boardSkipButton &&
+           s.boardSkipButton->GetAlpha() == 255;
+}
+
+// The pause menu read whole: its resume button takes clicks and has faded in.
+bool PauseMenuShown(MinGameScript& s) {
+    return InState(s, State::kPauseMenu) && FindButton(&s, ClickId::kPauseResume) && s.pauseResumeButton &&
+           s.pauseResumeButton->GetAlpha() == 255;
+}
+
+// The pause menu gone: its buttons take no clicks and have faded out.
+bool PauseMenuGone(MinGameScript& s) {
+    return !FindButton(&s, ClickId::kPauseResume) && s.pauseResumeButton && s.pauseResumeButton->GetAlpha() == 0;
+}
+
+// The out-of-time banner, grown whole over the board.
+bool BannerShown(MinGameScript& s) {
+    Actor* text = s.outOfTimeText.get();
+    return text && screencheck::Shown(text) && text->GetModifiers().empty() && text->GetAlpha() == 255;
+}
+
+// A new player, "Kit", by the player list.
+std::vector<e2etest::Step> NewPlayerKitPlays() {
+    return {
+        {"main menu",
+         [](MinGameScript& s) { return InState(s, State::kMainMenu) && FindButton(&s, ClickId::kMenuPlayers); },
+         [](MinGameScript& s) { ClickButton(s, ClickId::kMenuPlayers); }},
+        {"player list",
+         [](MinGameScript& s) { return InState(s, State::kPlayerList) && FindButton(&s, ClickId::kNewPlayer); },
+         [](MinGameScript& s) { ClickButton(s, ClickId::kNewPlayer); }},
+        {"name entry", [](MinGameScript& s) { return InState(s, State::kNameEntry); },
+         [](MinGameScript&) {
+             for (const char* c : {"K", "i", "t"}) e2etest::PushText(c);
+             e2etest::PushReturnKey();
+         }},
+        {"back in the list",
+         [](MinGameScript& s) { return InState(s, State::kPlayerList) && FindButton(&s, ClickId::kTakePlayer); },
+         [](MinGameScript& s) { ClickButton(s, ClickId::kTakePlayer); }},
+        {"play",
+         [](MinGameScript& s) {
+             return InState(s, State::kMainMenu) && s.playerName == L"Kit" && FindButton(&s, ClickId::kPlay);
+         },
+         [](MinGameScript& s) { ClickButton(s, ClickId::kPlay); }},
+    };
+}
+
+// The road from the main menu to level 1's board: a new player, the journal
+// and the map left by their buttons, the gardens' scene taken as won.
+std::vector<e2etest::Step> ToTheFirstBoard() {
+    return e2etest::Then(NewPlayerKitPlays(), {
+        {"level 1's journal",
+         [](MinGameScript& s) {
+             return InState(s, State::kJournal) && s.currentLevel == 1 && FindButton(&s, ClickId::kJournalBack);
+         },
+         [](MinGameScript& s) {
+             s.toolTipsEnabled = false;
+             ClickButton(s, ClickId::kJournalBack);
+         }},
+        {"level 1's map", [](MinGameScript& s) { return InState(s, State::kMap) && s.mapReady && !s.tutorialTipBusy; },
+         [](MinGameScript& s) {
+             for (size_t i = 0; i < s.mapLocItems.size(); ++i)
+                 if (s.mapLocItems[i] && s.mapLocItems[i]->locationName == L"tajMahalGardens" && s.mapItems[i])
+                     e2etest::ClickAt(e2etest::Centre(*s.mapItems[i]));
+         }},
+        {"level 1's scene", [](MinGameScript& s) { return InState(s, State::kSearchScene) && !s.sceneInputLocked; },
+         [](MinGameScript& s) {
+             s.levelCompleteShown = true;
+             s.itemsLeft = 0;
+             s.advItemFinished = true;
+             for (auto& record : s.levelItems)
+                 if (record) record->dragonFlyFound = true;
+             s.coins = 0;
+             s.SetState(State::kSceneJudgement, 0);
+         }},
+    });
+}
+
+class BoardClockEndToEndTest : public e2etest::GameFolderTest {
+protected:
+    void SetUp() override {
+        GameFolderTest::SetUp();
+        EventTap::Heard().clear();
+        ASSERT_TRUE(reader_.Load(KX_GAME_DIR, 1, 1, error_)) << error_;
+    }
+    boarde2e::BoardReader reader_;
+    std::string error_;
+};
+
+// The clock runs out on a board in play: the board leaves at its next turn,
+// the banner says the time is out, and the board is dealt again with eight
+// minutes and without the failed attempt's points; a swap then pays again.
+// A second time the pause menu is opened at 00:00 and the same follows its
+// Resume.
+TEST_F(BoardClockEndToEndTest, ABoardWhoseClockRunsOutShowsTheLossAndIsDealtAgain) {
+    auto* game = new ClockRunGame();
+    EventTap tap;
+    boarde2e::BoardPlayer player(reader_);
+    bool playing = false;
+    size_t cutAt = 0, restartAt = 0, pausedAt = 0;
+    int clockUnderMenu = -1, clockAtMenu = 1;
+    int totalAtBoard = -1, boardScoreAtCut = -1;
+    int totalAtRestart = -1, boardScoreAtRestart = -1, clockAtRestart = -1;
+    std::wstring clockAtBanner, clockShownAtRestart;
+    ts::Rect banner;
+    bool restartSeen = false;
+
+    e2etest::StepRunner run(e2etest::Then(ToTheFirstBoard(), {
+        {"the board in play", BoardInPlay,
+         [&](MinGameScript& s) {
+             totalAtBoard = s.totalScore;
+             playing = true;
+         }},
+        // The board has paid for a swap: its clock is cut to three seconds.
+        {"the board's first coins", [](MinGameScript& s) { return BoardInPlay(s) && s.boardScore > 0; },
+         [&](MinGameScript& s) {
+             boardScoreAtCut = s.boardScore;
+             cutAt = EventTap::Heard().size();
+             s.timeLeft = 3000;
+         }},
+        {"out of time", [](MinGameScript& s) { return s.GetState() == State::kBoardPlay && BannerShown(s); },
+         [&](MinGameScript& s) {
+             playing = false;
+             clockAtBanner = s.clockText1;
+             banner = s.outOfTimeText->GetScreenRect();
+         }},
+        {"the board dealt again",
+         [&](MinGameScript& s) {
+             return BoardInPlay(s) && Heard(kHostEventPlayStarts, cutAt) > 0 && !s.loseShown;
+         },
+         [&](MinGameScript& s) {
+             restartSeen = std::find(run.statesSeen.begin(), run.statesSeen.end(), State::kBoardTimeOutRestart) !=
+                           run.statesSeen.end();
+             totalAtRestart = s.totalScore;
+             boardScoreAtRestart = s.boardScore;
+             clockAtRestart = s.timeLeft;
+             clockShownAtRestart = s.clockText1;
+             restartAt = EventTap::Heard().size();
+             player.Reset();
+             playing = true;
+         }},
+        {"a swap on the new board pays",
+         [&](MinGameScript& s) { return BoardInPlay(s) && Heard(kHostEventCoins, restartAt) > 0 && s.boardScore > 0; },
+         [&](MinGameScript& s) { s.timeLeft = 1500; }},
+        // Once more, with the pause menu opened at 00:00: the board leaves
+        // under the menu, and after Resume the loss and the new deal follow.
+        {"the clock at 00:00 again",
+         [](MinGameScript& s) {
+             return InState(s, State::kBoardPlay) && s.timeLeft <= 0 && !s.loseShown && FindButton(&s, ClickId::kMenu);
+         },
+         [&](MinGameScript& s) {
+             playing = false;
+             clockAtMenu = s.timeLeft;
+             pausedAt = EventTap::Heard().size();
+             ClickButton(s, ClickId::kMenu);
+         }},
+        {"the board gone under the pause menu",
+         [&](MinGameScript& s) { return PauseMenuShown(s) && Heard(kHostEventBoardGone, pausedAt) > 0; },
+         [&](MinGameScript& s) {
+             clockUnderMenu = s.timeLeft;
+             ClickButton(s, ClickId::kPauseResume);
+         }},
+        {"the loss after the pause", [](MinGameScript& s) { return PauseMenuGone(s) && BannerShown(s); },
+         [](MinGameScript&) {}},
+        {"the board dealt a third time",
+         [&](MinGameScript& s) { return BoardInPlay(s) && Heard(kHostEventPlayStarts, pausedAt) > 0; },
+         [](MinGameScript&) { ts::ApplicationWin32::GetInstance()->PostQuit(); }},
+    }));
+    game->afterFrame = [&]() {
+        MinGameScript* script = game->GetScript();
+        if (!script || game->IsLoading()) return;
+        tap.Attach(script->GetBoardHost());
+        if (playing && script->GetState() == State::kBoardPlay && !script->loseShown) player.Frame();
+        run.Frame(*script);
+    };
+    ts::ApplicationWin32::GetInstance()->Run(game, "");
+
+    EXPECT_TRUE(run.Done()) << run.Where() << "; heard after the cut "
+                            << ::testing::PrintToString(std::vector<int>(
+                                   EventTap::Heard().begin() + long(std::min(cutAt, EventTap::Heard().size())),
+                                   EventTap::Heard().end()));
+    // The board carried the leave out and left; the banner stood whole on
+    // the screen over a clock at 00:00.
+    const std::vector<int> firstLoss(EventTap::Heard().begin() + long(cutAt),
+                                     EventTap::Heard().begin() + long(std::max(cutAt, restartAt)));
+    EXPECT_EQ(std::count(firstLoss.begin(), firstLoss.end(), kHostEventLeaveCarriedOut), 1);
+    EXPECT_GE(std::count(firstLoss.begin(), firstLoss.end(), kHostEventBoardGone), 1);
+    EXPECT_EQ(clockAtBanner, L"0000");
+    EXPECT_TRUE(screencheck::Inside(banner, ts::Rect(0, 0, 800, 600), 0))
+        << banner.x << "," << banner.y << " " << banner.width << "x" << banner.height;
+    // Dealt again through the restart: eight minutes, the failed attempt's
+    // points gone from the score.
+    EXPECT_TRUE(restartSeen) << ::testing::PrintToString(run.statesSeen);
+    EXPECT_GT(boardScoreAtCut, 0);
+    EXPECT_EQ(boardScoreAtRestart, 0);
+    EXPECT_EQ(totalAtRestart, totalAtBoard);
+    EXPECT_GT(clockAtRestart, 470000);
+    EXPECT_LE(clockAtRestart, 480000);
+    EXPECT_TRUE(clockShownAtRestart == L"0800" || clockShownAtRestart == L"0759") << clockShownAtRestart;
+    // The menu opened at 00:00 held the clock where it stood while the
+    // board left.
+    EXPECT_LE(clockAtMenu, 0);
+    EXPECT_NEAR(clockUnderMenu, clockAtMenu, 100) << "the frame of the click runs the clock on";
+}
+
+// The pause menu over the board, opened with Escape once the board is idle
+// (and closed with it) and then with its Menu button as soon as each swap
+// has been let go (the jewels
+// fall under the menu, and the last swap's win is reported while it is
+// up), and closed by its Resume once the board below has come to rest:
+// each time the menu goes and the board's screen is current again, and
+// after the winning swap's pause the board's reveal follows.
+class BoardPauseEndToEndTest : public BoardClockEndToEndTest {};
+
+TEST_F(BoardPauseEndToEndTest, ThePauseMenuResumesAfterEverySwapUntilTheBoardIsWon) {
+    auto* game = new ClockRunGame();
+    EventTap tap;
+    boarde2e::BoardPlayer player(reader_);
+    enum class Phase { kRoad, kPlay, kMenuAsked, kResumeAsked, kRevealDue, kDone };
+    Phase phase = Phase::kRoad;
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point since = Clock::now(), shownAt = since;
+    int pauses = 0, dragsAtPause = 0, settled = 0;
+    size_t heardAtMenu = 0;
+    std::vector<std::string> faults;
+    bool completedUnderMenu = false, menuTakesClicks = false;
+    int lastState = -1;
+
+    e2etest::StepRunner road(e2etest::Then(ToTheFirstBoard(), {
+        {"the board in play", BoardInPlay, [&](MinGameScript&) { phase = Phase::kPlay; }},
+    }));
+    game->afterFrame = [&]() {
+        MinGameScript* script = game->GetScript();
+        if (!script || game->IsLoading()) return;
+        MinGameScript& s = *script;
+        tap.Attach(s.GetBoardHost());
+        lastState = s.GetState();
+        menuTakesClicks = FindButton(&s, ClickId::kPauseResume) != nullptr;
+        const auto now = Clock::now();
+        switch (phase) {
+            case Phase::kRoad:
+                road.Frame(s);
+                break;
+            case Phase::kPlay:
+                // The first pause comes on the idle board; then one after
+                // each swap, once its pointer steps are all pushed.
+                if (s.GetState() == State::kBoardPlay && !s.loseShown) player.Frame();
+                if (BoardInPlay(s) && !player.Busy() && (pauses == 0 || player.Drags() > dragsAtPause)) {
+                    dragsAtPause = player.Drags();
+                    heardAtMenu = EventTap::Heard().size();
+                    // The first pause is asked for with Escape, the others
+                    // with the menu button.
+                    if (pauses == 0)
+                        e2etest::PushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+                    else
+                        ClickButton(s, ClickId::kMenu);
+                    phase = Phase::kMenuAsked;
+                    since = now;
+                    settled = 0;
+                }
+                break;
+            case Phase::kMenuAsked:
+                // Resume once the menu has stood a second and a half, time for
+                // the falls under it to end.
+                if (!PauseMenuShown(s)) {
+                    if (now - since > std::chrono::seconds(5)) {
+                        faults.push_back("pause " + std::to_string(pauses + 1) + ": the menu " +
+                                         (menuTakesClicks ? "stands over state " : "never came, state ") +
+                                         std::to_string(s.GetState()));
+                        ts::ApplicationWin32::GetInstance()->PostQuit();
+                        phase = Phase::kDone;
+                    }
+                    settled = 0;
+                    break;
+                }
+                if (settled++ == 0) shownAt = now;
+                if (settled > 10 && now - shownAt > std::chrono::milliseconds(1500)) {
+                    if (Heard(kHostEventBoardComplete, heardAtMenu) > 0) completedUnderMenu = true;
+                    if (pauses++ == 0)
+                        e2etest::PushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+                    else
+                        ClickButton(s, ClickId::kPauseResume);
+                    phase = Phase::kResumeAsked;
+                    since = now;
+                }
+                break;
+            case Phase::kResumeAsked:
+                if (PauseMenuGone(s) && s.GetState() != State::kPauseMenu) {
+                    phase = Heard(kHostEventBoardComplete) > 0 ? Phase::kRevealDue : Phase::kPlay;
+                    since = now;
+                } else if (now - since > std::chrono::seconds(4)) {
+                    faults.push_back("pause " + std::to_string(pauses) + ": Resume left the menu up in state " +
+                                     std::to_string(s.GetState()));
+                    ts::ApplicationWin32::GetInstance()->PostQuit();
+                    phase = Phase::kDone;
+                }
+                break;
+            case Phase::kRevealDue:
+                if (s.GetState() == State::kRevealStart) {
+                    ts::ApplicationWin32::GetInstance()->PostQuit();
+                    phase = Phase::kDone;
+                } else if (now - since > std::chrono::seconds(15)) {
+                    faults.push_back("no reveal after the won board's pause");
+                    ts::ApplicationWin32::GetInstance()->PostQuit();
+                    phase = Phase::kDone;
+                }
+                break;
+            case Phase::kDone:
+                break;
+        }
+    };
+    ts::ApplicationWin32::GetInstance()->Run(game, "");
+
+    EXPECT_EQ(phase, Phase::kDone) << road.Where() << "; " << pauses << " pauses, " << player.Drags()
+                                   << " drags; last state " << lastState << (menuTakesClicks ? " under the pause menu" : "")
+                                   << "; heard " << ::testing::PrintToString(EventTap::Heard());
+    EXPECT_EQ(faults, std::vector<std::string>{});
+    EXPECT_GE(pauses, 3) << "the idle board and at least two swaps";
+    EXPECT_TRUE(completedUnderMenu) << "the winning swap's report came while the menu was up";
+}
+
+}  // namespace boardclock
+
+#endif  // KX_HAS_SAMPLE_SET
