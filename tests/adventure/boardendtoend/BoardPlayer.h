@@ -40,10 +40,6 @@ public:
 
     explicit BoardPlayer(const BoardReader& reader) : reader_(reader) {}
 
-    // Chooses the swap from the read grid and the picture it was read from
-    // (false: none); unset, the first swap that makes a run.
-    std::function<bool(const Grid&, const std::vector<uint32_t>&, Swap&)> chooser;
-
     void Frame() {
         const auto now = std::chrono::steady_clock::now();
         if (!pending_.empty()) {
@@ -89,7 +85,7 @@ public:
             Queue([this] { e2etest::ClickAt(ts::Point(parkX_, parkY_)); });
         }
         Swap swap;
-        if (!(chooser ? chooser(grid, picture, swap) : BoardReader::FindSwap(grid, swap))) return;
+        if (!BoardReader::FindSwap(grid, swap)) return;
         beforeDrag_ = grid;
         dragged_ = true;
         ++drags_;

@@ -202,17 +202,12 @@ inline std::string SameLayoutFault(MinGameScript& s) {
 // (a gentle gradient or a painted backdrop spreads over many).
 constexpr double kMaxFlatShare = 0.65;
 
-// The share of the picture that its commonest rounded colour covers, and
-// that colour (0xRRGGBB, each channel its rounded level's middle).
-inline double FlatShare(const std::vector<uint32_t>& picture, uint32_t& colour) {
+// The share of the picture that its commonest rounded colour covers.
+inline double FlatShare(const std::vector<uint32_t>& picture) {
     if (picture.empty()) return 0;
     std::vector<uint32_t> counts(4096, 0);
     for (uint32_t p : picture) ++counts[((p & 0xf0) << 4) | ((p >> 8) & 0xf0) | ((p >> 20) & 0x0f)];
-    const size_t top = size_t(std::max_element(counts.begin(), counts.end()) - counts.begin());
-    const uint32_t r = uint32_t(top >> 8) * 16 + 8, g = uint32_t((top >> 4) & 0xf) * 16 + 8,
-                   b = uint32_t(top & 0xf) * 16 + 8;
-    colour = r << 16 | g << 8 | b;
-    return double(counts[top]) / double(picture.size());
+    return double(*std::max_element(counts.begin(), counts.end())) / double(picture.size());
 }
 
 // The faults a person would see on this screen, one text each.
@@ -294,14 +289,9 @@ inline std::vector<std::string> Faults(MinGameScript& s, const std::vector<uint3
                              " against what lies under it");
     }
     if (picture.size() == size_t(kWidth) * kHeight) {
-        uint32_t colour = 0;
-        const double share = FlatShare(picture, colour);
-        if (share > kMaxFlatShare) {
-            char text[96];
-            std::snprintf(text, sizeof text, "the screen is %d%% one flat colour (#%06x)", int(share * 100 + 0.5),
-                          unsigned(colour));
-            faults.push_back(text);
-        }
+        const double share = FlatShare(picture);
+        if (share > kMaxFlatShare)
+            faults.push_back("the screen is " + std::to_string(int(share * 100 + 0.5)) + "% one flat colour");
     }
     // A dialog panel drawn over another one nearly where it stands leaves
     // that one's edge peeking out beside it, as if two screens were drawn.

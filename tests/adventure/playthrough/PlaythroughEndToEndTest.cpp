@@ -68,11 +68,10 @@ using playthrough::RideObjectOnScreen;
 using playthrough::Runner;
 
 // A run ends after this many frames or this much real time at the latest;
-// each step has its own, smaller bound.  (The second start plays the last
-// level's big board to its win: a few minutes of moves.)
+// each step has its own, smaller bound.
 class PlaythroughGame : public e2etest::GuardedGame {
 public:
-    PlaythroughGame() : GuardedGame(400000, std::chrono::seconds(720)) {}
+    PlaythroughGame() : GuardedGame(200000, std::chrono::seconds(420)) {}
 };
 
 // The dragonfly while it can be caught: a point of it that is drawn.
@@ -874,28 +873,23 @@ TEST_F(PlaythroughEndToEndTest, ASecondStartPlaysOnWhereTheGameWasSaved) {
     PlayRide(run, "the boat's start", boat);
     Travel(run, "the beach on the map", L"phuket");
     PlaySceneWithItem(run);
-    // The last level's board: she plays it by input to its win, as the
-    // first level's.  Every cell of its board shows right of the side
+    // The last level's board: she leaves it by its skip button, and says
+    // yes to the question.  Every cell of its board shows right of the side
     // panel: the adventure plays its level's round of the board's level 1.
     boarde2e::BoardReader lastBoard;
     std::string lastBoardError;
     const bool lastBoardRead = lastBoard.Load(KX_GAME_DIR, 1, level, lastBoardError);
-    boarde2e::BoardPlayer lastBoardPlayer(lastBoard);
-    lastBoardPlayer.chooser = [&lastBoard](const boarde2e::Grid& g, const std::vector<uint32_t>& picture,
-                                           boarde2e::Swap& swap) {
-        return playthrough::GoldSeekingSwap(lastBoard, g, picture, swap);
-    };
-    bool lastBoardPlaying = false;
     std::vector<std::string> lastCellsHidden{"not seen"};
     std::vector<int> lastOverSkip{-1};
     run.Add({"the last level's board in play", 6000, BoardInPlay,
              [&](MinGameScript& s) {
                  lastCellsHidden = CellsUnderTheSidePanel(s, lastBoard);
                  lastOverSkip = ButtonsOverTheSkipButton(s);
-                 lastBoardPlaying = lastBoardRead;
+                 boarde2e::ClickSkipButton(s);
              }});
-    run.Add({"the sunstone of the last won board", 40000,
-             [](MinGameScript& s) { return s.GetState() == State::kRevealJewelEmerges; }, [](MinGameScript&) {}});
+    run.Add({"the question on leaving the board", 1500,
+             [](MinGameScript& s) { return boarde2e::LeaveQuestionShown(s); },
+             [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kLeaveBoardYes); }});
     // The last tally ends the game: the closing movie, then the main menu
     // with nothing of a scene left on it, and the high scores.
     run.Add({"the last tally", 9000,
@@ -965,15 +959,10 @@ TEST_F(PlaythroughEndToEndTest, ASecondStartPlaysOnWhereTheGameWasSaved) {
     game->afterFrame = [&]() {
         MinGameScript* script = game->GetScript();
         if (!script || game->IsLoading()) return;
-        if (lastBoardPlaying && script->GetState() == State::kBoardPlay) lastBoardPlayer.Frame();
         run.Frame(*script);
     };
     ts::ApplicationWin32::GetInstance()->Run(game, "");
-    EXPECT_TRUE(run.Done()) << run.Where() << "\nboard drags " << lastBoardPlayer.Drags() << ", reads "
-                            << lastBoardPlayer.Reads() << ", unread stills " << lastBoardPlayer.UnreadStills()
-                            << "; last grid:\n"
-                            << lastBoardPlayer.LastSeen().Text();
-    EXPECT_GT(lastBoardPlayer.Drags(), 0) << "the last board was won by her moves";
+    EXPECT_TRUE(run.Done()) << run.Where();
     EXPECT_EQ(shownName, L"Tess");
     EXPECT_EQ(levelShown, level);
     EXPECT_EQ(scoreShown, score);

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
@@ -30,7 +29,6 @@
 #include "scene/TextBlock.h"
 #include "scene/TypeIds.h"
 #include "shell/ApplicationWin32.h"
-#include "tests/adventure/boardendtoend/BoardReader.h"
 #include "tests/adventure/endtoend/EndToEndInput.h"
 #include "tests/support/FrontBuffer.h"
 
@@ -217,59 +215,6 @@ inline void TravelTo(Runner& run, const char* name, const wchar_t* location) {
              [](MinGameScript& s) {
                  return s.GetState() == State::kMapToSearchScene || s.GetState() == State::kMapToScrolling;
              }});
-}
-
-// A player of a big board aims at the cells still to turn gold: of the
-// swaps that make a run, the one whose runs hold the most cells whose tile
-// is not yet gold (the tile shows at a cell's corner, beside its jewel),
-// the higher on the board the better among equals.
-inline bool IsGoldTile(const std::vector<uint32_t>& picture, const boarde2e::BoardReader& board, int c, int r) {
-    const int cell = board.CentreX(1) - board.CentreX(0);
-    const int x = board.CentreX(c) - cell / 2 + 4, y = board.CentreY(r) - cell / 2 + 4;
-    if (x < 0 || x >= 800 || y < 0 || y >= 600) return false;
-    const kxtest::Rgb p = kxtest::PixelAt(picture, x, y);
-    return p.r > 150 && p.g > 110 && p.b < 130 && p.r > p.b + 60;
-}
-inline bool GoldSeekingSwap(const boarde2e::BoardReader& board, const boarde2e::Grid& g,
-                            const std::vector<uint32_t>& picture, boarde2e::Swap& out) {
-    using boarde2e::kColumns;
-    using boarde2e::kRows;
-    int best = -1;
-    for (int r = 0; r < kRows; ++r)
-        for (int c = 0; c < kColumns; ++c)
-            for (const auto& [dc, dr] : {std::pair{1, 0}, std::pair{0, 1}}) {
-                const int c2 = c + dc, r2 = r + dr;
-                if (c2 >= kColumns || r2 >= kRows) continue;
-                if (g.cell[c][r] < 0 || g.cell[c2][r2] < 0 || g.cell[c][r] == g.cell[c2][r2]) continue;
-                boarde2e::Grid t = g;
-                std::swap(t.cell[c][r], t.cell[c2][r2]);
-                // The cells of the runs through the two swapped cells.
-                std::vector<std::pair<int, int>> run;
-                for (const auto& [x, y] : {std::pair{c, r}, std::pair{c2, r2}}) {
-                    const int kind = t.cell[x][y];
-                    auto same = [&](int a, int b) {
-                        return a >= 0 && a < kColumns && b >= 0 && b < kRows && t.cell[a][b] == kind;
-                    };
-                    for (const auto& [sx, sy] : {std::pair{1, 0}, std::pair{0, 1}}) {
-                        int lo = 0, hi = 0;
-                        while (same(x - sx * (lo + 1), y - sy * (lo + 1))) ++lo;
-                        while (same(x + sx * (hi + 1), y + sy * (hi + 1))) ++hi;
-                        if (lo + hi + 1 >= 3)
-                            for (int k = -lo; k <= hi; ++k) run.emplace_back(x + sx * k, y + sy * k);
-                    }
-                }
-                if (run.empty()) continue;
-                std::sort(run.begin(), run.end());
-                run.erase(std::unique(run.begin(), run.end()), run.end());
-                int score = 0;
-                for (const auto& [x, y] : run) score += !IsGoldTile(picture, board, x, y);
-                score = score * 100 + std::max(r, r2);
-                if (score > best) {
-                    best = score;
-                    out = boarde2e::Swap{c, r, c2, r2};
-                }
-            }
-    return best >= 0;
 }
 
 // What a person takes from a ride's start panel: its title, and the
