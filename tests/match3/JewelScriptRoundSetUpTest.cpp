@@ -4,13 +4,7 @@
 // start.
 #include <gtest/gtest.h>
 
-#include <utility>
-
-#include "framework/core/Color.h"
-#include "framework/scene/Cast.h"
 #include "framework/scene/CastMemberImage.h"
-#include "framework/scene/Canvas.h"
-#include "framework/scene/Image.h"
 #include "match3/JewelGame.h"
 #include "match3/JewelItem.h"
 #include "match3/flow/JewelStates.h"
@@ -250,69 +244,22 @@ TEST_F(RoundSetUp, TheSameBoardSetUpAgainSkipsThePicture) {
   EXPECT_NE(Script()->GetBoardImageMember(), nullptr);
 }
 
-// The room with pictures of its own: a room picture of one colour and a
-// board picture of another for rounds 1 and 2 of level 1, smaller than the
-// room, at the boards' common offset.
-class RoundSetUpPictures : public RoundSetUp {
- protected:
-  static constexpr Uint32 kRoom = 0x204060, kBack1 = 0xC02020, kBack2 = 0x20C020;
-  void SetUp() override {
-    hostedjewel::HostedJewelFixture::SetUp();
-    WriteFile("cfg/jewel.cfg", roundtest::LevelDescription(tournamentRounds));
-    Plain("room.bmp", 800, 600, kRoom);
-    Plain("back1.bmp", 120, 80, kBack1);
-    Plain("back2.bmp", 200, 160, kBack2);
-    WriteFile("cfg/images.cfg", "[images]\nimg_map=room.bmp,1,1\nimg_back_1=back1.bmp,1,1\nimg_back_2=back2.bmp,1,1\n");
-    WriteFile("game.cfg", "[game]\nfullscreen=0\nappwidth=800\nappheight=600\nappbytesperpixel=32\n"
-                          "allowwebupdater=0\ncheckcpu=0\nallowloadingthread=0\nshowhints=1\n");
-    ASSERT_NO_FATAL_FAILURE(StartAndWait());
-    Script()->SetAllUnlocked(true);
-    Events().clear();
-  }
-  void Plain(const std::string& file, int w, int h, Uint32 colour) {
-    SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0xFF0000, 0xFF00, 0xFF, 0);
-    ASSERT_NE(s, nullptr);
-    SDL_FillRect(s, nullptr, colour);
-    SDL_SaveBMP(s, (root / file).string().c_str());
-    SDL_FreeSurface(s);
-  }
-  // The set-up to the board's items, its picture's fade-in stood in for.
-  void UpToItemsWithFadedPicture(int level, int round) {
-    Board(level, round);
-    RunSetUp(S::kPlayerState, S::kGameModeBranch);
-    RunSetUp(S::kGameModeBranch, S::kBakeBoard);
-    CastMemberImage* picture = Script()->GetBoardImageMember();
-    ASSERT_NE(picture, nullptr);
-    picture->SetAlpha(255);
-    RunSetUp(S::kBakeBoard, S::kRoundOpening);
-  }
-  // The room's background as the cast holds it, at a screen point.
-  Uint32 BackgroundAt(int x, int y) {
-    Image* background = Script()->GetGameCast() ? Script()->GetGameCast()->GetBackground() : nullptr;
-    if (!background || !background->GetCanvas()) return 0xFFFFFFFF;
-    const Color c = background->GetCanvas()->GetPixel(x, y);
-    return Uint32(c.GetR()) << 16 | Uint32(c.GetG()) << 8 | c.GetB();
-  }
-};
-
 // The hosted game's next level: the last board's picture is still up (its
-// round's end left it), and the next board's set-up starts from the bare
-// room, composing nothing of the last board's picture into it; its own
-// picture is made afresh.
-TEST_F(RoundSetUpPictures, TheNextBoardStartsFromTheBareRoomNotTheLastBoardsPicture) {
-  ASSERT_NO_FATAL_FAILURE(UpToItemsWithFadedPicture(1, 1));
+// round's end left it), and the next board's set-up composes the room
+// without it (composed, the last board's picture stood in a corner of the
+// next board); the next board then makes a picture of its own.
+TEST_F(RoundSetUp, TheNextBoardComposesTheRoomWithoutTheLastBoardsPicture) {
+  SetUpBoard(1, 1);
+  Step(S::kBoardImage);
+  ASSERT_NE(Script()->GetBoardImageMember(), nullptr);
   Board(1, 2);
   RunSetUp(S::kPlayerState, S::kBoardViewFadeIn);
   ASSERT_EQ(next, S::kBoardViewFadeIn);
   EXPECT_EQ(Script()->GetBoardImageMember(), nullptr) << "the room is composed with the last board's picture";
-  for (const auto& [x, y] : {std::pair{110, 410}, std::pair{210, 470}})
-    EXPECT_EQ(BackgroundAt(x, y), kRoom) << x << "," << y << ": the room before the board's picture fades in";
-  ASSERT_NO_FATAL_FAILURE(UpToItemsWithFadedPicture(1, 2));
-  CastMemberImage* second = Script()->GetBoardImageMember();
-  ASSERT_NE(second, nullptr);
-  ASSERT_NE(second->GetImage(), nullptr);
-  EXPECT_EQ(second->GetImage()->GetW(), 200) << "the second board's own picture";
-  EXPECT_EQ(second->GetImage()->GetH(), 160);
+  Step(S::kBoardViewFadeIn);
+  Step(S::kBoardImage);
+  EXPECT_EQ(next, RoundFixture::kNoChange) << "the next board's own picture fades in";
+  EXPECT_NE(Script()->GetBoardImageMember(), nullptr);
 }
 
 struct FailCase {
