@@ -3,10 +3,17 @@
 
 #include "match3/JewelConfigFile.h"
 
+namespace {
+// Over the board's cells and items, under its dialogs and hints (priority
+// 10; a lower priority is drawn on top): points won while a hint is up
+// rise beneath it rather than over its text.
+constexpr int kPointsPopupPriority = 11;
+}  // namespace
+
 JewelScorePopup::JewelScorePopup(JewelConfigFile* config, Cast* cast, const std::wstring& text, Font* font,
                                  Color color, int x, int y)
     : CastMemberText(cast, text, font, color, color, Color(0, 0, 0, 255), config ? config->popupPointsWidth : 0, x,
-                     y, 3),
+                     y, kPointsPopupPriority),
       _time(config ? config->popupPointsTime : 0),
       _distance(config ? config->popupPointsDistance : 0) {
   SetName(L"Score Popup");

@@ -445,6 +445,7 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   virtual void DrawBoardDecorations(Canvas* canvas, int x, int y, bool mini);
   // Rebuilds the board picture and bakes it into the room's background.
   void ComposeBoardBackground();
+  void DropBoardImageOfAnotherBoard(const RoundRecord* round);
   // The selection marker onto a space (none: detached) with its hum.
   virtual void SetMarkerSpace(JewelSpace* space);
   JewelSpace* GetMarkerSpace() const { return _selectedSpace; }

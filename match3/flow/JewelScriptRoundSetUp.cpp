@@ -285,6 +285,7 @@ void JewelScript::DoRoundInitState() {
   if (_marker) _marker->SetMode(0);
   SetMarkerSpace(nullptr);
   LoadRoomBackground(true);
+  DropBoardImageOfAnotherBoard(CurrentRound());
   ComposeBoardBackground();
   // The free-gold button and its label belong to rounds with free-gold items.
   if (!RoundHasFreeGoldItems()) {
@@ -392,6 +393,17 @@ void JewelScript::DoBoardViewState() {
   }
 }
 
+// A board image of another board is left over from a round whose end did
+// not take it down (the hosted game's next board): it goes, so that neither
+// the room's composition nor this board's picture is made from it.
+void JewelScript::DropBoardImageOfAnotherBoard(const RoundRecord* round) {
+  if (!_boardImageMember || _boardImageRound == round) return;
+  if (_boardImageMember->GetCast()) _boardImageMember->SetCast(nullptr);
+  delete _boardImageMember;
+  _boardImageMember = nullptr;
+  _boardImageRound = nullptr;
+}
+
 void JewelScript::DoBoardImageState() {
   ResetAvatarFaces();
   _fadeStarted = false;
@@ -401,13 +413,7 @@ void JewelScript::DoBoardImageState() {
     AbandonRound();
     return;
   }
-  // A board image of another board is left over from a round whose end
-  // did not take it down: it goes, and this board gets its own.
-  if (_boardImageMember && _boardImageRound != round) {
-    if (_boardImageMember->GetCast()) _boardImageMember->SetCast(nullptr);
-    delete _boardImageMember;
-    _boardImageMember = nullptr;
-  }
+  DropBoardImageOfAnotherBoard(round);
   // The mini board goes with its board's end; the same board set up again
   // keeps its picture but gets a new mini board.
   if (InTournamentOrOpponentGame()) BuildOpponentMiniBoard();

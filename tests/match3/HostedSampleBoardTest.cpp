@@ -446,6 +446,29 @@ TEST_F(HostedSampleBoard, LevelOnesFirstBoardIsWonByMovesOfTheMouse) {
   EXPECT_LT(firstCoin, complete) << "the coins come in play, before the board is complete";
 }
 
+// A cell turned silver or gold is a solid tile: nothing of the room behind
+// the board shows through it, on any cel of its sheet (the tile's rounded
+// corners may stay clear).
+TEST(SampleBoardCells, TurnedCellsAreSolidTiles) {
+  for (const char* name : {"goldspaceimg", "silverspaceimg"}) {
+    std::ifstream in(std::string(KX_SAMPLE_GAME_DIR) + "/img/jewel/" + name + ".png", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    ImagingPicture sheet;
+    ASSERT_TRUE(ImagingDecodePng(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), sheet, nullptr))
+        << name;
+    constexpr int kCell = 40, kCorner = 8;
+    ASSERT_EQ(sheet.height, kCell) << name;
+    int seeThrough = 0;
+    for (int y = kCorner; y < kCell - kCorner; ++y)
+      for (int x = 0; x < sheet.width; ++x) {
+        const int inCel = x % kCell;
+        if (inCel < kCorner || inCel >= kCell - kCorner) continue;
+        seeThrough += sheet.pixels[size_t(y) * sheet.Pitch() + size_t(x) * 4 + 3] < 255;
+      }
+    EXPECT_EQ(seeThrough, 0) << name << ": pixels of its tiles that let the room show through";
+  }
+}
+
 }  // namespace hostedsample
 
 #endif  // KX_SAMPLE_GAME_DIR

@@ -4,6 +4,7 @@
 // and the rich saved game with its record and the player file's keys.
 #include <SDL.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,6 +18,8 @@
 #include "framework/dialogs/DialogItem.h"
 #include "match3/RoundRecord.h"
 #include "match3/JewelGameLogic.h"
+#include "match3/JewelScorePopup.h"
+#include "framework/scene/Cast.h"
 #include "match3/flow/Jewel.h"
 #include "match3/flow/JewelScript.h"
 #include "tests/match3/JewelScriptPauseSupport.h"
@@ -174,6 +177,28 @@ TEST_F(JewelScriptDialogs, APopupStaysOnShowAndOneDisposedWithTheDialogsLeavesNo
   Frame();
   EXPECT_EQ(Script()->GetOpenPopupHint(), 0);
   EXPECT_TRUE(Script()->ShowPopupHint(8, 300, 300, 0)) << "a later hint opens";
+}
+
+// Points won while a hint is up rise beneath it: the hint's text is read
+// whole, with no "+50" drawn over it (the cast paints its members from the
+// back of its list to the front, so the front one is drawn on top).
+TEST_F(JewelScriptDialogs, PointsRiseBeneathAnOpenHint) {
+  ASSERT_NO_FATAL_FAILURE(Begin());
+  ASSERT_NO_FATAL_FAILURE(Board(1, 1));
+  ASSERT_TRUE(Script()->ShowPopupHint(12, 300, 300, 0));
+  CastMemberPopupDialog* hint = Script()->GetPopupHint();
+  ASSERT_NE(hint, nullptr);
+  Cast* cast = hint->GetCast();
+  ASSERT_NE(cast, nullptr);
+  auto* points = new JewelScorePopup(nullptr, cast, L"+50", nullptr, Color(255, 255, 255, 255), 310, 300);
+  const std::vector<CastMember*>& members = cast->GetCastMembers();
+  const auto hintAt = std::find(members.begin(), members.end(), hint);
+  const auto pointsAt = std::find(members.begin(), members.end(), points);
+  ASSERT_NE(hintAt, members.end());
+  ASSERT_NE(pointsAt, members.end());
+  EXPECT_LT(hintAt - members.begin(), pointsAt - members.begin()) << "the points are drawn over the hint";
+  CloseHint();
+  for (int i = 0; i < 60 && std::find(members.begin(), members.end(), points) != members.end(); ++i) Frame();
 }
 
 TEST_F(JewelScriptDialogs, ThePopupsBalloonAndPlaceFollowWhereTheHintIsAskedFor) {

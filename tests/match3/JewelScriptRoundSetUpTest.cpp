@@ -244,6 +244,24 @@ TEST_F(RoundSetUp, TheSameBoardSetUpAgainSkipsThePicture) {
   EXPECT_NE(Script()->GetBoardImageMember(), nullptr);
 }
 
+// The hosted game's next level: the last board's picture is still up (its
+// round's end left it), and the next board's set-up composes the room
+// without it (composed, the last board's picture stood in a corner of the
+// next board); the next board then makes a picture of its own.
+TEST_F(RoundSetUp, TheNextBoardComposesTheRoomWithoutTheLastBoardsPicture) {
+  SetUpBoard(1, 1);
+  Step(S::kBoardImage);
+  ASSERT_NE(Script()->GetBoardImageMember(), nullptr);
+  Board(1, 2);
+  RunSetUp(S::kPlayerState, S::kBoardViewFadeIn);
+  ASSERT_EQ(next, S::kBoardViewFadeIn);
+  EXPECT_EQ(Script()->GetBoardImageMember(), nullptr) << "the room is composed with the last board's picture";
+  Step(S::kBoardViewFadeIn);
+  Step(S::kBoardImage);
+  EXPECT_EQ(next, RoundFixture::kNoChange) << "the next board's own picture fades in";
+  EXPECT_NE(Script()->GetBoardImageMember(), nullptr);
+}
+
 struct FailCase {
   const char* name;
   int round;

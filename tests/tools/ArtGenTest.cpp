@@ -453,3 +453,36 @@ TEST(Palette, NamesAndShades)
 }
 
 }  // namespace
+
+// A picture of several objects sets each in a box of its own, in rows of
+// "columns", the short last row centred; a name or colour it does not know
+// is refused rather than drawn as something else.
+TEST(ArtRender, APictureOfSeveralObjectsDrawsEachInItsOwnBox)
+{
+    cairo_surface_t* group = Render("painter = icon\nwidth = 120\nheight = 80\ncels = 1\n"
+                                    "icons = cup:plum clock bell:terracotta star:gold book\ncolumns = 3\n");
+    ASSERT_NE(group, nullptr);
+    // Boxes of 40: three across the top row, two centred under them.
+    struct Box {
+        int x, y;
+    };
+    for (const Box& b : {Box{0, 0}, Box{40, 0}, Box{80, 0}, Box{20, 40}, Box{60, 40}}) {
+        int drawn = 0;
+        for (int y = b.y + 4; y < b.y + 36; ++y)
+            for (int x = b.x + 4; x < b.x + 36; ++x) drawn += AlphaAt(group, x, y) > 200;
+        EXPECT_GT(drawn, 100) << "the box at " << b.x << "," << b.y << " holds its object";
+    }
+    // The short row's corners stay clear.
+    for (const Box& b : {Box{2, 60}, Box{117, 60}}) EXPECT_EQ(AlphaAt(group, b.x, b.y), 0) << b.x << "," << b.y;
+    cairo_surface_destroy(group);
+
+    for (const char* bad : {"icons = cup teapot\n", "icons = cup:nocolour\n", "icons =\n"}) {
+        tools::Recipe recipe;
+        ASSERT_TRUE(recipe.Parse(std::string("painter = icon\nwidth = 80\nheight = 40\ncels = 1\n") + bad, nullptr));
+        std::string error;
+        cairo_surface_t* image = tools::RenderRecipe(recipe, &error);
+        EXPECT_EQ(image, nullptr) << bad;
+        EXPECT_FALSE(error.empty()) << bad;
+        if (image) cairo_surface_destroy(image);
+    }
+}

@@ -1,6 +1,7 @@
 // Hidden objects: simple silhouettes in one palette colour with one
 // highlight and a thin ink outline, scaled to the cel.
 #include "tools/artgen/Painters.h"
+#include "tools/artgen/Palette.h"
 
 #include <algorithm>
 #include <cmath>
@@ -127,34 +128,22 @@ void Details(cairo_t* cr, const std::string& name)
     }
 }
 
-}  // namespace
-
-// "icon" names the object; "color" may change its palette colour.
-bool PaintIcon(cairo_t* cr, const CelContext& c, const Recipe& r, std::string* error)
+// One object drawn in a square box of side `side` at (x, y).
+void DrawIcon(cairo_t* cr, const Icon& icon, const Rgba& base, double x, double y, double side)
 {
-    const std::string name = r.Text("icon");
-    const Icon* icon = nullptr;
-    for (const Icon& i : kIcons)
-        if (name == i.name)
-            icon = &i;
-    if (!icon) {
-        *error = "unknown icon \"" + name + "\" (key, cup, clock, bell, book, star)";
-        return false;
-    }
-    const Rgba base = Colour(r.Text("color", icon->colour));
-    const double s = (std::min(c.width, c.height) - 4) / 100.0;
+    const double s = (side - 4) / 100.0;
     cairo_save(cr);
-    cairo_translate(cr, (c.width - 100 * s) / 2, (c.height - 100 * s) / 2);
+    cairo_translate(cr, x + (side - 100 * s) / 2, y + (side - 100 * s) / 2);
     cairo_scale(cr, s, s);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
     // Shadow, fill with a gradient from the top left, outline.
     cairo_save(cr);
     cairo_translate(cr, 2.5, 2.5);
-    icon->path(cr);
+    icon.path(cr);
     SetColour(cr, WithAlpha(Colour("ink"), 0.35));
     cairo_fill(cr);
     cairo_restore(cr);
-    icon->path(cr);
+    icon.path(cr);
     cairo_pattern_t* g = cairo_pattern_create_linear(10, 10, 90, 90);
     const Rgba light = Shade(base, 0.25), dark = Shade(base, -0.2);
     cairo_pattern_add_color_stop_rgba(g, 0, light.r, light.g, light.b, 1);
@@ -166,12 +155,65 @@ bool PaintIcon(cairo_t* cr, const CelContext& c, const Recipe& r, std::string* e
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     SetColour(cr, Colour("ink"));
     cairo_stroke(cr);
-    Details(cr, name);
+    Details(cr, icon.name);
     // One highlight, top left.
     cairo_arc(cr, 32, 30, 5, 0, 2 * kPi);
     SetColour(cr, WithAlpha(Colour("ivory"), 0.75));
     cairo_fill(cr);
     cairo_restore(cr);
+}
+
+const Icon* FindIcon(const std::string& name, std::string* error)
+{
+    for (const Icon& i : kIcons)
+        if (name == i.name)
+            return &i;
+    *error = "unknown icon \"" + name + "\" (key, cup, clock, bell, book, star)";
+    return nullptr;
+}
+
+}  // namespace
+
+// "icon" names the object; "color" may change its palette colour.  A
+// picture of several objects names them in "icons" instead, each as
+// "name" or "name:colour", and sets them in "columns" columns (default:
+// as many as fit a row of square boxes across the cel).
+bool PaintIcon(cairo_t* cr, const CelContext& c, const Recipe& r, std::string* error)
+{
+    if (r.Has("icons")) {
+        const std::vector<std::string> words = r.Words("icons");
+        if (words.empty()) {
+            *error = "\"icons\" names no object";
+            return false;
+        }
+        const int n = static_cast<int>(words.size());
+        const int columns = std::clamp(r.Int("columns", n), 1, n);
+        const int rows = (n + columns - 1) / columns;
+        const double side = std::min(double(c.width) / columns, double(c.height) / rows);
+        const double x0 = (c.width - side * columns) / 2, y0 = (c.height - side * rows) / 2;
+        for (int i = 0; i < n; ++i) {
+            const std::string& word = words[size_t(i)];
+            const size_t colon = word.find(':');
+            const Icon* icon = FindIcon(word.substr(0, colon), error);
+            if (!icon)
+                return false;
+            Rgba base = Colour(icon->colour);
+            if (colon != std::string::npos && !PaletteColour(word.substr(colon + 1), &base)) {
+                *error = "unknown colour \"" + word.substr(colon + 1) + "\" in \"icons\"";
+                return false;
+            }
+            // A short last row stands centred under the full ones.
+            const int row = i / columns, inRow = std::min(columns, n - row * columns);
+            const double x = x0 + (columns - inRow) * side / 2 + (i % columns) * side;
+            DrawIcon(cr, *icon, base, x, y0 + row * side, side);
+        }
+        return true;
+    }
+    const Icon* icon = FindIcon(r.Text("icon"), error);
+    if (!icon)
+        return false;
+    const double side = std::min(c.width, c.height);
+    DrawIcon(cr, *icon, Colour(r.Text("color", icon->colour)), (c.width - side) / 2, (c.height - side) / 2, side);
     return true;
 }
 

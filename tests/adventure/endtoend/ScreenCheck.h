@@ -3,7 +3,8 @@
 // label's text lies inside the button or
 // panel it is drawn on, text reads against what lies under it (the WCAG
 // contrast ratio, at least 4.5), a search scene's picture covers the screen
-// and no two places lay out their scenes' objects alike, no dialog panel
+// and no two places lay out their scenes' objects alike, no screen is mostly
+// one flat colour, no dialog panel
 // leaves another's edge peeking out from under it, and no part of the search scene's own HUD is left drawn on the main menu,
 // the journal, the tally or the shop.  Faults still waiting for
 // their mend are listed in ScreenCheckKnownFaults.inc.
@@ -195,6 +196,20 @@ inline std::string SameLayoutFault(MinGameScript& s) {
     return std::string();
 }
 
+// A screen that is mostly one flat colour looks unfinished: a panel on
+// black, a list on a plain fill.  The colour that covers more than this
+// share of the picture, counted on colours rounded to 16 levels a channel
+// (a gentle gradient or a painted backdrop spreads over many).
+constexpr double kMaxFlatShare = 0.65;
+
+// The share of the picture that its commonest rounded colour covers.
+inline double FlatShare(const std::vector<uint32_t>& picture) {
+    if (picture.empty()) return 0;
+    std::vector<uint32_t> counts(4096, 0);
+    for (uint32_t p : picture) ++counts[((p & 0xf0) << 4) | ((p >> 8) & 0xf0) | ((p >> 20) & 0x0f)];
+    return double(*std::max_element(counts.begin(), counts.end())) / double(picture.size());
+}
+
 // The faults a person would see on this screen, one text each.
 inline std::vector<std::string> Faults(MinGameScript& s, const std::vector<uint32_t>& picture) {
     std::vector<std::string> faults;
@@ -272,6 +287,11 @@ inline std::vector<std::string> Faults(MinGameScript& s, const std::vector<uint3
         if (ratio < kMinContrast)
             faults.push_back(named(*text) + " has a contrast of " + std::to_string(ratio).substr(0, 4) +
                              " against what lies under it");
+    }
+    if (picture.size() == size_t(kWidth) * kHeight) {
+        const double share = FlatShare(picture);
+        if (share > kMaxFlatShare)
+            faults.push_back("the screen is " + std::to_string(int(share * 100 + 0.5)) + "% one flat colour");
     }
     // A dialog panel drawn over another one nearly where it stands leaves
     // that one's edge peeking out beside it, as if two screens were drawn.

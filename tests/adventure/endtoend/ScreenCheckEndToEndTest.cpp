@@ -2,7 +2,8 @@
 // menu as shipped shows no fault, and each way a screen falls apart, made
 // by hand on the live item tree for a few frames, is reported: a label
 // pushed half past the screen's edge, one pushed half out of its button,
-// and a part of the search scene's side controls shown on the menu.
+// a part of the search scene's side controls shown on the menu, and the
+// menu's pictures gone, leaving a screen of one flat colour.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -89,6 +90,14 @@ TEST_F(ScreenCheckEndToEndTest, TheShippedMenuPassesAndEachBrokenScreenIsReporte
              };
          },
          "is drawn here"},
+        {"the menu's pictures gone, leaving the screen one flat colour",
+         [](MinGameScript& s) -> std::function<void()> {
+             Item* menu = &s.mainMenuScriptItem;
+             if (!menu->IsVisible()) return nullptr;
+             menu->SetVisible(false);
+             return [menu] { menu->SetVisible(true); };
+         },
+         "one flat colour"},
     };
 
     auto* game = new e2etest::GuardedGame(6000, std::chrono::seconds(90));

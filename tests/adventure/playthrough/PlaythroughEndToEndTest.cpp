@@ -168,11 +168,12 @@ void PlaySceneFinds(Runner& run) {
              [](MinGameScript& s) { return s.GetState() == State::kSearchScene && s.levelCompleteShown; }});
 }
 
-// A ride: its start dialog's OK starts it; every object of the search that
-// passes is clicked until the ride is over; the result is recorded and
-// answered (Retry when it was not passed, else OK).
+// A ride: its start dialog is read for what counts and its OK starts it;
+// every object that the dialog says counts is clicked as it passes until
+// the ride is over; the result is recorded and answered (Retry when it was
+// not passed, else OK).
 struct RideResult {
-    std::wstring title;
+    playthrough::RidePanel panel;
     std::wstring body;
     int found = -1;
     bool retryShown = false;
@@ -182,14 +183,14 @@ void PlayRide(Runner& run, const char* name, RideResult& result) {
                              return InState(s, State::kScrollingScreen) && FindButton(&s, ClickId::kScrollingStart);
                          },
              [&result](MinGameScript& s) {
-                 if (auto* title = dynamic_cast<TextBlock*>(s.dialogItem3.Get())) result.title = title->GetText();
+                 result.panel = playthrough::ReadRidePanel(s);
                  e2etest::ClickButton(s, ClickId::kScrollingStart);
              }});
     auto curio = std::make_shared<SSSItem*>(nullptr);
     run.Add({"its objects", 3000,
-             [curio](MinGameScript& s) {
+             [curio, &result](MinGameScript& s) {
                  return InState(s, State::kScrollingScreen) && !s.scrollDialogOpen &&
-                        (*curio = RideObjectOnScreen(s)) != nullptr;
+                        (*curio = RideObjectOnScreen(s, result.panel.onlyPicture)) != nullptr;
              },
              [curio](MinGameScript&) { ClickAt(Centre(**curio)); },
              [](MinGameScript& s) { return s.GetState() == State::kScrollingResult || s.IsChangePending(); }});
@@ -295,10 +296,22 @@ TEST_F(PlaythroughEndToEndTest, ANewPlayerPlaysTheFirstLevelWithMouseAndKeyboard
     // The entry tells what it takes; what it does not take ("_", letters
     // beyond A-Z) is left out as the person types.
     bool acceptedShown = false;
+    std::string caretInField = "not looked at";
     run.Add({"the name entry", 300,
              [](MinGameScript& s) { return InState(s, State::kNameEntry) && FindButton(&s, ClickId::kNameAccept); },
              [&](MinGameScript& s) {
                  acceptedShown = ShownText(&s, L"Letters A-Z and digits 0-9, up to 13");
+                 // Before a key is typed, the caret already stands in the
+                 // entry's field.
+                 Item* field = s.sceneNode ? s.sceneNode->FindItem(L"name_entry_field") : nullptr;
+                 auto* caret = dynamic_cast<TextBlock*>(s.playerDialogItem2.get());
+                 ts::Rect box;
+                 if (!field || !screencheck::Shown(field)) caretInField = "no field is shown";
+                 else if (!caret || !screencheck::Shown(caret) || !screencheck::TextBox(*caret, box))
+                     caretInField = "no caret is shown";
+                 else if (!screencheck::Inside(box, field->GetScreenRect(), 0))
+                     caretInField = "the caret stands outside the field";
+                 else caretInField.clear();
                  for (const char* c : {"T", "e", "_", "s", "\xc3\xa9", "s"}) PushText(c);
              }});
     run.Add({"the name typed", 120,
@@ -457,20 +470,20 @@ TEST_F(PlaythroughEndToEndTest, ANewPlayerPlaysTheFirstLevelWithMouseAndKeyboard
     // starts the ride; every curio that passes is clicked until the ride
     // is won; the result's OK turns the finds into jewels.
     Travel(run, "the map after the scene", L"monkeyRuinsCity");
-    std::wstring rideTitle;
+    playthrough::RidePanel ridePanel;
     run.Add({"the ride's start", 3000,
              [](MinGameScript& s) {
                  return InState(s, State::kScrollingScreen) && FindButton(&s, ClickId::kScrollingStart);
              },
              [&](MinGameScript& s) {
-                 if (auto* title = dynamic_cast<TextBlock*>(s.dialogItem3.Get())) rideTitle = title->GetText();
+                 ridePanel = playthrough::ReadRidePanel(s);
                  e2etest::ClickButton(s, ClickId::kScrollingStart);
              }});
     SSSItem* curio = nullptr;
     run.Add({"the ride's curios", 3000,
              [&](MinGameScript& s) {
                  return InState(s, State::kScrollingScreen) && !s.scrollDialogOpen &&
-                        (curio = RideObjectOnScreen(s)) != nullptr;
+                        (curio = RideObjectOnScreen(s, ridePanel.onlyPicture)) != nullptr;
              },
              [&](MinGameScript&) { ClickAt(Centre(*curio)); },
              [](MinGameScript& s) { return s.GetState() == State::kScrollingResult || s.IsChangePending(); }});
@@ -632,9 +645,44 @@ TEST_F(PlaythroughEndToEndTest, ANewPlayerPlaysTheFirstLevelWithMouseAndKeyboard
     run.Add({"the main menu again", 1500,
              [](MinGameScript& s) { return InState(s, State::kMainMenu) && FindButton(&s, ClickId::kMenuHelp); },
              [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kMenuHelp); }});
+    // The help: read page by page with ">" to its last page, which has no
+    // ">"; opened again, it starts on its first page.
+    auto helpText = [](MinGameScript& s) {
+        auto* text = dynamic_cast<TextBlock*>(s.helpScriptItem.FindItem(L"help_text"));
+        return text && text->Item::IsVisible() ? text->GetText() : std::wstring();
+    };
+    std::vector<std::wstring> helpPages;
+    bool backOnFirstPage = true;
     run.Add({"the help from the main menu", 1500,
              [](MinGameScript& s) { return InState(s, State::kHelpFromMenu) && FindButton(&s, ClickId::kHelpClose); },
+             [&](MinGameScript& s) {
+                 helpPages.push_back(helpText(s));
+                 backOnFirstPage = FindButton(&s, ClickId::kHelpPageBack) != nullptr;
+                 e2etest::ClickButton(s, ClickId::kHelpPageForward);
+             }});
+    run.Add({"the help's pages", 600,
+             [&](MinGameScript& s) {
+                 return InState(s, State::kHelpFromMenu) && !helpPages.empty() && helpText(s) != helpPages.back();
+             },
+             [&](MinGameScript& s) {
+                 helpPages.push_back(helpText(s));
+                 if (FindButton(&s, ClickId::kHelpPageForward) && helpPages.size() < 12)
+                     e2etest::ClickButton(s, ClickId::kHelpPageForward);
+             },
+             [](MinGameScript& s) { return !FindButton(&s, ClickId::kHelpPageForward); }});
+    run.Add({"the help's last page", 600,
+             [](MinGameScript& s) { return InState(s, State::kHelpFromMenu) && FindButton(&s, ClickId::kHelpClose); },
              [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kHelpClose); }});
+    run.Add({"the main menu with the help read", 1500,
+             [](MinGameScript& s) { return InState(s, State::kMainMenu) && FindButton(&s, ClickId::kMenuHelp); },
+             [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kMenuHelp); }});
+    std::wstring helpReopened;
+    run.Add({"the help opened again", 1500,
+             [](MinGameScript& s) { return InState(s, State::kHelpFromMenu) && FindButton(&s, ClickId::kHelpClose); },
+             [&](MinGameScript& s) {
+                 helpReopened = helpText(s);
+                 e2etest::ClickButton(s, ClickId::kHelpClose);
+             }});
     run.Add({"the main menu after the help", 1500,
              [](MinGameScript& s) { return InState(s, State::kMainMenu) && FindButton(&s, ClickId::kMenuCredits); },
              [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kMenuCredits); }});
@@ -667,14 +715,25 @@ TEST_F(PlaythroughEndToEndTest, ANewPlayerPlaysTheFirstLevelWithMouseAndKeyboard
                             << boardPlayer.LastSeen().Text();
     screencheck::CheckKnownFaultsStillShow();
     EXPECT_TRUE(acceptedShown) << "the name entry says which characters it takes";
+    EXPECT_EQ(caretInField, "") << "the name entry's field and caret";
+    // The help tells of rides, the board's gold and the adventure item, ends
+    // on a page with no ">", and opens again on its first page.
+    ASSERT_GE(helpPages.size(), 2u);
+    EXPECT_FALSE(backOnFirstPage) << "the first help page offers a way back";
+    std::wstring allHelp;
+    for (const std::wstring& page : helpPages) allHelp += page + L"\n";
+    for (const wchar_t* subject : {L"ride", L"gold", L"adventure item"})
+        EXPECT_NE(allHelp.find(subject), std::wstring::npos) << "the help tells nothing of " << testing::PrintToString(std::wstring(subject));
+    EXPECT_EQ(helpReopened, helpPages.front()) << "the help opened again starts where it was left";
     // The list names what a person looks for, in words.
     EXPECT_EQ(listShown, (std::vector<std::wstring>{L"Key", L"Cup", L"Clock", L"Gold key", L"Dragonfly"}));
     // The target stands whole in the scene's part of the screen, right of
     // the side panel.
     EXPECT_TRUE(screencheck::Inside(targetRect, ts::Rect(160, 0, 640, 600), 0))
         << targetRect.x << "," << targetRect.y << " " << targetRect.width << "x" << targetRect.height;
-    // The ride asks for what it takes to pass, and is passed by finding it.
-    EXPECT_EQ(rideTitle, L"Find 20 Curios on this ride!");
+    // The ride's panel says what counts, and a player who clicks what it
+    // says passes the ride.
+    EXPECT_EQ(ridePanel.title, L"Find any 20 Objects on this ride!");
     EXPECT_EQ(rideFound, 20);
     EXPECT_TRUE(keyFound) << "the ride's key is one of its finds";
     EXPECT_EQ(foundStillShown, 0) << "no found object of the ride is drawn";
@@ -908,8 +967,9 @@ TEST_F(PlaythroughEndToEndTest, ASecondStartPlaysOnWhereTheGameWasSaved) {
     EXPECT_EQ(levelShown, level);
     EXPECT_EQ(scoreShown, score);
     EXPECT_EQ(rideIcons, (std::vector<std::wstring>{L"airship:airship_map_icon", L"boat:boat_map_icon"}));
-    // A ride asks for the 20 that pass it and is passed by finding them.
-    EXPECT_EQ(passed.title, L"Find 20 Trinkets on this ride!");
+    // A ride asks for the 20 that pass it, says what counts, and is passed
+    // by finding what it says.
+    EXPECT_EQ(passed.panel.title, L"Find any 20 Objects on this ride!");
     EXPECT_EQ(passed.found, 20);
     EXPECT_FALSE(passed.retryShown);
     EXPECT_EQ(boat.found, 20);

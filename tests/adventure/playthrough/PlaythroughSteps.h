@@ -25,6 +25,7 @@
 #include "adventure/flow/MinGameScript.h"
 #include "platform/imaging/ImagingPicture.h"
 #include "scene/Actor.h"
+#include "scene/ResAnim.h"
 #include "scene/TextBlock.h"
 #include "scene/TypeIds.h"
 #include "shell/ApplicationWin32.h"
@@ -216,10 +217,25 @@ inline void TravelTo(Runner& run, const char* name, const wchar_t* location) {
              }});
 }
 
+// What a person takes from a ride's start panel: its title, and the
+// picture of the one kind to click, empty when the title says any kind
+// counts.
+struct RidePanel {
+    std::wstring title;
+    std::wstring onlyPicture;
+};
+inline RidePanel ReadRidePanel(MinGameScript& s) {
+    RidePanel panel;
+    if (auto* title = dynamic_cast<TextBlock*>(s.dialogItem3.Get())) panel.title = title->GetText();
+    if (panel.title.find(L"any") == std::wstring::npos) panel.onlyPicture = s.scrollingPictureName;
+    return panel;
+}
+
 // A passing object of a ride that a person sees and can click: still in
 // play, an object of the search, inside the vehicle's window, and drawn
-// there with no scenery drawn over it.  Null when none is.
-inline SSSItem* RideObjectOnScreen(MinGameScript& s) {
+// there with no scenery drawn over it, and, when `onlyPicture` is given,
+// drawn with that picture.  Null when none is.
+inline SSSItem* RideObjectOnScreen(MinGameScript& s, const std::wstring& onlyPicture = L"") {
     auto shown = [](SSSItem* item) {
         if (!item || !item->Item::IsVisible() || item->flags[SSSItem::kFoundFlag] ||
             item->flags[SSSItem::kCollectedFlag])
@@ -240,6 +256,7 @@ inline SSSItem* RideObjectOnScreen(MinGameScript& s) {
     }
     for (SSSItem* item : all) {
         if (!shown(item) || item->texts[SSSItem::kTypeText] != L"item") continue;
+        if (!onlyPicture.empty() && (!item->GetAnim() || item->GetAnim()->GetName() != onlyPicture)) continue;
         const ts::Point c = e2etest::Centre(*item);
         if (c.x < 200 || c.x > 770 || c.y < 80 || c.y > 520 || !item->IsOpaqueAt(c)) continue;
         bool covered = false;

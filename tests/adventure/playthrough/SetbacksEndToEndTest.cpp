@@ -210,8 +210,8 @@ TEST_F(SetbacksEndToEndTest, AFailedRideAndAClockRunOutAreShownAndLeadOn) {
     EXPECT_NEAR(okAt.x, 395, 1);
     EXPECT_NEAR(retryAt.x, 555, 1);
     EXPECT_EQ(okAt.y, retryAt.y);
-    EXPECT_EQ(title, L"You found 3 Curios!");
-    EXPECT_EQ(body, L"Find at least 20 to pass the ride. Every Curio counts!");
+    EXPECT_EQ(title, L"You found 3 Objects!");
+    EXPECT_EQ(body, L"Find at least 20 to pass the ride. Every Object counts!");
     EXPECT_EQ(jewelsAfterRide - jewelsBeforeRide, kFinds);
     EXPECT_EQ(jewelsShown, std::to_wstring(jewelsAfterRide));
     EXPECT_TRUE(rideOpened) << "the place behind the ride is open after its result";
