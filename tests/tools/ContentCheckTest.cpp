@@ -282,8 +282,8 @@ TEST(ContentCheck, ReportsEachFault)
         {"hidden object with an empty list name",
          [&](Fixture& f) { replace(f.archive["xml/scripts/HOG_Screens/garden.xml"], "name=\"Key\"", "name=\"\""); },
          "hidden object 1 of xml/scripts/HOG_Screens/garden.xml (image item_key) has no name"},
-        {"ride set whose picture never passes by",
-         [&](Fixture& f) { replace(f.archive["xml/scripts/SS_Screens/sky.xml"], "image=\"ss_clock\" type", "image=\"ss_bell\" type"); },
+        {"ride set whose picture passes by only as scenery",
+         [&](Fixture& f) { replace(f.archive["xml/scripts/SS_Screens/sky.xml"], "image=\"ss_clock\" type=\"item\"", "image=\"ss_clock\" type=\"scenery\""); },
          "ride set set_1 of xml/scripts/SS_Screens/sky.xml shows ss_clock, which none of its objects of the search is"},
         {"ride set whose picture is only scenery",
          [&](Fixture& f) { replace(f.archive["xml/scripts/SS_Screens/sky.xml"], "ss_hill", "ss_clock"); replace(f.archive["xml/scripts/SS_Screens/sky.xml"], "image=\"ss_clock\" type=\"item\"", "image=\"ss_bell\" type=\"item\""); },
@@ -302,6 +302,20 @@ TEST(ContentCheck, ReportsEachFault)
         EXPECT_TRUE(found) << c.fault << ": wanted \"" << c.message << "\", got " << report.errors.size()
                            << " errors" << (report.errors.empty() ? "" : ", first: " + report.errors.front());
     }
+}
+
+// A set's start picture may be one of its own that no layer draws, such as a
+// picture of every kind that counts.
+TEST(ContentCheck, ARideSetMayShowAPictureOfItsOwn)
+{
+    Fixture f;
+    std::string& sky = f.archive["xml/scripts/SS_Screens/sky.xml"];
+    const std::string from = "image=\"ss_clock\">";
+    ASSERT_NE(sky.find(from), std::string::npos);
+    sky.replace(sky.find(from), from.size(), "image=\"ss_finds\">");
+    const tools::ContentReport report = Check(f);
+    for (const std::string& e : report.errors)
+        EXPECT_EQ(e.find("ride set"), std::string::npos) << e;
 }
 
 TEST(ContentCheck, RefusesAMalformedList)

@@ -244,8 +244,9 @@ private:
     }
 
     // Every set of a ride can be passed by what passes by: the picture it
-    // shows is one of its objects of the search, and it asks for no more
-    // than its layers hold.
+    // shows is one of its objects of the search or a picture of its own (one
+    // that no layer draws, such as a picture of every kind that counts),
+    // never scenery, and it asks for no more than its layers hold.
     void CheckRideSets(const std::string& file, const TiXmlDocument& doc)
     {
         for (const TiXmlElement* set = doc.RootElement()->FirstChildElement(); set; set = set->NextSiblingElement()) {
@@ -253,14 +254,17 @@ private:
                 continue;
             const std::string picture = Attr(set, "image");
             bool shown = picture.empty();
+            bool drawnByALayer = false;
             int objects = 0;
             for (const TiXmlElement* layer = set->FirstChildElement(); layer; layer = layer->NextSiblingElement())
                 for (const TiXmlElement* e = layer->FirstChildElement(); e; e = e->NextSiblingElement()) {
+                    drawnByALayer = drawnByALayer || Attr(e, "image") == picture;
                     if (Attr(e, "type") != "item")
                         continue;
                     ++objects;
                     shown = shown || Attr(e, "image") == picture;
                 }
+            shown = shown || !drawnByALayer;
             const std::string where = "ride set " + set->ValueStr() + " of " + file;
             if (!shown)
                 Error(where + " shows " + picture + ", which none of its objects of the search is");
