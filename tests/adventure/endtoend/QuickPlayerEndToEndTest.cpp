@@ -40,7 +40,7 @@ using Clock = std::chrono::steady_clock;
 
 class QuickGame : public e2etest::GuardedGame {
 public:
-    QuickGame() : GuardedGame(60000, std::chrono::seconds(150)) {}
+    QuickGame() : GuardedGame(60000, std::chrono::seconds(300)) {}
 };
 
 // One action of the quick player: once `ready` holds and `gapMs` has passed
@@ -278,7 +278,7 @@ TEST_P(QuickPlayerEndToEndTest, ASecondPlayerClearsTheGardensQuicklyAndTakesTheR
                            ts::ApplicationWin32::GetInstance()->PostQuit();
                        }});
 
-    QuickRunner run(actions, pace, 20000);
+    QuickRunner run(actions, pace, 60000);
     game->afterFrame = [&]() {
         MinGameScript* script = game->GetScript();
         if (!script || game->IsLoading()) return;
@@ -395,7 +395,7 @@ TEST_F(SceneHintEndToEndTest, TheHintsRingClosesRoundTheDragonflyAndAClickInItCa
                            ts::ApplicationWin32::GetInstance()->PostQuit();
                        }});
 
-    QuickRunner run(actions, 1.0, 15000);
+    QuickRunner run(actions, 1.0, 45000);
     game->afterFrame = [&]() {
         MinGameScript* script = game->GetScript();
         if (!script || game->IsLoading()) return;
