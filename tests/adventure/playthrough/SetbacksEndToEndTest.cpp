@@ -201,9 +201,9 @@ TEST_F(SetbacksEndToEndTest, AFailedRideAndAClockRunOutAreShownAndLeadOn) {
     ts::ApplicationWin32::GetInstance()->Run(game, "");
 
     EXPECT_TRUE(run.Done()) << run.Where();
-    // A ride of fewer than 20 finds is failed: the result says so, with the
-    // count that passes, and offers it again; OK pays what was found (the
-    // n-th find is worth n jewels) and leads on to the place behind it.
+    // A ride of fewer than 20 finds still leads on: the result says so, offers
+    // the ride again for the count of a full pass, and OK pays what was found
+    // (the n-th find is worth n jewels) and opens the place behind it.
     EXPECT_EQ(found, kFinds);
     EXPECT_TRUE(retryShown);
     // OK and Retry side by side on the dialog's bottom row.
@@ -211,7 +211,7 @@ TEST_F(SetbacksEndToEndTest, AFailedRideAndAClockRunOutAreShownAndLeadOn) {
     EXPECT_NEAR(retryAt.x, 555, 1);
     EXPECT_EQ(okAt.y, retryAt.y);
     EXPECT_EQ(title, L"You found 3 Objects!");
-    EXPECT_EQ(body, L"Find at least 20 to pass the ride. Every Object counts!");
+    EXPECT_EQ(body, L"You may go on, or try again for at least 20. Every Object counts!");
     EXPECT_EQ(jewelsAfterRide - jewelsBeforeRide, kFinds);
     EXPECT_EQ(jewelsShown, std::to_wstring(jewelsAfterRide));
     EXPECT_TRUE(rideOpened) << "the place behind the ride is open after its result";
