@@ -156,15 +156,31 @@ void ApplicationWin32::OpenUrl(const wchar_t* url)
         reinterpret_cast<intptr_t>(ShellExecuteW(nullptr, L"open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
     if (result > kShellExecuteFailureLimit)
         return;
-    // Without an opener nothing would happen on the click: the person is told
-    // once a run (a box over the game), later failures only go to the log.
-    DebugStream() << "the link " << address << " could not be opened (no program to open web pages: xdg-open "
-                  << "could not be started)" << (linkFailureShown_ ? "" : "; the player is told");
+    TellLinkNotOpened(address, L"This link cannot be opened here: no program to open web pages was found "
+                               L"(install xdg-utils).",
+                      "no program to open web pages: xdg-open could not be started");
+}
+
+// An opener that was started may still find no browser: the loop asks after
+// each frame, so the click does not wait for it.
+void ApplicationWin32::ReportFailedLinks()
+{
+    std::wstring address;
+    while (Win32TakeFailedOpen(&address))
+        TellLinkNotOpened(address, L"This link could not be opened: no web browser took it.",
+                          "the opener ended in failure: no web browser took it");
+}
+
+// Without a browser nothing would happen on the click: the person is told
+// once a run (a box over the game), later failures only go to the log.
+void ApplicationWin32::TellLinkNotOpened(const std::wstring& address, const std::wstring& why, const char* logged)
+{
+    DebugStream() << "the link " << address << " could not be opened (" << logged << ")"
+                  << (linkFailureShown_ ? "" : "; the player is told");
     if (linkFailureShown_)
         return;
     linkFailureShown_ = true;
-    const std::wstring text = L"This link cannot be opened here: no program to open web pages was found "
-                              L"(install xdg-utils).\n\nThe address is " + address;
+    const std::wstring text = why + L"\n\nThe address is " + address;
     MessageBoxW(GetWindowHandle(), text.c_str(), L"Link", MB_OK | MB_ICONINFORMATION);
 }
 

@@ -107,6 +107,9 @@ public:
     // on a clock it steps.
     void SetFrameCap(FrameCap cap) { frameCap_ = std::move(cap); }
     bool IsDebugOverlayOn() const { return debugOverlay_; }
+    // Tells the person of a link whose opener, started by OpenUrl, found no
+    // browser (the loop calls it after each frame).
+    void ReportFailedLinks();
 
 private:
     ApplicationWin32();
@@ -118,6 +121,8 @@ private:
     void UpdateAndRender();
     void RenderChangedFrame();
     void DrawOverlayFrame();
+    // The once-a-run box (and a log line) for a link that was not opened.
+    void TellLinkNotOpened(const std::wstring& address, const std::wstring& why, const char* logged);
 
     DisplayDX display_;
     ImageLoaderDX imageLoader_;

@@ -100,6 +100,7 @@ void ApplicationWin32::RunLoop()
         } else {
             UpdateAndRender();
         }
+        ReportFailedLinks();
 
         if (targetFps_ > 0) {
             const uint32_t due = uint32_t(1000 / targetFps_) + lastFrame;

@@ -65,10 +65,15 @@ bool KeysButtonShown(Item* item, int clickId) {
 
 // Escape does what the screen's menu button does: it opens the pause menu
 // where a menu button is shown and takes clicks, and in the pause menu it
-// resumes, as its resume button does.  Elsewhere, or while the screen's
-// buttons are off (a sequence runs), it does nothing.
+// resumes, as its resume button does.  On the main menu it asks the quit
+// question, as the quit button does (on the question, the No button takes
+// Escape as its key).  Elsewhere, or while the screen's buttons are off (a
+// sequence runs), it does nothing.
 void MinGameScript::HandleEscapeKey() {
-    const int clickId = GetState() == State::kPauseMenu ? ClickId::kPauseResume : ClickId::kMenu;
+    const int state = GetState();
+    const int clickId = state == State::kPauseMenu  ? ClickId::kPauseResume
+                        : state == State::kMainMenu ? ClickId::kMenuExit
+                                                    : ClickId::kMenu;
     if (!KeysButtonShown(this, clickId)) return;
     InputEvent click;
     click.SetType(kKeysButtonClickKind);

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cwctype>
+#include <mutex>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -24,9 +25,20 @@ bool StartsWithNoCase(const wchar_t* s, const wchar_t* prefix) {
 
 bool IsControlOrBlank(wchar_t c) { return c <= 0x20 || c == 0x7f || (c >= 0x80 && c < 0xa0); }
 
+std::mutex gFailedMutex;
+std::vector<std::wstring> gFailed;
+
+// An opener that ran but ended in failure (xdg-open found no browser, or
+// the browser refused the address): kept for TakeFailedOpen.
+void NoteFailedOpen(const std::wstring& address) {
+  std::lock_guard<std::mutex> lock(gFailedMutex);
+  gFailed.push_back(address);
+}
+
 // posix_spawnp of the program with the arguments; the child is reaped on a
-// helper thread so no zombie stays behind.
-int SpawnAndReap(const std::vector<std::string>& args) {
+// helper thread so no zombie stays behind, and an exit other than 0 notes
+// the address as not opened.
+int SpawnAndReap(const std::vector<std::string>& args, const std::wstring& address) {
   if (args.empty()) return EINVAL;
   std::vector<std::string> copy = args;
   std::vector<char*> argv;
@@ -35,9 +47,10 @@ int SpawnAndReap(const std::vector<std::string>& args) {
   pid_t pid = 0;
   const int rc = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
   if (rc != 0) return rc;
-  std::thread([pid] {
+  std::thread([pid, address] {
     int status = 0;
-    waitpid(pid, &status, 0);
+    const pid_t done = waitpid(pid, &status, 0);
+    if (done != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) NoteFailedOpen(address);
   }).detach();
   return 0;
 }
@@ -69,8 +82,16 @@ Result Open(const std::wstring& address) {
   if (!IsWebAddress(address)) return Result::kRefused;
   Spawner spawner = gSpawner.load(std::memory_order_acquire);
   const std::vector<std::string> argv = {"xdg-open", ToUtf8(address)};
-  const int rc = spawner ? spawner(argv) : SpawnAndReap(argv);
+  const int rc = spawner ? spawner(argv) : SpawnAndReap(argv, address);
   return rc == 0 ? Result::kOpened : Result::kSpawnFailed;
+}
+
+bool TakeFailedOpen(std::wstring* address) {
+  std::lock_guard<std::mutex> lock(gFailedMutex);
+  if (gFailed.empty()) return false;
+  if (address) *address = gFailed.front();
+  gFailed.erase(gFailed.begin());
+  return true;
 }
 
 void SetSpawner(Spawner spawner) { gSpawner.store(spawner, std::memory_order_release); }

@@ -2,7 +2,8 @@
 //
 // Only http: and https: addresses with a host are opened: the address goes,
 // as one argument, to xdg-open started through posix_spawnp (no shell), and
-// the child is reaped on a helper thread.  Anything else is refused, so no
+// the child is reaped on a helper thread, which notes an opener that ended
+// in failure (TakeFailedOpen).  Anything else is refused, so no
 // outside text can name a program or a file to run.  The spawn can be
 // replaced, so tests see what would be started without starting it.
 //
@@ -31,6 +32,12 @@ bool IsWebAddress(const std::wstring& text);
 
 // Opens the address when IsWebAddress accepts it, as given (no trimming).
 Result Open(const std::wstring& address);
+
+// An address whose opener was started but ended in failure (the desktop
+// has no browser for it), oldest first, once each; false when none.  The
+// opener is waited for on a helper thread, so a failure shows up a moment
+// after Open answered kOpened.
+bool TakeFailedOpen(std::wstring* address);
 
 // The spawn Open uses; null puts back the real one (posix_spawnp, reaped).
 void SetSpawner(Spawner spawner);

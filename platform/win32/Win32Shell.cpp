@@ -30,6 +30,8 @@ HINSTANCE Result(INT_PTR v) { return reinterpret_cast<HINSTANCE>(v); }
 
 bool Win32IsWebAddress(const wchar_t* text) { return urlopen::IsWebAddress(text); }
 
+bool Win32TakeFailedOpen(std::wstring* address) { return urlopen::TakeFailedOpen(address); }
+
 HINSTANCE ShellExecuteW(HWND, LPCWSTR verb, LPCWSTR file, LPCWSTR parameters, LPCWSTR, int)
 {
     if (verb == nullptr || !EqualsNoCase(verb, L"open")) {

@@ -6,6 +6,8 @@
 // refused, so no outside text can name a program or a file to run.
 #pragma once
 
+#include <string>
+
 #include "platform/win32/Win32Types.h"
 
 // Results of 32 or less are errors.
@@ -19,3 +21,7 @@ HINSTANCE ShellExecuteW(HWND owner, LPCWSTR verb, LPCWSTR file, LPCWSTR paramete
 // True for an http: or https: address (scheme case-insensitive) with a
 // host after "//" and no control characters or blanks (platform/urlopen).
 bool Win32IsWebAddress(const wchar_t* text);
+
+// A web address that ShellExecuteW started to open but whose opener ended in
+// failure (no browser took it), oldest first, once each; false when none.
+bool Win32TakeFailedOpen(std::wstring* address);

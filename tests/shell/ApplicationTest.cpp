@@ -6,6 +6,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <thread>
+#include <fstream>
+#include <chrono>
 
 #include "platform/win32/Win32.h"
 #include "shell/ApplicationWin32.h"
@@ -208,6 +211,37 @@ TEST(ApplicationUrl, ALinkWithoutAnOpenerIsToldOnceAndLoggedEachTime)
     // No display here: the box's text goes to standard error, once.
     EXPECT_EQ(Occurrences(said, "This link cannot be opened here"), 1) << said;
     EXPECT_EQ(Occurrences(said, "The address is https://example.org/more"), 1) << said;
+}
+
+// xdg-open starts but finds no browser (it ends with status 3): the click
+// does not wait for it, and the loop's next look tells of the link.
+TEST(ApplicationUrl, ALinkNoBrowserTookIsReportedAfterTheOpenerEnds)
+{
+    AppTestHome home;
+    ts::ApplicationWin32* app = ts::ApplicationWin32::GetInstance();
+    const std::string bin = home.path() + "/bin";
+    std::filesystem::create_directories(bin);
+    {
+        std::ofstream script(bin + "/xdg-open");
+        script << "#!/bin/sh\necho 'xdg-open: no method available for opening' >&2\nexit 3\n";
+    }
+    ::chmod((bin + "/xdg-open").c_str(), 0700);
+    const char* oldPath = std::getenv("PATH");
+    const std::string savedPath = oldPath ? oldPath : "";
+    ::setenv("PATH", (bin + ":" + savedPath).c_str(), 1);
+    testfiles::LogWatch log;
+    StderrCapture err(home.path() + "/stderr.txt");
+    app->OpenUrl(L"https://example.org/nobrowser");
+    const char* line = "the link https://example.org/nobrowser could not be opened (the opener ended in failure";
+    for (int i = 0; i < 300 && log.Count(line) == 0; ++i) {
+        app->ReportFailedLinks();
+        if (log.Count(line) == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    app->ReportFailedLinks();  // nothing further: the failure is told once
+    err.Finish();
+    ::setenv("PATH", savedPath.c_str(), 1);
+    EXPECT_EQ(log.Count(line), 1);
+    EXPECT_EQ(log.Count("not an http or https address"), 0);
 }
 
 // The singleton keeps its display once a test has opened it, so this holds

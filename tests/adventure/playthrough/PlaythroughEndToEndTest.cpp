@@ -695,7 +695,17 @@ TEST_F(PlaythroughEndToEndTest, ANewPlayerPlaysTheFirstLevelWithMouseAndKeyboard
              return InState(s, State::kMainMenu) && FindButton(&s, ClickId::kMenuExit) &&
                     FindButton(&s, ClickId::kPlay);
          },
-         [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kMenuExit); }});
+         [](MinGameScript&) { PushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE); }});
+    // Escape on the main menu asks the quit question, and on the question
+    // answers No; the menu is the player's again.
+    run.Add({"the exit question by Escape", 1500,
+             [](MinGameScript& s) { return InState(s, State::kExitQuestion) && FindButton(&s, ClickId::kExitNo); },
+             [](MinGameScript&) { PushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE); }});
+    run.Add({"the main menu after No", 1500,
+             [](MinGameScript& s) {
+                 return InState(s, State::kMainMenu) && !FindButton(&s, ClickId::kExitNo) && FindButton(&s, ClickId::kMenuExit);
+             },
+             [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kMenuExit); }});
     run.Add({"the exit question", 1500,
              [](MinGameScript& s) { return InState(s, State::kExitQuestion) && FindButton(&s, ClickId::kExitYes); },
              [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kExitYes); }});

@@ -58,6 +58,9 @@ HOGItem* Curtain(MinGameScript& s) {
 
 class SetbacksEndToEndTest : public e2etest::GameFolderTest {};
 
+// The search scene takes the player's clicks.
+bool plays(MinGameScript& s) { return InState(s, State::kSearchScene) && !s.sceneInputLocked; }
+
 TEST_F(SetbacksEndToEndTest, AFailedRideAndAClockRunOutAreShownAndLeadOn) {
     auto* game = new SetbacksGame();
     Runner run(fs::path(KX_TEST_BINARY_DIR) / "setbacks", std::getenv("KX_PLAYTHROUGH_SHOTS"));
@@ -201,9 +204,9 @@ TEST_F(SetbacksEndToEndTest, AFailedRideAndAClockRunOutAreShownAndLeadOn) {
     ts::ApplicationWin32::GetInstance()->Run(game, "");
 
     EXPECT_TRUE(run.Done()) << run.Where();
-    // A ride of fewer than 20 finds is failed: the result says so, with the
-    // count that passes, and offers it again; OK pays what was found (the
-    // n-th find is worth n jewels) and leads on to the place behind it.
+    // A ride of fewer than 20 finds still leads on: the result says so, offers
+    // the ride again for the count of a full pass, and OK pays what was found
+    // (the n-th find is worth n jewels) and opens the place behind it.
     EXPECT_EQ(found, kFinds);
     EXPECT_TRUE(retryShown);
     // OK and Retry side by side on the dialog's bottom row.
@@ -211,7 +214,7 @@ TEST_F(SetbacksEndToEndTest, AFailedRideAndAClockRunOutAreShownAndLeadOn) {
     EXPECT_NEAR(retryAt.x, 555, 1);
     EXPECT_EQ(okAt.y, retryAt.y);
     EXPECT_EQ(title, L"You found 3 Objects!");
-    EXPECT_EQ(body, L"Find at least 20 to pass the ride. Every Object counts!");
+    EXPECT_EQ(body, L"You may go on, or try again for at least 20. Every Object counts!");
     EXPECT_EQ(jewelsAfterRide - jewelsBeforeRide, kFinds);
     EXPECT_EQ(jewelsShown, std::to_wstring(jewelsAfterRide));
     EXPECT_TRUE(rideOpened) << "the place behind the ride is open after its result";
@@ -235,6 +238,115 @@ TEST_F(SetbacksEndToEndTest, AFailedRideAndAClockRunOutAreShownAndLeadOn) {
     EXPECT_EQ(secondsInJournal, 600);
     EXPECT_EQ(levelInJournal, 1);
     EXPECT_EQ(ItemLeakDetector::GetLiveCount(), 0u) << "every item is gone";
+}
+
+// The scene's adventure item is found last and its tip read; the player
+// then looks about before using it.  The scene stays until the item is used
+// on its target, ends with its banner, and the map enters the place clicked.
+TEST_F(SetbacksEndToEndTest, ASceneWaitsForItsAdventureItemToBeUsed) {
+    auto* game = new SetbacksGame();
+    Runner run(fs::path(KX_TEST_BINARY_DIR) / "waits", std::getenv("KX_PLAYTHROUGH_SHOTS"));
+    run.onScreen = screencheck::CheckShownScreen;
+    playthrough::NewPlayerToFirstMap(run, "Tess");
+    playthrough::TravelTo(run, "the gardens on the map", L"tajMahalGardens");
+    auto closeTip = [](MinGameScript& s) {
+        if (Item* ok = FindButton(&s, ClickId::kToolTipDone)) ClickAt(Centre(*ok));
+    };
+    const std::wstring goldKey = L"adv_taj_item";
+    HOGItem* clicked = nullptr;
+    // Every listed object but the dragonfly, the gold key last.
+    run.Add({"the listed objects", 3000,
+             [&](MinGameScript& s) {
+                 if (!plays(s)) return false;
+                 clicked = nullptr;
+                 for (auto& item : s.sceneItems)
+                     if (item && item->image != goldKey &&
+                         e2etest::ListedObjectOnScreen(s, item->image) == item.get())
+                         clicked = item.get();
+                 if (!clicked) clicked = e2etest::ListedObjectOnScreen(s, goldKey);
+                 return clicked != nullptr;
+             },
+             [&](MinGameScript& s) {
+                 closeTip(s);
+                 ClickAt(Centre(*clicked));
+             },
+             [&](MinGameScript& s) {
+                 for (auto& item : s.sceneItems)
+                     if (item && item->image == goldKey) return item->found;
+                 return false;
+             }});
+    int clockAtTip = 0;
+    run.Add({"the adventure item's tip", 3000,
+             [](MinGameScript& s) {
+                 return InState(s, State::kSearchScene) && s.advTipShowing && FindButton(&s, ClickId::kToolTipDone);
+             },
+             [&](MinGameScript& s) {
+                 clockAtTip = s.timeLeft;
+                 e2etest::ClickButton(s, ClickId::kToolTipDone);
+             }});
+    // Six seconds of the scene's clock with the item held back.
+    int stateWhileLooking = -1;
+    bool endedWhileLooking = false;
+    run.Add({"the scene while the item waits", 1200,
+             [&](MinGameScript& s) {
+                 if (s.GetState() != State::kSearchScene || s.levelComplete) endedWhileLooking = true;
+                 stateWhileLooking = s.GetState();
+                 return plays(s) && !s.advTipShowing && s.timeLeft <= clockAtTip - 6000;
+             },
+             [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kInventoryTab2); }});
+    run.Add({"the item in the inventory", 600,
+             [](MinGameScript& s) { return plays(s) && FindButton(&s, ClickId::kInventorySlot1); },
+             [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kInventorySlot1); }});
+    run.Add({"the item on the target", 600, [](MinGameScript& s) { return InState(s, State::kSearchScene) && s.holdingObject; },
+             [](MinGameScript& s) {
+                 for (auto& item : s.sceneItems)
+                     if (item && item->image == s.advTargetName) {
+                         const ts::Point c = Centre(*item);
+                         e2etest::PushMouse(SDL_MOUSEMOTION, c.x, c.y);
+                         ClickAt(c);
+                         return;
+                     }
+                 ADD_FAILURE() << "no target in the scene";
+             }});
+    run.Add({"the dragonfly", 9000,
+             [&](MinGameScript& s) {
+                 Item* fly = s.pieceSourceActor.Get();
+                 return plays(s) && s.advItemFinished && fly && fly->Item::IsVisible() && s.pieceStep < 0;
+             },
+             [](MinGameScript& s) {
+                 auto* fly = dynamic_cast<Actor*>(s.pieceSourceActor.Get());
+                 const ts::Rect r = fly->GetScreenRect();
+                 for (int y = r.y; y < r.y + r.height; y += 4)
+                     for (int x = r.x; x < r.x + r.width; x += 4)
+                         if (fly->IsOpaqueAt(ts::Point(x, y))) {
+                             ClickAt(ts::Point(x, y));
+                             return;
+                         }
+             }});
+    bool bannerShown = false;
+    run.Add({"the scene won", 9000,
+             [](MinGameScript& s) {
+                 return s.levelCompleteShown && s.levelCompleteText && s.levelCompleteText->GetModifiers().empty();
+             },
+             [&](MinGameScript& s) { bannerShown = screencheck::Shown(s.levelCompleteText.get()); }});
+    // The next place, clicked on the map, is the one entered.
+    playthrough::TravelTo(run, "the ride on the map", L"monkeyRuinsCity");
+    run.Add({"the ride's start", 3000,
+             [](MinGameScript& s) {
+                 return InState(s, State::kScrollingScreen) && FindButton(&s, ClickId::kScrollingStart);
+             },
+             [](MinGameScript&) { ts::ApplicationWin32::GetInstance()->PostQuit(); }});
+
+    game->afterFrame = [&]() {
+        MinGameScript* script = game->GetScript();
+        if (!script || game->IsLoading()) return;
+        run.Frame(*script);
+    };
+    ts::ApplicationWin32::GetInstance()->Run(game, "");
+
+    EXPECT_TRUE(run.Done()) << run.Where() << " (state " << stateWhileLooking << ")";
+    EXPECT_FALSE(endedWhileLooking) << "the scene ended before its item was used";
+    EXPECT_TRUE(bannerShown) << "the won scene shows its banner";
 }
 
 }  // namespace

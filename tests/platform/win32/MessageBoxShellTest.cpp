@@ -77,6 +77,44 @@ TEST_F(ShellExecute, OpensWebAddressesAsOneArgumentWithoutAShell)
     EXPECT_EQ(Opened(3000), "https://example.org/a?b=1&c=$(id);d\n");
 }
 
+// The opener's exit decides: one that fails (no browser took the address)
+// is reported once, one that succeeds is not.
+TEST_F(ShellExecute, AnOpenerThatEndsInFailureIsReportedOnce)
+{
+    std::wstring stale;
+    while (Win32TakeFailedOpen(&stale)) {
+    }
+    struct Case {
+        const char* script;
+        bool failed;
+    };
+    const Case cases[] = {
+        {"#!/bin/sh\nexit 3\n", true},
+        {"#!/bin/sh\nkill -9 $$\n", true},
+        {"#!/bin/sh\nexit 0\n", false},
+    };
+    for (const Case& c : cases) {
+        const std::string script = dir + "/xdg-open";
+        std::ofstream(script) << c.script;
+        chmod(script.c_str(), 0700);
+        HINSTANCE r = ShellExecuteW(nullptr, L"open", L"https://example.org/x", nullptr, nullptr, SW_SHOWNORMAL);
+        EXPECT_GT(reinterpret_cast<INT_PTR>(r), 32) << c.script;
+        std::wstring address;
+        bool failed = false;
+        // The opener is reaped on a helper thread: look for up to 3 s.
+        for (int i = 0; i < 300 && !failed; ++i) {
+            failed = Win32TakeFailedOpen(&address);
+            if (!failed && !c.failed && i >= 30) break;
+            if (!failed) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_EQ(failed, c.failed) << c.script;
+        if (c.failed) {
+            EXPECT_EQ(address, L"https://example.org/x");
+            EXPECT_FALSE(Win32TakeFailedOpen(&address)) << "told once";
+        }
+    }
+}
+
 TEST_F(ShellExecute, RefusesEverythingButWebAddresses)
 {
     struct Case {
