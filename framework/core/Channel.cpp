@@ -13,7 +13,11 @@ namespace {
 // The log object of the static operations; never destroyed, so a listener
 // destroyed during the process's exit can still withdraw itself.
 Debug& Log() {
-  static Debug* log = new Debug(L"Channel");
+  static Debug* log = [] {
+    auto* made = new Debug(L"Channel");
+    made->KeepForTheProcess();  // not a leak: it lives on purpose
+    return made;
+  }();
   return *log;
 }
 }  // namespace

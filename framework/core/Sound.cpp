@@ -17,7 +17,11 @@ bool Sound::_preventNewSounds = false;
 
 namespace {
 Debug& Log() {
-  static Debug* log = new Debug(L"Sound");
+  static Debug* log = [] {
+    auto* made = new Debug(L"Sound");
+    made->KeepForTheProcess();  // not a leak: it lives on purpose
+    return made;
+  }();
   return *log;
 }
 }  // namespace
