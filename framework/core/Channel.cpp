@@ -316,6 +316,9 @@ bool Channel::AllStopped() {
 }
 
 void Channel::DeleteGlobals() {
+  if (_channelList) {
+    for (Channel* channel : *_channelList) delete channel;
+  }
   delete _channelList;
   _channelList = nullptr;
   delete _nullChannel;
