@@ -263,7 +263,11 @@ void Sound::ClearOldSoundRecords(uint32_t now) {
 
 void Sound::DeleteAllSoundRecords() { _soundRecords.clear(); }
 
+// The game's end: a game started again afterwards (the host starts the
+// plug-in's game anew) plays its sounds even when this one ended paused.
 void Sound::DeleteGlobals() {
   delete _groupPicks;
   _groupPicks = nullptr;
+  _usePreventNewSounds = false;
+  _preventNewSounds = false;
 }

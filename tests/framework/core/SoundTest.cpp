@@ -317,6 +317,19 @@ TEST_F(SoundTest, DetachCueListener) {
   EXPECT_EQ(Channel::GetChannel(b)->GetCueListener(), nullptr);
 }
 
+// A game that ends paused leaves no block behind: the next one plays.
+TEST_F(SoundTest, TheGamesEndLiftsTheBlockOfNewSounds) {
+  Register({L"a"}, 100);
+  Sound::UsePreventNewSoundsFromPlaying(true);
+  Sound::Pause();
+  ASSERT_TRUE(Sound::PreventNewSoundsFromPlaying());
+  Sound::DeleteGlobals();
+  EXPECT_FALSE(Sound::PreventNewSoundsFromPlaying());
+  EXPECT_GE(Sound::Play(L"a", nullptr, -1, 1), 0);
+  Sound::Pause();  // the block is not in use until asked for again
+  EXPECT_FALSE(Sound::PreventNewSoundsFromPlaying());
+}
+
 TEST_F(SoundTest, BlockStopsNewSoundsUntilResume) {
   Register({L"a", L"GRP1"}, 100);
   Sound::Pause();  // the block not in use: plays go on
