@@ -16,12 +16,7 @@ namespace ts {
 namespace {
 
 ApplicationWin32* gInstance = nullptr;
-
-void DestroyInstance()
-{
-    delete gInstance;
-    gInstance = nullptr;
-}
+bool gExitRegistered = false;
 
 // A folder name from outside text: separators and the dot names cannot
 // lead out of the user data folder.
@@ -42,9 +37,18 @@ ApplicationWin32* ApplicationWin32::GetInstance()
 {
     if (!gInstance) {
         gInstance = new ApplicationWin32;
-        std::atexit(DestroyInstance);
+        if (!gExitRegistered)
+            std::atexit(&ApplicationWin32::DestroyInstance);
+        gExitRegistered = true;
     }
     return gInstance;
+}
+
+void ApplicationWin32::DestroyInstance()
+{
+    // Still the singleton while it goes: the window procedure checks for it.
+    delete gInstance;
+    gInstance = nullptr;
 }
 
 ApplicationWin32* ApplicationWin32::GetExisting()

@@ -39,6 +39,9 @@ public:
     static ApplicationWin32* GetInstance();
     // The singleton when it has been made, else null (makes nothing).
     static ApplicationWin32* GetExisting();
+    // Ends the singleton as the program's exit does: its display and window
+    // close, its queues and settings go; the next GetInstance makes a new one.
+    static void DestroyInstance();
 
     ~ApplicationWin32() override;
 

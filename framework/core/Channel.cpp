@@ -13,7 +13,11 @@ namespace {
 // The log object of the static operations; never destroyed, so a listener
 // destroyed during the process's exit can still withdraw itself.
 Debug& Log() {
-  static Debug* log = new Debug(L"Channel");
+  static Debug* log = [] {
+    auto* made = new Debug(L"Channel");
+    made->KeepForTheProcess();  // not a leak: it lives on purpose
+    return made;
+  }();
   return *log;
 }
 }  // namespace
@@ -134,7 +138,10 @@ bool Channel::Allocate(int count) {
       Log().DebugVar2(-1, L"Channel::Allocate - %d channels asked for, %d granted at most", count, kMaxChannels);
       wanted = kMaxChannels;
     }
-    int granted = wanted >= 1 ? Mix_AllocateChannels(wanted) : 0;
+    // The mixer hands out channels only while the audio is open: closed, it
+    // keeps its old count over a freed table, and shrinking that crashes.
+    const bool open = Mix_QuerySpec(nullptr, nullptr, nullptr) != 0;
+    int granted = wanted >= 1 && open ? Mix_AllocateChannels(wanted) : 0;
     if (granted < 0) granted = 0;
     if (granted > kMaxChannels) granted = kMaxChannels;
     while (static_cast<int>(_channelList->size()) > granted) {
@@ -309,6 +316,9 @@ bool Channel::AllStopped() {
 }
 
 void Channel::DeleteGlobals() {
+  if (_channelList) {
+    for (Channel* channel : *_channelList) delete channel;
+  }
   delete _channelList;
   _channelList = nullptr;
   delete _nullChannel;

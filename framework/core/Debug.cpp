@@ -161,6 +161,11 @@ void Debug::SetName(const std::wstring& name) {
   }
 }
 
+void Debug::KeepForTheProcess() {
+  LogLock lock;
+  if (_id >= 0 && _id < kNameTableSize) State().names[static_cast<size_t>(_id)].clear();
+}
+
 std::wstring Debug::GetFullName() const {
   if (!_shortName.empty()) return L"(" + _shortName + L")";
   return L"(" + _name + L":" + _posTag + L":" + _sizeTag + L":" + _idTag + L")";

@@ -45,6 +45,10 @@ class Debug {
 
   // ---- identity ---------------------------------------------------------
   void SetName(const std::wstring& name);
+  // For an object meant to live until the process ends (a class's log that
+  // outlives its objects): the report of living objects leaves it out.
+  // A later SetName reports it again.
+  void KeepForTheProcess();
   std::wstring GetName() const { return _name; }
   std::wstring GetShortName() const { return _shortName; }
   void SetPos(const std::wstring& text) { _posTag = text; }

@@ -21,6 +21,10 @@ struct FolderState {
   bool vendorSet = false;
   std::wstring appDataFolder;
   bool initialized = false;
+  std::string home;  // the user data home appDataFolder lies in
+  // The write folder before the distributor folder is set, and its home.
+  std::wstring fallbackFolder;
+  std::string fallbackHome;
 };
 
 FolderState& Folders() {
@@ -90,17 +94,21 @@ std::wstring File::GetAppName() {
   return name;
 }
 
+// The folder follows the user data home: a process that points
+// $XDG_DATA_HOME elsewhere writes and reads there from then on.
 std::wstring File::GetAppDataFolder() {
+  const std::string home = GetUserDataHome();
   FolderState& s = Folders();
   std::lock_guard<std::mutex> lock(s.mutex);
   if (!s.vendorSet) return std::wstring();
-  if (!s.initialized) {
-    std::wstring folder = NativePath::FromUtf8(GetUserDataHome()) + L"/" + s.vendorName + L"/" +
+  if (!s.initialized || s.home != home) {
+    std::wstring folder = NativePath::FromUtf8(home) + L"/" + s.vendorName + L"/" +
                           SanitizeFolderName(GetAppName()) + L"/";
     std::string narrow = NativePath::Narrow(folder);
     NativePath::MakeFolders(narrow);
     AtomicFile::RemoveLeftovers(narrow);
     s.appDataFolder = folder;
+    s.home = home;
     s.initialized = true;
   }
   return s.appDataFolder;
@@ -130,13 +138,15 @@ std::wstring File::SplitPath(const std::wstring& path) {
 
 std::wstring File::GetWriteFolder() {
   if (IsVendorSet()) return GetAppDataFolder();
-  static const std::wstring fallback = [] {
-    std::wstring f = NativePath::FromUtf8(GetUserDataHome()) + L"/Tovo/" +
-                     SanitizeFolderName(GetAppName()) + L"/";
-    NativePath::MakeFolders(NativePath::Narrow(f));
-    return f;
-  }();
-  return fallback;
+  const std::string home = GetUserDataHome();
+  FolderState& s = Folders();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  if (s.fallbackFolder.empty() || s.fallbackHome != home) {
+    s.fallbackFolder = NativePath::FromUtf8(home) + L"/Tovo/" + SanitizeFolderName(GetAppName()) + L"/";
+    NativePath::MakeFolders(NativePath::Narrow(s.fallbackFolder));
+    s.fallbackHome = home;
+  }
+  return s.fallbackFolder;
 }
 
 namespace {

@@ -102,7 +102,8 @@ class File {
   // are replaced so that the name always stays one folder level.
   static void SetVendor(const std::wstring& name);
   static bool IsVendorSet();
-  // The folder with its final "/"; the first call after SetVendor creates it
+  // The folder with its final "/", under the current user data home; the
+  // first call after SetVendor or after that home changed creates it
   // (failures are left to the later file operations) and removes temporary
   // files left there by an interrupted write.  "" before SetVendor.
   static std::wstring GetAppDataFolder();
@@ -114,7 +115,7 @@ class File {
   static std::string GetUserDataHome();
   // Where files are written: the application data folder, or before the
   // distributor folder is set $XDG_DATA_HOME/Tovo/<executable base name>/
-  // (never the game folder).
+  // (never the game folder); either follows the current user data home.
   static std::wstring GetWriteFolder();
 
   // ---- static file operations -----------------------------------------

@@ -17,7 +17,11 @@ bool Sound::_preventNewSounds = false;
 
 namespace {
 Debug& Log() {
-  static Debug* log = new Debug(L"Sound");
+  static Debug* log = [] {
+    auto* made = new Debug(L"Sound");
+    made->KeepForTheProcess();  // not a leak: it lives on purpose
+    return made;
+  }();
   return *log;
 }
 }  // namespace
@@ -259,7 +263,11 @@ void Sound::ClearOldSoundRecords(uint32_t now) {
 
 void Sound::DeleteAllSoundRecords() { _soundRecords.clear(); }
 
+// The game's end: a game started again afterwards (the host starts the
+// plug-in's game anew) plays its sounds even when this one ended paused.
 void Sound::DeleteGlobals() {
   delete _groupPicks;
   _groupPicks = nullptr;
+  _usePreventNewSounds = false;
+  _preventNewSounds = false;
 }

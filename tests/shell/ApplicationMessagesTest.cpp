@@ -163,6 +163,7 @@ TEST(ApplicationMessages, EachMessageBecomesItsEvent)
 
 TEST(ApplicationMessages, ConfinedMouseMovesTheVirtualCursor)
 {
+    AppEndsWithTheTest ends;
     AppTrace trace;
     auto* game = new AppTestGame(trace);
     game->onStart = [] {

@@ -245,6 +245,23 @@ TEST_F(DebugLogTest, LeakReportListsLivingObjects) {
   EXPECT_FALSE(Debug::HasLogFile());
 }
 
+// A class's log meant to live until the process ends is not reported; a
+// new name puts it back into the report.
+TEST_F(DebugLogTest, LeakReportLeavesOutAnObjectKeptForTheProcess) {
+  Debug kept(L"Kept");
+  kept.KeepForTheProcess();
+  Debug renamed(L"Before");
+  renamed.KeepForTheProcess();
+  renamed.SetName(L"Renamed");
+  size_t mark = Log().size();
+  Debug::CloseDebugFile();
+  std::string log = testsupport::ReadAll(logPath).substr(mark);
+  EXPECT_EQ(log.find("-Kept\r\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("Object Not Cleaned UP: " + std::to_string(renamed.GetObjectId()) + "-Renamed\r\n"),
+            std::string::npos) << log;
+  EXPECT_NE(log.find("You Left 1 objects not cleaned up"), std::string::npos) << log;
+}
+
 TEST_F(DebugLogTest, LeakReportOfACleanRun) {
   for (int i = 0; i < 5; ++i) Debug pad;
   int next;

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -72,6 +73,38 @@ TEST_F(FileStreamTest, ReadPrefersTheUsersCopy) {
   File user(Path("a.txt"));
   ASSERT_TRUE(user.OpenR());
   EXPECT_EQ(ReadBlock(user, 6), "users!");
+}
+
+// The user's folder lies under the user data home of the moment: a copy
+// written under one home is not read once the home is another.
+TEST_F(FileStreamTest, TheUsersFolderFollowsTheUserDataHome) {
+  PutBeside("h.txt", "beside");
+  PutUser("h.txt", "first!");
+  const std::wstring first = File::GetWriteFolder();
+  const char* old = std::getenv("XDG_DATA_HOME");
+  const std::string saved = old ? old : "";
+  const fs::path other = fs::absolute("filestream/other-home");
+  fs::remove_all(other);
+  ::setenv("XDG_DATA_HOME", other.c_str(), 1);
+
+  const std::wstring second = File::GetWriteFolder();
+  EXPECT_EQ(second, File::GetAppDataFolder());
+  EXPECT_EQ(NativePath::Narrow(second).rfind(other.string() + "/", 0), 0u) << NativePath::Narrow(second);
+  EXPECT_TRUE(fs::is_directory(NativePath::Narrow(second))) << "made on first use";
+  File moved(Path("h.txt"));
+  ASSERT_TRUE(moved.OpenR());
+  EXPECT_EQ(ReadBlock(moved, 6), "beside");
+  moved.Close();
+
+  if (saved.empty()) {
+    ::unsetenv("XDG_DATA_HOME");
+  } else {
+    ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+  }
+  EXPECT_EQ(File::GetWriteFolder(), first);
+  File back(Path("h.txt"));
+  ASSERT_TRUE(back.OpenR());
+  EXPECT_EQ(ReadBlock(back, 6), "first!");
 }
 
 TEST_F(FileStreamTest, StatesAndMissingFile) {

@@ -135,6 +135,23 @@ TEST_F(SoundTest, UnregisteredNamePlaysNothing) {
   EXPECT_EQ(Sound::FadeIn(L"missing", 50, nullptr, -1, 1), 0);
 }
 
+// With the audio closed there are no channels to hand out: a sound asked
+// for then plays on the null channel, and nothing reaches the closed mixer.
+TEST_F(SoundTest, WithTheAudioClosedNoChannelIsMade) {
+  Register({L"click"}, 100);
+  Audio::Close();  // the four channels of the set-up are still listed
+  for (int wanted : {2, 0, 1, 6}) {
+    SCOPED_TRACE(wanted);
+    EXPECT_EQ(Channel::Allocate(wanted), wanted == 0);
+    EXPECT_EQ(Channel::ChannelCount(), 0);
+  }
+  EXPECT_EQ(Channel::GetChannel(-1), Channel::NullChannel());
+  EXPECT_EQ(Sound::Play(L"click", nullptr, -1, 1), -1);
+  ASSERT_TRUE(Audio::Open(256, 22050, AUDIO_S16SYS, 2));
+  EXPECT_TRUE(Channel::Allocate(3));
+  EXPECT_EQ(Channel::ChannelCount(), 3);
+}
+
 TEST_F(SoundTest, OwnVolumeAndSystemVolume) {
   Register({L"click"}, 100);
   Sound* sound = Sound::GetSound(L"click");
@@ -298,6 +315,19 @@ TEST_F(SoundTest, DetachCueListener) {
   EXPECT_EQ(Channel::GetChannel(b)->GetCueListener(), &two);
   Channel::DetachCueListener(nullptr);
   EXPECT_EQ(Channel::GetChannel(b)->GetCueListener(), nullptr);
+}
+
+// A game that ends paused leaves no block behind: the next one plays.
+TEST_F(SoundTest, TheGamesEndLiftsTheBlockOfNewSounds) {
+  Register({L"a"}, 100);
+  Sound::UsePreventNewSoundsFromPlaying(true);
+  Sound::Pause();
+  ASSERT_TRUE(Sound::PreventNewSoundsFromPlaying());
+  Sound::DeleteGlobals();
+  EXPECT_FALSE(Sound::PreventNewSoundsFromPlaying());
+  EXPECT_GE(Sound::Play(L"a", nullptr, -1, 1), 0);
+  Sound::Pause();  // the block is not in use until asked for again
+  EXPECT_FALSE(Sound::PreventNewSoundsFromPlaying());
 }
 
 TEST_F(SoundTest, BlockStopsNewSoundsUntilResume) {

@@ -20,10 +20,12 @@
 #include <vector>
 
 #include "framework/core/Application.h"
+#include "framework/core/Channel.h"
 #include "framework/core/ConfigFile.h"
 #include "framework/core/Debug.h"
 #include "framework/core/File.h"
 #include "framework/core/Framework.h"
+#include "framework/core/Sound.h"
 #include "framework/dialogs/AppScript.h"
 #include "framework/dialogs/ConfigFilePlayers.h"
 #include "framework/dialogs/CastMemberDialog.h"
@@ -99,6 +101,9 @@ class SampleMenuDialogs : public ::testing::Test {
   void TearDown() override {
     script.reset();
     fw.reset();  // deletes the manager
+    // As the program's exit does: the channels the clicks asked for go.
+    Sound::DeleteGlobals();
+    Channel::DeleteGlobals();
     ConfigFile::DeleteGlobalConfigs();
     Framework::UseProcessCommandLine();
     fs::current_path(saved);

@@ -73,6 +73,8 @@ struct Plugin {
   const char* (*States)();
   int (*State)();
   const char* (*LogPath)();
+  void (*Reset)();
+  void (*UseJewelGame)();
 };
 
 template <typename F>
@@ -114,9 +116,15 @@ class HostedGame : public ::testing::Test {
     Bind(game, "KxTestGame_States", p.States);
     Bind(game, "KxTestGame_State", p.State);
     Bind(game, "KxTestGame_LogPath", p.LogPath);
+    Bind(game, "KxTestGame_Reset", p.Reset);
+    Bind(plugin, "FrameworkGame_UseJewelGame", p.UseJewelGame);
   }
   void TearDown() override {
     if (p.Shutdown) p.Shutdown();
+    // Both libraries stay loaded after dlclose: the plug-in's own maker and
+    // the test game's counts go back as the next test expects them.
+    if (p.UseJewelGame) p.UseJewelGame();
+    if (p.Reset) p.Reset();
     if (game) dlclose(game);
     if (plugin) dlclose(plugin);
     std::filesystem::current_path(saved);

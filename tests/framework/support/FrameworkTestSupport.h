@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -93,8 +94,10 @@ struct SubScene {
   CastMemberAnimationManager* member;  // owned by the cast that shows it
 };
 
-// Settings files of the test's own in a fresh working folder; the engine
-// examines fixed arguments, never the test program's command line.
+// Settings files of the test's own in a fresh working folder, with a user
+// data folder of its own beside them (the written and scrambled copies of
+// one test's settings would stand in for another's); the engine examines
+// fixed arguments, never the test program's command line.
 class FrameworkFixture : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -102,6 +105,9 @@ class FrameworkFixture : public ::testing::Test {
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
     root = kxtest::EnterConfigFolder("framework-object", std::string(info->test_suite_name()) + "-" + info->name(),
                                      saved);
+    if (const char* home = std::getenv("XDG_DATA_HOME")) savedDataHome = home;
+    std::filesystem::create_directories(root / "data-home");
+    ::setenv("XDG_DATA_HOME", (root / "data-home").c_str(), 1);
     Framework::UseArguments({L"game"}, false);
   }
   void TearDown() override {
@@ -111,6 +117,11 @@ class FrameworkFixture : public ::testing::Test {
     Framework::UseProcessCommandLine();
     ConfigFile::DeleteGlobalConfigs();
     std::filesystem::current_path(saved);
+    if (savedDataHome.empty()) {
+      ::unsetenv("XDG_DATA_HOME");
+    } else {
+      ::setenv("XDG_DATA_HOME", savedDataHome.c_str(), 1);
+    }
     enginetest::UseSdl12DummyDrivers();
   }
   void WriteFile(const std::string& name, const std::string& text) {
@@ -120,6 +131,7 @@ class FrameworkFixture : public ::testing::Test {
 
   std::filesystem::path root;
   std::filesystem::path saved;
+  std::string savedDataHome;
 };
 
 }  // namespace fwtest

@@ -122,6 +122,14 @@ extern "C" __attribute__((visibility("default"))) void KxTestGame_Install() { Fr
 extern "C" __attribute__((visibility("default"))) const char* KxTestGame_Log() { return gLog.c_str(); }
 extern "C" __attribute__((visibility("default"))) void KxTestGame_ClearLog() { gLog.clear(); }
 extern "C" __attribute__((visibility("default"))) int KxTestGame_Made() { return gMade; }
+// The counts and switches as at the library's first load: the library stays
+// loaded after its last dlclose (the loader keeps C++ libraries), so a test
+// would see the last one's.
+extern "C" __attribute__((visibility("default"))) void KxTestGame_Reset() {
+  gLog.clear();
+  gMade = 0;
+  gFailInit = false;
+}
 extern "C" __attribute__((visibility("default"))) void KxTestGame_FailInit(bool on) { gFailInit = on; }
 // The next games run the script, strict and logged; off again closes the log
 // and takes away the copies of the folder's settings, which later games of
