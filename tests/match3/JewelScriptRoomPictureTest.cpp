@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <memory>
 #include <string>
 
 #include "framework/core/ImageResources.h"
@@ -35,6 +36,17 @@ class RoomPicture : public roundtest::RoundFixture {
                           "allowwebupdater=0\ncheckcpu=0\nallowloadingthread=1\nshowhints=0\n");
     ASSERT_NO_FATAL_FAILURE(StartAndWait());
     Script()->SetAllUnlocked(true);
+    // The test's own image list as the registry (the process may keep the
+    // list an earlier test's game read).
+    savedRegistry = ImageResources::_self;
+    registry = std::make_unique<ImageResources>(L"cfg/images.cfg", L"images", true);
+  }
+  void TearDown() override {
+    // The loading threads end before the registry they read goes.
+    if (Script()) Script()->StopLoadingThreads();
+    registry.reset();
+    ImageResources::_self = savedRegistry;
+    RoundFixture::TearDown();
   }
   // A room picture of its own: red across, green down, blue `blue`.
   void Room(const std::string& file, int blue) {
@@ -59,6 +71,8 @@ class RoomPicture : public roundtest::RoundFixture {
     Script()->ChangeState(S::kPlayerState);
     ASSERT_TRUE(RunUntil(S::kGameModeAndImages, 50));
   }
+  std::unique_ptr<ImageResources> registry;
+  ImageResources* savedRegistry = nullptr;
   static bool SamePixels(SDL_Surface* a, SDL_Surface* b) {
     if (!a || !b || a->w != b->w || a->h != b->h) return false;
     for (int y = 0; y < a->h; ++y) {
