@@ -20,11 +20,16 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "adventure/app/MinGame.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "platform/win32/Win32Window.h"
+#include "scene/Item.h"
 #include "shell/ApplicationWin32.h"
 #include "shell/DisplayDX.h"
 
@@ -129,14 +134,22 @@ fs::path IdleGameFolder() {
 
 // The run in the started program: its own home, the game folder, the
 // figures to the pipe; the process ends without tearing anything down.
-[[noreturn]] void IdleRunChild(const fs::path& folder, int fd) {
+// `windowed` keeps the window at 800 x 600, where the screen's items are.
+template <class Result, class Game>
+[[noreturn]] void IdleRunGameChild(const fs::path& folder, int fd, bool windowed = false) {
     char pattern[] = "/tmp/kx-idlebench-XXXXXX";
     const char* home = ::mkdtemp(pattern);
-    IdleResult r;
+    Result r;
+    if (home && windowed) {
+        const fs::path saved = fs::path(home) / "data/Tovo/KXN2/Saved Games";
+        std::error_code ec;
+        fs::create_directories(saved, ec);
+        std::ofstream(saved / "LatestUser.xml") << "<KXN2><FullScreen data=\"false\" /></KXN2>";
+    }
     if (home && ::chdir(folder.c_str()) == 0) {
         ::setenv("XDG_DATA_HOME", (std::string(home) + "/data").c_str(), 1);
         ::setenv("XDG_RUNTIME_DIR", home, 1);
-        ts::ApplicationWin32::GetInstance()->Run(new IdleGame(r), "");  // deletes the game
+        ts::ApplicationWin32::GetInstance()->Run(new Game(r), "");  // deletes the game
     }
     if (home) {
         std::error_code ec;
@@ -146,12 +159,16 @@ fs::path IdleGameFolder() {
     std::_Exit(written ? 0 : 1);
 }
 
-bool IdleRunParent(IdleResult* out) {
+[[noreturn]] void IdleRunChild(const fs::path& folder, int fd) { IdleRunGameChild<IdleResult, IdleGame>(folder, fd); }
+
+// Starts this program again running only `benchmark`, with the pipe's end
+// named in kIdleChildPipe; reads `size` bytes of figures into `out`.
+bool IdleRunChildProgram(const char* benchmark, void* out, size_t size) {
     int ends[2];
     if (::pipe(ends) != 0) return false;
     std::error_code ec;
     std::string self = fs::read_symlink("/proc/self/exe", ec).string();
-    std::string filter = "--benchmark_filter=^BM_IdleMainMenuShownThenMinimised/";
+    std::string filter = std::string("--benchmark_filter=^") + benchmark + "/";
     char* argv[] = {self.data(), filter.data(), nullptr};
     ::setenv(kIdleChildPipe, std::to_string(ends[1]).c_str(), 1);
     posix_spawn_file_actions_t actions;
@@ -163,12 +180,16 @@ bool IdleRunParent(IdleResult* out) {
     posix_spawn_file_actions_destroy(&actions);
     ::unsetenv(kIdleChildPipe);
     ::close(ends[1]);
-    IdleResult r;
-    const bool read = spawned == 0 && ::read(ends[0], &r, sizeof r) == ssize_t(sizeof r);
+    const bool read = spawned == 0 && ::read(ends[0], out, size) == ssize_t(size);
     ::close(ends[0]);
     int status = 0;
     if (spawned == 0) ::waitpid(pid, &status, 0);
-    if (!read || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || !r.reached) return false;
+    return read && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool IdleRunParent(IdleResult* out) {
+    IdleResult r;
+    if (!IdleRunChildProgram("BM_IdleMainMenuShownThenMinimised", &r, sizeof r) || !r.reached) return false;
     *out = r;
     return true;
 }
@@ -205,6 +226,238 @@ void BM_IdleMainMenuShownThenMinimised(benchmark::State& state) {
     state.counters["minimised_updates"] = minimised.updates;
 }
 
+// ---- the map, a scene and a board ----------------------------------------
+// A new player ("Ann") starts from the main menu's play button and plays
+// level 1 as a person would: the journal is left for the map, the map for the gardens'
+// scene, and the scene is taken as won, which leads to level 1's board on
+// the built plug-in.  On each of the three screens, once it takes input
+// and has settled for two seconds, the loop idles for three: the share of
+// a core against the 0.5-core goal, the frames drawn and found unchanged.
+
+constexpr int kScreenPhases = 3;  // map, scene, board
+constexpr double kScreenSettleSeconds = 2.0;
+constexpr int kScreenSettleFrames = 20;
+constexpr auto kScreensLimit = std::chrono::seconds(90);
+
+struct ScreensResult {
+    IdlePhase phases[kScreenPhases];
+    int stepsDone = 0;
+    int lastState = 0;  // the script's state when the run ended
+    bool reached = false;
+};
+
+Uint32 ScreensWindowId() {
+    SDL_Window* window = Win32GetSdlWindow(ts::ApplicationWin32::GetInstance()->GetWindowHandle());
+    return window ? SDL_GetWindowID(window) : 0;
+}
+
+Item* ScreensButton(Item* item, int clickId) {
+    if (!item || !item->Item::IsVisible()) return nullptr;
+    if (item->GetClickID() == clickId && item->IsEnabled()) return item;
+    for (Item* child : item->GetChildren())
+        if (Item* found = ScreensButton(child, clickId)) return found;
+    return nullptr;
+}
+
+void ScreensClickAt(const Item& item) {
+    const ts::Rect r = item.GetScreenRect();
+    const int x = r.x + r.width / 2, y = r.y + r.height / 2;
+    for (Uint32 type : {Uint32(SDL_MOUSEMOTION), Uint32(SDL_MOUSEBUTTONDOWN), Uint32(SDL_MOUSEBUTTONUP)}) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.windowID = ScreensWindowId();
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.windowID = ScreensWindowId();
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.clicks = 1;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        SDL_PushEvent(&e);
+    }
+}
+
+void ScreensClick(MinGameScript& s, int clickId) {
+    if (Item* button = ScreensButton(&s, clickId)) ScreensClickAt(*button);
+}
+
+void ScreensText(const char* text) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    e.text.windowID = ScreensWindowId();
+    SDL_strlcpy(e.text.text, text, sizeof e.text.text);
+    SDL_PushEvent(&e);
+}
+
+bool ScreensInState(MinGameScript& s, int state) { return s.GetState() == state && !s.IsChangePending(); }
+
+// One step of the route: when `ready` has held for the settle frames, the
+// loop idles (when `phase` is one) and then `act` runs.
+struct ScreensStep {
+    std::function<bool(MinGameScript&)> ready;
+    std::function<void(MinGameScript&)> act;
+    int phase;  // -1: none
+};
+
+std::vector<ScreensStep> ScreensRoute() {
+    return {
+        {[](MinGameScript& s) { return ScreensInState(s, State::kMainMenu) && ScreensButton(&s, ClickId::kPlay); },
+         [](MinGameScript& s) { ScreensClick(s, ClickId::kPlay); }, -1},
+        {[](MinGameScript& s) { return ScreensInState(s, State::kNameEntry) && ScreensButton(&s, ClickId::kNameAccept); },
+         [](MinGameScript&) {
+             for (const char* c : {"A", "n", "n"}) ScreensText(c);
+         },
+         -1},
+        {[](MinGameScript& s) { return ScreensInState(s, State::kNameEntry) && ScreensButton(&s, ClickId::kNameAccept); },
+         [](MinGameScript& s) { ScreensClick(s, ClickId::kNameAccept); }, -1},
+        {[](MinGameScript& s) {
+             return ScreensInState(s, State::kJournal) && s.currentLevel == 1 && ScreensButton(&s, ClickId::kJournalBack);
+         },
+         [](MinGameScript& s) {
+             s.toolTipsEnabled = false;
+             ScreensClick(s, ClickId::kJournalBack);
+         },
+         -1},
+        {[](MinGameScript& s) { return ScreensInState(s, State::kMap) && s.mapReady && !s.tutorialTipBusy; },
+         [](MinGameScript& s) {
+             for (size_t i = 0; i < s.mapLocItems.size(); ++i)
+                 if (s.mapLocItems[i] && s.mapLocItems[i]->locationName == L"tajMahalGardens" && s.mapItems[i])
+                     ScreensClickAt(*s.mapItems[i]);
+         },
+         0},
+        {[](MinGameScript& s) { return ScreensInState(s, State::kSearchScene) && !s.sceneInputLocked; },
+         [](MinGameScript& s) {
+             s.levelCompleteShown = true;
+             s.itemsLeft = 0;
+             s.advItemFinished = true;
+             for (auto& record : s.levelItems)
+                 if (record) record->dragonFlyFound = true;
+             s.coins = 0;
+             s.SetState(State::kSceneJudgement, 0);
+         },
+         1},
+        {[](MinGameScript& s) { return ScreensInState(s, State::kBoardPlay) && ScreensButton(&s, ClickId::kBoardSkip); },
+         [](MinGameScript&) {}, 2},
+    };
+}
+
+class ScreensGame : public MinGame {
+public:
+    explicit ScreensGame(ScreensResult& result) : r(result), route(ScreensRoute()) {}
+
+    // The route is driven after each frame's draw, as a person's clicks come
+    // between frames.
+    void Drive() {
+        ts::ApplicationWin32* app = ts::ApplicationWin32::GetInstance();
+        const double now = std::chrono::duration<double>(IdleClock::now() - begin).count();
+        if (IdleClock::now() - begin > kScreensLimit) app->PostQuit();
+        MinGameScript* script = GetScript();
+        if (!script || IsLoading()) return;
+        r.lastState = script->GetState();
+        if (size_t(r.stepsDone) >= route.size()) {
+            r.reached = true;
+            app->PostQuit();
+            return;
+        }
+        const ScreensStep& step = route[size_t(r.stepsDone)];
+        ts::DisplayDX& display = app->GetDisplayDX();
+        if (idleFrom >= 0) {  // settling, then idling on the screen
+            if (now < idleFrom) return;
+            if (!measuring) {
+                measuring = true;
+                startCpu = IdleCpuSeconds();
+                startDrawn = display.GetFramesDrawn();
+                startUnchanged = display.GetFramesUnchanged();
+                startRenders = renders;
+                updates = 0;
+            }
+            ++updates;
+            if (now < idleFrom + kIdlePhaseSeconds) return;
+            IdlePhase& p = r.phases[step.phase];
+            p.wall = now - idleFrom;
+            p.cpu = IdleCpuSeconds() - startCpu;
+            p.drawn = display.GetDevice() ? display.GetFramesDrawn() - startDrawn : renders - startRenders;
+            p.unchanged = display.GetFramesUnchanged() - startUnchanged;
+            p.updates = updates;
+            idleFrom = -1;
+            measuring = false;
+            Act(*script, step);
+            return;
+        }
+        if (!step.ready(*script)) {
+            settle = 0;
+            return;
+        }
+        if (++settle < kScreenSettleFrames) return;
+        settle = 0;
+        if (step.phase >= 0) {
+            idleFrom = now + kScreenSettleSeconds;
+            return;
+        }
+        Act(*script, step);
+    }
+    int Render(ts::Display* display) override {
+        auto* dx = dynamic_cast<ts::DisplayDX*>(display);
+        if (!dx || !dx->InFrameCheck()) ++renders;
+        const int result = MinGame::Render(display);
+        Drive();
+        return result;
+    }
+
+    void Act(MinGameScript& script, const ScreensStep& step) {
+        step.act(script);
+        ++r.stepsDone;
+    }
+
+    ScreensResult& r;
+    std::vector<ScreensStep> route;
+    IdleClock::time_point begin = IdleClock::now();
+    double idleFrom = -1, startCpu = 0;
+    bool measuring = false;
+    int settle = 0, startDrawn = 0, startUnchanged = 0, renders = 0, startRenders = 0, updates = 0;
+};
+
+void BM_IdleOnTheMapASceneAndABoard(benchmark::State& state) {
+    const fs::path folder = IdleGameFolder();
+    if (!fs::exists(folder / "data.zip")) {
+        state.SkipWithError("no built game folder beside the benchmark");
+        return;
+    }
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    if (const char* fd = std::getenv(kIdleChildPipe)) IdleRunGameChild<ScreensResult, ScreensGame>(folder, std::atoi(fd), true);
+    ScreensResult r;
+    bool ok = true;
+    for (auto _ : state) ok = IdleRunChildProgram("BM_IdleOnTheMapASceneAndABoard", &r, sizeof r);
+    // The screens the route reached are reported; a route that stopped
+    // before a screen says where.
+    int reachedPhases = 0;
+    while (reachedPhases < kScreenPhases && r.phases[reachedPhases].wall > 0) ++reachedPhases;
+    if (!ok || reachedPhases == 0) {
+        state.SkipWithError(("the route stopped before its step " + std::to_string(r.stepsDone + 1) + " in state " +
+                             std::to_string(r.lastState))
+                                .c_str());
+        return;
+    }
+    state.counters["screens_reached"] = reachedPhases;
+    if (reachedPhases < kScreenPhases) state.counters["stopped_in_state"] = r.lastState;
+    const char* names[kScreenPhases] = {"map", "scene", "board"};
+    for (int i = 0; i < reachedPhases; ++i) {
+        const IdlePhase& p = r.phases[i];
+        const double share = p.wall > 0 ? p.cpu / p.wall : 0;
+        const std::string name = names[i];
+        state.counters[name + "_cpu_share"] = share;
+        state.counters[name + "_share_of_goal"] = share / kIdleShareGoal;
+        state.counters[name + "_drawn"] = p.drawn;
+        state.counters[name + "_unchanged"] = p.unchanged;
+    }
+}
+
 }  // namespace
 
+BENCHMARK(BM_IdleOnTheMapASceneAndABoard)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IdleMainMenuShownThenMinimised)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -234,16 +234,13 @@ void JewelScript::LoadRoomBackground(bool force) {
   Cast* game = GetGameCast();
   const JewelLevelRecord* level = CurrentLevelRecord();
   if (!game || !level || (game->GetBackground() && !force)) return;
-  Image source(level->image, false);
-  const int w = source.GetW();
-  const int h = source.GetH();
-  if (w <= 0 || h <= 0) {
+  // The copy a loading thread made ahead, else one made now.
+  ImageResource* sheet = TakePreparedRoomBackground(level->image);
+  if (!sheet) sheet = MakeRoomSheet(level->image);
+  if (!sheet) {
     DebugVar2(-1, L"The room picture \"%ls\" of level %d could not be loaded.", level->image.c_str(), level->number);
     return;
   }
-  auto* sheet = new ImageResource(1, 1, w, h, Canvas::GetDefaultPixelFormat(), false);
-  sheet->AllowImageDelete(true);  // the new Image owns it
-  source.Blit(sheet, 0, 0);
   Image* old = _background;
   _background = new Image(sheet, 0, 0, true, true);
   game->SetBackground(_background);

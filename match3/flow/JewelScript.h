@@ -51,6 +51,7 @@ class ConfigFileGame;
 class DialogListener;
 class FreeGoldButton;
 class Image;
+class ImageResource;
 class JewelBoardHost;
 class JewelConfigFile;
 class JewelDialog;
@@ -129,6 +130,17 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   // baked into it never reaches the shared sheet; without `withoutBoard`
   // only when the cast has no background yet.
   virtual void LoadRoomBackground(bool withoutBoard);
+  // The copy of the current level's room picture made ahead on a loading
+  // thread (JewelScriptRoomPicture.cpp), so that the frame that shows it
+  // only takes it over.  Without loading threads (or when none can be
+  // made) nothing is made ahead and LoadRoomBackground makes the copy.
+  virtual void PrepareRoomBackground();
+  // True while a loading thread still makes the copy.
+  bool IsRoomBackgroundBeingPrepared() const { return _roomPicturePending.load(std::memory_order_acquire); }
+  // The copy made ahead and not yet taken over (tests), null when none.
+  const ImageResource* GetPreparedRoomBackground() const;
+  // The loading thread's job that makes the copy.
+  static constexpr int kRoomPictureJob = 161;
   // Every dialog of the current cast and of the menu cast goes at once.
   virtual void DisposeDialogs();
   // Fades the board back in after the player looked behind it (unless it
@@ -602,9 +614,16 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   // ==== end screens ====
 
   // ==== rooms: museum rooms, room menus, room changes and image sets (JewelScriptRooms*.cpp, JewelScriptImageSets*.cpp) ====
-  // Loads the image set that `type` (101 to 160) names, on the calling
-  // thread (a loading thread's job hands on here).
-  virtual void LoadImageSet(int type, bool threaded) { LoadImageSetJob(type, threaded); }
+  // Loads the image set that `type` (101 to 160) names, or makes the room
+  // picture's copy (kRoomPictureJob), on the calling thread (a loading
+  // thread's job hands on here).
+  virtual void LoadImageSet(int type, bool threaded) {
+    if (type == kRoomPictureJob) {
+      PrepareRoomBackgroundJob();
+    } else {
+      LoadImageSetJob(type, threaded);
+    }
+  }
 
   // The image sets of the rooms, rounds and awards (JewelScriptImageSets.cpp).
   // A loader answers true when the set is loaded, loading or requested;
@@ -1470,6 +1489,21 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   std::atomic<bool> _awardEffectsLoaded{false};
   // The loading threads the loaders started, last of the members so that
   // they end (waited for) before the bookkeeping they write goes.
+  // The room picture made ahead: the name the main thread asked for, and
+  // the copy with the name it was made from, handed over under the canvas
+  // lock (the lock loading threads make surfaces under).
+  std::wstring _roomPictureWanted;
+  std::wstring _preparedRoomName;
+  std::unique_ptr<ImageResource> _preparedRoom;
+  std::atomic<bool> _roomPicturePending{false};
+  // A private copy of the registry's sheet `name` in the default format,
+  // null when the sheet cannot be had (any thread).
+  static ImageResource* MakeRoomSheet(const std::wstring& name);
+  // The loading thread's half: makes the copy asked for and hands it over.
+  int PrepareRoomBackgroundJob();
+  // The copy made ahead of `name`, now the caller's; null when none was made
+  // of that name (a copy of another name goes).
+  ImageResource* TakePreparedRoomBackground(const std::wstring& name);
   std::vector<std::unique_ptr<LoadingThread>> _loadingThreads;
 
   // The rooms' states (JewelScriptRoomStates.cpp) and their shared steps.

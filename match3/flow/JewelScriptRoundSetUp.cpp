@@ -137,6 +137,10 @@ bool JewelScript::DoRoundSetUpStep(int state) {
       }
       return true;
     case S::kRoundInit:
+      if (IsRoomBackgroundBeingPrepared()) {
+        ChangeState(S::kRoundInit, kLevelImagesPollMs);
+        return true;
+      }
       DoRoundInitState();
       return true;
     case S::kBoardViewFadeIn:
@@ -219,6 +223,7 @@ void JewelScript::DoPlayerState() {
   _freeGoldCharges = 0;
   _pendingFreeGold = 0;
   UpdateFreeGoldButton(false);
+  PrepareRoomBackground();  // shown by the round's first state below
   ChangeState(S::kGameModeAndImages);
 }
 
