@@ -70,6 +70,10 @@ void EmbeddedJewelScript::ApplyHostFreeGold(int x, int y) {
     space->AddPoints(kFreeGoldCoins);
   }
   _board->PlayItemSound();
+  // The host's hint is spent on this cell: the wand goes away without the
+  // "not applied" that would give the hint back.
+  SpendFreeGold();
+  SetFreeGoldMode(kCursorArrow);
   SendHostEvent(kHostEventFreeGoldApplied);
 }
 

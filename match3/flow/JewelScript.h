@@ -510,6 +510,8 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   int GetMusicState() const { return _musicState; }
   void SetMusicState(int state) { _musicState = state; }
   bool IsFreeGoldOut() const { return _freeGoldOut; }
+  // The wand was used on a cell: putting it away gives nothing back.
+  void SpendFreeGold() { _freeGoldOut = false; }
   void SetBoardImageMember(CastMemberImage* member) { _boardImageMember = member; }
   CastMemberImage* GetBoardImageMember() const { return _boardImageMember; }
   void SetBoardView(JewelGame* board) { _board = board; }

@@ -10,10 +10,12 @@
 
 #include "framework/core/ConfigFile.h"
 #include "framework/scene/Cast.h"
+#include "framework/scene/CastMemberCursor.h"
 #include "framework/scene/Image.h"
 #include "match3/JewelGame.h"
 #include "match3/JewelGameLogic.h"
 #include "match3/JewelSpace.h"
+#include "match3/flow/EmbeddedJewel.h"
 #include "match3/flow/EmbeddedJewelScript.h"
 #include "match3/flow/JewelStates.h"
 #include "tests/match3/JewelScriptRoundSupport.h"
@@ -127,6 +129,58 @@ TEST_P(HostedFreeGold, TurnsTheCellUnderThePointOrAnswersNotApplied) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostedFreeGold,
                          ::testing::Values(FreeGoldCase{"OnACell", true}, FreeGoldCase{"OutsideEveryCell", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The wand the host's hint button put out is spent on the cell it turned:
+// the cursor is the arrow again and putting the wand away later (a new
+// turn, the round's end) gives the hint back no second time.  A wand put
+// away unspent still answers "not applied" once.
+struct WandCase {
+  const char* name;
+  bool onCell;
+};
+
+class HostedFreeGoldWand : public HostedRequests, public ::testing::WithParamInterface<WandCase> {};
+
+TEST_P(HostedFreeGoldWand, IsSpentOnTheCellItTurnedAndGivesNothingBackAfterwards) {
+  const WandCase& k = GetParam();
+  ASSERT_NO_FATAL_FAILURE(SetUpToItems(1, 1));
+  JewelGame* board = Script()->GetBoardView();
+  ASSERT_NE(board, nullptr);
+  ASSERT_NE(Game()->GetCursor(), nullptr);
+  JewelSpace* cell = board->GetSpace(4, 1);
+  ASSERT_NE(cell, nullptr);
+  JewelSpace* first = board->GetSpace(0, 1);
+  ASSERT_NE(first, nullptr);
+  const int x = k.onCell ? cell->GetX() + cell->GetW() / 2 : first->GetX() - 1;
+  const int y = (k.onCell ? cell->GetY() : first->GetY()) + 5;
+
+  PushUser(kHostUserFreeGoldButton, 0, 0);
+  Frame();
+  ASSERT_EQ(Game()->GetCursor()->GetCursor(), JewelScript::kCursorWand);
+  Events().clear();
+  PushUser(kHostUserFreeGoldClick, x, y);
+  Frame();
+  // The round puts the wand away as every new turn does.
+  Script()->SetFreeGoldMode(JewelScript::kCursorArrow);
+  Frame();
+
+  std::vector<int> heard;
+  for (const auto& e : Events()) heard.push_back(e.event);
+  if (k.onCell) {
+    EXPECT_EQ(heard, std::vector<int>{kHostEventFreeGoldApplied});
+    EXPECT_EQ(Game()->GetCursor()->GetCursor(), JewelScript::kCursorArrow) << "the wand is put away on the cell";
+  } else {
+    // Missed: the host gives the hint back on the first answer; the wand
+    // stays out until it is put away, which answers once more.
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard.front(), kHostEventFreeGoldNotApplied);
+  }
+  EXPECT_FALSE(Script()->IsFreeGoldOut());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HostedFreeGoldWand,
+                         ::testing::Values(WandCase{"OnACell", true}, WandCase{"OutsideEveryCell", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the room picture behind a long wait ----------------------------------

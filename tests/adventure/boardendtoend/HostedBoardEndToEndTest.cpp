@@ -207,6 +207,16 @@ TEST_F(HostedBoardEndToEndTest, LevelOnesBoardIsPlayedByInputAndWonThenASecondBo
     KX3WrapperItem* secondHost = nullptr;
     size_t secondFrom = 0;
     bool abortSent = false, secondUnavailable = true;
+    // The free gold of the first board: a cell the dealt board has.
+    int goldColumn = -1, goldRow = -1;
+    for (int c = 2; c < boarde2e::kColumns && goldColumn < 0; ++c)
+        for (int r = 2; r < boarde2e::kRows && goldColumn < 0; ++r)
+            if (reader.Exists(c, r)) goldColumn = c, goldRow = r;
+    ASSERT_GE(goldColumn, 0);
+    ts::Point wandAt;
+    int framesWithWand = 0, hintsBeforeGold = -1, hintsArmed = -1, hintsAfterGold = -1;
+    bool goldApplied = false, goldDone = false;
+    std::vector<ts::Point> sparkleOffsets;
     int lostDeals = 0;
     auto heard = [](int event, size_t from = 0) {
         const auto& all = HostEventTap::Heard();
@@ -241,6 +251,51 @@ TEST_F(HostedBoardEndToEndTest, LevelOnesBoardIsPlayedByInputAndWonThenASecondBo
                  if (record) record->dragonFlyFound = true;
              s.coins = 0;
              s.SetState(State::kSceneJudgement, 0);
+         }},
+        // Before the first move, the hint button arms the free gold (it
+        // costs a hint) and a press on a cell takes it.
+        {"the first board in play",
+         [&](MinGameScript& s) {
+             return heard(kHostEventPlayStarts) > 0 && InState(s, State::kBoardPlay) && FindButton(&s, ClickId::kHint);
+         },
+         [&](MinGameScript& s) {
+             // The hint button on a board arms the free gold, which costs
+             // a hint.
+             s.hints = std::max(s.hints, 1);
+             hintsBeforeGold = s.hints;
+             s.RefreshHintButton(true);
+             ClickButton(s, ClickId::kHint);
+         }},
+        {"the free gold armed", [](MinGameScript& s) { return s.boardHintBusy; },
+         [&](MinGameScript& s) {
+             hintsArmed = s.hints;
+             wandAt = ts::Point(reader.CentreX(goldColumn), reader.CentreY(goldRow));
+             e2etest::PushMouse(SDL_MOUSEMOTION, wandAt.x, wandAt.y);
+             framesWithWand = 0;
+         }},
+        // The wand stands still over a cell a while: its sparkles gather
+        // round it, on the screen, not in a corner.
+        {"the wand's sparkles", [&](MinGameScript&) { return ++framesWithWand > 40; },
+         [&](MinGameScript& s) {
+             WriteScreen(shots_ / "05-free-gold-wand.png");
+             // The newest sparkles (those from before the move still
+             // stand where the pointer was, at the hint button).
+             const size_t n = s.senseSparkles.size();
+             for (size_t i = n > 3 ? n - 3 : 0; i < n; ++i) {
+                 const ts::Rect r = s.senseSparkles[i]->GetScreenRect();
+                 sparkleOffsets.push_back(ts::Point(r.x + r.width / 2 - wandAt.x, r.y + r.height / 2 - wandAt.y));
+             }
+             e2etest::ClickAt(wandAt);
+         }},
+        {"the free gold applied",
+         [&](MinGameScript&) {
+             return heard(kHostEventFreeGoldApplied) > 0 || heard(kHostEventFreeGoldNotApplied) > 0;
+         },
+         [&](MinGameScript& s) {
+             WriteScreen(shots_ / "06-free-gold-applied.png");
+             goldApplied = heard(kHostEventFreeGoldApplied) > 0;
+             goldDone = true;
+             hintsAfterGold = s.hints;
          }},
         // The board is played until the board's outcome and the host's
         // reveal; the player acts in the frame hook meanwhile.
@@ -296,7 +351,7 @@ TEST_F(HostedBoardEndToEndTest, LevelOnesBoardIsPlayedByInputAndWonThenASecondBo
             lostDeals = lost;
             player.Reset();
         }
-        playing = started && !ended && secondFrom == 0 && s.GetState() == State::kBoardPlay;
+        playing = started && !ended && goldDone && secondFrom == 0 && s.GetState() == State::kBoardPlay;
         if (playing) {
             if (!shotInPlay && player.Reads() > 0) {
                 WriteScreen(shots_ / "01-first-board.png");
@@ -313,6 +368,18 @@ TEST_F(HostedBoardEndToEndTest, LevelOnesBoardIsPlayedByInputAndWonThenASecondBo
         run.Frame(s);
     };
     ts::ApplicationWin32::GetInstance()->Run(game, "");
+
+    // The hint on a board: one hint spent when the free gold is armed and
+    // not given back once a cell took it; the wand's sparkles round the
+    // pointer.
+    EXPECT_EQ(hintsArmed, hintsBeforeGold - 1);
+    EXPECT_TRUE(goldApplied);
+    EXPECT_EQ(hintsAfterGold, hintsArmed);
+    EXPECT_FALSE(sparkleOffsets.empty());
+    for (const ts::Point& d : sparkleOffsets) {
+        EXPECT_LE(std::abs(d.x), 48) << d.x << "," << d.y;
+        EXPECT_LE(std::abs(d.y), 48) << d.x << "," << d.y;
+    }
 
     const std::vector<HeardEvent> events = HostEventTap::Heard();
     EXPECT_TRUE(run.Done()) << run.Where() << "\nheard " << CodesText(Codes(events)) << "\ndrags "
@@ -331,7 +398,13 @@ TEST_F(HostedBoardEndToEndTest, LevelOnesBoardIsPlayedByInputAndWonThenASecondBo
     const std::vector<int> wonDeal(lastStart.base() - 1, first.end());
     std::vector<int> withoutCoins;
     for (int e : wonDeal)
-        if (e != kHostEventCoins && e != kHostEventCounterChanged && e != kHostEventCoinPosition) withoutCoins.push_back(e);
+        if (e != kHostEventCoins && e != kHostEventCounterChanged && e != kHostEventCoinPosition &&
+            e != kHostEventFreeGoldApplied)
+            withoutCoins.push_back(e);
+    // The hint's free gold, taken once by a cell and never given back.
+    EXPECT_EQ(std::count(first.begin(), first.end(), kHostEventFreeGoldApplied), 1) << ::testing::PrintToString(first);
+    EXPECT_EQ(std::count(first.begin(), first.end(), kHostEventFreeGoldNotApplied), 0)
+        << ::testing::PrintToString(first);
     EXPECT_EQ(withoutCoins, (std::vector<int>{kHostEventPlayStarts, kHostEventBoardComplete, kHostEventFirstOutcome,
                                               kHostEventBoardGone}))
         << ::testing::PrintToString(first);
