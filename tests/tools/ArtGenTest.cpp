@@ -8,6 +8,7 @@
 #include <cairo.h>
 
 #include <string>
+#include <utility>
 
 #include "tools/artgen/ArtRender.h"
 #include "tools/artgen/CelGrid.h"
@@ -323,6 +324,33 @@ TEST(ArtRender, TheWorldMapHasLandUnderItsPlacesAndSeaAroundThem)
         if (RgbAt(map, x, 190).r < tools::Colour("parchment").r - 0.15) ++darker;
     EXPECT_GT(darker, 0) << "the road shows on the land";
     cairo_surface_destroy(map);
+}
+
+// A surround is opaque everywhere but its window, which is clear to its
+// rounded corners; a window that leaves the image is refused.
+TEST(ArtRender, ASurroundCoversAllButItsWindow)
+{
+    cairo_surface_t* surround = Render("painter = surround\nwidth = 200\nheight = 150\ncolor = night\n"
+                                       "window_x = 50\nwindow_y = 0\nwindow_w = 150\nwindow_h = 120\nradius = 10\n");
+    ASSERT_NE(surround, nullptr);
+    for (auto [x, y] : {std::pair{0, 0}, std::pair{49, 60}, std::pair{199, 121}, std::pair{120, 149}, std::pair{50, 0}})
+        EXPECT_EQ(AlphaAt(surround, x, y), 255) << "covered at " << x << "," << y;
+    for (auto [x, y] : {std::pair{51, 60}, std::pair{125, 1}, std::pair{190, 110}, std::pair{120, 60}})
+        EXPECT_EQ(AlphaAt(surround, x, y), 0) << "clear at " << x << "," << y;
+    cairo_surface_destroy(surround);
+
+    for (const char* window : {"window_x = 60\nwindow_y = 0\nwindow_w = 150\nwindow_h = 120\n",
+                               "window_x = 0\nwindow_y = 40\nwindow_w = 150\nwindow_h = 120\n",
+                               "window_x = 0\nwindow_y = 0\nwindow_w = 0\nwindow_h = 120\n"}) {
+        tools::Recipe recipe;
+        ASSERT_TRUE(recipe.Parse(std::string("painter = surround\nwidth = 200\nheight = 150\n") + window, nullptr));
+        std::string error;
+        cairo_surface_t* image = tools::RenderRecipe(recipe, &error);
+        EXPECT_EQ(image, nullptr) << window;
+        EXPECT_NE(error.find("window lies inside"), std::string::npos) << error;
+        if (image)
+            cairo_surface_destroy(image);
+    }
 }
 
 // Scenery that drifts past on a ride has its own shape: a hill stands on the

@@ -25,7 +25,7 @@ constexpr PainterInfo kPainters[] = {
     {"door", PaintDoor, false},      {"rope", PaintRope, false},        {"book", PaintBook, false},
     {"hill", PaintHill, false},      {"tree", PaintTree, false},     {"worldmap", PaintWorldMap, true},
     {"beacon", PaintBeacon, false},    {"tiparrow", PaintTipArrow, false},
-    {"cloud", PaintCloud, false},
+    {"cloud", PaintCloud, false},      {"surround", PaintSurround, true},
 };
 
 }  // namespace
@@ -225,6 +225,35 @@ bool PaintFrame(cairo_t* cr, const CelContext& c, const Recipe& r, std::string*)
             SetColour(cr, Colour("ink"));
             cairo_stroke(cr);
         }
+    return true;
+}
+
+// A screen-wide surround: the whole image in "color" (a soft vertical
+// gradient, 10 % lighter at the top) with a clear rounded window at
+// "window_x", "window_y" of "window_w" x "window_h", so that only what lies
+// in the window shows through it.
+bool PaintSurround(cairo_t* cr, const CelContext& c, const Recipe& r, std::string* error)
+{
+    const double x = r.Number("window_x", 0), y = r.Number("window_y", 0);
+    const double w = r.Number("window_w", 0), h = r.Number("window_h", 0);
+    if (w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > c.width || y + h > c.height) {
+        *error = "a surround's window lies inside the image";
+        return false;
+    }
+    const Rgba base = Colour(r.Text("color", "night"));
+    cairo_rectangle(cr, 0, 0, c.width, c.height);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, c.height);
+    const Rgba top = Shade(base, 0.1);
+    cairo_pattern_add_color_stop_rgba(g, 0, top.r, top.g, top.b, 1);
+    cairo_pattern_add_color_stop_rgba(g, 1, base.r, base.g, base.b, 1);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    cairo_save(cr);
+    RoundedRect(cr, x, y, w, h, r.Number("radius", 12));
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_fill(cr);
+    cairo_restore(cr);
     return true;
 }
 
