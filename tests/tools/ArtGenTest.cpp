@@ -353,6 +353,25 @@ TEST(ArtRender, ASurroundCoversAllButItsWindow)
     }
 }
 
+// A scene with a shore has the sea in its hue from the horizon and a sand
+// beach in front; without one, its ground is in its hue down to the bottom.
+TEST(ArtRender, AShoreSceneHasSeaThenBeach)
+{
+    const char* common = "painter = scene\nwidth = 800\nheight = 600\nhue = teal\nhouses = 0\nseed = 3\n";
+    cairo_surface_t* beach = Render(std::string(common) + "shore = 0.78\n");
+    cairo_surface_t* field = Render(common);
+    ASSERT_NE(beach, nullptr);
+    ASSERT_NE(field, nullptr);
+    // Between the bushes, low on the picture; and in the sea, clear of waves.
+    for (int x : {100, 500}) {
+        EXPECT_TRUE(Near(RgbAt(beach, x, 500), tools::Colour("sand"), 0.12)) << "sand in front at " << x;
+        EXPECT_FALSE(Near(RgbAt(field, x, 500), tools::Colour("sand"), 0.12)) << "no beach without a shore at " << x;
+    }
+    EXPECT_TRUE(Near(RgbAt(beach, 300, 430), tools::Colour("teal"), 0.12)) << "the sea below the horizon";
+    cairo_surface_destroy(beach);
+    cairo_surface_destroy(field);
+}
+
 // Scenery that drifts past on a ride has its own shape: a hill stands on the
 // bottom edge and leaves the top corners clear, a tree has its trunk below
 // its crown, a cloud floats clear of its bottom edge; a flat panel (what
