@@ -70,8 +70,8 @@ void MinGameScript::ShowHighScoreRows() {
         highScoreNameTexts.push_back(HighScoreText(screen, entry.name, kHighScoreNameX, y));
         // The separator is joined as text; it never becomes part of a format.
         highScoreScoreTexts.push_back(HighScoreText(screen, FormatNumber(entry.score), kHighScoreScoreX, y));
-        const std::wstring level =
-            entry.level < highscores::kFinishedLevel ? DecimalOf(entry.level) : guiString4;
+        const int shown = highscores::ShownLevel(entry.level, static_cast<int>(levels.size()));
+        const std::wstring level = shown < highscores::kFinishedLevel ? DecimalOf(shown) : guiString4;
         highScoreLevelTexts.push_back(HighScoreText(screen, level, kHighScoreLevelX, y));
         y += kHighScoreRowStep;
         ++place;

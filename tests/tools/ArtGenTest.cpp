@@ -8,6 +8,7 @@
 #include <cairo.h>
 
 #include <string>
+#include <utility>
 
 #include "tools/artgen/ArtRender.h"
 #include "tools/artgen/CelGrid.h"
@@ -323,6 +324,52 @@ TEST(ArtRender, TheWorldMapHasLandUnderItsPlacesAndSeaAroundThem)
         if (RgbAt(map, x, 190).r < tools::Colour("parchment").r - 0.15) ++darker;
     EXPECT_GT(darker, 0) << "the road shows on the land";
     cairo_surface_destroy(map);
+}
+
+// A surround is opaque everywhere but its window, which is clear to its
+// rounded corners; a window that leaves the image is refused.
+TEST(ArtRender, ASurroundCoversAllButItsWindow)
+{
+    cairo_surface_t* surround = Render("painter = surround\nwidth = 200\nheight = 150\ncolor = night\n"
+                                       "window_x = 50\nwindow_y = 0\nwindow_w = 150\nwindow_h = 120\nradius = 10\n");
+    ASSERT_NE(surround, nullptr);
+    for (auto [x, y] : {std::pair{0, 0}, std::pair{49, 60}, std::pair{199, 121}, std::pair{120, 149}, std::pair{50, 0}})
+        EXPECT_EQ(AlphaAt(surround, x, y), 255) << "covered at " << x << "," << y;
+    for (auto [x, y] : {std::pair{51, 60}, std::pair{125, 1}, std::pair{190, 110}, std::pair{120, 60}})
+        EXPECT_EQ(AlphaAt(surround, x, y), 0) << "clear at " << x << "," << y;
+    cairo_surface_destroy(surround);
+
+    for (const char* window : {"window_x = 60\nwindow_y = 0\nwindow_w = 150\nwindow_h = 120\n",
+                               "window_x = 0\nwindow_y = 40\nwindow_w = 150\nwindow_h = 120\n",
+                               "window_x = 0\nwindow_y = 0\nwindow_w = 0\nwindow_h = 120\n"}) {
+        tools::Recipe recipe;
+        ASSERT_TRUE(recipe.Parse(std::string("painter = surround\nwidth = 200\nheight = 150\n") + window, nullptr));
+        std::string error;
+        cairo_surface_t* image = tools::RenderRecipe(recipe, &error);
+        EXPECT_EQ(image, nullptr) << window;
+        EXPECT_NE(error.find("window lies inside"), std::string::npos) << error;
+        if (image)
+            cairo_surface_destroy(image);
+    }
+}
+
+// A scene with a shore has the sea in its hue from the horizon and a sand
+// beach in front; without one, its ground is in its hue down to the bottom.
+TEST(ArtRender, AShoreSceneHasSeaThenBeach)
+{
+    const char* common = "painter = scene\nwidth = 800\nheight = 600\nhue = teal\nhouses = 0\nseed = 3\n";
+    cairo_surface_t* beach = Render(std::string(common) + "shore = 0.78\n");
+    cairo_surface_t* field = Render(common);
+    ASSERT_NE(beach, nullptr);
+    ASSERT_NE(field, nullptr);
+    // Between the bushes, low on the picture; and in the sea, clear of waves.
+    for (int x : {100, 500}) {
+        EXPECT_TRUE(Near(RgbAt(beach, x, 500), tools::Colour("sand"), 0.12)) << "sand in front at " << x;
+        EXPECT_FALSE(Near(RgbAt(field, x, 500), tools::Colour("sand"), 0.12)) << "no beach without a shore at " << x;
+    }
+    EXPECT_TRUE(Near(RgbAt(beach, 300, 430), tools::Colour("teal"), 0.12)) << "the sea below the horizon";
+    cairo_surface_destroy(beach);
+    cairo_surface_destroy(field);
 }
 
 // Scenery that drifts past on a ride has its own shape: a hill stands on the

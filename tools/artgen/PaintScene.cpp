@@ -211,6 +211,30 @@ bool PaintScene(cairo_t* cr, const CelContext& c, const Recipe& r, std::string*)
     Ridge(cr, w, h, horizon - 40, 35, rnd, haze);
     Ridge(cr, w, h, horizon - 5, 22, rnd, Mix(hue, skyLow, 0.35));
 
+    // A shore ("shore", of the height, below the horizon): the sea in the
+    // leading hue out to the horizon, a beach of sand with a wavy edge in
+    // front, and the plants in leaf; no path.
+    const bool shore = r.Has("shore");
+    const Rgba green = shore ? Colour("leaf") : hue;
+    const double shoreY = std::clamp(h * r.Number("shore", 0.8), horizon + 20, h - 20);
+    // The trees stand on the ground, or on the beach.
+    const double treeLift = shore ? shoreY + 40 - horizon - 60 : 0;
+    if (shore) {
+        cairo_rectangle(cr, 0, horizon, w, shoreY - horizon + 20);
+        VerticalGradient(cr, horizon, shoreY + 20, Shade(hue, 0.15), Shade(hue, -0.1));
+        SetColour(cr, WithAlpha(Colour("ivory"), 0.45));
+        cairo_set_line_width(cr, 2);
+        for (int i = 0; i < 14; ++i) {
+            const double wx = rnd.Range(0, w), wy = rnd.Range(horizon + 8, shoreY - 6), ww = rnd.Range(18, 40);
+            cairo_move_to(cr, wx, wy);
+            cairo_curve_to(cr, wx + ww * 0.3, wy - 4, wx + ww * 0.7, wy - 4, wx + ww, wy);
+            cairo_stroke(cr);
+        }
+        Ridge(cr, w, h, shoreY + 6, 8, rnd, WithAlpha(Colour("ivory"), 0.7));  // the surf
+        Ridge(cr, w, h, shoreY + 12, 8, rnd, Mix(Colour("sand"), Colour("parchment"), 0.4));
+        cairo_rectangle(cr, 0, shoreY + 40, w, h - shoreY - 40);
+        VerticalGradient(cr, shoreY + 40, h, Mix(Colour("sand"), Colour("parchment"), 0.4), Colour("sand"));
+    } else {
     // Ground.
     cairo_rectangle(cr, 0, horizon, w, h - horizon);
     VerticalGradient(cr, horizon, h, Shade(hue, 0.1), Shade(hue, -0.35));
@@ -222,6 +246,7 @@ bool PaintScene(cairo_t* cr, const CelContext& c, const Recipe& r, std::string*)
     cairo_close_path(cr);
     SetColour(cr, Mix(Colour("sand"), Colour("parchment"), 0.3));
     cairo_fill(cr);
+    }
 
     // Village: houses along the horizon, lit at dusk.
     const int houses = std::clamp(r.Int("houses", 4), 0, 8);
@@ -237,11 +262,11 @@ bool PaintScene(cairo_t* cr, const CelContext& c, const Recipe& r, std::string*)
             break;
     }
     // Trees and bushes in front.
-    Tree(cr, w * 0.06, horizon + 60, 170, hue, rnd);
-    Tree(cr, w * 0.93, horizon + 80, 210, Shade(hue, -0.1), rnd);
-    Bush(cr, w * 0.12, h - 20, 150, hue, rnd, true);
-    Bush(cr, w * 0.68, h - 10, 190, Shade(hue, -0.15), rnd, true);
-    Bush(cr, -30, h + 10, 120, Shade(hue, -0.3), rnd, false);
+    Tree(cr, w * 0.06, horizon + 60 + treeLift, 170, green, rnd);
+    Tree(cr, w * 0.93, horizon + 80 + treeLift, 210, Shade(green, -0.1), rnd);
+    Bush(cr, w * 0.12, h - 20, 150, green, rnd, true);
+    Bush(cr, w * 0.68, h - 10, 190, Shade(green, -0.15), rnd, true);
+    Bush(cr, -30, h + 10, 120, Shade(green, -0.3), rnd, false);
     // Dim overlay at dusk.
     if (dusk) {
         cairo_rectangle(cr, 0, 0, w, h);

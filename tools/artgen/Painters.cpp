@@ -25,7 +25,8 @@ constexpr PainterInfo kPainters[] = {
     {"door", PaintDoor, false},      {"rope", PaintRope, false},        {"book", PaintBook, false},
     {"hill", PaintHill, false},      {"tree", PaintTree, false},     {"worldmap", PaintWorldMap, true},
     {"beacon", PaintBeacon, false},    {"tiparrow", PaintTipArrow, false},
-    {"cloud", PaintCloud, false},
+    {"cloud", PaintCloud, false},      {"surround", PaintSurround, true},
+    {"spread", PaintSpread, true},
 };
 
 }  // namespace
@@ -225,6 +226,84 @@ bool PaintFrame(cairo_t* cr, const CelContext& c, const Recipe& r, std::string*)
             SetColour(cr, Colour("ink"));
             cairo_stroke(cr);
         }
+    return true;
+}
+
+// A screen-wide surround: the whole image in "color" (a soft vertical
+// gradient, 10 % lighter at the top) with a clear rounded window at
+// "window_x", "window_y" of "window_w" x "window_h", so that only what lies
+// in the window shows through it.
+bool PaintSurround(cairo_t* cr, const CelContext& c, const Recipe& r, std::string* error)
+{
+    const double x = r.Number("window_x", 0), y = r.Number("window_y", 0);
+    const double w = r.Number("window_w", 0), h = r.Number("window_h", 0);
+    if (w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > c.width || y + h > c.height) {
+        *error = "a surround's window lies inside the image";
+        return false;
+    }
+    const Rgba base = Colour(r.Text("color", "night"));
+    cairo_rectangle(cr, 0, 0, c.width, c.height);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, c.height);
+    const Rgba top = Shade(base, 0.1);
+    cairo_pattern_add_color_stop_rgba(g, 0, top.r, top.g, top.b, 1);
+    cairo_pattern_add_color_stop_rgba(g, 1, base.r, base.g, base.b, 1);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    cairo_save(cr);
+    RoundedRect(cr, x, y, w, h, r.Number("radius", 12));
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    return true;
+}
+
+// An open book filling the image: a cover in "color" around two pages of
+// parchment that shade to sand towards the spine in the middle, each with
+// faint ruled lines every "rule" px (0 for none).
+bool PaintSpread(cairo_t* cr, const CelContext& c, const Recipe& r, std::string*)
+{
+    const Rgba cover = Colour(r.Text("color", "terracotta"));
+    cairo_rectangle(cr, 0, 0, c.width, c.height);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, c.height);
+    const Rgba top = Shade(cover, 0.1), low = Shade(cover, -0.2);
+    cairo_pattern_add_color_stop_rgba(g, 0, top.r, top.g, top.b, 1);
+    cairo_pattern_add_color_stop_rgba(g, 1, low.r, low.g, low.b, 1);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    const double margin = r.Number("margin", 8), mid = c.width / 2;
+    const Rgba paper = Colour("parchment"), fold = Colour("sand");
+    for (int side = 0; side < 2; ++side) {
+        const double x0 = side == 0 ? margin : mid, x1 = side == 0 ? mid : c.width - margin;
+        RoundedRect(cr, x0, margin, x1 - x0, c.height - 2 * margin, 6);
+        cairo_pattern_t* page = cairo_pattern_create_linear(x0, 0, x1, 0);
+        const Rgba outer = Shade(paper, 0.06);
+        // Light at the outer edge, the fold's shade at the spine.
+        cairo_pattern_add_color_stop_rgba(page, 0, side == 0 ? outer.r : fold.r, side == 0 ? outer.g : fold.g,
+                                          side == 0 ? outer.b : fold.b, 1);
+        cairo_pattern_add_color_stop_rgba(page, side == 0 ? 0.7 : 0.3, paper.r, paper.g, paper.b, 1);
+        cairo_pattern_add_color_stop_rgba(page, 1, side == 0 ? fold.r : outer.r, side == 0 ? fold.g : outer.g,
+                                          side == 0 ? fold.b : outer.b, 1);
+        cairo_set_source(cr, page);
+        cairo_fill(cr);
+        cairo_pattern_destroy(page);
+        const double rule = r.Number("rule", 0);
+        if (rule > 0) {
+            SetColour(cr, WithAlpha(fold, 0.45));
+            cairo_set_line_width(cr, 1);
+            for (double y = margin + 2 * rule; y < c.height - margin - rule; y += rule) {
+                cairo_move_to(cr, x0 + 24, y + 0.5);
+                cairo_line_to(cr, x1 - 24, y + 0.5);
+            }
+            cairo_stroke(cr);
+        }
+    }
+    cairo_move_to(cr, mid + 0.5, margin);
+    cairo_line_to(cr, mid + 0.5, c.height - margin);
+    SetColour(cr, WithAlpha(Colour("ink"), 0.35));
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
     return true;
 }
 

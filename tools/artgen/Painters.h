@@ -35,6 +35,8 @@ const PainterInfo* FindPainter(const std::string& name);
 bool PaintPanel(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
 bool PaintBar(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
 bool PaintFrame(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
+bool PaintSpread(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
+bool PaintSurround(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
 bool PaintButton(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
 bool PaintCoin(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
 bool PaintPointer(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);

@@ -902,9 +902,13 @@ TEST_F(PlaythroughEndToEndTest, ASecondStartPlaysOnWhereTheGameWasSaved) {
              [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kLeaveBoardYes); }});
     // The last tally ends the game: the closing movie, then the main menu
     // with nothing of a scene left on it, and the high scores.
+    int hintsLevelAtTheEnd = -1;
     run.Add({"the last tally", 9000,
              [](MinGameScript& s) { return InState(s, State::kScoreTally) && FindButton(&s, ClickId::kFinishTally); },
-             [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kFinishTally); }});
+             [&](MinGameScript& s) {
+                 hintsLevelAtTheEnd = s.hintsLevel;
+                 e2etest::ClickButton(s, ClickId::kFinishTally);
+             }});
     int shopSeen = 0;
     run.Add({"the closing movie", 3000,
              [&](MinGameScript& s) {
@@ -964,6 +968,20 @@ TEST_F(PlaythroughEndToEndTest, ASecondStartPlaysOnWhereTheGameWasSaved) {
                      scoreRows.push_back(shown(s.highScoreNameTexts) + L"|" + shown(s.highScoreScoreTexts) + L"|" +
                                          shown(s.highScoreLevelTexts));
                  }
+                 e2etest::ClickButton(s, ClickId::kHighScoresClose);
+             }});
+    // Play after the end starts a new game: its opening movie, and the
+    // upgrades as a new game has them, not as the finished one left them.
+    run.Add({"the main menu after the high scores", 3000,
+             [](MinGameScript& s) { return InState(s, State::kMainMenu) && FindButton(&s, ClickId::kPlay); },
+             [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kPlay); }});
+    int hintsLevelAfterEnd = -1, hintCapacityAfterEnd = -1, levelAfterEnd = -1;
+    run.Add({"a new game after the end", 6000,
+             [](MinGameScript& s) { return s.GetState() == State::kOpeningMovie; },
+             [&](MinGameScript& s) {
+                 hintsLevelAfterEnd = s.hintsLevel;
+                 hintCapacityAfterEnd = s.hintCapacity;
+                 levelAfterEnd = s.currentLevel;
                  ts::ApplicationWin32::GetInstance()->PostQuit();
              }});
     game->afterFrame = [&]() {
@@ -1002,6 +1020,10 @@ TEST_F(PlaythroughEndToEndTest, ASecondStartPlaysOnWhereTheGameWasSaved) {
     }
     EXPECT_TRUE(finishedRow) << "the finished game's row is in the table:\n" << rows;
     EXPECT_EQ(offThePanel, std::vector<std::wstring>{}) << "texts of the high scores drawn off their panel";
+    EXPECT_GT(hintsLevelAtTheEnd, 2) << "the first level's shop bought the hint upgrade";
+    EXPECT_EQ(levelAfterEnd, 1);
+    EXPECT_EQ(hintsLevelAfterEnd, 2) << "the finished game's hint upgrade carried into the new game";
+    EXPECT_EQ(hintCapacityAfterEnd, 2);
 }
 
 }  // namespace
