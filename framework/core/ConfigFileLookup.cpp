@@ -322,7 +322,7 @@ bool ConfigFile::NoteMissingPlaces(const std::wstring& section, const std::vecto
     if (noted == section) return true;
   _placesNoted.push_back(section);
   if (!HasSection(section)) {
-    DebugVar2(-1, L"%ls has no section [%ls]: %ls fall back to their default places", _fileName.c_str(),
+    DebugVar2(-1, L"%ls has no section [%ls]: default places are used for %ls", _fileName.c_str(),
               section.c_str(), what);
     return false;
   }
@@ -334,7 +334,7 @@ bool ConfigFile::NoteMissingPlaces(const std::wstring& section, const std::vecto
     missing += key;
   }
   if (missing.empty()) return true;
-  DebugVar2(-1, L"%ls: [%ls] lacks %ls: %ls fall back to their default places", _fileName.c_str(), section.c_str(),
+  DebugVar2(-1, L"%ls: [%ls] lacks %ls: default places are used for %ls", _fileName.c_str(), section.c_str(),
             missing.c_str(), what);
   return false;
 }
