@@ -23,6 +23,7 @@ JewelConfigFile::JewelConfigFile(const std::wstring& path, bool paceLoading)
   ReadLevels();
   ReadSpacesItems();
   ReadTheRest();
+  NotePlaces();
 }
 
 JewelConfigFile::JewelConfigFile(const std::wstring& name, const std::string& bytes)
@@ -32,6 +33,7 @@ JewelConfigFile::JewelConfigFile(const std::wstring& name, const std::string& by
   ReadLevels();
   ReadSpacesItems();
   ReadTheRest();
+  NotePlaces();
 }
 
 bool JewelConfigFile::MayFind(const std::wstring& section, const std::wstring& key) const {
@@ -234,6 +236,32 @@ void JewelConfigFile::ReadTheRest() {
     for (int i = 1; i < kHintImages; ++i) hintImages[i] = Text(s, Key(L"hint%dimgpath", i), L"");
   }
   scoreText = Text(L"text", L"score", kRequired);
+}
+
+void JewelConfigFile::NotePlaces() {
+  std::vector<std::wstring> timer, menu;
+  for (int l = 1; l <= numLevels; ++l) {
+    for (const wchar_t* k : {L"pos%d", L"eyepos%d", L"eyeflashoffset%d", L"tongueoffset%d"}) timer.push_back(Key(k, l));
+    for (const wchar_t* k : {L"pos%d", L"hotrect%d", L"hotrectdim%d"}) menu.push_back(Key(k, l));
+  }
+  NoteMissingPlaces(L"timer", timer, L"the round's clock and its eyes");
+  NoteMissingPlaces(L"specialbutton",
+                    {L"pos", L"numsoffset", L"labeloffset", L"tournamentpos", L"tournamentnumsoffset",
+                     L"tournamentlabeloffset"},
+                    L"the free-gold button, its count and its label");
+  NoteMissingPlaces(L"menubutton", menu, L"the round's menu button");
+  NoteMissingPlaces(L"score", {L"pos", L"lablepos"}, L"the score and its label");
+  NoteMissingPlaces(L"silvercoinsnumber", {L"pos"}, L"the coin count");
+  NoteMissingPlaces(L"bigtext",
+                    {L"readysetgocenterpos", L"completecenterpos", L"bonusmodecenterpos", L"jewelawardedcenterpos",
+                     L"trophyawardedcenterpos", L"bonuspos", L"bonusdigitspos", L"bonusdigitsoffsetpos"},
+                    L"the round's big texts");
+  NoteMissingPlaces(L"hints", {L"hintpos", L"buttonpos"}, L"the hint balloon and its button");
+  NoteMissingPlaces(L"tournament_room",
+                    {L"Trophy5InARowPos", L"TrophyWon20GamesPos", L"TrophyPlayedAllBoardsPos",
+                     L"jewel_board_button_pos", L"play_button_pos", L"player_stats_button_pos",
+                     L"return_to_map_button_pos"},
+                    L"the tournament room's trophies and buttons");
 }
 
 void JewelConfigFile::ReadTournamentResults() {

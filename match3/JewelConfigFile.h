@@ -177,4 +177,7 @@ class JewelConfigFile : public ConfigFile {
   void ReadSpacesItems();
   void ReadTheRest();
   void ReadTournamentResults();
+  // Names in the log the sections and keys that place the round's and the
+  // tournament room's items and that the file lacks.
+  void NotePlaces();
 };

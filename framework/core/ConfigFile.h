@@ -99,6 +99,14 @@ class ConfigFile : public Debug {
   virtual bool ValueExists(const std::wstring& section, const std::wstring& key) const;
   std::vector<std::wstring> GetKeysInSection(const std::wstring& section) const;
   std::vector<std::wstring> GetSectionsThatStartWith(const std::wstring& prefix) const;
+  // Whether this file's own map holds a key of the section.
+  bool HasSection(const std::wstring& section) const;
+  // For a reader that places things on a screen by the section's keys:
+  // names in the log, once per section of this file, the whole section when
+  // the file has none of it, else those of keys that no look-up finds, so
+  // that their defaults place them (`what` says what they place).  False
+  // when it named something.
+  bool NoteMissingPlaces(const std::wstring& section, const std::vector<std::wstring>& keys, const wchar_t* what);
 
   // ---- writing ----------------------------------------------------------
   void Write(const std::wstring& section, const std::wstring& key, const std::wstring& value);
@@ -215,6 +223,9 @@ class ConfigFile : public Debug {
   void ReadLines(InputFile& in, bool scrambled, bool bareLines);
   void RestoreFromBackup(const std::wstring& chosen);
   void ParseLine(const std::wstring& line, std::wstring& section, bool bareLines);
+  // Names the file in the log when it looks cut short: its last line has no
+  // line end and is not a whole comment, "[section]" or "key=value".
+  static void NoteCutShort(Debug& log, const InputFile& in, const std::wstring& lastLine, const std::wstring& name);
   // Find's work: true with the value in out, false when none (out as it
   // was).  Builds no key text of its own, so a miss allocates nothing.
   bool Lookup(const std::wstring& section, const std::wstring& key, std::wstring& out);
@@ -255,6 +266,7 @@ class ConfigFile : public Debug {
   SoundCheck _soundCheck = nullptr;
   std::wstring _guardWhat;
   Damage _damage = Damage::kNone;
+  std::vector<std::wstring> _placesNoted;  // sections NoteMissingPlaces has looked at
 
   static ConfigFile* _globalCfg;
   static ConfigFile* _stringsCfg;

@@ -309,3 +309,32 @@ std::vector<std::wstring> ConfigFile::GetSectionsThatStartWith(const std::wstrin
   }
   return out;
 }
+
+bool ConfigFile::HasSection(const std::wstring& section) const {
+  const std::wstring prefix = section + L"/";
+  auto it = _keys.lower_bound(prefix);
+  return it != _keys.end() && it->first.compare(0, prefix.size(), prefix) == 0;
+}
+
+bool ConfigFile::NoteMissingPlaces(const std::wstring& section, const std::vector<std::wstring>& keys,
+                                   const wchar_t* what) {
+  for (const std::wstring& noted : _placesNoted)
+    if (noted == section) return true;
+  _placesNoted.push_back(section);
+  if (!HasSection(section)) {
+    DebugVar2(-1, L"%ls has no section [%ls]: default places are used for %ls", _fileName.c_str(),
+              section.c_str(), what);
+    return false;
+  }
+  std::wstring missing;
+  std::wstring value;
+  for (const std::wstring& key : keys) {
+    if (Lookup(section, key, value) && value != kDoesNotExist) continue;
+    if (!missing.empty()) missing += L", ";
+    missing += key;
+  }
+  if (missing.empty()) return true;
+  DebugVar2(-1, L"%ls: [%ls] lacks %ls: default places are used for %ls", _fileName.c_str(), section.c_str(),
+            missing.c_str(), what);
+  return false;
+}

@@ -104,10 +104,15 @@ void ConfigFile::ReadLines(InputFile& in, bool scrambled, bool bareLines) {
   _readEncoding = in.GetEncoding();
   std::wstring line;
   std::wstring section;
+  std::wstring last;  // the line read before, kept by swapping
   for (int number = 0; in.ReadLine(line); ++number) {
     if (scrambled) line = DecryptLine(line, number);
     ParseLine(line, section, bareLines);
+    last.swap(line);
   }
+  // A scrambled copy ends every line; its plain file was looked at when the
+  // copy was made.
+  if (!scrambled) NoteCutShort(*this, in, last, _fileName);
   _keys.Seal();
   HandleSounds(_pauseBetweenLoads);
 }
@@ -128,6 +133,32 @@ void ConfigFile::RestoreFromBackup(const std::wstring& chosen) {
   DebugVar2(0, L"BACKUP FOUND %ls RESTORING %ls", backup.c_str(), chosen.c_str());
   // Restored into the user's folder, where the reader looks first.
   if (!File::Copy(backup, userCopy)) DebugVar2(0, L"RESTORE FAILED!");
+}
+
+void ConfigFile::NoteCutShort(Debug& log, const InputFile& in, const std::wstring& lastLine,
+                              const std::wstring& name) {
+  // The data's last character: a line feed ends the last line.
+  const int size = in.GetDataSize();
+  const unsigned char* data = in.GetData();
+  if (!data || size <= 0) return;
+  if (in.GetEncoding() == ENCODING_UTF16) {
+    if (size >= 2 && ((data[size - 2] == '\n' && data[size - 1] == 0) || (data[size - 2] == 0 && data[size - 1] == '\n')))
+      return;
+  } else if (data[size - 1] == '\n') {
+    return;
+  }
+  const std::wstring_view line = std::wstring_view(lastLine).substr(0, lastLine.find(L'#'));
+  if (lastLine.empty() || lastLine[0] == L'#' || lastLine[0] == L';') return;
+  if (!line.empty() && line[0] == L'[') {
+    if (line.find(L']') != std::wstring_view::npos) return;
+  } else {
+    const size_t eq = line.find(L'=');
+    if (eq != std::wstring_view::npos && eq > 0 && line.find_first_not_of(L" \t", eq + 1) != std::wstring_view::npos)
+      return;
+  }
+  log.DebugVar2(-1, L"%ls looks cut short: its last line \"%ls\" has no line end and is not whole; what it lacked "
+                    L"falls back to defaults",
+                name.c_str(), lastLine.c_str());
 }
 
 void ConfigFile::ParseLine(const std::wstring& raw, std::wstring& section, bool bareLines) {
@@ -222,10 +253,14 @@ bool ConfigFile::Encrypt(const std::wstring& plainName, const std::wstring& scra
   if (!out.OpenW()) return false;
   bool ok = true;
   std::wstring line;
+  std::wstring last;
   for (int number = 0; in.ReadLine(line); ++number) {
     if (!line.empty()) ok = out.WriteLine(EncryptLine(line, number), false) && ok;
     ok = out.WriteLine(std::wstring(L"\r\n"), false) && ok;
+    last.swap(line);
   }
+  Debug log(L"ConfigFile");
+  NoteCutShort(log, in, last, plainName);
   return out.Close() && ok;
 }
 

@@ -454,6 +454,78 @@ TEST_F(JewelFileTest, CompleteFileLoadsAndReleasesEveryImageInOrder) {
   EXPECT_EQ(loader.released.back(), L"youwinimgname");
 }
 
+// The fixture with the lines of `section` (its header up to the next) taken out.
+std::string WithoutSection(const std::string& text, const std::string& section) {
+  const size_t at = text.find("[" + section + "]\n");
+  if (at == std::string::npos) return text;
+  const size_t next = text.find("\n[", at + 1);
+  return text.substr(0, at) + (next == std::string::npos ? "" : text.substr(next + 1));
+}
+
+std::string WithoutLine(const std::string& text, const std::string& line) {
+  const size_t at = text.find(line + "\n");
+  return at == std::string::npos ? text : text.substr(0, at) + text.substr(at + line.size() + 1);
+}
+
+// A file that lacks what places the round's items says so once per section,
+// naming the file, the section and the keys, both read plain from memory and
+// through the scrambled copy made of the file; a whole file says nothing.
+TEST_F(JewelFileTest, MissingPlacesAndCutFilesAreNamed) {
+  const std::string whole = ReadAll(FixturePath());
+  ASSERT_FALSE(whole.empty());
+  const std::string half = whole.substr(0, whole.size() / 2);
+  struct Case {
+    const char* what;
+    std::string file;
+    std::vector<std::string> named;  // lines the log must hold
+    std::vector<std::string> quiet;  // texts it must not
+  };
+  const std::vector<Case> cases = {
+      {"the whole file", whole, {}, {"default places", "cut short"}},
+      {"cut at half",
+       half,
+       {"looks cut short: its last line \"" + half.substr(half.rfind('\n') + 1) + "\" has no line end",
+        "has no section [specialbutton]: default places are used for the free-gold button, its count and its label",
+        "has no section [timer]: default places are used for the round's clock"},
+       {}},
+      {"cut at a line end", whole.substr(0, whole.find("[specialbutton]")),
+       {"has no section [specialbutton]", "has no section [score]"},
+       {"cut short", "[timer]", "[bigtext]"}},
+      {"a section missing", WithoutSection(whole, "specialbutton"),
+       {"has no section [specialbutton]: default places are used for the free-gold button"},
+       {"cut short", "[timer]", "[score]"}},
+      {"keys missing", WithoutLine(WithoutLine(whole, "pos2=20,22"), "tournamentpos=20,520"),
+       {"[timer] lacks pos2: default places are used for the round's clock",
+        "[specialbutton] lacks tournamentpos: default places are used for the free-gold button"},
+       {"cut short", "has no section"}},
+      {"a last line whole but unended", whole.substr(0, whole.size() - 1), {}, {"cut short", "default places"}},
+      {"a stray last line that ends", whole + "stray\n", {}, {"cut short", "default places"}},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string name = "cfg/cut" + std::to_string(n++) + ".cfg";
+    std::ofstream(root / name, std::ios::binary) << c.file;
+    for (bool scrambled : {false, true}) {
+      SCOPED_TRACE(scrambled ? "scrambled copy" : "plain");
+      const size_t mark = Log().size();
+      ConfigFile::TurnEncryption(scrambled);
+      std::unique_ptr<JewelConfigFile> f =
+          scrambled ? std::make_unique<JewelConfigFile>(NativePath::FromUtf8(name), false)
+                    : std::make_unique<JewelConfigFile>(NativePath::FromUtf8(name), c.file);
+      // Asked again, a section is not named again.
+      f->NoteMissingPlaces(L"specialbutton", {L"pos", L"tournamentpos"}, L"the free-gold button");
+      const std::string log = Log().substr(mark);
+      for (const std::string& line : c.named) {
+        EXPECT_NE(log.find(name + (line[0] == '[' ? ": " : " ") + line), std::string::npos) << line << "\n" << log;
+        const size_t first = log.find(line);
+        EXPECT_EQ(log.find(line, first + 1), std::string::npos) << "named twice: " << line;
+      }
+      for (const std::string& text : c.quiet) EXPECT_EQ(log.find(text), std::string::npos) << text << "\n" << log;
+    }
+  }
+}
+
 // The sample game's own file: every value the reader needs is there, the
 // board images it names all load, and the sections it leaves out fall back
 // to their defaults.
@@ -480,6 +552,9 @@ TEST_F(JewelFileTest, SampleGameFileLoadsWithoutMissingValues) {
   EXPECT_EQ(f->hintImages[1], L"img/jewel/hint1.png");  // the tutorial popups have their pictures
   EXPECT_EQ(f->menuButtonHotRectDim[1].h, 44);  // the sample menu button's hot rectangle
   EXPECT_EQ(f->timerTicks, 20);
+  // Every place of the round and the tournament room is given.
+  EXPECT_EQ(Log().substr(mark).find("default places"), std::string::npos) << Log().substr(mark);
+  EXPECT_EQ(Log().substr(mark).find("cut short"), std::string::npos) << Log().substr(mark);
 }
 
 }  // namespace
