@@ -6,6 +6,7 @@
 #include "framework/core/Sound.h"
 
 bool Music::_musicOff = false;
+Mix_Music* Music::_current = nullptr;
 
 Music::Music(const wchar_t* file) : Debug(std::wstring(L"Music") + (file ? file : L"")) {
   if (_musicOff || !file) return;
@@ -17,7 +18,15 @@ Music::Music(const wchar_t* file) : Debug(std::wstring(L"Music") + (file ? file 
 }
 
 Music::~Music() {
-  if (_music) Mix_FreeMusic(_music);
+  if (!_music) return;
+  if (_music == _current) {
+    // The mixer's free waits for a fade-out to end, and a paused track (or a
+    // paused device) never fades: halt it first, which nobody can hear.
+    if (Mix_FadingMusic() == MIX_FADING_OUT && (Mix_PausedMusic() == 1 || SDL_GetAudioStatus() != SDL_AUDIO_PLAYING))
+      Mix_HaltMusic();
+    _current = nullptr;
+  }
+  Mix_FreeMusic(_music);
 }
 
 int Music::GetType() { return _music ? static_cast<int>(Mix_GetMusicType(_music)) : 0; }
@@ -26,6 +35,7 @@ Music* Music::LoadMusic(std::wstring file) { return new Music(file.c_str()); }
 
 void Music::Play(Music* music, int loops) {
   if (_musicOff) return;
+  _current = music ? music->_music : nullptr;
   Mix_PlayMusic(music ? music->_music : nullptr, MixerLoops(loops));
   if (Sound::PreventNewSoundsFromPlaying()) Pause();
 }
@@ -33,6 +43,7 @@ void Music::Play(Music* music, int loops) {
 void Music::FadeIn(Music* music, int ms, int loops, double position) {
   Stop();
   if (_musicOff) return;
+  _current = music ? music->_music : nullptr;
   Mix_FadeInMusicPos(music ? music->_music : nullptr, MixerLoops(loops), ms, position);
   if (Sound::PreventNewSoundsFromPlaying()) Pause();
 }

@@ -47,4 +47,6 @@ class Music : public Debug {
  private:
   Mix_Music* _music = nullptr;
   static bool _musicOff;
+  // The track last handed to the mixer: the one its fade and pause apply to.
+  static Mix_Music* _current;
 };

@@ -3,9 +3,11 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 #include "framework/core/Audio.h"
 #include "framework/core/Music.h"
@@ -102,6 +104,27 @@ TEST_F(MusicTest, MusicStartedWhileBlockedIsPaused) {
   Music::Play(music.get(), -1);
   EXPECT_TRUE(Music::IsPlaying());
   EXPECT_TRUE(Music::IsPaused());
+}
+
+// The mixer's free waits for a fade-out to end; paused, the fade never moves.
+// It runs in a child that a watchdog ends if the free waits.
+TEST_F(MusicTest, ATrackFreedPausedInItsFadeOutIsFreedAtOnce) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        std::thread([] {
+          std::this_thread::sleep_for(std::chrono::seconds(5));
+          std::_Exit(3);
+        }).detach();
+        Music* music = Music::LoadMusic(L"Theme.wav");
+        Music::Play(music, -1);
+        Music::FadeOut(60000);
+        Music::Pause();
+        if (!Music::IsFadingOut()) std::exit(2);
+        delete music;
+        std::exit(Music::IsPlaying() ? 1 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 // Music off lasts for the rest of the process, so it runs in a child.
