@@ -15,10 +15,12 @@
 #include <utility>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "framework/core/Rectangle.h"
 #include "framework/scene/Cast.h"
+#include "match3/JewelConfigFile.h"
 #include "match3/JewelGame.h"
 #include "match3/JewelMarker.h"
 #include "match3/JewelGameLogic.h"
@@ -444,6 +446,47 @@ TEST_F(HostedSampleBoard, LevelOnesFirstBoardIsWonByMovesOfTheMouse) {
   const auto complete =
       std::find_if(Events().begin(), Events().end(), [](const auto& e) { return e.event == kHostEventBoardComplete; });
   EXPECT_LT(firstCoin, complete) << "the coins come in play, before the board is complete";
+}
+
+// Every kind a sample round deals that stays on the board until a run of it
+// is matched may stand on the board at least as often as its run is long:
+// a kind held below its run length can never be matched, and once it sinks
+// onto a cell not yet finished, that cell, and the board, can never be won.
+TEST(SampleBoardKinds, EveryKindThatOnlyAMatchTakesAwayCanMakeItsRun) {
+  std::ifstream in(std::string(KX_SAMPLE_GAME_DIR) + "/cfg/jewel.cfg", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  ASSERT_FALSE(bytes.empty());
+  JewelConfigFile config(L"cfg/jewel.cfg", bytes);
+  using L = JewelGameLogic;
+  // Kinds that leave the board at the bottom of their column, or that are
+  // never meant to be matched.
+  const std::set<int> leaveOrNeverMatch{L::kGoalGold,  L::kMonkey,    L::kFreeGold,    L::kRationedGold,
+                                        L::kWarming,   L::kAddSpace,  L::kDelicate,    L::kUnswappable,
+                                        L::kUnmatchable, L::kRemoveSpace};
+  std::vector<std::string> stranded;
+  int rounds = 0;
+  for (int level = 1; level <= config.numLevels; ++level) {
+    const JewelLevelRecord* record = config.GetLevel(level);
+    ASSERT_NE(record, nullptr) << "level " << level;
+    for (const auto& round : record->rounds) {
+      ++rounds;
+      for (int k = 1; k <= RoundRecord::kSlots; ++k) {
+        const ItemSlot& slot = *round->GetSlot(k);
+        if (slot.type < 2 || slot.freq == 0 || leaveOrNeverMatch.count(slot.type)) continue;
+        for (const auto& [quest, dealt, questMax] : {std::tuple{1, slot.inSilverQuest, slot.maxInSilverQuest},
+                                                     std::tuple{2, slot.inGoldQuest, slot.maxInGoldQuest}}) {
+          const int limit = questMax != 0 ? questMax : slot.max;
+          if (dealt && limit < slot.minNumInSequence)
+            stranded.push_back("level " + std::to_string(level) + " round " + std::to_string(round->number) +
+                               " kind " + std::to_string(slot.type) + " quest " + std::to_string(quest) + ": at most " +
+                               std::to_string(limit) + " on the board, runs of " +
+                               std::to_string(slot.minNumInSequence));
+        }
+      }
+    }
+  }
+  EXPECT_GT(rounds, 0);
+  EXPECT_EQ(stranded, std::vector<std::string>{});
 }
 
 // A cell turned silver or gold is a solid tile: nothing of the room behind
