@@ -233,6 +233,8 @@ void MinGameScript::UpdatePurchaseButtons() {
         const bool available = UpgradeLevel(k) < upgrade.maxLevel && jewels >= upgrade.price;
         SetTallyVariable(kShopRows[k].purchaseVariable, available ? L"true" : L"false");
     }
+    // The jewels there are to spend, under the shop's heading.
+    SetTallyVariable(L"_UPGRADE_JEWELS_", std::to_wstring(jewels));
     upgradeScriptItem.RunScript(kShopButtonsScript, L"");
     // Awards a purchase earned are reported at once.
     ReportAwards();
