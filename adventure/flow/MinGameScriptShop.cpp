@@ -4,6 +4,7 @@
 // awards.  The screens' layouts are the scripts' ("scoreScript.xml",
 // "upgradeScript.xml"); these feed them.  Main thread.
 #include <algorithm>
+#include <cstdint>
 #include <cwchar>
 
 #include "adventure/content/Flights.h"
@@ -101,6 +102,15 @@ void MinGameScript::UpdateScoreTally() {
     SetTallyVariable(L"_TOTAL_SCORE_", FormatNumber(totalTally));
     SetTallyVariable(L"_SCORE_EXIT_BUTTON_", scoreExitButtonText);
     scoreScriptItem.RunScript(kTallyScript, L"");
+    // The bonuses join the score beside the tally as they are counted: the
+    // side panel leaves out the time, freeze and hint points still to count
+    // (already in totalScore), and shows the total once the count is done.
+    if (scoreDisplay) {
+        const int64_t still = int64_t(timeRemainingScore) + freezeTimeRemainingScore + hintsRemainingScore;
+        const int64_t shown = std::clamp<int64_t>(int64_t(totalScore) - still, INT32_MIN, INT32_MAX);
+        scoreDisplay->SetAlign(2);
+        scoreDisplay->SetText(FormatNumber(int(shown)));
+    }
 }
 
 void MinGameScript::FinishScoreTally() {
@@ -223,6 +233,8 @@ void MinGameScript::UpdatePurchaseButtons() {
         const bool available = UpgradeLevel(k) < upgrade.maxLevel && jewels >= upgrade.price;
         SetTallyVariable(kShopRows[k].purchaseVariable, available ? L"true" : L"false");
     }
+    // The jewels there are to spend, under the shop's heading.
+    SetTallyVariable(L"_UPGRADE_JEWELS_", std::to_wstring(jewels));
     upgradeScriptItem.RunScript(kShopButtonsScript, L"");
     // Awards a purchase earned are reported at once.
     ReportAwards();

@@ -18,6 +18,7 @@
 #include "scene/Cycler.h"
 #include "scene/Modifier.h"
 #include "scene/ResAnim.h"
+#include "scene/TextBlock.h"
 #include "tests/adventure/support/StateEntrySupport.h"
 #include "tests/adventure/support/AdventureFixture.h"
 
@@ -272,6 +273,24 @@ TEST_F(ScoreTallyTest, TheScoreAwardsAreEarnedAboveTheirTotals) {
     script->totalScore = 300000;
     Enter(State::kScoreTally);
     EXPECT_EQ(script->awards[MinGameScript::kAwardEarn250000], 2);
+}
+
+TEST_F(ScoreTallyTest, TheSidePanelsScoreTakesTheBonusesAsTheyAreCounted) {
+    if (!script->scoreDisplay) script->scoreDisplay = std::make_unique<TextBlock>();
+    // 65 time points, 4 freeze points and 1000 hint points join 1000.
+    script->timeLeft = 65500;
+    script->freezeTimeRemaining = 1500;
+    script->hints = 2;
+    script->totalScore = 1000;
+    Enter(State::kScoreTally);
+    EXPECT_EQ(script->totalScore, 2069);
+    EXPECT_EQ(script->scoreDisplay->GetText(), script->FormatNumber(1000)) << "nothing counted yet";
+    script->hintsRemainingScore -= 400;
+    script->hintsRemainingTally += 400;
+    script->UpdateScoreTally();
+    EXPECT_EQ(script->scoreDisplay->GetText(), script->FormatNumber(1400));
+    script->FinishScoreTally();
+    EXPECT_EQ(script->scoreDisplay->GetText(), script->FormatNumber(2069)) << "the count done";
 }
 
 TEST_F(ScoreTallyTest, TheFirstStep) {

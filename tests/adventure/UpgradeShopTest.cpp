@@ -32,7 +32,8 @@ public:
 
 constexpr const char* kPurchaseScript =
     "<updatePurchaseButtonsScript><state>"
-    "<Define seenHints='#_UPGRADE_HINTS_PURCHASE_' seenFreeze='#_UPGRADE_FREEZE_TIME_PURCHASE_'/>"
+    "<Define seenHints='#_UPGRADE_HINTS_PURCHASE_' seenFreeze='#_UPGRADE_FREEZE_TIME_PURCHASE_'"
+    " seenJewels='#_UPGRADE_JEWELS_'/>"
     "</state></updatePurchaseButtonsScript>";
 
 class UpgradeShopTest : public AdventureTest {
@@ -188,6 +189,8 @@ TEST_F(UpgradeShopTest, TextsAndPurchaseSwitches) {
     root->Update();
     EXPECT_EQ(Var(L"seenHints"), L"false");
     EXPECT_EQ(Var(L"seenFreeze"), L"false");
+    // The shop shows the jewels there are to spend.
+    EXPECT_EQ(Var(L"seenJewels"), L"5");
 }
 
 TEST_F(UpgradeShopTest, AtTheTopThePriceTextIsTheTopTextAndTheLevelTextStays) {
@@ -226,6 +229,7 @@ TEST_F(UpgradeShopTest, BuyingWithExactlyThePriceLeavesNoJewelsAndAJewelFlies) {
     // The level text now describes the next level; one jewel short.
     EXPECT_EQ(U(MinGameScript::kJewelBoardUpgrade).levelText->GetText(), L"Board 10 gold");
     EXPECT_EQ(Var(L"_UPGRADE_JEWEL_BOARD_PURCHASE_"), L"false");
+    EXPECT_EQ(Var(L"_UPGRADE_JEWELS_"), L"0") << "the jewels left after the purchase";
 }
 
 TEST_F(UpgradeShopTest, TooFewJewelsBuyNothing) {

@@ -413,7 +413,9 @@ bool PaintCoin(cairo_t* cr, const CelContext& c, const Recipe& r, std::string*)
     const Rgba base = Colour(r.Text("color", "gold"));
     const double turn = 2 * kPi * c.cel / std::max(1, c.cels);
     const double squash = std::max(0.12, std::fabs(std::cos(turn)));
-    const double radius = std::min(c.width, c.height) / 2 - 3;
+    // "radius" draws a smaller coin in the middle of a larger cel (a
+    // knob whose centre lies where the code places its point).
+    const double radius = r.Number("radius", std::min(c.width, c.height) / 2 - 3);
     const double cx = c.width / 2 - 1, cy = c.height / 2 - 1;
     cairo_save(cr);
     cairo_translate(cr, cx, cy);

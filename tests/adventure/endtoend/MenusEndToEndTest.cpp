@@ -10,11 +10,14 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <sstream>
+#include <utility>
 
 #include "adventure/app/MinGame.h"
 #include "adventure/flow/GameFlowNames.h"
@@ -70,6 +73,19 @@ bool MenusTealAt(const std::vector<uint32_t>& picture, const ts::Point& centre, 
     return n && g - r > 40 * n && b - r > 40 * n;
 }
 
+// The first and last column of the row that show the sliders' sand knob
+// (red well above blue, brighter than the track's rim); -1, -1 when none.
+std::pair<int, int> MenusKnobOnRow(const std::vector<uint32_t>& picture, int y) {
+    std::pair<int, int> span{-1, -1};
+    for (int x = 380; x < 520; ++x) {
+        const kxtest::Rgb p = kxtest::PixelAt(picture, x, y);
+        if (p.r < 150 || p.g < 120 || p.r - p.b < 40) continue;
+        if (span.first < 0) span.first = x;
+        span.second = x;
+    }
+    return span;
+}
+
 class MenusEndToEndTest : public e2etest::GameFolderTest {
 protected:
     void SetUp() override {
@@ -91,6 +107,12 @@ TEST_F(MenusEndToEndTest, ANewPlayerTheOptionsAndTheExitOnTheRealLoop) {
         if (button) ClickAt(Centre(*button));
     };
     const int musicY = 246;
+    // The music knob let go at 470: its drawn middle, the lit bar left of
+    // it and the track right of it, on the row through the bar's middle.
+    const int knobX = 470, musicKnobRow = 252;
+    int framesAtKnob = 0;
+    std::pair<int, int> knob{-1, -1};
+    kxtest::Rgb litLeft{}, trackRight{}, panelRight{};
     e2etest::StepRunner run({
         {"main menu drawn",
          [](MinGameScript& s) { return InState(s, State::kMainMenu) && FindButton(&s, ClickId::kMenuPlayers); },
@@ -133,6 +155,22 @@ TEST_F(MenusEndToEndTest, ANewPlayerTheOptionsAndTheExitOnTheRealLoop) {
         {"options",
          [](MinGameScript& s) { return InState(s, State::kOptionsFromMenu) && FindButton(&s, ClickId::kOptionsClose); },
          [&](MinGameScript&) {
+             PushMouse(SDL_MOUSEMOTION, knobX, musicY);
+             PushMouse(SDL_MOUSEBUTTONDOWN, knobX, musicY);
+             PushMouse(SDL_MOUSEBUTTONUP, knobX, musicY);
+         }},
+        {"music let go on the bar",
+         [&](MinGameScript& s) {
+             return std::abs(s.musicVolume - (knobX - 387) / 100.0) < 1e-9 && !s.draggingMusicSlider &&
+                    ++framesAtKnob > 2;
+         },
+         [&](MinGameScript&) {
+             std::vector<uint32_t> picture;
+             kxtest::ReadFrontBuffer(ts::ApplicationWin32::GetInstance()->GetDisplayDX(), picture);
+             knob = MenusKnobOnRow(picture, musicKnobRow);
+             litLeft = kxtest::PixelAt(picture, 420, musicKnobRow);
+             trackRight = kxtest::PixelAt(picture, 488, musicKnobRow);
+             panelRight = kxtest::PixelAt(picture, 488, musicY - 10);
              PushMouse(SDL_MOUSEMOTION, 437, musicY);
              PushMouse(SDL_MOUSEBUTTONDOWN, 437, musicY);
              PushMouse(SDL_MOUSEMOTION, 480, musicY);
@@ -163,6 +201,15 @@ TEST_F(MenusEndToEndTest, ANewPlayerTheOptionsAndTheExitOnTheRealLoop) {
     EXPECT_TRUE(optionsFace);
     EXPECT_FALSE(optionsBeside);
     EXPECT_EQ(menuName, L"Ann");
+    // The knob comes to rest under the pointer that let it go; the bar is lit
+    // up to it and its track goes on to the right of it.
+    ASSERT_GE(knob.first, 0) << "no knob drawn on the music row";
+    EXPECT_NEAR((knob.first + knob.second) / 2.0, knobX, 2.0) << knob.first << ".." << knob.second;
+    EXPECT_GT(litLeft.g - litLeft.r, 40) << "the bar left of the knob is lit";
+    EXPECT_GT(std::abs(trackRight.r - panelRight.r) + std::abs(trackRight.g - panelRight.g) +
+                  std::abs(trackRight.b - panelRight.b),
+              12)
+        << "a track right of the knob";
     ASSERT_FALSE(run.statesSeen.empty());
     EXPECT_EQ(run.statesSeen.back(), State::kExitConfirmed) << "the exit message ends the loop";
     EXPECT_EQ(ts::ApplicationWin32::GetInstance()->GetGame(), nullptr);
