@@ -163,7 +163,6 @@ TEST(ApplicationMessages, EachMessageBecomesItsEvent)
 
 TEST(ApplicationMessages, ConfinedMouseMovesTheVirtualCursor)
 {
-    AppEndsWithTheTest ends;
     AppTrace trace;
     auto* game = new AppTestGame(trace);
     game->onStart = [] {

@@ -262,7 +262,6 @@ TEST(ApplicationCursor, VirtualCursorStaysInsideTheModeEvenWithoutADisplay)
 // Opens the real display (GL through the offscreen driver).
 TEST(ApplicationCursor, VirtualCursorClampsToTheScreenInclusive)
 {
-    AppEndsWithTheTest ends;
     ts::ApplicationWin32* app = ts::ApplicationWin32::GetInstance();
     ASSERT_NO_THROW(app->InitDisplay(800, 600, false, true));
     ASSERT_NE(app->GetWindowHandle(), nullptr);

@@ -62,17 +62,6 @@ private:
     Saved saved_[2];
 };
 
-// For a test that opens the application's display: at the end of the test
-// the application ends as at the program's exit, so its window, cursor and
-// queued messages do not reach the next test.
-class AppEndsWithTheTest {
-public:
-    AppEndsWithTheTest() = default;
-    AppEndsWithTheTest(const AppEndsWithTheTest&) = delete;
-    AppEndsWithTheTest& operator=(const AppEndsWithTheTest&) = delete;
-    ~AppEndsWithTheTest() { ts::ApplicationWin32::DestroyInstance(); }
-};
-
 struct AppTrace {
     std::vector<std::string> calls;
     struct Message {
