@@ -43,18 +43,15 @@ void FloatToInt16(const float* source, uint32_t length, int16_t* destination) {
     }
 }
 
-void AddInt16Stereo(const int16_t* source, uint32_t sourceLength, float* destination, uint32_t destinationLength,
-                    float g) {
-    if (g == 0.0f) {
-        std::memset(destination, 0, destinationLength / kFloat * kFloat);
-        return;
-    }
-    uint32_t n = sourceLength / kInt16;
-    if (n > destinationLength / kFloat) n = destinationLength / kFloat;
+namespace {
+
+// Eight samples at a time: widened to 32 bits with their sign, converted to
+// floats, scaled by g and added to (or stored over) the destination.  Returns
+// how many samples it did; the caller finishes the rest one at a time.
+template <bool Add>
+uint32_t WidenInt16(const int16_t* source, float* destination, uint32_t n, float g) {
     uint32_t i = 0;
 #if defined(__SSE2__)
-    // Eight samples at a time: widened to 32 bits with their sign, then
-    // converted to floats.
     const __m128 gains = _mm_set1_ps(g);
     for (; i + 8 <= n; i += 8) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
@@ -64,10 +61,30 @@ void AddInt16Stereo(const int16_t* source, uint32_t sourceLength, float* destina
             low = _mm_mul_ps(low, gains);
             high = _mm_mul_ps(high, gains);
         }
-        _mm_storeu_ps(destination + i, _mm_add_ps(_mm_loadu_ps(destination + i), low));
-        _mm_storeu_ps(destination + i + 4, _mm_add_ps(_mm_loadu_ps(destination + i + 4), high));
+        if constexpr (Add) {
+            low = _mm_add_ps(_mm_loadu_ps(destination + i), low);
+            high = _mm_add_ps(_mm_loadu_ps(destination + i + 4), high);
+        }
+        _mm_storeu_ps(destination + i, low);
+        _mm_storeu_ps(destination + i + 4, high);
     }
+#else
+    (void)source, (void)destination, (void)n, (void)g;
 #endif
+    return i;
+}
+
+}  // namespace
+
+void AddInt16Stereo(const int16_t* source, uint32_t sourceLength, float* destination, uint32_t destinationLength,
+                    float g) {
+    if (g == 0.0f) {
+        std::memset(destination, 0, destinationLength / kFloat * kFloat);
+        return;
+    }
+    uint32_t n = sourceLength / kInt16;
+    if (n > destinationLength / kFloat) n = destinationLength / kFloat;
+    uint32_t i = WidenInt16<true>(source, destination, n, g);
     if (g == 1.0f) {
         for (; i < n; ++i) destination[i] += static_cast<float>(source[i]);
         return;
@@ -80,21 +97,7 @@ void SetInt16Stereo(const int16_t* source, uint32_t sourceLength, float* destina
     const uint32_t room = destinationLength / kFloat;
     uint32_t n = sourceLength / kInt16;
     if (n > room || g == 0.0f) n = g == 0.0f ? 0 : room;
-    uint32_t i = 0;
-#if defined(__SSE2__)
-    const __m128 gains = _mm_set1_ps(g);
-    for (; i + 8 <= n; i += 8) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
-        __m128 low = _mm_cvtepi32_ps(_mm_srai_epi32(_mm_unpacklo_epi16(v, v), 16));
-        __m128 high = _mm_cvtepi32_ps(_mm_srai_epi32(_mm_unpackhi_epi16(v, v), 16));
-        if (g != 1.0f) {
-            low = _mm_mul_ps(low, gains);
-            high = _mm_mul_ps(high, gains);
-        }
-        _mm_storeu_ps(destination + i, low);
-        _mm_storeu_ps(destination + i + 4, high);
-    }
-#endif
+    uint32_t i = WidenInt16<false>(source, destination, n, g);
     for (; i < n; ++i) destination[i] = g == 1.0f ? static_cast<float>(source[i]) : g * static_cast<float>(source[i]);
     if (n < room) std::memset(destination + n, 0, (room - n) * kFloat);
 }
