@@ -468,6 +468,8 @@ TEST(ArtRender, RefusesBadRecipes)
         {"painter = place\nplace = moon\nwidth = 10\nheight = 10\n", "unknown place"},
         {"painter = bar\nstate = half\nwidth = 10\nheight = 10\n", "empty or full"},
         {"painter = figure\npart = hat\nwidth = 10\nheight = 10\n", "unknown figure part"},
+        {"painter = scene\nlayout = moon\nwidth = 10\nheight = 10\n", "unknown layout"},
+        {"painter = cover\nshape = teapot\nwidth = 10\nheight = 10\n", "unknown shape"},
     };
     for (const Case& c : cases) {
         tools::Recipe recipe;

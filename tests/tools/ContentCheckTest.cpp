@@ -318,6 +318,66 @@ TEST(ContentCheck, ARideSetMayShowAPictureOfItsOwn)
         EXPECT_EQ(e.find("ride set"), std::string::npos) << e;
 }
 
+// A place's scene is read as the game draws it: its items' first cels where
+// their positions put them, in the file's order, the scenery and decoys
+// listed after an object drawn over it.
+TEST(ContentCheck, ASearchSceneIsCheckedAsItIsDrawn)
+{
+    struct Case {
+        const char* what;
+        const char* key;   // the object's line
+        const char* bush;  // a 16 x 16 coin's cel as a prop, 8 px below the key
+        const char* fault;  // null when none
+    };
+    const char* key = "<hogitem name=\"Key\" image=\"grove_coin\" position=\"100,100\" type=\"object\"/>";
+    const char* bush = "<hogitem name=\"bush\" image=\"grove_coin\" position=\"100,108\" type=\"scenery\"/>";
+    const Case cases[] = {
+        {"a prop over its lower part", key, bush, nullptr},
+        {"no prop", key, "", "hidden object Key of xml/scripts/HOG_Screens/grove.xml is 0 % under"},
+        {"a coin in its place", key,
+         "<hogitem name=\"bush\" image=\"grove_coin\" position=\"100,108\" type=\"coin\"/>", "is 0 % under"},
+        {"a decoy over it", key,
+         "<hogitem name=\"cloth\" image=\"grove_coin\" position=\"100,108\" type=\"object\" blocks=\"yes\"/>",
+         nullptr},
+        {"the prop moved off it", key,
+         "<hogitem name=\"bush\" image=\"grove_coin\" position=\"130,108\" type=\"scenery\"/>", "is 0 % under"},
+        {"a position that is no point",
+         "<hogitem name=\"Key\" image=\"grove_coin\" position=\"100;100\" type=\"object\"/>", bush,
+         "hogitem Key of xml/scripts/HOG_Screens/grove.xml has no position"},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        f.archive["xml/scripts/HOG_Screens/grove.xml"] =
+            std::string("<hogScreen><hogResources><image id=\"grove_coin\" file=\"images/a.png\" cels=\"4\"/>"
+                        "</hogResources><hogitems>") +
+            c.key + c.bush + "</hogitems></hogScreen>";
+        const tools::ContentReport report = Check(f);
+        std::vector<std::string> scene;
+        for (const std::string& e : report.errors)
+            if (e.find("grove.xml") != std::string::npos && e.find("backdrop") == std::string::npos)
+                scene.push_back(e);  // (a scene with no backdrop is reported too)
+        if (!c.fault) {
+            EXPECT_TRUE(scene.empty()) << c.what << ": " << ::testing::PrintToString(scene);
+            continue;
+        }
+        bool found = false;
+        for (const std::string& e : scene)
+            found = found || e.find(c.fault) != std::string::npos;
+        EXPECT_TRUE(found) << c.what << ": wanted \"" << c.fault << "\", got " << ::testing::PrintToString(scene);
+    }
+    // Listed before the object, the prop lies behind it.
+    Fixture f;
+    f.archive["xml/scripts/HOG_Screens/grove.xml"] =
+        std::string("<hogScreen><hogResources><image id=\"grove_coin\" file=\"images/a.png\" cels=\"4\"/>"
+                    "</hogResources><hogitems>") +
+        bush + key + "</hogitems></hogScreen>";
+    const tools::ContentReport report = Check(f);
+    bool behind = false;
+    for (const std::string& e : report.errors)
+        behind = behind || e.find("hidden object Key of xml/scripts/HOG_Screens/grove.xml is 0 % under") != std::string::npos;
+    EXPECT_TRUE(behind) << ::testing::PrintToString(report.errors);
+}
+
 TEST(ContentCheck, RefusesAMalformedList)
 {
     kxtest::TempDir dir;

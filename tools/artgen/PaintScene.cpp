@@ -1,6 +1,7 @@
 // Scene backgrounds (sky, far hills, buildings, ground, plants) and the
 // full-screen logo.
 #include "tools/artgen/Painters.h"
+#include "tools/artgen/SceneParts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,22 +10,17 @@
 namespace tools {
 
 namespace {
-
 constexpr double kPi = 3.14159265358979323846;
+}  // namespace
 
-class Rand {
-public:
-    explicit Rand(uint32_t seed) : s_(seed * 2654435761u + 1u) {}
-    double Next()
-    {
-        s_ = s_ * 1664525u + 1013904223u;
-        return (s_ >> 8) / double(1u << 24);
-    }
-    double Range(double a, double b) { return a + (b - a) * Next(); }
+using scene_parts::Bush;
+using scene_parts::House;
+using scene_parts::Rand;
+using scene_parts::Ridge;
+using scene_parts::Tree;
+using scene_parts::VerticalGradient;
 
-private:
-    uint32_t s_;
-};
+namespace scene_parts {
 
 void VerticalGradient(cairo_t* cr, double y0, double y1, const Rgba& top, const Rgba& bottom)
 {
@@ -142,7 +138,7 @@ void Bush(cairo_t* cr, double x, double ground, double w, const Rgba& leaf, Rand
     }
 }
 
-}  // namespace
+}  // namespace scene_parts
 
 // A ride's backdrop: a sky over a band of land or sea in "hue" from
 // "horizon" (of the height) down, with gentle swells whose period divides
@@ -170,11 +166,15 @@ bool PaintStrip(cairo_t* cr, const CelContext& c, const Recipe& r, std::string*)
     return true;
 }
 
-// A place: "hue" its leading colour, "time" day or dusk, "seed" the layout.
-bool PaintScene(cairo_t* cr, const CelContext& c, const Recipe& r, std::string*)
+// A place: "hue" its leading colour, "time" day or dusk, "seed" the
+// layout's variations; "layout" (village by default) its composition.
+bool PaintScene(cairo_t* cr, const CelContext& c, const Recipe& r, std::string* error)
 {
     const double w = c.width, h = c.height;
     const Rgba hue = Colour(r.Text("hue", "leaf"));
+    const std::string layout = r.Text("layout", "village");
+    if (layout != "village")
+        return PaintLayout(cr, layout, w, h, hue, uint32_t(r.Int("seed", 1)), error);
     const bool dusk = r.Text("time", "day") == "dusk";
     Rand rnd(uint32_t(r.Int("seed", 1)));
     const double horizon = h * r.Number("horizon", 0.62);

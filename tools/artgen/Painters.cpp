@@ -26,7 +26,7 @@ constexpr PainterInfo kPainters[] = {
     {"hill", PaintHill, false},      {"tree", PaintTree, false},     {"worldmap", PaintWorldMap, true},
     {"beacon", PaintBeacon, false},    {"tiparrow", PaintTipArrow, false},
     {"cloud", PaintCloud, false},      {"surround", PaintSurround, true},
-    {"spread", PaintSpread, true},
+    {"spread", PaintSpread, true},     {"cover", PaintCover, false},
 };
 
 }  // namespace

@@ -61,6 +61,7 @@ bool PaintBeacon(cairo_t* cr, const CelContext& cel, const Recipe& r, std::strin
 bool PaintCloud(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
 bool PaintTipArrow(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
 bool PaintWorldMap(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
+bool PaintCover(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);  // PaintSceneProps.cpp
 
 // Shared drawing steps.
 void SetColour(cairo_t* cr, const Rgba& c);

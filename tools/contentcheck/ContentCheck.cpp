@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cctype>
 #include <filesystem>
@@ -22,6 +23,7 @@
 #include "shell/ShellSettings.h"
 #include "shell/TextUtils.h"
 #include "tools/contentcheck/AudioProjectCheck.h"
+#include "tools/contentcheck/PlaceArtCheck.h"
 
 namespace tools {
 
@@ -391,8 +393,10 @@ private:
             TiXmlDocument doc;
             if (!Parse(name, &doc))
                 continue;
-            if (name.rfind("xml/scripts/HOG_Screens/", 0) == 0)
+            if (name.rfind("xml/scripts/HOG_Screens/", 0) == 0) {
                 CheckHiddenObjects(name, doc);
+                hogScreens_.push_back(name);
+            }
             if (name.rfind("xml/scripts/SS_Screens/", 0) == 0)
                 CheckRideSets(name, doc);
             for (const TiXmlElement* e = doc.RootElement()->FirstChildElement(); e; e = e->NextSiblingElement()) {
@@ -404,6 +408,74 @@ private:
                     CheckList(name + ":" + element);
             }
         }
+        CheckPlaceArt();
+    }
+
+    // The first cel of an image as the game loads it; false when it does not
+    // load (reported by the list's own check).
+    bool ReadCel(const std::string& id, ArtPicture* out)
+    {
+        ResAnim* anim = manager_.LoadAnim(ts::ToWide(id));
+        RefPtr<ts::Surface> cel = anim ? anim->GetCel(0, 0) : RefPtr<ts::Surface>();
+        if (!cel)
+            return false;
+        ImageData pixels;
+        if (!ts::LockImageData(pixels, cel.Get(), nullptr, true, false))
+            return false;
+        out->width = pixels.width;
+        out->height = pixels.height;
+        out->rgba.resize(size_t(pixels.width) * size_t(pixels.height) * 4);
+        for (int y = 0; y < pixels.height; ++y)
+            for (int x = 0; x < pixels.width; ++x) {
+                const ts::Color c = ts::ReadPixel(pixels.data + y * pixels.pitch + x * pixels.bytesPerPixel, pixels.format);
+                uint8_t* to = &out->rgba[(size_t(y) * size_t(pixels.width) + size_t(x)) * 4];
+                to[0] = c.r;
+                to[1] = c.g;
+                to[2] = c.b;
+                to[3] = c.a;
+            }
+        cel->Unlock();
+        return true;
+    }
+
+    // The places' search scenes as drawn: their backdrops laid out each its
+    // own way, and their objects half-hidden among the props.
+    void CheckPlaceArt()
+    {
+        std::vector<SceneArt> scenes;
+        for (const std::string& file : hogScreens_) {
+            TiXmlDocument doc;
+            if (!Parse(file, &doc))
+                continue;
+            SceneArt scene;
+            scene.file = file;
+            for (const TiXmlElement* list = doc.RootElement()->FirstChildElement("hogitems"); list;
+                 list = list->NextSiblingElement("hogitems"))
+                for (const TiXmlElement* e = list->FirstChildElement("hogitem"); e;
+                     e = e->NextSiblingElement("hogitem")) {
+                    const std::string type = Attr(e, "type");
+                    const bool blocks = Attr(e, "blocks") == "yes";
+                    ScenePiece piece;
+                    piece.name = Attr(e, "name");
+                    if ((type == "object" && !blocks) || type == "adv_item")
+                        piece.kind = PieceKind::kObject;
+                    else if (type == "scenery" || (type == "object" && blocks))
+                        piece.kind = PieceKind::kProp;
+                    if (piece.kind == PieceKind::kOther || !ReadCel(Attr(e, "image"), &piece.picture))
+                        continue;
+                    const std::string at = Attr(e, "position", "0,0");
+                    if (std::sscanf(at.c_str(), "%d,%d", &piece.x, &piece.y) != 2) {
+                        Error("hogitem " + piece.name + " of " + file + " has no position \"x,y\": " + at);
+                        continue;
+                    }
+                    scene.pieces.push_back(std::move(piece));
+                }
+            if (scene.pieces.empty())
+                continue;
+            CheckObjectsHalfHidden(scene, &report_->errors);
+            scenes.push_back(std::move(scene));
+        }
+        CheckOwnLayouts(scenes, &report_->errors);
     }
 
     void CheckList(const std::string& address)
@@ -540,6 +612,7 @@ private:
     AudioProjects audio_;
     std::map<std::string, std::string> seen_;  // id -> where first defined
     std::set<std::string> checkedLists_;
+    std::vector<std::string> hogScreens_;
 };
 
 }  // namespace

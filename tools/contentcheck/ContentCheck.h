@@ -25,7 +25,9 @@
 // kind under "xml/scripts/HOG_Screens/") carries the name its search-list
 // line shows.  Every set of a ride's file (under "xml/scripts/SS_Screens/")
 // shows the picture of one of its objects of the search and asks for no more
-// of them than it holds.
+// of them than it holds.  Every place's search scene has a backdrop laid
+// out its own way and its objects half-hidden among the props drawn over
+// them (PlaceArtCheck.h).
 #pragma once
 
 #include <string>
