@@ -61,19 +61,23 @@ int GardensIndexOf(const MinGameScript& s, const wchar_t* name) {
 struct Reading {
     int clockMs = -1;  // the level clock
     int face = -1;     // what its digits show, in seconds
+    int at = -1;       // the game's time of the reading
 };
+
+int GameTime(MinGameScript& s) { return s.GetParent() ? s.GetParent()->GetTime() : s.GetTime(); }
 
 TEST_F(LevelClockEndToEndTest, TheMapAndTheSceneAfterItReadTheSameClock) {
     auto* game = new LevelClockGame();
     std::vector<Reading> onMap, sceneEntered, sceneSettled;
-    int lastState = -1, sceneFrames = 0, mapFrames = 0, visits = 0;
+    int lastState = -1, sceneStart = 0, mapFrames = 0, visits = 0;
+    bool leftScene = false;
     Reading mapReading;
     bool quitting = false;
     bool lostSight = false;
     e2etest::StepRunner intro(e2etest::NewPlayerAnnPlays());
     game->afterFrame = [&]() {
         MinGameScript* s = game->GetScript();
-        if (!s || game->IsLoading()) return;
+        if (!s || game->IsLoading() || quitting) return;
         if (!intro.Done()) {
             intro.Frame(*s);
             return;
@@ -92,16 +96,18 @@ TEST_F(LevelClockEndToEndTest, TheMapAndTheSceneAfterItReadTheSameClock) {
             // The map has stood a second and a half: its clock has not run.
             // A click that only cut the map's opening sequence short is
             // made again; the reading is the one before the scene's entry.
-            mapReading = {s->timeLeft, ClockFaceSeconds(*s)};
+            mapReading = {s->timeLeft, ClockFaceSeconds(*s), GameTime(*s)};
+            // The run is ended once: a quit posted on every frame until the
+            // loop ends would be left for the next run in this process.
             if (visits == 2) {
-                if (!quitting) onMap.push_back(mapReading);
+                onMap.push_back(mapReading);
                 quitting = true;
                 ts::ApplicationWin32::GetInstance()->PostQuit();
                 return;
             }
             const int i = GardensIndexOf(*s, L"tajMahalGardens");
             if (i < 0) {
-                lostSight = true;
+                lostSight = quitting = true;
                 ts::ApplicationWin32::GetInstance()->PostQuit();
                 return;
             }
@@ -111,13 +117,16 @@ TEST_F(LevelClockEndToEndTest, TheMapAndTheSceneAfterItReadTheSameClock) {
         }
         if (state == State::kSearchScene) {
             if (entered) {
-                sceneFrames = 0;
+                sceneStart = GameTime(*s);
+                leftScene = false;
                 onMap.push_back(mapReading);
-                sceneEntered.push_back({s->timeLeft, ClockFaceSeconds(*s)});
+                sceneEntered.push_back({s->timeLeft, ClockFaceSeconds(*s), sceneStart});
             }
-            // Three seconds in the scene, then back to the map.
-            if (++sceneFrames == 180) {
-                sceneSettled.push_back({s->timeLeft, ClockFaceSeconds(*s)});
+            // Three seconds of the game's time in the scene, then back to
+            // the map.
+            if (!leftScene && GameTime(*s) - sceneStart >= 3000) {
+                leftScene = true;
+                sceneSettled.push_back({s->timeLeft, ClockFaceSeconds(*s), GameTime(*s)});
                 ++visits;
                 if (Item* map = FindButton(s, ClickId::kMap)) ClickAt(Centre(*map));
             }
@@ -146,14 +155,17 @@ TEST_F(LevelClockEndToEndTest, TheMapAndTheSceneAfterItReadTheSameClock) {
             // the map's face and nothing was added to the clock.
             EXPECT_LE(sceneEntered[v].clockMs, onMap[v].clockMs);
             EXPECT_EQ(sceneEntered[v].face, onMap[v].face);
-            // Three seconds later it has run down by about that.
-            EXPECT_LT(sceneSettled[v].clockMs, onMap[v].clockMs - 2000);
-            EXPECT_GT(sceneSettled[v].clockMs, onMap[v].clockMs - 6000);
+            // From the map's last frame on, the clock has run down by the
+            // game time that passed (the way into the scene counts).
+            const int ranDown = onMap[v].clockMs - sceneSettled[v].clockMs;
+            const int passed = sceneSettled[v].at - onMap[v].at;
+            EXPECT_LE(ranDown, passed + 50);
+            EXPECT_GE(ranDown, passed - 500);
         }
         if (v > 0) {
             // The map after the scene shows where the scene left the clock.
             EXPECT_LE(onMap[v].clockMs, sceneSettled[v - 1].clockMs);
-            EXPECT_GT(onMap[v].clockMs, sceneSettled[v - 1].clockMs - 3000);
+            EXPECT_GT(onMap[v].clockMs, sceneSettled[v - 1].clockMs - 500);
         }
     }
 }
