@@ -2,7 +2,8 @@
 // player's side panel names its two numbers on the journal and the map; the
 // last level's tally (entered from the map with the level's points set by
 // the test) shows its lines' labels with no number until the count reaches
-// a line; a press finishes the count, "continue" ends the game; the closing
+// a line; a press finishes the count and the panel then reads the game's
+// final score; "continue" ends the game; the closing
 // movie is skipped by a press; on the main menu nothing of the panel is
 // left, and Play starts a new game from its beginning: the opening movie,
 // level 1, no points or jewels, the upgrades and awards of a new game.
@@ -100,7 +101,7 @@ TEST_F(LevelEndEndToEndTest, TheLastTallyTheEndAndANewGame) {
     auto* game = new LevelEndRunGame();
     int levelCount = 0;
     std::vector<std::wstring> linesInPause, linesCounting;
-    std::vector<std::wstring> labelsInTally;
+    std::wstring finalScoreShown, finalScore;
     bool panelLeftOnMenu = true;
     std::vector<int> statesBeforePlay;
     struct NewGame {
@@ -144,8 +145,14 @@ TEST_F(LevelEndEndToEndTest, TheLastTallyTheEndAndANewGame) {
              for (const wchar_t* line : valueLines) linesCounting.push_back(TallyLine(s, line));
              e2etest::ClickAt(ts::Point(460, 420));  // a press finishes the count
          }},
+        // Counted, the last tally's side panel reads the game's final score
+        // under its label.
         {"the tally counted", [](MinGameScript& s) { return InState(s, State::kScoreTally) && FindButton(&s, ClickId::kFinishTally); },
-         [](MinGameScript& s) { ClickButton(s, ClickId::kFinishTally); }},
+         [&](MinGameScript& s) {
+             finalScoreShown = s.scoreDisplay ? s.scoreDisplay->GetText() : L"(none)";
+             finalScore = s.FormatNumber(s.totalScore);
+             ClickButton(s, ClickId::kFinishTally);
+         }},
         {"the closing movie", [](MinGameScript& s) { return InState(s, State::kClosingMovie); },
          [](MinGameScript&) { e2etest::ClickAt(ts::Point(400, 300)); }},
         {"the main menu after the end",
@@ -185,6 +192,8 @@ TEST_F(LevelEndEndToEndTest, TheLastTallyTheEndAndANewGame) {
     EXPECT_NE(linesCounting[0], L"");
     EXPECT_NE(linesCounting[0], L"0");
     for (size_t i = 1; i < linesCounting.size(); ++i) EXPECT_EQ(linesCounting[i], L"") << i;
+    EXPECT_EQ(finalScoreShown, finalScore);
+    EXPECT_NE(finalScore, L"0");
     // The end: the game went through the closing movie to the main menu.
     for (int state : {State::kLeaveTally, State::kAfterTally, State::kClosingMovie, State::kAfterClosingMovie})
         EXPECT_NE(std::find(statesBeforePlay.begin(), statesBeforePlay.end(), state), statesBeforePlay.end()) << state;
