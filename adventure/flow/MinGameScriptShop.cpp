@@ -93,20 +93,13 @@ void SetShopText(TextBlock* block, const std::wstring& text) {
 // ---- The score tally -------------------------------------------------------
 
 void MinGameScript::UpdateScoreTally() {
-    // A line the count has not reached yet stands empty beside its label,
-    // rather than reading 0 through the pauses before it counts: a line
-    // shows its number once it has counted something, or once the count
-    // has passed it (a line with nothing to count then shows 0).
-    static constexpr const wchar_t* kTallyVariables[kTallyPairCount] = {
-        L"_SEARCH_SCREEN_SCORE_", L"_JEWEL_BOARD_SCORE_",     L"_SCROLLING_SCREEN_SCORE_", L"_TIME_REMAINING_SCORE_",
-        L"_FREEZE_TIME_REMAINING_", L"_HINTS_REMAINING_", L"_TOTAL_SCORE_"};
-    const std::array<TallyPair, kTallyPairCount> pairs = TallyPairs();
-    bool stillToCount = false;  // this line or one before it has points to count
-    for (size_t i = 0; i < pairs.size(); ++i) {
-        stillToCount = stillToCount || *pairs[i].remaining > 0;
-        const bool reached = *pairs[i].shown != 0 || !stillToCount;
-        SetTallyVariable(kTallyVariables[i], reached ? FormatNumber(*pairs[i].shown) : std::wstring());
-    }
+    SetTallyVariable(L"_SEARCH_SCREEN_SCORE_", FormatNumber(searchScreenTally));
+    SetTallyVariable(L"_JEWEL_BOARD_SCORE_", FormatNumber(jewelBoardTally));
+    SetTallyVariable(L"_SCROLLING_SCREEN_SCORE_", FormatNumber(scrollingScreenTally));
+    SetTallyVariable(L"_TIME_REMAINING_SCORE_", FormatNumber(timeRemainingTally));
+    SetTallyVariable(L"_FREEZE_TIME_REMAINING_", FormatNumber(freezeTimeRemainingTally));
+    SetTallyVariable(L"_HINTS_REMAINING_", FormatNumber(hintsRemainingTally));
+    SetTallyVariable(L"_TOTAL_SCORE_", FormatNumber(totalTally));
     SetTallyVariable(L"_SCORE_EXIT_BUTTON_", scoreExitButtonText);
     scoreScriptItem.RunScript(kTallyScript, L"");
     // The bonuses join the score beside the tally as they are counted: the

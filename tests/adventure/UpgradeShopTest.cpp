@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 
 #include "adventure/content/Flights.h"
 #include "adventure/flow/GameFlowNames.h"
@@ -406,52 +405,6 @@ TEST_F(UpgradeShopTest, TheTallysVariablesAreGroupedAndTheExitTextIsPlain) {
     EXPECT_EQ(Var(L"_FREEZE_TIME_REMAINING_"), L"1.500");
     EXPECT_EQ(Var(L"_HINTS_REMAINING_"), L"0");
     EXPECT_EQ(Var(L"_SCORE_EXIT_BUTTON_"), L"true");
-}
-
-// A line the count has not reached stands empty instead of reading 0; once
-// reached (counting, done, or passed with nothing to count) it shows its
-// number.  Pairs in tally order: search, board, ride, time, freeze, hints,
-// total, each {still to count, shown}.
-TEST_F(UpgradeShopTest, TallyLinesNotYetReachedStandEmpty) {
-    struct Case {
-        const char* when;
-        int pairs[7][2];
-        std::array<const wchar_t*, 7> shown;
-    };
-    const Case cases[] = {
-        {"the opening pause",
-         {{4750, 0}, {0, 0}, {0, 0}, {300, 0}, {0, 0}, {500, 0}, {5550, 0}},
-         {L"", L"", L"", L"", L"", L"", L""}},
-        {"the search line counting",
-         {{2750, 2000}, {0, 0}, {0, 0}, {300, 0}, {0, 0}, {500, 0}, {5550, 0}},
-         {L"2,000", L"", L"", L"", L"", L"", L""}},
-        {"the pause after the search line: lines with nothing to count are passed",
-         {{0, 4750}, {0, 0}, {0, 0}, {300, 0}, {0, 0}, {500, 0}, {5550, 0}},
-         {L"4,750", L"0", L"0", L"", L"", L"", L""}},
-        {"the hints counting",
-         {{0, 4750}, {0, 0}, {0, 0}, {0, 300}, {0, 0}, {400, 100}, {5550, 0}},
-         {L"4,750", L"0", L"0", L"300", L"0", L"100", L""}},
-        {"the count done",
-         {{0, 4750}, {0, 0}, {0, 0}, {0, 300}, {0, 0}, {0, 500}, {0, 5550}},
-         {L"4,750", L"0", L"0", L"300", L"0", L"500", L"5,550"}},
-        {"nothing to count at all",
-         {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}},
-         {L"0", L"0", L"0", L"0", L"0", L"0", L"0"}},
-    };
-    const wchar_t* names[] = {L"_SEARCH_SCREEN_SCORE_",   L"_JEWEL_BOARD_SCORE_", L"_SCROLLING_SCREEN_SCORE_",
-                              L"_TIME_REMAINING_SCORE_",  L"_FREEZE_TIME_REMAINING_", L"_HINTS_REMAINING_",
-                              L"_TOTAL_SCORE_"};
-    script->guiString20 = L",";
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.when);
-        const auto pairs = script->TallyPairs();
-        for (size_t i = 0; i < pairs.size(); ++i) {
-            *pairs[i].remaining = c.pairs[i][0];
-            *pairs[i].shown = c.pairs[i][1];
-        }
-        script->UpdateScoreTally();
-        for (size_t i = 0; i < pairs.size(); ++i) EXPECT_EQ(Var(names[i]), c.shown[i]) << i;
-    }
 }
 
 // ---- Awards ----------------------------------------------------------------
