@@ -185,13 +185,13 @@ TEST_F(LevelEndEndToEndTest, TheLastTallyTheEndAndANewGame) {
 
     ASSERT_TRUE(run.Done()) << run.Where();
     ASSERT_GE(levelCount, 1);
-    // The tally: empty lines through the opening pause; while the search
-    // line counts, the lines after it still stand empty.
-    EXPECT_EQ(linesInPause, std::vector<std::wstring>(6, L""));
+    // The tally: every line reads 0 through the opening pause; while the
+    // search line counts, the lines after it still read 0.
+    EXPECT_EQ(linesInPause, std::vector<std::wstring>(6, L"0"));
     ASSERT_EQ(linesCounting.size(), 6u);
     EXPECT_NE(linesCounting[0], L"");
     EXPECT_NE(linesCounting[0], L"0");
-    for (size_t i = 1; i < linesCounting.size(); ++i) EXPECT_EQ(linesCounting[i], L"") << i;
+    for (size_t i = 1; i < linesCounting.size(); ++i) EXPECT_EQ(linesCounting[i], L"0") << i;
     EXPECT_EQ(finalScoreShown, finalScore);
     EXPECT_NE(finalScore, L"0");
     // The end: the game went through the closing movie to the main menu.
