@@ -460,6 +460,26 @@ TEST_F(CanvasTest, TheZoomCacheDropsItsOldestPicturesAtItsBound) {
   EXPECT_EQ(cache.GetBytes(), 0u);
 }
 
+// A picture handed out again counts as used then: at the bound the picture
+// least recently asked for goes, not the one made first.
+TEST_F(CanvasTest, TheZoomCacheKeepsThePictureAskedForLately) {
+  CanvasZoomCache& cache = CanvasZoomCache::Main();
+  cache.Clear();
+  Canvas canvas(Make32(4, 4, true));
+  auto ask = [&](int i) { SDL_FreeSurface(canvas.SuperZoomSurface(float(i) / 8.0f, 1.0f, 1.0f, false)); };
+  const int bound = int(CanvasZoomCache::kMaxEntries);
+  for (int i = 0; i < bound; ++i) ask(i);
+  ask(0);          // the first made, asked again
+  ask(bound);      // a new look: the second made goes
+  const uint64_t before = cache.GetTransforms();
+  ask(0);
+  EXPECT_EQ(cache.GetTransforms(), before) << "the picture asked again was kept";
+  ask(1);
+  EXPECT_EQ(cache.GetTransforms(), before + 1) << "the least recently asked was dropped";
+  EXPECT_EQ(cache.GetEntryCount(), CanvasZoomCache::kMaxEntries);
+  cache.Clear();
+}
+
 // ---- loading ----------------------------------------------------------------
 
 void SaveBmp(const std::string& path, Uint32 colour) {
