@@ -126,10 +126,36 @@ public:
     int current = -1, startDrawn = 0, startUnchanged = 0, renders = 0, startRenders = 0, updates = 0;
 };
 
+constexpr const char* kIdleGameFolder = "KX_IDLEBENCH_GAME";
+
+// The built game folder beside this program's, or the one the parent named.
 fs::path IdleGameFolder() {
+    if (const char* named = std::getenv(kIdleGameFolder)) return named;
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     return ec ? fs::path() : exe.parent_path().parent_path() / "game";
+}
+
+// A game folder with this program in it, under `base`: each entry of the
+// game folder linked, and this program linked beside them.  The board
+// library is opened from the program's own folder, as the game's program
+// finds the built plug-in beside it; this program's folder holds the
+// board-host benchmark's stand-in board instead, which never reports.
+// Empty when a link cannot be made.
+fs::path IdleLinkedGameFolder(const fs::path& game, const fs::path& base) {
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    const fs::path folder = base / "game";
+    if (ec || !fs::create_directories(folder, ec)) return {};
+    for (const auto& entry : fs::directory_iterator(game, ec)) {
+        fs::create_symlink(entry.path(), folder / entry.path().filename(), ec);
+        if (ec) return {};
+    }
+    if (ec) return {};
+    const fs::path program = folder / self.filename();
+    fs::create_hard_link(self, program, ec);
+    if (ec) fs::copy_file(self, program, ec);
+    return ec ? fs::path() : folder;
 }
 
 // The run in the started program: its own home, the game folder, the
@@ -161,13 +187,14 @@ template <class Result, class Game>
 
 [[noreturn]] void IdleRunChild(const fs::path& folder, int fd) { IdleRunGameChild<IdleResult, IdleGame>(folder, fd); }
 
-// Starts this program again running only `benchmark`, with the pipe's end
-// named in kIdleChildPipe; reads `size` bytes of figures into `out`.
-bool IdleRunChildProgram(const char* benchmark, void* out, size_t size) {
+// Starts this program (or its link `program`) again running only
+// `benchmark`, with the pipe's end named in kIdleChildPipe; reads `size`
+// bytes of figures into `out`.
+bool IdleRunChildProgram(const char* benchmark, void* out, size_t size, const fs::path& program = {}) {
     int ends[2];
     if (::pipe(ends) != 0) return false;
     std::error_code ec;
-    std::string self = fs::read_symlink("/proc/self/exe", ec).string();
+    std::string self = program.empty() ? fs::read_symlink("/proc/self/exe", ec).string() : program.string();
     std::string filter = std::string("--benchmark_filter=^") + benchmark + "/";
     char* argv[] = {self.data(), filter.data(), nullptr};
     ::setenv(kIdleChildPipe, std::to_string(ends[1]).c_str(), 1);
@@ -430,9 +457,24 @@ void BM_IdleOnTheMapASceneAndABoard(benchmark::State& state) {
     ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
     if (const char* fd = std::getenv(kIdleChildPipe)) IdleRunGameChild<ScreensResult, ScreensGame>(folder, std::atoi(fd), true);
+    // The child plays on a linked game folder, where it opens the built board.
+    char pattern[] = "/tmp/kx-idlebench-folder-XXXXXX";
+    const char* base = ::mkdtemp(pattern);
+    const fs::path linked = base ? IdleLinkedGameFolder(folder, base) : fs::path();
+    if (linked.empty()) {
+        state.SkipWithError("no game folder could be linked for the run");
+        if (base) fs::remove_all(base);
+        return;
+    }
+    ::setenv(kIdleGameFolder, linked.c_str(), 1);
     ScreensResult r;
     bool ok = true;
-    for (auto _ : state) ok = IdleRunChildProgram("BM_IdleOnTheMapASceneAndABoard", &r, sizeof r);
+    std::error_code ec;
+    const fs::path program = linked / fs::read_symlink("/proc/self/exe", ec).filename();
+    for (auto _ : state) ok = IdleRunChildProgram("BM_IdleOnTheMapASceneAndABoard", &r, sizeof r, program);
+    ::unsetenv(kIdleGameFolder);
+    std::error_code removed;
+    fs::remove_all(base, removed);  // the links only, never what they point at
     // The screens the route reached are reported; a route that stopped
     // before a screen says where.
     int reachedPhases = 0;

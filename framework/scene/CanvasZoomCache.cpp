@@ -6,8 +6,6 @@
 #include <iterator>
 #include <vector>
 
-#include "framework/scene/CanvasTurn.h"
-
 namespace {
 
 uint64_t ZoomMix(uint64_t h, uint64_t word) {
@@ -53,8 +51,6 @@ size_t CanvasZoomCache::KeyHash::operator()(const Key& k) const {
 
 SDL_Surface* CanvasZoomCache::Transform(SDL_Surface* source, float angle, float zoomX, float zoomY, bool smooth) {
   const int smoothing = smooth ? SMOOTHING_ON : SMOOTHING_OFF;
-  if (zoomX == zoomY && smooth)
-    if (SDL_Surface* turned = CanvasTurn::Make(source, angle, zoomX)) return ZoomClipToPicture(turned);
   if (zoomX == zoomY) return ZoomClipToPicture(rotozoomSurface(source, angle, zoomX, smoothing));
   if (angle == 0.0f) return ZoomClipToPicture(zoomSurface(source, zoomX, zoomY, smoothing));
   SDL_Surface* zoomed = ZoomClipToPicture(zoomSurface(source, zoomX, zoomY, smoothing));
@@ -110,10 +106,8 @@ bool CanvasZoomCache::KeyOf(SDL_Surface* source, Key& key) {
 // A surface of the picture's format with its pixels, alpha and colour key.
 SDL_Surface* CanvasZoomCache::Copy(SDL_Surface* picture) {
   const SDL_PixelFormat* f = picture->format;
-  // Every pixel is copied: the surface need not be cleared first.
-  SDL_Surface* copy = f->BitsPerPixel == 32 ? CanvasTurn::NewUncleared(picture->w, picture->h, 0, f)
-                                            : SDL_CreateRGBSurface(SDL_SWSURFACE, picture->w, picture->h,
-                                                                   f->BitsPerPixel, f->Rmask, f->Gmask, f->Bmask, f->Amask);
+  SDL_Surface* copy = SDL_CreateRGBSurface(SDL_SWSURFACE, picture->w, picture->h, f->BitsPerPixel, f->Rmask,
+                                           f->Gmask, f->Bmask, f->Amask);
   if (!copy) return nullptr;
   const size_t rowBytes = size_t(picture->w) * f->BytesPerPixel;
   for (int y = 0; y < picture->h; ++y)
