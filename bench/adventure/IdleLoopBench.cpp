@@ -1,7 +1,8 @@
 // The idle main menu off-screen (the offscreen video and dummy audio
 // drivers, unless SDL_VIDEODRIVER names another): the real program on the
 // built sample game folder reaches the main menu, settles for a second and
-// then idles for three, shown and then minimised.  Each phase gives the
+// then idles for three, shown and then minimised (or, in a second run, with
+// the focus in another window).  Each phase gives the
 // process's CPU seconds over wall seconds, the frames drawn and the frames
 // the loop found unchanged, and the share against its goal in the same run:
 // 0.5 of a core for the shown menu (0.1 when nothing moves on it) and 0.05
@@ -66,7 +67,9 @@ struct IdleResult {
 
 class IdleGame : public MinGame {
 public:
-    explicit IdleGame(IdleResult& result) : r(result) {}
+    // `away` is the window event that sends the window away for the second
+    // phase: minimised, or another window taking the focus.
+    explicit IdleGame(IdleResult& result, Uint8 away = SDL_WINDOWEVENT_MINIMIZED) : r(result), awayEvent(away) {}
 
     void Update() override {
         MinGame::Update();
@@ -87,7 +90,7 @@ public:
                 app->PostQuit();
                 return;
             }
-            if (phase == 1) Minimise(app->GetWindowHandle());
+            if (phase == 1) SendAway(app->GetWindowHandle(), awayEvent);
             startWall = now;
             startCpu = IdleCpuSeconds();
             startDrawn = display.GetFramesDrawn();
@@ -112,15 +115,22 @@ public:
         p.unchanged = display.GetFramesUnchanged() - startUnchanged;
         p.updates = updates;
     }
-    static void Minimise(HWND window) {
+    // The off-screen window never had the focus to lose: it is given it
+    // first, as a shown window has it.
+    static void SendAway(HWND window, Uint8 event) {
         SDL_Event e{};
         e.type = SDL_WINDOWEVENT;
         e.window.windowID = SDL_GetWindowID(Win32GetSdlWindow(window));
-        e.window.event = SDL_WINDOWEVENT_MINIMIZED;
+        if (event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+            SDL_PushEvent(&e);
+        }
+        e.window.event = event;
         SDL_PushEvent(&e);
     }
 
     IdleResult& r;
+    Uint8 awayEvent;
     IdleClock::time_point begin = IdleClock::now();
     double menuAt = -1, startWall = 0, startCpu = 0;
     int current = -1, startDrawn = 0, startUnchanged = 0, renders = 0, startRenders = 0, updates = 0;
@@ -187,6 +197,12 @@ template <class Result, class Game>
 
 [[noreturn]] void IdleRunChild(const fs::path& folder, int fd) { IdleRunGameChild<IdleResult, IdleGame>(folder, fd); }
 
+// The menu with another window in front: the focus leaves the game's.
+class BackgroundIdleGame : public IdleGame {
+public:
+    explicit BackgroundIdleGame(IdleResult& result) : IdleGame(result, SDL_WINDOWEVENT_FOCUS_LOST) {}
+};
+
 // Starts this program (or its link `program`) again running only
 // `benchmark`, with the pipe's end named in kIdleChildPipe; reads `size`
 // bytes of figures into `out`.
@@ -214,9 +230,9 @@ bool IdleRunChildProgram(const char* benchmark, void* out, size_t size, const fs
     return read && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-bool IdleRunParent(IdleResult* out) {
+bool IdleRunParent(IdleResult* out, const char* benchmark = "BM_IdleMainMenuShownThenMinimised") {
     IdleResult r;
-    if (!IdleRunChildProgram("BM_IdleMainMenuShownThenMinimised", &r, sizeof r) || !r.reached) return false;
+    if (!IdleRunChildProgram(benchmark, &r, sizeof r) || !r.reached) return false;
     *out = r;
     return true;
 }
@@ -251,6 +267,39 @@ void BM_IdleMainMenuShownThenMinimised(benchmark::State& state) {
     state.counters["minimised_share_of_goal"] = minimisedShare / kMinimisedShareGoal;
     state.counters["minimised_drawn"] = minimised.drawn;
     state.counters["minimised_updates"] = minimised.updates;
+}
+
+// The shown menu, then the same menu with the focus in another window (the
+// window stays on screen, behind another): 0.05 of a core, and a frame
+// drawn only when the picture changed.
+void BM_IdleMainMenuShownThenInTheBackground(benchmark::State& state) {
+    const fs::path folder = IdleGameFolder();
+    if (!fs::exists(folder / "data.zip")) {
+        state.SkipWithError("no built game folder beside the benchmark");
+        return;
+    }
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    if (const char* fd = std::getenv(kIdleChildPipe))
+        IdleRunGameChild<IdleResult, BackgroundIdleGame>(folder, std::atoi(fd));
+    IdleResult r;
+    bool ok = true;
+    for (auto _ : state) ok = IdleRunParent(&r, "BM_IdleMainMenuShownThenInTheBackground");
+    if (!ok) {
+        state.SkipWithError("the main menu was not reached");
+        return;
+    }
+    const IdlePhase& shown = r.phases[0];
+    const IdlePhase& away = r.phases[1];
+    const double shownShare = shown.wall > 0 ? shown.cpu / shown.wall : 0;
+    const double awayShare = away.wall > 0 ? away.cpu / away.wall : 0;
+    state.counters["shown_cpu_share"] = shownShare;
+    state.counters["shown_drawn"] = shown.drawn;
+    state.counters["background_cpu_share"] = awayShare;
+    state.counters["background_share_of_goal"] = awayShare / kMinimisedShareGoal;
+    state.counters["background_drawn"] = away.drawn;
+    state.counters["background_unchanged"] = away.unchanged;
+    state.counters["background_updates"] = away.updates;
 }
 
 // ---- the map, a scene and a board ----------------------------------------
@@ -503,3 +552,4 @@ void BM_IdleOnTheMapASceneAndABoard(benchmark::State& state) {
 
 BENCHMARK(BM_IdleOnTheMapASceneAndABoard)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IdleMainMenuShownThenMinimised)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IdleMainMenuShownThenInTheBackground)->Iterations(1)->Unit(benchmark::kMillisecond);
