@@ -250,7 +250,8 @@ TEST(ApplicationLoop, AMinimisedWindowIsUpdatedButNotDrawn)
 
 // With the focus in another window the loop runs once per message, the
 // loop timer at the latest, and a frame is drawn only when its picture
-// changed; focused again, it keeps the display's pace.
+// changed or the window was uncovered, never by the repaint clock;
+// focused again, it keeps the display's pace.
 TEST(ApplicationLoop, AWindowInTheBackgroundWaitsForTheTimerAndDrawsOnlyWhatChanged)
 {
     AppTrace trace;
@@ -263,15 +264,18 @@ TEST(ApplicationLoop, AWindowInTheBackgroundWaitsForTheTimerAndDrawsOnlyWhatChan
         e.window.event = kind;
         SDL_PushEvent(&e);
     };
-    constexpr int kAway = 2, kChanged = 6, kBack = 9, kLast = 14;
+    constexpr int kAway = 2, kChanged = 5, kUncovered = 7, kBack = 9, kLast = 14;
+    constexpr uint32_t kRepaintMs = 60;  // the background lasts several of these
     std::vector<int> updateMs(kLast + 1, 0);
-    game->onStart = [] { App()->GetDisplayDX().SetRepaintMs(UINT32_MAX); };  // no repaint by time
+    game->onStart = [] { App()->GetDisplayDX().SetRepaintMs(kRepaintMs); };
     game->onUpdate = [&](int frame) {
         updateMs[size_t(frame)] = ts::GetTimeMs();
         if (frame == 1)
             push(SDL_WINDOWEVENT_FOCUS_GAINED);
         if (frame == kAway)
             push(SDL_WINDOWEVENT_FOCUS_LOST);
+        if (frame == kUncovered - 1)
+            push(SDL_WINDOWEVENT_EXPOSED);
         if (frame == kBack)
             push(SDL_WINDOWEVENT_FOCUS_GAINED);
         if (frame == kLast)
@@ -292,18 +296,19 @@ TEST(ApplicationLoop, AWindowInTheBackgroundWaitsForTheTimerAndDrawsOnlyWhatChan
     App()->Run(game, nullptr);
     App()->GetDisplayDX().SetRepaintMs(ts::DisplayDX::kRepaintMs);
     ASSERT_EQ(trace.frames, kLast);
-    std::vector<int> drawn;
-    for (int f = 1; f <= kLast; ++f)
-        if (draws[size_t(f)] >= 2)
-            drawn.push_back(f);
-    // The first picture and the changed one; the focus's comings and goings
-    // draw nothing new.
-    EXPECT_EQ(drawn, (std::vector<int>{1, kChanged})) << "frames drawn for real";
+    EXPECT_EQ(draws[1], 2) << "the first picture is drawn";
     // The focus loss is read at frame kAway + 1's start, the gain at
-    // kBack + 1's: the frames between wait for the 40 ms timer (a little
-    // early at most, as the timer runs on from its last tick).
+    // kBack + 1's, the uncovering at kUncovered's.
+    std::vector<int> drawnAway;
+    for (int f = kAway + 1; f <= kBack; ++f)
+        if (draws[size_t(f)] >= 2)
+            drawnAway.push_back(f);
+    EXPECT_EQ(drawnAway, (std::vector<int>{kChanged, kUncovered})) << "frames drawn in the background";
+    // The frames between wait for the 40 ms timer (a little early at most,
+    // as the timer runs on from its last tick), but for the one the
+    // uncovering's message woke.
     const int away = updateMs[kBack] - updateMs[kAway + 1];
-    EXPECT_GE(away, (kBack - kAway - 1) * int(ts::kLoopTimerMs) - 30) << "ms for the frames in the background";
+    EXPECT_GE(away, (kBack - kAway - 2) * int(ts::kLoopTimerMs) - 30) << "ms for the frames in the background";
     const int back = updateMs[kLast] - updateMs[kBack + 1];
     EXPECT_LT(back, (kLast - kBack - 1) * int(ts::kLoopTimerMs)) << "ms for the frames in front again";
     App()->HandleMessage(App()->GetWindowHandle(), WM_ACTIVATE, WA_ACTIVE, 0);
