@@ -70,7 +70,8 @@ void ApplicationWin32::RunLoop()
     for (;;) {
         // In the background the loop waits for a message (the loop timer
         // wakes it); minimised, it updates but draws nothing nobody sees.
-        if (!active_ && GetForegroundWindow() != window)
+        const bool background = !active_ && GetForegroundWindow() != window;
+        if (background)
             WaitMessage();
 
         MSG msg;
@@ -85,6 +86,8 @@ void ApplicationWin32::RunLoop()
 
         RecenterCursor();
         const bool minimised = window && IsIconic(window);
+        // In the background a frame is drawn only when it changed.
+        display_.SetInBackground(!active_ && GetForegroundWindow() != window);
 
         // Only the events queued now: those the game posts while handling
         // them wait for the next iteration.

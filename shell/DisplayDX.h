@@ -114,9 +114,12 @@ public:
     // The next check answers "changed" (a reset device, a new window size).
     void RedrawNextFrame() { redrawDue_ = true; }
     // Even an unchanged picture is drawn again this often, so that a window
-    // uncovered by another shows it again soon.
+    // uncovered by another shows it again soon.  A window in the background
+    // is drawn only when its picture changed or it was uncovered
+    // (RedrawNextFrame): nobody is looking at it.
     static constexpr uint32_t kRepaintMs = 500;
     void SetRepaintMs(uint32_t ms) { repaintMs_ = ms; }
+    void SetInBackground(bool background) { inBackground_ = background; }
     int GetFramesDrawn() const { return framesDrawn_; }
     int GetFramesUnchanged() const { return framesUnchanged_; }
 
@@ -196,6 +199,7 @@ private:
     uint64_t lastSignature_ = 0;
     uint32_t lastDrawnMs_ = 0;
     uint32_t repaintMs_ = kRepaintMs;
+    bool inBackground_ = false;
     int framesDrawn_ = 0;
     int framesUnchanged_ = 0;
     float overlayColor_[4] = {1.0f, 1.0f, 1.0f, 1.0f};

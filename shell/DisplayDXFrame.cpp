@@ -221,7 +221,8 @@ bool DisplayDX::EndFrameCheck()
         return true;
     const uint64_t signature = device_->EndFrameCheck();
     const uint32_t now = GetTickCount();
-    const bool changed = redrawDue_ || signature != lastSignature_ || now - lastDrawnMs_ >= repaintMs_;
+    const bool repaintDue = !inBackground_ && now - lastDrawnMs_ >= repaintMs_;
+    const bool changed = redrawDue_ || signature != lastSignature_ || repaintDue;
     lastSignature_ = signature;
     if (!changed) {
         ++framesUnchanged_;

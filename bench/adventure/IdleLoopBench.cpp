@@ -1,7 +1,8 @@
 // The idle main menu off-screen (the offscreen video and dummy audio
 // drivers, unless SDL_VIDEODRIVER names another): the real program on the
 // built sample game folder reaches the main menu, settles for a second and
-// then idles for three, shown and then minimised.  Each phase gives the
+// then idles for three, shown and then minimised (or, in a second run, with
+// the focus in another window).  Each phase gives the
 // process's CPU seconds over wall seconds, the frames drawn and the frames
 // the loop found unchanged, and the share against its goal in the same run:
 // 0.5 of a core for the shown menu (0.1 when nothing moves on it) and 0.05
@@ -66,7 +67,9 @@ struct IdleResult {
 
 class IdleGame : public MinGame {
 public:
-    explicit IdleGame(IdleResult& result) : r(result) {}
+    // `away` is the window event that sends the window away for the second
+    // phase: minimised, or another window taking the focus.
+    explicit IdleGame(IdleResult& result, Uint8 away = SDL_WINDOWEVENT_MINIMIZED) : r(result), awayEvent(away) {}
 
     void Update() override {
         MinGame::Update();
@@ -87,7 +90,7 @@ public:
                 app->PostQuit();
                 return;
             }
-            if (phase == 1) Minimise(app->GetWindowHandle());
+            if (phase == 1) SendAway(app->GetWindowHandle(), awayEvent);
             startWall = now;
             startCpu = IdleCpuSeconds();
             startDrawn = display.GetFramesDrawn();
@@ -112,24 +115,57 @@ public:
         p.unchanged = display.GetFramesUnchanged() - startUnchanged;
         p.updates = updates;
     }
-    static void Minimise(HWND window) {
+    // The off-screen window never had the focus to lose: it is given it
+    // first, as a shown window has it.
+    static void SendAway(HWND window, Uint8 event) {
         SDL_Event e{};
         e.type = SDL_WINDOWEVENT;
         e.window.windowID = SDL_GetWindowID(Win32GetSdlWindow(window));
-        e.window.event = SDL_WINDOWEVENT_MINIMIZED;
+        if (event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+            SDL_PushEvent(&e);
+        }
+        e.window.event = event;
         SDL_PushEvent(&e);
     }
 
     IdleResult& r;
+    Uint8 awayEvent;
     IdleClock::time_point begin = IdleClock::now();
     double menuAt = -1, startWall = 0, startCpu = 0;
     int current = -1, startDrawn = 0, startUnchanged = 0, renders = 0, startRenders = 0, updates = 0;
 };
 
+constexpr const char* kIdleGameFolder = "KX_IDLEBENCH_GAME";
+
+// The built game folder beside this program's, or the one the parent named.
 fs::path IdleGameFolder() {
+    if (const char* named = std::getenv(kIdleGameFolder)) return named;
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     return ec ? fs::path() : exe.parent_path().parent_path() / "game";
+}
+
+// A game folder with this program in it, under `base`: each entry of the
+// game folder linked, and this program linked beside them.  The board
+// library is opened from the program's own folder, as the game's program
+// finds the built plug-in beside it; this program's folder holds the
+// board-host benchmark's stand-in board instead, which never reports.
+// Empty when a link cannot be made.
+fs::path IdleLinkedGameFolder(const fs::path& game, const fs::path& base) {
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    const fs::path folder = base / "game";
+    if (ec || !fs::create_directories(folder, ec)) return {};
+    for (const auto& entry : fs::directory_iterator(game, ec)) {
+        fs::create_symlink(entry.path(), folder / entry.path().filename(), ec);
+        if (ec) return {};
+    }
+    if (ec) return {};
+    const fs::path program = folder / self.filename();
+    fs::create_hard_link(self, program, ec);
+    if (ec) fs::copy_file(self, program, ec);
+    return ec ? fs::path() : folder;
 }
 
 // The run in the started program: its own home, the game folder, the
@@ -161,13 +197,20 @@ template <class Result, class Game>
 
 [[noreturn]] void IdleRunChild(const fs::path& folder, int fd) { IdleRunGameChild<IdleResult, IdleGame>(folder, fd); }
 
-// Starts this program again running only `benchmark`, with the pipe's end
-// named in kIdleChildPipe; reads `size` bytes of figures into `out`.
-bool IdleRunChildProgram(const char* benchmark, void* out, size_t size) {
+// The menu with another window in front: the focus leaves the game's.
+class BackgroundIdleGame : public IdleGame {
+public:
+    explicit BackgroundIdleGame(IdleResult& result) : IdleGame(result, SDL_WINDOWEVENT_FOCUS_LOST) {}
+};
+
+// Starts this program (or its link `program`) again running only
+// `benchmark`, with the pipe's end named in kIdleChildPipe; reads `size`
+// bytes of figures into `out`.
+bool IdleRunChildProgram(const char* benchmark, void* out, size_t size, const fs::path& program = {}) {
     int ends[2];
     if (::pipe(ends) != 0) return false;
     std::error_code ec;
-    std::string self = fs::read_symlink("/proc/self/exe", ec).string();
+    std::string self = program.empty() ? fs::read_symlink("/proc/self/exe", ec).string() : program.string();
     std::string filter = std::string("--benchmark_filter=^") + benchmark + "/";
     char* argv[] = {self.data(), filter.data(), nullptr};
     ::setenv(kIdleChildPipe, std::to_string(ends[1]).c_str(), 1);
@@ -187,9 +230,9 @@ bool IdleRunChildProgram(const char* benchmark, void* out, size_t size) {
     return read && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-bool IdleRunParent(IdleResult* out) {
+bool IdleRunParent(IdleResult* out, const char* benchmark = "BM_IdleMainMenuShownThenMinimised") {
     IdleResult r;
-    if (!IdleRunChildProgram("BM_IdleMainMenuShownThenMinimised", &r, sizeof r) || !r.reached) return false;
+    if (!IdleRunChildProgram(benchmark, &r, sizeof r) || !r.reached) return false;
     *out = r;
     return true;
 }
@@ -224,6 +267,39 @@ void BM_IdleMainMenuShownThenMinimised(benchmark::State& state) {
     state.counters["minimised_share_of_goal"] = minimisedShare / kMinimisedShareGoal;
     state.counters["minimised_drawn"] = minimised.drawn;
     state.counters["minimised_updates"] = minimised.updates;
+}
+
+// The shown menu, then the same menu with the focus in another window (the
+// window stays on screen, behind another): 0.05 of a core, and a frame
+// drawn only when the picture changed.
+void BM_IdleMainMenuShownThenInTheBackground(benchmark::State& state) {
+    const fs::path folder = IdleGameFolder();
+    if (!fs::exists(folder / "data.zip")) {
+        state.SkipWithError("no built game folder beside the benchmark");
+        return;
+    }
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    if (const char* fd = std::getenv(kIdleChildPipe))
+        IdleRunGameChild<IdleResult, BackgroundIdleGame>(folder, std::atoi(fd));
+    IdleResult r;
+    bool ok = true;
+    for (auto _ : state) ok = IdleRunParent(&r, "BM_IdleMainMenuShownThenInTheBackground");
+    if (!ok) {
+        state.SkipWithError("the main menu was not reached");
+        return;
+    }
+    const IdlePhase& shown = r.phases[0];
+    const IdlePhase& away = r.phases[1];
+    const double shownShare = shown.wall > 0 ? shown.cpu / shown.wall : 0;
+    const double awayShare = away.wall > 0 ? away.cpu / away.wall : 0;
+    state.counters["shown_cpu_share"] = shownShare;
+    state.counters["shown_drawn"] = shown.drawn;
+    state.counters["background_cpu_share"] = awayShare;
+    state.counters["background_share_of_goal"] = awayShare / kMinimisedShareGoal;
+    state.counters["background_drawn"] = away.drawn;
+    state.counters["background_unchanged"] = away.unchanged;
+    state.counters["background_updates"] = away.updates;
 }
 
 // ---- the map, a scene and a board ----------------------------------------
@@ -430,9 +506,24 @@ void BM_IdleOnTheMapASceneAndABoard(benchmark::State& state) {
     ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
     if (const char* fd = std::getenv(kIdleChildPipe)) IdleRunGameChild<ScreensResult, ScreensGame>(folder, std::atoi(fd), true);
+    // The child plays on a linked game folder, where it opens the built board.
+    char pattern[] = "/tmp/kx-idlebench-folder-XXXXXX";
+    const char* base = ::mkdtemp(pattern);
+    const fs::path linked = base ? IdleLinkedGameFolder(folder, base) : fs::path();
+    if (linked.empty()) {
+        state.SkipWithError("no game folder could be linked for the run");
+        if (base) fs::remove_all(base);
+        return;
+    }
+    ::setenv(kIdleGameFolder, linked.c_str(), 1);
     ScreensResult r;
     bool ok = true;
-    for (auto _ : state) ok = IdleRunChildProgram("BM_IdleOnTheMapASceneAndABoard", &r, sizeof r);
+    std::error_code ec;
+    const fs::path program = linked / fs::read_symlink("/proc/self/exe", ec).filename();
+    for (auto _ : state) ok = IdleRunChildProgram("BM_IdleOnTheMapASceneAndABoard", &r, sizeof r, program);
+    ::unsetenv(kIdleGameFolder);
+    std::error_code removed;
+    fs::remove_all(base, removed);  // the links only, never what they point at
     // The screens the route reached are reported; a route that stopped
     // before a screen says where.
     int reachedPhases = 0;
@@ -461,3 +552,4 @@ void BM_IdleOnTheMapASceneAndABoard(benchmark::State& state) {
 
 BENCHMARK(BM_IdleOnTheMapASceneAndABoard)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IdleMainMenuShownThenMinimised)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IdleMainMenuShownThenInTheBackground)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -35,6 +35,16 @@ void ShadowRowFromAlpha(const Uint32* __restrict from, Uint32* __restrict to, in
   for (int i = 0; i < w; ++i) to[i] = colour | (Div255(scale * (from[i] >> 24)) << 24);
 }
 
+// Each pixel's alpha scaled by factor / 255 (factor 0..254), the colour
+// kept; the same truncated quotient as a division, in a vector loop.
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((optimize("tree-vectorize", "vect-cost-model=dynamic")))
+#endif
+void FadeRowAlpha(Uint32* __restrict row, int w, Uint32 amask, unsigned ashift, Uint32 factor) {
+  for (int i = 0; i < w; ++i)
+    row[i] = (row[i] & ~amask) | ((Div255(factor * ((row[i] & amask) >> ashift)) << ashift) & amask);
+}
+
 // `w` pixels written right to left: from[0] lands in to[w - 1].
 #if defined(__GNUC__) && !defined(__clang__)
 __attribute__((optimize("tree-vectorize", "vect-cost-model=dynamic")))
@@ -326,16 +336,8 @@ void Canvas::TransformPerPixelAlpha(Canvas* c) {
   const Uint32 amask = f->Amask;
   const unsigned ashift = f->Ashift;
   const Uint32 factor = static_cast<Uint32>(c->_perPixelAlpha);
-  const int w = s->w;
   SurfaceLock lock(s);
-  for (int y = 0; y < s->h; ++y) {
-    Uint32* row = Row32(s, y);
-    for (int i = 0; i < w; ++i) {
-      Uint32 a = (row[i] & amask) >> ashift;
-      if (a == 0) continue;
-      row[i] = (row[i] & ~amask) | (((factor * a / 255) << ashift) & amask);
-    }
-  }
+  for (int y = 0; y < s->h; ++y) FadeRowAlpha(Row32(s, y), s->w, amask, ashift, factor);
 }
 
 // The same look asked for again (the same pixels, angle and scales) is a

@@ -3,6 +3,7 @@
 #include <SDL_rotozoom.h>
 
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -76,17 +77,26 @@ bool CanvasZoomCache::KeyOf(SDL_Surface* source, Key& key) {
   key.colorKey = f->colorkey;
   key.alpha = f->alpha;
   if (SDL_MUSTLOCK(source) && SDL_LockSurface(source) != 0) return false;
+  // Four words at a time in four running hashes, which a processor works
+  // on side by side, folded into one at the end of each row.
   uint64_t h = 0xCBF29CE484222325ull;
   bool ok = source->pixels != nullptr;
   for (int y = 0; ok && y < source->h; ++y) {
     const auto* row = static_cast<const uint8_t*>(source->pixels) + size_t(y) * source->pitch;
+    uint64_t lanes[4] = {h, h ^ 1, h ^ 2, h ^ 3};
     size_t i = 0;
+    for (; i + 32 <= rowBytes; i += 32) {
+      uint64_t words[4];
+      std::memcpy(words, row + i, 32);
+      for (int k = 0; k < 4; ++k) lanes[k] = ZoomMix(lanes[k], words[k]);
+    }
     for (; i + 8 <= rowBytes; i += 8) {
       uint64_t word;
       std::memcpy(&word, row + i, 8);
-      h = ZoomMix(h, word);
+      lanes[0] = ZoomMix(lanes[0], word);
     }
-    for (; i < rowBytes; ++i) h = ZoomMix(h, row[i]);
+    for (; i < rowBytes; ++i) lanes[1] = ZoomMix(lanes[1], row[i]);
+    h = ZoomMix(ZoomMix(ZoomMix(lanes[0], lanes[1]), lanes[2]), lanes[3]);
   }
   if (SDL_MUSTLOCK(source)) SDL_UnlockSurface(source);
   key.pixels = h;
@@ -122,7 +132,7 @@ SDL_Surface* CanvasZoomCache::Zoom(SDL_Surface* source, float angle, float zoomX
   key.smooth = smooth;
   auto it = entries_.find(key);
   if (it != entries_.end()) {
-    it->second.lastUse = ++clock_;
+    order_.splice(order_.end(), order_, it->second.use);
     ++hits_;
     return Copy(it->second.picture);
   }
@@ -131,19 +141,20 @@ SDL_Surface* CanvasZoomCache::Zoom(SDL_Surface* source, float angle, float zoomX
   if (!picture || picture->format->BytesPerPixel != 4) return picture;
   const size_t bytes = size_t(picture->pitch) * size_t(picture->h);
   if (bytes > kMaxPictureBytes) return picture;
-  while (!entries_.empty() && (entries_.size() >= kMaxEntries || bytes_ + bytes > kMaxBytes)) DropOldest();
+  while (!order_.empty() && (entries_.size() >= kMaxEntries || bytes_ + bytes > kMaxBytes)) DropOldest();
   // The cache keeps the picture it made and hands out a copy.
   SDL_Surface* copy = Copy(picture);
   if (!copy) return picture;
-  entries_.emplace(key, Entry{picture, ++clock_, bytes});
+  order_.push_back(key);
+  entries_.emplace(key, Entry{picture, std::prev(order_.end()), bytes});
   bytes_ += bytes;
   return copy;
 }
 
 void CanvasZoomCache::DropOldest() {
-  auto oldest = entries_.begin();
-  for (auto it = entries_.begin(); it != entries_.end(); ++it)
-    if (it->second.lastUse < oldest->second.lastUse) oldest = it;
+  auto oldest = entries_.find(order_.front());
+  order_.pop_front();
+  if (oldest == entries_.end()) return;
   bytes_ -= oldest->second.bytes;
   SDL_FreeSurface(oldest->second.picture);
   entries_.erase(oldest);
@@ -152,5 +163,6 @@ void CanvasZoomCache::DropOldest() {
 void CanvasZoomCache::Clear() {
   for (auto& [key, entry] : entries_) SDL_FreeSurface(entry.picture);
   entries_.clear();
+  order_.clear();
   bytes_ = 0;
 }

@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <list>
 #include <unordered_map>
 
 class CanvasZoomCache {
@@ -58,7 +59,7 @@ class CanvasZoomCache {
   };
   struct Entry {
     SDL_Surface* picture = nullptr;
-    uint64_t lastUse = 0;
+    std::list<Key>::iterator use;  // its place in order_
     size_t bytes = 0;
   };
 
@@ -68,8 +69,8 @@ class CanvasZoomCache {
   void DropOldest();
 
   std::unordered_map<Key, Entry, KeyHash> entries_;
+  std::list<Key> order_;  // the least recently used first
   size_t bytes_ = 0;
-  uint64_t clock_ = 0;
   uint64_t transforms_ = 0;
   uint64_t hits_ = 0;
 };

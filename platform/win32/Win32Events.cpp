@@ -303,6 +303,10 @@ void WindowEvent(const SDL_WindowEvent& ev)
             }
         }
         break;
+    case SDL_WINDOWEVENT_EXPOSED:
+        // Part of the window was uncovered: its picture is to be drawn again.
+        Send(h, WM_PAINT, 0, 0);
+        break;
     case SDL_WINDOWEVENT_SHOWN: w->visible = true; break;
     case SDL_WINDOWEVENT_HIDDEN: w->visible = false; break;
     case SDL_WINDOWEVENT_MOVED: {

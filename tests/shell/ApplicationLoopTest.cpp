@@ -248,6 +248,76 @@ TEST(ApplicationLoop, AMinimisedWindowIsUpdatedButNotDrawn)
     EXPECT_TRUE(App()->IsActive());
 }
 
+// With the focus in another window the loop runs once per message, the
+// loop timer at the latest, and a frame is drawn only when its picture
+// changed or the window was uncovered, never by the repaint clock;
+// focused again, it keeps the display's pace.
+TEST(ApplicationLoop, AWindowInTheBackgroundWaitsForTheTimerAndDrawsOnlyWhatChanged)
+{
+    AppTrace trace;
+    auto* game = new AppTestGame(trace);
+    game->onInitialize = [] { App()->InitDisplay(800, 600, false, true); };
+    auto push = [](Uint8 kind) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = SDL_GetWindowID(Win32GetSdlWindow(App()->GetWindowHandle()));
+        e.window.event = kind;
+        SDL_PushEvent(&e);
+    };
+    constexpr int kAway = 2, kChanged = 5, kUncovered = 7, kBack = 9, kLast = 14;
+    constexpr uint32_t kRepaintMs = 60;  // the background lasts several of these
+    std::vector<int> updateMs(kLast + 1, 0);
+    game->onStart = [] { App()->GetDisplayDX().SetRepaintMs(kRepaintMs); };
+    game->onUpdate = [&](int frame) {
+        updateMs[size_t(frame)] = ts::GetTimeMs();
+        if (frame == 1)
+            push(SDL_WINDOWEVENT_FOCUS_GAINED);
+        if (frame == kAway)
+            push(SDL_WINDOWEVENT_FOCUS_LOST);
+        if (frame == kUncovered - 1)
+            push(SDL_WINDOWEVENT_EXPOSED);
+        if (frame == kBack)
+            push(SDL_WINDOWEVENT_FOCUS_GAINED);
+        if (frame == kLast)
+            App()->Quit();
+    };
+    // Each frame's draw: one grey, a brighter one from frame kChanged on.
+    // A frame drawn for real has its draw called twice (check, picture).
+    std::vector<int> draws(kLast + 1, 0);
+    game->onRender = [&](int frame) {
+        ts::Display& display = App()->GetDisplayDX();
+        ++draws[size_t(frame)];
+        if (display.BeginScene(nullptr)) {
+            const uint8_t grey = frame >= kChanged ? 0x60 : 0x30;
+            display.ClearWithColor(grey, grey, grey, 0xFF);
+            display.EndScene();
+        }
+    };
+    App()->Run(game, nullptr);
+    App()->GetDisplayDX().SetRepaintMs(ts::DisplayDX::kRepaintMs);
+    ASSERT_EQ(trace.frames, kLast);
+    EXPECT_EQ(draws[1], 2) << "the first picture is drawn";
+    // The focus loss is read at frame kAway + 1's start, the gain at
+    // kBack + 1's, the uncovering at kUncovered's.
+    std::vector<int> drawnAway;
+    for (int f = kAway + 1; f <= kBack; ++f)
+        if (draws[size_t(f)] >= 2)
+            drawnAway.push_back(f);
+    EXPECT_EQ(drawnAway, (std::vector<int>{kChanged, kUncovered})) << "frames drawn in the background";
+    // The frames between wait for the 40 ms timer (a little early at most,
+    // as the timer runs on from its last tick), but for the one the
+    // uncovering's message woke.
+    const int away = updateMs[kBack] - updateMs[kAway + 1];
+    EXPECT_GE(away, (kBack - kAway - 2) * int(ts::kLoopTimerMs) - 30) << "ms for the frames in the background";
+    const int back = updateMs[kLast] - updateMs[kBack + 1];
+    EXPECT_LT(back, (kLast - kBack - 1) * int(ts::kLoopTimerMs)) << "ms for the frames in front again";
+    App()->HandleMessage(App()->GetWindowHandle(), WM_ACTIVATE, WA_ACTIVE, 0);
+    InputEvent left;
+    while (App()->GetInputQueue()->TakeFirst(left)) {
+    }
+    EXPECT_TRUE(App()->IsActive());
+}
+
 TEST(ApplicationLoop, DebugOverlayHandsTimingTextToTheDisplay)
 {
     AppTrace trace;

@@ -296,6 +296,25 @@ TEST_F(CanvasTest, FrameCopyAppliesTheDestinationsPerPixelAlpha) {
   EXPECT_EQ(Px32(frame.GetSurface(), 1, 0), 0x00445566u);
 }
 
+// A faded frame's alpha is alpha * fade / 255 rounded down, for every alpha
+// and fade, and its colours are kept.
+TEST_F(CanvasTest, AFadedFramesAlphaIsTheTruncatedQuotient) {
+  Canvas sheet(SDL_CreateRGBSurface(SDL_SWSURFACE, 256, 1, 32, kR, kG, kB, kA));
+  auto* from = static_cast<Uint32*>(sheet.GetSurface()->pixels);
+  for (Uint32 a = 0; a < 256; ++a) from[a] = a << 24 | (a * 0x010203u & 0xFFFFFF);
+  for (int fade : {0, 1, 77, 128, 200, 254}) {
+    Canvas frame(SDL_CreateRGBSurface(SDL_SWSURFACE, 256, 1, 32, kR, kG, kB, kA));
+    frame.SetPerPixelAlpha(fade);
+    SDL_Rect rect{0, 0, 256, 1};
+    sheet.CopyFrame(&rect, &frame, false, false);
+    const auto* to = static_cast<const Uint32*>(frame.GetSurface()->pixels);
+    for (Uint32 a = 0; a < 256; ++a) {
+      ASSERT_EQ(to[a] >> 24, a * Uint32(fade) / 255) << "alpha " << a << " faded to " << fade;
+      ASSERT_EQ(to[a] & 0xFFFFFF, from[a] & 0xFFFFFF) << "alpha " << a << " faded to " << fade;
+    }
+  }
+}
+
 TEST_F(CanvasTest, RawBlitCopiesAndSwapsRedAndBlue) {
   SDL_Surface* src = Make32(2, 2, true);
   for (int i = 0; i < 4; ++i) Px32(src, i % 2, i / 2) = 0x11223344u + i;
@@ -458,6 +477,26 @@ TEST_F(CanvasTest, TheZoomCacheDropsItsOldestPicturesAtItsBound) {
   EXPECT_EQ(cache.GetTransforms(), before + 1) << "the oldest was dropped";
   cache.Clear();
   EXPECT_EQ(cache.GetBytes(), 0u);
+}
+
+// A picture handed out again counts as used then: at the bound the picture
+// least recently asked for goes, not the one made first.
+TEST_F(CanvasTest, TheZoomCacheKeepsThePictureAskedForLately) {
+  CanvasZoomCache& cache = CanvasZoomCache::Main();
+  cache.Clear();
+  Canvas canvas(Make32(4, 4, true));
+  auto ask = [&](int i) { SDL_FreeSurface(canvas.SuperZoomSurface(float(i) / 8.0f, 1.0f, 1.0f, false)); };
+  const int bound = int(CanvasZoomCache::kMaxEntries);
+  for (int i = 0; i < bound; ++i) ask(i);
+  ask(0);          // the first made, asked again
+  ask(bound);      // a new look: the second made goes
+  const uint64_t before = cache.GetTransforms();
+  ask(0);
+  EXPECT_EQ(cache.GetTransforms(), before) << "the picture asked again was kept";
+  ask(1);
+  EXPECT_EQ(cache.GetTransforms(), before + 1) << "the least recently asked was dropped";
+  EXPECT_EQ(cache.GetEntryCount(), CanvasZoomCache::kMaxEntries);
+  cache.Clear();
 }
 
 // ---- loading ----------------------------------------------------------------
