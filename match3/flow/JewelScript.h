@@ -30,6 +30,7 @@
 #include "framework/scene/InputCatcher.h"
 #include "framework/scene/Listeners.h"
 #include "match3/JewelMover.h"
+#include "match3/flow/ImageSetJob.h"
 #include "match3/flow/JewelStates.h"
 
 class AnimationManager;
@@ -616,7 +617,7 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   // ==== end screens ====
 
   // ==== rooms: museum rooms, room menus, room changes and image sets (JewelScriptRooms*.cpp, JewelScriptImageSets*.cpp) ====
-  // Loads the image set that `type` (101 to 160) names, or makes the room
+  // Loads the image set that `type` (an ImageSetJob) names, or makes the room
   // picture's copy (kRoomPictureJob), on the calling thread (a loading
   // thread's job hands on here).
   virtual void LoadImageSet(int type, bool threaded) {
@@ -634,17 +635,7 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   // its family loads.
   static constexpr int kJewelKinds = 30;
   static constexpr int kTrophyKinds = 3;
-  // Loading-thread jobs of the image sets: the family's first job is its
-  // base + 1.
-  static constexpr int kBrochureJobBase = 100;
-  static constexpr int kJewelAwardedJobBase = 104;
-  static constexpr int kLevelJobBase = 134;
-  static constexpr int kMapRoomJob = 146;
-  static constexpr int kRegionJobBase = 146;
-  static constexpr int kTournamentRoomJob = 157;
-  static constexpr int kTrophyAwardedJobBase = 157;
-  static constexpr int kFirstImageSetJob = 101;
-  static constexpr int kLastImageSetJob = 160;
+  // Their loading-thread jobs are ImageSetJob's (ImageSetJob.h).
   virtual bool LoadBrochureImages(int number, bool background);
   virtual bool LoadJewelAwardedImages(int kind, bool background);
   virtual bool LoadLevelImages(int level, bool background);
