@@ -23,6 +23,9 @@
 #include "framework/dialogs/AnimatedAppScript.h"
 #include "framework/scene/ScreenTransition.h"
 #include "match3/JewelLogicHost.h"
+#include "match3/meta/CollectionHost.h"
+#include "match3/meta/MuseumHost.h"
+#include "match3/meta/TournamentRoomHost.h"
 #include "match3/meta/MoveInfo.h"
 #include "match3/meta/KXTournamentSocket.h"
 #include "match3/meta/BonusImage.h"
@@ -81,7 +84,11 @@ class CKX3TournamentPlayerStatsDialog;
 class CKX3TournamentRegistrationDialog;
 class WorldMap;
 
-class JewelScript : public AnimatedAppScript, public JewelLogicHost {
+class JewelScript : public AnimatedAppScript,
+                    public JewelLogicHost,
+                    public MuseumHost,
+                    public TournamentRoomHost,
+                    public CollectionHost {
  public:
   // The settings files the script opens at construction, in order.
   static constexpr int kSettingsFiles = 29;
@@ -119,6 +126,27 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   }
   void MarkTournamentPlayed() override { _moveMade = true; }
   void PauseRoundTimer() override {}
+
+  // ---- MuseumHost, TournamentRoomHost, CollectionHost ------------------------
+  // What the meta-game's rooms, props and dialogs ask of the script; most
+  // of it is the script's own operations of the same names below.  These
+  // hand on what the engine's application script keeps
+  // (JewelScriptMetaHosts.cpp for the settings by name).
+  Framework* GetFramework() const override { return AnimatedAppScript::GetFramework(); }
+  Cast* GetCast() override { return AnimatedAppScript::GetCast(); }
+  Cast* GetGameCast() override { return AnimatedAppScript::GetGameCast(); }
+  Cast* GetMenuCast() override { return AnimatedAppScript::GetMenuCast(); }
+  ConfigFilePlayers* GetPlayers() const override { return AnimatedAppScript::GetPlayers(); }
+  bool GetShowRating() const override { return AnimatedAppScript::GetShowRating(); }
+  bool PlayAsDialogClosed(bool ok, std::wstring name) override {
+    return AnimatedAppScript::PlayAsDialogClosed(ok, std::move(name));
+  }
+  void SetGameVariant(int variant) override { AnimatedAppScript::SetGameVariant(variant); }
+  ButtonListener* GetButtonListener() override { return static_cast<AppScript*>(this); }
+  CueListener* GetCueListener() override { return static_cast<AppScript*>(this); }
+  Debug& GetLog() override { return static_cast<Script&>(*this); }
+  void GoToState(int state, int delayMs) override { ChangeState(state, delayMs); }
+  ConfigFile* GetSettingsFileNamed(const std::wstring& name) override;
 
   // ---- shared operations ---------------------------------------------------
   virtual void DeleteBoard();
@@ -351,8 +379,8 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   static constexpr int kTournamentResultsDialogId = 145;
   static constexpr int kResumingDialogId152 = 152;
   // The free-gold charges' caps, and the host event that reports an award.
-  static constexpr int kMaxFreeGoldCharges = 99;
-  static constexpr int kMaxBonusFreeGoldCharges = 399;
+  static constexpr int kMaxFreeGoldCharges = MetaFreeGold::kMaxCharges;
+  static constexpr int kMaxBonusFreeGoldCharges = MetaFreeGold::kMaxBonusCharges;
   static constexpr int kFreeGoldHostEvent = 662;
   // The game stops behind a dimmed screen: for a dialog (false, false), for
   // a loss of input focus (true, whether the window was deactivated).
