@@ -66,6 +66,29 @@ function(kx_folder_library name)
   endif()
 endfunction()
 
+# kx_include_rule(<target> FOLDER <folder> MAY_INCLUDE <folder>...)
+# Before <target> builds, checks that the sources and headers directly in
+# <folder> (a path from the repository root) include headers of the tree
+# only from <folder> itself and from the folders named ("platform/*": any
+# folder under platform/), so an include that runs back up fails the build
+# with the file and line that made it.  cmake/KxIncludeRule.cmake checks.
+function(kx_include_rule target)
+  cmake_parse_arguments(A "" "FOLDER" "MAY_INCLUDE" ${ARGN})
+  file(GLOB files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${A_FOLDER}/*.h ${PROJECT_SOURCE_DIR}/${A_FOLDER}/*.hpp
+       ${PROJECT_SOURCE_DIR}/${A_FOLDER}/*.cpp ${PROJECT_SOURCE_DIR}/${A_FOLDER}/*.c)
+  string(MAKE_C_IDENTIFIER "${A_FOLDER}" id)
+  set(stamp ${CMAKE_BINARY_DIR}/include-rules/${id}.stamp)
+  string(REPLACE ";" "," may "${A_MAY_INCLUDE}")
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -DROOT=${PROJECT_SOURCE_DIR} -DFOLDER=${A_FOLDER} -DMAY=${may} -DSTAMP=${stamp}
+            -P ${PROJECT_SOURCE_DIR}/cmake/KxIncludeRule.cmake
+    DEPENDS ${files} ${PROJECT_SOURCE_DIR}/cmake/KxIncludeRule.cmake
+    COMMENT "Checking the includes of ${A_FOLDER}/"
+    VERBATIM)
+  add_custom_target(includes_${id} DEPENDS ${stamp})
+  add_dependencies(${target} includes_${id})
+endfunction()
+
 # Adds every subfolder of <dir> that has a CMakeLists.txt.
 function(kx_add_subdirectories dir)
   file(GLOB children RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}/${dir} ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*)

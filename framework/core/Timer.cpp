@@ -1,10 +1,10 @@
 #include "framework/core/Timer.h"
 
-#include "framework/scene/AnimationManager.h"
 #include "framework/core/GameTime.h"
-#include "framework/scene/Listeners.h"
+#include "framework/core/TimerHost.h"
+#include "framework/core/TimerListener.h"
 
-Timer::Timer(GameTime* clock, int id, AnimationManager* manager, TimerListener* listener)
+Timer::Timer(GameTime* clock, int id, TimerHost* manager, TimerListener* listener)
     : Debug(L"Timer"), _clock(clock), _id(static_cast<unsigned>(id)), _listener(listener), _manager(manager) {
   if (_manager) _manager->TimerCreated(this);
 }
@@ -21,7 +21,7 @@ Timer::~Timer() {
 }
 
 unsigned Timer::CurrentTime() {
-  if (_manager) return _manager->GetTime();
+  if (_manager) return _manager->TimerClock();
   return _clock ? static_cast<unsigned>(_clock->Time()) : 0;
 }
 

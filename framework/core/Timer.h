@@ -1,23 +1,23 @@
-// Timer: a countdown attached to an animation manager, reporting to a
-// TimerListener.  The manager ticks every attached timer once per frame with
+// Timer: a countdown attached to a TimerHost (the animation manager),
+// reporting to a TimerListener.  The host ticks every attached timer once per frame with
 // its game time (DoIt) and removes at most one stopped timer a frame.
 //
 //   created (stopped) -> Start -> running <-> paused -> expired or stopped
 //   (can detach) -> detached by its manager -> may be started again
 //
-// A timer destroyed while attached leaves its manager's list; a manager
-// destroyed first leaves its timers without a manager.
+// A timer destroyed while attached leaves its host's list; a host
+// destroyed first leaves its timers without a host.
 #pragma once
 
 #include "framework/core/Debug.h"
 
-class AnimationManager;
 class GameTime;
+class TimerHost;
 class TimerListener;
 
 class Timer : public Debug {
  public:
-  Timer(GameTime* clock, int id, AnimationManager* manager, TimerListener* listener);
+  Timer(GameTime* clock, int id, TimerHost* manager, TimerListener* listener);
   // A started timer reports TimerStopped as on a non-silent stop.
   ~Timer() override;
   Timer(const Timer&) = delete;
@@ -40,11 +40,12 @@ class Timer : public Debug {
   virtual bool Started() { return _started; }
   virtual bool Running() { return _started && !_paused; }
 
-  AnimationManager* GetAnimationManager() const { return _manager; }
+  // The animation manager (or other host) that ticks this timer, or null.
+  TimerHost* GetAnimationManager() const { return _manager; }
 
  private:
   friend class AnimationManager;
-  // The manager's frame time, or this timer's own clock without a manager.
+  // The host's frame time, or this timer's own clock without a host.
   unsigned CurrentTime();
 
   GameTime* _clock;
@@ -55,7 +56,7 @@ class Timer : public Debug {
   int _duration = 60;
   unsigned _tickInterval = 1000;
   TimerListener* _listener;
-  AnimationManager* _manager;
+  TimerHost* _manager;
   unsigned _startTime = 0;
   unsigned _lastTick = 0;
   bool _canDetach = false;

@@ -31,6 +31,7 @@
 #include "framework/scene/Canvas.h"
 #include "framework/core/Color.h"
 #include "framework/core/Event.h"
+#include "framework/core/TimerHost.h"
 #include "framework/core/GameTime.h"
 
 class Cast;
@@ -43,7 +44,7 @@ class ScreenTransition;
 class Script;
 class Timer;
 
-class AnimationManager : public Canvas {
+class AnimationManager : public Canvas, public TimerHost {
  public:
   static constexpr int kPads = 4;
   // Frames for which a warped pointer position stands in for the events'.
@@ -164,7 +165,7 @@ class AnimationManager : public Canvas {
 
   // ---- timers and pause --------------------------------------------------------
   // Adds the timer to the list unless it is there already.
-  void AttachTimer(Timer* timer);
+  void AttachTimer(Timer* timer) override;
   bool HasTimer(const Timer* timer) const;
   size_t TimerCount() const { return _timers.size(); }
   // Nothing when unchanged.  Resuming hands the paused span to the script,
@@ -229,8 +230,10 @@ class AnimationManager : public Canvas {
 
  private:
   friend class Timer;
-  void TimerCreated(Timer* timer);
-  void TimerDestroyed(Timer* timer);
+  // ---- TimerHost: the frame time and the list, for the timers themselves ----
+  unsigned TimerClock() const override { return _time; }
+  void TimerCreated(Timer* timer) override;
+  void TimerDestroyed(Timer* timer) override;
   void DoTimers(int unused);
   bool PreventFades() const { return _transitionPending || _transition; }
   void StartScreenTransition();

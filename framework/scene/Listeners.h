@@ -18,22 +18,11 @@
 
 #include <string>
 
+#include "framework/core/TimerListener.h"
 #include "framework/scene/CueListener.h"
 
 class CastMember;
 class CastMemberDialog;
-
-class TimerListener {
- public:
-  virtual ~TimerListener() = default;
-  virtual void TimerStarted(int id, unsigned remaining) {}
-  virtual void TimerAdjusted(int id, unsigned remaining) {}
-  virtual void TimerPause(int id, unsigned remaining) {}
-  virtual void TimerUnpause(int id, unsigned remaining) {}
-  virtual void TimerStopped(int id, unsigned remaining) {}
-  virtual void TimerTicked(int id, unsigned remaining, int ticks) {}
-  virtual void TimerExpired(int id) {}
-};
 
 class ButtonListener {
  public:

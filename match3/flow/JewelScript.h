@@ -23,6 +23,9 @@
 #include "framework/dialogs/AnimatedAppScript.h"
 #include "framework/scene/ScreenTransition.h"
 #include "match3/JewelLogicHost.h"
+#include "match3/meta/CollectionHost.h"
+#include "match3/meta/MuseumHost.h"
+#include "match3/meta/TournamentRoomHost.h"
 #include "match3/meta/MoveInfo.h"
 #include "match3/meta/KXTournamentSocket.h"
 #include "match3/meta/BonusImage.h"
@@ -30,6 +33,7 @@
 #include "framework/scene/InputCatcher.h"
 #include "framework/scene/Listeners.h"
 #include "match3/JewelMover.h"
+#include "match3/flow/ImageSetJob.h"
 #include "match3/flow/JewelStates.h"
 
 class AnimationManager;
@@ -80,7 +84,11 @@ class CKX3TournamentPlayerStatsDialog;
 class CKX3TournamentRegistrationDialog;
 class WorldMap;
 
-class JewelScript : public AnimatedAppScript, public JewelLogicHost {
+class JewelScript : public AnimatedAppScript,
+                    public JewelLogicHost,
+                    public MuseumHost,
+                    public TournamentRoomHost,
+                    public CollectionHost {
  public:
   // The settings files the script opens at construction, in order.
   static constexpr int kSettingsFiles = 29;
@@ -118,6 +126,27 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   }
   void MarkTournamentPlayed() override { _moveMade = true; }
   void PauseRoundTimer() override {}
+
+  // ---- MuseumHost, TournamentRoomHost, CollectionHost ------------------------
+  // What the meta-game's rooms, props and dialogs ask of the script; most
+  // of it is the script's own operations of the same names below.  These
+  // hand on what the engine's application script keeps
+  // (JewelScriptMetaHosts.cpp for the settings by name).
+  Framework* GetFramework() const override { return AnimatedAppScript::GetFramework(); }
+  Cast* GetCast() override { return AnimatedAppScript::GetCast(); }
+  Cast* GetGameCast() override { return AnimatedAppScript::GetGameCast(); }
+  Cast* GetMenuCast() override { return AnimatedAppScript::GetMenuCast(); }
+  ConfigFilePlayers* GetPlayers() const override { return AnimatedAppScript::GetPlayers(); }
+  bool GetShowRating() const override { return AnimatedAppScript::GetShowRating(); }
+  bool PlayAsDialogClosed(bool ok, std::wstring name) override {
+    return AnimatedAppScript::PlayAsDialogClosed(ok, std::move(name));
+  }
+  void SetGameVariant(int variant) override { AnimatedAppScript::SetGameVariant(variant); }
+  ButtonListener* GetButtonListener() override { return static_cast<AppScript*>(this); }
+  CueListener* GetCueListener() override { return static_cast<AppScript*>(this); }
+  Debug& GetLog() override { return static_cast<Script&>(*this); }
+  void GoToState(int state, int delayMs) override { ChangeState(state, delayMs); }
+  ConfigFile* GetSettingsFileNamed(const std::wstring& name) override;
 
   // ---- shared operations ---------------------------------------------------
   virtual void DeleteBoard();
@@ -350,8 +379,8 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   static constexpr int kTournamentResultsDialogId = 145;
   static constexpr int kResumingDialogId152 = 152;
   // The free-gold charges' caps, and the host event that reports an award.
-  static constexpr int kMaxFreeGoldCharges = 99;
-  static constexpr int kMaxBonusFreeGoldCharges = 399;
+  static constexpr int kMaxFreeGoldCharges = MetaFreeGold::kMaxCharges;
+  static constexpr int kMaxBonusFreeGoldCharges = MetaFreeGold::kMaxBonusCharges;
   static constexpr int kFreeGoldHostEvent = 662;
   // The game stops behind a dimmed screen: for a dialog (false, false), for
   // a loss of input focus (true, whether the window was deactivated).
@@ -616,7 +645,7 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   // ==== end screens ====
 
   // ==== rooms: museum rooms, room menus, room changes and image sets (JewelScriptRooms*.cpp, JewelScriptImageSets*.cpp) ====
-  // Loads the image set that `type` (101 to 160) names, or makes the room
+  // Loads the image set that `type` (an ImageSetJob) names, or makes the room
   // picture's copy (kRoomPictureJob), on the calling thread (a loading
   // thread's job hands on here).
   virtual void LoadImageSet(int type, bool threaded) {
@@ -634,17 +663,7 @@ class JewelScript : public AnimatedAppScript, public JewelLogicHost {
   // its family loads.
   static constexpr int kJewelKinds = 30;
   static constexpr int kTrophyKinds = 3;
-  // Loading-thread jobs of the image sets: the family's first job is its
-  // base + 1.
-  static constexpr int kBrochureJobBase = 100;
-  static constexpr int kJewelAwardedJobBase = 104;
-  static constexpr int kLevelJobBase = 134;
-  static constexpr int kMapRoomJob = 146;
-  static constexpr int kRegionJobBase = 146;
-  static constexpr int kTournamentRoomJob = 157;
-  static constexpr int kTrophyAwardedJobBase = 157;
-  static constexpr int kFirstImageSetJob = 101;
-  static constexpr int kLastImageSetJob = 160;
+  // Their loading-thread jobs are ImageSetJob's (ImageSetJob.h).
   virtual bool LoadBrochureImages(int number, bool background);
   virtual bool LoadJewelAwardedImages(int kind, bool background);
   virtual bool LoadLevelImages(int level, bool background);

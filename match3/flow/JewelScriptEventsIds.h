@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "match3/flow/JewelStates.h"
+#include "match3/meta/MetaNumbers.h"
 
 namespace JewelEvents {
 
@@ -69,11 +70,11 @@ struct Button {
   static constexpr int kFreeGold = 114;
   static constexpr int kPlayTournament = 115;
   static constexpr int kStatistics = 116;
-  static constexpr int kFirstTrophy = 117;
+  static constexpr int kFirstTrophy = MetaButton::kFirstTrophy;
   static constexpr int kLastTrophy = 119;
-  static constexpr int kFirstJewel = 121;
+  static constexpr int kFirstJewel = MetaButton::kFirstJewel;
   static constexpr int kLastJewel = 150;
-  static constexpr int kFirstArtifact = 151;
+  static constexpr int kFirstArtifact = MetaButton::kFirstArtifact;
   static constexpr int kLastArtifact = 159;
   static constexpr int kNewspaperClose = 161;
   static constexpr int kWinBanner = 162;

@@ -1,14 +1,15 @@
 // JewelScript: the image sets of the rooms, rounds and awards, loaded on the
 // calling thread or handed to a loading thread, and their releases.
 //
-// Every set is a section of the image registry.  The families:
-//   brochures        "brochure_images_%d", one at a time, jobs 101 to 104
-//   jewel awarded    "jewel_awarded_type%d" + the shared effects, jobs 105 to 134
-//   levels           "level_images_%d", one at a time, jobs 135 to 145
-//   map room         the variant for the tournament + "map_room_images", job 146
-//   regions          "region_images_%d", one at a time, jobs 147 to 156
-//   tournament room  "tournament_room_images", job 157
-//   trophy awarded   "trophy_awarded_type%d" + the shared effects, jobs 158 to 160
+// Every set is a section of the image registry.  The families (each with a
+// range of loading-thread jobs of its own, ImageSetJob.h):
+//   brochures        "brochure_images_%d", one at a time
+//   jewel awarded    "jewel_awarded_type%d" + the shared effects
+//   levels           "level_images_%d", one at a time
+//   map room         the variant for the tournament + "map_room_images"
+//   regions          "region_images_%d", one at a time
+//   tournament room  "tournament_room_images"
+//   trophy awarded   "trophy_awarded_type%d" + the shared effects
 #include <cwchar>
 #include <string>
 
@@ -53,6 +54,8 @@ bool JewelScript::ClaimUnloaded(ImageSetRecord& record, int wanted) {
 }
 
 bool JewelScript::RequestOnThread(ImageSetRecord& record, int job) {
+  // A set that has no job of its own loads on the calling thread.
+  if (job == ImageSetJob::kNone) return false;
   record.requested.store(true, std::memory_order_release);
   auto thread = std::make_unique<LoadingThread>(_framework, job, true);
   if (!thread->GetThread()) {
@@ -130,25 +133,25 @@ const wchar_t* JewelScript::MapRoomVariantSection() const {
 }
 
 bool JewelScript::LoadBrochureImages(int number, bool background) {
-  return LoadNumberedSet(_brochureSet, kBrochureSection, number, kBrochureJobBase + number, background);
+  return LoadNumberedSet(_brochureSet, kBrochureSection, number, ImageSetJob::Encode(ImageSetFamily::kBrochure, number), background);
 }
 
 bool JewelScript::LoadLevelImages(int level, bool background) {
-  return LoadNumberedSet(_levelSet, kLevelSection, level, kLevelJobBase + level, background);
+  return LoadNumberedSet(_levelSet, kLevelSection, level, ImageSetJob::Encode(ImageSetFamily::kLevel, level), background);
 }
 
 bool JewelScript::LoadRegionImages(int level, bool background) {
-  return LoadNumberedSet(_regionSet, kRegionSection, level, kRegionJobBase + level, background);
+  return LoadNumberedSet(_regionSet, kRegionSection, level, ImageSetJob::Encode(ImageSetFamily::kRegion, level), background);
 }
 
 bool JewelScript::LoadJewelAwardedImages(int kind, bool background) {
-  return LoadAwardSet(_jewelAwardedLoaded, kJewelKinds, kJewelAwardedSection, kind, kJewelAwardedJobBase + kind,
+  return LoadAwardSet(_jewelAwardedLoaded, kJewelKinds, kJewelAwardedSection, kind, ImageSetJob::Encode(ImageSetFamily::kJewelAwarded, kind),
                       background);
 }
 
 bool JewelScript::LoadTrophyAwardedImages(int trophy, bool background) {
   return LoadAwardSet(_trophyAwardedLoaded, kTrophyKinds, kTrophyAwardedSection, trophy,
-                      kTrophyAwardedJobBase + trophy, background);
+                      ImageSetJob::Encode(ImageSetFamily::kTrophyAwarded, trophy), background);
 }
 
 bool JewelScript::LoadMapRoomImages(bool background) {
@@ -157,7 +160,7 @@ bool JewelScript::LoadMapRoomImages(bool background) {
     return true;
   }
   if (_mapRoomSet.loaded.load(std::memory_order_acquire) == kSingleSetLoaded) return true;
-  if (background && _framework && _framework->AllowLoadingThread() && RequestOnThread(_mapRoomSet, kMapRoomJob)) {
+  if (background && _framework && _framework->AllowLoadingThread() && RequestOnThread(_mapRoomSet, ImageSetJob::Encode(ImageSetFamily::kMapRoom, 0))) {
     return true;
   }
   if (!ClaimUnloaded(_mapRoomSet, kSingleSetLoaded)) return true;
@@ -176,7 +179,7 @@ bool JewelScript::LoadTournamentRoomImages(bool background) {
   }
   if (_tournamentRoomSet.loaded.load(std::memory_order_acquire) == kSingleSetLoaded) return true;
   if (background && _framework && _framework->AllowLoadingThread() &&
-      RequestOnThread(_tournamentRoomSet, kTournamentRoomJob)) {
+      RequestOnThread(_tournamentRoomSet, ImageSetJob::Encode(ImageSetFamily::kTournamentRoom, 0))) {
     return true;
   }
   if (!ClaimUnloaded(_tournamentRoomSet, kSingleSetLoaded)) return true;
@@ -221,21 +224,16 @@ bool JewelScript::IsTrophyAwardedSetLoaded(int trophy) const {
 }
 
 int JewelScript::LoadImageSetJob(int job, bool) {
-  if (job < kFirstImageSetJob || job > kLastImageSetJob) return 0;
-  if (job <= kJewelAwardedJobBase) {
-    LoadBrochureImages(job - kBrochureJobBase, false);
-  } else if (job <= kLevelJobBase) {
-    LoadJewelAwardedImages(job - kJewelAwardedJobBase, false);
-  } else if (job < kMapRoomJob) {
-    LoadLevelImages(job - kLevelJobBase, false);
-  } else if (job == kMapRoomJob) {
-    LoadMapRoomImages(false);
-  } else if (job < kTournamentRoomJob) {
-    LoadRegionImages(job - kRegionJobBase, false);
-  } else if (job == kTournamentRoomJob) {
-    LoadTournamentRoomImages(false);
-  } else {
-    LoadTrophyAwardedImages(job - kTrophyAwardedJobBase, false);
+  const ImageSetJob set = ImageSetJob::Decode(job);
+  switch (set.family) {
+    case ImageSetFamily::kBrochure: LoadBrochureImages(set.number, false); break;
+    case ImageSetFamily::kJewelAwarded: LoadJewelAwardedImages(set.number, false); break;
+    case ImageSetFamily::kLevel: LoadLevelImages(set.number, false); break;
+    case ImageSetFamily::kMapRoom: LoadMapRoomImages(false); break;
+    case ImageSetFamily::kRegion: LoadRegionImages(set.number, false); break;
+    case ImageSetFamily::kTournamentRoom: LoadTournamentRoomImages(false); break;
+    case ImageSetFamily::kTrophyAwarded: LoadTrophyAwardedImages(set.number, false); break;
+    case ImageSetFamily::kNone: return 0;
   }
   return 1;
 }

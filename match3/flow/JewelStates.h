@@ -5,6 +5,8 @@
 // and its row in the state table of the match-three tests (JewelStatesTest).
 #pragma once
 
+#include "match3/meta/MetaNumbers.h"
+
 struct JewelState {
   static constexpr int kStart = 0;                 // the engine's start-up
   static constexpr int kCreateLogic = 100;         // the board logic is made
@@ -28,7 +30,7 @@ struct JewelState {
   static constexpr int kTournamentRoomBuild = 108;  // waits for its images, then builds it
   static constexpr int kTournamentRoomFadeIn = 109; // the tournament room fades in
   static constexpr int kTournamentRoomSettled = 110;// the tournament room has settled
-  static constexpr int kStartTournament = 111;      // a tournament game starts
+  static constexpr int kStartTournament = MetaState::kStartTournament;      // a tournament game starts
   static constexpr int kTournamentRoomDown = 112;   // the tournament room is taken down
   static constexpr int kMapRoomFadeIn = 114;        // the map room fades in
   static constexpr int kMapRoomSettled = 115;       // the map room has settled
@@ -45,7 +47,7 @@ struct JewelState {
   static constexpr int kGameModeBranch = 124;      // versus and opponent rounds take their set-up
   static constexpr int kRivalSetUp = 125;          // the rival's avatar (versus and opponent rounds)
   static constexpr int kPlayerAvatarSetUp = 126;   // the player's avatar (versus rounds)
-  static constexpr int kBoardImage = 127;          // the board picture fades in
+  static constexpr int kBoardImage = MetaState::kBoardImage;          // the board picture fades in
   static constexpr int kBakeBoard = 128;           // the board picture joins the background
   static constexpr int kClearCounters = 129;       // the round's counters are cleared
   static constexpr int kClearCountersAgain = 130;  // and once more
@@ -88,7 +90,7 @@ struct JewelState {
   static constexpr int kTrophyLoad = 158;          // the shown trophies' pictures start loading
   static constexpr int kTrophyWait = 159;          // waits for them
   static constexpr int kLeaveFinishedBoard = 160;  // decides how a finished board leaves
-  static constexpr int kAwardTrophies = 161;       // the tournament's result: trophies
+  static constexpr int kAwardTrophies = MetaState::kAwardTrophies;       // the tournament's result: trophies
   static constexpr int kTournamentResults = 162;   // the tournament results dialog
   static constexpr int kBoardOut = 164;            // ice, monkey traps, then the items fall
   static constexpr int kEndGoldShimmer = 165;      // the gold shimmer ends
@@ -97,11 +99,11 @@ struct JewelState {
   static constexpr int kFadeMusic = 168;           // the music fades, the mini board slides away
   static constexpr int kLeaveForMap = 170;         // a waiting jewel flies to the centre
   static constexpr int kFadeToMap = 171;           // region pictures load, the screen fades out
-  static constexpr int kBuildMuseumRoom = 172;     // a museum room is built
+  static constexpr int kBuildMuseumRoom = MetaState::kBuildMuseumRoom;     // a museum room is built
   static constexpr int kTearDownGame = 173;        // the game screen goes, then the engine's menu
   static constexpr int kRemoveRound = 174;         // the round's members go, then the map room or the museum
   static constexpr int kWaitRegionImages = 175;    // waits for the region pictures
-  static constexpr int kToTournamentRoom = 176;    // the round's members go, then the tournament room
+  static constexpr int kToTournamentRoom = MetaState::kToTournamentRoom;    // the round's members go, then the tournament room
   static constexpr int kCelebrate = 177;           // the win celebration starts
   static constexpr int kCelebrationWait = 178;     // waits for a click and the minimum time
   static constexpr int kCelebrationFade = 179;     // everything fades out
@@ -116,10 +118,10 @@ struct JewelState {
 
   // ==== tournament states ====
   static constexpr int kTournamentStart = 185;         // the start request is built
-  static constexpr int kTournamentSend = 186;          // the request goes on its thread
-  static constexpr int kTournamentConnectError = 187;  // the connection error message
-  static constexpr int kTournamentConnect = 188;       // the connecting message
-  static constexpr int kTournamentReply = 189;         // the server's answer is read
+  static constexpr int kTournamentSend = MetaState::kTournamentSend;          // the request goes on its thread
+  static constexpr int kTournamentConnectError = MetaState::kTournamentConnectError;  // the connection error message
+  static constexpr int kTournamentConnect = MetaState::kTournamentConnect;       // the connecting message
+  static constexpr int kTournamentReply = MetaState::kTournamentReply;         // the server's answer is read
   static constexpr int kTournamentDone = 190;          // the board's done request is built
   // ==== end tournament states ====
 

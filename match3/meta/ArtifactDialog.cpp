@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "framework/scene/AnimationManager.h"
-#include "match3/flow/JewelScript.h"
 #include "match3/meta/ArtifactDialogScript.h"
+#include "match3/meta/CollectionHost.h"
 
 const PagedCollectionDialog::Kind& ArtifactDialog::ArtifactKind() {
   static const Kind kind{L"artifacts", L"artifactcount", L"artifact_%d", kLevels, {L"_q", L"_s", L""}, {2, 1, 0},
@@ -13,7 +13,7 @@ const PagedCollectionDialog::Kind& ArtifactDialog::ArtifactKind() {
   return kind;
 }
 
-ArtifactDialog::ArtifactDialog(JewelScript* owner, Framework* application, Cast* cast, ConfigFile* layout,
+ArtifactDialog::ArtifactDialog(CollectionHost* owner, Framework* application, Cast* cast, ConfigFile* layout,
                                std::wstring background)
     : PagedCollectionDialog(ArtifactKind(), owner, application, cast, layout, background) {
   AnimationManager* scene = GetSecondaryAnim();

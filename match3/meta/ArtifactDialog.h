@@ -9,15 +9,15 @@
 
 #include <string>
 
-#include "match3/flow/JewelScriptEventsIds.h"
+#include "match3/meta/MetaNumbers.h"
 #include "match3/meta/PagedCollectionDialog.h"
 
 class ArtifactDialog : public PagedCollectionDialog {
  public:
-  static constexpr int kFirstArtifactButtonId = JewelEvents::Button::kFirstArtifact;
+  static constexpr int kFirstArtifactButtonId = MetaButton::kFirstArtifact;
   static constexpr int kLevels = 3;
 
-  ArtifactDialog(JewelScript* owner, Framework* application, Cast* cast, ConfigFile* layout, std::wstring background);
+  ArtifactDialog(CollectionHost* owner, Framework* application, Cast* cast, ConfigFile* layout, std::wstring background);
   ~ArtifactDialog() override;
 
   static const Kind& ArtifactKind();

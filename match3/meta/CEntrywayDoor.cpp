@@ -6,9 +6,9 @@
 #include "framework/core/Sound.h"
 #include "framework/scene/CastMemberButton.h"
 #include "framework/scene/CueListener.h"
-#include "match3/flow/JewelScript.h"
+#include "match3/meta/MuseumHost.h"
 
-CEntrywayDoor::CEntrywayDoor(JewelScript* script, Cast* cast, const std::wstring& image, int x, int y, int priority,
+CEntrywayDoor::CEntrywayDoor(MuseumHost* script, Cast* cast, const std::wstring& image, int x, int y, int priority,
                              bool flag)
     : CastMemberImage(cast, image, x, y, priority, flag), _script(script) {
   _description = std::make_unique<ConfigFile>(kAnimationFile);
@@ -19,7 +19,7 @@ CEntrywayDoor::CEntrywayDoor(JewelScript* script, Cast* cast, const std::wstring
   UseTransparency(true);
   DeleteOnRemovedFromCast(true);
   SetID(kButtonId);
-  SetButtonListener(script);
+  SetButtonListener(script ? script->GetButtonListener() : nullptr);
 }
 
 // The description goes with the door; nothing reads it after this.
@@ -32,7 +32,7 @@ int CEntrywayDoor::LastFrame() {
 
 void CEntrywayDoor::SetClickable(bool on) {
   _enabled = on;
-  SetButtonListener(on ? _script : nullptr);
+  SetButtonListener(on && _script ? _script->GetButtonListener() : nullptr);
 }
 
 void CEntrywayDoor::Swing(int frame, const wchar_t* sound) {

@@ -14,11 +14,11 @@
 #include <string>
 
 #include "framework/scene/CastMemberImage.h"
-#include "match3/flow/JewelStates.h"
+#include "match3/meta/MetaNumbers.h"
 
 class Cast;
 class ConfigFile;
-class JewelScript;
+class MuseumHost;
 
 class CEntrywayDoor : public CastMemberImage {
  public:
@@ -27,12 +27,12 @@ class CEntrywayDoor : public CastMemberImage {
   static constexpr int kAjarFrame = 1, kPressedFrame = 2;
   static constexpr int kSoundFadeMs = 1500;
   static constexpr int kEnterFadeMs = 1000;
-  static constexpr int kBuildMuseumState = JewelState::kBuildMuseumRoom;
+  static constexpr int kBuildMuseumState = MetaState::kBuildMuseumRoom;
   static constexpr int kEntrywayScreen = 3;
   static constexpr int kMenuChoiceEntryway = 2;
   static constexpr const wchar_t* kAnimationFile = L"cfg/animations/entrywaydoor.cfg";
 
-  CEntrywayDoor(JewelScript* script, Cast* cast, const std::wstring& image, int x, int y, int priority, bool flag);
+  CEntrywayDoor(MuseumHost* script, Cast* cast, const std::wstring& image, int x, int y, int priority, bool flag);
   ~CEntrywayDoor() override;
 
   void OnMouseEnter(int x, int y) override;
@@ -60,7 +60,7 @@ class CEntrywayDoor : public CastMemberImage {
   // The mouse handlers' frame and sound, unless the door is off.
   void Swing(int frame, const wchar_t* sound);
 
-  JewelScript* _script;
+  MuseumHost* _script;
   std::unique_ptr<ConfigFile> _description;
   bool _enterWhenOpen = false;
   bool _enabled = true;

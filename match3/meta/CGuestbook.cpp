@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "framework/core/Sound.h"
-#include "match3/flow/JewelScript.h"
+#include "match3/meta/MuseumHost.h"
 
-CGuestbook::CGuestbook(JewelScript* script, Cast* cast, const std::wstring& image, int x, int y, int priority,
+CGuestbook::CGuestbook(MuseumHost* script, Cast* cast, const std::wstring& image, int x, int y, int priority,
                        bool flag)
     : CastMemberImage(cast, image, x, y, priority, flag), _script(script) {
   SetName(L"Guestbook");
@@ -16,14 +16,14 @@ CGuestbook::CGuestbook(JewelScript* script, Cast* cast, const std::wstring& imag
   UseTransparency(true);
   DeleteOnRemovedFromCast(true);
   SetID(kButtonId);
-  SetButtonListener(script);
+  SetButtonListener(script ? script->GetButtonListener() : nullptr);
 }
 
 CGuestbook::~CGuestbook() = default;
 
 void CGuestbook::SetClickable(bool on) {
   _enabled = on;
-  SetButtonListener(on ? _script : nullptr);
+  SetButtonListener(on && _script ? _script->GetButtonListener() : nullptr);
 }
 
 void CGuestbook::StartSwing(double fraction, bool opening) {

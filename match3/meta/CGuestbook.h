@@ -13,14 +13,14 @@
 #include "framework/scene/CastMemberImage.h"
 
 class Cast;
-class JewelScript;
+class MuseumHost;
 
 class CGuestbook : public CastMemberImage {
  public:
   static constexpr int kButtonId = 108;
   static constexpr unsigned kSwingMs = 1000;
 
-  CGuestbook(JewelScript* script, Cast* cast, const std::wstring& image, int x, int y, int priority, bool flag);
+  CGuestbook(MuseumHost* script, Cast* cast, const std::wstring& image, int x, int y, int priority, bool flag);
   ~CGuestbook() override;
 
   void OnMouseOver(int x, int y, bool over) override;
@@ -46,7 +46,7 @@ class CGuestbook : public CastMemberImage {
   // Sets the swing's times to end `fraction` of a full swing from the clock.
   void StartSwing(double fraction, bool opening);
 
-  JewelScript* _script;
+  MuseumHost* _script;
   bool _showPlayersWhenOpen = false;
   bool _enabled = true;
   unsigned _swingStart = 0, _swingEnd = 0;

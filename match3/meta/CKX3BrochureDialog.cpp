@@ -6,7 +6,7 @@
 #include "framework/scene/AnimationManager.h"
 #include "framework/scene/Cast.h"
 #include "framework/scene/CastMemberButton.h"
-#include "match3/flow/JewelScript.h"
+#include "match3/meta/MuseumHost.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ constexpr int kBrochureKeyReturn = 13, kBrochureKeyEscape = 27, kBrochureKeyPadE
 
 }  // namespace
 
-CKX3BrochureDialog::CKX3BrochureDialog(JewelScript* script, const Kind& kind)
+CKX3BrochureDialog::CKX3BrochureDialog(MuseumHost* script, const Kind& kind)
     : CKX3CustomDialog(script->GetFramework(), script->GetCast(), std::wstring(kind.background), 0, 0, kPriority,
                        true),
       _kind(kind),
@@ -26,7 +26,7 @@ CKX3BrochureDialog::CKX3BrochureDialog(JewelScript* script, const Kind& kind)
                                       static_cast<int>(_config->closeButtonPos.x),
                                       static_cast<int>(_config->closeButtonPos.y), kPriority);
   _closeButton->DeleteOnRemovedFromCast(true);
-  _closeButton->SetButtonListener(script);
+  _closeButton->SetButtonListener(script->GetButtonListener());
   _closeButton->SetMouseClickSound(kCloseSound);
   _closeButton->SetMouseOverSound(kMouseOverSound);
   _closeButton->SetMouseUpSound(kCloseSound);
@@ -40,7 +40,7 @@ CKX3BrochureDialog::CKX3BrochureDialog(JewelScript* script, const Kind& kind)
 CKX3BrochureDialog::~CKX3BrochureDialog() = default;
 
 
-void CKX3BrochureDialog::Open(JewelScript* script) {
+void CKX3BrochureDialog::Open(MuseumHost* script) {
   if (GetSecondaryAnim()) GetSecondaryAnim()->SetMasterInput(true);
   _script = script;
   if (!_membersBuilt || !_script) return;
@@ -70,7 +70,7 @@ void CKX3BrochureDialog::Close() {
   if (GetSecondaryAnim()) GetSecondaryAnim()->SetMasterInput(false);
   if (_script) _script->SetMuseumInputEnabled(true);
   // Cue point 2 at the animation's end reaches the script, which deletes us.
-  ContinueAnimation(_animConfig, _script, kCloseState, 1);
+  ContinueAnimation(_animConfig, _script ? _script->GetCueListener() : nullptr, kCloseState, 1);
 }
 
 void CKX3BrochureDialog::DeleteMembers() {

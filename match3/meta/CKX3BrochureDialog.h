@@ -24,7 +24,7 @@
 
 class CastMemberButton;
 class ConfigFile;
-class JewelScript;
+class MuseumHost;
 
 class CKX3BrochureDialog : public CKX3CustomDialog {
  public:
@@ -42,7 +42,7 @@ class CKX3BrochureDialog : public CKX3CustomDialog {
   };
 
   // Builds the brochure in the script's current cast and opens it.
-  CKX3BrochureDialog(JewelScript* script, const Kind& kind);
+  CKX3BrochureDialog(MuseumHost* script, const Kind& kind);
   ~CKX3BrochureDialog() override;
   CKX3BrochureDialog(const CKX3BrochureDialog&) = delete;
   CKX3BrochureDialog& operator=(const CKX3BrochureDialog&) = delete;
@@ -51,7 +51,7 @@ class CKX3BrochureDialog : public CKX3CustomDialog {
   bool KeyDown(SDLKey key, SDLMod mod, unsigned short unicode, bool alphanumeric) override;
 
   // Shows the brochure again over the blocked museum.
-  virtual void Open(JewelScript* script);
+  virtual void Open(MuseumHost* script);
   // Closes on the brochure's own close button id while it takes input.
   virtual void OnButton(int id);
   // Gives the museum back and starts the close animation.
@@ -68,7 +68,7 @@ class CKX3BrochureDialog : public CKX3CustomDialog {
 
   const Kind& _kind;
   bool _membersBuilt = false;
-  JewelScript* _script = nullptr;
+  MuseumHost* _script = nullptr;
   std::unique_ptr<CKX3BrochureDialogConfigFile> _config;
   ConfigFile* _animConfig = nullptr;  // the script's
   CastMemberButton* _closeButton = nullptr;

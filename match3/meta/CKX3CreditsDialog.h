@@ -17,5 +17,5 @@ class CKX3CreditsDialog : public CKX3BrochureDialog {
   static constexpr Kind kKind{L"img_credits_back", kCloseButtonId, kOpenState, &MakeLayout};
 
   // Builds the brochure in the script's current cast and opens it.
-  explicit CKX3CreditsDialog(JewelScript* script) : CKX3BrochureDialog(script, kKind) {}
+  explicit CKX3CreditsDialog(MuseumHost* script) : CKX3BrochureDialog(script, kKind) {}
 };

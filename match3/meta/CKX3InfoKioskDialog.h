@@ -17,5 +17,5 @@ class CKX3InfoKioskDialog : public CKX3BrochureDialog {
   static constexpr Kind kKind{L"img_kiosk_back", kCloseButtonId, kOpenState, &MakeLayout};
 
   // Builds the brochure in the script's current cast and opens it.
-  explicit CKX3InfoKioskDialog(JewelScript* script) : CKX3BrochureDialog(script, kKind) {}
+  explicit CKX3InfoKioskDialog(MuseumHost* script) : CKX3BrochureDialog(script, kKind) {}
 };

@@ -17,5 +17,5 @@ class CKX3JewelBasicPlayDialog : public CKX3BrochureDialog {
   static constexpr Kind kKind{L"img_jewel_basic_play_back", kCloseButtonId, kOpenState, &MakeLayout};
 
   // Builds the brochure in the script's current cast and opens it.
-  explicit CKX3JewelBasicPlayDialog(JewelScript* script) : CKX3BrochureDialog(script, kKind) {}
+  explicit CKX3JewelBasicPlayDialog(MuseumHost* script) : CKX3BrochureDialog(script, kKind) {}
 };

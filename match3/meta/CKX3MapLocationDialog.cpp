@@ -17,10 +17,10 @@
 #include "framework/scene/Font.h"
 #include "framework/scene/Image.h"
 #include "framework/scene/ImageResource.h"
-#include "match3/flow/JewelScript.h"
 #include "match3/meta/CKX3MapLocationDialogConfigFile.h"
 #include "match3/meta/CKX3MapLocationDialogScript.h"
 #include "match3/meta/WorldMap.h"
+#include "match3/meta/MuseumHost.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ int TextWidth(Font* font, const std::wstring& text) { return font ? font->TextDi
 
 }  // namespace
 
-CKX3MapLocationDialog::CKX3MapLocationDialog(JewelScript* script, int enterValue, ConfigFile* locationConfig,
+CKX3MapLocationDialog::CKX3MapLocationDialog(MuseumHost* script, int enterValue, ConfigFile* locationConfig,
                                              int location)
     : CKX3CustomDialog(script->GetFramework(), script->GetGameCast(),
                        std::wstring(L"img_map_location_dialog_back"), 0, 0, kCardPriority, true),

@@ -24,7 +24,7 @@ class CastMemberTextImage;
 class CKX3MapLocationDialogConfigFile;
 class CKX3MapLocationDialogScript;
 class ConfigFile;
-class JewelScript;
+class MuseumHost;
 
 class CKX3MapLocationDialog : public CKX3CustomDialog {
  public:
@@ -41,7 +41,7 @@ class CKX3MapLocationDialog : public CKX3CustomDialog {
     int minColumn = 0, maxColumn = 0, minRow = 0, maxRow = 0;
   };
 
-  CKX3MapLocationDialog(JewelScript* script, int enterValue, ConfigFile* locationConfig, int location);
+  CKX3MapLocationDialog(MuseumHost* script, int enterValue, ConfigFile* locationConfig, int location);
   ~CKX3MapLocationDialog() override;
   CKX3MapLocationDialog(const CKX3MapLocationDialog&) = delete;
   CKX3MapLocationDialog& operator=(const CKX3MapLocationDialog&) = delete;
@@ -94,7 +94,7 @@ class CKX3MapLocationDialog : public CKX3CustomDialog {
   CastMemberImage* ReplaceImage(CastMemberImage* old, const std::wstring& name);
 
   bool _membersBuilt = false;
-  JewelScript* _script;
+  MuseumHost* _script;
   std::unique_ptr<CKX3MapLocationDialogConfigFile> _config;
   ConfigFile* _animConfig = nullptr;
   std::unique_ptr<CKX3MapLocationDialogScript> _cardScript;

@@ -17,8 +17,8 @@
 #include "framework/scene/CastMemberButton.h"
 #include "framework/scene/CastMemberTextImage.h"
 #include "framework/scene/CastMemberTextInput.h"
-#include "match3/flow/JewelScript.h"
 #include "match3/meta/CKX3SignInDialogConfigFile.h"
+#include "match3/meta/MuseumHost.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ constexpr int kSignInKeyEnter = 13, kSignInKeyPadEnter = 271, kSignInKeyEscape =
 
 }  // namespace
 
-CKX3SignInDialog::CKX3SignInDialog(JewelScript* script)
+CKX3SignInDialog::CKX3SignInDialog(MuseumHost* script)
     : CKX3CustomDialog(script->GetFramework(), script->GetMenuCast(), std::wstring(L"img_sign-in_dialog_back"),
                        0, 0, kSignInPriority, true),
       _script(script) {
@@ -50,7 +50,7 @@ CKX3SignInDialog::CKX3SignInDialog(JewelScript* script)
   const CKX3SignInDialogConfigFile& c = *_config;
   auto button = [&](const std::wstring& image, int id, const FrPoint& pos) {
     auto* b = new CastMemberButton(own, image, id, pos.x, pos.y, kSignInPriority);
-    b->SetButtonListener(script);
+    b->SetButtonListener(script->GetButtonListener());
     b->DeleteOnRemovedFromCast(true);
     return b;
   };
@@ -111,7 +111,7 @@ void CKX3SignInDialog::PlayClickSound(const wchar_t* name) {
 
 // ---- opening and closing ---------------------------------------------------
 
-void CKX3SignInDialog::Open(JewelScript* script) {
+void CKX3SignInDialog::Open(MuseumHost* script) {
   if (GetSecondaryAnim()) GetSecondaryAnim()->SetMasterInput(true);
   _script = script;
   if (!_membersBuilt) return;

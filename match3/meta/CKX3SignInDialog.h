@@ -29,7 +29,7 @@ class CastMemberTextInput;
 class CKX3SignInDialogConfigFile;
 class ConfigFile;
 class Font;
-class JewelScript;
+class MuseumHost;
 
 class CKX3SignInDialog : public CKX3CustomDialog, public DialogListener, public KeyListener {
  public:
@@ -52,12 +52,12 @@ class CKX3SignInDialog : public CKX3CustomDialog, public DialogListener, public 
   static constexpr const wchar_t* kAllowedCharacters =
       L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-";
 
-  explicit CKX3SignInDialog(JewelScript* script);
+  explicit CKX3SignInDialog(MuseumHost* script);
   ~CKX3SignInDialog() override;
   CKX3SignInDialog(const CKX3SignInDialog&) = delete;
   CKX3SignInDialog& operator=(const CKX3SignInDialog&) = delete;
 
-  virtual void Open(JewelScript* script);
+  virtual void Open(MuseumHost* script);
   virtual void OnButton(int id);
   virtual void Close();
   virtual void DeleteMembers();
@@ -117,7 +117,7 @@ class CKX3SignInDialog : public CKX3CustomDialog, public DialogListener, public 
   int RowHeight() const;
 
   bool _membersBuilt = false;
-  JewelScript* _script = nullptr;
+  MuseumHost* _script = nullptr;
   std::unique_ptr<CKX3SignInDialogConfigFile> _config;
   ConfigFile* _animConfig = nullptr;
   CastMemberDialogResizable* _messageBox = nullptr;

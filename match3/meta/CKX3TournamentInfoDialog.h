@@ -17,5 +17,5 @@ class CKX3TournamentInfoDialog : public CKX3BrochureDialog {
   static constexpr Kind kKind{L"img_tournament_info_back", kCloseButtonId, kOpenState, &MakeLayout};
 
   // Builds the brochure in the script's current cast and opens it.
-  explicit CKX3TournamentInfoDialog(JewelScript* script) : CKX3BrochureDialog(script, kKind) {}
+  explicit CKX3TournamentInfoDialog(MuseumHost* script) : CKX3BrochureDialog(script, kKind) {}
 };

@@ -10,9 +10,9 @@
 #include "framework/scene/Cast.h"
 #include "framework/scene/CastMemberButton.h"
 #include "framework/scene/CastMemberTextImage.h"
-#include "match3/flow/JewelScript.h"
 #include "match3/meta/CCheckbox.h"
 #include "match3/meta/CKX3TournamentPlayerStatsDialogConfigFile.h"
+#include "match3/meta/TournamentRoomHost.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ constexpr int kStatsKeyEnter = 13, kStatsKeyEscape = 27, kStatsKeyPadEnter = 271
 
 }  // namespace
 
-CKX3TournamentPlayerStatsDialog::CKX3TournamentPlayerStatsDialog(JewelScript* script)
+CKX3TournamentPlayerStatsDialog::CKX3TournamentPlayerStatsDialog(TournamentRoomHost* script)
     : CKX3CustomDialog(script->GetFramework(), script->GetCast(),
                        std::wstring(L"img_tournament_player_stats_dialog_back"), 0, 0, kStatsPriority, true),
       _script(script) {
@@ -38,7 +38,7 @@ CKX3TournamentPlayerStatsDialog::CKX3TournamentPlayerStatsDialog(JewelScript* sc
   auto button = [&](const std::wstring& image, int id, const FrPoint& pos) {
     auto* b = new CastMemberButton(own, image, id, pos.x, pos.y, kStatsPriority);
     b->DeleteOnRemovedFromCast(true);
-    b->SetButtonListener(script);
+    b->SetButtonListener(script->GetButtonListener());
     b->SetMouseClickSound(kClickSound);
     b->SetMouseOverSound(L"AU_BUTTON_OVER");
     b->SetMouseUpSound(kClickSound);
@@ -68,7 +68,7 @@ CCheckbox* CKX3TournamentPlayerStatsDialog::GetTrophyBox(int trophy) const {
 
 // ---- opening and closing ---------------------------------------------------
 
-void CKX3TournamentPlayerStatsDialog::Open(JewelScript* script) {
+void CKX3TournamentPlayerStatsDialog::Open(TournamentRoomHost* script) {
   if (GetSecondaryAnim()) GetSecondaryAnim()->SetMasterInput(true);
   _script = script;
   if (!_membersBuilt) return;

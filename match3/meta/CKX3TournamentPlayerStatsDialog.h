@@ -27,7 +27,7 @@ class CastMemberTextImage;
 class CCheckbox;
 class CKX3TournamentPlayerStatsDialogConfigFile;
 class ConfigFile;
-class JewelScript;
+class TournamentRoomHost;
 
 class CKX3TournamentPlayerStatsDialog : public CKX3CustomDialog, public DialogListener, public KeyListener {
  public:
@@ -41,14 +41,14 @@ class CKX3TournamentPlayerStatsDialog : public CKX3CustomDialog, public DialogLi
   enum Value { kCurrentRating, kHighestRating, kRatingTrend, kPlayed, kWins, kLosses, kTies, kBeatAverage, kValues };
 
   // Builds the dialog in the script's current cast and opens it.
-  explicit CKX3TournamentPlayerStatsDialog(JewelScript* script);
+  explicit CKX3TournamentPlayerStatsDialog(TournamentRoomHost* script);
   ~CKX3TournamentPlayerStatsDialog() override;
   CKX3TournamentPlayerStatsDialog(const CKX3TournamentPlayerStatsDialog&) = delete;
   CKX3TournamentPlayerStatsDialog& operator=(const CKX3TournamentPlayerStatsDialog&) = delete;
 
   bool KeyDown(SDLKey key, SDLMod mod, unsigned short unicode, bool alphanumeric) override;
 
-  virtual void Open(JewelScript* script);
+  virtual void Open(TournamentRoomHost* script);
   virtual void OnButton(int id);
   // Fills the record from the player file and lays it out.
   virtual void Refresh();
@@ -68,7 +68,7 @@ class CKX3TournamentPlayerStatsDialog : public CKX3CustomDialog, public DialogLi
   void PlaceCentred(CastMemberTextImage* text, const std::wstring& shown, int y);
 
   bool _membersBuilt = false;
-  JewelScript* _script = nullptr;
+  TournamentRoomHost* _script = nullptr;
   std::unique_ptr<CKX3TournamentPlayerStatsDialogConfigFile> _config;
   ConfigFile* _animConfig = nullptr;
   CastMemberTextImage* _nameLine = nullptr;

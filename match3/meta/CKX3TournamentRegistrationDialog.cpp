@@ -12,11 +12,11 @@
 #include "framework/scene/CastMemberTextImage.h"
 #include "framework/scene/CastMemberTextInput.h"
 #include "framework/scene/CueListener.h"
-#include "match3/flow/JewelScript.h"
-#include "match3/flow/JewelStates.h"
+#include "match3/meta/MetaNumbers.h"
 #include "match3/meta/CCheckbox.h"
 #include "match3/meta/CKX3TournamentPlayerStatsDialog.h"
 #include "match3/meta/CKX3TournamentRegistrationDialogConfigFile.h"
+#include "match3/meta/TournamentRoomHost.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ constexpr int kRegKeyPadPeriod = 266, kRegKeyPadEnter = 271, kRegKeyRight = 275,
 
 }  // namespace
 
-CKX3TournamentRegistrationDialog::CKX3TournamentRegistrationDialog(JewelScript* script)
+CKX3TournamentRegistrationDialog::CKX3TournamentRegistrationDialog(TournamentRoomHost* script)
     : CKX3CustomDialog(script->GetFramework(), script->GetCast(),
                        std::wstring(L"img_tournament_registration_dialog_back"), 0, 0, kRegistrationPriority, true),
       _script(script) {
@@ -66,7 +66,7 @@ CKX3TournamentRegistrationDialog::CKX3TournamentRegistrationDialog(JewelScript* 
   auto button = [&](const std::wstring& image, int id, const FrPoint& pos) {
     auto* b = new CastMemberButton(own, image, id, pos.x, pos.y, kRegistrationPriority);
     b->DeleteOnRemovedFromCast(true);
-    b->SetButtonListener(script);
+    b->SetButtonListener(script->GetButtonListener());
     b->SetMouseClickSound(kClickSound);
     b->SetMouseOverSound(L"AU_BUTTON_OVER");
     b->SetMouseUpSound(kClickSound);
@@ -91,7 +91,7 @@ void CKX3TournamentRegistrationDialog::SetRulesBox(bool checked) {
 
 // ---- opening and closing ---------------------------------------------------
 
-void CKX3TournamentRegistrationDialog::Open(JewelScript* script) {
+void CKX3TournamentRegistrationDialog::Open(TournamentRoomHost* script) {
   if (!_membersBuilt) return;
   if (GetSecondaryAnim()) GetSecondaryAnim()->SetMasterInput(true);
   _script = script;
@@ -173,7 +173,7 @@ void CKX3TournamentRegistrationDialog::OnButton(int id) {
     if (statsDialog && statsDialog->IsVisible()) {
       statsDialog->Refresh();
     } else {
-      _script->ChangeState(JewelState::kStartTournament, kStartDelayMs);
+      _script->GoToState(MetaState::kStartTournament, kStartDelayMs);
     }
     Close();
   } else if (id == kCancelButtonId) {

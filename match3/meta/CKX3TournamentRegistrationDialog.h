@@ -29,7 +29,7 @@ class CastMemberTextInput;
 class CCheckbox;
 class CKX3TournamentRegistrationDialogConfigFile;
 class ConfigFile;
-class JewelScript;
+class TournamentRoomHost;
 
 class CKX3TournamentRegistrationDialog : public CKX3CustomDialog, public DialogListener, public KeyListener {
  public:
@@ -46,7 +46,7 @@ class CKX3TournamentRegistrationDialog : public CKX3CustomDialog, public DialogL
       L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-";
 
   // Builds the dialog in the script's current cast and opens it.
-  explicit CKX3TournamentRegistrationDialog(JewelScript* script);
+  explicit CKX3TournamentRegistrationDialog(TournamentRoomHost* script);
   ~CKX3TournamentRegistrationDialog() override;
   CKX3TournamentRegistrationDialog(const CKX3TournamentRegistrationDialog&) = delete;
   CKX3TournamentRegistrationDialog& operator=(const CKX3TournamentRegistrationDialog&) = delete;
@@ -57,7 +57,7 @@ class CKX3TournamentRegistrationDialog : public CKX3CustomDialog, public DialogL
 
   // Shows the dialog filled from the player file; nothing once the
   // members are deleted.
-  virtual void Open(JewelScript* script);
+  virtual void Open(TournamentRoomHost* script);
   virtual void OnButton(int id);
   virtual void DeleteMembers();
 
@@ -78,7 +78,7 @@ class CKX3TournamentRegistrationDialog : public CKX3CustomDialog, public DialogL
   bool ClickWorthy(CastMemberTextInput* input, SDLKey key, unsigned short unicode, bool alphanumeric);
 
   bool _membersBuilt = false;
-  JewelScript* _script = nullptr;
+  TournamentRoomHost* _script = nullptr;
   std::unique_ptr<CKX3TournamentRegistrationDialogConfigFile> _config;
   ConfigFile* _animConfig = nullptr;
   CastMemberTextInput* _nameInput = nullptr;

@@ -2,9 +2,9 @@
 #include "match3/meta/CLobbyRope.h"
 
 #include "framework/core/ConfigFile.h"
-#include "match3/flow/JewelScript.h"
+#include "match3/meta/MuseumHost.h"
 
-CLobbyRope::CLobbyRope(JewelScript* script, Cast* cast, const std::wstring& image, int x, int y, int priority,
+CLobbyRope::CLobbyRope(MuseumHost* script, Cast* cast, const std::wstring& image, int x, int y, int priority,
                        bool flag)
     : CastMemberImage(cast, image, x, y, priority, flag), _script(script) {
   _description = std::make_unique<ConfigFile>(kAnimationFile);
@@ -40,5 +40,5 @@ void CLobbyRope::CompleteOpening() {
   _script->SetPendingRoom(kMapRoomScreen);
   _script->SetScreenKind(kMapRoomScreen);
   _script->SetGameVariant(1);
-  _script->ChangeState(kStartGameState);
+  _script->GoToState(kStartGameState, 1);
 }

@@ -14,7 +14,7 @@
 
 class Cast;
 class ConfigFile;
-class JewelScript;
+class MuseumHost;
 
 class CLobbyRope : public CastMemberImage {
  public:
@@ -25,7 +25,7 @@ class CLobbyRope : public CastMemberImage {
   static constexpr int kStartGameState = 13;  // the engine's start of play
   static constexpr const wchar_t* kAnimationFile = L"cfg/animations/lobbyrope.cfg";
 
-  CLobbyRope(JewelScript* script, Cast* cast, const std::wstring& image, int x, int y, int priority, bool flag);
+  CLobbyRope(MuseumHost* script, Cast* cast, const std::wstring& image, int x, int y, int priority, bool flag);
   ~CLobbyRope() override;
 
   using CastMemberImage::CuePoint;
@@ -39,6 +39,6 @@ class CLobbyRope : public CastMemberImage {
   ConfigFile* GetDescription() const { return _description.get(); }
 
  private:
-  JewelScript* _script;
+  MuseumHost* _script;
   std::unique_ptr<ConfigFile> _description;
 };

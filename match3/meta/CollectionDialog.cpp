@@ -11,8 +11,8 @@
 #include "framework/scene/AnimationManager.h"
 #include "framework/scene/Cast.h"
 #include "framework/scene/CastMemberButton.h"
-#include "match3/flow/JewelScript.h"
 #include "match3/meta/WorldMap.h"
+#include "match3/meta/CollectionHost.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ int Truncated(double v) {
 
 }  // namespace
 
-CollectionDialog::CollectionDialog(JewelScript* owner, Framework* application, Cast* cast, ConfigFile* layout,
+CollectionDialog::CollectionDialog(CollectionHost* owner, Framework* application, Cast* cast, ConfigFile* layout,
                                    const std::wstring& background)
     : CastMemberAnimationManager(application, cast, background, 0, 0, kPriority, true),
       _owner(owner),

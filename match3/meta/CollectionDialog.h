@@ -32,7 +32,7 @@ class ConfigFile;
 class Font;
 class FrPoint;
 class Framework;
-class JewelScript;
+class CollectionHost;
 
 class CollectionDialog : public CastMemberAnimationManager, public JewelDialogOwner {
  public:
@@ -74,7 +74,7 @@ class CollectionDialog : public CastMemberAnimationManager, public JewelDialogOw
   // The room's menu button and, when there is one, the world map.
   void GiveRoomInputBack() override;
 
-  JewelScript* GetOwner() const { return _owner; }
+  CollectionHost* GetOwner() const { return _owner; }
   JewelDialogScript* GetDialogScript() const { return _script.get(); }
   ConfigFile* GetLayout() const { return _layout; }
   int GetCurrentPage() const { return _currentPage; }
@@ -93,7 +93,7 @@ class CollectionDialog : public CastMemberAnimationManager, public JewelDialogOw
                                const wchar_t* def);
 
  protected:
-  CollectionDialog(JewelScript* owner, Framework* application, Cast* cast, ConfigFile* layout,
+  CollectionDialog(CollectionHost* owner, Framework* application, Cast* cast, ConfigFile* layout,
                    const std::wstring& background);
 
   // Makes `script` the script of the dialog's own scene and builds the
@@ -118,7 +118,7 @@ class CollectionDialog : public CastMemberAnimationManager, public JewelDialogOw
   // The room's menu button gets the four input switches.
   void SetMenuButtonInput(bool on);
 
-  JewelScript* _owner;
+  CollectionHost* _owner;
   std::unique_ptr<ConfigFile> _appear;
   ConfigFile* _layout;
   int _currentPage = 0;

@@ -7,9 +7,9 @@
 #include "framework/core/Debug.h"
 #include "framework/core/File.h"
 #include "framework/core/Framework.h"
-#include "match3/flow/JewelScript.h"
+#include "match3/meta/MuseumHost.h"
 
-ContestState::ContestState(JewelScript* owner, std::unique_ptr<ConfigFile> file, const std::wstring& defaultAddress)
+ContestState::ContestState(MuseumHost* owner, std::unique_ptr<ConfigFile> file, const std::wstring& defaultAddress)
     : script(owner), settings(std::move(file)) {
   recipient = settings ? settings->Value(L"contest", L"address", defaultAddress).Text() : defaultAddress;
 }
@@ -18,7 +18,7 @@ ContestState::~ContestState() = default;
 
 void DisableContest(ContestState* contest) {
   Debug fallback(L"Contest");
-  Debug& log = contest && contest->script ? static_cast<Debug&>(*contest->script) : fallback;
+  Debug& log = contest && contest->script ? contest->script->GetLog() : fallback;
   log.DebugVar2(0, L"Disabling contest...");
   if (File::Delete(ContestState::kScrambledName)) {
     log.DebugVar2(0, L"\tContest successfully DISABLED!");

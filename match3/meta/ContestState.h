@@ -22,7 +22,7 @@ class CKX3ContestEnterInformationDialog;
 class CKX3ContestQuestionDialog;
 class CKX3ContestRulesDialog;
 class ConfigFile;
-class JewelScript;
+class MuseumHost;
 
 struct ContestState {
   // The contest's settings and the file whose presence marks it.
@@ -33,13 +33,13 @@ struct ContestState {
 
   // Reads the recipient ("address" of section "contest"); `defaultAddress`
   // when the file has none.
-  ContestState(JewelScript* owner, std::unique_ptr<ConfigFile> file, const std::wstring& defaultAddress);
+  ContestState(MuseumHost* owner, std::unique_ptr<ConfigFile> file, const std::wstring& defaultAddress);
   ~ContestState();
   ContestState(const ContestState&) = delete;
   ContestState& operator=(const ContestState&) = delete;
 
   // Fields in order.
-  JewelScript* script;  // not owned
+  MuseumHost* script;  // not owned
   std::unique_ptr<ConfigFile> settings;
   CKX3ContestQuestionDialog* questionDialog = nullptr;
   CKX3ContestRulesDialog* rulesDialog = nullptr;

@@ -7,23 +7,16 @@
 #include "framework/scene/Canvas.h"
 #include "framework/scene/Cast.h"
 #include "framework/scene/ImageResource.h"
-#include "match3/flow/JewelScript.h"
+#include "match3/meta/MetaNumbers.h"
+#include "match3/meta/MuseumHost.h"
 
 namespace {
 
 constexpr const wchar_t* kSilverAnimation = L"cfg/animations/silver.cfg";
 
-ConfigFile* ScriptSettings(JewelScript* script, const wchar_t* name) {
-  if (!script) return nullptr;
-  for (int i = 0; i < JewelScript::kSettingsFiles; ++i) {
-    if (std::wstring(JewelScript::kSettingsFileNames[i]) == name) return script->GetSettingsFile(i);
-  }
-  return nullptr;
-}
-
 }  // namespace
 
-FreeGoldButton::FreeGoldButton(JewelScript* script, Cast* cast, const std::wstring& imageKey,
+FreeGoldButton::FreeGoldButton(MuseumHost* script, Cast* cast, const std::wstring& imageKey,
                                const std::wstring& digitsKey, const std::wstring& altImageKey,
                                const std::wstring& altDigitsKey, int id, int x, int y, FrPoint digitsOffset,
                                int priority)
@@ -39,8 +32,8 @@ FreeGoldButton::FreeGoldButton(JewelScript* script, Cast* cast, const std::wstri
 }
 
 void FreeGoldButton::SetCharges(int charges) {
-  const int cap = _script && _script->IsBonusMode() ? JewelScript::kMaxBonusFreeGoldCharges
-                                                    : JewelScript::kMaxFreeGoldCharges;
+  const int cap = _script && _script->IsBonusMode() ? MetaFreeGold::kMaxBonusCharges
+                                                    : MetaFreeGold::kMaxCharges;
   _charges = std::clamp(charges, 0, cap);
   Repaint();
 }
@@ -58,7 +51,7 @@ void FreeGoldButton::RemovedFromCast() {
 }
 
 void FreeGoldButton::PlayChargeEffect() {
-  ConfigFile* silver = ScriptSettings(_script, kSilverAnimation);
+  ConfigFile* silver = _script ? _script->GetSettingsFileNamed(kSilverAnimation) : nullptr;
   auto* sparkle = new CastMemberImage(L"", silver, nullptr, nullptr);
   sparkle->DeleteOnRemovedFromCast(true);
   sparkle->SetCast(GetCast());

@@ -14,7 +14,7 @@
 #include "framework/scene/CastMemberButton.h"
 
 class ImageResource;
-class JewelScript;
+class MuseumHost;
 
 class FreeGoldButton : public CastMemberButton {
  public:
@@ -23,7 +23,7 @@ class FreeGoldButton : public CastMemberButton {
   static constexpr int kEffectState = 15;
   static constexpr int kEffectDx = -49, kEffectDy = -14;
 
-  FreeGoldButton(JewelScript* script, Cast* cast, const std::wstring& imageKey, const std::wstring& digitsKey,
+  FreeGoldButton(MuseumHost* script, Cast* cast, const std::wstring& imageKey, const std::wstring& digitsKey,
                  const std::wstring& altImageKey, const std::wstring& altDigitsKey, int id, int x, int y,
                  FrPoint digitsOffset, int priority);
 
@@ -55,7 +55,7 @@ class FreeGoldButton : public CastMemberButton {
   // Copies cell `index` of the strip to (x, y).
   void DrawCell(ImageResource* strip, SDL_Surface* target, int index, int w, int h, int x, int y);
 
-  JewelScript* _script;
+  MuseumHost* _script;
   std::wstring _imageKey, _digitsKey, _altImageKey, _altDigitsKey;
   std::wstring _digitsInUse;
   int _charges = 0;

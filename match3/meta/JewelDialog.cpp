@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "framework/scene/AnimationManager.h"
-#include "match3/flow/JewelScript.h"
+#include "match3/meta/CollectionHost.h"
 
 const PagedCollectionDialog::Kind& JewelDialog::JewelKind() {
   static const Kind kind{L"jewels", L"jewelcount", L"jewel_%d", 2, {L"", L"_s", L""}, {0, 1, 0}, L"",
@@ -12,7 +12,7 @@ const PagedCollectionDialog::Kind& JewelDialog::JewelKind() {
   return kind;
 }
 
-JewelDialog::JewelDialog(JewelScript* owner, Framework* application, Cast* cast, ConfigFile* layout,
+JewelDialog::JewelDialog(CollectionHost* owner, Framework* application, Cast* cast, ConfigFile* layout,
                          std::wstring background)
     : PagedCollectionDialog(JewelKind(), owner, application, cast, layout, background) {
   SetAlpha(255);

@@ -9,14 +9,14 @@
 
 #include <string>
 
-#include "match3/flow/JewelScriptEventsIds.h"
+#include "match3/meta/MetaNumbers.h"
 #include "match3/meta/PagedCollectionDialog.h"
 
 class JewelDialog : public PagedCollectionDialog {
  public:
-  static constexpr int kFirstJewelButtonId = JewelEvents::Button::kFirstJewel;
+  static constexpr int kFirstJewelButtonId = MetaButton::kFirstJewel;
 
-  JewelDialog(JewelScript* owner, Framework* application, Cast* cast, ConfigFile* layout, std::wstring background);
+  JewelDialog(CollectionHost* owner, Framework* application, Cast* cast, ConfigFile* layout, std::wstring background);
   ~JewelDialog() override;
 
   static const Kind& JewelKind();

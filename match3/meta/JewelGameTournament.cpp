@@ -4,7 +4,7 @@
 
 #include "framework/core/ConfigFile.h"
 #include "match3/JewelMover.h"
-#include "match3/flow/JewelStates.h"
+#include "match3/meta/MetaNumbers.h"
 #include "match3/meta/KXTournamentSocket.h"
 #include "match3/meta/TournamentHost.h"
 
@@ -62,7 +62,7 @@ void JewelGameTournament::SendStartRequest() {
     LogPlain(L"Send start tournament data Failed! (%ls bytes)", std::to_wstring(body.size()));
   _requestKind = 0;
   _requestText = body;
-  _host->ChangeState(JewelState::kTournamentConnect, kStartRequestDelayMs);
+  _host->ChangeState(MetaState::kTournamentConnect, kStartRequestDelayMs);
 }
 
 void JewelGameTournament::SendDoneRequest() {
@@ -97,13 +97,13 @@ void JewelGameTournament::SendDoneRequest() {
     LogPlain(L"Send tournament DONE data Failed! (%ls bytes)", std::to_wstring(body.size()));
   _requestKind = 1;
   _requestText = body;
-  _host->ChangeState(JewelState::kTournamentConnect, kRequestDelayMs);
+  _host->ChangeState(MetaState::kTournamentConnect, kRequestDelayMs);
 }
 
 void JewelGameTournament::ShowConnectDialog() {
   if (!_host) return;
   _host->ShowTournamentMessage(L"dialogconnect", kConnectKind);
-  _host->ChangeState(JewelState::kTournamentSend, kRequestDelayMs);
+  _host->ChangeState(MetaState::kTournamentSend, kRequestDelayMs);
 }
 
 void JewelGameTournament::SendRequest() {
@@ -131,7 +131,7 @@ void JewelGameTournament::OnRequestFinished(int code, const std::wstring& text, 
   if (_host->IsTournamentMessageOpen()) _host->DisposeDialogs();
   _replyText = text;
   _requestHelp = help;
-  _host->ChangeState(code != 0 ? JewelState::kTournamentConnectError : JewelState::kTournamentReply,
+  _host->ChangeState(code != 0 ? MetaState::kTournamentConnectError : MetaState::kTournamentReply,
                      kRequestDelayMs);
 }
 
@@ -139,9 +139,9 @@ void JewelGameTournament::OnReplyReceived() {
   if (!_host) return;
   if (_requestKind == 0) {
     ParseOpponentData();
-    _host->ChangeState(JewelState::kBoardImage, kOpponentReadyDelayMs);
+    _host->ChangeState(MetaState::kBoardImage, kOpponentReadyDelayMs);
   } else if (_requestKind == 1) {
-    if (ParseServerReply()) _host->ChangeState(JewelState::kAwardTrophies, 0);
+    if (ParseServerReply()) _host->ChangeState(MetaState::kAwardTrophies, 0);
   }
 }
 

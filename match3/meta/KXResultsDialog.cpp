@@ -5,8 +5,8 @@
 #include "framework/scene/Font.h"
 #include "match3/JewelConfigFile.h"
 #include "match3/JewelGameLogic.h"
-#include "match3/flow/JewelScript.h"
 #include "match3/meta/JewelGameTournament.h"
+#include "match3/meta/TournamentRoomHost.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ KXResultsDialog::Summary KXResultsDialog::Summarise(const Facts& f) {
   return s;
 }
 
-KXResultsDialog::KXResultsDialog(JewelScript* script, JewelConfigFile* levels, ConfigFile* description, Cast* cast,
+KXResultsDialog::KXResultsDialog(TournamentRoomHost* script, JewelConfigFile* levels, ConfigFile* description, Cast* cast,
                                  int id, DialogAttributes*, DialogListener* listener)
     : CastMemberDialogResizable(description, cast, id, nullptr, listener),
       _description(description),

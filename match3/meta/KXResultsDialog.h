@@ -12,7 +12,7 @@
 
 class JewelConfigFile;
 class JewelGameTournament;
-class JewelScript;
+class TournamentRoomHost;
 
 class KXResultsDialog : public CastMemberDialogResizable {
  public:
@@ -50,7 +50,7 @@ class KXResultsDialog : public CastMemberDialogResizable {
   // The string table's texts are looked up here.
   static Summary Summarise(const Facts& facts);
 
-  KXResultsDialog(JewelScript* script, JewelConfigFile* levels, ConfigFile* description, Cast* cast, int id,
+  KXResultsDialog(TournamentRoomHost* script, JewelConfigFile* levels, ConfigFile* description, Cast* cast, int id,
                   DialogAttributes* attributes, DialogListener* listener);
   ~KXResultsDialog() override;
   KXResultsDialog(const KXResultsDialog&) = delete;
@@ -69,6 +69,6 @@ class KXResultsDialog : public CastMemberDialogResizable {
 
   ConfigFile* _description = nullptr;
   JewelConfigFile* _levels = nullptr;
-  JewelScript* _script = nullptr;
+  TournamentRoomHost* _script = nullptr;
   Summary _summary;
 };

@@ -1,7 +1,7 @@
 #include "match3/meta/KXTournamentDialog.h"
 
-#include "match3/flow/JewelScript.h"
-#include "match3/flow/JewelStates.h"
+#include "match3/meta/MetaNumbers.h"
+#include "match3/meta/TournamentRoomHost.h"
 
 KXTournamentDialog::KXTournamentDialog(ConfigFile* description, Cast* cast, int id, DialogAttributes* attributes,
                                        DialogListener* listener)
@@ -22,9 +22,9 @@ void KXTournamentDialog::DialogButtonClicked(int dialog, int button, int) {
   if (dialog != kConnectDialogId || !_script) return;
   if (button == kLeaveButton) {
     _script->SetPendingRoom(kTournamentRoom);
-    _script->ChangeState(JewelState::kToTournamentRoom, kLeaveDelayMs);
+    _script->GoToState(MetaState::kToTournamentRoom, kLeaveDelayMs);
   } else if (button == kSendAgainButton) {
-    _script->ChangeState(JewelState::kTournamentConnect, kSendAgainDelayMs);
+    _script->GoToState(MetaState::kTournamentConnect, kSendAgainDelayMs);
   }
 }
 

@@ -10,7 +10,7 @@
 #include "framework/dialogs/CastMemberDialogResizable.h"
 #include "framework/scene/Listeners.h"
 
-class JewelScript;
+class TournamentRoomHost;
 
 class KXTournamentDialog : public CastMemberDialogResizable {
  public:
@@ -28,8 +28,8 @@ class KXTournamentDialog : public CastMemberDialogResizable {
   KXTournamentDialog(const KXTournamentDialog&) = delete;
   KXTournamentDialog& operator=(const KXTournamentDialog&) = delete;
 
-  void SetScript(JewelScript* script) { _script = script; }
-  JewelScript* GetScript() const { return _script; }
+  void SetScript(TournamentRoomHost* script) { _script = script; }
+  TournamentRoomHost* GetScript() const { return _script; }
   ConfigFile* GetDescription() const { return _description; }
   // Dialog 135 re-reads the player's tournament experience from the file.
   void InitDialogItems(int id);
@@ -51,6 +51,6 @@ class KXTournamentDialog : public CastMemberDialogResizable {
   };
 
   ConfigFile* _description = nullptr;
-  JewelScript* _script = nullptr;
+  TournamentRoomHost* _script = nullptr;
   Relay _relay{this};
 };

@@ -9,8 +9,9 @@
 #include "framework/scene/CastMemberButton.h"
 #include "framework/scene/CastMemberTextImage.h"
 #include "framework/scene/Font.h"
+#include "match3/meta/CollectionHost.h"
 
-PagedCollectionDialog::PagedCollectionDialog(const Kind& kind, JewelScript* owner, Framework* application, Cast* cast,
+PagedCollectionDialog::PagedCollectionDialog(const Kind& kind, CollectionHost* owner, Framework* application, Cast* cast,
                                              ConfigFile* layout, const std::wstring& background)
     : CollectionDialog(owner, application, cast, layout, background), _kind(kind) {
   if (_kind.variants < 1) _kind.variants = 1;

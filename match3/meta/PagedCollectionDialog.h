@@ -94,7 +94,7 @@ class PagedCollectionDialog : public CollectionDialog {
   CastMemberTextImage* GetTextMember(int variant) const { return _textMembers[variant]; }
 
  protected:
-  PagedCollectionDialog(const Kind& kind, JewelScript* owner, Framework* application, Cast* cast, ConfigFile* layout,
+  PagedCollectionDialog(const Kind& kind, CollectionHost* owner, Framework* application, Cast* cast, ConfigFile* layout,
                         const std::wstring& background);
   // Reads the page styles of every variant (after the script is in).
   void ReadStyles();

@@ -8,8 +8,8 @@
 #include "framework/scene/AnimationManager.h"
 #include "framework/scene/CastMemberTextImage.h"
 #include "framework/scene/Image.h"
-#include "match3/flow/JewelScript.h"
 #include "match3/meta/TrophyDialogScript.h"
+#include "match3/meta/CollectionHost.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ constexpr int kTrophyTypes[TrophyDialog::kPages] = {1, 3, 2};
 
 int TrophyDialog::TrophyType(int page) { return page >= 0 && page < kPages ? kTrophyTypes[page] : 0; }
 
-TrophyDialog::TrophyDialog(JewelScript* owner, Framework* application, Cast* cast, ConfigFile* layout,
+TrophyDialog::TrophyDialog(CollectionHost* owner, Framework* application, Cast* cast, ConfigFile* layout,
                            std::wstring background)
     : CollectionDialog(owner, application, cast, layout, background) {
   AnimationManager* scene = GetSecondaryAnim();

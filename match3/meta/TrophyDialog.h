@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "match3/flow/JewelScriptEventsIds.h"
+#include "match3/meta/MetaNumbers.h"
 #include "match3/meta/CollectionDialog.h"
 
 class CastMemberTextImage;
@@ -19,7 +19,7 @@ class Image;
 class TrophyDialog : public CollectionDialog {
  public:
   static constexpr int kPages = 3;
-  static constexpr int kFirstTrophyButtonId = JewelEvents::Button::kFirstTrophy;
+  static constexpr int kFirstTrophyButtonId = MetaButton::kFirstTrophy;
   static constexpr int kTitleWidth = 530, kTextWidth = 350;
 
   struct Page {
@@ -27,7 +27,7 @@ class TrophyDialog : public CollectionDialog {
     std::unique_ptr<Image> picture;  // loaded at the page's first display
   };
 
-  TrophyDialog(JewelScript* owner, Framework* application, Cast* cast, ConfigFile* layout, std::wstring background);
+  TrophyDialog(CollectionHost* owner, Framework* application, Cast* cast, ConfigFile* layout, std::wstring background);
   ~TrophyDialog() override;
 
   // Opens on the page of the trophy button `buttonId`.

@@ -5,7 +5,7 @@
 #include "framework/scene/AnimationManager.h"
 #include "framework/scene/CastMember.h"
 #include "framework/scene/CastMemberButton.h"
-#include "match3/flow/JewelScript.h"
+#include "match3/meta/MuseumHost.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 class CastMember;
 class CastMemberButton;
-class JewelScript;
+class MuseumHost;
 
 class WorldMap {
  public:
@@ -19,7 +19,7 @@ class WorldMap {
     int previousHover = 0, currentHover = 0, hoverStart = 0, hoverEnd = 0;
   };
 
-  explicit WorldMap(JewelScript* script) : _script(script) {}
+  explicit WorldMap(MuseumHost* script) : _script(script) {}
   virtual ~WorldMap() = default;
   WorldMap(const WorldMap&) = delete;
   WorldMap& operator=(const WorldMap&) = delete;
@@ -34,6 +34,6 @@ class WorldMap {
   CastMemberButton* buttons[2] = {nullptr, nullptr};
 
  private:
-  JewelScript* _script;
+  MuseumHost* _script;
   std::vector<Marker> _markers;
 };

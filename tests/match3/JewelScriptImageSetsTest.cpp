@@ -189,35 +189,99 @@ TEST_F(JewelScriptImageSets, ABackgroundLoadWithThreadsNotAllowedLoadsAtOnce) {
 }
 
 struct JobCase {
-  int job;
+  ImageSetFamily family;
+  int number;
   int answer;
   std::vector<std::string> sections;  // loaded by the job
 };
 
 TEST_F(JewelScriptImageSets, EachJobLoadsItsFamilysSetOnTheCallingThread) {
+  using F = ImageSetFamily;
   const std::string effects = "jewel_awarded_effects";
   const std::vector<JobCase> cases = {
-      {100, 0, {}},
-      {101, 1, {"brochure_images_1"}},
-      {104, 1, {"brochure_images_4"}},
-      {105, 1, {"jewel_awarded_type1", effects}},
-      {134, 1, {"jewel_awarded_type30", effects}},
-      {135, 1, {"level_images_1"}},
-      {145, 1, {"level_images_11"}},
-      {146, 1, {"map_room_without_tournament_images", "map_room_images"}},
-      {147, 1, {"region_images_1"}},
-      {156, 1, {"region_images_10"}},
-      {157, 1, {"tournament_room_images"}},
-      {158, 1, {"trophy_awarded_type1", effects}},
-      {160, 1, {"trophy_awarded_type3", effects}},
-      {161, 0, {}},
+      {F::kBrochure, 1, 1, {"brochure_images_1"}},
+      {F::kBrochure, 4, 1, {"brochure_images_4"}},
+      {F::kJewelAwarded, 1, 1, {"jewel_awarded_type1", effects}},
+      {F::kJewelAwarded, 30, 1, {"jewel_awarded_type30", effects}},
+      {F::kLevel, 1, 1, {"level_images_1"}},
+      {F::kLevel, 11, 1, {"level_images_11"}},
+      {F::kMapRoom, 0, 1, {"map_room_without_tournament_images", "map_room_images"}},
+      {F::kRegion, 1, 1, {"region_images_1"}},
+      {F::kRegion, 10, 1, {"region_images_10"}},
+      {F::kTournamentRoom, 0, 1, {"tournament_room_images"}},
+      {F::kTrophyAwarded, 1, 1, {"trophy_awarded_type1", effects}},
+      {F::kTrophyAwarded, 3, 1, {"trophy_awarded_type3", effects}},
   };
   for (const JobCase& c : cases) {
-    SCOPED_TRACE(c.job);
+    const int job = ImageSetJob::Encode(c.family, c.number);
+    SCOPED_TRACE(testing::Message() << "family " << static_cast<int>(c.family) << " number " << c.number
+                                    << " job " << job);
     Remake(true);  // threads allowed: the job still loads here
     script->SetTournamentAvailable(false);
-    EXPECT_EQ(script->LoadImageSetJob(c.job, true), c.answer);
+    EXPECT_EQ(script->LoadImageSetJob(job, true), c.answer);
     EXPECT_EQ(script->GetLoadingThreadCount(), 0u);
+    for (const std::string& section : roomstest::ImageSetSections()) {
+      const bool expected = std::find(c.sections.begin(), c.sections.end(), section) != c.sections.end();
+      EXPECT_EQ(SetInRegistry(section), expected) << section;
+    }
+  }
+}
+
+TEST_F(JewelScriptImageSets, AJobOfNoImageSetLoadsNothing) {
+  const int jobs[] = {ImageSetJob::kNone,
+                      JewelScript::kRoomPictureJob,
+                      ImageSetJob::kFirst - 1,
+                      ImageSetJob::kLast + 1,
+                      ImageSetJob::Encode(ImageSetFamily::kMapRoom, 0) + 1,
+                      ImageSetJob::Encode(ImageSetFamily::kTournamentRoom, 0) + 1};
+  for (int job : jobs) {
+    SCOPED_TRACE(job);
+    Remake(true);
+    EXPECT_EQ(script->LoadImageSetJob(job, true), 0);
+    for (const std::string& section : roomstest::ImageSetSections()) EXPECT_FALSE(SetInRegistry(section)) << section;
+  }
+  EXPECT_EQ(ImageSetJob::Encode(ImageSetFamily::kMapRoom, 1), ImageSetJob::kNone) << "a single set has number 0 only";
+  EXPECT_EQ(ImageSetJob::Encode(ImageSetFamily::kLevel, -1), ImageSetJob::kNone);
+  EXPECT_EQ(ImageSetJob::Encode(ImageSetFamily::kNone, 1), ImageSetJob::kNone);
+}
+
+// A loader asked for a set in the background hands a loading thread a job;
+// the thread's job must load that very set, whatever the number, and never
+// a set of the neighbouring family.
+struct BackgroundCase {
+  const char* what;
+  std::function<bool(RoomsScript&)> load;
+  std::vector<std::string> sections;  // in the registry once the thread ends
+};
+
+TEST_F(JewelScriptImageSets, ABackgroundLoadsThreadLoadsTheSetItsLoaderNamed) {
+  const std::string effects = "jewel_awarded_effects";
+  const std::vector<BackgroundCase> cases = {
+      {"brochure 4", [](RoomsScript& s) { return s.LoadBrochureImages(4, true); }, {"brochure_images_4"}},
+      {"brochure 5, past the last", [](RoomsScript& s) { return s.LoadBrochureImages(5, true); }, {}},
+      {"jewel kind 30", [](RoomsScript& s) { return s.LoadJewelAwardedImages(30, true); },
+       {"jewel_awarded_type30", effects}},
+      {"level 0", [](RoomsScript& s) { return s.LoadLevelImages(0, true); }, {}},
+      {"level 11", [](RoomsScript& s) { return s.LoadLevelImages(11, true); }, {"level_images_11"}},
+      {"level 12, past the last", [](RoomsScript& s) { return s.LoadLevelImages(12, true); }, {}},
+      {"map room", [](RoomsScript& s) { return s.LoadMapRoomImages(true); },
+       {"map_room_without_tournament_images", "map_room_images"}},
+      {"region 0", [](RoomsScript& s) { return s.LoadRegionImages(0, true); }, {}},
+      {"region 10", [](RoomsScript& s) { return s.LoadRegionImages(10, true); }, {"region_images_10"}},
+      {"region 11, past the last", [](RoomsScript& s) { return s.LoadRegionImages(11, true); }, {}},
+      {"tournament room", [](RoomsScript& s) { return s.LoadTournamentRoomImages(true); },
+       {"tournament_room_images"}},
+      {"trophy 1", [](RoomsScript& s) { return s.LoadTrophyAwardedImages(1, true); },
+       {"trophy_awarded_type1", effects}},
+      {"a number past every job", [](RoomsScript& s) { return s.LoadRegionImages(ImageSetJob::kFamilyJobs, true); },
+       {}},
+  };
+  for (const BackgroundCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Remake(true);
+    script->SetTournamentAvailable(false);
+    EXPECT_TRUE(c.load(*script));
+    script->JoinLoadingThreads();
     for (const std::string& section : roomstest::ImageSetSections()) {
       const bool expected = std::find(c.sections.begin(), c.sections.end(), section) != c.sections.end();
       EXPECT_EQ(SetInRegistry(section), expected) << section;

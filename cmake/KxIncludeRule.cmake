@@ -1,0 +1,42 @@
+# Checks the includes of one folder (cmake -P, from kx_include_rule):
+# every #include "a/b/C.h" of a source or header directly in ROOT/FOLDER
+# that names a file of the tree must name one of FOLDER itself or of a
+# folder in MAY (comma-separated; "platform/*" allows every folder under
+# platform/).  On success it writes STAMP; otherwise it names each
+# offending line and fails.
+file(GLOB files ${ROOT}/${FOLDER}/*.h ${ROOT}/${FOLDER}/*.hpp ${ROOT}/${FOLDER}/*.cpp ${ROOT}/${FOLDER}/*.c)
+string(REPLACE "," ";" may "${MAY}")
+set(bad "")
+foreach(f IN LISTS files)
+  file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+/[^\"]+\"")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*$" "\\1" path "${line}")
+    if(NOT EXISTS ${ROOT}/${path})
+      continue()  # a system or library header
+    endif()
+    get_filename_component(dir ${path} DIRECTORY)
+    if(dir STREQUAL FOLDER)
+      continue()
+    endif()
+    set(ok FALSE)
+    foreach(m IN LISTS may)
+      if(m MATCHES "^(.*/)\\*$")
+        string(LENGTH "${CMAKE_MATCH_1}" n)
+        string(SUBSTRING "${dir}/" 0 ${n} head)
+        if(head STREQUAL CMAKE_MATCH_1)
+          set(ok TRUE)
+        endif()
+      elseif(dir STREQUAL m)
+        set(ok TRUE)
+      endif()
+    endforeach()
+    if(NOT ok)
+      file(RELATIVE_PATH rel ${ROOT} ${f})
+      string(APPEND bad "\n  ${rel}: #include \"${path}\"")
+    endif()
+  endforeach()
+endforeach()
+if(bad)
+  message(FATAL_ERROR "${FOLDER}/ may include only its own headers and those of: ${MAY}${bad}")
+endif()
+file(WRITE ${STAMP} "${FOLDER}: ${MAY}\n")
