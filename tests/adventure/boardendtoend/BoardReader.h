@@ -275,14 +275,15 @@ public:
         return false;
     }
 
-    // The swap a player aiming at the gold takes: the one whose runs cover
-    // the most cells still to turn; among equals the one that makes more
-    // cells still to turn fall (the items above a run drop into its place:
-    // new jewels over them), then the lowest (its fall may cascade).  A
-    // board whose every run lies on gold cells is stirred where the most
-    // cells still to turn stand above the run.  Swaps in `avoid` are passed
-    // over (tried on this very board without effect).  False when the grid
-    // has no swap left to take.
+    // The swap a player aiming at the gold takes: the one whose runs, and
+    // the runs the known jewels make as they fall into their place (a
+    // cascade), turn the most cells still to turn; among equals the one
+    // that makes more cells still to turn fall (the items above a run drop
+    // into its place: new jewels over them), then the lowest (its fall may
+    // cascade further).  A board whose every run lies on gold cells is
+    // stirred where the most cells still to turn stand above the run.
+    // Swaps in `avoid` are passed over (tried on this very board without
+    // effect).  False when the grid has no swap left to take.
     static bool FindBestSwap(const Grid& g, Swap& out, const std::vector<Swap>& avoid = {}) {
         long best = -1;
         for (int r = 0; r < kRows; ++r)
@@ -311,14 +312,27 @@ public:
         bool run[kColumns][kRows] = {};
         const bool any = MarkRuns(t, s.c1, s.r1, run) | MarkRuns(t, s.c2, s.r2, run);
         if (!any) return -1;
-        long turned = 0, cells = 0, lowest = kRows;
+        // The turns each cell still needs; a match turns a cell once.
+        int need[kColumns][kRows];
+        for (int c = 0; c < kColumns; ++c)
+            for (int r = 0; r < kRows; ++r) need[c][r] = g.NeedAt(c, r);
+        auto turn = [&](const bool (&cells)[kColumns][kRows]) {
+            long n = 0;
+            for (int c = 0; c < kColumns; ++c)
+                for (int r = 0; r < kRows; ++r)
+                    if (cells[c][r] && need[c][r] > 0) {
+                        --need[c][r];
+                        ++n;
+                    }
+            return n;
+        };
+        long cells = 0, lowest = kRows;
         int lowestInColumn[kColumns];
         std::fill(std::begin(lowestInColumn), std::end(lowestInColumn), kRows);
         for (int c = 0; c < kColumns; ++c)
             for (int r = 0; r < kRows; ++r) {
                 if (!run[c][r]) continue;
                 ++cells;
-                turned += g.NeedAt(c, r) > 0;
                 lowestInColumn[c] = std::min(lowestInColumn[c], r);
                 lowest = std::min<long>(lowest, r);
             }
@@ -326,6 +340,21 @@ public:
         for (int c = 0; c < kColumns; ++c)
             for (int r = lowestInColumn[c]; r < kRows; ++r)
                 if (!run[c][r]) stirred += g.NeedAt(c, r) > 0;
+        long turned = turn(run);
+        // The cascade of the jewels known: the matched ones go, those above
+        // fall, and the new ones (unknown) match nothing.
+        bool gone[kColumns][kRows];
+        std::copy(&run[0][0], &run[0][0] + kColumns * kRows, &gone[0][0]);
+        for (int step = 0; step < kCascadeSteps; ++step) {
+            Collapse(t, gone);
+            bool again[kColumns][kRows] = {};
+            bool more = false;
+            for (int c = 0; c < kColumns; ++c)
+                for (int r = 0; r < kRows; ++r) more |= MarkRuns(t, c, r, again);
+            if (!more) break;
+            turned += turn(again);
+            std::copy(&again[0][0], &again[0][0] + kColumns * kRows, &gone[0][0]);
+        }
         return turned * 100000 + stirred * 100 + cells * 10 + (kRows - lowest);
     }
 
@@ -402,6 +431,23 @@ private:
             }
         }
         return best;
+    }
+
+    // The board's cascades looked at (each step's fall of known jewels).
+    static constexpr int kCascadeSteps = 4;
+
+    // The items of the `gone` cells taken away: in every column the items
+    // left drop, in order, into the lowest of its cells; the cells above
+    // them get new jewels, unknown here.
+    static void Collapse(Grid& g, const bool (&gone)[kColumns][kRows]) {
+        for (int c = 0; c < kColumns; ++c) {
+            int kept[kRows], n = 0;
+            for (int r = 0; r < kRows; ++r)
+                if (g.cell[c][r] != kNoCell && !gone[c][r]) kept[n++] = g.cell[c][r];
+            int next = 0;
+            for (int r = 0; r < kRows; ++r)
+                if (g.cell[c][r] != kNoCell) g.cell[c][r] = next < n ? kept[next++] : kUnknown;
+        }
     }
 
     static bool Same(const Swap& a, const Swap& b) {

@@ -174,6 +174,13 @@ TEST(BoardReaderTest, TheAimingPlayerTakesTheSwapThatTurnsTheMostCellsLeft) {
          {"3434.4343", "0010.2212"},
          {"gggg.pppg", "gggg.gggg"},
          {7, 0, 8, 0}},
+        // Both runs turn three plain cells and stir one; the right one's
+        // fall brings the 7 of row 2 between the 7s of row 1, a cascade that
+        // turns three more.
+        {"a cascade of the jewels known",
+         {"5432.23745", "2345.45177", "0010.11656"},
+         {"gggg.ggggg", "pggg.ggppp", "pppg.pppgg"},
+         {7, 0, 7, 1}},
     };
     for (const Case& c : cases) {
         const boarde2e::Grid grid = MakeGrid(c.kinds, c.turns);
