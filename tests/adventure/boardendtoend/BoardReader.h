@@ -267,7 +267,8 @@ public:
                     if (g.cell[c][r] < 0 || g.cell[c2][r2] < 0 || g.cell[c][r] == g.cell[c2][r2]) continue;
                     Grid t = g;
                     std::swap(t.cell[c][r], t.cell[c2][r2]);
-                    if (RunThrough(t, c, r) || RunThrough(t, c2, r2)) {
+                    bool run[kColumns][kRows] = {};
+                    if (MarkRuns(t, c, r, run) | MarkRuns(t, c2, r2, run)) {
                         out = Swap{c, r, c2, r2};
                         return true;
                     }
@@ -483,17 +484,6 @@ private:
     // The colour of a kind without a picture: one no pixel has.
     static constexpr kxtest::Rgb kNoColour{-1000, -1000, -1000};
     static bool IsNoColour(const kxtest::Rgb& c) { return c.r == kNoColour.r && c.g == kNoColour.g && c.b == kNoColour.b; }
-
-    static bool RunThrough(const Grid& g, int c, int r) {
-        const int kind = g.cell[c][r];
-        auto same = [&](int x, int y) { return x >= 0 && x < kColumns && y >= 0 && y < kRows && g.cell[x][y] == kind; };
-        int across = 1, up = 1;
-        for (int x = c - 1; same(x, r); --x) ++across;
-        for (int x = c + 1; same(x, r); ++x) ++across;
-        for (int y = r - 1; same(c, y); --y) ++up;
-        for (int y = r + 1; same(c, y); ++y) ++up;
-        return across >= 3 || up >= 3;
-    }
 
     int x0_ = 0, y0_ = 0, cellW_ = 0, cellH_ = 0;
     bool exists_[kColumns][kRows] = {};
