@@ -1,15 +1,16 @@
 // The big texts: one shows at a time and the last request made meanwhile
 // waits; shared members; the first-to text's picture per round; the
 // opponent game's win state; the complete text's win sound kept in memory;
-// a pause's hidden text brought back.
+// a pause's hidden text brought back; a text's drop shadow fading with it
+// and nothing of either left once it has gone.
 #include <gtest/gtest.h>
 
-#include <cwchar>
-#include <vector>
-#include <string>
 #include <cstdlib>
+#include <cwchar>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "framework/scene/CastMemberImage.h"
 #include "platform/imaging/ImagingPicture.h"
@@ -200,10 +201,6 @@ TEST_F(HudBigText, APauseHidesTheTextOnShowAndTheResumeBringsItBackInItsState) {
   script->EndBigText();
   EXPECT_EQ(script->GetPausedBigTextState(), -1) << "the end forgets the paused state";
 }
-
-}  // namespace
-
-namespace {
 
 // A big text over the room's picture, dropped in, scaled, held and faded
 // out as the round's texts are: its drop shadow fades with it (a shadow as
