@@ -1,14 +1,19 @@
 // The big texts: one shows at a time and the last request made meanwhile
 // waits; shared members; the first-to text's picture per round; the
 // opponent game's win state; the complete text's win sound kept in memory;
-// a pause's hidden text brought back.
+// a pause's hidden text brought back; a text's drop shadow fading with it
+// and nothing of either left once it has gone.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cwchar>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "framework/scene/CastMemberImage.h"
+#include "platform/imaging/ImagingPicture.h"
 #include "tests/match3/JewelScriptHudSupport.h"
 
 namespace {
@@ -195,6 +200,84 @@ TEST_F(HudBigText, APauseHidesTheTextOnShowAndTheResumeBringsItBackInItsState) {
   script->DimScreen();
   script->EndBigText();
   EXPECT_EQ(script->GetPausedBigTextState(), -1) << "the end forgets the paused state";
+}
+
+// A big text over the room's picture, dropped in, scaled, held and faded
+// out as the round's texts are: its drop shadow fades with it (a shadow as
+// dark as ever under a half-faded word reads as a ghost of it), and once it
+// has ended nothing of either is left on the screen.
+TEST_F(HudBigText, ATextsShadowFadesWithItAndLeavesNothingBehind) {
+  // A 200 x 60 word: a white box on a clear surround, as a picture with
+  // its own transparency; a flat room behind it.
+  {
+    std::vector<std::uint8_t> bgra(200 * 60 * 4, 0);
+    for (int y = 10; y < 50; ++y)
+      for (int x = 20; x < 180; ++x)
+        for (int i = 0; i < 4; ++i) bgra[size_t(y * 200 + x) * 4 + size_t(i)] = 255;
+    std::vector<std::uint8_t> png;
+    ASSERT_TRUE(ImagingEncodePng(bgra.data(), 200, 60, 200 * 4, png, nullptr));
+    std::ofstream(root / "img_bigtext_complete.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+    images += "img_bigtext_complete=img_bigtext_complete.png,1,1\n";
+  }
+  {
+    // Its corner pixel is the transparent colour of the picture.
+    SDL_Surface* s = casttest::Make32(800, 600);
+    SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 40, 60, 80));
+    SDL_Rect corner{0, 0, 1, 1};
+    SDL_FillRect(s, &corner, SDL_MapRGB(s->format, 0, 0, 0));
+    SDL_SaveBMP(s, (root / "img_room.bmp").string().c_str());
+    SDL_FreeSurface(s);
+    images += "img_room=img_room.bmp,1,1\n";
+  }
+  Registry();
+  // The sample's drop, bounce, hold and fade, each a state of its own.
+  WriteFile("cfg/animations/bigtextbounce.cfg",
+            "[Defines]\nSOUND_VALUE=AU_NONE\n"
+            "[State8]\nShow=1\nAlpha=0\nScale=0.4\nFadeTo=255\nFadeToTime=200\nScaleTo=1.15\nScaleToTime=220\n"
+            "ChangeState=281,220\n"
+            "[State281]\nScaleTo=1.0\nScaleToTime=140\nChangeState=282,300\n"
+            "[State282]\nFadeTo=0\nFadeToTime=300\nChangeState=283,300\n"
+            "[State283]\nCuePoint=8\n");
+  Make(1, 1, "[bigtext]\ncompletecenterpos=300,200\n");
+  auto* room = new CastMemberImage(cast.get(), std::wstring(L"img_room"), 0, 0, 100, false);
+  room->Show();
+  const int pitch = surface->pitch / 4;
+  const auto at = [&](int x, int y) { return static_cast<const Uint32*>(surface->pixels)[y * pitch + x] & 0xFFFFFFu; };
+  const auto drawUntil = [&](unsigned until) {
+    for (unsigned t = now_ + 10; t <= until; t += 10) {
+      Frame(t);
+      manager->Render();
+    }
+  };
+  drawUntil(100);
+  const Uint32 roomColour = at(5, 5);
+  ASSERT_EQ(roomColour, 0x283C50u) << "the room is drawn";
+  // How far a pixel's blue stands from the room's, in either direction.
+  const auto contrast = [&](int x, int y) { return std::abs(int(at(x, y) & 0xFF) - 0x50); };
+  const int wordX = 400, wordY = 230;            // inside the word's box
+  const int shadowX = 480 + 10, shadowY = 255;   // below and right of it, under its shadow only
+  script->ShowBigText(S::kBigComplete);
+  CastMemberImage* text = script->GetShowingBigTextMember();
+  ASSERT_NE(text, nullptr);
+  // Held whole: the word and, 27 pixels right of and below it, its shadow.
+  drawUntil(600);
+  ASSERT_EQ(text->GetAlpha(), 255);
+  const int wordWhole = contrast(wordX, wordY), shadowWhole = contrast(shadowX, shadowY);
+  ASSERT_GT(wordWhole, 100) << "the word";
+  ASSERT_GT(shadowWhole, 10) << "its shadow";
+  // Half way through the fade the shadow is as faint as the word.
+  while (text->GetAlpha() > 128 && now_ < 1500) drawUntil(now_ + 10);
+  const double wordPart = double(contrast(wordX, wordY)) / wordWhole;
+  const double shadowPart = double(contrast(shadowX, shadowY)) / shadowWhole;
+  EXPECT_NEAR(shadowPart, wordPart, 0.2) << "alpha " << text->GetAlpha() << ": the word at " << wordPart
+                                         << " of its contrast, its shadow at " << shadowPart;
+  drawUntil(1500);
+  std::string left;
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 800; ++x)
+      if (at(x, y) != roomColour && (x || y) && left.size() < 200) left += std::to_string(x) + "," + std::to_string(y) + " ";
+  EXPECT_EQ(left, "") << "pixels of the word or its shadow left after it faded out";
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
 // A player of the hosted jewel board on the real loop, by input only: the
 // pointer parked off the board, the presented picture read once it has
-// stood still for a few frames, a swap that makes a run dragged from one
-// cell to its neighbour a step at a time (the plug-in folds the motions of
-// one frame into the last, so each step waits for a frame of its own); a
-// drag after which nothing changed, or a board that stands still but
-// cannot be read whole, gets a click beside the board first (a popup hint
-// takes one and closes).
+// stood still for a few frames, the swap that turns the most cells still to
+// turn (BoardReader::FindBestSwap) dragged from one cell to its neighbour a
+// step at a time (the plug-in folds the motions of one frame into the last,
+// so each step waits for a frame of its own); a drag after which nothing
+// changed, or a board that stands still but cannot be read whole, gets a
+// click beside the board first (a popup hint takes one and closes), and a
+// swap that changed nothing is not tried again on the same board.
 #pragma once
 
 #include <SDL.h>
@@ -80,12 +81,20 @@ public:
         }
         ++reads_;
         if (dragged_ && grid == beforeDrag_) {
-            // Nothing changed: a click first (a popup may hold the board).
+            // Nothing changed: a click first (a popup may hold the board),
+            // and that swap is not taken again on this board.
             ++retries_;
             Queue([this] { e2etest::ClickAt(ts::Point(parkX_, parkY_)); });
+            tried_.push_back(lastSwap_);
+        } else {
+            tried_.clear();
         }
         Swap swap;
-        if (!BoardReader::FindSwap(grid, swap)) return;
+        if (!BoardReader::FindBestSwap(grid, swap, tried_)) {
+            tried_.clear();
+            return;
+        }
+        lastSwap_ = swap;
         beforeDrag_ = grid;
         dragged_ = true;
         ++drags_;
@@ -113,6 +122,7 @@ public:
         dragged_ = false;
         still_ = 0;
         pending_.clear();
+        tried_.clear();
     }
 
     int Drags() const { return drags_; }
@@ -133,6 +143,8 @@ private:
     std::vector<std::function<void()>> pending_;
     std::chrono::steady_clock::time_point lastStep_{};
     Grid last_{}, seen_{}, beforeDrag_{};
+    Swap lastSwap_{};
+    std::vector<Swap> tried_;
     int still_ = 0, stills_ = 0, drags_ = 0, reads_ = 0, retries_ = 0, unreadStills_ = 0, firstStill_ = -1;
     int parkX_ = 0, parkY_ = 0;
     bool parked_ = false, dragged_ = false;

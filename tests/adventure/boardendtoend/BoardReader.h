@@ -1,8 +1,10 @@
 // The hosted jewel board as a player sees it: where the round's cells lie on
 // the screen (the round's keys of the game folder's "cfg/jewel.cfg"), the
 // round's common kinds told apart by the centre colour of each kind's first
-// cel in its item picture, a grid read from a presented picture, and the
-// search for a swap that makes a run of three.
+// cel in its item picture, how far each cell has turned (plain, silver,
+// gold) told by its tile's colour in a corner the jewels leave free, a grid
+// read from a presented picture, and the search for a swap that makes a run
+// of three, first or best for the cells still to turn.
 #pragma once
 
 #include <algorithm>
@@ -27,6 +29,12 @@ constexpr int kRows = 11;
 constexpr int kNoCell = -1;     // the round has no cell there
 constexpr int kUnknown = -2;    // a cell whose colour matches no kind
 
+// How far a cell has turned, from its tile.
+constexpr int kPlain = 0;
+constexpr int kSilver = 1;
+constexpr int kGold = 2;
+constexpr int kTurnUnknown = kUnknown;  // a tile whose colour matches none
+
 // The sections of a plain settings file: section -> key -> value.
 using Sections = std::map<std::string, std::map<std::string, std::string>>;
 
@@ -49,6 +57,10 @@ inline Sections ReadSettings(const std::filesystem::path& file) {
 
 struct Grid {
     int cell[kColumns][kRows];
+    // The tile of each cell (kPlain, kSilver, kGold, kTurnUnknown); kNoCell
+    // where the round has none.  Not part of the comparison: a gold tile
+    // shimmers while its jewel stands still.
+    int turn[kColumns][kRows];
     bool operator==(const Grid& o) const {
         for (int c = 0; c < kColumns; ++c)
             for (int r = 0; r < kRows; ++r)
@@ -71,6 +83,39 @@ struct Grid {
         }
         return t;
     }
+    // The tiles the same way: '.' none, '?' unknown, 'p' plain, 's' silver,
+    // 'g' gold.
+    std::string TurnText() const {
+        std::string t;
+        for (int r = kRows - 1; r >= 0; --r) {
+            std::string row;
+            bool any = false;
+            for (int c = 0; c < kColumns; ++c) {
+                const int v = turn[c][r];
+                any = any || v != kNoCell;
+                row += v == kNoCell ? '.' : v == kPlain ? 'p' : v == kSilver ? 's' : v == kGold ? 'g' : '?';
+            }
+            if (any) t += row + "\n";
+        }
+        return t;
+    }
+    // The matches still needed to turn every cell gold (an unknown tile
+    // counts as one).
+    int TurnsLeft() const {
+        int n = 0;
+        for (int c = 0; c < kColumns; ++c)
+            for (int r = 0; r < kRows; ++r) n += NeedAt(c, r);
+        return n;
+    }
+    int NeedAt(int c, int r) const {
+        if (c < 0 || c >= kColumns || r < 0 || r >= kRows) return 0;
+        switch (turn[c][r]) {
+        case kPlain: return 2;
+        case kSilver: return 1;
+        case kTurnUnknown: return 1;
+        default: return 0;
+        }
+    }
 };
 
 struct Swap {
@@ -89,12 +134,7 @@ public:
             std::snprintf(name, sizeof name, format, round);
             return std::string(name);
         };
-        auto value = [&](const std::string& section, const std::string& name) -> std::string {
-            auto s = cfg.find(section);
-            if (s == cfg.end()) return {};
-            auto v = s->second.find(name);
-            return v == s->second.end() ? std::string() : v->second;
-        };
+        auto value = [&](const std::string& section, const std::string& name) { return ValueOf(cfg, section, name); };
         auto point = [&](const std::string& text, int& x, int& y) {
             return std::sscanf(text.c_str(), "%d,%d", &x, &y) == 2;
         };
@@ -118,6 +158,7 @@ public:
         }
         kinds_.clear();
         colours_.clear();
+        std::vector<ImagingPicture> items;
         for (int n = 1;; ++n) {
             char name[32];
             std::snprintf(name, sizeof name, "r%ditem%dtype", round, n);
@@ -130,25 +171,18 @@ public:
             // decode) is played all the same; its cells cannot be told by
             // their colour and read as unknown.
             colours_.push_back(kNoColour);
-            const std::string file = value("spacesitems", "item" + std::to_string(kind));
-            if (file.empty()) continue;
-            std::error_code missing;
-            if (!std::filesystem::is_regular_file(gameFolder / file, missing)) continue;
             ImagingPicture picture;
-            std::ifstream in(gameFolder / file, std::ios::binary);
-            const std::string bytes((std::istreambuf_iterator<char>(in)), {});
-            if (!ImagingDecodePng(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), picture, nullptr))
-                continue;
+            if (!Decode(gameFolder, value("spacesitems", "item" + std::to_string(kind)), picture)) continue;
+            items.push_back(picture);
             // The centre of the first cel (cels are cell-sized, in a row).
-            const int x = cellW_ / 2, y = cellH_ / 2;
-            if (x >= picture.width || y >= picture.height) continue;
-            const std::uint8_t* p = &picture.pixels[size_t(y) * picture.Pitch() + size_t(x) * 4];
-            colours_.back() = kxtest::Rgb{p[2], p[1], p[0]};
+            if (!Opaque(picture, cellW_ / 2, cellH_ / 2)) continue;
+            colours_.back() = ColourAt(picture, cellW_ / 2, cellH_ / 2);
         }
         if (kinds_.size() < 3) {
             error = "fewer than three kinds";
             return false;
         }
+        LoadTiles(gameFolder, cfg, items);
         return true;
     }
 
@@ -182,11 +216,12 @@ public:
         Grid g;
         for (int c = 0; c < kColumns; ++c)
             for (int r = 0; r < kRows; ++r) {
-                g.cell[c][r] = kNoCell;
+                g.cell[c][r] = g.turn[c][r] = kNoCell;
                 if (!exists_[c][r]) continue;
                 const int x = CentreX(c), y = CentreY(r);
                 if (x < 0 || x >= 800 || y < 0 || y >= 600) {
                     g.cell[c][r] = kUnknown;
+                    g.turn[c][r] = kTurnUnknown;
                     continue;
                 }
                 const kxtest::Rgb got = kxtest::PixelAt(picture, x, y);
@@ -201,9 +236,18 @@ public:
                     }
                 }
                 g.cell[c][r] = best;
+                g.turn[c][r] = ReadTurn(picture, c, r);
             }
         return g;
     }
+
+    // Whether the tiles can be told apart on the screen (every tile picture
+    // decodes and the jewels leave a corner of the cell free).
+    bool TilesKnown() const { return tilesKnown_; }
+    // The screen point of cell (c, r) whose colour tells its tile.
+    int TileX(int c) const { return x0_ + c * cellW_ + tileDx_; }
+    int TileY(int r) const { return y0_ - r * cellH_ + tileDy_; }
+    const kxtest::Rgb& TileColour(int turn) const { return tileColours_[turn]; }
 
     static bool Complete(const Grid& g) {
         for (int c = 0; c < kColumns; ++c)
@@ -223,7 +267,8 @@ public:
                     if (g.cell[c][r] < 0 || g.cell[c2][r2] < 0 || g.cell[c][r] == g.cell[c2][r2]) continue;
                     Grid t = g;
                     std::swap(t.cell[c][r], t.cell[c2][r2]);
-                    if (RunThrough(t, c, r) || RunThrough(t, c2, r2)) {
+                    bool run[kColumns][kRows] = {};
+                    if (MarkRuns(t, c, r, run) | MarkRuns(t, c2, r2, run)) {
                         out = Swap{c, r, c2, r2};
                         return true;
                     }
@@ -231,7 +276,208 @@ public:
         return false;
     }
 
+    // The swap a player aiming at the gold takes: the one whose runs, and
+    // the runs the known jewels make as they fall into their place (a
+    // cascade), turn the most cells still to turn; among equals the one
+    // that makes more cells still to turn fall (the items above a run drop
+    // into its place: new jewels over them), then the lowest (its fall may
+    // cascade further).  A board whose every run lies on gold cells is
+    // stirred where the most cells still to turn stand above the run.
+    // Swaps in `avoid` are passed over (tried on this very board without
+    // effect).  False when the grid has no swap left to take.
+    static bool FindBestSwap(const Grid& g, Swap& out, const std::vector<Swap>& avoid = {}) {
+        long best = -1;
+        for (int r = 0; r < kRows; ++r)
+            for (int c = 0; c < kColumns; ++c)
+                for (const auto& [dc, dr] : {std::pair{1, 0}, std::pair{0, 1}}) {
+                    const int c2 = c + dc, r2 = r + dr;
+                    if (c2 >= kColumns || r2 >= kRows) continue;
+                    if (g.cell[c][r] < 0 || g.cell[c2][r2] < 0 || g.cell[c][r] == g.cell[c2][r2]) continue;
+                    const Swap swap{c, r, c2, r2};
+                    if (std::any_of(avoid.begin(), avoid.end(), [&](const Swap& a) { return Same(a, swap); }))
+                        continue;
+                    const long score = SwapScore(g, swap);
+                    if (score > best) {
+                        best = score;
+                        out = swap;
+                    }
+                }
+        return best >= 0;
+    }
+
+    // How much the swap is worth to a player aiming at the gold; -1 when it
+    // makes no run.
+    static long SwapScore(const Grid& g, const Swap& s) {
+        Grid t = g;
+        std::swap(t.cell[s.c1][s.r1], t.cell[s.c2][s.r2]);
+        bool run[kColumns][kRows] = {};
+        const bool any = MarkRuns(t, s.c1, s.r1, run) | MarkRuns(t, s.c2, s.r2, run);
+        if (!any) return -1;
+        // The turns each cell still needs; a match turns a cell once.
+        int need[kColumns][kRows];
+        for (int c = 0; c < kColumns; ++c)
+            for (int r = 0; r < kRows; ++r) need[c][r] = g.NeedAt(c, r);
+        auto turn = [&](const bool (&cells)[kColumns][kRows]) {
+            long n = 0;
+            for (int c = 0; c < kColumns; ++c)
+                for (int r = 0; r < kRows; ++r)
+                    if (cells[c][r] && need[c][r] > 0) {
+                        --need[c][r];
+                        ++n;
+                    }
+            return n;
+        };
+        long cells = 0, lowest = kRows;
+        int lowestInColumn[kColumns];
+        std::fill(std::begin(lowestInColumn), std::end(lowestInColumn), kRows);
+        for (int c = 0; c < kColumns; ++c)
+            for (int r = 0; r < kRows; ++r) {
+                if (!run[c][r]) continue;
+                ++cells;
+                lowestInColumn[c] = std::min(lowestInColumn[c], r);
+                lowest = std::min<long>(lowest, r);
+            }
+        long stirred = 0;
+        for (int c = 0; c < kColumns; ++c)
+            for (int r = lowestInColumn[c]; r < kRows; ++r)
+                if (!run[c][r]) stirred += g.NeedAt(c, r) > 0;
+        long turned = turn(run);
+        // The cascade of the jewels known: the matched ones go, those above
+        // fall, and the new ones (unknown) match nothing.
+        bool gone[kColumns][kRows];
+        std::copy(&run[0][0], &run[0][0] + kColumns * kRows, &gone[0][0]);
+        for (int step = 0; step < kCascadeSteps; ++step) {
+            Collapse(t, gone);
+            bool again[kColumns][kRows] = {};
+            bool more = false;
+            for (int c = 0; c < kColumns; ++c)
+                for (int r = 0; r < kRows; ++r) more |= MarkRuns(t, c, r, again);
+            if (!more) break;
+            turned += turn(again);
+            std::copy(&again[0][0], &again[0][0] + kColumns * kRows, &gone[0][0]);
+        }
+        return turned * 100000 + stirred * 100 + cells * 10 + (kRows - lowest);
+    }
+
 private:
+    static std::string ValueOf(const Sections& cfg, const std::string& section, const std::string& name) {
+        auto s = cfg.find(section);
+        if (s == cfg.end()) return {};
+        auto v = s->second.find(name);
+        return v == s->second.end() ? std::string() : v->second;
+    }
+    // A picture of the game folder named by a settings value; false when
+    // none is named or it does not decode.
+    static bool Decode(const std::filesystem::path& gameFolder, const std::string& file, ImagingPicture& picture) {
+        if (file.empty()) return false;
+        std::error_code missing;
+        if (!std::filesystem::is_regular_file(gameFolder / file, missing)) return false;
+        std::ifstream in(gameFolder / file, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        return ImagingDecodePng(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), picture, nullptr);
+    }
+    static const std::uint8_t* PixelOf(const ImagingPicture& p, int x, int y) {
+        if (x < 0 || y < 0 || x >= p.width || y >= p.height) return nullptr;
+        return &p.pixels[size_t(y) * p.Pitch() + size_t(x) * 4];
+    }
+    static bool Opaque(const ImagingPicture& p, int x, int y) {
+        const std::uint8_t* px = PixelOf(p, x, y);
+        return px && px[3] == 255;
+    }
+    static bool Clear(const ImagingPicture& p, int x, int y) {
+        const std::uint8_t* px = PixelOf(p, x, y);
+        return !px || px[3] < 16;
+    }
+    static kxtest::Rgb ColourAt(const ImagingPicture& p, int x, int y) {
+        const std::uint8_t* px = PixelOf(p, x, y);
+        return kxtest::Rgb{px[2], px[1], px[0]};
+    }
+
+    // The first cels of the plain, silver and gold tiles, read on the cel's
+    // diagonal from its top-left corner (the item shadows fall right and
+    // down): of the points where every tile is solid and no kind's jewel
+    // reaches, the middle one.
+    void LoadTiles(const std::filesystem::path& gameFolder, const Sections& cfg,
+                   const std::vector<ImagingPicture>& items) {
+        tilesKnown_ = false;
+        ImagingPicture tiles[3];
+        const char* names[3] = {"normalspaceimg", "silverspaceimg", "goldspaceimg"};
+        for (int i = 0; i < 3; ++i)
+            if (!Decode(gameFolder, ValueOf(cfg, "spacesitems", names[i]), tiles[i])) return;
+        std::vector<int> free;
+        for (int d = 0; d < cellW_ / 2; ++d) {
+            bool ok = true;
+            for (const ImagingPicture& tile : tiles) ok = ok && Opaque(tile, d, d);
+            for (const ImagingPicture& item : items) ok = ok && Clear(item, d, d);
+            if (ok) free.push_back(d);
+        }
+        if (free.empty()) return;
+        tileDx_ = tileDy_ = free[free.size() / 2];
+        for (int i = 0; i < 3; ++i) tileColours_[i] = ColourAt(tiles[i], tileDx_, tileDy_);
+        tilesKnown_ = true;
+    }
+
+    int ReadTurn(const std::vector<uint32_t>& picture, int c, int r) const {
+        if (!tilesKnown_) return kTurnUnknown;
+        const int x = TileX(c), y = TileY(r);
+        if (x < 0 || x >= 800 || y < 0 || y >= 600) return kTurnUnknown;
+        const kxtest::Rgb got = kxtest::PixelAt(picture, x, y);
+        int best = kTurnUnknown, bestDistance = kTolerance + 1;
+        for (int turn : {kPlain, kSilver, kGold}) {
+            const kxtest::Rgb& want = tileColours_[turn];
+            const int d = std::abs(got.r - want.r) + std::abs(got.g - want.g) + std::abs(got.b - want.b);
+            if (d < bestDistance) {
+                bestDistance = d;
+                best = turn;
+            }
+        }
+        return best;
+    }
+
+    // The board's cascades looked at (each step's fall of known jewels).
+    static constexpr int kCascadeSteps = 4;
+
+    // The items of the `gone` cells taken away: in every column the items
+    // left drop, in order, into the lowest of its cells; the cells above
+    // them get new jewels, unknown here.
+    static void Collapse(Grid& g, const bool (&gone)[kColumns][kRows]) {
+        for (int c = 0; c < kColumns; ++c) {
+            int kept[kRows], n = 0;
+            for (int r = 0; r < kRows; ++r)
+                if (g.cell[c][r] != kNoCell && !gone[c][r]) kept[n++] = g.cell[c][r];
+            int next = 0;
+            for (int r = 0; r < kRows; ++r)
+                if (g.cell[c][r] != kNoCell) g.cell[c][r] = next < n ? kept[next++] : kUnknown;
+        }
+    }
+
+    static bool Same(const Swap& a, const Swap& b) {
+        return (a.c1 == b.c1 && a.r1 == b.r1 && a.c2 == b.c2 && a.r2 == b.r2) ||
+               (a.c1 == b.c2 && a.r1 == b.r2 && a.c2 == b.c1 && a.r2 == b.r1);
+    }
+    // Marks the runs of three or more of one kind through (c, r), across
+    // and up; true when there is one.
+    static bool MarkRuns(const Grid& g, int c, int r, bool (&run)[kColumns][kRows]) {
+        const int kind = g.cell[c][r];
+        if (kind < 0) return false;
+        auto same = [&](int x, int y) { return x >= 0 && x < kColumns && y >= 0 && y < kRows && g.cell[x][y] == kind; };
+        bool any = false;
+        int left = c, right = c, low = r, high = r;
+        while (same(left - 1, r)) --left;
+        while (same(right + 1, r)) ++right;
+        while (same(c, low - 1)) --low;
+        while (same(c, high + 1)) ++high;
+        if (right - left + 1 >= 3) {
+            for (int x = left; x <= right; ++x) run[x][r] = true;
+            any = true;
+        }
+        if (high - low + 1 >= 3) {
+            for (int y = low; y <= high; ++y) run[c][y] = true;
+            any = true;
+        }
+        return any;
+    }
+
     static constexpr int kTolerance = 60;
     // The side of the board's cells on the screen.
     static constexpr int kBoardCell = 40;
@@ -239,21 +485,13 @@ private:
     static constexpr kxtest::Rgb kNoColour{-1000, -1000, -1000};
     static bool IsNoColour(const kxtest::Rgb& c) { return c.r == kNoColour.r && c.g == kNoColour.g && c.b == kNoColour.b; }
 
-    static bool RunThrough(const Grid& g, int c, int r) {
-        const int kind = g.cell[c][r];
-        auto same = [&](int x, int y) { return x >= 0 && x < kColumns && y >= 0 && y < kRows && g.cell[x][y] == kind; };
-        int across = 1, up = 1;
-        for (int x = c - 1; same(x, r); --x) ++across;
-        for (int x = c + 1; same(x, r); ++x) ++across;
-        for (int y = r - 1; same(c, y); --y) ++up;
-        for (int y = r + 1; same(c, y); ++y) ++up;
-        return across >= 3 || up >= 3;
-    }
-
     int x0_ = 0, y0_ = 0, cellW_ = 0, cellH_ = 0;
     bool exists_[kColumns][kRows] = {};
     std::vector<int> kinds_;
     std::vector<kxtest::Rgb> colours_;
+    bool tilesKnown_ = false;
+    int tileDx_ = 0, tileDy_ = 0;
+    kxtest::Rgb tileColours_[3] = {};
 };
 
 }  // namespace boarde2e

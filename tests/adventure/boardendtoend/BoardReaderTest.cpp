@@ -1,7 +1,9 @@
 // The board reader of the end-to-end runs on a small game folder of its
 // own: it places the cells on the board's own grid whatever "spacedim" says
 // (0,0 included), and a kind with no picture is read as unknown instead of
-// failing the whole reading.
+// failing the whole reading; it tells plain, silver and gold tiles where
+// the jewels leave them free; and the aiming player's choice of swap on
+// small boards.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,14 +19,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A 40 x 40 picture of one colour.
-void WritePicture(const fs::path& file, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+// A 40 x 40 picture of one colour; with a `clear` margin, only the square
+// inside it is drawn.
+void WritePicture(const fs::path& file, std::uint8_t r, std::uint8_t g, std::uint8_t b, int clear = 0) {
     std::vector<std::uint8_t> bgra(40 * 40 * 4);
     for (size_t i = 0; i < bgra.size(); i += 4) {
+        const int x = int(i / 4 % 40), y = int(i / 4 / 40);
+        const bool inside = x >= clear && x < 40 - clear && y >= clear && y < 40 - clear;
         bgra[i] = b;
         bgra[i + 1] = g;
         bgra[i + 2] = r;
-        bgra[i + 3] = 255;
+        bgra[i + 3] = inside ? 255 : 0;
     }
     std::vector<std::uint8_t> png;
     ASSERT_TRUE(ImagingEncodePng(bgra.data(), 40, 40, 160, png, nullptr));
@@ -71,6 +76,132 @@ TEST(BoardReaderTest, ReadsTheBoardsGridAndAKindWithoutAPicture) {
         EXPECT_EQ(grid.cell[2][0], boarde2e::kUnknown) << "the kind with no picture is not told by colour";
         EXPECT_EQ(grid.cell[3][0], boarde2e::kNoCell);
     }
+}
+
+// A game folder of three kinds whose jewels leave a margin of `margin`
+// pixels free, with plain, silver and gold tiles.
+void WriteTiledFolder(const fs::path& game, int margin) {
+    WritePicture(game / "img/red.png", 200, 0, 0, margin);
+    WritePicture(game / "img/green.png", 0, 200, 0, margin);
+    WritePicture(game / "img/blue.png", 0, 0, 200, margin);
+    WritePicture(game / "img/plain.png", 30, 40, 70);
+    WritePicture(game / "img/silver.png", 220, 210, 180);
+    WritePicture(game / "img/gold.png", 250, 200, 60);
+    fs::create_directories(game / "cfg");
+    std::ofstream(game / "cfg/jewel.cfg") << "[spacesitems]\nitem1=img/red.png\nitem2=img/green.png\nitem3=img/blue.png\n"
+                                             "normalspaceimg=img/plain.png\nsilverspaceimg=img/silver.png\n"
+                                             "goldspaceimg=img/gold.png\n"
+                                             "[level1]\nr1offset=100,400\nr1rowoffset=0,0\nr1row0=1111\n"
+                                             "r1item1type=1\nr1item2type=2\nr1item3type=3\n";
+}
+
+TEST(BoardReaderTest, TellsEachCellsTileInTheCornerTheJewelsLeaveFree) {
+    kxtest::TempDir dir;
+    WriteTiledFolder(dir.path(), 8);
+    boarde2e::BoardReader reader;
+    std::string error;
+    ASSERT_TRUE(reader.Load(dir.path(), 1, 1, error)) << error;
+    ASSERT_TRUE(reader.TilesKnown());
+    // Corner points 0 to 7 are free of every jewel: the middle one is read.
+    EXPECT_EQ(reader.TileX(1) - reader.CentreX(1), 4 - 20);
+    EXPECT_EQ(reader.TileY(0) - reader.CentreY(0), 4 - 20);
+
+    // Four cells on a picture of another colour: a plain tile, a silver
+    // one, a gold one, and a colour that is none of them; a red jewel at
+    // every centre.
+    std::vector<uint32_t> shot(800 * 600, 0xff102030u);
+    const uint32_t tiles[] = {0xff1e2846u, 0xffdcd2b4u, 0xfffac83cu, 0xff00ff00u};
+    for (int c = 0; c < 4; ++c) {
+        shot[size_t(reader.TileY(0)) * 800 + size_t(reader.TileX(c))] = tiles[c];
+        shot[size_t(reader.CentreY(0)) * 800 + size_t(reader.CentreX(c))] = 0xffc80000u;
+    }
+    const boarde2e::Grid grid = reader.Read(shot);
+    EXPECT_EQ(grid.TurnText(), "psg?.........\n");
+    EXPECT_EQ(grid.Text(), "1111.........\n") << "the jewels are read as before";
+    EXPECT_EQ(grid.TurnsLeft(), 2 + 1 + 0 + 1) << "an unknown tile counts as one turn";
+}
+
+TEST(BoardReaderTest, TilesAreUnknownWhereTheJewelsCoverTheWholeCell) {
+    kxtest::TempDir dir;
+    WriteTiledFolder(dir.path(), 0);
+    boarde2e::BoardReader reader;
+    std::string error;
+    ASSERT_TRUE(reader.Load(dir.path(), 1, 1, error)) << error;
+    EXPECT_FALSE(reader.TilesKnown());
+    std::vector<uint32_t> shot(800 * 600, 0xff1e2846u);
+    EXPECT_EQ(reader.Read(shot).TurnText(), "????.........\n");
+}
+
+// A grid from rows top first ('.' no cell, digits the kinds) and the tiles
+// likewise ('p', 's', 'g'); row 0 is the last line.
+boarde2e::Grid MakeGrid(const std::vector<std::string>& kinds, const std::vector<std::string>& turns) {
+    boarde2e::Grid g;
+    for (int c = 0; c < boarde2e::kColumns; ++c)
+        for (int r = 0; r < boarde2e::kRows; ++r) g.cell[c][r] = g.turn[c][r] = boarde2e::kNoCell;
+    for (size_t line = 0; line < kinds.size(); ++line) {
+        const int r = int(kinds.size() - 1 - line);
+        for (size_t c = 0; c < kinds[line].size(); ++c) {
+            if (kinds[line][c] == '.') continue;
+            g.cell[c][r] = kinds[line][c] - '0';
+            const char t = turns[line][c];
+            g.turn[c][r] = t == 'p' ? boarde2e::kPlain : t == 's' ? boarde2e::kSilver : boarde2e::kGold;
+        }
+    }
+    return g;
+}
+
+bool SameSwap(const boarde2e::Swap& a, const boarde2e::Swap& b) {
+    return (a.c1 == b.c1 && a.r1 == b.r1 && a.c2 == b.c2 && a.r2 == b.r2) ||
+           (a.c1 == b.c2 && a.r1 == b.r2 && a.c2 == b.c1 && a.r2 == b.r1);
+}
+
+TEST(BoardReaderTest, TheAimingPlayerTakesTheSwapThatTurnsTheMostCellsLeft) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> kinds, turns;
+        boarde2e::Swap want;  // either order of its two cells
+    } cases[] = {
+        // Two swaps make runs: swapping columns 2 and 3 in row 0 (the first
+        // one found) or in row 1.  Row 0's run lies on gold, row 1's on plain
+        // cells.
+        {"a run over cells still to turn", {"0010", "0010"}, {"pppp", "gggg"}, {2, 1, 3, 1}},
+        // A silver cell still needs one turn, a gold one none.
+        {"silver before gold", {"2212", "0010"}, {"ssss", "gggg"}, {2, 1, 3, 1}},
+        // Every run lies on gold: the swap whose run has cells still to turn
+        // standing above it, which fall into new jewels (the left run is
+        // found first).
+        {"the board stirred under the cells left",
+         {"3434.4343", "0010.2212"},
+         {"gggg.pppg", "gggg.gggg"},
+         {7, 0, 8, 0}},
+        // Both runs turn three plain cells and stir one; the right one's
+        // fall brings the 7 of row 2 between the 7s of row 1, a cascade that
+        // turns three more.
+        {"a cascade of the jewels known",
+         {"5432.23745", "2345.45177", "0010.11656"},
+         {"gggg.ggggg", "pggg.ggppp", "pppg.pppgg"},
+         {7, 0, 7, 1}},
+    };
+    for (const Case& c : cases) {
+        const boarde2e::Grid grid = MakeGrid(c.kinds, c.turns);
+        boarde2e::Swap got{};
+        ASSERT_TRUE(boarde2e::BoardReader::FindBestSwap(grid, got)) << c.name;
+        EXPECT_TRUE(SameSwap(got, c.want)) << c.name << ": took " << got.c1 << "," << got.r1 << " - " << got.c2
+                                           << "," << got.r2 << "\n" << grid.Text();
+    }
+}
+
+TEST(BoardReaderTest, ASwapThatChangedNothingIsPassedOver) {
+    const boarde2e::Grid grid = MakeGrid({"0010", "0010"}, {"gggg", "pppp"});
+    boarde2e::Swap best{};
+    ASSERT_TRUE(boarde2e::BoardReader::FindBestSwap(grid, best));
+    boarde2e::Swap next{};
+    ASSERT_TRUE(boarde2e::BoardReader::FindBestSwap(grid, next, {best}));
+    EXPECT_FALSE(SameSwap(next, best));
+    EXPECT_EQ(next.r1, 1) << "the other run, on gold";
+    boarde2e::Swap none{};
+    EXPECT_FALSE(boarde2e::BoardReader::FindBestSwap(grid, none, {best, next})) << "no swap left to take";
+    EXPECT_FALSE(boarde2e::BoardReader::FindBestSwap(MakeGrid({"0101"}, {"pppp"}), none)) << "no run to make";
 }
 
 }  // namespace
