@@ -38,6 +38,14 @@
 
 namespace e2etest {
 
+// A quit asked for in an earlier run's last frame (a hook that asks each
+// frame until the loop ends) would end the next run at its first message.
+inline void DropStaleQuit() {
+    MSG stale;
+    while (PeekMessageW(&stale, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+}
+
 #ifdef KX_GAME_DIR
 // A run in the game folder with a fresh player home, whose only file keeps
 // the window at 800 x 600; the working folder comes back afterwards.
@@ -51,6 +59,7 @@ protected:
         saved_ = std::filesystem::path(home_.path()) / "data/Tovo/KXN2/Saved Games";
         std::filesystem::create_directories(saved_);
         kxtest::WriteFileBytes((saved_ / "LatestUser.xml").string(), "<KXN2><FullScreen data=\"false\" /></KXN2>");
+        DropStaleQuit();
     }
     void TearDown() override { ASSERT_EQ(::chdir(previousFolder_.c_str()), 0); }
 
@@ -90,11 +99,7 @@ public:
     enum class Time { kStepped, kReal };
     explicit GuardedGame(int frameGuard, Time time = Time::kStepped) : frameGuard_(frameGuard) {
         if (time == Time::kStepped) clock_.emplace();
-        // A quit asked for in an earlier run's last frame would end this
-        // run at its first message.
-        MSG stale;
-        while (PeekMessageW(&stale, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-        }
+        DropStaleQuit();
     }
 
     int Render(ts::Display* display) override {
