@@ -109,13 +109,9 @@ trap 'exit 143' TERM
 
 # Runs ctest with the given arguments; its output is kept for the summary
 # (named <order>-<name>.log: the checking runs first, the normal run last).
-# A test that fails is run once more (--repeat until-pass:2): the end-to-end
-# runs and a few audio cases still wait on wall time, and on a machine whose
-# every core is busy one of them can miss its bound.  The first failure stays
-# in the log above the summary.
 run_ctest() {
   local name=$1 order=$2; shift 2
-  ctest "$@" --output-on-failure --repeat until-pass:2 -j "$JOBS" | tee "$SUMMARY_DIR/$order-$name.log"
+  ctest "$@" --output-on-failure -j "$JOBS" | tee "$SUMMARY_DIR/$order-$name.log"
 }
 
 configure() {

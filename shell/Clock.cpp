@@ -1,14 +1,13 @@
 #include "shell/Clock.h"
 
 #include <atomic>
-#include <chrono>
 #include <thread>
+
+#include "platform/win32/Win32Time.h"
 
 namespace ts {
 
 namespace {
-
-using SteadyClock = std::chrono::steady_clock;
 
 // Set once before main; read by every thread afterwards.
 std::atomic<int64_t> gTimerBase{0};
@@ -21,10 +20,9 @@ const TimerStarter gTimerStarter;
 
 }  // namespace
 
-int64_t QueryCounter() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               SteadyClock::now().time_since_epoch()).count();
-}
+// The program's clock (win32::ClockUs) in nanoseconds: real, or stepped by
+// a test.
+int64_t QueryCounter() { return int64_t(win32::ClockUs()) * 1000; }
 
 int64_t QueryFrequency() { return 1000000000; }
 
@@ -49,7 +47,7 @@ void SleepMs(int ms) {
         std::this_thread::yield();
         return;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    win32::ClockSleepUs(int64_t(ms) * 1000);
 }
 
 }  // namespace ts

@@ -1,5 +1,7 @@
 // The high-resolution clock: milliseconds since the timer base taken at
-// start-up, and sleeping.
+// start-up, and sleeping.  Both go by the program's clock
+// (platform/win32/Win32Time.h): real, or stepped by a test, when a sleep
+// moves the clock on instead of waiting.
 #pragma once
 
 #include <cstdint>

@@ -1,20 +1,15 @@
 #include "shell/FrameCap.h"
 
-#include <chrono>
-#include <thread>
-
-#include "shell/Clock.h"
+#include "platform/win32/Win32Time.h"
 
 namespace ts {
 
 FrameCap::FrameCap()
     : FrameCap(
-          [] {
-              const int64_t frequency = QueryFrequency();
-              const int64_t counter = QueryCounter();
-              return frequency > 0 ? int64_t(double(counter) * 1e6 / double(frequency)) : int64_t(0);
-          },
-          [](int64_t us) { std::this_thread::sleep_for(std::chrono::microseconds(us)); })
+          [] { return int64_t(win32::ClockUs()); },
+          // On a stepped clock the sleep is the step: each frame moves the
+          // game's time on by one period.
+          [](int64_t us) { win32::ClockSleepUs(us); })
 {
 }
 

@@ -19,7 +19,7 @@ public:
     // The display's period: 1/60 s.
     static constexpr int64_t kDefaultPeriodUs = 16667;
 
-    FrameCap();  // the high-resolution timer and a thread sleep
+    FrameCap();  // the program's clock and a sleep on it
     FrameCap(Clock clock, Sleep sleep);
 
     void SetPeriodUs(int64_t periodUs) { periodUs_ = periodUs > 0 ? periodUs : kDefaultPeriodUs; }

@@ -31,6 +31,13 @@ struct DebugState {
   std::atomic<bool> showFastFailure{false};
   std::atomic<bool> allowDebugDotText{false};
   std::atomic<Debug::Clock> clock{nullptr};
+  // The hosted engine's clock: on while it follows the host's time, the
+  // milliseconds it reads then, the host's time of the last frame, and what
+  // SDL's tick count is behind afterwards (the clock never goes back).
+  std::atomic<bool> followingHost{false};
+  std::atomic<uint32_t> hostedTicks{0};
+  std::atomic<int32_t> lastHostMs{0};
+  std::atomic<uint32_t> sdlBehind{0};
   int counter = 0;                 // under mutex
   std::vector<std::wstring> names;  // under mutex
 
@@ -347,9 +354,38 @@ bool Debug::ShowFastFailure(bool on) { return State().showFastFailure.exchange(o
 bool Debug::GetShowFastFailure() { return State().showFastFailure.load(); }
 void Debug::SetClock(Clock clock) { State().clock.store(clock); }
 
+namespace {
+
+uint32_t OwnTicks(DebugState& s) { return SDL_GetTicks() + s.sdlBehind.load(); }
+
+}  // namespace
+
 uint32_t Debug::Ticks() {
-  Clock clock = State().clock.load();
-  return clock ? clock() : SDL_GetTicks();
+  DebugState& s = State();
+  if (Clock clock = s.clock.load()) return clock();
+  if (s.followingHost.load()) return s.hostedTicks.load();
+  return OwnTicks(s);
+}
+
+void Debug::FollowHostTime(int32_t hostMs) {
+  DebugState& s = State();
+  if (!s.followingHost.load()) {
+    s.hostedTicks.store(OwnTicks(s));
+    s.lastHostMs.store(hostMs);
+    s.followingHost.store(true);
+    return;
+  }
+  const int32_t moved = static_cast<int32_t>(static_cast<uint32_t>(hostMs) - static_cast<uint32_t>(s.lastHostMs.load()));
+  s.lastHostMs.store(hostMs);
+  if (moved > 0) s.hostedTicks.fetch_add(static_cast<uint32_t>(moved));
+}
+
+void Debug::StopFollowingHost() {
+  DebugState& s = State();
+  if (!s.followingHost.exchange(false)) return;
+  const uint32_t own = OwnTicks(s);
+  const uint32_t hosted = s.hostedTicks.load();
+  if (static_cast<int32_t>(hosted - own) > 0) s.sdlBehind.fetch_add(hosted - own);
 }
 
 // ---- product strings ------------------------------------------------------

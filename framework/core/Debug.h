@@ -104,7 +104,16 @@ class Debug {
   static bool GetShowFastFailure();
   // Replaces the clock of time stamps (null restores SDL_GetTicks).
   static void SetClock(Clock clock);
+  // The engine's milliseconds: the clock set with SetClock, else the host's
+  // time while the engine follows it, else SDL's tick count.
   static uint32_t Ticks();
+  // A hosted engine runs on its host's time, handed over with each frame:
+  // the first call holds the clock where it stands, each later one moves it
+  // on by as much as the host's time moved since the previous call (a host
+  // time that goes back moves nothing).  StopFollowingHost goes back to SDL's
+  // tick count, never below the hosted reading.
+  static void FollowHostTime(int32_t hostMs);
+  static void StopFollowingHost();
 
   // ---- product strings --------------------------------------------------
   static void SetProductName(const std::wstring& text);

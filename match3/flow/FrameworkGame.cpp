@@ -57,6 +57,7 @@ void EndGame() {
   delete gGame;
   gGame = nullptr;
   gGameExited = false;
+  Debug::StopFollowingHost();
   Framework::ExitChecks();
 }
 
@@ -105,7 +106,8 @@ bool FrameworkGame_Startup() {
   return true;
 }
 
-bool FrameworkGame_DoIt(int32_t) {
+bool FrameworkGame_DoIt(int32_t hostTimeMs) {
+  if (gGame) Debug::FollowHostTime(hostTimeMs);
   if (gGame && !Application::quit) Application::HostedPass();
   return true;
 }

@@ -27,7 +27,8 @@ using FrameworkGameMaker = Framework* (*)();
 void FrameworkGame_SetGameMaker(FrameworkGameMaker maker);
 
 bool FrameworkGame_Startup();
-// One pass of the frame loop; the host's time (milliseconds) is not used.
+// One pass of the frame loop; the engine's clock follows the host's time
+// (milliseconds) from frame to frame (see Debug::FollowHostTime).
 bool FrameworkGame_DoIt(int32_t hostTimeMs);
 bool FrameworkGame_Shutdown();
 // 1 when the picture changed since the last call, else 0.

@@ -2,12 +2,12 @@
 #include "platform/flash/Flash.h"
 
 #include <atomic>
-#include <chrono>
 #include <string>
 #include <vector>
 
 #include "platform/flash/FlashMovie.h"
 #include "platform/text/Utf8.h"
+#include "platform/win32/Win32Time.h"
 
 namespace flash {
 
@@ -17,14 +17,9 @@ std::atomic<uint32_t (*)()> gClock{nullptr};
 std::atomic<bool> gAbsent{false};
 std::atomic<int> gRequests{0};
 
-uint32_t SteadyMs() {
-    using namespace std::chrono;
-    return uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
-
 uint32_t NowMs() {
     uint32_t (*now)() = gClock.load(std::memory_order_acquire);
-    return now ? now() : SteadyMs();
+    return now ? now() : uint32_t(win32::ClockMs());
 }
 
 // Backslashes of the data's paths become slashes.

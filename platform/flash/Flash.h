@@ -82,7 +82,7 @@ protected:
 
 // ---- test controls of the stand-in ----------------------------------
 // The millisecond clock players measure playback on; null restores the
-// steady clock.
+// program's clock (win32::ClockMs).
 void SetClock(uint32_t (*now)());
 // While set, CreateFlashCommunicator answers null, as without the library.
 void SetAbsent(bool absent);

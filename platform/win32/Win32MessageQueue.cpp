@@ -153,7 +153,7 @@ BOOL PeekMessageW(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT rem
     }
     State& s = St();
     const bool remove = (removeFlags & PM_REMOVE) != 0;
-    Uint64 now = SDL_GetTicks64();
+    Uint64 now = ClockMs();
     if (s.videoReady) {
         CheckPower(now);
     }
@@ -170,7 +170,7 @@ BOOL PeekMessageW(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT rem
             return TRUE;
         }
     }
-    now = SDL_GetTicks64();
+    now = ClockMs();
     if (TakeTimer(now, hwnd, filterMin, filterMax, remove, msg)) {
         return TRUE;
     }
@@ -185,7 +185,7 @@ BOOL WaitMessage()
         if (!s.input.empty() || s.quitPending || !PostedEmpty()) {
             return TRUE;
         }
-        Uint64 now = SDL_GetTicks64();
+        Uint64 now = ClockMs();
         Uint64 due = NextTimerDue();
         Uint64 hover = CheckMouseTrack(now);
         if (!PostedEmpty()) {
@@ -197,10 +197,15 @@ BOOL WaitMessage()
         if (due != 0 && due <= now) {
             return TRUE;
         }
+        if (due != 0 && ClockIsStepped()) {
+            // A stepped clock moves only with the loop's frames: waiting
+            // here for it would never end.
+            return TRUE;
+        }
         if (!s.videoReady) {
             // No SDL queue to wait on: sleep in short steps for posts and timers.
             std::this_thread::sleep_for(std::chrono::milliseconds(due != 0 ? (due - now < 10 ? due - now : 10) : 10));
-            if (due != 0 && SDL_GetTicks64() >= due) {
+            if (due != 0 && ClockMs() >= due) {
                 return TRUE;
             }
             continue;

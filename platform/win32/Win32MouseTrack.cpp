@@ -3,6 +3,7 @@
 
 #include "platform/win32/Win32Messages.h"
 #include "platform/win32/Win32State.h"
+#include "platform/win32/Win32Time.h"
 
 #include <cstdlib>
 
@@ -26,7 +27,7 @@ void NotePointer(Window& w, int clientX, int clientY)
         if (std::abs(clientX - t.anchor.x) > kWin32HoverRectSize / 2 ||
             std::abs(clientY - t.anchor.y) > kWin32HoverRectSize / 2) {
             t.anchor = w.lastClient;
-            t.anchorTime = SDL_GetTicks64();
+            t.anchorTime = ClockMs();
         }
     }
 }
@@ -86,7 +87,7 @@ BOOL TrackMouseEvent(LPTRACKMOUSEEVENT tme)
         t.flags |= TME_HOVER;
         t.hoverMs = tme->dwHoverTime == HOVER_DEFAULT ? kWin32DefaultHoverMs : tme->dwHoverTime;
         t.anchor = w->lastClient;
-        t.anchorTime = SDL_GetTicks64();
+        t.anchorTime = ClockMs();
     }
     if (kinds & TME_LEAVE) {
         if (w->mouseInside) {

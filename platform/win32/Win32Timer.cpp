@@ -3,6 +3,7 @@
 
 #include "platform/win32/Win32Messages.h"
 #include "platform/win32/Win32State.h"
+#include "platform/win32/Win32Time.h"
 
 #include <algorithm>
 
@@ -64,7 +65,7 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc)
         return 0;
     }
     UINT period = std::max(elapseMs, kMinimumPeriodMs);
-    Uint64 now = SDL_GetTicks64();
+    Uint64 now = win32::ClockMs();
     for (Timer& t : s.timers) {
         if (t.hwnd == hwnd && t.id == id && (hwnd != nullptr || id != 0)) {
             t.period = period;

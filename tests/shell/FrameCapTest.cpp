@@ -3,8 +3,11 @@
 // schedule, a swap that already waits for the display adds no wait.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <vector>
 
+#include "platform/win32/Win32Time.h"
+#include "shell/Clock.h"
 #include "shell/FrameCap.h"
 
 namespace {
@@ -53,6 +56,30 @@ TEST(FrameCap, AnIdleSecondHasSixtyFrames)
     }
     EXPECT_GE(frames, 59);
     EXPECT_LE(frames, 61);
+}
+
+// On the program's stepped clock the loop's own cap (its default clock and
+// sleep) is what moves the game's time: a period a frame, however long the
+// frames take in real time, and the shell's millisecond timer goes with it.
+TEST(FrameCap, OnTheSteppedClockEachFrameMovesTheGameTimeOnePeriod)
+{
+    struct SteppedForTheTest {
+        SteppedForTheTest() { win32::UseSteppedClock(); }
+        ~SteppedForTheTest() { win32::UseRealClock(); }
+    } stepped;
+    ts::FrameCap cap;
+    const auto realStart = std::chrono::steady_clock::now();
+    EXPECT_EQ(cap.Pace(), 0) << "the first frame starts the schedule";
+    const std::uint64_t start = win32::ClockUs();
+    const int startMs = ts::GetTimeMs();
+    for (int frame = 1; frame <= 120; ++frame) {
+        EXPECT_EQ(cap.Pace(), ts::FrameCap::kDefaultPeriodUs) << frame;
+        ASSERT_EQ(win32::ClockUs() - start, std::uint64_t(frame) * ts::FrameCap::kDefaultPeriodUs) << frame;
+    }
+    // Two seconds of game time (less the timer's truncation) ...
+    EXPECT_NEAR(ts::GetTimeMs() - startMs, 2000, 2);
+    // ... without two seconds of sleeping.
+    EXPECT_LT(std::chrono::steady_clock::now() - realStart, std::chrono::milliseconds(1000));
 }
 
 }  // namespace

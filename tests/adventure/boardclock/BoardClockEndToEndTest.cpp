@@ -79,7 +79,7 @@ long Heard(int event, size_t from = 0) {
 
 class ClockRunGame : public e2etest::GuardedGame {
 public:
-    ClockRunGame() : GuardedGame(80000, std::chrono::seconds(300)) {}
+    ClockRunGame() : GuardedGame(80000) {}
 };
 
 // The board in play as a person reads it: its skip button has faded in.
@@ -303,7 +303,7 @@ TEST_F(BoardPauseEndToEndTest, ThePauseMenuResumesAfterEverySwapUntilTheBoardIsW
     boarde2e::BoardPlayer player(reader_);
     enum class Phase { kRoad, kPlay, kMenuAsked, kResumeAsked, kRevealDue, kDone };
     Phase phase = Phase::kRoad;
-    using Clock = std::chrono::steady_clock;
+    using Clock = e2etest::GameClock;
     Clock::time_point since = Clock::now(), shownAt = since;
     int pauses = 0, dragsAtPause = 0, settled = 0;
     size_t heardAtMenu = 0;

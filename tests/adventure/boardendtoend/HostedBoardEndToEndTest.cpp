@@ -144,7 +144,7 @@ std::vector<int> Codes(const std::vector<HeardEvent>& events, size_t from = 0) {
 
 class BoardRunGame : public e2etest::GuardedGame {
 public:
-    BoardRunGame() : GuardedGame(60000, std::chrono::seconds(240)) {}
+    BoardRunGame() : GuardedGame(60000) {}
 };
 
 // A picture of the screen as it is now, for a person to look at.

@@ -46,8 +46,8 @@ protected:
     // `shot` in the test's build folder and closes the note with its OK.
     NoteRun RunToTheNote(const char* shot) {
         NoteRun run;
-        auto* game = new e2etest::GuardedGame(3000, std::chrono::seconds(60));
-        std::chrono::steady_clock::time_point shownAt{};
+        auto* game = new e2etest::GuardedGame(3000);
+        e2etest::GameClock::time_point shownAt{};
         game->afterFrame = [&]() {
             MinGameScript* s = game->GetScript();
             if (run.closed || !s || game->IsLoading() || !e2etest::InState(*s, State::kMainMenu) || !s->toolTipBack)
@@ -61,8 +61,8 @@ protected:
             }
             if (!s->toolTipBack->IsVisible()) return;
             // Once the note has popped in.
-            const auto now = std::chrono::steady_clock::now();
-            if (shownAt == std::chrono::steady_clock::time_point{}) shownAt = now;
+            const auto now = e2etest::GameClock::now();
+            if (shownAt == e2etest::GameClock::time_point{}) shownAt = now;
             if (now - shownAt < std::chrono::milliseconds(800)) return;
             if (s->toolTipPart3) run.note = s->toolTipPart3->GetText();
             for (const auto& profile : s->profiles) run.names.push_back(profile->name);

@@ -28,7 +28,7 @@ using e2etest::InState;
 
 class KeysGame : public e2etest::GuardedGame {
 public:
-    KeysGame() : GuardedGame(6000, std::chrono::seconds(60)) {}
+    KeysGame() : GuardedGame(6000) {}
 };
 
 bool QuestionShown(MinGameScript& s) {

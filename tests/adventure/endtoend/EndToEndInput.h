@@ -1,7 +1,14 @@
 // Input for the end-to-end tests on the real loop: a run in the game folder,
-// the game object with a hook after every frame, a runner of scripted steps, SDL events pushed to the game's window (pointer moves and clicks, typed text, the return key), the
-// shown and enabled button of a click id and a click at its centre, and a
-// file read whole.  Needs the application's window (after Run has opened it).
+// the game object on a stepped clock with a hook after every frame, a runner
+// of scripted steps, SDL events pushed to the game's window (pointer moves
+// and clicks, typed text, the return key), the shown and enabled button of a
+// click id and a click at its centre, and a file read whole.  Needs the
+// application's window (after Run has opened it).
+//
+// The runs play on the program's clock made stepped: it moves only with the
+// loop's frames, one display period (1/60 s) a frame, so a timed state lasts
+// as many frames on a loaded machine as on an idle one and a run takes as
+// long as the machine needs to compute its frames.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +19,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -21,12 +29,22 @@
 #include "adventure/app/MinGame.h"
 #include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
+#include "platform/win32/Win32.h"
+#include "platform/win32/Win32Time.h"
 #include "platform/win32/Win32Window.h"
 #include "shell/ApplicationWin32.h"
 #include "tests/shell/ApplicationTestGame.h"
 #include "tests/support/TempDir.h"
 
 namespace e2etest {
+
+// A quit asked for in an earlier run's last frame (a hook that asks each
+// frame until the loop ends) would end the next run at its first message.
+inline void DropStaleQuit() {
+    MSG stale;
+    while (PeekMessageW(&stale, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+}
 
 #ifdef KX_GAME_DIR
 // A run in the game folder with a fresh player home, whose only file keeps
@@ -41,6 +59,7 @@ protected:
         saved_ = std::filesystem::path(home_.path()) / "data/Tovo/KXN2/Saved Games";
         std::filesystem::create_directories(saved_);
         kxtest::WriteFileBytes((saved_ / "LatestUser.xml").string(), "<KXN2><FullScreen data=\"false\" /></KXN2>");
+        DropStaleQuit();
     }
     void TearDown() override { ASSERT_EQ(::chdir(previousFolder_.c_str()), 0); }
 
@@ -50,18 +69,44 @@ protected:
 };
 #endif
 
-// The game object with a hook after every drawn frame; a run that goes on
-// for more than `frameGuard` frames or `timeLimit` is ended.
+// The program's clock as a std::chrono clock, for the runs' own waits: on
+// a stepped clock it moves with the game's frames, not with the machine.
+struct GameClock {
+    using rep = int64_t;
+    using period = std::micro;
+    using duration = std::chrono::microseconds;
+    using time_point = std::chrono::time_point<GameClock>;
+    static constexpr bool is_steady = true;
+    static time_point now() { return time_point(duration(int64_t(win32::ClockUs()))); }
+};
+
+// The program's clock is stepped while one lives (the loop's frame cap then
+// moves it a period a frame); the real clock comes back after it, going on
+// from the stepped reading.
+class SteppedClock {
+public:
+    SteppedClock() { win32::UseSteppedClock(); }
+    ~SteppedClock() { win32::UseRealClock(); }
+    SteppedClock(const SteppedClock&) = delete;
+    SteppedClock& operator=(const SteppedClock&) = delete;
+};
+
+// The game object on the stepped clock (or, for a run that measures what
+// plays in real time, the real one), with a hook after every drawn frame; a
+// run that goes on for more than `frameGuard` frames is ended.
 class GuardedGame : public MinGame {
 public:
-    GuardedGame(int frameGuard, std::chrono::seconds timeLimit) : frameGuard_(frameGuard), timeLimit_(timeLimit) {}
+    enum class Time { kStepped, kReal };
+    explicit GuardedGame(int frameGuard, Time time = Time::kStepped) : frameGuard_(frameGuard) {
+        if (time == Time::kStepped) clock_.emplace();
+        DropStaleQuit();
+    }
 
     int Render(ts::Display* display) override {
         const int result = MinGame::Render(display);
         ++frames;
         if (afterFrame) afterFrame();
-        if (frames >= frameGuard_ || std::chrono::steady_clock::now() - started_ > timeLimit_)
-            ts::ApplicationWin32::GetInstance()->PostQuit();
+        if (frames >= frameGuard_) ts::ApplicationWin32::GetInstance()->PostQuit();
         return result;
     }
 
@@ -69,9 +114,8 @@ public:
     std::function<void()> afterFrame;
 
 private:
+    std::optional<SteppedClock> clock_;
     int frameGuard_;
-    std::chrono::seconds timeLimit_;
-    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
 };
 
 // One step of a scripted run: once `ready` has held for kSettleFrames frames

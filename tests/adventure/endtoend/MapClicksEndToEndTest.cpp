@@ -35,7 +35,7 @@ using e2etest::InState;
 
 class MapClicksGame : public e2etest::GuardedGame {
 public:
-    MapClicksGame() : GuardedGame(30000, std::chrono::seconds(120)) {}
+    MapClicksGame() : GuardedGame(30000) {}
 };
 
 int PlaceIndex(const MinGameScript& s, const wchar_t* name) {

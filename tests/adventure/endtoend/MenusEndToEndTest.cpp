@@ -49,7 +49,7 @@ using e2etest::ReadWholeFile;
 
 class MenusRunGame : public e2etest::GuardedGame {
 public:
-    MenusRunGame() : GuardedGame(6000, std::chrono::seconds(90)) {}
+    MenusRunGame() : GuardedGame(6000) {}
 };
 
 std::map<std::string, uintmax_t> MenusFolderSnapshot(const fs::path& folder) {

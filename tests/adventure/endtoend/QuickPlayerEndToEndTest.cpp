@@ -36,11 +36,11 @@ using e2etest::ClickAt;
 using e2etest::ClickButton;
 using e2etest::FindButton;
 using e2etest::InState;
-using Clock = std::chrono::steady_clock;
+using Clock = e2etest::GameClock;
 
 class QuickGame : public e2etest::GuardedGame {
 public:
-    QuickGame() : GuardedGame(60000, std::chrono::seconds(300)) {}
+    QuickGame() : GuardedGame(60000) {}
 };
 
 // One action of the quick player: once `ready` holds and `gapMs` has passed

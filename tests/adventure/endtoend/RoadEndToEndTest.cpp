@@ -41,7 +41,7 @@ namespace fs = std::filesystem;
 
 class RoadRunGame : public e2etest::GuardedGame {
 public:
-    RoadRunGame() : GuardedGame(12000, std::chrono::seconds(150)) {}
+    RoadRunGame() : GuardedGame(12000) {}
 };
 
 using e2etest::ClickButton;

@@ -100,7 +100,7 @@ TEST_F(ScreenCheckEndToEndTest, TheShippedMenuPassesAndEachBrokenScreenIsReporte
          "one flat colour"},
     };
 
-    auto* game = new e2etest::GuardedGame(6000, std::chrono::seconds(90));
+    auto* game = new e2etest::GuardedGame(6000);
     std::vector<std::string> shippedFaults;
     std::vector<std::vector<std::string>> found(breakings.size());
     std::vector<bool> applied(breakings.size(), false);

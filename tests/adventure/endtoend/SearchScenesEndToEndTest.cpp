@@ -39,7 +39,7 @@ using e2etest::InState;
 
 class SearchRunGame : public e2etest::GuardedGame {
 public:
-    SearchRunGame() : GuardedGame(8000, std::chrono::seconds(120)) {}
+    SearchRunGame() : GuardedGame(8000) {}
 };
 
 int SearchMapIndex(const MinGameScript& s, const wchar_t* name) {

@@ -84,7 +84,7 @@ int BoxBrightness(const std::vector<uint32_t>& picture, int width, int cx, int c
 
 class WindowModeRunGame : public e2etest::GuardedGame {
 public:
-    WindowModeRunGame() : GuardedGame(8000, std::chrono::seconds(120)) {}
+    WindowModeRunGame() : GuardedGame(8000) {}
 };
 
 class WindowModeEndToEndTest : public e2etest::GameFolderTest {};

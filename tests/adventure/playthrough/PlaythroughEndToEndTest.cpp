@@ -67,11 +67,11 @@ using playthrough::Play;
 using playthrough::RideObjectOnScreen;
 using playthrough::Runner;
 
-// A run ends after this many frames or this much real time at the latest;
+// A run ends after this many frames at the latest;
 // each step has its own, smaller bound.
 class PlaythroughGame : public e2etest::GuardedGame {
 public:
-    PlaythroughGame() : GuardedGame(200000, std::chrono::seconds(420)) {}
+    PlaythroughGame() : GuardedGame(200000) {}
 };
 
 // The dragonfly while it can be caught: a point of it that is drawn.

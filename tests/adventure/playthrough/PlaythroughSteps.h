@@ -77,9 +77,8 @@ inline bool LargeFadeRunning(const Item* item) {
 
 class Runner {
 public:
-    // Frames and real time a step's screen must hold still before the step
-    // acts: the loop runs far faster than a display's rate, and the
-    // screens' fades run in real time.
+    // Frames and game time a step's screen must hold still before the step
+    // acts (the game's clock moves a display period a frame).
     static constexpr int kSettleFrames = 12;
     static constexpr std::chrono::milliseconds kSettleTime{200};
 
@@ -91,7 +90,7 @@ public:
     // Called with each step's screen as it is ready, before the step acts.
     // A first look (lastLook false) that answers true asks for a second
     // look once the screen has held still for kRecheckTime more: a fade
-    // still running on a busy machine is not yet the screen a person reads.
+    // still running is not yet the screen a person reads.
     std::function<bool(MinGameScript&, const char*, bool lastLook)> onScreen;
     static constexpr std::chrono::milliseconds kRecheckTime{700};
 
@@ -104,7 +103,7 @@ public:
             Next(step.name);
             return;
         }
-        const auto now = std::chrono::steady_clock::now();
+        const auto now = e2etest::GameClock::now();
         if (waited_ == 0) waitingSince_ = now;
         // The step's screen counts as there once the game has ended its
         // fades: a shot taken mid-fade would depend on the machine's speed.
@@ -178,8 +177,8 @@ private:
     int waited_ = 0;
     int settle_ = 0;
     bool secondLook_ = false;
-    std::chrono::steady_clock::time_point readySince_;
-    std::chrono::steady_clock::time_point waitingSince_;
+    e2etest::GameClock::time_point readySince_;
+    e2etest::GameClock::time_point waitingSince_;
     int totalFrames_ = 0;
     bool failed_ = false;
 };

@@ -46,7 +46,7 @@ using playthrough::Runner;
 // The ride alone runs two minutes of its own clock.
 class SetbacksGame : public e2etest::GuardedGame {
 public:
-    SetbacksGame() : GuardedGame(400000, std::chrono::seconds(420)) {}
+    SetbacksGame() : GuardedGame(400000) {}
 };
 
 // The gardens' curtain, a decoy over the cup, where it is drawn.

@@ -105,9 +105,11 @@ std::string Describe(const char* what, const Levels& l) {
     return text;
 }
 
+// The recordings are made at the pace of playback: the game keeps the real
+// clock, so its stretches last as long as what is heard of them.
 class SoundGame : public e2etest::GuardedGame {
 public:
-    SoundGame() : GuardedGame(60000, std::chrono::seconds(120)) {}
+    SoundGame() : GuardedGame(60000, Time::kReal) {}
 };
 
 class SoundEndToEndTest : public e2etest::GameFolderTest {
