@@ -41,7 +41,7 @@ using e2etest::InState;
 // own settling).
 class LevelTwoGame : public e2etest::GuardedGame {
 public:
-    LevelTwoGame() : GuardedGame(60000, std::chrono::seconds(280)) {}
+    LevelTwoGame() : GuardedGame(60000) {}
 };
 
 std::string Key(const char* name, const std::string& value) {

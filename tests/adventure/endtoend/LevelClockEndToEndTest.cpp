@@ -29,7 +29,7 @@ using e2etest::InState;
 
 class LevelClockGame : public e2etest::GuardedGame {
 public:
-    LevelClockGame() : GuardedGame(20000, std::chrono::seconds(150)) {}
+    LevelClockGame() : GuardedGame(20000) {}
 };
 
 using LevelClockEndToEndTest = e2etest::GameFolderTest;

@@ -36,7 +36,7 @@ using e2etest::InState;
 
 class LevelEndRunGame : public e2etest::GuardedGame {
 public:
-    LevelEndRunGame() : GuardedGame(12000, std::chrono::seconds(150)) {}
+    LevelEndRunGame() : GuardedGame(12000) {}
 };
 
 using LevelEndEndToEndTest = e2etest::GameFolderTest;
