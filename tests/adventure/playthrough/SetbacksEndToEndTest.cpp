@@ -263,7 +263,13 @@ TEST_F(SetbacksEndToEndTest, ASceneWaitsForItsAdventureItemToBeUsed) {
                      if (item && item->image != goldKey &&
                          e2etest::ListedObjectOnScreen(s, item->image) == item.get())
                          clicked = item.get();
-                 if (!clicked) clicked = e2etest::ListedObjectOnScreen(s, goldKey);
+                 // The gold key only once nothing else is left to find (the
+                 // list's next line may still be on its way in).
+                 bool othersLeft = false;
+                 for (auto& item : s.sceneItems)
+                     othersLeft = othersLeft || (item && item->toFind && !item->found && !item->collected &&
+                                                 !item->isCoin && !item->isJewel && item->image != goldKey);
+                 if (!clicked && !othersLeft) clicked = e2etest::ListedObjectOnScreen(s, goldKey);
                  return clicked != nullptr;
              },
              [&](MinGameScript& s) {
