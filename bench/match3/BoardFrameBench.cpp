@@ -3,7 +3,8 @@
 // (scaled, rotated, faded) against low detail.  The "of_host_frame" counter
 // is the frame's share of the host's 10 ms frame, "of_frame_goal" its share
 // of the 5 ms a board frame may take, "zoom_made" the pictures turned or
-// scaled a frame.
+// scaled a frame, "zoom_kept" the copies the zoom cache handed out instead
+// and "zoom_hit_rate" their share of the pictures asked for.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -126,11 +127,15 @@ void Frame(benchmark::State& state, bool high) {
   std::unique_ptr<Board> board;
   int frame = kFramesPerBoard;
   const uint64_t made0 = CanvasZoomCache::Main().GetTransforms();
+  const uint64_t kept0 = CanvasZoomCache::Main().GetHits();
   long frames = 0;
   for (auto _ : state) {
     if (frame == kFramesPerBoard) {
       state.PauseTiming();
       board.reset();
+      // Each board starts with no turned pictures kept: the boards of a run
+      // are alike, and a board must not be drawn from the last one's.
+      CanvasZoomCache::Main().Clear();
       board = std::make_unique<Board>(high);
       board->StartAll();
       for (int i = 0; i < 6; ++i) {  // past the random start of each item
@@ -149,7 +154,11 @@ void Frame(benchmark::State& state, bool high) {
     ++frames;
   }
   board.reset();
-  state.counters["zoom_made"] = double(CanvasZoomCache::Main().GetTransforms() - made0) / double(frames);
+  const double made = double(CanvasZoomCache::Main().GetTransforms() - made0);
+  const double kept = double(CanvasZoomCache::Main().GetHits() - kept0);
+  state.counters["zoom_made"] = made / double(frames);
+  state.counters["zoom_kept"] = kept / double(frames);
+  state.counters["zoom_hit_rate"] = made + kept > 0 ? kept / (made + kept) : 0.0;
   state.counters["of_frame_goal"] = benchmark::Counter(
       static_cast<double>(state.iterations()) * kBoardFrameGoalMs / 1000.0,
       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
