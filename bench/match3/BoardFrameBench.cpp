@@ -4,11 +4,13 @@
 // is the frame's share of the host's 10 ms frame, "of_frame_goal" its share
 // of the 5 ms a board frame may take, "zoom_made" the pictures turned or
 // scaled a frame, "zoom_kept" the copies the zoom cache handed out instead
-// and "zoom_hit_rate" their share of the pictures asked for.
+// and "zoom_hit_rate" their share of the pictures asked for; "zoom_pictures"
+// and "zoom_MB" are the most the cache held at a board's end.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -129,9 +131,12 @@ void Frame(benchmark::State& state, bool high) {
   const uint64_t made0 = CanvasZoomCache::Main().GetTransforms();
   const uint64_t kept0 = CanvasZoomCache::Main().GetHits();
   long frames = 0;
+  double pictures = 0, pictureBytes = 0;
   for (auto _ : state) {
     if (frame == kFramesPerBoard) {
       state.PauseTiming();
+      pictures = std::max(pictures, double(CanvasZoomCache::Main().GetEntryCount()));
+      pictureBytes = std::max(pictureBytes, double(CanvasZoomCache::Main().GetBytes()));
       board.reset();
       // Each board starts with no turned pictures kept: the boards of a run
       // are alike, and a board must not be drawn from the last one's.
@@ -158,6 +163,8 @@ void Frame(benchmark::State& state, bool high) {
   const double kept = double(CanvasZoomCache::Main().GetHits() - kept0);
   state.counters["zoom_made"] = made / double(frames);
   state.counters["zoom_kept"] = kept / double(frames);
+  state.counters["zoom_pictures"] = pictures;
+  state.counters["zoom_MB"] = pictureBytes / double(1 << 20);
   state.counters["zoom_hit_rate"] = made + kept > 0 ? kept / (made + kept) : 0.0;
   state.counters["of_frame_goal"] = benchmark::Counter(
       static_cast<double>(state.iterations()) * kBoardFrameGoalMs / 1000.0,

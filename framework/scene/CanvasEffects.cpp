@@ -42,6 +42,11 @@ void ShadowRowFromAlpha(const Uint32* __restrict from, Uint32* __restrict to, in
 __attribute__((optimize("tree-vectorize", "vect-cost-model=dynamic")))
 #endif
 void FadeRowAlpha(Uint32* __restrict row, int w, Uint32 amask, unsigned ashift, Uint32 factor) {
+  if (amask == 0xFF000000u) {
+    // Alpha in the top byte (the engine's own format): fixed shifts.
+    for (int i = 0; i < w; ++i) row[i] = (row[i] & 0xFFFFFFu) | (Div255(factor * (row[i] >> 24)) << 24);
+    return;
+  }
   for (int i = 0; i < w; ++i)
     row[i] = (row[i] & ~amask) | ((Div255(factor * ((row[i] & amask) >> ashift)) << ashift) & amask);
 }

@@ -65,12 +65,12 @@ SDL_Surface* CanvasZoomCache::Transform(SDL_Surface* source, float angle, float 
 
 // An edge lies at most size / 2 * zoom from the middle; the nearest step
 // of the zoom is at most half a step away, which moves the edge by at most
-// size / 4 steps: the step is 1/16 or finer, so that this stays within half
-// a pixel.
+// size / 4 steps: the step is 1/16 or finer, so that this stays within
+// three quarters of a pixel.
 float CanvasZoomCache::StepScale(float zoom, int w, int h) {
   const float size = float(w > h ? w : h);
   float steps = 16.0f;
-  while (size / steps > 2.0f) steps *= 2.0f;
+  while (size / steps > 3.0f) steps *= 2.0f;
   const float stepped = std::nearbyint(zoom * steps) / steps;
   return stepped > 0.0f ? stepped : 1.0f / steps;
 }

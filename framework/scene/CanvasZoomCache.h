@@ -25,9 +25,9 @@
 
 class CanvasZoomCache {
  public:
-  static constexpr size_t kMaxEntries = 4096;
+  static constexpr size_t kMaxEntries = 2048;
   static constexpr size_t kMaxPictureBytes = size_t(1) << 20;
-  static constexpr size_t kMaxBytes = size_t(128) << 20;
+  static constexpr size_t kMaxBytes = size_t(64) << 20;
 
   CanvasZoomCache() = default;
   ~CanvasZoomCache();
@@ -45,10 +45,10 @@ class CanvasZoomCache {
                           bool smooth);
 
   // The scale and angle the cache turns a picture of w x h pixels by: the
-  // nearest step of 1/64 (finer for pictures wider than 64 pixels, so that
-  // an edge moves by at most half a pixel) and of 1 degree (finer for
-  // pictures whose turned corners lie farther than 57 pixels from the
-  // middle, so that a corner moves by at most half a pixel).
+  // nearest step of 1/16 (finer for pictures wider than 48 pixels, so that
+  // an edge moves by at most 3/4 of a pixel) and of 2 degrees (finer for
+  // pictures whose turned corners lie 57 pixels or farther from the middle,
+  // so that a corner moves by less than a pixel).
   static float StepScale(float zoom, int w, int h);
   static float StepAngle(float angle, int w, int h, float zoomX, float zoomY);
   // A hash of the surface's pixels, row by row, with its size (false for a
