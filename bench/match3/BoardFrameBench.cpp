@@ -3,13 +3,17 @@
 // (scaled, rotated, faded) against low detail.  The "of_host_frame" counter
 // is the frame's share of the host's 10 ms frame, "of_frame_goal" its share
 // of the 5 ms a board frame may take, "zoom_made" the pictures turned or
-// scaled a frame.
+// scaled a frame, "zoom_kept" the copies the zoom cache handed out instead
+// and "zoom_hit_rate" their share of the pictures asked for; "zoom_pictures"
+// and "zoom_MB" are the most the cache held at a board's end.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "framework/core/Debug.h"
 #include "framework/core/Framework.h"
@@ -38,18 +42,26 @@ constexpr int kFramesPerBoard = 20;
 uint32_t gNow = 1000;
 uint32_t BenchTicks() { return gNow; }
 
-// A strip of cels with a filled jewel on each, so scaling and blending
-// touch real pixels.
+// A strip of cels with a jewel of its own on each (a block in the kind's
+// colour, its shade by cel, with a spot off the middle), so that scaling,
+// turning and blending touch real pixels and each kind and cel is a
+// picture of its own, as in the game.
 struct Strip {
   std::unique_ptr<ImageResource> sheet;
   std::unique_ptr<Image> image;
-  explicit Strip(int frames) {
+  Strip(int frames, int kind) {
     sheet = std::make_unique<ImageResource>(frames, 1, 40, 40, Canvas::kPerPixelAlphaFormat, false);
-    image = std::make_unique<Image>(sheet.get(), 0, 0, false, false);
-    if (SDL_Surface* s = image->GetCanvas() ? image->GetCanvas()->GetSurface() : nullptr) {
-      SDL_Rect r{4, 4, static_cast<Uint16>(s->w - 8), 32};
-      SDL_FillRect(s, &r, SDL_MapRGBA(s->format, 0xF2, 0xC1, 0x4E, 0xFF));
+    if (SDL_Surface* s = sheet->GetSurface()) {
+      SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 0, 0));
+      for (int f = 0; f < frames; ++f) {
+        const Uint8 shade = static_cast<Uint8>(120 + f * 12);
+        SDL_Rect block{static_cast<Sint16>(f * 40 + 5), 5, 30, 30};
+        SDL_FillRect(s, &block, SDL_MapRGBA(s->format, static_cast<Uint8>(kind * 53), shade, static_cast<Uint8>(255 - kind * 29), 0xFF));
+        SDL_Rect spot{static_cast<Sint16>(f * 40 + 24), 9, 8, 8};
+        SDL_FillRect(s, &spot, SDL_MapRGBA(s->format, 0xFF, 0xFF, 0xFF, 0xFF));
+      }
     }
+    image = std::make_unique<Image>(sheet.get(), 0, 0, false, false);
   }
   ~Strip() {
     image.reset();
@@ -64,7 +76,8 @@ struct Board {
   SDL_Surface* surface = nullptr;
   std::unique_ptr<AnimationManager> manager;
   std::unique_ptr<Cast> cast;
-  std::unique_ptr<Strip> item, match, space;
+  std::vector<std::unique_ptr<Strip>> items, matches;
+  std::unique_ptr<Strip> space;
   std::unique_ptr<JewelGame> view;
 
   explicit Board(bool high) {
@@ -76,12 +89,12 @@ struct Board {
     cast = std::make_unique<Cast>(manager.get());
     manager->SetCast(cast.get());
     manager->DoIt();
-    item = std::make_unique<Strip>(11);
-    match = std::make_unique<Strip>(9);
-    space = std::make_unique<Strip>(4);
+    space = std::make_unique<Strip>(4, 0);
     for (int k = 0; k < JewelConfigFile::kItemKinds; ++k) {
-      config->itemImages[k] = item->image.get();
-      config->itemImagesM[k] = match->image.get();
+      items.push_back(std::make_unique<Strip>(11, k));
+      matches.push_back(std::make_unique<Strip>(9, k));
+      config->itemImages[k] = items.back()->image.get();
+      config->itemImagesM[k] = matches.back()->image.get();
     }
     config->normalSpaceImage = config->silverSpaceImage = config->goldSpaceImage = space->image.get();
     std::vector<ItemSlot> slots;
@@ -115,8 +128,8 @@ struct Board {
     config->itemImages.fill(nullptr);
     config->itemImagesM.fill(nullptr);
     config->normalSpaceImage = config->silverSpaceImage = config->goldSpaceImage = nullptr;
-    item.reset();
-    match.reset();
+    items.clear();
+    matches.clear();
     space.reset();
   }
 };
@@ -126,11 +139,18 @@ void Frame(benchmark::State& state, bool high) {
   std::unique_ptr<Board> board;
   int frame = kFramesPerBoard;
   const uint64_t made0 = CanvasZoomCache::Main().GetTransforms();
+  const uint64_t kept0 = CanvasZoomCache::Main().GetHits();
   long frames = 0;
+  double pictures = 0, pictureBytes = 0;
   for (auto _ : state) {
     if (frame == kFramesPerBoard) {
       state.PauseTiming();
+      pictures = std::max(pictures, double(CanvasZoomCache::Main().GetEntryCount()));
+      pictureBytes = std::max(pictureBytes, double(CanvasZoomCache::Main().GetBytes()));
       board.reset();
+      // Each board starts with no turned pictures kept: the boards of a run
+      // are alike, and a board must not be drawn from the last one's.
+      CanvasZoomCache::Main().Clear();
       board = std::make_unique<Board>(high);
       board->StartAll();
       for (int i = 0; i < 6; ++i) {  // past the random start of each item
@@ -149,7 +169,13 @@ void Frame(benchmark::State& state, bool high) {
     ++frames;
   }
   board.reset();
-  state.counters["zoom_made"] = double(CanvasZoomCache::Main().GetTransforms() - made0) / double(frames);
+  const double made = double(CanvasZoomCache::Main().GetTransforms() - made0);
+  const double kept = double(CanvasZoomCache::Main().GetHits() - kept0);
+  state.counters["zoom_made"] = made / double(frames);
+  state.counters["zoom_kept"] = kept / double(frames);
+  state.counters["zoom_pictures"] = pictures;
+  state.counters["zoom_MB"] = pictureBytes / double(1 << 20);
+  state.counters["zoom_hit_rate"] = made + kept > 0 ? kept / (made + kept) : 0.0;
   state.counters["of_frame_goal"] = benchmark::Counter(
       static_cast<double>(state.iterations()) * kBoardFrameGoalMs / 1000.0,
       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

@@ -14,6 +14,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <list>
 #include <string>
 
@@ -80,7 +81,10 @@ class Canvas : public Debug {
   virtual void SetAlpha(int a);
   virtual void CopyFrame(SDL_Rect* rect, Canvas* dst, bool mirrorX, bool mirrorY);
   virtual std::list<Fr::Rectangle*>& GetDirtyRects() { return _dirtyRects; }
-  // A new surface (the caller's) zoomed and rotated with SDL_gfx.
+  // A new surface (the caller's) zoomed and rotated with SDL_gfx.  A canvas
+  // whose pixels are still the ones its last fade made is turned from its
+  // picture before that fade, and the fade is applied to the turned
+  // picture: the turn then depends on the picture alone and is kept.
   virtual SDL_Surface* SuperZoomSurface(float angle, float zoomX, float zoomY, bool smooth);
   virtual bool HasRLE();
   virtual void SetRLE(bool on, SDL_Surface* s);
@@ -134,6 +138,10 @@ class Canvas : public Debug {
 
  private:
   void CopyRows(SDL_Rect* rect, Canvas* dst, bool mirrorX, bool mirrorY);
+  // Keeps the pixels about to be faded by `factor`, for the zoom.
+  void KeepUnfaded(Uint32 factor);
+  void ForgetUnfaded();
+  bool HoldsFadedUnfaded();
 
   std::list<Fr::Rectangle*> _dirtyRects;
   SDL_Surface* _surface = nullptr;
@@ -143,6 +151,11 @@ class Canvas : public Debug {
   int _dropShadowAlpha = 0;
   uint32_t _shadowKeyColor = 0;
   int _perPixelAlpha = 255;
+  // The pixels before the last fade, their hash and the fade (the zoom
+  // checks the canvas still holds the pixels that fade made).
+  SDL_Surface* _unfaded = nullptr;
+  uint64_t _unfadedHash = 0;
+  Uint32 _unfadedBy = 255;
   int _alpha = 255;
   bool _offscreenDirtyRects = false;
   uint32_t _colorKey = 0;

@@ -2,11 +2,14 @@
 
 #include <SDL_rotozoom.h>
 
+#include <cmath>
 #include <cstring>
 #include <iterator>
 #include <vector>
 
 namespace {
+
+constexpr double kPi = 3.14159265358979323846;
 
 uint64_t ZoomMix(uint64_t h, uint64_t word) {
   h ^= word;
@@ -60,12 +63,48 @@ SDL_Surface* CanvasZoomCache::Transform(SDL_Surface* source, float angle, float 
   return result;
 }
 
-// The source's pixels and look, row by row (the pitch's padding left out).
-bool CanvasZoomCache::KeyOf(SDL_Surface* source, Key& key) {
-  const SDL_PixelFormat* f = source->format;
+// An edge lies at most size / 2 * zoom from the middle; the nearest step
+// of the zoom is at most half a step away, which moves the edge by at most
+// size / 4 steps: the step is 1/16 or finer, so that this stays within
+// three quarters of a pixel.
+float CanvasZoomCache::StepScale(float zoom, int w, int h) {
+  const float size = float(w > h ? w : h);
+  float steps = 16.0f;
+  while (size / steps > 3.0f) steps *= 2.0f;
+  const float stepped = std::nearbyint(zoom * steps) / steps;
+  return stepped > 0.0f ? stepped : 1.0f / steps;
+}
+
+// A turn by `step` degrees moves a corner at `reach` pixels from the middle
+// by reach * step * pi / 180 pixels; the nearest step is at most half a
+// step away.  The step is 2 degrees or finer, so that this stays under a
+// pixel.
+float CanvasZoomCache::StepAngle(float angle, int w, int h, float zoomX, float zoomY) {
+  const double reach = 0.5 * std::hypot(double(w) * zoomX, double(h) * zoomY);
+  double step = 2.0;
+  while (reach * step * kPi / 180.0 >= 2.0 && step > 1.0 / 4096.0) step *= 0.5;
+  return float(std::nearbyint(double(angle) / step) * step);
+}
+
+bool CanvasZoomCache::Keeps(const SDL_Surface* source) {
+  const SDL_PixelFormat* f = source ? source->format : nullptr;
   if (!f || f->BytesPerPixel != 4 || source->w <= 0 || source->h <= 0) return false;
+  return size_t(source->w) * 4 * size_t(source->h) <= kMaxPictureBytes;
+}
+
+bool CanvasZoomCache::PixelHash(SDL_Surface* source, uint64_t& hash) {
+  Key key;
+  if (!source || !KeyOf(source, key, nullptr)) return false;
+  hash = key.pixels;
+  return true;
+}
+
+// The source's pixels (unless the caller holds their hash) and look, row by
+// row (the pitch's padding left out).
+bool CanvasZoomCache::KeyOf(SDL_Surface* source, Key& key, const uint64_t* pixelHash) {
+  if (!Keeps(source)) return false;
+  const SDL_PixelFormat* f = source->format;
   const size_t rowBytes = size_t(source->w) * 4;
-  if (rowBytes * size_t(source->h) > kMaxPictureBytes) return false;
   key.w = source->w;
   key.h = source->h;
   key.bpp = f->BitsPerPixel;
@@ -76,6 +115,10 @@ bool CanvasZoomCache::KeyOf(SDL_Surface* source, Key& key) {
   key.flags = source->flags & (SDL_SRCALPHA | SDL_SRCCOLORKEY);
   key.colorKey = f->colorkey;
   key.alpha = f->alpha;
+  if (pixelHash) {
+    key.pixels = *pixelHash;
+    return true;
+  }
   if (SDL_MUSTLOCK(source) && SDL_LockSurface(source) != 0) return false;
   // Four words at a time in four running hashes, which a processor works
   // on side by side, folded into one at the end of each row.
@@ -122,10 +165,27 @@ SDL_Surface* CanvasZoomCache::Copy(SDL_Surface* picture) {
 SDL_Surface* CanvasZoomCache::Zoom(SDL_Surface* source, float angle, float zoomX, float zoomY, bool smooth) {
   if (!source) return nullptr;
   Key key;
-  if (!KeyOf(source, key)) {
+  const bool keyed = KeyOf(source, key, nullptr);
+  return ZoomKeyed(source, keyed, key, angle, zoomX, zoomY, smooth);
+}
+
+SDL_Surface* CanvasZoomCache::ZoomHashed(SDL_Surface* source, uint64_t pixelHash, float angle, float zoomX,
+                                         float zoomY, bool smooth) {
+  if (!source) return nullptr;
+  Key key;
+  const bool keyed = KeyOf(source, key, &pixelHash);
+  return ZoomKeyed(source, keyed, key, angle, zoomX, zoomY, smooth);
+}
+
+SDL_Surface* CanvasZoomCache::ZoomKeyed(SDL_Surface* source, bool keyed, Key& key, float angle, float zoomX,
+                                        float zoomY, bool smooth) {
+  if (!keyed) {
     ++transforms_;
     return Transform(source, angle, zoomX, zoomY, smooth);
   }
+  zoomX = StepScale(zoomX, source->w, source->h);
+  zoomY = StepScale(zoomY, source->w, source->h);
+  angle = StepAngle(angle, source->w, source->h, zoomX, zoomY);
   key.angle = angle;
   key.zoomX = zoomX;
   key.zoomY = zoomY;

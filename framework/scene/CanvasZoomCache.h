@@ -3,7 +3,12 @@
 // gets a copy of the picture instead of a new transform.  A picture is known
 // by its pixels (a hash over them, with its size and format), the angle, the
 // two scales and the smoothing, exactly as asked, so a copy is the very
-// picture a transform would make.  The cache holds at most kMaxEntries
+// picture a transform would make.  Before it is looked up, the angle and
+// the scales are rounded to steps too fine to see at the picture's size:
+// a step moves no edge of the turned picture by more than a pixel, so
+// that sprites turning and growing at their own pace meet the same looks
+// again (pictures too large to keep are turned exactly as asked).  The
+// cache holds at most kMaxEntries
 // pictures and kMaxBytes of pixels, dropping the least recently used first;
 // pictures larger than kMaxPictureBytes (a whole scaled background) and
 // pictures of fewer than 32 bits a pixel are made every time and not kept.
@@ -20,9 +25,9 @@
 
 class CanvasZoomCache {
  public:
-  static constexpr size_t kMaxEntries = 512;
+  static constexpr size_t kMaxEntries = 2048;
   static constexpr size_t kMaxPictureBytes = size_t(1) << 20;
-  static constexpr size_t kMaxBytes = size_t(32) << 20;
+  static constexpr size_t kMaxBytes = size_t(64) << 20;
 
   CanvasZoomCache() = default;
   ~CanvasZoomCache();
@@ -35,6 +40,23 @@ class CanvasZoomCache {
   // The picture of `source` turned by `angle` degrees and scaled by zoomX and
   // zoomY, as a new surface the caller frees (null when SDL_gfx makes none).
   SDL_Surface* Zoom(SDL_Surface* source, float angle, float zoomX, float zoomY, bool smooth);
+  // The same, for a source whose PixelHash the caller holds already.
+  SDL_Surface* ZoomHashed(SDL_Surface* source, uint64_t pixelHash, float angle, float zoomX, float zoomY,
+                          bool smooth);
+
+  // The scale and angle the cache turns a picture of w x h pixels by: the
+  // nearest step of 1/16 (finer for pictures wider than 48 pixels, so that
+  // an edge moves by at most 3/4 of a pixel) and of 2 degrees (finer for
+  // pictures whose turned corners lie 57 pixels or farther from the middle,
+  // so that a corner moves by less than a pixel).
+  static float StepScale(float zoom, int w, int h);
+  static float StepAngle(float angle, int w, int h, float zoomX, float zoomY);
+  // A hash of the surface's pixels, row by row, with its size (false for a
+  // picture the cache does not keep: not of 32 bits or larger than
+  // kMaxPictureBytes).
+  static bool PixelHash(SDL_Surface* source, uint64_t& hash);
+  // Whether pictures of this surface's size and format are kept.
+  static bool Keeps(const SDL_Surface* source);
 
   void Clear();
   size_t GetEntryCount() const { return entries_.size(); }
@@ -65,7 +87,9 @@ class CanvasZoomCache {
 
   static SDL_Surface* Transform(SDL_Surface* source, float angle, float zoomX, float zoomY, bool smooth);
   static SDL_Surface* Copy(SDL_Surface* picture);
-  static bool KeyOf(SDL_Surface* source, Key& key);
+  static bool KeyOf(SDL_Surface* source, Key& key, const uint64_t* pixelHash);
+  SDL_Surface* ZoomKeyed(SDL_Surface* source, bool keyed, Key& key, float angle, float zoomX, float zoomY,
+                         bool smooth);
   void DropOldest();
 
   std::unordered_map<Key, Entry, KeyHash> entries_;

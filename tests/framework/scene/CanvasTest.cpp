@@ -4,6 +4,11 @@
 // updates of the hosted surface.
 #include <gtest/gtest.h>
 
+#include <SDL_rotozoom.h>
+
+#include <algorithm>
+#include <cmath>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -468,10 +473,10 @@ TEST_F(CanvasTest, TheZoomCacheDropsItsOldestPicturesAtItsBound) {
   cache.Clear();
   Canvas canvas(Make32(4, 4, true));
   const int asked = int(CanvasZoomCache::kMaxEntries) + 20;
-  for (int i = 0; i < asked; ++i) SDL_FreeSurface(canvas.SuperZoomSurface(float(i) / 8.0f, 1.0f, 1.0f, false));
+  for (int i = 0; i < asked; ++i) SDL_FreeSurface(canvas.SuperZoomSurface(float(2 * i), 1.0f, 1.0f, false));
   EXPECT_EQ(cache.GetEntryCount(), CanvasZoomCache::kMaxEntries);
   const uint64_t before = cache.GetTransforms();
-  SDL_FreeSurface(canvas.SuperZoomSurface(float(asked - 1) / 8.0f, 1.0f, 1.0f, false));
+  SDL_FreeSurface(canvas.SuperZoomSurface(float(2 * (asked - 1)), 1.0f, 1.0f, false));
   EXPECT_EQ(cache.GetTransforms(), before) << "the newest is kept";
   SDL_FreeSurface(canvas.SuperZoomSurface(0.0f, 1.0f, 1.0f, false));
   EXPECT_EQ(cache.GetTransforms(), before + 1) << "the oldest was dropped";
@@ -485,7 +490,7 @@ TEST_F(CanvasTest, TheZoomCacheKeepsThePictureAskedForLately) {
   CanvasZoomCache& cache = CanvasZoomCache::Main();
   cache.Clear();
   Canvas canvas(Make32(4, 4, true));
-  auto ask = [&](int i) { SDL_FreeSurface(canvas.SuperZoomSurface(float(i) / 8.0f, 1.0f, 1.0f, false)); };
+  auto ask = [&](int i) { SDL_FreeSurface(canvas.SuperZoomSurface(float(2 * i), 1.0f, 1.0f, false)); };
   const int bound = int(CanvasZoomCache::kMaxEntries);
   for (int i = 0; i < bound; ++i) ask(i);
   ask(0);          // the first made, asked again
@@ -496,6 +501,168 @@ TEST_F(CanvasTest, TheZoomCacheKeepsThePictureAskedForLately) {
   ask(1);
   EXPECT_EQ(cache.GetTransforms(), before + 1) << "the least recently asked was dropped";
   EXPECT_EQ(cache.GetEntryCount(), CanvasZoomCache::kMaxEntries);
+  cache.Clear();
+}
+
+// A jewel-like picture: an off-centre block of graded alpha and colour, so
+// that a turn moves its weight and its outline.
+SDL_Surface* MakeJewel(int w, int h, int tone) {
+  SDL_Surface* s = Make32(w, h, true);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const bool in = x >= 4 && x < w - 4 && y >= 4 && y < h / 2 + 6;
+      const Uint32 a = in ? Uint32(120 + (x * 135) / w) : (x == w - 6 && y == h - 6 ? 255u : 0u);
+      Px32(s, x, y) = a << 24 | Uint32((x * 6 + tone) & 0xFF) << 16 | Uint32((y * 5) & 0xFF) << 8 | Uint32(tone);
+    }
+  return s;
+}
+
+// The alpha-weighted middle of a picture and the box of its opaque half,
+// where a sprite draws it: centred on the unturned picture's middle.
+struct Outline {
+  double cx = 0, cy = 0;
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+Outline OutlineOf(SDL_Surface* z, int frameW, int frameH) {
+  const int ox = (frameW - z->w) / 2, oy = (frameH - z->h) / 2;
+  Outline o;
+  o.left = o.top = 1 << 20;
+  o.right = o.bottom = -(1 << 20);
+  double sum = 0;
+  for (int y = 0; y < z->h; ++y)
+    for (int x = 0; x < z->w; ++x) {
+      const Uint32 a = Px32(z, x, y) >> 24;
+      sum += a;
+      o.cx += double(a) * (x + ox);
+      o.cy += double(a) * (y + oy);
+      if (a >= 128) {
+        o.left = std::min(o.left, x + ox), o.right = std::max(o.right, x + ox);
+        o.top = std::min(o.top, y + oy), o.bottom = std::max(o.bottom, y + oy);
+      }
+    }
+  o.cx /= sum;
+  o.cy /= sum;
+  return o;
+}
+
+// The rounded angle and scale the zoom turns by draw the picture where the
+// exact ones would, within a pixel: its weight's middle moves by less than
+// a pixel and its outline by at most the one pixel of rounding an edge.
+TEST_F(CanvasTest, TheZoomsRoundedStepsMoveNoPartOfThePictureByAPixel) {
+  struct Case {
+    int w, h;
+    float angle, zoom;
+  } cases[] = {{40, 40, 0.9f, 1.0f},   {40, 40, 13.3f, 1.37f}, {40, 40, 44.9f, 1.99f}, {40, 40, -29.7f, 1.51f},
+               {40, 40, 3.1f, 1.23f},  {64, 48, 21.4f, 1.81f}, {64, 48, -7.3f, 1.12f}, {80, 80, 35.9f, 1.96f},
+               {30, 30, 0.0f, 1.4921f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << " x " << c.h << " turned " << c.angle << " scaled " << c.zoom);
+    CanvasZoomCache::Main().Clear();
+    SDL_Surface* source = MakeJewel(c.w, c.h, 0x40);
+    Canvas canvas(source);
+    SDL_Surface* exact = rotozoomSurface(source, c.angle, c.zoom, SMOOTHING_ON);
+    SDL_Surface* stepped = canvas.SuperZoomSurface(c.angle, c.zoom, c.zoom, true);
+    ASSERT_NE(exact, nullptr);
+    ASSERT_NE(stepped, nullptr);
+    const Outline e = OutlineOf(exact, c.w, c.h), q = OutlineOf(stepped, c.w, c.h);
+    EXPECT_LT(std::abs(e.cx - q.cx), 1.0);
+    EXPECT_LT(std::abs(e.cy - q.cy), 1.0);
+    EXPECT_LE(std::abs(e.left - q.left), 1);
+    EXPECT_LE(std::abs(e.right - q.right), 1);
+    EXPECT_LE(std::abs(e.top - q.top), 1);
+    EXPECT_LE(std::abs(e.bottom - q.bottom), 1);
+    SDL_FreeSurface(exact);
+    SDL_FreeSurface(stepped);
+  }
+  CanvasZoomCache::Main().Clear();
+}
+
+// Looks within one step are one picture: one transform, the same pixels.
+TEST_F(CanvasTest, LooksWithinOneStepShareTheirPicture) {
+  CanvasZoomCache& cache = CanvasZoomCache::Main();
+  cache.Clear();
+  Canvas canvas(MakeJewel(40, 40, 0x20));
+  const uint64_t before = cache.GetTransforms();
+  SDL_Surface* a = canvas.SuperZoomSurface(20.2f, 1.500f, 1.500f, true);
+  SDL_Surface* b = canvas.SuperZoomSurface(19.9f, 1.505f, 1.505f, true);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(cache.GetTransforms() - before, 1u);
+  ASSERT_EQ(a->w, b->w);
+  ASSERT_EQ(a->h, b->h);
+  for (int y = 0; y < a->h; ++y)
+    for (int x = 0; x < a->w; ++x) ASSERT_EQ(Px32(a, x, y), Px32(b, x, y)) << x << ", " << y;
+  SDL_FreeSurface(a);
+  SDL_FreeSurface(b);
+  cache.Clear();
+}
+
+// A faded frame is turned before its fade: the picture matches the turn of
+// the faded frame within two levels, its turn is kept whatever the fade, a
+// new cel is a new turn, and a frame drawn into since its fade is turned as
+// it stands.
+TEST_F(CanvasTest, AFadedFrameIsTurnedBeforeItsFadeWithinTwoLevels) {
+  CanvasZoomCache& cache = CanvasZoomCache::Main();
+  cache.Clear();
+  Canvas sheet(Make32(80, 40, true));
+  SDL_Surface* celA = MakeJewel(40, 40, 0x10);
+  SDL_Surface* celB = MakeJewel(40, 40, 0x90);
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 40; ++x) {
+      Px32(sheet.GetSurface(), x, y) = Px32(celA, x, y);
+      Px32(sheet.GetSurface(), 40 + x, y) = Px32(celB, x, y);
+    }
+  SDL_FreeSurface(celA);
+  SDL_FreeSurface(celB);
+  Canvas frame(Make32(40, 40, true));
+  SDL_Rect first{0, 0, 40, 40}, second{40, 0, 40, 40};
+  const float angle = 27.0f, zoom = 1.75f;
+  auto turnedAsItStands = [&] {
+    const float z = CanvasZoomCache::StepScale(zoom, 40, 40);
+    return rotozoomSurface(frame.GetSurface(), CanvasZoomCache::StepAngle(angle, 40, 40, z, z), z, SMOOTHING_ON);
+  };
+  auto maxDifference = [](SDL_Surface* a, SDL_Surface* b) {
+    int most = 0;
+    for (int y = 0; y < a->h; ++y)
+      for (int x = 0; x < a->w; ++x)
+        for (int shift = 0; shift < 32; shift += 8)
+          most = std::max(most, std::abs(int((Px32(a, x, y) >> shift) & 0xFF) - int((Px32(b, x, y) >> shift) & 0xFF)));
+    return most;
+  };
+  for (int fade : {200, 128, 31}) {
+    SCOPED_TRACE(testing::Message() << "faded to " << fade);
+    frame.SetPerPixelAlpha(fade);
+    sheet.CopyFrame(&first, &frame, false, false);
+    const uint64_t before = cache.GetTransforms();
+    SDL_Surface* drawn = frame.SuperZoomSurface(angle, zoom, zoom, true);
+    EXPECT_EQ(cache.GetTransforms() - before, fade == 200 ? 1u : 0u) << "one turn for every fade";
+    SDL_Surface* expected = turnedAsItStands();
+    ASSERT_NE(drawn, nullptr);
+    ASSERT_EQ(drawn->w, expected->w);
+    ASSERT_EQ(drawn->h, expected->h);
+    EXPECT_LE(maxDifference(drawn, expected), 2);
+    SDL_FreeSurface(drawn);
+    SDL_FreeSurface(expected);
+  }
+  // The next cel in the same frame is a new picture.
+  sheet.CopyFrame(&second, &frame, false, false);
+  uint64_t before = cache.GetTransforms();
+  SDL_Surface* drawn = frame.SuperZoomSurface(angle, zoom, zoom, true);
+  EXPECT_EQ(cache.GetTransforms() - before, 1u);
+  SDL_Surface* expected = turnedAsItStands();
+  EXPECT_LE(maxDifference(drawn, expected), 2);
+  SDL_FreeSurface(drawn);
+  SDL_FreeSurface(expected);
+  // Pixels drawn into the frame after its fade are turned as they stand.
+  SDL_Rect mark{10, 10, 12, 12};
+  SDL_FillRect(frame.GetSurface(), &mark, kA | kG);
+  drawn = frame.SuperZoomSurface(angle, zoom, zoom, true);
+  expected = turnedAsItStands();
+  ASSERT_EQ(drawn->w, expected->w);
+  ASSERT_EQ(drawn->h, expected->h);
+  EXPECT_EQ(maxDifference(drawn, expected), 0);
+  SDL_FreeSurface(drawn);
+  SDL_FreeSurface(expected);
   cache.Clear();
 }
 
