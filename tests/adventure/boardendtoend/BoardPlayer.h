@@ -42,7 +42,7 @@ public:
     explicit BoardPlayer(const BoardReader& reader) : reader_(reader) {}
 
     void Frame() {
-        const auto now = std::chrono::steady_clock::now();
+        const auto now = e2etest::GameClock::now();
         if (!pending_.empty()) {
             if (now - lastStep_ < kStepTime) return;
             pending_.front()();
@@ -141,7 +141,7 @@ private:
 
     const BoardReader& reader_;
     std::vector<std::function<void()>> pending_;
-    std::chrono::steady_clock::time_point lastStep_{};
+    e2etest::GameClock::time_point lastStep_{};
     Grid last_{}, seen_{}, beforeDrag_{};
     Swap lastSwap_{};
     std::vector<Swap> tried_;

@@ -249,7 +249,10 @@ TEST_F(SetbacksEndToEndTest, ASceneWaitsForItsAdventureItemToBeUsed) {
     run.onScreen = screencheck::CheckShownScreen;
     playthrough::NewPlayerToFirstMap(run, "Tess");
     playthrough::TravelTo(run, "the gardens on the map", L"tajMahalGardens");
+    // A tip over the scene is closed before the next click; the adventure
+    // item's own tip is left for its step.
     auto closeTip = [](MinGameScript& s) {
+        if (s.advTipShowing) return;
         if (Item* ok = FindButton(&s, ClickId::kToolTipDone)) ClickAt(Centre(*ok));
     };
     const std::wstring goldKey = L"adv_taj_item";
