@@ -2,7 +2,7 @@
 #include "adventure/SaveFiles.h"
 
 #include "adventure/SaveChecks.h"
-#include "scene/HostPlayerName.h"
+#include "host/HostPlayerName.h"
 #include "shell/DebugStream.h"
 #include "shell/TextUtils.h"
 

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "scene/Actor.h"
-#include "scene/FrameworkGameAbi.h"
+#include "host/FrameworkGameAbi.h"
 
 class InputEvent;
 

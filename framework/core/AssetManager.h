@@ -13,7 +13,7 @@
 #include <mutex>
 #include <string>
 
-#include "framework/scene/Asset.h"
+#include "framework/core/Asset.h"
 #include "framework/core/ConfigFile.h"
 #include "framework/core/Debug.h"
 

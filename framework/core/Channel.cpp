@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "framework/scene/CueListener.h"
+#include "framework/core/CueListener.h"
 #include "framework/core/Sound.h"
 
 Channel::Flags Channel::_flagTable[Channel::kMaxChannels];

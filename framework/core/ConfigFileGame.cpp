@@ -4,7 +4,7 @@
 #include <climits>
 #include <cmath>
 
-#include "framework/scene/SDL_VideoWrapper.h"
+#include "framework/core/SDL_VideoWrapper.h"
 
 namespace {
 

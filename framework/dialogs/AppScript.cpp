@@ -23,7 +23,7 @@
 #include "framework/scene/CastMemberTextImage.h"
 #include "framework/scene/Font.h"
 #include "framework/scene/Image.h"
-#include "framework/scene/SDL_VideoWrapper.h"
+#include "framework/core/SDL_VideoWrapper.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "framework/scene/Cast.h"
-#include "framework/scene/CueListener.h"
+#include "framework/core/CueListener.h"
 #include "framework/scene/Listeners.h"
 #include "framework/core/Script.h"
 #include "framework/dialogs/MenuLink.h"

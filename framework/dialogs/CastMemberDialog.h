@@ -32,7 +32,7 @@
 #include "framework/core/Dimension.h"
 #include "framework/core/FrPoint.h"
 #include "framework/scene/CastMember.h"
-#include "framework/scene/CueListener.h"
+#include "framework/core/CueListener.h"
 #include "framework/scene/Listeners.h"
 
 class AnimationManager;

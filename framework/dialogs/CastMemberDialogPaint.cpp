@@ -12,7 +12,7 @@
 #include "framework/scene/Canvas.h"
 #include "framework/scene/Cast.h"
 #include "framework/scene/Image.h"
-#include "framework/scene/SDL_VideoWrapper.h"
+#include "framework/core/SDL_VideoWrapper.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "framework/scene/Cast.h"
 #include "framework/scene/Font.h"
 #include "framework/scene/ImeHandler.h"
-#include "framework/scene/SDL_VideoWrapper.h"
+#include "framework/core/SDL_VideoWrapper.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "framework/core/Color.h"
-#include "framework/scene/CueListener.h"
+#include "framework/core/CueListener.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "framework/core/ConfigFileGame.h"
 #include "framework/core/Dimension.h"
 #include "framework/core/Framework.h"
-#include "framework/scene/SDL_VideoWrapper.h"
+#include "framework/core/SDL_VideoWrapper.h"
 #include "framework/scene/ScreenTransition.h"
 #include "framework/core/Script.h"
 #include "framework/core/Timer.h"

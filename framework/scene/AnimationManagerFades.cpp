@@ -7,10 +7,10 @@
 #include "framework/scene/AnimationManager.h"
 #include "framework/scene/Cast.h"
 #include "framework/scene/CastMemberCursor.h"
-#include "framework/scene/CueListener.h"
+#include "framework/core/CueListener.h"
 #include "framework/core/Dimension.h"
 #include "framework/core/Framework.h"
-#include "framework/scene/SDL_VideoWrapper.h"
+#include "framework/core/SDL_VideoWrapper.h"
 #include "framework/scene/ScreenTransition.h"
 #include "framework/core/Script.h"
 

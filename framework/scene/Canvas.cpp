@@ -3,7 +3,7 @@
 #include <cstring>
 #include <exception>
 
-#include "framework/scene/SDL_VideoWrapper.h"
+#include "framework/core/SDL_VideoWrapper.h"
 
 SDL_PixelFormat* const Canvas::kPerPixelAlphaFormat = reinterpret_cast<SDL_PixelFormat*>(~static_cast<uintptr_t>(0));
 

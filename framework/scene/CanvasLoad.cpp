@@ -12,7 +12,7 @@
 #include "framework/core/Framework.h"
 #include "framework/core/InputFile.h"
 #include "framework/core/NativePath.h"
-#include "framework/scene/SDL_VideoWrapper.h"
+#include "framework/core/SDL_VideoWrapper.h"
 #include "framework/scene/SWFHelper.h"
 #include "framework/core/StringUtils.h"
 

@@ -9,7 +9,7 @@
 #include "framework/core/Framework.h"
 #include "framework/scene/Image.h"
 #include "framework/core/ImageResources.h"
-#include "framework/scene/SDL_VideoWrapper.h"
+#include "framework/core/SDL_VideoWrapper.h"
 #include "framework/scene/SWFHelper.h"
 
 namespace {

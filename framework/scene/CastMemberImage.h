@@ -30,7 +30,7 @@
 
 #include "framework/scene/CastMember.h"
 #include "framework/core/Color.h"
-#include "framework/scene/CueListener.h"
+#include "framework/core/CueListener.h"
 
 class ButtonListener;
 class ConfigFile;

@@ -9,7 +9,7 @@
 #include "framework/scene/Cast.h"
 #include "framework/scene/CastMemberImage.h"
 #include "framework/scene/Image.h"
-#include "framework/scene/SDL_VideoWrapper.h"
+#include "framework/core/SDL_VideoWrapper.h"
 
 namespace {
 

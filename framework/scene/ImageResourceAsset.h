@@ -3,7 +3,7 @@
 // registry calls Delete() before destroying it or not.
 #pragma once
 
-#include "framework/scene/Asset.h"
+#include "framework/core/Asset.h"
 
 class ImageResource;
 

@@ -19,7 +19,7 @@
 #include <string>
 
 #include "framework/core/TimerListener.h"
-#include "framework/scene/CueListener.h"
+#include "framework/core/CueListener.h"
 
 class CastMember;
 class CastMemberDialog;

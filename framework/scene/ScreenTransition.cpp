@@ -5,7 +5,7 @@
 
 #include "framework/scene/AnimationManager.h"
 #include "framework/scene/Cast.h"
-#include "framework/scene/CueListener.h"
+#include "framework/core/CueListener.h"
 #include "framework/core/Dimension.h"
 #include "framework/scene/Image.h"
 

@@ -11,7 +11,7 @@
 #include "framework/scene/AnimationManager.h"
 #include "framework/scene/Canvas.h"
 #include "framework/scene/CastMember.h"
-#include "framework/scene/CueListener.h"
+#include "framework/core/CueListener.h"
 #include "framework/scene/Image.h"
 #include "framework/core/Rectangle.h"
 

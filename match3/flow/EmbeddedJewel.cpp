@@ -9,7 +9,7 @@
 #include "framework/scene/CastMemberCursor.h"
 #include "match3/flow/EmbeddedJewelScript.h"
 #include "match3/flow/FrameworkGame.h"
-#include "scene/FrameworkGameAbi.h"
+#include "host/FrameworkGameAbi.h"
 
 namespace {
 constexpr int kWandCursor = 2;   // the cursor kind of the free-gold wand

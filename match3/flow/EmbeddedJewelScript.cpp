@@ -8,12 +8,12 @@
 #include "framework/scene/Cast.h"
 #include "framework/scene/CastMemberButton.h"
 #include "framework/scene/Image.h"
-#include "match3/JewelGame.h"
-#include "match3/JewelGameLogic.h"
-#include "match3/JewelItem.h"
-#include "match3/JewelSpace.h"
+#include "match3/board/JewelGame.h"
+#include "match3/rules/JewelGameLogic.h"
+#include "match3/board/JewelItem.h"
+#include "match3/board/JewelSpace.h"
 #include "match3/flow/JewelStates.h"
-#include "scene/FrameworkGameAbi.h"
+#include "host/FrameworkGameAbi.h"
 
 namespace {
 // Host events carry 1 and 2 where they have nothing to say.

@@ -11,7 +11,7 @@
 #include "framework/core/Framework.h"
 #include "framework/core/FrameworkHosted.h"
 #include "match3/flow/EmbeddedJewel.h"
-#include "framework/scene/SDL_VideoWrapper.h"
+#include "framework/core/SDL_VideoWrapper.h"
 
 namespace {
 

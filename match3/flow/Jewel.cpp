@@ -7,8 +7,8 @@
 #include "framework/core/JoystickXInput.h"
 #include "framework/scene/AnimationManager.h"
 #include "framework/scene/Cast.h"
-#include "match3/JewelGame.h"
-#include "match3/JewelGameLogic.h"
+#include "match3/board/JewelGame.h"
+#include "match3/rules/JewelGameLogic.h"
 #include "match3/flow/JewelScript.h"
 #include "match3/flow/JewelStates.h"
 

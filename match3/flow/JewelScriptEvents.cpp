@@ -11,12 +11,12 @@
 #include "framework/scene/Cast.h"
 #include "framework/scene/CastMemberButton.h"
 #include "framework/scene/CastMemberImage.h"
-#include "match3/JewelGame.h"
-#include "match3/JewelGameLogic.h"
-#include "match3/JewelItem.h"
+#include "match3/board/JewelGame.h"
+#include "match3/rules/JewelGameLogic.h"
+#include "match3/board/JewelItem.h"
 #include "match3/flow/JewelScript.h"
 #include "match3/flow/JewelScriptEventsIds.h"
-#include "scene/FrameworkGameAbi.h"
+#include "host/FrameworkGameAbi.h"
 
 using namespace JewelEvents;
 

@@ -10,7 +10,7 @@
 #include "framework/scene/CastMemberCursor.h"
 #include "match3/flow/JewelScript.h"
 #include "match3/flow/JewelScriptEventsIds.h"
-#include "scene/FrameworkGameAbi.h"
+#include "host/FrameworkGameAbi.h"
 
 using namespace JewelEvents;
 

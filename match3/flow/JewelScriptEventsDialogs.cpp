@@ -12,9 +12,9 @@
 #include "framework/scene/CastMemberButton.h"
 #include "framework/scene/CastMemberCursor.h"
 #include "framework/scene/CastMemberImage.h"
-#include "match3/JewelGame.h"
-#include "match3/JewelGameLogic.h"
-#include "match3/JewelItem.h"
+#include "match3/board/JewelGame.h"
+#include "match3/rules/JewelGameLogic.h"
+#include "match3/board/JewelItem.h"
 #include "match3/flow/JewelScript.h"
 #include "match3/flow/JewelScriptEventsIds.h"
 

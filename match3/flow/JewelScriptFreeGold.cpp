@@ -4,9 +4,9 @@
 
 #include "framework/core/Framework.h"
 #include "framework/scene/AnimationManager.h"
-#include "match3/JewelGame.h"
-#include "match3/JewelGameLogic.h"
-#include "match3/RoundRecord.h"
+#include "match3/board/JewelGame.h"
+#include "match3/rules/JewelGameLogic.h"
+#include "match3/levels/RoundRecord.h"
 #include "match3/flow/JewelScript.h"
 #include "match3/meta/FreeGoldButton.h"
 

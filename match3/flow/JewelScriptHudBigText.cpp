@@ -6,8 +6,8 @@
 #include "framework/core/ConfigFile.h"
 #include "framework/scene/Cast.h"
 #include "framework/scene/CastMemberImage.h"
-#include "match3/JewelConfigFile.h"
-#include "match3/JewelGameLogic.h"
+#include "match3/levels/JewelConfigFile.h"
+#include "match3/rules/JewelGameLogic.h"
 #include "match3/flow/JewelScript.h"
 
 namespace {

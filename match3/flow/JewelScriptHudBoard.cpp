@@ -11,11 +11,11 @@
 #include "framework/scene/CastMemberImage.h"
 #include "framework/scene/Image.h"
 #include "framework/scene/ImageResource.h"
-#include "match3/JewelConfigFile.h"
-#include "match3/JewelGame.h"
-#include "match3/JewelGameLogic.h"
-#include "match3/JewelSpace.h"
-#include "match3/RoundRecord.h"
+#include "match3/levels/JewelConfigFile.h"
+#include "match3/board/JewelGame.h"
+#include "match3/rules/JewelGameLogic.h"
+#include "match3/board/JewelSpace.h"
+#include "match3/levels/RoundRecord.h"
 #include "match3/flow/JewelScript.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // round: made, fed the round's count and sent off to hand its count back.
 #include "framework/core/Sound.h"
 #include "framework/scene/Cast.h"
-#include "match3/JewelConfigFile.h"
-#include "match3/JewelGameLogic.h"
+#include "match3/levels/JewelConfigFile.h"
+#include "match3/rules/JewelGameLogic.h"
 #include "match3/flow/JewelScript.h"
 
 bool JewelScript::CreateBonusCounter(const std::wstring& plate, const std::wstring& digits, FrPoint at) {

@@ -1,9 +1,9 @@
 // The idle effects of a board in high detail mode: a few random cells a
 // few times a second glint, animate or shimmer.
 #include "framework/core/Framework.h"
-#include "match3/JewelGame.h"
-#include "match3/JewelGameLogic.h"
-#include "match3/JewelItem.h"
+#include "match3/board/JewelGame.h"
+#include "match3/rules/JewelGameLogic.h"
+#include "match3/board/JewelItem.h"
 #include "match3/flow/JewelScript.h"
 
 namespace {

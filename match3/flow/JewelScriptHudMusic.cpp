@@ -2,7 +2,7 @@
 #include "framework/core/Framework.h"
 #include "framework/core/Music.h"
 #include "framework/dialogs/ConfigFileMenu.h"
-#include "match3/JewelConfigFile.h"
+#include "match3/levels/JewelConfigFile.h"
 #include "match3/flow/JewelScript.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "framework/core/Framework.h"
 #include "framework/core/Music.h"
 #include "framework/scene/AnimationManager.h"
-#include "match3/JewelGame.h"
+#include "match3/board/JewelGame.h"
 #include "match3/flow/JewelScript.h"
 #include "match3/flow/JewelStates.h"
 

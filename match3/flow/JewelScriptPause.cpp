@@ -12,11 +12,11 @@
 #include "framework/scene/AnimationManager.h"
 #include "framework/scene/Cast.h"
 #include "framework/scene/CastMemberImage.h"
-#include "match3/JewelGame.h"
-#include "match3/OpponentDisplay.h"
+#include "match3/board/JewelGame.h"
+#include "match3/opponents/OpponentDisplay.h"
 #include "match3/flow/JewelScript.h"
 #include "match3/flow/JewelStates.h"
-#include "match3/meta/BonusImage.h"
+#include "match3/opponents/BonusImage.h"
 
 namespace {
 

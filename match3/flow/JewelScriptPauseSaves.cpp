@@ -7,8 +7,8 @@
 #include "framework/core/ConfigFileGame.h"
 #include "framework/core/Framework.h"
 #include "framework/core/Tracker.h"
-#include "match3/JewelGameLogic.h"
-#include "match3/RoundRecord.h"
+#include "match3/rules/JewelGameLogic.h"
+#include "match3/levels/RoundRecord.h"
 #include "match3/flow/Jewel.h"
 #include "match3/flow/JewelScript.h"
 

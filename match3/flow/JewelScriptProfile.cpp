@@ -5,7 +5,7 @@
 #include <string>
 
 #include "framework/core/ConfigFile.h"
-#include "match3/JewelConfigFile.h"
+#include "match3/levels/JewelConfigFile.h"
 #include "match3/flow/JewelScript.h"
 
 namespace {

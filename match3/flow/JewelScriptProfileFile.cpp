@@ -7,9 +7,9 @@
 #include "framework/core/ConfigFile.h"
 #include "framework/core/Framework.h"
 #include "framework/dialogs/ConfigFilePlayers.h"
-#include "match3/JewelConfigFile.h"
+#include "match3/levels/JewelConfigFile.h"
 #include "match3/flow/JewelScript.h"
-#include "scene/HostPlayerName.h"
+#include "host/HostPlayerName.h"
 
 namespace {
 

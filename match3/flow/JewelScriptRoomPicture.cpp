@@ -13,7 +13,7 @@
 #include "framework/scene/Canvas.h"
 #include "framework/scene/Image.h"
 #include "framework/scene/ImageResource.h"
-#include "match3/JewelLevelRecord.h"
+#include "match3/levels/JewelLevelRecord.h"
 #include "match3/flow/JewelScript.h"
 
 ImageResource* JewelScript::MakeRoomSheet(const std::wstring& name) {

@@ -10,9 +10,9 @@
 #include "framework/scene/AnimationManager.h"
 #include "framework/scene/Image.h"
 #include "framework/scene/ScreenTransitionSlide.h"
-#include "match3/JewelConfigFile.h"
-#include "match3/JewelGameLogic.h"
-#include "match3/JewelLevelRecord.h"
+#include "match3/levels/JewelConfigFile.h"
+#include "match3/rules/JewelGameLogic.h"
+#include "match3/levels/JewelLevelRecord.h"
 #include "match3/flow/JewelScript.h"
 #include "match3/flow/JewelStates.h"
 

@@ -5,8 +5,8 @@
 #include "framework/core/Music.h"
 #include "framework/core/Sound.h"
 #include "framework/core/Timer.h"
-#include "match3/ScoreBox.h"
-#include "match3/VersusAI.h"
+#include "match3/opponents/ScoreBox.h"
+#include "match3/opponents/VersusAI.h"
 #include "match3/flow/JewelScript.h"
 
 namespace {

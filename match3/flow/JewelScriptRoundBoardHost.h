@@ -8,7 +8,7 @@
 // Main thread only.
 #pragma once
 
-#include "match3/JewelBoardHost.h"
+#include "match3/board/JewelBoardHost.h"
 #include "match3/flow/JewelScript.h"
 
 class JewelScriptRoundBoardHost : public JewelBoardHost {

@@ -5,9 +5,9 @@
 
 #include "framework/core/ConfigFile.h"
 #include "framework/core/StringUtils.h"
-#include "match3/JewelConfigFile.h"
-#include "match3/JewelGameLogic.h"
-#include "match3/JewelLevelRecord.h"
+#include "match3/levels/JewelConfigFile.h"
+#include "match3/rules/JewelGameLogic.h"
+#include "match3/levels/JewelLevelRecord.h"
 #include "match3/flow/JewelScript.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include "framework/scene/AnimationManager.h"
 #include "framework/scene/Cast.h"
 #include "framework/scene/CastMemberImage.h"
-#include "match3/JewelGame.h"
+#include "match3/board/JewelGame.h"
 #include "match3/flow/JewelScript.h"
-#include "scene/FrameworkGameAbi.h"
+#include "host/FrameworkGameAbi.h"
 #include "match3/flow/JewelStates.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "framework/core/ConfigFile.h"
-#include "match3/JewelGameLogic.h"
+#include "match3/rules/JewelGameLogic.h"
 #include "match3/flow/JewelScript.h"
 
 

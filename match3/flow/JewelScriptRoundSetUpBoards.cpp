@@ -5,8 +5,8 @@
 
 #include "framework/core/ConfigFile.h"
 #include "framework/core/Framework.h"
-#include "match3/JewelConfigFile.h"
-#include "match3/JewelGameLogic.h"
+#include "match3/levels/JewelConfigFile.h"
+#include "match3/rules/JewelGameLogic.h"
 #include "match3/flow/JewelScript.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "framework/core/ConfigFile.h"
-#include "match3/JewelGame.h"
-#include "match3/JewelMover.h"
-#include "match3/JewelMoverAI.h"
-#include "match3/VersusAI.h"
+#include "match3/board/JewelGame.h"
+#include "match3/opponents/JewelMover.h"
+#include "match3/opponents/JewelMoverAI.h"
+#include "match3/opponents/VersusAI.h"
 #include "match3/flow/JewelScript.h"
 #include "match3/meta/JewelGameTournament.h"
 

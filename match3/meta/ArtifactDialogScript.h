@@ -2,7 +2,7 @@
 // collection dialogs' script (JewelDialogScript) under its own name.
 #pragma once
 
-#include "match3/JewelDialogScript.h"
+#include "match3/meta/JewelDialogScript.h"
 
 class ArtifactDialogScript : public JewelDialogScript {
  public:

@@ -5,7 +5,7 @@
 #include "framework/core/ConfigFile.h"
 #include "framework/core/Sound.h"
 #include "framework/scene/CastMemberButton.h"
-#include "framework/scene/CueListener.h"
+#include "framework/core/CueListener.h"
 #include "match3/meta/MuseumHost.h"
 
 CEntrywayDoor::CEntrywayDoor(MuseumHost* script, Cast* cast, const std::wstring& image, int x, int y, int priority,

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "framework/core/Script.h"
-#include "framework/scene/CueListener.h"
+#include "framework/core/CueListener.h"
 #include "framework/scene/Listeners.h"
 
 class CKX3MapLocationDialog;

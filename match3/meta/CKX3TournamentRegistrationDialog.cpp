@@ -11,7 +11,7 @@
 #include "framework/scene/CastMemberButton.h"
 #include "framework/scene/CastMemberTextImage.h"
 #include "framework/scene/CastMemberTextInput.h"
-#include "framework/scene/CueListener.h"
+#include "framework/core/CueListener.h"
 #include "match3/meta/MetaNumbers.h"
 #include "match3/meta/CCheckbox.h"
 #include "match3/meta/CKX3TournamentPlayerStatsDialog.h"

@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "framework/scene/CastMemberAnimationManager.h"
-#include "match3/JewelDialogScript.h"
+#include "match3/meta/JewelDialogScript.h"
 
 class CastMemberButton;
 class ConfigFile;

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "framework/core/ConfigFile.h"
-#include "match3/JewelMover.h"
+#include "match3/opponents/JewelMover.h"
 #include "match3/meta/MetaNumbers.h"
 #include "match3/meta/KXTournamentSocket.h"
 #include "match3/meta/TournamentHost.h"

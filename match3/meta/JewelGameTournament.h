@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "match3/JewelGame.h"
-#include "match3/meta/JewelOpponentSource.h"
-#include "match3/meta/MoveInfo.h"
+#include "match3/board/JewelGame.h"
+#include "match3/opponents/JewelOpponentSource.h"
+#include "match3/opponents/MoveInfo.h"
 #include "match3/meta/TournamentRequest.h"
 
 class KXTournamentSocket;

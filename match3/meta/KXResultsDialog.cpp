@@ -3,8 +3,8 @@
 #include "framework/core/ConfigFile.h"
 #include "framework/dialogs/DialogItem.h"
 #include "framework/scene/Font.h"
-#include "match3/JewelConfigFile.h"
-#include "match3/JewelGameLogic.h"
+#include "match3/levels/JewelConfigFile.h"
+#include "match3/rules/JewelGameLogic.h"
 #include "match3/meta/JewelGameTournament.h"
 #include "match3/meta/TournamentRoomHost.h"
 

@@ -22,7 +22,7 @@
 #include "framework/core/Color.h"
 #include "framework/core/Dimension.h"
 #include "framework/core/FrPoint.h"
-#include "match3/JewelPageEntry.h"
+#include "match3/meta/JewelPageEntry.h"
 #include "match3/meta/CollectionDialog.h"
 
 class CastMemberTextImage;

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "match3/meta/MoveInfo.h"
+#include "match3/opponents/MoveInfo.h"
 
 class TournamentRequest {
  public:

@@ -2,7 +2,7 @@
 // dialogs' script (JewelDialogScript) under its own name.
 #pragma once
 
-#include "match3/JewelDialogScript.h"
+#include "match3/meta/JewelDialogScript.h"
 
 class TrophyDialogScript : public JewelDialogScript {
  public:

@@ -15,7 +15,7 @@
 #include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/Fader.h"
-#include "scene/FrameworkGameAbi.h"
+#include "host/FrameworkGameAbi.h"
 #include "shell/InputEvent.h"
 #include "shell/Log.h"
 #include "tests/adventure/support/EffectsFixture.h"

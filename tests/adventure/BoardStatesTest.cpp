@@ -15,7 +15,7 @@
 
 #include "adventure/app/KX3WrapperItem.h"
 #include "adventure/flow/GameFlowNames.h"
-#include "scene/FrameworkGameAbi.h"
+#include "host/FrameworkGameAbi.h"
 #include "shell/Log.h"
 #include "adventure/content/GameFaders.h"
 #include "adventure/content/MyButton.h"

@@ -14,7 +14,7 @@
 #include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/Fader.h"
-#include "scene/FrameworkGameAbi.h"
+#include "host/FrameworkGameAbi.h"
 #include "scene/StateMachineXml.h"
 #include "shell/InputEvent.h"
 #include "tests/adventure/support/EffectsFixture.h"

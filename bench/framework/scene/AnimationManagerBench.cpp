@@ -12,7 +12,7 @@
 #include "framework/scene/Cast.h"
 #include "framework/scene/CastMember.h"
 #include "framework/core/Rectangle.h"
-#include "framework/scene/SDL_VideoWrapper.h"
+#include "framework/core/SDL_VideoWrapper.h"
 
 namespace {
 

@@ -20,9 +20,9 @@
 #include "framework/scene/CastMemberImage.h"
 #include "framework/scene/Image.h"
 #include "framework/scene/ImageResource.h"
-#include "match3/JewelGameLogic.h"
+#include "match3/rules/JewelGameLogic.h"
 #include "match3/flow/JewelScript.h"
-#include "tests/match3/JewelTestRound.h"
+#include "tests/match3/levels/JewelTestRound.h"
 
 namespace {
 

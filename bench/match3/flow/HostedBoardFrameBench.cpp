@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "scene/FrameworkGameAbi.h"
+#include "host/FrameworkGameAbi.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "adventure/app/MinGame.h"
 #include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
-#include "scene/FrameworkGameAbi.h"
+#include "host/FrameworkGameAbi.h"
 #include "shell/ApplicationWin32.h"
 #include "tests/adventure/boardendtoend/BoardPlayer.h"
 #include "tests/adventure/boardendtoend/BoardReader.h"

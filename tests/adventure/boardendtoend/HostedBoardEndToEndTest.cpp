@@ -27,7 +27,7 @@
 #include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "platform/imaging/ImagingPicture.h"
-#include "scene/FrameworkGameAbi.h"
+#include "host/FrameworkGameAbi.h"
 #include "shell/ApplicationWin32.h"
 #include "shell/Point.h"
 #include "shell/Rect.h"

@@ -24,7 +24,7 @@
 #include "adventure/app/MinGame.h"
 #include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
-#include "scene/FrameworkGameAbi.h"
+#include "host/FrameworkGameAbi.h"
 #include "shell/ApplicationWin32.h"
 #include "shell/InputEvent.h"
 #include "tests/adventure/endtoend/EndToEndInput.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "scene/FrameworkGameAbi.h"
+#include "host/FrameworkGameAbi.h"
 #include "scene/FrameworkGameItem.h"
 
 namespace adventuretest {

@@ -12,7 +12,7 @@
 #include "tests/framework/support/EngineTestSupport.h"
 #include "framework/core/EventHandler.h"
 #include "framework/scene/InputCatcher.h"
-#include "framework/scene/SDL_VideoWrapper.h"
+#include "framework/core/SDL_VideoWrapper.h"
 
 namespace {
 

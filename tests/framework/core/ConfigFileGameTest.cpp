@@ -8,7 +8,7 @@
 #include <functional>
 #include <optional>
 
-#include "framework/scene/SDL_VideoWrapper.h"
+#include "framework/core/SDL_VideoWrapper.h"
 #include "tests/framework/support/TestSupport.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "framework/core/NativePath.h"
 #include "framework/core/ConfigFileGame.h"
 #include "framework/core/Music.h"
-#include "framework/scene/SDL_VideoWrapper.h"
+#include "framework/core/SDL_VideoWrapper.h"
 #include "framework/core/Sound.h"
 #include "tests/framework/support/FrameworkTestSupport.h"
 

@@ -14,7 +14,7 @@
 #include "framework/core/Audio.h"
 #include "framework/core/Channel.h"
 #include "framework/core/ConfigFile.h"
-#include "framework/scene/CueListener.h"
+#include "framework/core/CueListener.h"
 #include "framework/core/EngineSecrets.h"
 #include "framework/core/Rand15.h"
 #include "framework/core/Sound.h"

@@ -20,7 +20,7 @@
 #include "framework/dialogs/EnterNameDialog.h"
 #include "framework/scene/CastMemberButton.h"
 #include "framework/scene/CastMemberText.h"
-#include "framework/scene/SDL_VideoWrapper.h"
+#include "framework/core/SDL_VideoWrapper.h"
 #include "platform/urlopen/UrlOpener.h"
 #include "tests/framework/dialogs/StockDialogSupport.h"
 

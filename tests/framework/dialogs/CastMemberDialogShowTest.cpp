@@ -4,7 +4,7 @@
 // and without a fade-out (SDL 1.2 dummy video, the test tick clock).
 #include <gtest/gtest.h>
 
-#include "framework/scene/SDL_VideoWrapper.h"
+#include "framework/core/SDL_VideoWrapper.h"
 #include "tests/framework/dialogs/DialogShowSupport.h"
 
 namespace castmemberdialogshowtest {

@@ -14,7 +14,7 @@
 #include <fstream>
 #include <vector>
 
-#include "scene/FrameworkGameAbi.h"
+#include "host/FrameworkGameAbi.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 
 #include "framework/scene/AnimationManager.h"
 #include "framework/scene/CastMemberAnimationManager.h"
-#include "framework/scene/CueListener.h"
+#include "framework/core/CueListener.h"
 #include "framework/scene/Image.h"
-#include "framework/scene/SDL_VideoWrapper.h"
+#include "framework/core/SDL_VideoWrapper.h"
 #include "framework/scene/ScreenTransition.h"
 #include "framework/core/Timer.h"
 #include "tests/framework/support/CastTestSupport.h"

@@ -20,7 +20,7 @@
 #include "framework/scene/CanvasZoomCache.h"
 #include "framework/core/File.h"
 #include "framework/core/NativePath.h"
-#include "framework/scene/SDL_VideoWrapper.h"
+#include "framework/core/SDL_VideoWrapper.h"
 #include "tests/support/TempDir.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "framework/scene/Cast.h"
 #include "framework/scene/CastMemberCursor.h"
 #include "framework/scene/CastMemberImage.h"
-#include "framework/scene/CueListener.h"
+#include "framework/core/CueListener.h"
 #include "framework/scene/Image.h"
 #include "framework/scene/Listeners.h"
 #include "tests/framework/support/ImageTestSupport.h"

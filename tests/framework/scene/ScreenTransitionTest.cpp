@@ -13,7 +13,7 @@
 #include "framework/scene/AnimationManager.h"
 #include "framework/scene/Canvas.h"
 #include "framework/scene/Cast.h"
-#include "framework/scene/CueListener.h"
+#include "framework/core/CueListener.h"
 #include "framework/scene/Image.h"
 #include "framework/scene/ScreenTransition.h"
 #include "framework/scene/ScreenTransitionCrossFade.h"

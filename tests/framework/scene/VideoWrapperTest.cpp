@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "match3/flow/FrameworkGame.h"
-#include "framework/scene/SDL_VideoWrapper.h"
+#include "framework/core/SDL_VideoWrapper.h"
 #include "tests/framework/support/EngineTestSupport.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "framework/scene/AnimationManager.h"
 #include "framework/scene/Cast.h"
 #include "framework/scene/CastMember.h"
-#include "framework/scene/CueListener.h"
+#include "framework/core/CueListener.h"
 #include "tests/framework/support/CastTestSupport.h"
 
 namespace membertest {

@@ -6,7 +6,7 @@
 #include "framework/core/ConfigFile.h"
 #include "framework/core/ConfigImageLoader.h"
 #include "framework/core/File.h"
-#include "match3/JewelConfigFile.h"
+#include "match3/levels/JewelConfigFile.h"
 #include "tests/framework/fuzz/FuzzDebugNames.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

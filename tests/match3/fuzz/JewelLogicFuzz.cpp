@@ -7,10 +7,10 @@
 #include <memory>
 
 #include "framework/core/Framework.h"
-#include "match3/JewelConfigFile.h"
-#include "match3/JewelGameLogic.h"
+#include "match3/levels/JewelConfigFile.h"
+#include "match3/rules/JewelGameLogic.h"
 #include "tests/framework/fuzz/FuzzDebugNames.h"
-#include "tests/match3/JewelTestRound.h"
+#include "tests/match3/levels/JewelTestRound.h"
 
 namespace {
 

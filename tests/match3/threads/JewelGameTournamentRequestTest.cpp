@@ -15,7 +15,7 @@
 #include "match3/flow/JewelStates.h"
 #include "match3/meta/JewelGameTournament.h"
 #include "match3/meta/TournamentRequestList.h"
-#include "tests/match3/JewelScriptTournamentSupport.h"
+#include "tests/match3/flow/JewelScriptTournamentSupport.h"
 #include "tests/support/ConfigFolder.h"
 #include "tests/support/ScriptedServer.h"
 

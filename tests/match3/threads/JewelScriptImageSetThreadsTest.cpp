@@ -3,7 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "tests/match3/JewelScriptRoomsSupport.h"
+#include "tests/match3/flow/JewelScriptRoomsSupport.h"
 
 using roomstest::SetInRegistry;
 

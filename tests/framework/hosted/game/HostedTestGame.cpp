@@ -18,7 +18,7 @@
 #include "framework/dialogs/AppScript.h"
 #include "framework/dialogs/ConfigFileSplash.h"
 #include "framework/scene/AnimationManager.h"
-#include "framework/scene/SDL_VideoWrapper.h"
+#include "framework/core/SDL_VideoWrapper.h"
 
 namespace {
 

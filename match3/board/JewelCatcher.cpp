@@ -1,0 +1,13 @@
+#include "match3/board/JewelCatcher.h"
+
+#include "match3/board/JewelSpace.h"
+
+JewelCatcher::JewelCatcher(JewelSpace* space, Cast* cast, const std::wstring& imageKey, int x, int y, int priority,
+                           bool flag)
+    : JewelEffectSprite(cast, imageKey, x, y, priority, space, flag), _space(space) {
+  SetName(L"JewelCatcher");
+  AllowDragging(false);
+  AllowClicks(false);
+  AllowInput(false);
+  UseTransparency(true);
+}

@@ -1,0 +1,517 @@
+// The hosted jewel game on the sample game folder: level 1's first board,
+// asked for as the adventure asks, runs from the host's start through its
+// own set-up, fades, big texts and cues to the start of play, with nothing
+// stood in, and its picture shows the board over the level's room.
+#include <gtest/gtest.h>
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <set>
+#include <utility>
+#include <filesystem>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "framework/core/Rectangle.h"
+#include "framework/scene/Cast.h"
+#include "match3/levels/JewelConfigFile.h"
+#include "match3/board/JewelGame.h"
+#include "match3/board/JewelMarker.h"
+#include "match3/rules/JewelGameLogic.h"
+#include "match3/board/JewelSpace.h"
+#include "platform/imaging/ImagingPicture.h"
+#include "tests/match3/flow/HostedJewelSupport.h"
+#include "tests/match3/SampleGameFolder.h"
+
+#ifdef KX_SAMPLE_GAME_DIR
+
+namespace hostedsample {
+
+namespace fs = std::filesystem;
+using hostedjewel::Events;
+
+class HostedSampleBoard : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    enginetest::UseSdl12DummyDrivers();
+    Debug::SetClock(&enginetest::FakeTicks);
+    Events().clear();
+    root = fs::path(KX_TEST_BINARY_DIR) / "hosted-sample";
+    folder.Make(KX_SAMPLE_GAME_DIR, root);
+    ConfigFile::DeleteGlobalConfigs();
+    // As in a process of its own: no screen area known until the game sets
+    // its video mode (other tests of this program set one).
+    Fr::Rectangle::SetScreenWH(0, 0);
+    Framework::UseArguments({L"game"}, false);
+    FrameworkGame_UseJewelGame();
+  }
+  void TearDown() override {
+    FrameworkGame_Shutdown();
+    FrameworkGame_SetGameMaker(nullptr);
+    Debug::SetClock(nullptr);
+    Framework::ExitChecks();
+    Framework::UseProcessCommandLine();
+    ConfigFile::DeleteGlobalConfigs();
+    folder.Restore();
+    enginetest::UseSdl12DummyDrivers();
+  }
+  EmbeddedJewelScript* Script() const {
+    auto* game = dynamic_cast<EmbeddedJewel*>(FrameworkGame_Current());
+    return game ? game->GetEmbeddedScript() : nullptr;
+  }
+  int State() const { return Script() ? Script()->GetState() : -1; }
+  void PushUser(int code, intptr_t data1, intptr_t data2) {
+    SDL_Event e{};
+    e.type = SDL_USEREVENT;
+    e.user.code = code;
+    e.user.data1 = reinterpret_cast<void*>(data1);
+    e.user.data2 = reinterpret_cast<void*>(data2);
+    FrameworkGame_SDL_PushEvent(&e);
+  }
+  void PushMouse(int type, int x, int y) {
+    SDL_Event e{};
+    e.type = static_cast<Uint8>(type);
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.x = static_cast<Uint16>(x);
+      e.motion.y = static_cast<Uint16>(y);
+      e.motion.state = pressed ? SDL_BUTTON(1) : 0;
+    } else {
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      e.button.x = static_cast<Uint16>(x);
+      e.button.y = static_cast<Uint16>(y);
+      pressed = type == SDL_MOUSEBUTTONDOWN;
+    }
+    FrameworkGame_SDL_PushEvent(&e);
+  }
+  // A swap of neighbours that makes a run of three, found on the board
+  // model's items.
+  bool FindSwap(int& c1, int& r1, int& c2, int& r2) const {
+    JewelGameLogic* logic = Script()->GetLogic();
+    auto item = [&](int c, int r) { return logic->GetItem(c, r); };
+    for (int r = 0; r < JewelGameLogic::kRows; ++r)
+      for (int c = 0; c < JewelGameLogic::kColumns; ++c)
+        for (auto [dc, dr] : {std::pair{1, 0}, std::pair{0, 1}}) {
+          const int c2x = c + dc, r2x = r + dr;
+          if (item(c, r) <= 0 || item(c2x, r2x) <= 0 || item(c, r) == item(c2x, r2x)) continue;
+          int grid[JewelGameLogic::kColumns][JewelGameLogic::kRows];
+          for (int x = 0; x < JewelGameLogic::kColumns; ++x)
+            for (int y = 0; y < JewelGameLogic::kRows; ++y) grid[x][y] = item(x, y);
+          std::swap(grid[c][r], grid[c2x][r2x]);
+          auto run = [&](int x0, int y0) {
+            const int k = grid[x0][y0];
+            auto same = [&](int x, int y) {
+              return x >= 0 && x < JewelGameLogic::kColumns && y >= 0 && y < JewelGameLogic::kRows && grid[x][y] == k;
+            };
+            int across = 1, up = 1;
+            for (int x = x0 - 1; same(x, y0); --x) ++across;
+            for (int x = x0 + 1; same(x, y0); ++x) ++across;
+            for (int y = y0 - 1; same(x0, y); --y) ++up;
+            for (int y = y0 + 1; same(x0, y); ++y) ++up;
+            return across >= 3 || up >= 3;
+          };
+          if (run(c, r) || run(c2x, r2x)) {
+            c1 = c, r1 = r, c2 = c2x, r2 = r2x;
+            return true;
+          }
+        }
+    return false;
+  }
+  // Drags the item of one cell onto its neighbour, a step a frame.
+  void Drag(int c1, int r1, int c2, int r2) {
+    JewelGame* view = Script()->GetBoardView();
+    const int x1 = view->GetSpace(c1, r1)->GetX() + 20, y1 = view->GetSpace(c1, r1)->GetY() + 20;
+    const int x2 = view->GetSpace(c2, r2)->GetX() + 20, y2 = view->GetSpace(c2, r2)->GetY() + 20;
+    const int steps[][3] = {{SDL_MOUSEMOTION, x1, y1},
+                            {SDL_MOUSEBUTTONDOWN, x1, y1},
+                            {SDL_MOUSEMOTION, (x1 + x2) / 2, (y1 + y2) / 2},
+                            {SDL_MOUSEMOTION, x2, y2},
+                            {SDL_MOUSEBUTTONUP, x2, y2},
+                            {SDL_MOUSEMOTION, 40, 560}};
+    for (const auto& step : steps) {
+      PushMouse(step[0], step[1], step[2]);
+      RunUntil([] { return false; }, 4);
+    }
+  }
+  size_t Count(int event) const {
+    size_t n = 0;
+    for (const auto& e : Events()) n += e.event == event;
+    return n;
+  }
+  // The plug-in started with the test's event tap, waiting for its first
+  // board (the empty board's event heard).
+  void Start() {
+    ASSERT_TRUE(FrameworkGame_Startup());
+    ASSERT_TRUE(FrameworkGame_SetSendHostEventCallback(&callbacks, &hostedjewel::NoteEvent));
+    ASSERT_TRUE(RunUntil([&] { return Count(kHostEventBoardGone) > 0; }, 400, 50)) << trace;
+  }
+  // Started, and the board of (level, round) played up to its start of play.
+  void StartAndPlay(int level, int round) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    PushUser(kHostUserPlayBoard, level, round);
+    ASSERT_TRUE(RunUntil([&] { return Count(kHostEventPlayStarts) > 0; }, 3000)) << "states: " << trace;
+  }
+  // Frames of `ms` each until `done`, noting each state the game enters.
+  // A tutorial hint's balloon is read for a second and closed by a click
+  // beside the board, as a player closes it (any click does).
+  bool RunUntil(const std::function<bool()>& done, int limit, unsigned ms = 10) {
+    for (int i = 0; i < limit; ++i) {
+      if (done()) return true;
+      enginetest::Now() += ms;
+      FrameworkGame_DoIt(0);
+      const int s = State();
+      if (s != lastState) {
+        trace += std::to_string(s) + "@" + std::to_string(enginetest::Now()) + " ";
+        lastState = s;
+      }
+      ReadAndCloseHint();
+    }
+    return done();
+  }
+  void ReadAndCloseHint() {
+    const int hint = Script() ? Script()->GetOpenPopupHint() : 0;
+    if (hint == 0 || pressed) {
+      hintSince = 0;
+      return;
+    }
+    if (hintSince == 0) hintSince = enginetest::Now();
+    if (enginetest::Now() - hintSince < 1000) return;
+    trace += "hint" + std::to_string(hint) + " ";
+    hintsClosed.push_back(hint);
+    // KX_HOSTED_HINT_SHOT=<prefix> writes <prefix><hint>.png of each balloon.
+    if (const char* shot = std::getenv("KX_HOSTED_HINT_SHOT")) {
+      std::vector<uint32_t> picture(800 * 600);
+      if (FrameworkGame_BlitDisplaySurface(picture.data(), 800, 600, 800 * 4))
+        WritePicture(picture, (std::string(shot) + std::to_string(hint) + ".png").c_str());
+    }
+    hintSince = 0;
+    PushMouse(SDL_MOUSEBUTTONDOWN, 40, 560);
+    PushMouse(SDL_MOUSEBUTTONUP, 40, 560);
+  }
+
+  // The centre colour of the first cel of a kind's item sheet (0xRRGGBB).
+  static uint32_t FirstCelCentre(int kind) {
+    std::ifstream in(std::string(KX_SAMPLE_GAME_DIR) + "/img/jewel/item" + std::to_string(kind) + ".png",
+                     std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    ImagingPicture sheet;
+    if (!ImagingDecodePng(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), sheet, nullptr))
+      return 0;
+    const std::uint8_t* p = &sheet.pixels[size_t(20) * sheet.Pitch() + size_t(20) * 4];
+    return uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+  }
+  static int Distance(uint32_t a, uint32_t b) {
+    int d = 0;
+    for (int shift : {0, 8, 16}) d += std::abs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff));
+    return d;
+  }
+  static void WritePicture(std::vector<uint32_t> picture, const char* file) {
+    for (uint32_t& p : picture) p |= 0xff000000u;
+    std::vector<std::uint8_t> png;
+    if (!ImagingEncodePng(reinterpret_cast<const std::uint8_t*>(picture.data()), 800, 600, 800 * 4, png, nullptr))
+      return;
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+  }
+
+  fs::path root;
+  match3test::SampleGameCopy folder;
+  std::string trace;
+  int lastState = -1;
+  bool pressed = false;
+  unsigned hintSince = 0;
+  std::vector<int> hintsClosed;
+  int callbacks = 0;
+};
+
+TEST_F(HostedSampleBoard, LevelOnesFirstBoardReachesPlayOnItsOwnCues) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  static const wchar_t* name = L"Ann";
+  PushUser(kHostUserPlayerName, reinterpret_cast<intptr_t>(name), 0);
+  PushUser(kHostUserPlayBoard, 1, 1);
+  PushUser(kHostUserVolumes, 0, 0);
+  PushUser(kHostUserUpgradeLevel, 0, 0);
+  ASSERT_TRUE(RunUntil([&] { return Count(kHostEventPlayStarts) > 0; }, 3000)) << "states: " << trace;
+  EXPECT_EQ(Events().front().event, kHostEventBoardGone);
+  EXPECT_EQ(Count(kHostEventSecondOutcome), 0u) << "the board was not given up";
+  EXPECT_EQ(Script()->GetLogic()->GetLevelNumber(), 1);
+  // The board takes moves now: the round polls for the player's turn.
+  EXPECT_EQ(State(), JewelState::kTurnPoll) << "states: " << trace;
+  // The ready text gone, the presented picture shows every cell's item:
+  // its centre has the colour of the centre of its kind's first cel, over
+  // the level's room.
+  // The first idle seconds bring the move hint's balloon: read and closed.
+  RunUntil([] { return false; }, 200);
+  EXPECT_TRUE(RunUntil([&] { return !hintsClosed.empty() && !Script()->GetPopupHint(); }, 600))
+      << "the move hint showed and went; states " << trace;
+  std::vector<uint32_t> picture(800 * 600);
+  ASSERT_TRUE(FrameworkGame_BlitDisplaySurface(picture.data(), 800, 600, 800 * 4));
+  if (const char* shot = std::getenv("KX_HOSTED_SHOT")) WritePicture(picture, shot);
+  JewelGameLogic* logic = Script()->GetLogic();
+  JewelGame* view = Script()->GetBoardView();
+  ASSERT_NE(view, nullptr);
+  int cells = 0;
+  std::set<int> kinds;
+  for (int c = 0; c < JewelGameLogic::kColumns; ++c)
+    for (int r = 0; r < JewelGameLogic::kRows; ++r) {
+      const int kind = logic->GetItem(c, r);
+      JewelSpace* space = view->GetSpace(c, r);
+      if (kind <= 0 || !space) continue;
+      ++cells;
+      kinds.insert(kind);
+      const uint32_t want = FirstCelCentre(kind);
+      const uint32_t got = picture[size_t(space->GetY() + 20) * 800 + size_t(space->GetX() + 20)];
+      EXPECT_LE(Distance(got, want), 40) << "cell " << c << "," << r << " of kind " << kind << std::hex << ": "
+                                         << got << " for " << want;
+    }
+  EXPECT_EQ(cells, 24) << "level 1's first board is 6 by 4 cells";
+  EXPECT_EQ(kinds, (std::set<int>{2, 3, 4})) << "three common kinds";
+  // The room behind the board: no black corner.
+  EXPECT_NE(picture[10 * 800 + 10] & 0xffffffu, 0u);
+  EXPECT_NE(picture[590 * 800 + 790] & 0xffffffu, 0u);
+}
+
+// Each board the adventure hosts (level 1's rounds) keeps its cells clear
+// of the free-gold label, with a gap between.
+// Board after board (started, played to the start of play, left), the
+// heap stays where it was: what a board makes goes with it.
+TEST_F(HostedSampleBoard, TheHeapIsFlatFromBoardToBoard) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  constexpr int kBoards = 6;
+  std::vector<size_t> heap;
+  std::vector<size_t> members;
+  for (int board = 0; board < kBoards; ++board) {
+    const size_t gone = Count(kHostEventBoardGone);
+    const size_t started = Count(kHostEventPlayStarts);
+    PushUser(kHostUserPlayBoard, 1, 1);
+    ASSERT_TRUE(RunUntil([&] { return Count(kHostEventPlayStarts) > started; }, 3000)) << trace;
+    PushUser(kHostUserAbort, 0, 0);
+    ASSERT_TRUE(RunUntil([&] { return Count(kHostEventBoardGone) > gone; }, 3000)) << trace;
+    RunUntil([] { return false; }, 20);
+    heap.push_back(mallinfo2().uordblks);
+    Cast* cast = Script()->GetGameCast();
+    members.push_back(cast ? cast->MemberCount() : 0);
+  }
+  // The first boards fill the caches of pictures and sounds; from the third
+  // on nothing more is kept.
+  for (int board = 3; board < kBoards; ++board) {
+    EXPECT_LT(heap[board], heap[2] + size_t(64) * 1024) << "board " << board;
+    EXPECT_EQ(members[board], members[2]) << "board " << board;
+  }
+}
+
+TEST_F(HostedSampleBoard, NoCellOfAHostedRoundTouchesTheFreeGoldLabel) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  for (int round = 1; round <= 3; ++round) {
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    const size_t gone = Count(kHostEventBoardGone);
+    ASSERT_TRUE(RunUntil([&] { return Count(kHostEventBoardGone) > 0 && State() == JewelState::kWaitForHost; }, 400,
+                         50))
+        << trace;
+    PushUser(kHostUserPlayBoard, 1, round);
+    ASSERT_TRUE(RunUntil([&] { return Script()->GetBoardView() && Script()->GetSpecialLabel(); }, 3000)) << trace;
+    RunUntil([] { return false; }, 50);
+    CastMemberImage* label = Script()->GetSpecialLabel();
+    const int lx = label->GetX(), ly = label->GetY(), lw = label->GetW(), lh = label->GetH();
+    ASSERT_GT(lw, 0);
+    JewelGame* view = Script()->GetBoardView();
+    JewelGameLogic* logic = Script()->GetLogic();
+    int cells = 0;
+    for (int c = 0; c < JewelGameLogic::kColumns; ++c)
+      for (int r = 0; r < JewelGameLogic::kRows; ++r) {
+        JewelSpace* space = view->GetSpace(c, r);
+        if (!space || logic->GetItem(c, r) < 0) continue;
+        ++cells;
+        const int x = space->GetX(), y = space->GetY(), w = space->GetW(), h = space->GetH();
+        const bool apart = x + w + 2 <= lx || lx + lw + 2 <= x || y + h + 2 <= ly || ly + lh + 2 <= y;
+        EXPECT_TRUE(apart) << "cell " << c << "," << r << " at " << x << "," << y << " " << w << "x" << h
+                           << " and the label at " << lx << "," << ly << " " << lw << "x" << lh;
+      }
+    EXPECT_GT(cells, 0);
+    // Leave the board for the next.
+    PushUser(kHostUserAbort, 0, 0);
+    ASSERT_TRUE(RunUntil([&] { return Count(kHostEventBoardGone) > gone; }, 3000)) << trace;
+  }
+}
+
+// The wand's trail on the sample board: each sparkle twinkles and goes, so
+// the cast does not grow while the wand is held.
+TEST_F(HostedSampleBoard, TheWandsSparklesGoAgain) {
+  ASSERT_NO_FATAL_FAILURE(StartAndPlay(1, 1));
+  ASSERT_TRUE(RunUntil([&] { return !Script()->GetPopupHint(); }, 600));
+  Cast* cast = Script()->GetCast();
+  ASSERT_NE(cast, nullptr);
+  const size_t before = cast->GetCastMembers().size();
+  Script()->SetFreeGoldMode(JewelScript::kCursorWand);
+  RunUntil([] { return false; }, 50);  // half a second: about a dozen sparkles
+  const size_t during = cast->GetCastMembers().size();
+  EXPECT_GT(during, before) << "the wand trails sparkles";
+  RunUntil([] { return false; }, 150);
+  EXPECT_LE(cast->GetCastMembers().size(), during + 2) << "old sparkles went as new ones came";
+  Script()->SetFreeGoldMode(JewelScript::kCursorArrow);
+  RunUntil([] { return false; }, 100);
+  EXPECT_LE(cast->GetCastMembers().size(), before + 1) << "the trail is gone with the wand";
+}
+
+// A move made with the mouse on the board: the run is taken, the cells it
+// covered turn, the items above fall and new ones fill the board, and the
+// round waits for the next move.
+TEST_F(HostedSampleBoard, AMoveByTheMouseSettlesAndTheBoardWaitsForTheNext) {
+  ASSERT_NO_FATAL_FAILURE(StartAndPlay(1, 1));
+  RunUntil([] { return false; }, 100);
+  ASSERT_TRUE(RunUntil([&] { return !Script()->GetPopupHint(); }, 600)) << "a hint's balloon closed";
+  int c1, r1, c2, r2;
+  ASSERT_TRUE(FindSwap(c1, r1, c2, r2));
+  const size_t coinsBefore = Count(kHostEventCoins);
+  trace += "| ";
+  Drag(c1, r1, c2, r2);
+  JewelGameLogic* logic = Script()->GetLogic();
+  auto full = [&] {
+    for (int c = 0; c < 6; ++c)
+      for (int r = 0; r < 4; ++r)
+        if (logic->GetItem(c, r) <= 0) return false;
+    return true;
+  };
+  // Frames 40 ms apart, as a host that draws its own screen too runs them.
+  EXPECT_TRUE(RunUntil([&] { return Count(kHostEventCoins) > coinsBefore; }, 300, 40)) << "states: " << trace;
+  EXPECT_TRUE(RunUntil([&] { return State() == JewelState::kTurnPoll && full(); }, 500, 40)) << "states: " << trace;
+}
+
+// The board played by the mouse to its end: every move settles, the board
+// falls out, and the host hears the empty board, play, the coins, the board
+// complete, the won outcome and the board gone, in that order.
+TEST_F(HostedSampleBoard, LevelOnesFirstBoardIsWonByMovesOfTheMouse) {
+  ASSERT_NO_FATAL_FAILURE(StartAndPlay(1, 1));
+  JewelGameLogic* logic = Script()->GetLogic();
+  auto full = [&] {
+    for (int c = 0; c < 6; ++c)
+      for (int r = 0; r < 4; ++r)
+        if (logic->GetItem(c, r) <= 0) return false;
+    return true;
+  };
+  int moves = 0;
+  for (; moves < 80 && Count(kHostEventBoardComplete) == 0; ++moves) {
+    ASSERT_TRUE(RunUntil(
+        [&] {
+          return Count(kHostEventBoardComplete) > 0 ||
+                 (State() == JewelState::kTurnPoll && full() && Script()->GetBoardView()->IsPlayerMoveAllowed());
+        },
+        500, 40))
+        << "move " << moves << " states: " << trace;
+    if (Count(kHostEventBoardComplete) > 0) break;
+    RunUntil([] { return false; }, 10, 40);
+    int c1, r1, c2, r2;
+    ASSERT_TRUE(FindSwap(c1, r1, c2, r2)) << "move " << moves;
+    trace += "| ";
+    JewelGame* v = Script()->GetBoardView();
+    // The last swap left no space marked.
+    EXPECT_EQ(Script()->GetMarkerSpace(), nullptr) << "move " << moves;
+    Drag(c1, r1, c2, r2);
+    if (State() == JewelState::kTurnPoll && v->IsPlayerMoveAllowed()) {
+      // Nothing taken: a click off the board first (a popup hint takes one).
+      PushMouse(SDL_MOUSEBUTTONDOWN, 40, 560);
+      PushMouse(SDL_MOUSEBUTTONUP, 40, 560);
+      RunUntil([] { return false; }, 20, 40);
+      Drag(c1, r1, c2, r2);
+    }
+    ASSERT_FALSE(State() == JewelState::kTurnPoll && v->IsPlayerMoveAllowed())
+        << "move " << moves << " (" << c1 << "," << r1 << ")-(" << c2 << "," << r2 << ") took no swap; marker "
+        << (Script()->GetMarker() ? Script()->GetMarker()->GetMode() : -1) << ", marked "
+        << (Script()->GetMarkerSpace() == v->GetSpace(c1, r1)   ? "the first cell"
+            : Script()->GetMarkerSpace() == v->GetSpace(c2, r2) ? "the second cell"
+            : Script()->GetMarkerSpace()                        ? "another cell"
+                                                                : "none")
+        << ", kinds " << logic->GetItem(c1, r1) << "," << logic->GetItem(c2, r2) << ", states " << trace;
+  }
+  EXPECT_NE(std::find(hintsClosed.begin(), hintsClosed.end(), 2), hintsClosed.end())
+      << "the first settling's hint stood over the board until it was closed; states " << trace;
+  JewelGame* view = Script()->GetBoardView();
+  EXPECT_TRUE(RunUntil([&] { return Count(kHostEventBoardGone) > 1; }, 3000, 40))
+      << moves << " moves, states: " << trace << " allowed " << (view && view->IsPlayerMoveAllowed()) << " marker "
+      << (Script()->GetMarker() ? Script()->GetMarker()->GetMode() : -1) << " busy " << (view ? view->CountBusySpaces() : -1)
+      << " pad " << (view && view->GetPadCursor()) << " coins " << Count(kHostEventCoins) << " left " << logic->CountSpacesLeft();
+  std::vector<int> order;
+  for (const auto& e : Events())
+    if (e.event != kHostEventCoins && e.event != kHostEventCounterChanged && e.event != kHostEventCoinPosition)
+      order.push_back(e.event);
+  EXPECT_EQ(order, (std::vector<int>{kHostEventBoardGone, kHostEventPlayStarts, kHostEventBoardComplete,
+                                     kHostEventFirstOutcome, kHostEventBoardGone}))
+      << "no lost deal, no leave; states: " << trace;
+  const auto firstCoin = std::find_if(Events().begin(), Events().end(), [](const auto& e) { return e.event == kHostEventCoins; });
+  const auto complete =
+      std::find_if(Events().begin(), Events().end(), [](const auto& e) { return e.event == kHostEventBoardComplete; });
+  EXPECT_LT(firstCoin, complete) << "the coins come in play, before the board is complete";
+}
+
+// Every kind a sample round deals that stays on the board until a run of it
+// is matched may stand on the board at least as often as its run is long:
+// a kind held below its run length can never be matched, and once it sinks
+// onto a cell not yet finished, that cell, and the board, can never be won.
+TEST(SampleBoardKinds, EveryKindThatOnlyAMatchTakesAwayCanMakeItsRun) {
+  std::ifstream in(std::string(KX_SAMPLE_GAME_DIR) + "/cfg/jewel.cfg", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  ASSERT_FALSE(bytes.empty());
+  JewelConfigFile config(L"cfg/jewel.cfg", bytes);
+  using L = JewelGameLogic;
+  // Kinds that leave the board at the bottom of their column, or that are
+  // never meant to be matched.
+  const std::set<int> leaveOrNeverMatch{L::kGoalGold,  L::kMonkey,    L::kFreeGold,    L::kRationedGold,
+                                        L::kWarming,   L::kAddSpace,  L::kDelicate,    L::kUnswappable,
+                                        L::kUnmatchable, L::kRemoveSpace};
+  std::vector<std::string> stranded;
+  int rounds = 0;
+  for (int level = 1; level <= config.numLevels; ++level) {
+    const JewelLevelRecord* record = config.GetLevel(level);
+    ASSERT_NE(record, nullptr) << "level " << level;
+    for (const auto& round : record->rounds) {
+      ++rounds;
+      for (int k = 1; k <= RoundRecord::kSlots; ++k) {
+        const ItemSlot& slot = *round->GetSlot(k);
+        if (slot.type < 2 || slot.freq == 0 || leaveOrNeverMatch.count(slot.type)) continue;
+        for (const auto& [quest, dealt, questMax] : {std::tuple{1, slot.inSilverQuest, slot.maxInSilverQuest},
+                                                     std::tuple{2, slot.inGoldQuest, slot.maxInGoldQuest}}) {
+          const int limit = questMax != 0 ? questMax : slot.max;
+          if (dealt && limit < slot.minNumInSequence)
+            stranded.push_back("level " + std::to_string(level) + " round " + std::to_string(round->number) +
+                               " kind " + std::to_string(slot.type) + " quest " + std::to_string(quest) + ": at most " +
+                               std::to_string(limit) + " on the board, runs of " +
+                               std::to_string(slot.minNumInSequence));
+        }
+      }
+    }
+  }
+  EXPECT_GT(rounds, 0);
+  EXPECT_EQ(stranded, std::vector<std::string>{});
+}
+
+// A cell turned silver or gold is a solid tile: nothing of the room behind
+// the board shows through it, on any cel of its sheet (the tile's rounded
+// corners may stay clear).
+TEST(SampleBoardCells, TurnedCellsAreSolidTiles) {
+  for (const char* name : {"goldspaceimg", "silverspaceimg"}) {
+    std::ifstream in(std::string(KX_SAMPLE_GAME_DIR) + "/img/jewel/" + name + ".png", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    ImagingPicture sheet;
+    ASSERT_TRUE(ImagingDecodePng(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), sheet, nullptr))
+        << name;
+    constexpr int kCell = 40, kCorner = 8;
+    ASSERT_EQ(sheet.height, kCell) << name;
+    int seeThrough = 0;
+    for (int y = kCorner; y < kCell - kCorner; ++y)
+      for (int x = 0; x < sheet.width; ++x) {
+        const int inCel = x % kCell;
+        if (inCel < kCorner || inCel >= kCell - kCorner) continue;
+        seeThrough += sheet.pixels[size_t(y) * sheet.Pitch() + size_t(x) * 4 + 3] < 255;
+      }
+    EXPECT_EQ(seeThrough, 0) << name << ": pixels of its tiles that let the room show through";
+  }
+}
+
+}  // namespace hostedsample
+
+#endif  // KX_SAMPLE_GAME_DIR
