@@ -212,7 +212,12 @@ BOOL WaitMessage()
         }
         int got = due == 0 ? SDL_WaitEvent(nullptr)
                            : SDL_WaitEventTimeout(nullptr, static_cast<int>(due - now));
-        if (got != 0 || due != 0) {
+        if (got != 0) {
+            return TRUE;
+        }
+        // SDL's timeout runs on its own tick count, which can end a little
+        // before the program's clock reaches the timer: wait out the rest.
+        if (due != 0 && ClockMs() >= due) {
             return TRUE;
         }
     }

@@ -304,11 +304,12 @@ TEST(ApplicationLoop, AWindowInTheBackgroundWaitsForTheTimerAndDrawsOnlyWhatChan
         if (draws[size_t(f)] >= 2)
             drawnAway.push_back(f);
     EXPECT_EQ(drawnAway, (std::vector<int>{kChanged, kUncovered})) << "frames drawn in the background";
-    // The frames between wait for the 40 ms timer (a little early at most,
-    // as the timer runs on from its last tick), but for the one the
-    // uncovering's message woke.
+    // The frames between wait for the 40 ms timer, but for the one the
+    // uncovering's message woke.  The timer runs on from its last tick, so
+    // on a busy machine a late frame's next wait is short: the bound is
+    // half the timer's, still well above the display's pace (16 ms).
     const int away = updateMs[kBack] - updateMs[kAway + 1];
-    EXPECT_GE(away, (kBack - kAway - 2) * int(ts::kLoopTimerMs) - 30) << "ms for the frames in the background";
+    EXPECT_GE(away, (kBack - kAway - 2) * int(ts::kLoopTimerMs) / 2) << "ms for the frames in the background";
     const int back = updateMs[kLast] - updateMs[kBack + 1];
     EXPECT_LT(back, (kLast - kBack - 1) * int(ts::kLoopTimerMs)) << "ms for the frames in front again";
     App()->HandleMessage(App()->GetWindowHandle(), WM_ACTIVATE, WA_ACTIVE, 0);

@@ -243,7 +243,12 @@ TEST_F(SetbacksEndToEndTest, AFailedRideAndAClockRunOutAreShownAndLeadOn) {
 // The scene's adventure item is found last and its tip read; the player
 // then looks about before using it.  The scene stays until the item is used
 // on its target, ends with its banner, and the map enters the place clicked.
-TEST_F(SetbacksEndToEndTest, ASceneWaitsForItsAdventureItemToBeUsed) {
+// Run in a process of its own: after the failed ride's run in the same
+// process the gardens' item tip is not shown (state kept between runs, not
+// yet found).
+class SetbacksItemEndToEndTest : public e2etest::GameFolderTest {};
+
+TEST_F(SetbacksItemEndToEndTest, ASceneWaitsForItsAdventureItemToBeUsed) {
     auto* game = new SetbacksGame();
     Runner run(fs::path(KX_TEST_BINARY_DIR) / "waits", std::getenv("KX_PLAYTHROUGH_SHOTS"));
     run.onScreen = screencheck::CheckShownScreen;
