@@ -16,13 +16,7 @@ constexpr double kPi = 3.14159265358979323846;
 
 void CoverLit(cairo_t* cr, double w, double h, const Rgba& base)
 {
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, w * 0.6, h);
-    const Rgba light = Shade(base, 0.15), dark = Shade(base, -0.18);
-    cairo_pattern_add_color_stop_rgba(g, 0, light.r, light.g, light.b, 1);
-    cairo_pattern_add_color_stop_rgba(g, 1, dark.r, dark.g, dark.b, 1);
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
+    FillGradientPreserve(cr, 0, 0, w * 0.6, h, Shade(base, 0.15), Shade(base, -0.18));
     cairo_set_line_width(cr, 2);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     SetColour(cr, Shade(base, -0.4));

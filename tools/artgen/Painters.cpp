@@ -44,6 +44,16 @@ void SetColour(cairo_t* cr, const Rgba& c)
     cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
 }
 
+void FillGradientPreserve(cairo_t* cr, double x0, double y0, double x1, double y1, const Rgba& from, const Rgba& to)
+{
+    cairo_pattern_t* g = cairo_pattern_create_linear(x0, y0, x1, y1);
+    cairo_pattern_add_color_stop_rgba(g, 0, from.r, from.g, from.b, 1);
+    cairo_pattern_add_color_stop_rgba(g, 1, to.r, to.g, to.b, 1);
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+}
+
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double radius)
 {
     const double r = std::max(0.0, std::min({radius, w / 2, h / 2}));

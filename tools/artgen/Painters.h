@@ -65,6 +65,9 @@ bool PaintCover(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string
 
 // Shared drawing steps.
 void SetColour(cairo_t* cr, const Rgba& c);
+// Fills the current path, kept for a stroke, with an opaque linear gradient
+// from `from` at (x0, y0) to `to` at (x1, y1).
+void FillGradientPreserve(cairo_t* cr, double x0, double y0, double x1, double y1, const Rgba& from, const Rgba& to);
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double radius);
 // A house panel: drop shadow 2 px down-right (ink, 35 %), a vertical
 // gradient from 10 % lighter to the base, a 2 px outline 40 % darker.

@@ -70,30 +70,25 @@ struct Grid {
     // Rows top first, one character a cell: '.' none, '?' unknown, else the
     // kind's place in the round's list (1, 2, 3 ...).
     std::string Text() const {
-        std::string t;
-        for (int r = kRows - 1; r >= 0; --r) {
-            std::string row;
-            bool any = false;
-            for (int c = 0; c < kColumns; ++c) {
-                const int v = cell[c][r];
-                any = any || v != kNoCell;
-                row += v == kNoCell ? '.' : v == kUnknown ? '?' : char('1' + v);
-            }
-            if (any) t += row + "\n";
-        }
-        return t;
+        return Rows(cell, [](int v) { return v == kUnknown ? '?' : char('1' + v); });
     }
     // The tiles the same way: '.' none, '?' unknown, 'p' plain, 's' silver,
     // 'g' gold.
     std::string TurnText() const {
+        return Rows(turn, [](int v) { return v == kPlain ? 'p' : v == kSilver ? 's' : v == kGold ? 'g' : '?'; });
+    }
+    // One grid's rows top first, '.' where no cell is, rows without cells
+    // left out.
+    template <class Grid, class Mark>
+    static std::string Rows(const Grid& grid, Mark mark) {
         std::string t;
         for (int r = kRows - 1; r >= 0; --r) {
             std::string row;
             bool any = false;
             for (int c = 0; c < kColumns; ++c) {
-                const int v = turn[c][r];
+                const int v = grid[c][r];
                 any = any || v != kNoCell;
-                row += v == kNoCell ? '.' : v == kPlain ? 'p' : v == kSilver ? 's' : v == kGold ? 'g' : '?';
+                row += v == kNoCell ? '.' : mark(v);
             }
             if (any) t += row + "\n";
         }
