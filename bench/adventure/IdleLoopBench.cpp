@@ -230,29 +230,41 @@ bool IdleRunChildProgram(const char* benchmark, void* out, size_t size, const fs
     return read && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-bool IdleRunParent(IdleResult* out, const char* benchmark = "BM_IdleMainMenuShownThenMinimised") {
+bool IdleRunParent(IdleResult* out, const char* benchmark) {
     IdleResult r;
     if (!IdleRunChildProgram(benchmark, &r, sizeof r) || !r.reached) return false;
     *out = r;
     return true;
 }
 
-void BM_IdleMainMenuShownThenMinimised(benchmark::State& state) {
+// The built game folder with the headless drivers chosen, or an empty path
+// when there is none (the benchmark is skipped).  In the started program
+// `child` plays the run and never returns.
+template <class Child>
+fs::path IdleBenchFolder(benchmark::State& state, Child child) {
     const fs::path folder = IdleGameFolder();
     if (!fs::exists(folder / "data.zip")) {
         state.SkipWithError("no built game folder beside the benchmark");
-        return;
+        return {};
     }
     ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
-    if (const char* fd = std::getenv(kIdleChildPipe)) IdleRunChild(folder, std::atoi(fd));
-    IdleResult r;
+    if (const char* fd = std::getenv(kIdleChildPipe)) child(folder, std::atoi(fd));
+    return folder;
+}
+
+// The main menu's run in its own program, once per iteration.
+bool IdleMenuRuns(benchmark::State& state, const char* benchmark, IdleResult* r) {
     bool ok = true;
-    for (auto _ : state) ok = IdleRunParent(&r);
-    if (!ok) {
-        state.SkipWithError("the main menu was not reached");
-        return;
-    }
+    for (auto _ : state) ok = IdleRunParent(r, benchmark);
+    if (!ok) state.SkipWithError("the main menu was not reached");
+    return ok;
+}
+
+void BM_IdleMainMenuShownThenMinimised(benchmark::State& state) {
+    if (IdleBenchFolder(state, [](const fs::path& folder, int fd) { IdleRunChild(folder, fd); }).empty()) return;
+    IdleResult r;
+    if (!IdleMenuRuns(state, "BM_IdleMainMenuShownThenMinimised", &r)) return;
     const IdlePhase& shown = r.phases[0];
     const IdlePhase& minimised = r.phases[1];
     const double shownShare = shown.wall > 0 ? shown.cpu / shown.wall : 0;
@@ -273,22 +285,10 @@ void BM_IdleMainMenuShownThenMinimised(benchmark::State& state) {
 // window stays on screen, behind another): 0.05 of a core, and a frame
 // drawn only when the picture changed.
 void BM_IdleMainMenuShownThenInTheBackground(benchmark::State& state) {
-    const fs::path folder = IdleGameFolder();
-    if (!fs::exists(folder / "data.zip")) {
-        state.SkipWithError("no built game folder beside the benchmark");
-        return;
-    }
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
-    if (const char* fd = std::getenv(kIdleChildPipe))
-        IdleRunGameChild<IdleResult, BackgroundIdleGame>(folder, std::atoi(fd));
+    const auto child = [](const fs::path& folder, int fd) { IdleRunGameChild<IdleResult, BackgroundIdleGame>(folder, fd); };
+    if (IdleBenchFolder(state, child).empty()) return;
     IdleResult r;
-    bool ok = true;
-    for (auto _ : state) ok = IdleRunParent(&r, "BM_IdleMainMenuShownThenInTheBackground");
-    if (!ok) {
-        state.SkipWithError("the main menu was not reached");
-        return;
-    }
+    if (!IdleMenuRuns(state, "BM_IdleMainMenuShownThenInTheBackground", &r)) return;
     const IdlePhase& shown = r.phases[0];
     const IdlePhase& away = r.phases[1];
     const double shownShare = shown.wall > 0 ? shown.cpu / shown.wall : 0;
@@ -498,14 +498,9 @@ public:
 };
 
 void BM_IdleOnTheMapASceneAndABoard(benchmark::State& state) {
-    const fs::path folder = IdleGameFolder();
-    if (!fs::exists(folder / "data.zip")) {
-        state.SkipWithError("no built game folder beside the benchmark");
-        return;
-    }
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
-    if (const char* fd = std::getenv(kIdleChildPipe)) IdleRunGameChild<ScreensResult, ScreensGame>(folder, std::atoi(fd), true);
+    const auto child = [](const fs::path& folder, int fd) { IdleRunGameChild<ScreensResult, ScreensGame>(folder, fd, true); };
+    const fs::path folder = IdleBenchFolder(state, child);
+    if (folder.empty()) return;
     // The child plays on a linked game folder, where it opens the built board.
     char pattern[] = "/tmp/kx-idlebench-folder-XXXXXX";
     const char* base = ::mkdtemp(pattern);
