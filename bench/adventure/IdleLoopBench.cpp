@@ -60,6 +60,28 @@ struct IdlePhase {
     int drawn = 0, unchanged = 0, updates = 0;
 };
 
+// What a phase's figures are counted from: the process's CPU time and the
+// display's and the game's frame counts at its start, and the updates since.
+struct IdleMark {
+    double cpu = 0;
+    int drawn = 0, unchanged = 0, renders = 0, updates = 0;
+    void Start(ts::DisplayDX& display, int rendersNow) {
+        cpu = IdleCpuSeconds();
+        drawn = display.GetFramesDrawn();
+        unchanged = display.GetFramesUnchanged();
+        renders = rendersNow;
+        updates = 0;
+    }
+    // The phase's figures but its wall time.  Off a device, each drawn
+    // frame is one call of the game's draw.
+    void Finish(IdlePhase& p, ts::DisplayDX& display, int rendersNow) const {
+        p.cpu = IdleCpuSeconds() - cpu;
+        p.drawn = display.GetDevice() ? display.GetFramesDrawn() - drawn : rendersNow - renders;
+        p.unchanged = display.GetFramesUnchanged() - unchanged;
+        p.updates = updates;
+    }
+};
+
 struct IdleResult {
     IdlePhase phases[2];  // shown, minimised
     bool reached = false;
@@ -92,13 +114,9 @@ public:
             }
             if (phase == 1) SendAway(app->GetWindowHandle(), awayEvent);
             startWall = now;
-            startCpu = IdleCpuSeconds();
-            startDrawn = display.GetFramesDrawn();
-            startUnchanged = display.GetFramesUnchanged();
-            startRenders = renders;
-            updates = 0;
+            mark.Start(display, renders);
         }
-        ++updates;
+        ++mark.updates;
     }
     int Render(ts::Display* display) override {
         auto* dx = dynamic_cast<ts::DisplayDX*>(display);
@@ -109,11 +127,7 @@ public:
     void Close(int phase, double now, ts::DisplayDX& display) {
         IdlePhase& p = r.phases[phase];
         p.wall = now - startWall;
-        p.cpu = IdleCpuSeconds() - startCpu;
-        // Off a device, each drawn frame is one call of the game's draw.
-        p.drawn = display.GetDevice() ? display.GetFramesDrawn() - startDrawn : renders - startRenders;
-        p.unchanged = display.GetFramesUnchanged() - startUnchanged;
-        p.updates = updates;
+        mark.Finish(p, display, renders);
     }
     // The off-screen window never had the focus to lose: it is given it
     // first, as a shown window has it.
@@ -132,8 +146,9 @@ public:
     IdleResult& r;
     Uint8 awayEvent;
     IdleClock::time_point begin = IdleClock::now();
-    double menuAt = -1, startWall = 0, startCpu = 0;
-    int current = -1, startDrawn = 0, startUnchanged = 0, renders = 0, startRenders = 0, updates = 0;
+    double menuAt = -1, startWall = 0;
+    int current = -1, renders = 0;
+    IdleMark mark;
 };
 
 constexpr const char* kIdleGameFolder = "KX_IDLEBENCH_GAME";
@@ -445,20 +460,13 @@ public:
             if (now < idleFrom) return;
             if (!measuring) {
                 measuring = true;
-                startCpu = IdleCpuSeconds();
-                startDrawn = display.GetFramesDrawn();
-                startUnchanged = display.GetFramesUnchanged();
-                startRenders = renders;
-                updates = 0;
+                mark.Start(display, renders);
             }
-            ++updates;
+            ++mark.updates;
             if (now < idleFrom + kIdlePhaseSeconds) return;
             IdlePhase& p = r.phases[step.phase];
             p.wall = now - idleFrom;
-            p.cpu = IdleCpuSeconds() - startCpu;
-            p.drawn = display.GetDevice() ? display.GetFramesDrawn() - startDrawn : renders - startRenders;
-            p.unchanged = display.GetFramesUnchanged() - startUnchanged;
-            p.updates = updates;
+            mark.Finish(p, display, renders);
             idleFrom = -1;
             measuring = false;
             Act(*script, step);
@@ -492,9 +500,10 @@ public:
     ScreensResult& r;
     std::vector<ScreensStep> route;
     IdleClock::time_point begin = IdleClock::now();
-    double idleFrom = -1, startCpu = 0;
+    double idleFrom = -1;
     bool measuring = false;
-    int settle = 0, startDrawn = 0, startUnchanged = 0, renders = 0, startRenders = 0, updates = 0;
+    int settle = 0, renders = 0;
+    IdleMark mark;
 };
 
 void BM_IdleOnTheMapASceneAndABoard(benchmark::State& state) {
