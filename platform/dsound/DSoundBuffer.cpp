@@ -1,6 +1,7 @@
 #include "platform/dsound/DSoundBuffer.h"
 
 #include "platform/dsound/DSoundDevice.h"
+#include "platform/dsound/DSoundManualClock.h"
 
 #include <algorithm>
 #include <cstring>
@@ -42,6 +43,8 @@ HRESULT DSoundBuffer::GetCurrentPosition(DWORD* playCursor, DWORD* writeCursor)
         *playCursor = playCursor_;
     if (writeCursor)
         *writeCursor = playCursor_;
+    if (device_->IsManual())
+        NoteManualCursorRead();
     return DS_OK;
 }
 

@@ -37,6 +37,7 @@ public:
                               void* outer) override;
 
     DWORD CooperativeLevel() const { return level_.load(std::memory_order_acquire); }
+    bool IsManual() const { return manual_; }
 
     // Called by a secondary buffer when it is made and when it is freed.
     void Attach(DSoundBuffer* buffer);

@@ -13,6 +13,7 @@ namespace dsound {
 namespace {
 
 std::atomic<bool> g_manual{false};
+std::atomic<std::uint64_t> g_cursorReads{0};
 
 struct Registry {
     std::mutex mutex;
@@ -68,6 +69,16 @@ void AdvanceManualClock(std::uint8_t* out, std::size_t bytes)
         }
         done += whole;
     }
+}
+
+std::uint64_t ManualCursorReads()
+{
+    return g_cursorReads.load(std::memory_order_acquire);
+}
+
+void NoteManualCursorRead()
+{
+    g_cursorReads.fetch_add(1, std::memory_order_acq_rel);
 }
 
 void RegisterManualDevice(DSoundDevice* device)

@@ -25,6 +25,16 @@ bool IsManualClock();
 // play cursors of the playing buffers.
 void AdvanceManualClock(std::uint8_t* out, std::size_t bytes);
 
+// How many times a buffer of a manual device has been asked for its play
+// cursor.  A writer that reads the cursor on a thread of its own before each
+// fill has, once this count has risen by two after AdvanceManualClock, filled
+// everything that was played: the first read saw the new cursor and the
+// second began after that fill was done.
+std::uint64_t ManualCursorReads();
+
+// Used by the buffers of manual devices.
+void NoteManualCursorRead();
+
 // Used by the device: manual devices register while they exist.
 void RegisterManualDevice(DSoundDevice* device);
 void UnregisterManualDevice(DSoundDevice* device);

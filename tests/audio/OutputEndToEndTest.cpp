@@ -45,8 +45,9 @@ double Rms(const std::vector<uint8_t>& pcm, size_t from, size_t to) {
 // The audible level of the test tone (8000 amplitude sines: RMS about 5600).
 constexpr double kAudible = 2000.0;
 
-// Manual clock: the output is played by hand, 20 ms at a time, while the
-// library's own timer thread fills the buffer.
+// Manual clock: the output is played by hand, 20 ms at a time, and after
+// each block the library's own timer thread is given the time to fill it
+// again, however slowly that thread runs.
 class ManualOutput {
 public:
     std::vector<uint8_t> heard;
@@ -54,7 +55,7 @@ public:
         for (auto t = 0ms; t < span; t += 20ms) {
             std::vector<uint8_t> block = audiotest::ManualClock::Play(3528);
             heard.insert(heard.end(), block.begin(), block.end());
-            std::this_thread::sleep_for(25ms);  // at least one tick per block
+            ASSERT_TRUE(audiotest::ManualClock::WaitForRefill()) << "the output's timer does not run";
         }
     }
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <thread>
 
 #include "AudioTestSupport.h"
 #include "OggTestSupport.h"
@@ -66,6 +67,16 @@ std::vector<uint8_t> ManualClock::Play(size_t bytes) {
     std::vector<uint8_t> out(bytes);
     dsound::AdvanceManualClock(out.data(), bytes);
     return out;
+}
+
+bool ManualClock::WaitForRefill(std::chrono::milliseconds limit) {
+    const std::uint64_t from = dsound::ManualCursorReads();
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (dsound::ManualCursorReads() < from + 2) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }
 
 }  // namespace audiotest

@@ -2,6 +2,7 @@
 // for, a scoped environment variable and the manual output clock.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -51,6 +52,10 @@ public:
     ~ManualClock();
     // Plays `bytes` bytes of every manual device and returns them.
     static std::vector<uint8_t> Play(size_t bytes);
+    // Waits until the output's own timer has filled what was played: two
+    // play-cursor reads after the call.  False when that takes longer than
+    // `limit` (the timer is not running).
+    static bool WaitForRefill(std::chrono::milliseconds limit = std::chrono::seconds(10));
 };
 
 }  // namespace audiotest
