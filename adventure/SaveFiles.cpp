@@ -82,10 +82,9 @@ bool MoveAside(ts::FileSystem& fs, const std::wstring& path)
             ts::DebugStream() << "moved a damaged file aside: '" << name << "'";
             return true;
         }
-        std::uint64_t size = 0;
-        std::int64_t time = 0;
-        // Only a name already taken is worth another try.
-        if (!fs.QueryLooseFile(name, 0, false, size, time))
+        // Only a name already taken (by a file or by a folder moved aside
+        // before it) is worth another try.
+        if (!fs.UserPathExists(name, false))
             return false;
     }
     return false;

@@ -9,6 +9,9 @@
 
 #include <sys/stat.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +19,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "adventure/BoardPlayerFiles.h"
 #include "adventure/SaveChecks.h"
@@ -40,10 +44,21 @@ enum class Damage { kCutThird, kCutHalf, kCutEnd, kGarbage, kWrongRoot, kOutOfRa
 // files aside can be refused (a folder that cannot be written).
 class FaultyFiles : public ts::FileSystemWin32 {
 public:
+    ~FaultyFiles() override { ClearUnreadable(); }
+    // The file is held open while it is marked, so that its inode number is
+    // never handed to a new file written after it is removed.
     void MakeUnreadable(const std::string& full) {
         struct stat st {};
         ASSERT_EQ(::stat(full.c_str(), &st), 0) << full;
+        const int fd = ::open(full.c_str(), O_RDONLY);
+        ASSERT_GE(fd, 0) << full;
+        pinned.push_back(fd);
         unreadable.insert(st.st_ino);
+    }
+    void ClearUnreadable() {
+        unreadable.clear();
+        for (const int fd : pinned) ::close(fd);
+        pinned.clear();
     }
     bool ReadUserFile(ts::ByteVector& out, const std::wstring& path, bool tryScrambled) override {
         struct stat st {};
@@ -75,6 +90,7 @@ public:
 
     std::string userFolder;
     std::set<ino_t> unreadable;
+    std::vector<int> pinned;
     std::set<std::wstring> fullFor;  // leaf names' starts, or "*" for every file
     bool moveRefused = false;
     int refusedWrites = 0;
@@ -364,6 +380,31 @@ TEST_F(SaveDamageTest, APlayersListWithNoGoodCopyIsMadeAgainFromTheSaves) {
     }
 }
 
+// A damaged file moved aside in the same second as an earlier one (here a
+// folder that stood in its place) takes the next free name, and its backup
+// is put in its place.
+TEST_F(SaveDamageTest, ADamagedFileTakesTheNextNameBesideOneMovedAsideInTheSameSecond) {
+    const std::string path = saves + "/Profiles.xml";
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        fs::remove_all(saves);
+        fs::create_directories(saves);
+        WriteSound(Kind::kProfiles);
+        const std::wstring stamp = SaveFiles::DamagedPath(ts::ToWide(path));
+        fs::create_directories(ts::ToNarrow(stamp) + "/inside");
+        Spoil(files, path, Kind::kProfiles, Damage::kGarbage);
+        const bool sound = ReadsSound(Kind::kProfiles);
+        // The second turned over meanwhile: the first name was free anyway.
+        if (SaveFiles::DamagedPath(ts::ToWide(path)) != stamp) continue;
+        EXPECT_TRUE(sound);
+        EXPECT_EQ(script->pendingNotice.rfind(L"restored", 0), 0u) << ts::ToNarrow(script->pendingNotice);
+        EXPECT_EQ(DamagedCopies(), 2) << "the folder and the damaged file";
+        EXPECT_TRUE(fs::is_regular_file(ts::ToNarrow(stamp) + "-2"));
+        EXPECT_EQ(ReadText(path), ReadText(path + ".bak")) << "the backup is put in its place";
+        return;
+    }
+    FAIL() << "the clock's second turned over in every attempt";
+}
+
 // Every backup is as recent as the file it backs: a damaged file costs
 // nothing of the last save, and a player deleted since never comes back.
 TEST_F(SaveDamageTest, TheBackupHoldsTheLastSaveAndNoPlayerDeletedSince) {
@@ -455,7 +496,7 @@ TEST_F(SaveDamageTest, AnUnreadableSaveIsNeverWrittenOver) {
             EXPECT_EQ(DamagedCopies(), 0);
             EXPECT_EQ(script->pendingNotice, L"not saved");
         }
-        files.unreadable.clear();
+        files.ClearUnreadable();
         files.moveRefused = false;
     }
 }
