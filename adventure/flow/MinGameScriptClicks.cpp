@@ -89,6 +89,10 @@ unsigned MinGameScript::ClickSharedSteps(int state, int clickId, bool sceneLocke
 
 void MinGameScript::HandleClick(InputEvent& event) {
     const int clickId = event.GetInt(kClickIdField);
+    // A closed tip fades out where it stood: its done button and check box
+    // take clicks only while a tip is open, so a click on what lies under
+    // them afterwards never changes the tips option or the state.
+    const bool tipOpen = tutorialTipBusy;
 
     // Each step reads the state afresh: an earlier one may have changed it.
     if (ClickSharedSteps(GetState(), clickId, false, false, false) & kStepDismissToolTip)
@@ -98,7 +102,7 @@ void MinGameScript::HandleClick(InputEvent& event) {
     if (clickId >= ClickId::kInventorySlot1 && clickId <= ClickId::kInventorySlot3 &&
         (ClickSharedSteps(GetState(), clickId, false, false, IsSceneInPlay()) & kStepInventoryEntry))
         ClickInventoryEntry(clickId);
-    if (ClickSharedSteps(GetState(), clickId, false, false, false) & kStepToolTipButtons)
+    if (tipOpen && (ClickSharedSteps(GetState(), clickId, false, false, false) & kStepToolTipButtons))
         ClickToolTipButtons(clickId);
 
     // The block of the current state; states not listed have none.

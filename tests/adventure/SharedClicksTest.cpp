@@ -149,6 +149,8 @@ TEST_F(SharedClicksTest, TheCheckBoxChangesAProfileOnlyWithACurrentPlayer) {
     script->profiles.back()->toolTipsOn = true;
     auto* current = new TextBlock();
     script->playerDialogItem1.reset(current);
+    OpenTip(true);
+    PointAt(CheckBoxCentre());
     Click(ClickId::kToolTipCheckBox);  // no player chosen: the option only
     EXPECT_FALSE(script->toolTipsEnabled);
     EXPECT_TRUE(script->profiles.back()->toolTipsOn);
@@ -161,6 +163,31 @@ TEST_F(SharedClicksTest, TheCheckBoxChangesAProfileOnlyWithACurrentPlayer) {
     Click(ClickId::kToolTipCheckBox);
     EXPECT_TRUE(script->profiles.back()->toolTipsOn);
     EXPECT_EQ(script->toolTipPart6->GetAnim()->GetId(), L"checkBoxEmpty");
+}
+
+// A closed tip fades out in place: its check box and done button, still
+// under the pointer where they stood, take no more clicks.
+TEST_F(SharedClicksTest, AClosedTipsButtonsTakeNoClicks) {
+    struct Case {
+        int state;
+        int button;
+    };
+    for (const Case c : {Case{State::kSearchScene, ClickId::kToolTipCheckBox}, Case{State::kMap, ClickId::kToolTipCheckBox},
+                         Case{State::kCoinToolTip, ClickId::kToolTipDone}}) {
+        Enter(c.state);
+        script->toolTipsEnabled = true;
+        OpenTip(true);
+        PointAt(ts::Point(700, 550));
+        Click(ClickId::kToolTipDone);
+        ASSERT_FALSE(script->tutorialTipBusy) << c.state;
+        script->CancelDelayedState();
+        PointAt(CheckBoxCentre());
+        Click(c.button);
+        EXPECT_TRUE(script->toolTipsEnabled) << c.state << ": the option is unchanged";
+        EXPECT_EQ(script->toolTipPart6->GetAnim() ? script->toolTipPart6->GetAnim()->GetId() : L"", L"checkBoxEmpty")
+            << c.state;
+        EXPECT_LE(script->GetDelayDeadline(), 0) << c.state << ": nothing is asked for";
+    }
 }
 
 TEST_F(SharedClicksTest, EntriesArePickedUpSwappedAndDroppedFromTheirSlots) {

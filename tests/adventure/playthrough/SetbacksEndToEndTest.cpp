@@ -243,9 +243,6 @@ TEST_F(SetbacksEndToEndTest, AFailedRideAndAClockRunOutAreShownAndLeadOn) {
 // The scene's adventure item is found last and its tip read; the player
 // then looks about before using it.  The scene stays until the item is used
 // on its target, ends with its banner, and the map enters the place clicked.
-// Run in a process of its own: after the failed ride's run in the same
-// process the gardens' item tip is not shown (state kept between runs, not
-// yet found).
 class SetbacksItemEndToEndTest : public e2etest::GameFolderTest {};
 
 TEST_F(SetbacksItemEndToEndTest, ASceneWaitsForItsAdventureItemToBeUsed) {
@@ -257,8 +254,10 @@ TEST_F(SetbacksItemEndToEndTest, ASceneWaitsForItsAdventureItemToBeUsed) {
     // A tip over the scene is closed before the next click; the adventure
     // item's own tip is left for its step.
     auto closeTip = [](MinGameScript& s) {
-        if (s.advTipShowing) return;
-        if (Item* ok = FindButton(&s, ClickId::kToolTipDone)) ClickAt(Centre(*ok));
+        if (s.advTipShowing || !s.tutorialTipBusy) return false;
+        Item* ok = FindButton(&s, ClickId::kToolTipDone);
+        if (ok) ClickAt(Centre(*ok));
+        return ok != nullptr;
     };
     const std::wstring goldKey = L"adv_taj_item";
     HOGItem* clicked = nullptr;
@@ -281,7 +280,9 @@ TEST_F(SetbacksItemEndToEndTest, ASceneWaitsForItsAdventureItemToBeUsed) {
                  return clicked != nullptr;
              },
              [&](MinGameScript& s) {
-                 closeTip(s);
+                 // A tip is closed first; the object is clicked once it
+                 // has gone, as a person does.
+                 if (closeTip(s)) return;
                  ClickAt(Centre(*clicked));
              },
              [&](MinGameScript& s) {
