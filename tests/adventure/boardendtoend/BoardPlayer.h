@@ -38,6 +38,9 @@ public:
     static constexpr int kStillFrames = 6;
     static constexpr int kFirstStills = 4;
     static constexpr std::chrono::milliseconds kStepTime{40};
+    // Still pictures with a run standing on them waited out before the
+    // board is played as it reads (a run read where the board has none).
+    static constexpr int kRunWaits = 8;
 
     explicit BoardPlayer(const BoardReader& reader) : reader_(reader) {}
 
@@ -79,6 +82,13 @@ public:
             Queue([this] { e2etest::ClickAt(ts::Point(parkX_, parkY_)); });
             return;
         }
+        if (BoardReader::HasRun(grid) && runWaits_ < kRunWaits) {
+            // A run still stands: the board is about to take it away and
+            // refill; a person waits for the board to settle.
+            ++runWaits_;
+            return;
+        }
+        runWaits_ = 0;
         ++reads_;
         if (dragged_ && grid == beforeDrag_) {
             // Nothing changed: a click first (a popup may hold the board),
@@ -145,7 +155,7 @@ private:
     Grid last_{}, seen_{}, beforeDrag_{};
     Swap lastSwap_{};
     std::vector<Swap> tried_;
-    int still_ = 0, stills_ = 0, drags_ = 0, reads_ = 0, retries_ = 0, unreadStills_ = 0, firstStill_ = -1;
+    int still_ = 0, runWaits_ = 0, stills_ = 0, drags_ = 0, reads_ = 0, retries_ = 0, unreadStills_ = 0, firstStill_ = -1;
     int parkX_ = 0, parkY_ = 0;
     bool parked_ = false, dragged_ = false;
 };

@@ -2,9 +2,12 @@
 // the screen (the round's keys of the game folder's "cfg/jewel.cfg"), the
 // round's common kinds told apart by the centre colour of each kind's first
 // cel in its item picture, how far each cell has turned (plain, silver,
-// gold) told by its tile's colour in a corner the jewels leave free, a grid
-// read from a presented picture, and the search for a swap that makes a run
-// of three, first or best for the cells still to turn.
+// gold) told by its tile's colour in a corner the jewels leave free, a bare
+// cell (its tile shows) or a covered one (a buried jewel's earth) told from
+// a jewel by the jewel's inner facet, a grid read from a presented picture,
+// and the search for a swap that makes a run of three, first or best for
+// the cells still to turn, or that moves a jewel into a hole nothing falls
+// into.
 #pragma once
 
 #include <algorithm>
@@ -28,6 +31,8 @@ constexpr int kColumns = 13;
 constexpr int kRows = 11;
 constexpr int kNoCell = -1;     // the round has no cell there
 constexpr int kUnknown = -2;    // a cell whose colour matches no kind
+constexpr int kEmpty = -3;      // a cell with no jewel: its tile shows
+constexpr int kBlocked = -4;    // a cell a flat cover hides (a buried jewel)
 
 // How far a cell has turned, from its tile.
 constexpr int kPlain = 0;
@@ -70,7 +75,9 @@ struct Grid {
     // Rows top first, one character a cell: '.' none, '?' unknown, else the
     // kind's place in the round's list (1, 2, 3 ...).
     std::string Text() const {
-        return Rows(cell, [](int v) { return v == kUnknown ? '?' : char('1' + v); });
+        return Rows(cell, [](int v) {
+            return v == kUnknown ? '?' : v == kEmpty ? ' ' : v == kBlocked ? '#' : char('1' + v);
+        });
     }
     // The tiles the same way: '.' none, '?' unknown, 'p' plain, 's' silver,
     // 'g' gold.
@@ -220,18 +227,27 @@ public:
                     continue;
                 }
                 const kxtest::Rgb got = kxtest::PixelAt(picture, x, y);
+                g.turn[c][r] = ReadTurn(picture, c, r);
+                // A jewel has a darker inner facet a fifth of a cell from
+                // its middle; a bare tile or a cover is flat there.
+                if (Distance(got, kxtest::PixelAt(picture, x + cellW_ / 5, y)) <= kFlat &&
+                    Distance(got, kxtest::PixelAt(picture, x, y + cellH_ / 5)) <= kFlat) {
+                    bool tile = false;
+                    for (const kxtest::Rgb& t : tileColours_) tile = tile || (tilesKnown_ && Distance(got, t) <= kTolerance);
+                    g.cell[c][r] = tile ? kEmpty : kBlocked;
+                    continue;
+                }
                 int best = kUnknown, bestDistance = kTolerance + 1;
                 for (size_t k = 0; k < colours_.size(); ++k) {
                     const kxtest::Rgb& want = colours_[k];
                     if (IsNoColour(want)) continue;
-                    const int d = std::abs(got.r - want.r) + std::abs(got.g - want.g) + std::abs(got.b - want.b);
+                    const int d = Distance(got, want);
                     if (d < bestDistance) {
                         bestDistance = d;
                         best = int(k);
                     }
                 }
                 g.cell[c][r] = best;
-                g.turn[c][r] = ReadTurn(picture, c, r);
             }
         return g;
     }
@@ -249,6 +265,16 @@ public:
             for (int r = 0; r < kRows; ++r)
                 if (g.cell[c][r] == kUnknown) return false;
         return true;
+    }
+
+    // Whether a run of three or more of one kind stands on the board: one
+    // the board has still to take away, so the board has not settled.
+    static bool HasRun(const Grid& g) {
+        bool run[kColumns][kRows] = {};
+        for (int c = 0; c < kColumns; ++c)
+            for (int r = 0; r < kRows; ++r)
+                if (MarkRuns(g, c, r, run)) return true;
+        return false;
     }
 
     // A swap of two neighbours after which a run of three or more of one
@@ -287,7 +313,7 @@ public:
                 for (const auto& [dc, dr] : {std::pair{1, 0}, std::pair{0, 1}}) {
                     const int c2 = c + dc, r2 = r + dr;
                     if (c2 >= kColumns || r2 >= kRows) continue;
-                    if (g.cell[c][r] < 0 || g.cell[c2][r2] < 0 || g.cell[c][r] == g.cell[c2][r2]) continue;
+                    if (!Swappable(g.cell[c][r], g.cell[c2][r2])) continue;
                     const Swap swap{c, r, c2, r2};
                     if (std::any_of(avoid.begin(), avoid.end(), [&](const Swap& a) { return Same(a, swap); }))
                         continue;
@@ -300,14 +326,27 @@ public:
         return best >= 0;
     }
 
+    // Two neighbours a player can swap: two jewels of different kinds, or
+    // a jewel and an empty cell (the jewel moves into it and stays).
+    static bool Swappable(int a, int b) {
+        if (a == kEmpty) std::swap(a, b);
+        return a >= 0 && (b == kEmpty || (b >= 0 && a != b));
+    }
+
     // How much the swap is worth to a player aiming at the gold; -1 when it
-    // makes no run.
+    // makes no run.  A jewel moved into an empty cell without a run is
+    // worth 1, more the lower the cell: it fills a hole no jewel falls
+    // into (one under a covered cell).
     static long SwapScore(const Grid& g, const Swap& s) {
         Grid t = g;
         std::swap(t.cell[s.c1][s.r1], t.cell[s.c2][s.r2]);
         bool run[kColumns][kRows] = {};
         const bool any = MarkRuns(t, s.c1, s.r1, run) | MarkRuns(t, s.c2, s.r2, run);
-        if (!any) return -1;
+        if (!any) {
+            if (g.cell[s.c1][s.r1] != kEmpty && g.cell[s.c2][s.r2] != kEmpty) return -1;
+            const int hole = g.cell[s.c1][s.r1] == kEmpty ? s.r1 : s.r2;
+            return 1 + (kRows - hole);
+        }
         // The turns each cell still needs; a match turns a cell once.
         int need[kColumns][kRows];
         for (int c = 0; c < kColumns; ++c)
@@ -435,14 +474,22 @@ private:
     // The items of the `gone` cells taken away: in every column the items
     // left drop, in order, into the lowest of its cells; the cells above
     // them get new jewels, unknown here.
+    // A covered cell stays where it is and holds up what lies above it:
+    // the cells under it get nothing new.
     static void Collapse(Grid& g, const bool (&gone)[kColumns][kRows]) {
         for (int c = 0; c < kColumns; ++c) {
-            int kept[kRows], n = 0;
-            for (int r = 0; r < kRows; ++r)
-                if (g.cell[c][r] != kNoCell && !gone[c][r]) kept[n++] = g.cell[c][r];
-            int next = 0;
-            for (int r = 0; r < kRows; ++r)
-                if (g.cell[c][r] != kNoCell) g.cell[c][r] = next < n ? kept[next++] : kUnknown;
+            for (int from = 0; from < kRows;) {
+                int to = from;
+                while (to < kRows && g.cell[c][to] != kBlocked) ++to;
+                const bool top = to == kRows;
+                int kept[kRows], n = 0;
+                for (int r = from; r < to; ++r)
+                    if (g.cell[c][r] != kNoCell && g.cell[c][r] != kEmpty && !gone[c][r]) kept[n++] = g.cell[c][r];
+                int next = 0;
+                for (int r = from; r < to; ++r)
+                    if (g.cell[c][r] != kNoCell) g.cell[c][r] = next < n ? kept[next++] : top ? kUnknown : kEmpty;
+                from = to + 1;
+            }
         }
     }
 
@@ -474,6 +521,12 @@ private:
     }
 
     static constexpr int kTolerance = 60;
+    // How far two points of a flat picture may differ (a jewel's facet
+    // lies 70 and more from its middle).
+    static constexpr int kFlat = 24;
+    static int Distance(const kxtest::Rgb& a, const kxtest::Rgb& b) {
+        return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+    }
     // The side of the board's cells on the screen.
     static constexpr int kBoardCell = 40;
     // The colour of a kind without a picture: one no pixel has.

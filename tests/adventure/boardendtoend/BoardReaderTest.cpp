@@ -132,7 +132,36 @@ TEST(BoardReaderTest, TilesAreUnknownWhereTheJewelsCoverTheWholeCell) {
     EXPECT_EQ(reader.Read(shot).TurnText(), "????.........\n");
 }
 
-// A grid from rows top first ('.' no cell, digits the kinds) and the tiles
+// A cell is bare where its middle and the points of a jewel's inner facet
+// show one flat colour: a tile's colour there is an empty cell, any other a
+// cover (a buried jewel's earth).  A jewel's facet differs from its middle.
+TEST(BoardReaderTest, TellsBareTilesAndCoversFromJewels) {
+    kxtest::TempDir dir;
+    WriteTiledFolder(dir.path(), 8);
+    boarde2e::BoardReader reader;
+    std::string error;
+    ASSERT_TRUE(reader.Load(dir.path(), 1, 1, error)) << error;
+    ASSERT_TRUE(reader.TilesKnown());
+    std::vector<uint32_t> shot(800 * 600, 0xff102030u);
+    const auto fill = [&](int c, uint32_t colour) {
+        for (int y = reader.CentreY(0) - 20; y < reader.CentreY(0) + 20; ++y)
+            for (int x = reader.CentreX(c) - 20; x < reader.CentreX(c) + 20; ++x) shot[size_t(y) * 800 + size_t(x)] = colour;
+    };
+    fill(0, 0xff1e2846u);  // the plain tile, bare
+    fill(1, 0xffc8b48cu);  // a flat sand cover
+    fill(2, 0xff640000u);  // a red jewel: its middle brighter than its facet
+    shot[size_t(reader.CentreY(0)) * 800 + size_t(reader.CentreX(2))] = 0xffc80000u;
+    fill(3, 0xfffac83cu);  // the gold tile, bare
+    const boarde2e::Grid grid = reader.Read(shot);
+    EXPECT_EQ(grid.cell[0][0], boarde2e::kEmpty);
+    EXPECT_EQ(grid.cell[1][0], boarde2e::kBlocked);
+    EXPECT_EQ(grid.cell[2][0], 0);
+    EXPECT_EQ(grid.cell[3][0], boarde2e::kEmpty) << "a gold tile is no gold jewel";
+    EXPECT_TRUE(boarde2e::BoardReader::Complete(grid)) << "bare and covered cells are read";
+}
+
+// A grid from rows top first ('.' no cell, digits the kinds, ' ' an empty
+// cell, '#' a covered one) and the tiles
 // likewise ('p', 's', 'g'); row 0 is the last line.
 boarde2e::Grid MakeGrid(const std::vector<std::string>& kinds, const std::vector<std::string>& turns) {
     boarde2e::Grid g;
@@ -142,7 +171,8 @@ boarde2e::Grid MakeGrid(const std::vector<std::string>& kinds, const std::vector
         const int r = int(kinds.size() - 1 - line);
         for (size_t c = 0; c < kinds[line].size(); ++c) {
             if (kinds[line][c] == '.') continue;
-            g.cell[c][r] = kinds[line][c] - '0';
+            const char k = kinds[line][c];
+            g.cell[c][r] = k == ' ' ? boarde2e::kEmpty : k == '#' ? boarde2e::kBlocked : k - '0';
             const char t = turns[line][c];
             g.turn[c][r] = t == 'p' ? boarde2e::kPlain : t == 's' ? boarde2e::kSilver : boarde2e::kGold;
         }
@@ -177,6 +207,11 @@ TEST(BoardReaderTest, TheAimingPlayerTakesTheSwapThatTurnsTheMostCellsLeft) {
         // Both runs turn three plain cells and stir one; the right one's
         // fall brings the 7 of row 2 between the 7s of row 1, a cascade that
         // turns three more.
+        // No swap makes a run: a jewel moves into the empty cell under the
+        // covered one (nothing falls into it), never into the cover.
+        {"a jewel into the hole under a cover", {"01#0", "12 1"}, {"pppp", "pppp"}, {1, 0, 2, 0}},
+        // A run wins over filling a hole.
+        {"a run before a hole", {"0#100", "1 011"}, {"ppppp", "ppppp"}, {2, 0, 2, 1}},
         {"a cascade of the jewels known",
          {"5432.23745", "2345.45177", "0010.11656"},
          {"gggg.ggggg", "pggg.ggppp", "pppg.pppgg"},

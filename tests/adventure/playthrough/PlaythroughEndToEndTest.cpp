@@ -883,23 +883,29 @@ TEST_F(PlaythroughEndToEndTest, ASecondStartPlaysOnWhereTheGameWasSaved) {
     PlayRide(run, "the boat's start", boat);
     Travel(run, "the beach on the map", L"phuket");
     PlaySceneWithItem(run);
-    // The last level's board: she leaves it by its skip button, and says
-    // yes to the question.  Every cell of its board shows right of the side
-    // panel: the adventure plays its level's round of the board's level 1.
+    // The last level's board, played by input to its win as the first one:
+    // its largest board, with a buried jewel over the middle of a column.
+    // Every cell of its board shows right of the side panel: the adventure
+    // plays its level's round of the board's level 1.
     boarde2e::BoardReader lastBoard;
     std::string lastBoardError;
     const bool lastBoardRead = lastBoard.Load(KX_GAME_DIR, 1, level, lastBoardError);
+    boarde2e::BoardPlayer lastBoardPlayer(lastBoard);
+    bool lastBoardPlaying = false, lastLeaveAsked = false, lastTimeOut = false;
     std::vector<std::string> lastCellsHidden{"not seen"};
     std::vector<int> lastOverSkip{-1};
     run.Add({"the last level's board in play", 6000, BoardInPlay,
              [&](MinGameScript& s) {
                  lastCellsHidden = CellsUnderTheSidePanel(s, lastBoard);
                  lastOverSkip = ButtonsOverTheSkipButton(s);
-                 boarde2e::ClickSkipButton(s);
+                 lastBoardPlaying = lastBoardRead;
              }});
-    run.Add({"the question on leaving the board", 1500,
-             [](MinGameScript& s) { return boarde2e::LeaveQuestionShown(s); },
-             [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kLeaveBoardYes); }});
+    // Its clock gives 8:00; the player wins it in well under 5 (at 60
+    // frames a second).
+    run.Add({"the sunstone of the last board", 60000,
+             [](MinGameScript& s) { return s.GetState() == State::kRevealJewelEmerges; }, [&](MinGameScript&) {
+                 lastBoardPlaying = false;
+             }});
     // The last tally ends the game: the closing movie, then the main menu
     // with nothing of a scene left on it, and the high scores.
     int hintsLevelAtTheEnd = -1;
@@ -987,10 +993,22 @@ TEST_F(PlaythroughEndToEndTest, ASecondStartPlaysOnWhereTheGameWasSaved) {
     game->afterFrame = [&]() {
         MinGameScript* script = game->GetScript();
         if (!script || game->IsLoading()) return;
+        if (lastBoardPlaying) {
+            lastLeaveAsked = lastLeaveAsked || FindButton(script, ClickId::kLeaveBoardYes) != nullptr;
+            lastTimeOut = lastTimeOut || script->GetState() == State::kBoardTimeOutRestart;
+            if (script->GetState() == State::kBoardPlay) lastBoardPlayer.Frame();
+        }
         run.Frame(*script);
     };
     ts::ApplicationWin32::GetInstance()->Run(game, "");
-    EXPECT_TRUE(run.Done()) << run.Where();
+    EXPECT_TRUE(run.Done()) << run.Where() << "\nlast board drags " << lastBoardPlayer.Drags() << ", reads "
+                            << lastBoardPlayer.Reads() << ", unread stills " << lastBoardPlayer.UnreadStills()
+                            << "; last grid:\n"
+                            << lastBoardPlayer.LastSeen().Text();
+    // The last board was won by her swaps: no leave question, no lost clock.
+    EXPECT_GT(lastBoardPlayer.Drags(), 0);
+    EXPECT_FALSE(lastLeaveAsked) << "the leave question on the last board";
+    EXPECT_FALSE(lastTimeOut) << "the last board's clock ran out";
     EXPECT_EQ(shownName, L"Tess");
     EXPECT_EQ(levelShown, level);
     EXPECT_EQ(scoreShown, score);

@@ -11,7 +11,10 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <set>
+#include <sstream>
+#include <cstdio>
 #include <utility>
 #include <filesystem>
 #include <string>
@@ -487,6 +490,61 @@ TEST(SampleBoardKinds, EveryKindThatOnlyAMatchTakesAwayCanMakeItsRun) {
   }
   EXPECT_GT(rounds, 0);
   EXPECT_EQ(stranded, std::vector<std::string>{});
+}
+
+// A buried cell shows its cover: a round that buries a jewel under one
+// layer names a cover picture for every kind it deals ("buried%d"), and one
+// that buries under two layers the common one ("buried0"); without it the
+// cell looks bare and nothing tells the player why its column stops.
+TEST(SampleBoardKinds, EveryKindARoundMayBuryShowsItsCover) {
+  const std::string folder = KX_SAMPLE_GAME_DIR;
+  std::ifstream in(folder + "/cfg/jewel.cfg", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  ASSERT_FALSE(bytes.empty());
+  JewelConfigFile config(L"cfg/jewel.cfg", bytes);
+  std::vector<std::string> bare;
+  int buriedRounds = 0;
+  // The "buried%d" keys of section "spacesitems", as the file has them.
+  std::map<int, std::string> covers;
+  {
+    std::istringstream lines(bytes);
+    std::string line, section;
+    while (std::getline(lines, line)) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (!line.empty() && line[0] == '[') section = line;
+      int kind = -1, used = 0;
+      if (section == "[spacesitems]" && std::sscanf(line.c_str(), "buried%d=%n", &kind, &used) == 1 && used > 0)
+        covers[kind] = line.substr(size_t(used));
+    }
+  }
+  const auto cover = [&](int kind) {
+    const auto file = covers.find(kind);
+    return file != covers.end() && !file->second.empty() &&
+           std::filesystem::is_regular_file(folder + "/" + file->second);
+  };
+  for (int level = 1; level <= config.numLevels; ++level) {
+    const JewelLevelRecord* record = config.GetLevel(level);
+    ASSERT_NE(record, nullptr) << "level " << level;
+    for (const auto& round : record->rounds) {
+      bool one = false, two = false;
+      for (const std::wstring& row : round->bRows)
+        for (const wchar_t ch : row) {
+          one = one || (ch >= L'1' && ch <= L'3');
+          two = two || (ch >= L'4' && ch <= L'6');
+        }
+      if (!one && !two) continue;
+      ++buriedRounds;
+      const std::string where = "level " + std::to_string(level) + " round " + std::to_string(round->number);
+      if (two && !cover(0)) bare.push_back(where + ": two layers");
+      for (int k = 1; one && k <= RoundRecord::kSlots; ++k) {
+        const ItemSlot& slot = *round->GetSlot(k);
+        if (slot.type < 2 || slot.freq == 0 || (!slot.inSilverQuest && !slot.inGoldQuest)) continue;
+        if (!cover(slot.type)) bare.push_back(where + ": kind " + std::to_string(slot.type));
+      }
+    }
+  }
+  EXPECT_GT(buriedRounds, 0);
+  EXPECT_EQ(bare, std::vector<std::string>{});
 }
 
 // A cell turned silver or gold is a solid tile: nothing of the room behind
