@@ -95,12 +95,17 @@ void WriteTiledFolder(const fs::path& game, int margin) {
                                              "r1item1type=1\nr1item2type=2\nr1item3type=3\n";
 }
 
+// The reader of such a folder, round 1 of level 1 loaded.
+void LoadTiledReader(const fs::path& game, int margin, boarde2e::BoardReader& reader) {
+    WriteTiledFolder(game, margin);
+    std::string error;
+    ASSERT_TRUE(reader.Load(game, 1, 1, error)) << error;
+}
+
 TEST(BoardReaderTest, TellsEachCellsTileInTheCornerTheJewelsLeaveFree) {
     kxtest::TempDir dir;
-    WriteTiledFolder(dir.path(), 8);
     boarde2e::BoardReader reader;
-    std::string error;
-    ASSERT_TRUE(reader.Load(dir.path(), 1, 1, error)) << error;
+    ASSERT_NO_FATAL_FAILURE(LoadTiledReader(dir.path(), 8, reader));
     ASSERT_TRUE(reader.TilesKnown());
     // Corner points 0 to 7 are free of every jewel: the middle one is read.
     EXPECT_EQ(reader.TileX(1) - reader.CentreX(1), 4 - 20);
@@ -123,10 +128,8 @@ TEST(BoardReaderTest, TellsEachCellsTileInTheCornerTheJewelsLeaveFree) {
 
 TEST(BoardReaderTest, TilesAreUnknownWhereTheJewelsCoverTheWholeCell) {
     kxtest::TempDir dir;
-    WriteTiledFolder(dir.path(), 0);
     boarde2e::BoardReader reader;
-    std::string error;
-    ASSERT_TRUE(reader.Load(dir.path(), 1, 1, error)) << error;
+    ASSERT_NO_FATAL_FAILURE(LoadTiledReader(dir.path(), 0, reader));
     EXPECT_FALSE(reader.TilesKnown());
     std::vector<uint32_t> shot(800 * 600, 0xff1e2846u);
     EXPECT_EQ(reader.Read(shot).TurnText(), "????.........\n");
@@ -137,10 +140,8 @@ TEST(BoardReaderTest, TilesAreUnknownWhereTheJewelsCoverTheWholeCell) {
 // cover (a buried jewel's earth).  A jewel's facet differs from its middle.
 TEST(BoardReaderTest, TellsBareTilesAndCoversFromJewels) {
     kxtest::TempDir dir;
-    WriteTiledFolder(dir.path(), 8);
     boarde2e::BoardReader reader;
-    std::string error;
-    ASSERT_TRUE(reader.Load(dir.path(), 1, 1, error)) << error;
+    ASSERT_NO_FATAL_FAILURE(LoadTiledReader(dir.path(), 8, reader));
     ASSERT_TRUE(reader.TilesKnown());
     std::vector<uint32_t> shot(800 * 600, 0xff102030u);
     const auto fill = [&](int c, uint32_t colour) {
