@@ -306,7 +306,8 @@ TEST_F(BoardPauseEndToEndTest, ThePauseMenuResumesAfterEverySwapUntilTheBoardIsW
     using Clock = e2etest::GameClock;
     Clock::time_point since = Clock::now(), shownAt = since;
     int pauses = 0, dragsAtPause = 0, settled = 0;
-    size_t heardAtMenu = 0;
+    size_t heardAtMenu = 0, heardBefore = 0;
+    Clock::time_point lastHeardAt = since;
     std::vector<std::string> faults;
     bool completedUnderMenu = false, menuTakesClicks = false;
     int lastState = -1;
@@ -345,8 +346,14 @@ TEST_F(BoardPauseEndToEndTest, ThePauseMenuResumesAfterEverySwapUntilTheBoardIsW
                 }
                 break;
             case Phase::kMenuAsked:
-                // Resume once the menu has stood a second and a half, time for
-                // the falls under it to end.
+                // Resume once the menu has stood a second and a half and the
+                // board under it has said nothing for three: the falls of the
+                // swap's cascade, and the last wave's check that finds the
+                // board complete, have ended.
+                if (EventTap::Heard().size() != heardBefore) {
+                    heardBefore = EventTap::Heard().size();
+                    lastHeardAt = now;
+                }
                 if (!PauseMenuShown(s)) {
                     if (now - since > std::chrono::seconds(5)) {
                         faults.push_back("pause " + std::to_string(pauses + 1) + ": the menu " +
@@ -359,7 +366,8 @@ TEST_F(BoardPauseEndToEndTest, ThePauseMenuResumesAfterEverySwapUntilTheBoardIsW
                     break;
                 }
                 if (settled++ == 0) shownAt = now;
-                if (settled > 10 && now - shownAt > std::chrono::milliseconds(1500)) {
+                if (settled > 10 && now - shownAt > std::chrono::milliseconds(1500) &&
+                    now - lastHeardAt > std::chrono::seconds(3)) {
                     if (Heard(kHostEventBoardComplete, heardAtMenu) > 0) completedUnderMenu = true;
                     if (pauses++ == 0)
                         e2etest::PushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
