@@ -305,8 +305,8 @@ TEST_F(BoardPauseEndToEndTest, ThePauseMenuResumesAfterEverySwapUntilTheBoardIsW
     Phase phase = Phase::kRoad;
     using Clock = e2etest::GameClock;
     Clock::time_point since = Clock::now(), shownAt = since;
-    int pauses = 0, dragsAtPause = 0, settled = 0;
-    size_t heardAtMenu = 0, heardBefore = 0;
+    int pauses = 0, dragsAtPause = 0, unreadAtPause = 0, retriesAtPause = 0, settled = 0;
+    size_t heardAtMenu = 0, heardBefore = 0, heardAtResume = SIZE_MAX;
     Clock::time_point lastHeardAt = since;
     std::vector<std::string> faults;
     bool completedUnderMenu = false, menuTakesClicks = false;
@@ -329,10 +329,17 @@ TEST_F(BoardPauseEndToEndTest, ThePauseMenuResumesAfterEverySwapUntilTheBoardIsW
                 break;
             case Phase::kPlay:
                 // The first pause comes on the idle board; then one after
-                // each swap, once its pointer steps are all pushed.
+                // each swap or click of the player's, once its pointer steps
+                // are all pushed (a click closes a hint the board may wait
+                // on), and one whenever the board goes on after a resume by
+                // itself.
                 if (s.GetState() == State::kBoardPlay && !s.loseShown) player.Frame();
-                if (BoardInPlay(s) && !player.Busy() && (pauses == 0 || player.Drags() > dragsAtPause)) {
+                if (BoardInPlay(s) && !player.Busy() &&
+                    (pauses == 0 || player.Drags() > dragsAtPause || player.UnreadStills() > unreadAtPause ||
+                     player.Retries() > retriesAtPause || EventTap::Heard().size() > heardAtResume)) {
                     dragsAtPause = player.Drags();
+                    unreadAtPause = player.UnreadStills();
+                    retriesAtPause = player.Retries();
                     heardAtMenu = EventTap::Heard().size();
                     // The first pause is asked for with Escape, the others
                     // with the menu button.
@@ -348,8 +355,7 @@ TEST_F(BoardPauseEndToEndTest, ThePauseMenuResumesAfterEverySwapUntilTheBoardIsW
             case Phase::kMenuAsked:
                 // Resume once the menu has stood a second and a half and the
                 // board under it has said nothing for three: the falls of the
-                // swap's cascade, and the last wave's check that finds the
-                // board complete, have ended.
+                // swap's cascade have ended, or wait on a click.
                 if (EventTap::Heard().size() != heardBefore) {
                     heardBefore = EventTap::Heard().size();
                     lastHeardAt = now;
@@ -369,7 +375,12 @@ TEST_F(BoardPauseEndToEndTest, ThePauseMenuResumesAfterEverySwapUntilTheBoardIsW
                 if (settled > 10 && now - shownAt > std::chrono::milliseconds(1500) &&
                     now - lastHeardAt > std::chrono::seconds(3)) {
                     if (Heard(kHostEventBoardComplete, heardAtMenu) > 0) completedUnderMenu = true;
-                    if (pauses++ == 0)
+                    // A board that went quiet under the menu after moving may
+                    // wait on a hint: Escape resumes without a click that
+                    // would close it, so the player's own click does, and a
+                    // pause follows it.
+                    const bool movedUnderMenu = EventTap::Heard().size() > heardAtMenu;
+                    if (pauses++ == 0 || movedUnderMenu)
                         e2etest::PushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
                     else
                         ClickButton(s, ClickId::kPauseResume);
@@ -380,6 +391,7 @@ TEST_F(BoardPauseEndToEndTest, ThePauseMenuResumesAfterEverySwapUntilTheBoardIsW
             case Phase::kResumeAsked:
                 if (PauseMenuGone(s) && s.GetState() != State::kPauseMenu) {
                     phase = Heard(kHostEventBoardComplete) > 0 ? Phase::kRevealDue : Phase::kPlay;
+                    heardAtResume = EventTap::Heard().size();
                     since = now;
                 } else if (now - since > std::chrono::seconds(4)) {
                     faults.push_back("pause " + std::to_string(pauses) + ": Resume left the menu up in state " +
