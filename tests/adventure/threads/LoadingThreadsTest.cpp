@@ -146,6 +146,10 @@ TEST_F(LoadingThreadsTest, ASecondLevelRunReplacesTheFinishedThread) {
 }
 
 TEST_F(LoadingThreadsTest, TheLevelToLevelRunRequests208BeforeItClearsTheFlag) {
+    // The start-up's own state 100 is not entered: had the level-to-level run
+    // ended before the first frame, that entry would start the main run, whose
+    // request (197) would stand at the next hand-over.
+    owner->MakeStateCurrent(State::kIdleAfterCredits);
     owner->StartLevelToLevelLoadingThread();
     int requestedAtHandOver = -1;
     ASSERT_TRUE(FramesUntil([&] {
