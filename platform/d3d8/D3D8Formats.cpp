@@ -1,5 +1,8 @@
 #include "platform/d3d8/D3D8Formats.h"
 
+#include <bit>
+#include <cstring>
+
 #include <GL/gl.h>
 #include <GL/glext.h>
 
@@ -168,4 +171,40 @@ const char* D3D8FormatName(D3DFORMAT format) {
     case D3DFMT_D16: return "D3DFMT_D16";
     default: return "unknown";
   }
+}
+
+void D3D8PackArgbRow(D3DFORMAT format, const uint32_t* argb, size_t count, uint8_t* p) {
+  if constexpr (std::endian::native == std::endian::little) {
+    if (format == D3DFMT_A8R8G8B8) {
+      std::memcpy(p, argb, count * 4);
+      return;
+    }
+    if (format == D3DFMT_X8R8G8B8) {
+      for (size_t i = 0; i < count; ++i) {
+        const uint32_t v = argb[i] | 0xff000000u;
+        std::memcpy(p + i * 4, &v, 4);
+      }
+      return;
+    }
+  }
+  const int bpp = D3D8BytesPerPixel(format);
+  for (size_t i = 0; i < count; ++i) D3D8PackArgb(format, argb[i], p + i * bpp);
+}
+
+void D3D8UnpackArgbRow(D3DFORMAT format, const uint8_t* p, size_t count, uint32_t* argb) {
+  if constexpr (std::endian::native == std::endian::little) {
+    if (format == D3DFMT_A8R8G8B8) {
+      std::memcpy(argb, p, count * 4);
+      return;
+    }
+    if (format == D3DFMT_X8R8G8B8) {
+      for (size_t i = 0; i < count; ++i) {
+        std::memcpy(&argb[i], p + i * 4, 4);
+        argb[i] |= 0xff000000u;
+      }
+      return;
+    }
+  }
+  const int bpp = D3D8BytesPerPixel(format);
+  for (size_t i = 0; i < count; ++i) argb[i] = D3D8UnpackArgb(format, p + i * bpp);
 }

@@ -27,4 +27,8 @@ void D3D8PackArgb(D3DFORMAT format, uint32_t argb, uint8_t* pixel);
 // Reads one pixel of the format as ARGB (missing alpha reads 255, missing
 // colour 0; narrow channels are widened by repeating their top bits).
 uint32_t D3D8UnpackArgb(D3DFORMAT format, const uint8_t* pixel);
+// A row of `count` pixels at a time, the same as the calls above pixel by
+// pixel; the 32-bit formats copy whole rows.
+void D3D8PackArgbRow(D3DFORMAT format, const uint32_t* argb, size_t count, uint8_t* pixels);
+void D3D8UnpackArgbRow(D3DFORMAT format, const uint8_t* pixels, size_t count, uint32_t* argb);
 const char* D3D8FormatName(D3DFORMAT format);

@@ -12,6 +12,15 @@
 #include "platform/d3d8/Direct3DTexture8.h"
 #include "platform/d3d8/PresentFit.h"
 
+namespace {
+
+// SDL's drivers that show no window: what is presented there is never seen.
+bool UnseenVideoDriver(const char* driver) {
+  return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+}  // namespace
+
 HRESULT Direct3DDevice8::CheckParams(D3DPRESENT_PARAMETERS* params) {
   if (!params) return D3DERR_INVALIDCALL;
   if (!D3D8IsBackBufferFormat(params->BackBufferFormat)) return D3DERR_INVALIDCALL;
@@ -67,6 +76,7 @@ HRESULT Direct3DDevice8::Create(Direct3D8* d3d, UINT adapter, SDL_Window* window
   }
   auto* dev = new Direct3DDevice8();
   dev->window_ = window;
+  dev->windowUnseen_ = UnseenVideoDriver(SDL_GetCurrentVideoDriver());
   dev->adapter_ = adapter;
   dev->maxTextureSize_ = 16384;
   HRESULT hr = dev->CheckParams(params);
@@ -389,6 +399,15 @@ HRESULT Direct3DDevice8::Present(const RECT*, const RECT*, void*, const void*) {
   int dw = 0, dh = 0;
   SDL_GL_GetDrawableSize(window_, &dw, &dh);
   const PresentRect to = D3D8PresentRect(w, h, dw, dh, presentKeepsAspect_);
+  if (windowUnseen_ && !captureWindow_) {
+    // Nothing shows an offscreen window: the picture stays in the back
+    // buffer, where the front-buffer reads find it, and its drawing is
+    // sent off so the work of frames never piles up.
+    glFlush();
+    targetsDirty_ = true;
+    return D3D_OK;
+  }
+  ++windowPresents_;
   AttachForRead(backBuffer_);
   gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   if (to.width != dw || to.height != dh) {

@@ -106,6 +106,8 @@ class Direct3DDevice8 : public Unknown8 {
   // Test hook: the next Present also reads back the window's picture (rows
   // from the bottom, BGRA words) just before it is shown.
   void TestCaptureNextPresent() { captureWindow_ = true; }
+  // Test hook: the presents that reached the window.
+  int TestWindowPresents() const { return windowPresents_; }
   const std::vector<uint32_t>& TestWindowPicture(int* width, int* height) const {
     if (width) *width = windowPictureWidth_;
     if (height) *height = windowPictureHeight_;
@@ -206,7 +208,9 @@ class Direct3DDevice8 : public Unknown8 {
     CheckMix(&value, sizeof(T));
   }
   bool presentKeepsAspect_ = false;
+  bool windowUnseen_ = false;  // an offscreen video driver: Present leaves the window alone
   bool captureWindow_ = false;
+  int windowPresents_ = 0;
   std::vector<uint32_t> windowPicture_;
   int windowPictureWidth_ = 0;
   int windowPictureHeight_ = 0;

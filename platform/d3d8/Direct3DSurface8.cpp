@@ -116,9 +116,8 @@ HRESULT Direct3DSurface8::UnlockRect() {
 bool Direct3DSurface8::ReadArgb(std::vector<uint32_t>& argb) {
   if (texture_) return texture_->ReadArgb(level_, argb);
   if (kind_ != Kind::Image) return false;
-  int bpp = D3D8BytesPerPixel(format_);
   argb.resize(static_cast<size_t>(width_) * height_);
-  for (size_t i = 0; i < argb.size(); ++i) argb[i] = D3D8UnpackArgb(format_, bytes_.data() + i * bpp);
+  D3D8UnpackArgbRow(format_, bytes_.data(), argb.size(), argb.data());
   return true;
 }
 
@@ -127,9 +126,8 @@ bool Direct3DSurface8::WriteArgb(UINT x, UINT y, UINT width, UINT height, const 
   if (kind_ != Kind::Image || locked_ || x + width > width_ || y + height > height_) return false;
   int bpp = D3D8BytesPerPixel(format_);
   for (UINT row = 0; row < height; ++row)
-    for (UINT col = 0; col < width; ++col)
-      D3D8PackArgb(format_, argb[row * width + col],
-                   bytes_.data() + ((y + row) * static_cast<size_t>(width_) + x + col) * bpp);
+    D3D8PackArgbRow(format_, argb + static_cast<size_t>(row) * width, width,
+                    bytes_.data() + ((y + row) * static_cast<size_t>(width_) + x) * bpp);
   return true;
 }
 

@@ -153,7 +153,7 @@ bool Direct3DTexture8::WriteArgb(UINT level, UINT x, UINT y, UINT width, UINT he
   int bpp = D3D8BytesPerPixel(format_);
   for (UINT row = 0; row < height; ++row) {
     uint8_t* out = l.bytes.data() + static_cast<size_t>(y + row) * l.pitch + static_cast<size_t>(x) * bpp;
-    for (UINT col = 0; col < width; ++col) D3D8PackArgb(format_, argb[row * width + col], out + col * bpp);
+    D3D8PackArgbRow(format_, argb + static_cast<size_t>(row) * width, width, out);
   }
   l.dirty = true;
   l.version = NextContentVersion();
@@ -164,11 +164,10 @@ bool Direct3DTexture8::ReadArgb(UINT level, std::vector<uint32_t>& argb) {
   if (!HasMemoryCopy() || level >= levels_.size()) return false;
   std::lock_guard<std::mutex> lock(mutex_);
   const Level& l = levels_[level];
-  int bpp = D3D8BytesPerPixel(format_);
   argb.resize(static_cast<size_t>(l.width) * l.height);
   for (UINT row = 0; row < l.height; ++row)
-    for (UINT col = 0; col < l.width; ++col)
-      argb[row * l.width + col] = D3D8UnpackArgb(format_, l.bytes.data() + row * l.pitch + col * bpp);
+    D3D8UnpackArgbRow(format_, l.bytes.data() + static_cast<size_t>(row) * l.pitch, l.width,
+                      argb.data() + static_cast<size_t>(row) * l.width);
   return true;
 }
 

@@ -151,4 +151,28 @@ TEST_F(DeviceTest, CopyRectsFromTheBackBufferIntoTextures) {
   back->Release();
 }
 
+// Nothing shows an offscreen window: a present leaves it alone, unless a
+// picture of it is asked for, and the front buffer still holds each frame.
+TEST_F(DeviceTest, AnOffscreenWindowIsLeftAloneWhileTheFrontBufferKeepsEachFrame) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::strcmp(driver, "offscreen") != 0) GTEST_SKIP() << "runs on the offscreen video driver";
+  Clear(D3DCOLOR_XRGB(200, 0, 0));
+  EXPECT_TRUE(ColorNear(At(Present(), 5, 5), 0xffc80000, 0));
+  EXPECT_EQ(device_->TestWindowPresents(), 0);
+
+  Clear(D3DCOLOR_XRGB(0, 200, 0));
+  device_->TestCaptureNextPresent();
+  EXPECT_TRUE(ColorNear(At(Present(), 5, 5), 0xff00c800, 0));
+  EXPECT_EQ(device_->TestWindowPresents(), 1);
+  int width = 0, height = 0;
+  const std::vector<uint32_t>& window = device_->TestWindowPicture(&width, &height);
+  ASSERT_EQ(window.size(), size_t(width) * size_t(height));
+  ASSERT_FALSE(window.empty());
+  EXPECT_TRUE(ColorNear(window[window.size() / 2], 0xff00c800, 0));
+
+  Clear(D3DCOLOR_XRGB(0, 0, 200));
+  EXPECT_TRUE(ColorNear(At(Present(), 5, 5), 0xff0000c8, 0));
+  EXPECT_EQ(device_->TestWindowPresents(), 1);
+}
+
 }  // namespace
