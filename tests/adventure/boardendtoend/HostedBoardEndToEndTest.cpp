@@ -201,7 +201,7 @@ TEST_F(HostedBoardEndToEndTest, LevelOnesBoardIsPlayedByInputAndWonThenASecondBo
     HostEventTap tap;
     BoardPlayer player(reader);
     int scoreBeforeBoard = -1, scoreAtReveal = -1;
-    bool boardUnavailable = true, playing = false, shotInPlay = false;
+    bool boardUnavailable = true, playing = false, shotInPlay = false, shotAfterMoves = false;
     int shotUnread = -1;
     KX3WrapperItem* firstHost = nullptr;
     KX3WrapperItem* secondHost = nullptr;
@@ -357,7 +357,10 @@ TEST_F(HostedBoardEndToEndTest, LevelOnesBoardIsPlayedByInputAndWonThenASecondBo
                 WriteScreen(shots_ / "01-first-board.png");
                 shotInPlay = true;
             }
-            if (player.Drags() == 3) WriteScreen(shots_ / "02-after-moves.png");
+            if (player.Drags() == 3 && !shotAfterMoves) {
+                WriteScreen(shots_ / "02-after-moves.png");
+                shotAfterMoves = true;
+            }
             // A board the test cannot read, for a person to look at.
             if (player.UnreadStills() >= 3 && shotUnread < 0) {
                 WriteScreen(shots_ / "00-unread-board.png");
