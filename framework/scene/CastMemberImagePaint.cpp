@@ -22,7 +22,15 @@ SDL_Rect SdlRect(int x, int y, int w, int h) {
                   static_cast<Uint16>(h < 0 ? 0 : h)};
 }
 
+// A picture without an alpha channel whose surface alpha is zero leaves
+// every pixel under it as it was: it is not blitted at all.
+bool DrawsNothing(const SDL_Surface* src) {
+  return src && src->format && (src->flags & SDL_SRCALPHA) && src->format->Amask == 0 &&
+         src->format->alpha == SDL_ALPHA_TRANSPARENT;
+}
+
 void PlainBlit(SDL_Surface* src, SDL_Rect src1, SDL_Surface* dst, SDL_Rect dst1) {
+  if (DrawsNothing(src)) return;
   SDL_VideoWrapper::SDL_BlitSurfaceWrapper(src, &src1, dst, &dst1);
 }
 

@@ -403,6 +403,29 @@ TEST_F(SpritePaintTest, BlendBlitAddsAndSaturatesInsideTheClip) {
   SDL_FreeSurface(dst);
 }
 
+// The picture's surface alpha mixes it over what lies under it; at zero the
+// screen stays as it was.
+TEST_F(SpritePaintTest, ThePicturesAlphaMixesItOverTheScreenAndZeroLeavesItAlone) {
+  const struct {
+    int alpha;
+    int low, high;  // the red channel over a grey of 100
+  } cases[] = {{0, 100, 100}, {16, 105, 112}, {128, 175, 180}, {255, 255, 255}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.alpha);
+    ImageResource* sheet = Sheet(1, 10, 10);
+    Fill(sheet, kWhite);
+    screen->Clear(Color(100, 100, 100));
+    auto* m = new NotedSprite(&cast, sheet, 20, 20);
+    m->UseTransparency(false);
+    m->GetImage()->SetAlpha(c.alpha);
+    PaintAll(m);
+    const int red = int((At(25, 25) >> 16) & 0xFF);
+    EXPECT_GE(red, c.low);
+    EXPECT_LE(red, c.high);
+    EXPECT_EQ(At(35, 25), 0x646464u) << "beside the picture";
+  }
+}
+
 TEST_F(SpritePaintTest, ASpriteWithoutAnImagePaintsNothing) {
   auto* m = new CastMemberImage(&cast, static_cast<Image*>(nullptr), 0, 0, 1, false);
   EXPECT_FALSE(m->IsVisible());
