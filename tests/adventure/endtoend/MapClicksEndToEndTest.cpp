@@ -118,7 +118,9 @@ TEST_F(MapClicksEndToEndTest, TheFirstClickAfterTheJournalOrASceneTakesThePlayer
                 }
                 break;
             case 1:
-                if (!game->IsLoading() && !s->levels.empty() && s->GetState() >= State::kOpeningMovie) {
+                // After the opening movie, which ends in the journal: a map
+                // asked for while it plays is left for the journal at its end.
+                if (!game->IsLoading() && !s->levels.empty() && InState(*s, State::kJournal)) {
                     loadedFinds = finds();
                     s->SetState(State::kMap, 0);
                     step = 2;

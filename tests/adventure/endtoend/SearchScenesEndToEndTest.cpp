@@ -69,10 +69,10 @@ TEST_F(SearchScenesEndToEndTest, AHiddenObjectSceneAndAScrollingRideFromTheMap) 
              s.playerName = L"Tess";
              s.SetState(State::kLoadLevel, 0);
          }},
-        {"level data loaded",
-         [&](MinGameScript& s) {
-             return !game->IsLoading() && !s.levels.empty() && s.GetState() >= State::kOpeningMovie;
-         },
+        // The opening movie plays to its end, which opens the journal: a map
+        // asked for while it plays would be left for the journal when it ends.
+        {"level data loaded, the opening movie over",
+         [&](MinGameScript& s) { return !game->IsLoading() && !s.levels.empty() && InState(s, State::kJournal); },
          [](MinGameScript& s) { s.SetState(State::kMap, 0); }},
         {"map built", [](MinGameScript& s) { return InState(s, State::kMap) && s.mapReady; },
          [&](MinGameScript& s) {
