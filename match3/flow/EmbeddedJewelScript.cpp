@@ -89,6 +89,11 @@ void EmbeddedJewelScript::RequestLeave() {
   _leavePending = true;
 }
 
+bool EmbeddedJewelScript::ShowPopupHint(int hint, int x, int y, int closeMs) {
+  if (_leavePending || _abortPending) return false;
+  return JewelScript::ShowPopupHint(hint, x, y, closeMs);
+}
+
 void EmbeddedJewelScript::RequestAbort() {
   if (GetState() == JewelState::kWaitForHost) return;
   // A start not yet carried out never comes.

@@ -21,6 +21,10 @@ class EmbeddedJewelScript : public JewelScript {
   virtual void ApplyHostFreeGold(int x, int y);
   virtual void RequestLeave();
   virtual void RequestAbort();
+  // A board the host takes out at its next turn shows no popup hint: the
+  // host passes no more clicks to it, and a hint would hold the board,
+  // waiting for the click that closes it, short of that turn for good.
+  bool ShowPopupHint(int hint, int x, int y, int closeMs = 0) override;
 
   bool IsStartPending() const { return _startPending; }
   bool IsAbortPending() const { return _abortPending; }

@@ -459,6 +459,11 @@ void JewelScript::DoRoundItemsState() {
   SlideInMiniBoard();
   _fallRow = 0;
   if (_board) _board->SetStopped(false);
+  // A board taken out while a swap was still resolving (a leave or an abort
+  // carried out between the swap's judgement and its settling) never
+  // settled that swap: the new deal starts with no swap in hand, or it
+  // would refuse every swap.
+  if (JewelBoardHost* host = GetBoardHost()) host->SetResolving(false);
   if (_logic && _logic->ChooseRoundItems()) {
     ChangeState(S::kBuriedAndIce);
   } else {

@@ -122,6 +122,34 @@ TEST_F(JewelScriptDialogs, AMessageBoxPausesTheGameAndTakesItsTitleButtonFrameAn
   EXPECT_EQ(boxes, 1);
 }
 
+// A board the host takes out at its next turn (the level clock's leave, or
+// an abort) opens no popup hint: the host passes it no more clicks, and the
+// hint would hold the board short of that turn, waiting for the click that
+// closes it.
+TEST_F(JewelScriptDialogs, NoPopupHintOpensOnABoardTheHostTakesOut) {
+  ASSERT_NO_FATAL_FAILURE(Begin());
+  const struct {
+    const char* name;
+    int request;  // 0: none
+    bool opens;
+  } cases[] = {
+      {"a board the host keeps", 0, true},
+      {"asked to leave on the clock's time-out", kHostUserLeaveOnTimeout, false},
+      {"asked to stop", kHostUserAbort, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(Board(1, 1));
+    if (c.request) {
+      PushUser(c.request, 0, 0);
+      Frame();
+    }
+    EXPECT_EQ(Script()->ShowPopupHint(8, 300, 300, 0), c.opens);
+    EXPECT_EQ(Script()->GetOpenPopupHint(), c.opens ? 8 : 0);
+    if (c.opens) CloseHint();
+  }
+}
+
 TEST_F(JewelScriptDialogs, APopupHintIsRefusedForEachReasonInTurn) {
   ASSERT_NO_FATAL_FAILURE(Begin());
   ASSERT_TRUE(Script()->AreHintsOn());

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/scene/CastMemberImage.h"
+#include "match3/board/JewelBoardHost.h"
 #include "match3/board/JewelGame.h"
 #include "match3/board/JewelItem.h"
 #include "match3/flow/JewelStates.h"
@@ -260,6 +261,20 @@ TEST_F(RoundSetUp, TheNextBoardComposesTheRoomWithoutTheLastBoardsPicture) {
   Step(S::kBoardImage);
   EXPECT_EQ(next, RoundFixture::kNoChange) << "the next board's own picture fades in";
   EXPECT_NE(Script()->GetBoardImageMember(), nullptr);
+}
+
+// A board taken out while a matched swap was still resolving (the host's
+// leave carried out at a turn before the swap settled) never settled that
+// swap; the next board is dealt with no swap in hand and takes swaps.
+TEST_F(RoundSetUp, ASwapLeftResolvingByABoardTakenOutDoesNotHoldTheNextBoard) {
+  BoardUpToItems(1, 1);
+  JewelBoardHost* host = Script()->GetBoardHost();
+  ASSERT_NE(host, nullptr);
+  host->SetResolving(true);  // a swap's run judged, its removal under way
+  Script()->GetBoardView()->SetStopped(true);
+  BoardUpToItems(1, 2);
+  EXPECT_FALSE(host->IsResolving()) << "every swap on the new board would be refused";
+  EXPECT_FALSE(Script()->GetBoardView()->IsStopped());
 }
 
 struct FailCase {
