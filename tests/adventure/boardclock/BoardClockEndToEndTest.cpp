@@ -5,8 +5,9 @@
 // swap and at the moment its clock reaches 00:00, answers its Resume each
 // time.  The road to the board is the one of the hosted board's run (its
 // scene is taken as won once it plays), and the board's eight minutes are
-// cut to a few seconds once the board has paid its first coins: the rest
-// is input and the game's own clock.
+// cut to a few seconds once the board has paid its first coins and come to
+// rest (no swap is made after the cut, so that no cascade wins the board in
+// the last seconds): the rest is input and the game's own clock.
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -76,6 +77,10 @@ long Heard(int event, size_t from = 0) {
     const auto& all = EventTap::Heard();
     return std::count(all.begin() + long(std::min(from, all.size())), all.end(), event);
 }
+
+// Frames without a host event after which a board read at rest is taken
+// as settled (half a second).
+constexpr int kQuietFrames = 30;
 
 class ClockRunGame : public e2etest::GuardedGame {
 public:
@@ -189,6 +194,18 @@ TEST_F(BoardClockEndToEndTest, ABoardWhoseClockRunsOutShowsTheLossAndIsDealtAgai
     std::wstring clockAtBanner, clockShownAtRestart;
     ts::Rect banner;
     bool restartSeen = false;
+    // The player holds once the board has paid; the clock is cut once it
+    // has read the board at rest and the board has said nothing for a while.
+    int readsAtHold = 0;
+    int quietFrames = 0;
+    size_t heardBefore = 0;
+    const auto atRest = [&](MinGameScript& s) {
+        return BoardInPlay(s) && !player.Busy() && player.Reads() > readsAtHold && quietFrames >= kQuietFrames;
+    };
+    const auto hold = [&] {
+        player.SetHeld(true);
+        readsAtHold = player.Reads();
+    };
 
     e2etest::StepRunner run(e2etest::Then(ToTheFirstBoard(), {
         {"the board in play", BoardInPlay,
@@ -196,9 +213,13 @@ TEST_F(BoardClockEndToEndTest, ABoardWhoseClockRunsOutShowsTheLossAndIsDealtAgai
              totalAtBoard = s.totalScore;
              playing = true;
          }},
-        // The board has paid for a swap: its clock is cut to three seconds.
+        // The board has paid for a swap; once it is at rest its clock is cut
+        // to three seconds.
         {"the board's first coins", [](MinGameScript& s) { return BoardInPlay(s) && s.boardScore > 0; },
+         [&](MinGameScript&) { hold(); }},
+        {"the board at rest", atRest,
          [&](MinGameScript& s) {
+             playing = false;
              boardScoreAtCut = s.boardScore;
              cutAt = EventTap::Heard().size();
              s.timeLeft = 3000;
@@ -222,11 +243,17 @@ TEST_F(BoardClockEndToEndTest, ABoardWhoseClockRunsOutShowsTheLossAndIsDealtAgai
              clockShownAtRestart = s.clockText1;
              restartAt = EventTap::Heard().size();
              player.Reset();
+             player.SetHeld(false);
              playing = true;
          }},
         {"a swap on the new board pays",
          [&](MinGameScript& s) { return BoardInPlay(s) && Heard(kHostEventCoins, restartAt) > 0 && s.boardScore > 0; },
-         [&](MinGameScript& s) { s.timeLeft = 1500; }},
+         [&](MinGameScript&) { hold(); }},
+        {"the new board at rest", atRest,
+         [&](MinGameScript& s) {
+             playing = false;
+             s.timeLeft = 1500;
+         }},
         // Once more, with the pause menu opened at 00:00: the board leaves
         // under the menu, and after Resume the loss and the new deal follow.
         {"the clock at 00:00 again",
@@ -234,7 +261,6 @@ TEST_F(BoardClockEndToEndTest, ABoardWhoseClockRunsOutShowsTheLossAndIsDealtAgai
              return InState(s, State::kBoardPlay) && s.timeLeft <= 0 && !s.loseShown && FindButton(&s, ClickId::kMenu);
          },
          [&](MinGameScript& s) {
-             playing = false;
              clockAtMenu = s.timeLeft;
              pausedAt = EventTap::Heard().size();
              ClickButton(s, ClickId::kMenu);
@@ -255,6 +281,12 @@ TEST_F(BoardClockEndToEndTest, ABoardWhoseClockRunsOutShowsTheLossAndIsDealtAgai
         MinGameScript* script = game->GetScript();
         if (!script || game->IsLoading()) return;
         tap.Attach(script->GetBoardHost());
+        if (EventTap::Heard().size() != heardBefore) {
+            heardBefore = EventTap::Heard().size();
+            quietFrames = 0;
+        } else {
+            ++quietFrames;
+        }
         if (playing && script->GetState() == State::kBoardPlay && !script->loseShown) player.Frame();
         run.Frame(*script);
     };

@@ -90,6 +90,8 @@ public:
         }
         runWaits_ = 0;
         ++reads_;
+        // Held: the board is read at rest, and no swap is made on it.
+        if (held_) return;
         if (dragged_ && grid == beforeDrag_) {
             // Nothing changed: a click first (a popup may hold the board),
             // and that swap is not taken again on this board.
@@ -135,6 +137,11 @@ public:
         tried_.clear();
     }
 
+    // A held player finishes the drag it has begun, closes hints and reads
+    // the board, but makes no new swap; Reads() then counts the still
+    // pictures of the board at rest.
+    void SetHeld(bool held) { held_ = held; }
+
     int Drags() const { return drags_; }
     // A drag's pointer steps are still to be pushed.
     bool Busy() const { return !pending_.empty(); }
@@ -157,7 +164,7 @@ private:
     std::vector<Swap> tried_;
     int still_ = 0, runWaits_ = 0, stills_ = 0, drags_ = 0, reads_ = 0, retries_ = 0, unreadStills_ = 0, firstStill_ = -1;
     int parkX_ = 0, parkY_ = 0;
-    bool parked_ = false, dragged_ = false;
+    bool parked_ = false, dragged_ = false, held_ = false;
 };
 
 // The middle of the widest part of `button` that `cover` leaves free: a
