@@ -134,7 +134,14 @@ function(kx_folder_tests name)
     target_link_libraries(test_${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock GTest::gtest_main
                           Threads::Threads ${CMAKE_DL_LIBS})
     # GoogleTest's headers dominate a test file's compile time: parse them once.
-    target_precompile_headers(test_${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+    if(KX_TEST_PCH)
+      # The shared header holds only where the definitions it reads are the
+      # same: SDL's flags give most executables _REENTRANT, so all get it.
+      target_precompile_headers(test_${name} REUSE_FROM ${KX_TEST_PCH})
+      target_compile_definitions(test_${name} PRIVATE _REENTRANT)
+    else()
+      target_precompile_headers(test_${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+    endif()
     # Test code itself is compiled without optimisation (it is mostly
     # assertions, and the code under test keeps its libraries' flags).
     if(KX_TEST_COMPILE_OPTIONS)
