@@ -6,7 +6,7 @@
 // application's window (after Run has opened it).
 //
 // The runs play on the program's clock made stepped: it moves only with the
-// loop's frames, one display period (1/60 s) a frame, so a timed state lasts
+// loop's frames, 1/30 s a frame (GuardedGame), so a timed state lasts
 // as many frames on a loaded machine as on an idle one and a run takes as
 // long as the machine needs to compute its frames.
 #pragma once
@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -33,6 +34,7 @@
 #include "platform/win32/Win32Time.h"
 #include "platform/win32/Win32Window.h"
 #include "shell/ApplicationWin32.h"
+#include "shell/FrameCap.h"
 #include "tests/shell/ApplicationTestGame.h"
 #include "tests/support/TempDir.h"
 
@@ -98,9 +100,22 @@ class GuardedGame : public MinGame {
 public:
     enum class Time { kStepped, kReal };
     explicit GuardedGame(int frameGuard, Time time = Time::kStepped) : frameGuard_(frameGuard) {
-        if (time == Time::kStepped) clock_.emplace();
+        if (time == Time::kStepped) {
+            clock_.emplace();
+            ts::FrameCap cap;
+            cap.SetPeriodUs(kSteppedFramePeriodUs);
+            ts::ApplicationWin32::GetInstance()->SetFrameCap(cap);
+        }
         DropStaleQuit();
     }
+    ~GuardedGame() override {
+        if (clock_) ts::ApplicationWin32::GetInstance()->SetFrameCap(ts::FrameCap());
+    }
+
+    // A stepped run moves the game on a thirtieth of a second a frame, the
+    // pace of a slower machine: the game's timings are all in game time, so
+    // the same route plays in half the frames of a display's rate.
+    static constexpr int64_t kSteppedFramePeriodUs = 33333;
 
     int Render(ts::Display* display) override {
         const int result = MinGame::Render(display);

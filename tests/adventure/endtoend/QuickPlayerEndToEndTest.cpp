@@ -260,7 +260,10 @@ TEST_P(QuickPlayerEndToEndTest, ASecondPlayerClearsTheGardensQuicklyAndTakesTheR
                                        return;
                                    }
                        },
-                       [](MinGameScript& s) { return s.pieceStep > 0 || s.levelCompleteShown; }});
+                       // The adventure item's own piece may be flying when
+                       // the click comes, and the scene keeps the dragonfly:
+                       // clicked again until its own piece flies.
+                       [](MinGameScript& s) { return (s.pieceStep > 0 && !s.pieceFromAdvItem) || s.levelCompleteShown; }});
     // 7 s later, where the ride lies on the map, whatever shows there.
     actions.push_back({"the ride's place, early", 7000, [](MinGameScript&) { return true; },
                        [&](MinGameScript&) { ClickAt(ridePoint); }});

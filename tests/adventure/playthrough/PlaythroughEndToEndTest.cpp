@@ -900,8 +900,8 @@ TEST_F(PlaythroughEndToEndTest, ASecondStartPlaysOnWhereTheGameWasSaved) {
                  lastOverSkip = ButtonsOverTheSkipButton(s);
                  lastBoardPlaying = lastBoardRead;
              }});
-    // Its clock gives 8:00; the player wins it in well under 5 (at 60
-    // frames a second).
+    // Its clock gives 8:00; the player wins it in well under 5 (at 30
+    // frames a second, 9,000 frames).
     run.Add({"the sunstone of the last board", 60000,
              [](MinGameScript& s) { return s.GetState() == State::kRevealJewelEmerges; }, [&](MinGameScript&) {
                  lastBoardPlaying = false;

@@ -78,7 +78,7 @@ inline bool LargeFadeRunning(const Item* item) {
 class Runner {
 public:
     // Frames and game time a step's screen must hold still before the step
-    // acts (the game's clock moves a display period a frame).
+    // acts (the game's clock moves a frame's period a frame).
     static constexpr int kSettleFrames = 12;
     static constexpr std::chrono::milliseconds kSettleTime{200};
 
