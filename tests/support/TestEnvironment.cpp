@@ -1,5 +1,6 @@
 // Linked into every test executable: before any test runs, the headless SDL
-// drivers are chosen (unless the caller chose others) and the user folders
+// drivers (and on two cores a software renderer without worker threads) are
+// chosen (unless the caller chose others) and the user folders
 // point inside the build tree, so that no test opens a real window or sound
 // device or writes into the real home folder.
 //
@@ -12,6 +13,7 @@
 #include <string>
 #include <system_error>
 
+#include <sched.h>
 #include <sys/stat.h>
 
 namespace {
@@ -24,6 +26,14 @@ std::string& OwnDataFolder() {
 const bool kTestEnvironmentSet = [] {
     ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // On two cores or fewer (CI's machines) Mesa's software renderer draws
+    // on the calling thread: CTest keeps a test process on each core, and
+    // the renderer's worker threads only took turns with them (on one core
+    // a playthrough took 329 s with them and 230 s without).  With more
+    // cores they speed up the long runs that end the stage alone.
+    cpu_set_t cpus;
+    if (::sched_getaffinity(0, sizeof cpus, &cpus) == 0 && CPU_COUNT(&cpus) <= 2)
+        ::setenv("LP_NUM_THREADS", "0", 0);
     const std::string home = KX_TEST_HOME;
     ::mkdir(home.c_str(), 0700);
     ::mkdir((home + "/data").c_str(), 0700);
