@@ -79,7 +79,7 @@ long Heard(int event, size_t from = 0) {
 }
 
 // Frames without a host event after which a board read at rest is taken
-// as settled (half a second).
+// as settled (a second of the runs' game time).
 constexpr int kQuietFrames = 30;
 
 class ClockRunGame : public e2etest::GuardedGame {
