@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "audio/BlockMixPlan.h"
 #include "audio/Hash.h"
 #include "audio/MixBuffers.h"
 #include "audio/MixSoundSystem.h"
@@ -225,14 +226,11 @@ int32_t cBusMixer::MixBlock(float* destination, uint32_t length, uint32_t* produ
         if (produced) *produced = 0;
         return 0;
     }
-    // The own buffer is cleared once, here, and the inputs add into it; a
-    // resource player's one source writes it whole instead.  They mix
-    // unscaled and the block is scaled afterwards: a bus mixer input
-    // ignores the gain it is handed, so a gain passed down would lose the
-    // volume of every bus that carries other mixers.
-    const bool replace = OneInputWritesTheBlock();
-    if (length && !replace) std::memset(own, 0, length);
-    const uint32_t got = MixInputs(own, length, 1.0f, replace ? kMixReplace : 0);
+    // The block's path (cBlockMixPlan states the rule).
+    const cBlockMixPlan plan = cBlockMixPlan::Choose(
+        OneInputWritesTheBlock(), HasReturnsOrSenders() || m_effects.HasPlugins(), m_sendTargets > 0);
+    if (length && plan.clearFirst) std::memset(own, 0, length);
+    const uint32_t got = MixInputs(own, length, 1.0f, plan.clearFirst ? 0 : kMixReplace);
     float left = volume, right = volume;
     if (panMode) {
         if (pan < 0.5f)
@@ -242,10 +240,8 @@ int32_t cBusMixer::MixBlock(float* destination, uint32_t length, uint32_t* produ
     }
     // Any mute gain but exactly 1.0 silences this mixer's contribution.
     float* into = mute == 1.0f ? destination : nullptr;
-    if (!HasReturnsOrSenders() && !m_effects.HasPlugins()) {
-        // Nothing else adds into the block: it is scaled, measured and
-        // added into the destination in one pass.
-        ScalePeakAdd(own, length, left, right, into, m_peaks, m_sendTargets > 0);
+    if (plan.onePass) {
+        ScalePeakAdd(own, length, left, right, into, m_peaks, plan.keepScaled);
     } else {
         ScaleStereo(own, length, left, right);
         for (cBusMixer* bus : m_returnBuses) {

@@ -2,7 +2,8 @@
 // give mixing values.  It adds into its output bus (by default the master
 // bus mixer) while attached, starts and stops sample-exactly inside a block,
 // applies volume, pan and mute from its static controllers, mixes its
-// return buses and the sends that arrive at them.  Times are global mix
+// return buses and the sends that arrive at them.  Which of the two block
+// paths a block takes is cBlockMixPlan's rule (BlockMixPlan.h).  Times are global mix
 // time frames.  All calls run under the engine lock.
 #pragma once
 
@@ -61,9 +62,10 @@ public:
     // A resource player detaches itself when its resource ends.
     virtual bool IsResourcePlayer() const { return false; }
     // The block's one active input writes the whole block (kMixReplace), so
-    // the own buffer needs no clearing first.
+    // the own buffer needs no clearing first (cBlockMixPlan).
     virtual bool OneInputWritesTheBlock() const { return false; }
-    // A return bus or a sender adds into this mixer's block after scaling.
+    // A return bus or a sender adds into this mixer's block after scaling:
+    // the block takes cBlockMixPlan's full path.
     bool HasReturnsOrSenders() const;
 
     // Whorl::cISound.
@@ -107,7 +109,7 @@ protected:
     cBusMixer* m_returnBuses[kSendCount] = {};  // not owned
     std::set<cBusMixer*> m_senders[kSendCount];
     // The sender sets of other mixers that hold this one: while any does,
-    // its scaled block stays in its buffer for them to read.
+    // its scaled block stays in its buffer for them to read (cBlockMixPlan).
     int m_sendTargets = 0;
     std::map<uint32_t, std::unique_ptr<cWaveMixer>> m_controllerMixers;
     std::map<uint32_t, cStaticValueWaveSource*> m_staticControllers;  // owned through m_ownedStatics

@@ -46,6 +46,7 @@ public:
     // graph's source format.
     virtual int32_t SetReader(Whorl::cIReader* reader, const Whorl::cIWaveFormatHolder* readerFormat);
     cReaderWaveSource* Source() const { return m_source.get(); }
+    // The source alone, and active, writes the block whole (cBlockMixPlan).
     bool OneInputWritesTheBlock() const override {
         return m_source && m_inputs.size() == 1 && m_activeInputs.size() == 1 && m_activeInputs[0] == m_source.get();
     }

@@ -41,7 +41,7 @@ Canvas::~Canvas() {
   FreeSurface(_dropShadow);
   _dropShadow = nullptr;
   delete _copy32;
-  ForgetUnfaded();
+  _unfaded.Forget();
   for (Fr::Rectangle* r : _dirtyRects) delete r;
 }
 
@@ -54,7 +54,7 @@ void Canvas::Init(SDL_Surface* surface) {
   _dropShadowSource = nullptr;
   delete _copy32;
   _copy32 = nullptr;
-  ForgetUnfaded();
+  _unfaded.Forget();
   if (surface) {
     SetSurface(surface);
     _hasSurface = true;

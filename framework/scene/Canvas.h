@@ -6,6 +6,8 @@
 //   Canvas.cpp         surface, dirty list, pixels, fills, blits, colour keys
 //   CanvasEffects.cpp  raw blits, drop shadows, alpha, frame copies, zoom
 //   CanvasLoad.cpp     the statics: formats, creation, loading, the locks
+//   CanvasUnfaded.h    the fade of the per-pixel alpha and the zoom of a
+//                      faded canvas (TransformPerPixelAlpha, SuperZoomSurface)
 //
 // Main thread, except the statics of CanvasLoad.cpp: loading threads create
 // surfaces under the canvas lock and decode under the image-decode lock.
@@ -21,6 +23,7 @@
 #include "framework/core/Color.h"
 #include "framework/core/Debug.h"
 #include "framework/core/Rectangle.h"
+#include "framework/scene/CanvasUnfaded.h"
 
 class Canvas : public Debug {
  public:
@@ -81,10 +84,9 @@ class Canvas : public Debug {
   virtual void SetAlpha(int a);
   virtual void CopyFrame(SDL_Rect* rect, Canvas* dst, bool mirrorX, bool mirrorY);
   virtual std::list<Fr::Rectangle*>& GetDirtyRects() { return _dirtyRects; }
-  // A new surface (the caller's) zoomed and rotated with SDL_gfx.  A canvas
-  // whose pixels are still the ones its last fade made is turned from its
-  // picture before that fade, and the fade is applied to the turned
-  // picture: the turn then depends on the picture alone and is kept.
+  // A new surface (the caller's) zoomed and rotated with SDL_gfx, by the
+  // rule of CanvasUnfaded: a canvas still holding what its last fade made
+  // is turned from its picture before that fade.
   virtual SDL_Surface* SuperZoomSurface(float angle, float zoomX, float zoomY, bool smooth);
   virtual bool HasRLE();
   virtual void SetRLE(bool on, SDL_Surface* s);
@@ -99,6 +101,7 @@ class Canvas : public Debug {
   void SetFrameCanvas(Canvas* c) { _frameCanvas = c; }
   void UseTransparency(bool on, bool rle);
   void UseTransparency(Color& c, bool rle);
+  // Fades c's pixels' alpha by its per-pixel alpha (CanvasUnfaded::Fade).
   void TransformPerPixelAlpha(Canvas* c);
   void CopyFrameInto(SDL_Rect* rect, Canvas* dst, int x, int y);
   void DumpSurface(SDL_Rect* rect, SDL_Surface* s);
@@ -138,10 +141,6 @@ class Canvas : public Debug {
 
  private:
   void CopyRows(SDL_Rect* rect, Canvas* dst, bool mirrorX, bool mirrorY);
-  // Keeps the pixels about to be faded by `factor`, for the zoom.
-  void KeepUnfaded(Uint32 factor);
-  void ForgetUnfaded();
-  bool HoldsFadedUnfaded();
 
   std::list<Fr::Rectangle*> _dirtyRects;
   SDL_Surface* _surface = nullptr;
@@ -151,11 +150,8 @@ class Canvas : public Debug {
   int _dropShadowAlpha = 0;
   uint32_t _shadowKeyColor = 0;
   int _perPixelAlpha = 255;
-  // The pixels before the last fade, their hash and the fade (the zoom
-  // checks the canvas still holds the pixels that fade made).
-  SDL_Surface* _unfaded = nullptr;
-  uint64_t _unfadedHash = 0;
-  Uint32 _unfadedBy = 255;
+  // The last fade of the surface and the pixels before it, for the zoom.
+  CanvasUnfaded _unfaded;
   int _alpha = 255;
   bool _offscreenDirtyRects = false;
   uint32_t _colorKey = 0;

@@ -1,11 +1,11 @@
-// Canvas: raw blits, drop shadows, surface alpha, frame copies and zoom.
+// Canvas: raw blits, drop shadows, surface alpha, frame copies, and the
+// fade and zoom handed to CanvasUnfaded.
 // Every pixel loop addresses rows by the surface pitch and stays inside the
 // surfaces it reads and writes.
 #include <SDL_rotozoom.h>
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 #include "framework/core/Application.h"
 #include "framework/scene/Canvas.h"
@@ -34,21 +34,6 @@ __attribute__((optimize("tree-vectorize", "vect-cost-model=dynamic")))
 #endif
 void ShadowRowFromAlpha(const Uint32* __restrict from, Uint32* __restrict to, int w, Uint32 colour, Uint32 scale) {
   for (int i = 0; i < w; ++i) to[i] = colour | (Div255(scale * (from[i] >> 24)) << 24);
-}
-
-// Each pixel's alpha scaled by factor / 255 (factor 0..254), the colour
-// kept; the same truncated quotient as a division, in a vector loop.
-#if defined(__GNUC__) && !defined(__clang__)
-__attribute__((optimize("tree-vectorize", "vect-cost-model=dynamic")))
-#endif
-void FadeRowAlpha(Uint32* __restrict row, int w, Uint32 amask, unsigned ashift, Uint32 factor) {
-  if (amask == 0xFF000000u) {
-    // Alpha in the top byte (the engine's own format): fixed shifts.
-    for (int i = 0; i < w; ++i) row[i] = (row[i] & 0xFFFFFFu) | (Div255(factor * (row[i] >> 24)) << 24);
-    return;
-  }
-  for (int i = 0; i < w; ++i)
-    row[i] = (row[i] & ~amask) | ((Div255(factor * ((row[i] & amask) >> ashift)) << ashift) & amask);
 }
 
 // `w` pixels written right to left: from[0] lands in to[w - 1].
@@ -339,103 +324,10 @@ void Canvas::TransformPerPixelAlpha(Canvas* c) {
   SDL_Surface* s = c->_surface;
   const SDL_PixelFormat* f = s->format;
   if (f->BitsPerPixel != 32 || !f->Amask) return;
-  const Uint32 amask = f->Amask;
-  const unsigned ashift = f->Ashift;
-  const Uint32 factor = static_cast<Uint32>(c->_perPixelAlpha);
-  c->KeepUnfaded(factor);
-  SurfaceLock lock(s);
-  for (int y = 0; y < s->h; ++y) FadeRowAlpha(Row32(s, y), s->w, amask, ashift, factor);
+  c->_unfaded.Fade(s, static_cast<Uint32>(c->_perPixelAlpha));
 }
 
-void Canvas::ForgetUnfaded() {
-  if (_unfaded) SDL_FreeSurface(_unfaded);
-  _unfaded = nullptr;
-  _unfadedHash = 0;
-  _unfadedBy = 255;
-}
-
-// A copy of the surface's pixels with its alpha switch and colour key and
-// an opaque surface alpha (the fade is the surface alpha's, not the
-// picture's).  The frames of a fade mostly copy the same picture again:
-// then the copy and its hash are the last fade's.
-void Canvas::KeepUnfaded(Uint32 factor) {
-  SDL_Surface* s = _surface;
-  if (!CanvasZoomCache::Keeps(s)) {
-    ForgetUnfaded();
-    return;
-  }
-  const SDL_PixelFormat* f = s->format;
-  SDL_Surface* u = _unfaded;
-  if (u && (u->w != s->w || u->h != s->h || u->format->Rmask != f->Rmask || u->format->Gmask != f->Gmask ||
-            u->format->Bmask != f->Bmask || u->format->Amask != f->Amask)) {
-    ForgetUnfaded();
-    u = nullptr;
-  }
-  const bool fresh = !u;
-  if (fresh) u = SDL_CreateRGBSurface(SDL_SWSURFACE, s->w, s->h, 32, f->Rmask, f->Gmask, f->Bmask, f->Amask);
-  if (!u) {
-    ForgetUnfaded();
-    return;
-  }
-  _unfaded = u;
-  _unfadedBy = factor;
-  bool same = !fresh;
-  {
-    SurfaceLock lock(s);
-    const size_t rowBytes = static_cast<size_t>(s->w) * 4;
-    for (int y = 0; y < s->h; ++y) {
-      if (same && std::memcmp(Row32(u, y), Row32(s, y), rowBytes) == 0) continue;
-      same = false;
-      std::memcpy(Row32(u, y), Row32(s, y), rowBytes);
-    }
-  }
-  SDL_SetAlpha(u, s->flags & (SDL_SRCALPHA | SDL_RLEACCELOK), SDL_ALPHA_OPAQUE);
-  if (s->flags & SDL_SRCCOLORKEY)
-    SDL_SetColorKey(u, SDL_SRCCOLORKEY, f->colorkey);
-  else
-    SDL_SetColorKey(u, 0, 0);
-  SDL_SetClipRect(u, nullptr);
-  if (!same && !CanvasZoomCache::PixelHash(u, _unfadedHash)) ForgetUnfaded();
-}
-
-// Whether the surface still holds the kept pixels as the last fade made
-// them (nothing drew into it since), row by row.
-bool Canvas::HoldsFadedUnfaded() {
-  SDL_Surface* s = _surface;
-  SDL_Surface* u = _unfaded;
-  if (!s || !u || s->w != u->w || s->h != u->h || s->format->BytesPerPixel != 4) return false;
-  const SDL_PixelFormat* f = u->format;
-  if (s->format->Amask != f->Amask || s->format->Rmask != f->Rmask || s->format->Gmask != f->Gmask ||
-      s->format->Bmask != f->Bmask)
-    return false;
-  static thread_local std::vector<Uint32> row;
-  row.resize(static_cast<size_t>(u->w));
-  const size_t rowBytes = static_cast<size_t>(u->w) * 4;
-  SurfaceLock lock(s);
-  for (int y = 0; y < u->h; ++y) {
-    std::memcpy(row.data(), Row32(u, y), rowBytes);
-    FadeRowAlpha(row.data(), u->w, f->Amask, f->Ashift, _unfadedBy);
-    if (std::memcmp(row.data(), Row32(s, y), rowBytes) != 0) return false;
-  }
-  return true;
-}
-
-// The same look asked for again (the same pixels, angle and scales) is a
-// copy of the picture made before.  A fade scales each pixel's alpha, which
-// a turn carries along up to rounding: a faded canvas is turned from its
-// pixels before the fade and the turned copy faded.
 SDL_Surface* Canvas::SuperZoomSurface(float angle, float zoomX, float zoomY, bool smooth) {
   if (!_surface) return nullptr;
-  CanvasZoomCache& cache = CanvasZoomCache::Main();
-  if (!HoldsFadedUnfaded()) return cache.Zoom(_surface, angle, zoomX, zoomY, smooth);
-  SDL_Surface* z = cache.ZoomHashed(_unfaded, _unfadedHash, angle, zoomX, zoomY, smooth);
-  if (!z) return nullptr;
-  const SDL_PixelFormat* f = z->format;
-  if (f->BytesPerPixel == 4 && f->Amask) {
-    const Uint32 amask = f->Amask;
-    const unsigned ashift = f->Ashift;
-    SurfaceLock lock(z);
-    for (int y = 0; y < z->h; ++y) FadeRowAlpha(Row32(z, y), z->w, amask, ashift, _unfadedBy);
-  }
-  return z;
+  return _unfaded.Zoom(_surface, CanvasZoomCache::Main(), angle, zoomX, zoomY, smooth);
 }

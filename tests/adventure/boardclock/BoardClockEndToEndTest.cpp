@@ -6,8 +6,15 @@
 // time.  The road to the board is the one of the hosted board's run (its
 // scene is taken as won once it plays), and the board's eight minutes are
 // cut to a few seconds once the board has paid its first coins and come to
-// rest (no swap is made after the cut, so that no cascade wins the board in
-// the last seconds): the rest is input and the game's own clock.
+// rest: the rest is input and the game's own clock.
+//
+// The deal is the plug-in's own (seeded from its clock), so the run makes
+// its result independent of it: the player makes one swap at a time and
+// the next only once the board has been quiet for a long while, stops
+// swapping once the board has paid, and the clock is cut only on a board
+// at rest.  A swap's cascade can turn every cell of level 1's three-kind
+// board, and no clock's end outruns a cascade already falling: cut during
+// one, the board could be won instead of lost.
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -78,9 +85,51 @@ long Heard(int event, size_t from = 0) {
     return std::count(all.begin() + long(std::min(from, all.size())), all.end(), event);
 }
 
-// Frames without a host event after which a board read at rest is taken
-// as settled (a second of the runs' game time).
-constexpr int kQuietFrames = 30;
+// Frames without a host event and without a swap after which the board is
+// taken as at rest: five seconds of the runs' game time.  A swap's first
+// coins come within about a second of its drag, and the steps of one
+// cascade about two seconds apart at most.
+constexpr int kRestFrames = 150;
+
+// The player of the clock run, paced: one swap, then none until the board
+// has been at rest for kRestFrames (the swap's cascade has ended), and none
+// at all once stopped.  Counted in the run's frames.
+class PacedPlay {
+public:
+    explicit PacedPlay(boarde2e::BoardPlayer& player) : player_(player) {}
+
+    // Before the player's frame: it may swap only on a board at rest.
+    void BeforeFrame() { player_.SetHeld(stopped_ || !AtRest()); }
+    // After it: a swap just begun, or its pointer steps still being pushed,
+    // and any host event heard start the quiet over.
+    void AfterFrame(size_t heard) {
+        if (player_.Drags() != drags_) {
+            drags_ = player_.Drags();
+            swapPushing_ = true;
+        }
+        if (swapPushing_ && !player_.Busy()) swapPushing_ = false;
+        sinceSwap_ = swapPushing_ ? 0 : sinceSwap_ + 1;
+        sinceEvent_ = heard != heard_ ? 0 : sinceEvent_ + 1;
+        heard_ = heard;
+    }
+    bool AtRest() const { return sinceSwap_ >= kRestFrames && sinceEvent_ >= kRestFrames; }
+    // No swap from now on (a drag begun is finished).
+    void Stop() {
+        stopped_ = true;
+        player_.SetHeld(true);
+    }
+    // A new board: play again, from a quiet start.
+    void Restart() {
+        stopped_ = false;
+        sinceSwap_ = sinceEvent_ = 0;
+    }
+
+private:
+    boarde2e::BoardPlayer& player_;
+    int drags_ = 0, sinceSwap_ = 0, sinceEvent_ = 0;
+    size_t heard_ = 0;
+    bool swapPushing_ = false, stopped_ = false;
+};
 
 class ClockRunGame : public e2etest::GuardedGame {
 public:
@@ -186,6 +235,7 @@ TEST_F(BoardClockEndToEndTest, ABoardWhoseClockRunsOutShowsTheLossAndIsDealtAgai
     auto* game = new ClockRunGame();
     EventTap tap;
     boarde2e::BoardPlayer player(reader_);
+    PacedPlay pace(player);
     bool playing = false;
     size_t cutAt = 0, restartAt = 0, pausedAt = 0;
     int clockUnderMenu = -1, clockAtMenu = 1;
@@ -194,16 +244,14 @@ TEST_F(BoardClockEndToEndTest, ABoardWhoseClockRunsOutShowsTheLossAndIsDealtAgai
     std::wstring clockAtBanner, clockShownAtRestart;
     ts::Rect banner;
     bool restartSeen = false;
-    // The player holds once the board has paid; the clock is cut once it
-    // has read the board at rest and the board has said nothing for a while.
+    // The player stops swapping once the board has paid; the clock is cut
+    // once the board is at rest and the player has read it so since.
     int readsAtHold = 0;
-    int quietFrames = 0;
-    size_t heardBefore = 0;
     const auto atRest = [&](MinGameScript& s) {
-        return BoardInPlay(s) && !player.Busy() && player.Reads() > readsAtHold && quietFrames >= kQuietFrames;
+        return BoardInPlay(s) && !player.Busy() && player.Reads() > readsAtHold && pace.AtRest();
     };
     const auto hold = [&] {
-        player.SetHeld(true);
+        pace.Stop();
         readsAtHold = player.Reads();
     };
 
@@ -243,7 +291,7 @@ TEST_F(BoardClockEndToEndTest, ABoardWhoseClockRunsOutShowsTheLossAndIsDealtAgai
              clockShownAtRestart = s.clockText1;
              restartAt = EventTap::Heard().size();
              player.Reset();
-             player.SetHeld(false);
+             pace.Restart();
              playing = true;
          }},
         {"a swap on the new board pays",
@@ -281,18 +329,14 @@ TEST_F(BoardClockEndToEndTest, ABoardWhoseClockRunsOutShowsTheLossAndIsDealtAgai
         MinGameScript* script = game->GetScript();
         if (!script || game->IsLoading()) return;
         tap.Attach(script->GetBoardHost());
-        if (EventTap::Heard().size() != heardBefore) {
-            heardBefore = EventTap::Heard().size();
-            quietFrames = 0;
-        } else {
-            ++quietFrames;
-        }
+        pace.BeforeFrame();
         if (playing && script->GetState() == State::kBoardPlay && !script->loseShown) player.Frame();
+        pace.AfterFrame(EventTap::Heard().size());
         run.Frame(*script);
     };
     ts::ApplicationWin32::GetInstance()->Run(game, "");
 
-    EXPECT_TRUE(run.Done()) << run.Where() << "; heard after the cut "
+    EXPECT_TRUE(run.Done()) << run.Where() << "; " << player.Drags() << " swaps; heard after the cut "
                             << ::testing::PrintToString(std::vector<int>(
                                    EventTap::Heard().begin() + long(std::min(cutAt, EventTap::Heard().size())),
                                    EventTap::Heard().end()));

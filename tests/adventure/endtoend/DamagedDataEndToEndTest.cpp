@@ -1,7 +1,8 @@
 // The real program on a game folder whose data file is damaged or missing:
-// it tells the player so in plain words (a box, or standard error where no
-// box can be shown), opens no window, and ends at once with a failure
-// status, in place of a black window that runs for good.
+// it tells the player so in plain words, in one box (standard error where
+// no box can be shown, as in these runs), opens no window, and ends at
+// once with a failure status, in place of a black window that runs for
+// good.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -10,10 +11,12 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "adventure/app/MinGame.h"
 #include "shell/ApplicationWin32.h"
 #include "shell/Log.h"
+#include "shell/TextUtils.h"
 #include "tests/shell/ApplicationTestGame.h"
 #include "tests/support/TempDir.h"
 
@@ -24,6 +27,38 @@ namespace {
 namespace fs = std::filesystem;
 
 enum class DataDamage { kCutToHalf, kLast100BytesCut, kMissing, kEmpty };
+
+// What the player is told, word for word.
+constexpr const wchar_t* kPlainWords =
+    L"The game cannot start: its data file (data.zip, in the game's folder) is damaged or missing.\n\n"
+    L"Please install the game again.";
+
+// A line of the log that starts a run, so that the run's own lines can be
+// told from the earlier runs' in the history.
+constexpr const wchar_t* kRunMarker = L"-- a damaged data run starts --\n";
+
+// The boxes a run showed: what it wrote on standard error, less its log
+// lines (the log writes every line there too).  Each box without a display
+// is one "<caption>: <text>" line.
+std::string BoxesShown(const std::string& standardError) {
+    std::vector<std::wstring> lines = ts::GetLogHistory();
+    size_t first = lines.size();
+    for (size_t i = lines.size(); i-- > 0;)
+        if (lines[i] == kRunMarker) {
+            first = i;
+            break;
+        }
+    std::string rest = standardError;
+    size_t from = 0;
+    for (size_t i = first; i < lines.size(); ++i) {
+        const std::string line = ts::ToNarrow(lines[i]);
+        const size_t at = rest.find(line, from);
+        if (at == std::string::npos) continue;
+        rest.erase(at, line.size());
+        from = at;
+    }
+    return rest;
+}
 
 // The game, given up after a few seconds of frames should it run on.
 class BoundedGame : public MinGame {
@@ -63,7 +98,10 @@ TEST(DamagedDataEndToEndTest, ADamagedDataFileIsToldAndEndsWithAFailure) {
 
         const auto started = std::chrono::steady_clock::now();
         ts::ApplicationWin32& app = *ts::ApplicationWin32::GetInstance();
+        ::testing::internal::CaptureStderr();
+        ts::WriteLog(kRunMarker);
         app.Run(new BoundedGame(), "");
+        const std::string boxes = BoxesShown(::testing::internal::GetCapturedStderr());
         const auto took = std::chrono::steady_clock::now() - started;
         ASSERT_EQ(::chdir(previousFolder.c_str()), 0);
 
@@ -74,6 +112,8 @@ TEST(DamagedDataEndToEndTest, ADamagedDataFileIsToldAndEndsWithAFailure) {
             told = told || line.find(L"data file (data.zip, in the game's folder) is damaged or missing") !=
                                std::wstring::npos;
         EXPECT_TRUE(told) << where;
+        // One box, the plain words': none with the error's own text besides.
+        EXPECT_EQ(boxes, ts::ToNarrow(std::wstring(MinGame::Title()) + L": " + kPlainWords + L"\n")) << where;
         // Nothing of the game's screens was tried without the data.
         for (const std::wstring& line : ts::GetLogHistory())
             EXPECT_EQ(line.find(L"Unable to load"), std::wstring::npos) << where;
