@@ -61,10 +61,16 @@ public:
     explicit PaceGame(PaceFigures& figures) : phases(figures.phases) {}
 
     int Render(ts::Display* display) override {
-        // The loop's check of a frame draws nothing: only drawn frames count.
-        if (auto* dx = dynamic_cast<ts::DisplayDX*>(display); dx && dx->InFrameCheck()) return MinGame::Render(display);
+        // The loop first runs each frame as a check that touches no pixel and
+        // draws it only when its picture differs from the last one drawn
+        // (else at most twice a second), so the check draws the very frame
+        // that the drawing pass would: the busy scene's rectangles, moved on
+        // from the last drawn frame, included.  Only drawn frames count.
+        auto* dx = dynamic_cast<ts::DisplayDX*>(display);
+        const bool check = dx && dx->InFrameCheck();
         const double now = std::chrono::duration<double>(PaceClock::now() - begin).count();
-        if (now > std::chrono::duration<double>(kPaceLimit).count()) ts::ApplicationWin32::GetInstance()->PostQuit();
+        if (!check && now > std::chrono::duration<double>(kPaceLimit).count())
+            ts::ApplicationWin32::GetInstance()->PostQuit();
         MinGameScript* script = GetScript();
         const bool inMenu = script && !IsLoading() && script->GetState() == kPaceMainMenuState;
         if (inMenu && menuAt < 0) menuAt = now;
@@ -77,11 +83,11 @@ public:
             }
             display->SetModulationColor(255, 255, 255, 255);
             display->EndScene();
-            ++busyFrame;
+            if (!check) ++busyFrame;
         } else {
             MinGame::Render(display);
         }
-        Track(phase, now);
+        if (!check) Track(phase, now);
         return 0;
     }
 

@@ -20,13 +20,18 @@ Music::Music(const wchar_t* file) : Debug(std::wstring(L"Music") + (file ? file 
 Music::~Music() {
   if (!_music) return;
   if (_music == _current) {
-    // The mixer's free waits for a fade-out to end, and a paused track (or a
-    // paused device) never fades: halt it first, which nobody can hear.
-    if (Mix_FadingMusic() == MIX_FADING_OUT && (Mix_PausedMusic() == 1 || SDL_GetAudioStatus() != SDL_AUDIO_PLAYING))
-      Mix_HaltMusic();
+    // The mixer's free of the track it plays sleeps on the caller's thread
+    // until a fade-out ends (for ever when the track or the device is
+    // paused), and then halts it: the track is going anyway, so it is
+    // halted first and the free returns at once.
+    HaltFadingOut();
     _current = nullptr;
   }
   Mix_FreeMusic(_music);
+}
+
+void Music::HaltFadingOut() {
+  if (Mix_FadingMusic() == MIX_FADING_OUT) Mix_HaltMusic();
 }
 
 int Music::GetType() { return _music ? static_cast<int>(Mix_GetMusicType(_music)) : 0; }
@@ -35,8 +40,16 @@ Music* Music::LoadMusic(std::wstring file) { return new Music(file.c_str()); }
 
 void Music::Play(Music* music, int loops) {
   if (_musicOff) return;
-  _current = music ? music->_music : nullptr;
-  Mix_PlayMusic(music ? music->_music : nullptr, MixerLoops(loops));
+  Mix_Music* track = music ? music->_music : nullptr;
+  if (track) {
+    // The mixer starts a track only after the fade-out of the one it plays
+    // has ended, sleeping on the caller's thread meanwhile; that one stops
+    // for the new one anyway.  Without a track the mixer changes nothing,
+    // and the one it plays stays the current one.
+    HaltFadingOut();
+    _current = track;
+  }
+  Mix_PlayMusic(track, MixerLoops(loops));
   if (Sound::PreventNewSoundsFromPlaying()) Pause();
 }
 

@@ -2,7 +2,8 @@
 // music stream SDL_mixer plays.  After MusicOff() (set for the rest of the
 // process) every control returns without calling SDL_mixer.  Music started
 // while new sounds are blocked (Sound::Pause with the block in use) is
-// paused at once.
+// paused at once.  Neither freeing the playing track nor starting another
+// waits for a fade-out to end: the fading track is halted.
 #pragma once
 
 #include <SDL_mixer.h>
@@ -45,6 +46,9 @@ class Music : public Debug {
   static int MixerLoops(int loops) { return loops > 0 ? loops - 1 : loops; }
 
  private:
+  // Halts the track the mixer plays when it is fading out.
+  static void HaltFadingOut();
+
   Mix_Music* _music = nullptr;
   static bool _musicOff;
   // The track last handed to the mixer: the one its fade and pause apply to.

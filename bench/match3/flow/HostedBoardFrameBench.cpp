@@ -1,12 +1,16 @@
-// The host's frames of one hosted board, from the board's start to the
-// start of play: the built plug-in opened by path as the host opens it, the
-// sample game folder's data, and per frame what the host does
-// (FrameworkGame_DoIt, FrameworkGame_DisplayUpdated and, when the picture
-// changed, the 800 x 600 blit), paced at the host's 10 ms.  The counters
-// give the mean and the worst frame as shares of those 10 ms, beside the
-// plug-in's blit alone.  A second case plays ten boards one after the
-// other (each started, played to the start of play and left, as a skip
-// leaves it) and gives the heap's growth a board beside a flat limit.
+// The host's frames of one hosted board: the built plug-in opened by path
+// as the host opens it, the sample game folder's data, and per frame what
+// the host does (FrameworkGame_DoIt with the host's time in milliseconds,
+// FrameworkGame_DisplayUpdated and, when the picture changed, the 800 x 600
+// blit), paced at the host's 10 ms.  The counters give the mean and the
+// worst frame as shares of those 10 ms, from the board's start to the start
+// of play and from the host's time-out to the board gone, beside the
+// plug-in's blit alone.  A further case plays ten boards one after the
+// other (level 1's rounds in turn, as the adventure hosts them: each
+// started, played to the start of play and left, as a skip leaves it) on
+// host time stepped a frame at a time, unpaced, and gives the heap and the
+// resident memory after the third board and their growth a board from
+// there, beside the goal of 1 MiB a board.
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 #include <malloc.h>
@@ -14,6 +18,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -29,6 +35,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kWidth = 800, kHeight = 600;
 constexpr double kHostFrameMs = 10.0;
+constexpr int32_t kHostStartMs = 1000;
 constexpr int kWaitFrames = 3000;   // 30 s of frames for the game to wait for the host
 constexpr int kBoardFrames = 6000;  // 60 s of frames from the board's start to play
 
@@ -47,6 +54,10 @@ struct Session {
   fs::path root;
   bool started = false;
   bool playing = false;
+  // The host's time handed with each frame: it moves on by the real time
+  // between paced frames, by a fixed step between stepped ones.
+  double hostMs = kHostStartMs;
+  Clock::time_point lastFrame{};
 };
 
 void NoteEvent(void* context, int event, intptr_t, intptr_t) { static_cast<Session*>(context)->events.push_back(event); }
@@ -99,11 +110,19 @@ void PushUser(Session& s, int code, intptr_t data1, intptr_t data2) {
   s.push(&e);
 }
 
-// One host frame: the game's pass, the question whether the picture
-// changed and, when it did, the copy.  Answers its time in ms.
-double HostFrame(Session& s) {
+// One host frame: the game's pass on the host's time, the question whether
+// the picture changed and, when it did, the copy.  A frame with a step
+// moves the host's time on by that step, one without by the real time
+// since the previous frame.  Answers the frame's time in ms.
+double HostFrame(Session& s, int32_t stepMs = 0) {
   const Clock::time_point start = Clock::now();
-  s.doIt(0);
+  if (stepMs > 0) {
+    s.hostMs += stepMs;
+  } else if (s.lastFrame != Clock::time_point{}) {
+    s.hostMs += std::chrono::duration<double, std::milli>(start - s.lastFrame).count();
+  }
+  s.lastFrame = start;
+  s.doIt(static_cast<int32_t>(static_cast<int64_t>(s.hostMs)));
   if (s.displayUpdated()) s.blit(s.picture.data(), kWidth, kHeight, kWidth * 4);
   benchmark::DoNotOptimize(s.picture.data());
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -148,22 +167,63 @@ Session& GetSession() {
   return *session;
 }
 
-// The game waits for the host: the host names the player and the board.
-bool StartBoard(Session& s) {
-  for (int i = 0; i < kWaitFrames && !Seen(s, kHostEventBoardGone); ++i) {
+// Host frames until the event is heard, at most `limit` of them: paced
+// with no step, else unpaced on host time moved `stepMs` a frame.  The mean
+// and the worst frame go to `total` and `worst` when given.
+bool FramesUntil(Session& s, int event, int limit, int32_t stepMs = 0, double* total = nullptr,
+                 double* worst = nullptr, int* frames = nullptr) {
+  int n = 0;
+  for (; n < limit && !Seen(s, event); ++n) {
     const Clock::time_point start = Clock::now();
-    HostFrame(s);
-    Pace(start);
+    const double ms = HostFrame(s, stepMs);
+    if (total) *total += ms;
+    if (worst) *worst = std::max(*worst, ms);
+    if (stepMs == 0) Pace(start);
   }
-  if (!Seen(s, kHostEventBoardGone)) {
+  if (frames) *frames = n;
+  return Seen(s, event);
+}
+
+// The game waits for the host (the board gone, or the empty board at the
+// start): the host names the player and asks for the board.
+bool StartBoard(Session& s, int level, int round, int32_t stepMs = 0) {
+  if (!FramesUntil(s, kHostEventBoardGone, kWaitFrames, stepMs)) {
     s.error = "the game never waited for the host (666)";
     return false;
   }
+  s.events.clear();
   static const wchar_t* const kPlayer = L"Ann";
   PushUser(s, kHostUserPlayerName, reinterpret_cast<intptr_t>(kPlayer), 0);
-  PushUser(s, kHostUserPlayBoard, 1, 1);
+  PushUser(s, kHostUserPlayBoard, level, round);
   PushUser(s, kHostUserVolumes, 0, 0);
   PushUser(s, kHostUserUpgradeLevel, 0, 0);
+  return true;
+}
+
+// A board started and played to the start of play (false with the error).
+bool PlayBoard(Session& s, int level, int round, int32_t stepMs = 0, double* total = nullptr,
+               double* worst = nullptr, int* frames = nullptr) {
+  if (!StartBoard(s, level, round, stepMs)) return false;
+  if (!FramesUntil(s, kHostEventPlayStarts, kBoardFrames, stepMs, total, worst, frames)) {
+    s.error = "the board never reached play (1005)";
+    return false;
+  }
+  s.playing = true;
+  return true;
+}
+
+// The board in play left at the host's word (a time-out of its clock or an
+// abort) until the game waits again.  The game's "board gone" stays noted,
+// for the next start.
+bool LeaveBoard(Session& s, int how, int32_t stepMs = 0, double* total = nullptr, double* worst = nullptr,
+                int* frames = nullptr) {
+  s.events.clear();
+  PushUser(s, how, 0, 0);
+  if (!FramesUntil(s, kHostEventBoardGone, kBoardFrames, stepMs, total, worst, frames)) {
+    s.error = "the board in play was not left (666)";
+    return false;
+  }
+  s.playing = false;
   return true;
 }
 
@@ -174,25 +234,16 @@ void BM_HostedBoardFramesFromStartToPlay(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    if (s.playing || !StartBoard(s)) {
-      state.SkipWithError(s.playing ? "the board is in play already" : s.error.c_str());
+    if (s.playing && !LeaveBoard(s, kHostUserAbort)) {
+      state.SkipWithError(s.error.c_str());
       return;
     }
-    s.events.clear();
     double total = 0, worst = 0;
     int frames = 0;
-    for (; frames < kBoardFrames && !Seen(s, kHostEventPlayStarts); ++frames) {
-      const Clock::time_point start = Clock::now();
-      const double ms = HostFrame(s);
-      total += ms;
-      worst = std::max(worst, ms);
-      Pace(start);
-    }
-    if (!Seen(s, kHostEventPlayStarts)) {
-      state.SkipWithError("the board never reached play (1005)");
+    if (!PlayBoard(s, 1, 1, 0, &total, &worst, &frames)) {
+      state.SkipWithError(s.error.c_str());
       return;
     }
-    s.playing = true;
     state.SetIterationTime(total / 1000.0);
     state.counters["frames"] = frames;
     state.counters["mean_share"] = total / frames / kHostFrameMs;
@@ -201,18 +252,49 @@ void BM_HostedBoardFramesFromStartToPlay(benchmark::State& state) {
 }
 BENCHMARK(BM_HostedBoardFramesFromStartToPlay)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-constexpr int kHeapBoards = 10;
-constexpr int kHeapWarmBoards = 2;  // the first boards fill the caches of pictures and sounds
-constexpr double kHeapFlatBytesPerBoard = 16 * 1024;
-
-// Host frames, paced, until the event is heard; false after `limit`.
-bool FramesUntil(Session& s, int event, int limit) {
-  for (int i = 0; i < limit && !Seen(s, event); ++i) {
-    const Clock::time_point start = Clock::now();
-    HostFrame(s);
-    Pace(start);
+// The board in play (played to it first when the case before left none)
+// runs out of the host's time: the host's frames from its time-out to the
+// board gone, the music's fade-out and the freeing of the board included.
+void BM_HostedBoardFramesFromTimeOutToGone(benchmark::State& state) {
+  Session& s = GetSession();
+  if (!s.started) {
+    state.SkipWithError(s.error.c_str());
+    return;
   }
-  return Seen(s, event);
+  for (auto _ : state) {
+    if (!s.playing && !PlayBoard(s, 1, 1)) {
+      state.SkipWithError(s.error.c_str());
+      return;
+    }
+    double total = 0, worst = 0;
+    int frames = 0;
+    if (!LeaveBoard(s, kHostUserLeaveOnTimeout, 0, &total, &worst, &frames)) {
+      state.SkipWithError(s.error.c_str());
+      return;
+    }
+    state.SetIterationTime(total / 1000.0);
+    state.counters["frames"] = frames;
+    state.counters["mean_share"] = total / std::max(frames, 1) / kHostFrameMs;
+    state.counters["worst_share"] = worst / kHostFrameMs;
+  }
+}
+BENCHMARK(BM_HostedBoardFramesFromTimeOutToGone)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+constexpr int kHeapBoards = 10;
+constexpr int kHeapRounds = 3;       // level 1's rounds, as the adventure hosts them
+constexpr int kHeapWarmBoards = 3;   // the first boards fill the caches of pictures and sounds
+constexpr int32_t kHeapStepMs = 40;  // host time a frame: a host that draws its own screen too
+constexpr int kHeapSettleFrames = 20;
+constexpr double kHeapGoalBytesPerBoard = 1024.0 * 1024.0;
+constexpr double kMiB = 1024.0 * 1024.0;
+
+size_t ResidentBytes() {
+  long pages = 0, resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return size_t(resident) * size_t(sysconf(_SC_PAGESIZE));
 }
 
 void BM_HeapAcrossTenBoards(benchmark::State& state) {
@@ -221,43 +303,40 @@ void BM_HeapAcrossTenBoards(benchmark::State& state) {
     state.SkipWithError(s.error.c_str());
     return;
   }
-  size_t warm = 0, last = 0;
+  size_t warmHeap = 0, lastHeap = 0, warmResident = 0, lastResident = 0, peakHeap = 0;
   for (auto _ : state) {
     // A board still in play from the case before is left first.
-    if (s.playing) {
-      s.events.clear();
-      PushUser(s, kHostUserAbort, 0, 0);
-      if (!FramesUntil(s, kHostEventBoardGone, kBoardFrames)) {
-        state.SkipWithError("the board in play was not left (666)");
-        return;
-      }
-      s.playing = false;
+    if (s.playing && !LeaveBoard(s, kHostUserAbort, kHeapStepMs)) {
+      state.SkipWithError(s.error.c_str());
+      return;
     }
     for (int board = 0; board < kHeapBoards; ++board) {
-      if (!StartBoard(s)) {
+      if (!PlayBoard(s, 1, board % kHeapRounds + 1, kHeapStepMs) || !LeaveBoard(s, kHostUserAbort, kHeapStepMs)) {
         state.SkipWithError(s.error.c_str());
         return;
       }
-      s.events.clear();
-      if (!FramesUntil(s, kHostEventPlayStarts, kBoardFrames)) {
-        state.SkipWithError("a board never reached play (1005)");
-        return;
+      for (int i = 0; i < kHeapSettleFrames; ++i) HostFrame(s, kHeapStepMs);
+      const size_t heap = mallinfo2().uordblks, resident = ResidentBytes();
+      if (std::getenv("KX_BENCH_HEAP_TRACE"))
+        std::fprintf(stderr, "board %d (round %d): heap %.1f MiB, resident %.1f MiB\n", board + 1,
+                     board % kHeapRounds + 1, double(heap) / kMiB, double(resident) / kMiB);
+      if (board + 1 == kHeapWarmBoards) {
+        warmHeap = heap;
+        warmResident = resident;
       }
-      s.events.clear();
-      PushUser(s, kHostUserAbort, 0, 0);
-      if (!FramesUntil(s, kHostEventBoardGone, kBoardFrames)) {
-        state.SkipWithError("a board was not left (666)");
-        return;
-      }
-      const size_t heap = mallinfo2().uordblks;
-      if (board + 1 == kHeapWarmBoards) warm = heap;
-      last = heap;
+      if (board + 1 >= kHeapWarmBoards) peakHeap = std::max(peakHeap, heap);
+      lastHeap = heap;
+      lastResident = resident;
     }
   }
-  const double perBoard =
-      (double(last) - double(warm)) / double(kHeapBoards - kHeapWarmBoards);
-  state.counters["heap_bytes_a_board"] = perBoard;
-  state.counters["share_of_flat_limit"] = perBoard / kHeapFlatBytesPerBoard;
+  const double boards = double(kHeapBoards - kHeapWarmBoards);
+  const double heapPerBoard = (double(lastHeap) - double(warmHeap)) / boards;
+  state.counters["heap_MiB_after_3"] = double(warmHeap) / kMiB;
+  state.counters["heap_MiB_peak_from_3"] = double(peakHeap) / kMiB;
+  state.counters["heap_bytes_a_board"] = heapPerBoard;
+  state.counters["heap_share_of_goal"] = heapPerBoard / kHeapGoalBytesPerBoard;
+  state.counters["resident_MiB_after_3"] = double(warmResident) / kMiB;
+  state.counters["resident_bytes_a_board"] = (double(lastResident) - double(warmResident)) / boards;
 }
 BENCHMARK(BM_HeapAcrossTenBoards)->Iterations(1)->Unit(benchmark::kMillisecond);
 
