@@ -23,7 +23,20 @@ constexpr const char* kRecordEndings[] = {" (Quest Mode).KX3SaveGame", " (Tourna
 // The settings file, its scrambled copy and their backups.
 constexpr const char* kSettingsEndings[] = {".cfg", ".cfge", ".cfgb", ".cfgeb"};
 
+// The board writes a file through "<file>.kxtmp-" and six characters
+// beside it; a run ended mid-write leaves that file behind.
+constexpr const char* kBoardTempMarker = ".kxtmp-";
+constexpr size_t kBoardTempTailLength = 6;
+// Folders below the board's two folders that are searched for them.
+constexpr int kLeftoverSearchDepth = 3;
+
 std::string gTestDataHome, gTestWriteFolder;
+
+bool IsBoardTempName(const std::string& name) {
+    const size_t marker = name.rfind(kBoardTempMarker);
+    return marker != std::string::npos && marker > 0 &&
+           name.size() == marker + std::char_traits<char>::length(kBoardTempMarker) + kBoardTempTailLength;
+}
 
 // A folder name as the library makes it: no separators, never "." or "..".
 std::string FolderName(std::string name) {
@@ -66,7 +79,10 @@ std::vector<std::string> BoardPlayerFiles::PathsOf(const std::wstring& player) {
     if (!SaveFiles::IsSafePlayerName(player)) return paths;
     const std::string name = ts::ToNarrow(player);
     const std::string folder = WriteFolder();
-    for (const char* ending : kSettingsEndings) paths.push_back(folder + name + ending);
+    // The board's own settings are no player's: a player of that name (from
+    // before such names were refused) leaves them in place.
+    if (!SaveFiles::IsBoardOwnName(player))
+        for (const char* ending : kSettingsEndings) paths.push_back(folder + name + ending);
     for (const char* ending : kRecordEndings) paths.push_back(DataHome() + kRecordFolder + name + ending);
     return paths;
 }
@@ -82,6 +98,25 @@ int BoardPlayerFiles::Remove(const std::wstring& player) {
         } else if (error) {
             ts::DebugStream() << "can't delete the board's file of a deleted player: '" << path << "' ("
                               << error.message() << ")";
+        }
+    }
+    return removed;
+}
+
+int BoardPlayerFiles::RemoveLeftoverTemps() {
+    namespace fs = std::filesystem;
+    int removed = 0;
+    for (const std::string& folder : {WriteFolder(), DataHome() + kRecordFolder}) {
+        std::error_code error;
+        fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, error);
+        for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+            if (it.depth() >= kLeftoverSearchDepth) it.disable_recursion_pending();
+            std::error_code entryError;
+            if (!it->is_regular_file(entryError) || !IsBoardTempName(it->path().filename().string())) continue;
+            if (fs::remove(it->path(), entryError)) {
+                ++removed;
+                ts::DebugStream() << "removed the board's leftover temporary file '" << it->path().string() << "'";
+            }
         }
     }
     return removed;

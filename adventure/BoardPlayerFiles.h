@@ -15,10 +15,16 @@ public:
     // "cfg/distributor.cfg" names it ("Tovo" when it does not).
     static std::string WriteFolder();
     // Every path the board may have written for the player (those that
-    // exist or not); none for a name that cannot name a file.
+    // exist or not); none for a name that cannot name a file, and no
+    // settings files for a name that is the board's own ("game").
     static std::vector<std::string> PathsOf(const std::wstring& player);
     // Deletes those that exist; how many were deleted.
     static int Remove(const std::wstring& player);
+    // Deletes the temporary files that an interrupted write of the board
+    // left in its write folder and its saved-game records' folder
+    // ("<file>.kxtmp-XXXXXX"); how many were deleted.  At start, before any
+    // board runs.
+    static int RemoveLeftoverTemps();
 
     // The parts of the paths, set by tests (empty: the running program's).
     static void SetFoldersForTest(const std::string& dataHome, const std::string& writeFolder);

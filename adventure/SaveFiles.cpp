@@ -5,11 +5,21 @@
 #include "host/HostPlayerName.h"
 #include "shell/DebugStream.h"
 #include "shell/TextUtils.h"
+#include "shell/UserFolder.h"
 
 #include <cstdio>
 #include <ctime>
 
 namespace {
+
+// The game's own files beside the players' saves ("Saved Games\<name>.xml").
+constexpr const wchar_t* kSavedGamesOwnNames[] = {L"Profiles", L"LatestUser", L"highScores"};
+// The board's own settings beside its players' profiles ("<name>.cfg").
+constexpr const wchar_t* kBoardOwnNames[] = {L"game"};
+
+// The name box's texts for a name that cannot be a player's.
+constexpr const wchar_t* kReservedNameRefusal = L"The game keeps a file of that name. Please choose another.";
+constexpr const wchar_t* kUnsafeNameRefusal = L"That name cannot name a saved game. Please choose another.";
 
 int Percent(double volume)
 {
@@ -142,8 +152,28 @@ SaveReadOutcome SaveFiles::ReadChecked(ts::FileSystem& fs, const std::wstring& p
 
 bool SaveFiles::RemoveWithBackup(ts::FileSystem& fs, const std::wstring& path)
 {
+    // One step first, that cannot be half done: the file leaves its name
+    // for a temporary one (which the next start removes, should the program
+    // end here).  Without the file its backup is never read, so a file
+    // deleted here never comes back.
+    const std::wstring parked = ParkedPath(path);
+    fs.RemoveFile(parked);
+    bool removed = fs.MoveUserFile(path, parked);
+    if (!removed)
+        removed = fs.RemoveFile(path);
     fs.RemoveFile(path + ts::kBackupSuffix);
-    return fs.RemoveFile(path);
+    if (removed)
+        fs.RemoveFile(parked);
+    return removed;
+}
+
+std::wstring SaveFiles::ParkedPath(const std::wstring& path)
+{
+    const std::size_t slash = path.find_last_of(L"\\/");
+    const std::size_t start = slash == std::wstring::npos ? 0 : slash + 1;
+    // A leftover temporary file as the start-up's sweep knows them: a
+    // hidden name ending in the temporary files' suffix.
+    return path.substr(0, start) + L"." + path.substr(start) + L".gone" + ts::ToWide(ts::UserFolder::kTempSuffix);
 }
 
 namespace {
@@ -219,7 +249,39 @@ bool SaveFiles::SaveProfiles(ts::FileSystem& fs, const ProfileList& profiles)
 bool SaveFiles::IsSafePlayerName(const std::wstring& name)
 {
     // The hosted game keeps its own file under the same name: one rule.
-    return IsHostPlayerNameSafe(name);
+    return IsHostPlayerNameSafe(name) && !IsSavedGamesOwnName(name);
+}
+
+bool SaveFiles::IsSavedGamesOwnName(const std::wstring& name)
+{
+    for (const wchar_t* own : kSavedGamesOwnNames) {
+        if (SamePlayerName(name, own))
+            return true;
+    }
+    return false;
+}
+
+bool SaveFiles::IsBoardOwnName(const std::wstring& name)
+{
+    for (const wchar_t* own : kBoardOwnNames) {
+        if (SamePlayerName(name, own))
+            return true;
+    }
+    return false;
+}
+
+bool SaveFiles::IsReservedPlayerName(const std::wstring& name)
+{
+    return IsSavedGamesOwnName(name) || IsBoardOwnName(name);
+}
+
+std::wstring SaveFiles::PlayerNameRefusal(const std::wstring& name)
+{
+    if (IsReservedPlayerName(name))
+        return kReservedNameRefusal;
+    if (!IsHostPlayerNameSafe(name))
+        return kUnsafeNameRefusal;
+    return std::wstring();
 }
 
 bool SaveFiles::SamePlayerName(const std::wstring& a, const std::wstring& b)
@@ -265,4 +327,50 @@ bool SaveFiles::RemovePlayerSave(ts::FileSystem& fs, const std::wstring& name)
 {
     std::wstring path;
     return PlayerSavePath(name, path) && RemoveWithBackup(fs, path);
+}
+
+namespace {
+
+constexpr const wchar_t* kFinishedEnding = L".xml.finished";
+
+} // namespace
+
+std::wstring SaveFiles::FinishedSavePath(const std::wstring& name)
+{
+    return std::wstring(kFolder) + L"." + name + kFinishedEnding;
+}
+
+std::wstring SaveFiles::FinishedSaveOwner(const std::wstring& fileName)
+{
+    const std::wstring ending = kFinishedEnding;
+    if (fileName.size() <= ending.size() + 1 || fileName[0] != L'.'
+        || fileName.compare(fileName.size() - ending.size(), ending.size(), ending) != 0)
+        return std::wstring();
+    const std::wstring name = fileName.substr(1, fileName.size() - ending.size() - 1);
+    return IsSafePlayerName(name) ? name : std::wstring();
+}
+
+bool SaveFiles::ParkFinishedSave(ts::FileSystem& fs, const std::wstring& name)
+{
+    std::wstring path;
+    if (!PlayerSavePath(name, path))
+        return false;
+    // A parked save of an earlier finish was settled at the start.
+    fs.RemoveFile(FinishedSavePath(name));
+    return fs.MoveUserFile(path, FinishedSavePath(name));
+}
+
+void SaveFiles::DropFinishedSave(ts::FileSystem& fs, const std::wstring& name)
+{
+    std::wstring path;
+    if (!PlayerSavePath(name, path))
+        return;
+    fs.RemoveFile(path + ts::kBackupSuffix);
+    fs.RemoveFile(FinishedSavePath(name));
+}
+
+bool SaveFiles::UnparkFinishedSave(ts::FileSystem& fs, const std::wstring& name)
+{
+    std::wstring path;
+    return PlayerSavePath(name, path) && fs.MoveUserFile(FinishedSavePath(name), path);
 }

@@ -70,22 +70,51 @@ public:
     static SaveReadOutcome ReadChecked(ts::FileSystem& fs, const std::wstring& path,
                                        const SaveDocumentCheck& check, TiXmlDocument& doc,
                                        TiXmlNode*& root);
-    // Deletes the user file at path and its backup.
+    // Deletes the user file at path and its backup.  The file goes first, in
+    // one step (a rename to ParkedPath), so that a program ended midway
+    // leaves neither the file nor a backup that would be read in its place.
     static bool RemoveWithBackup(ts::FileSystem& fs, const std::wstring& path);
+    // The temporary name a deleted file takes on its way out (beside it).
+    static std::wstring ParkedPath(const std::wstring& path);
     // "<path>.damaged-<YYYYMMDD-HHMMSS>" for now (local time).
     static std::wstring DamagedPath(const std::wstring& path);
     // The program's data first, then the user folder (scrambled copy first).
     static bool ReadSaveFile(ts::FileSystem& fs, const std::wstring& path, ts::ByteVector& out);
 
     // Whether a player name may name a file in "Saved Games": not empty, no
-    // '/', '\', "..", NUL or control characters, and short enough for a file
-    // name.  Other names are refused, never rewritten.
+    // '/', '\', "..", NUL or control characters, short enough for a file
+    // name, and not the name of one of the game's own files there.  Other
+    // names are refused, never rewritten.
     static bool IsSafePlayerName(const std::wstring& name);
+    // The names, in any case, of the files the game keeps beside the
+    // players' saves: "Profiles", "LatestUser" and "highScores".  A player of
+    // such a name would write her save over the file.
+    static bool IsSavedGamesOwnName(const std::wstring& name);
+    // The names whose board profile would be one of the board's own files:
+    // "game" ("game.cfg", its settings).  Her board files are never deleted.
+    static bool IsBoardOwnName(const std::wstring& name);
+    // Either of the two: a new player may not take the name.
+    static bool IsReservedPlayerName(const std::wstring& name);
+    // What the name box says of a name that cannot be a player's because of
+    // the files (a reserved or unsafe name); empty for a name that can.
+    static std::wstring PlayerNameRefusal(const std::wstring& name);
     // Whether two player names are one player: equal ignoring ASCII case,
     // as the user folder's file lookup compares them.
     static bool SamePlayerName(const std::wstring& a, const std::wstring& b);
     // "Saved Games\<name>.xml"; false (and logged) for a refused name.
     static bool PlayerSavePath(const std::wstring& name, std::wstring& path);
+
+    // The end of a finished game, in steps that a program ended midway can
+    // take up again: the player's save is parked, in one step, under a
+    // hidden name that no Play resumes ("Saved Games\.<name>.xml.finished");
+    // once the high scores hold the finished game the parked save and its
+    // backup are dropped; when they cannot, the save is put back.
+    static std::wstring FinishedSavePath(const std::wstring& name);
+    static bool ParkFinishedSave(ts::FileSystem& fs, const std::wstring& name);
+    static void DropFinishedSave(ts::FileSystem& fs, const std::wstring& name);
+    static bool UnparkFinishedSave(ts::FileSystem& fs, const std::wstring& name);
+    // The player name of a parked save's file name (empty for another file).
+    static std::wstring FinishedSaveOwner(const std::wstring& fileName);
 
     static bool WritePlayerSave(ts::FileSystem& fs, const std::wstring& name,
                                 const SaveDocument& doc);

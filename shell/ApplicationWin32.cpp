@@ -1,9 +1,13 @@
 // The application singleton's life and its settings calls.
 #include "shell/ApplicationWin32.h"
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/win32/Win32Ending.h"
 #include "shell/DebugStream.h"
 #include "shell/DisplayDXPlatform.h"
 #include "shell/DisplayPresence.h"
@@ -46,6 +50,13 @@ ApplicationWin32* ApplicationWin32::GetInstance()
 
 void ApplicationWin32::DestroyInstance()
 {
+    // A window destroyed under the program (its X window gone) cannot be
+    // closed again: the game has saved and shut down, and the process ends
+    // here rather than wait for ever on the server.
+    if (win32::DisplayWasLost()) {
+        std::fflush(nullptr);
+        ::_exit(0);
+    }
     // Still the singleton while it goes: the window procedure checks for it.
     delete gInstance;
     gInstance = nullptr;

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "platform/win32/Win32Ending.h"
+
 #include "shell/Clock.h"
 #include "shell/DebugStream.h"
 #include "shell/DisplayDXPlatform.h"
@@ -20,6 +22,24 @@ int gFrameCount = 0;
 uint32_t gFpsWindowStart = 0;
 int gFps = 0;
 
+// The X server is gone and the loop cannot go on: the game is told as by a
+// window close (it saves a game in progress) before the process ends.
+void CloseGameForLostDisplay()
+{
+    ApplicationWin32* app = ApplicationWin32::GetExisting();
+    Game* game = app ? app->GetGame() : nullptr;
+    if (!game)
+        return;
+    InputEvent event;
+    event.SetType(kEventQuitRequest);
+    // The game's quit unwinds as an exception, which must not cross the X
+    // library that called this: the process ends after the save anyway.
+    try {
+        game->OnEvent(&event);
+    } catch (const Exception&) {
+    }
+}
+
 }  // namespace
 
 int ApplicationWin32::Run(Game* game, const char* commandLine)
@@ -30,6 +50,7 @@ int ApplicationWin32::Run(Game* game, const char* commandLine)
     exitStatus_ = 0;
     if (!game)
         return 1;
+    win32::SetDisplayGoneHook(&CloseGameForLostDisplay);
     try {
         game->Initialize(this);
         game->Start();
@@ -51,8 +72,12 @@ void ApplicationWin32::Report(const Exception& exception)
     if (exception.kind != kExceptionUser)
         exitStatus_ = 1;
     const std::string text = exception.Describe();
-    if (exception.WantsMessageBox())
+    if (exception.WantsMessageBox()) {
+        // The loop runs no more while the box waits: an end signal ends the
+        // program there and then (nothing is left to save).
+        win32::ReleaseEndSignals();
         MessageBoxA(nullptr, exception.BoxText().c_str(), "error", MB_ICONERROR);
+    }
     DebugStream() << "exception: " << text << (exitStatus_ ? "; the game ends" : "");
 }
 

@@ -1,11 +1,34 @@
 // Reading and rewriting one section of a ".cfg" file.
 #include "shell/ConfigSection.h"
 
+#include "shell/DebugStream.h"
 #include "shell/TextUtils.h"
 
 namespace ts {
 
 namespace {
+
+// The start of an unusable line that the log quotes.
+constexpr std::size_t kQuotedLineLength = 40;
+
+// A byte no settings text holds: a control character other than the tab
+// (a damaged file's binary noise).
+bool HoldsControlBytes(const std::string& line)
+{
+    for (unsigned char c : line) {
+        if ((c < 0x20 && c != '\t') || c == 0x7f)
+            return true;
+    }
+    return false;
+}
+
+std::string Quoted(const std::string& line)
+{
+    std::string quoted;
+    for (unsigned char c : line.substr(0, kQuotedLineLength))
+        quoted += c < 0x20 || c == 0x7f ? '?' : char(c);
+    return quoted;
+}
 
 std::string TrimLine(const std::string& line)
 {
@@ -60,30 +83,48 @@ bool ConfigSection::Load(const std::wstring& name)
         return false;
     std::vector<std::string> lines;
     SplitLines(bytes.data(), bytes.size(), lines);
-    bool inside = false;
+    bool inside = false, found = false;
+    int unusable = 0;
+    std::string firstUnusable;
     for (const std::string& rawLine : lines) {
         const std::string line = TrimLine(rawLine);
         if (!inside) {
             std::string header;
             if (IsHeader(line, header) && ToWide(header) == name_)
-                inside = true;
+                inside = found = true;
             continue;
         }
         if (!line.empty() && line[0] == '[')
             break; // only the first section of that name counts
         ConfigEntry entry;
-        if (!line.empty() && (line[0] == '#' || line[0] == ';')) {
+        if (HoldsControlBytes(line)) {
+            // Noise is no setting: its key would be read as one.
+        } else if (!line.empty() && (line[0] == '#' || line[0] == ';')) {
             entry.kind = 0;
             entry.raw = line;
-        } else if (const auto eq = line.find('='); eq != std::string::npos) {
+            entries_.push_back(std::move(entry));
+            continue;
+        } else if (const auto eq = line.find('='); eq != std::string::npos && eq > 0) {
             entry.kind = 1;
             entry.key = line.substr(0, eq);
             entry.value = line.substr(eq + 1);
-        } else {
+            entries_.push_back(std::move(entry));
+            continue;
+        } else if (line.empty()) {
             continue;
         }
-        entries_.push_back(std::move(entry));
+        if (unusable++ == 0)
+            firstUnusable = line;
     }
+    // A damaged file is told by name: what could not be used falls back to
+    // the reader's defaults.
+    if (!found && !bytes.empty())
+        DebugStream() << "'" << ToNarrow(path_) << "' has no section [" << ToNarrow(name_)
+                      << "] that can be read: its settings take their defaults";
+    if (unusable > 0)
+        DebugStream() << "'" << ToNarrow(path_) << "' [" << ToNarrow(name_) << "]: " << unusable
+                      << (unusable == 1 ? " line is" : " lines are") << " no setting and not used (\""
+                      << Quoted(firstUnusable) << "\"...)";
     return !entries_.empty();
 }
 

@@ -299,6 +299,10 @@ public:
     // name entry leaves for State::kFirstNameAccepted (first player) or
     // State::kNameAccepted.
     void AddEnteredPlayer(const std::wstring& name, int music, int environments, int sfx);
+    // A name entered for a new player that is one of the game's own files
+    // (SaveFiles::PlayerNameRefusal): the name box says why, the edit line
+    // is emptied, and true is returned; false leaves the entry as it is.
+    bool RefuseEnteredPlayerName(const std::wstring& name);
     // The delete question's yes (ClickId::kDeleteYes): profiles, saved game
     // and, for the
     // current player, the latest-user file.
@@ -1081,6 +1085,8 @@ public:
     void TearDownLocationScene();
     // The current player's game: "Saved Games\<playerName>.xml".
     bool SaveGame();
+    // The same, recording `resumeState` as the state the game goes on from.
+    bool SaveGameResumingIn(int resumeState);
     // False when no saved game was taken: none, or a damaged one whose
     // backup was not sound either (the game then starts afresh).
     bool LoadGame();
@@ -1088,7 +1094,7 @@ public:
     // user folder.
     bool SavedGameExists();
     // On quitting: saves in the search scene, the board, the journal, the
-    // shop or the tally.
+    // shop or the tally, and between a scene's end and the next save.
     void SaveIfPlaying();
     HighScoreTable LoadHighScores();
     // Both true only when the table was written.
@@ -1810,6 +1816,9 @@ public:
     // The game is complete: the high score, the save deleted, the award and
     // the closing movie.
     void FinishGame();
+    // At start: a finished game whose run ended before its save was settled
+    // (SaveFiles::ParkFinishedSave) is recorded once, and its save dropped.
+    void SettleFinishedGames();
     // The board host could not run a board: the level goes on as after a
     // skipped board.
     bool boardUnavailable = false;

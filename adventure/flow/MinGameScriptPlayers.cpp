@@ -1,5 +1,7 @@
 // The main menu's player list: five clickable rows from the profiles at the
-// scroll offset, and the arrows that can scroll.
+// scroll offset, and the arrows that can scroll; the name entry's refusal of
+// a name the game's own files have.
+#include "adventure/SaveFiles.h"
 #include "adventure/content/MyButton.h"
 #include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
@@ -33,4 +35,13 @@ void MinGameScript::RefreshPlayerList() {
         text->SetText(profile ? RowText(row, profile->name) : std::wstring());
     }
     if (n - playerListTop > 5) ShowArrow(playerListArrowDown.get(), true);
+}
+
+bool MinGameScript::RefuseEnteredPlayerName(const std::wstring& name) {
+    const std::wstring refusal = SaveFiles::PlayerNameRefusal(name);
+    if (refusal.empty()) return false;
+    if (auto* edit = dynamic_cast<TextBlock*>(playerDialogItem2.get())) edit->SetText(L"|");
+    if (auto* box = dynamic_cast<TextBlock*>(playerDialogItem3.get())) box->SetText(refusal);
+    if (playerDialogItem3) playerDialogItem3->SetVisible(true);
+    return true;
 }

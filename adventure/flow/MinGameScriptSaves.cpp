@@ -31,6 +31,30 @@ constexpr int kSaveGuiCoinsToSpecial = 0, kSaveGuiCoinsToScore = 1, kSaveGuiCoin
 // The states in which quitting saves the game, tested in this order.
 constexpr int kSaveOnQuitStates[] = {State::kSearchScene, State::kBoardPlay, State::kJournal, State::kUpgradeShop,
                                      State::kScoreTally};
+// Between a scene that was left or won and the next save (the map's, or the
+// board's on quitting) the scene's finds would be lost with the window: a
+// close there saves too.  The save resumes on the map, which goes on to the
+// board when the level is complete.
+constexpr int kSaveOnQuitAfterSceneStates[] = {State::kSceneJudgement, State::kCoinToolTip, State::kCoinFlights,
+                                               State::kSceneTeardown,  State::kSearchSceneToBoard,
+                                               State::kEnterBoard,     State::kBoardAttempt};
+// The board won, its coins counted, the sunstone shown: a close there saves
+// the game as the tally that follows, so the board is not played twice.
+constexpr int kSaveOnQuitAfterBoardStates[] = {State::kBoardCompleteWait, State::kRevealStart,
+                                               State::kRevealSunstone,    State::kRevealSmash,
+                                               State::kRevealJewelShows,  State::kRevealJewelEmerges,
+                                               State::kRevealCover,       State::kRevealEnd};
+
+// The state a close in `state` saves the game as; -1 when it saves nothing.
+int SaveOnQuitState(int state) {
+    for (int saving : kSaveOnQuitStates)
+        if (state == saving) return state;
+    for (int saving : kSaveOnQuitAfterSceneStates)
+        if (state == saving) return state;
+    for (int saving : kSaveOnQuitAfterBoardStates)
+        if (state == saving) return State::kScoreTally;
+    return -1;
+}
 
 // One scalar key of the file: an int or a bool field.
 struct SaveKey {
@@ -132,7 +156,9 @@ void AddToInventory(std::vector<AdvItemRecord*>& inventory, AdvItemRecord* recor
 
 }  // namespace
 
-bool MinGameScript::SaveGame() {
+bool MinGameScript::SaveGame() { return SaveGameResumingIn(GetState()); }
+
+bool MinGameScript::SaveGameResumingIn(int resumeState) {
     const bool scores = UpdateHighScore({playerName, totalScore, currentLevel});
     ts::FileSystem* fs = ts::ActiveFileSystem();
     if (!fs) return false;
@@ -171,7 +197,7 @@ bool MinGameScript::SaveGame() {
                 WriteStringData(root, GroupListKey(g, "notFoundItem", j++).c_str(), item->image);
         }
     }
-    WriteIntData(root, "_loadedGameState", GetState());
+    WriteIntData(root, "_loadedGameState", resumeState);
     for (int a = 0; a < kAwardCount; ++a) WriteIntData(root, AwardKey(a).c_str(), awards[a]);
 
     // The previous save stays in place until this one is complete.
@@ -323,17 +349,13 @@ bool MinGameScript::SavedGameExists() {
 
 void MinGameScript::SaveIfPlaying() {
     if (playerName.empty()) return;
-    const int state = GetState();
-    for (int saving : kSaveOnQuitStates) {
-        if (state == saving) {
-            // The window is closing: no screen is left to tell a failure on.
-            if (!SaveGame()) {
-                if (saveFailedText.empty()) LoadDamageNotices();
-                ts::NoticeBox(L"Not saved", saveFailedText.empty() ? std::wstring(kSaveFailedFallback) : saveFailedText,
-                              false);
-            }
-            return;
-        }
+    const int resumeState = SaveOnQuitState(GetState());
+    if (resumeState < 0) return;
+    // The window is closing: no screen is left to tell a failure on.
+    if (!SaveGameResumingIn(resumeState)) {
+        if (saveFailedText.empty()) LoadDamageNotices();
+        ts::NoticeBox(L"Not saved", saveFailedText.empty() ? std::wstring(kSaveFailedFallback) : saveFailedText,
+                      false);
     }
 }
 

@@ -9,6 +9,7 @@
 // Runs while the game's loading flag keeps the main thread off sceneNode;
 // the three volume events are the only calls into the audio library from
 // this thread (its own lock serialises them).
+#include "adventure/BoardPlayerFiles.h"
 #include "adventure/content/GameItems.h"
 #include "adventure/content/GameSound.h"
 #include "adventure/content/MyButton.h"
@@ -137,8 +138,13 @@ void MinGameScript::PlaceMenuLinkButtons() {
 }
 
 void MinGameScript::BuildStartupScreens() {
-    // 1. Profiles and the settings scripts' texts and values.
+    // 1. Profiles and the settings scripts' texts and values; a finished
+    // game an earlier run left unsettled is recorded, and the board's
+    // leftover temporary files go (the adventure's went with the folder's
+    // opening).
     LoadProfiles();
+    SettleFinishedGames();
+    BoardPlayerFiles::RemoveLeftoverTemps();
     SetLoadingProgress(30);
     boardMuted = false;
     playerListTop = 0;

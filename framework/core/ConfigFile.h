@@ -223,6 +223,9 @@ class ConfigFile : public Debug {
   void ReadLines(InputFile& in, bool scrambled, bool bareLines);
   void RestoreFromBackup(const std::wstring& chosen);
   void ParseLine(const std::wstring& line, std::wstring& section, bool bareLines);
+  // Whether a line is a comment, a "[section]", a "key=value" (any line
+  // with bare lines on) and holds no control character or broken one.
+  static bool IsSettingsShaped(const std::wstring& line, bool bareLines);
   // Names the file in the log when it looks cut short: its last line has no
   // line end and is not a whole comment, "[section]" or "key=value".
   static void NoteCutShort(Debug& log, const InputFile& in, const std::wstring& lastLine, const std::wstring& name);

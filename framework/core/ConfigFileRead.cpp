@@ -12,6 +12,13 @@
 #include "framework/core/InputFile.h"
 #include "framework/core/OutputFile.h"
 
+namespace {
+
+// The start of an unusable line that the log quotes.
+constexpr size_t kQuotedLineLength = 40;
+
+}  // namespace
+
 bool ConfigFile::_fastFailure = false;
 bool ConfigFile::_disableCfgBackupGeneration = true;
 int ConfigFile::_cfgRestoreFromBackupIfSmallerThan = 8;
@@ -105,16 +112,37 @@ void ConfigFile::ReadLines(InputFile& in, bool scrambled, bool bareLines) {
   std::wstring line;
   std::wstring section;
   std::wstring last;  // the line read before, kept by swapping
+  int unusable = 0;
+  std::wstring firstUnusable;
   for (int number = 0; in.ReadLine(line); ++number) {
     if (scrambled) line = DecryptLine(line, number);
+    if (!IsSettingsShaped(line, bareLines) && unusable++ == 0) firstUnusable = line;
     ParseLine(line, section, bareLines);
     last.swap(line);
   }
   // A scrambled copy ends every line; its plain file was looked at when the
   // copy was made.
   if (!scrambled) NoteCutShort(*this, in, last, _fileName);
+  // A damaged file is named once, with what it could not use: those lines'
+  // settings take the readers' defaults.
+  if (unusable > 0) {
+    std::wstring quoted;
+    for (wchar_t c : firstUnusable.substr(0, kQuotedLineLength))
+      quoted += (c < 0x20 || c == 0x7f || c == L'\xFFFD') ? L'?' : c;
+    DebugVar2(-1, L"%ls: %d line(s) are no setting and were not used (the first: \"%ls\"); what they held takes "
+                  L"its default",
+              _fileName.c_str(), unusable, quoted.c_str());
+  }
   _keys.Seal();
   HandleSounds(_pauseBetweenLoads);
+}
+
+bool ConfigFile::IsSettingsShaped(const std::wstring& line, bool bareLines) {
+  for (wchar_t c : line) {
+    if ((c < 0x20 && c != L'\t') || c == 0x7f || c == L'\xFFFD') return false;
+  }
+  if (line.empty() || line[0] == L'#' || line[0] == L';' || bareLines) return true;
+  return line[0] == L'[' ? line.find(L']') != std::wstring::npos : line.find(L'=') != std::wstring::npos;
 }
 
 void ConfigFile::RestoreFromBackup(const std::wstring& chosen) {

@@ -3,6 +3,7 @@
 #include "platform/win32/Win32MessageQueue.h"
 
 #include "platform/win32/Win32Cursor.h"
+#include "platform/win32/Win32Ending.h"
 #include "platform/win32/Win32Input.h"
 #include "platform/win32/Win32Keys.h"
 #include "platform/win32/Win32State.h"
@@ -156,6 +157,12 @@ BOOL PeekMessageW(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT rem
     Uint64 now = ClockMs();
     if (s.videoReady) {
         CheckPower(now);
+        InstallEndHandlers();
+        // An end signal or a lost display: the first window is asked to
+        // close, as the window manager's close does.
+        if (TakeEndRequest() && !s.windows.empty()) {
+            Send(s.windows.begin()->first, WM_SYSCOMMAND, SC_CLOSE, 0);
+        }
     }
     if (TakeQueued(msg, hwnd, filterMin, filterMax, remove)) {
         return TRUE;
@@ -182,7 +189,7 @@ BOOL WaitMessage()
 {
     State& s = St();
     for (;;) {
-        if (!s.input.empty() || s.quitPending || !PostedEmpty()) {
+        if (!s.input.empty() || s.quitPending || !PostedEmpty() || EndRequested()) {
             return TRUE;
         }
         Uint64 now = ClockMs();

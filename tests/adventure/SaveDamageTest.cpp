@@ -503,7 +503,7 @@ TEST_F(SaveDamageTest, AnUnreadableSaveIsNeverWrittenOver) {
 
 // On a full disk every save fails: the player is told once, and finishing
 // the game deletes the saved game only once the high scores holding its
-// result are written.
+// result are written; a finished game they cannot take is told again.
 TEST_F(SaveDamageTest, AFullDiskTellsOnceAndErasesNoRecord) {
     struct Case {
         const wchar_t* full;  // the files whose writes fail
@@ -533,7 +533,12 @@ TEST_F(SaveDamageTest, AFullDiskTellsOnceAndErasesNoRecord) {
         EXPECT_EQ(fs::exists(saves + "/Ann.xml.bak"), c.saveKept) << where;
         if (c.saveKept) EXPECT_EQ(ReadText(saves + "/highScores.xml"), scores) << where;
         if (c.full == std::wstring(L"*")) EXPECT_EQ(ReadText(saves + "/Ann.xml"), save) << where;
-        EXPECT_EQ(script->pendingNotice, L"not saved") << where << ": still told once";
+        // A finished game the high scores could not take is news: told
+        // again; one they took is not.
+        if (c.saveKept)
+            EXPECT_NE(script->pendingNotice.find(L"finished game could not be recorded"), std::wstring::npos) << where;
+        else
+            EXPECT_EQ(script->pendingNotice, L"not saved") << where << ": still told once";
 
         // Once the disk has room, saves work again, and a later failure is
         // news again.

@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "adventure/app/MinGame.h"
@@ -260,20 +262,44 @@ TEST_F(SavedGameTest, AFailedWriteKeepsTheOldSaveAndTable) {
 
 TEST_F(SavedGameTest, SaveIfPlayingSavesOnlyInPlayWithAPlayer) {
     AddLevel({{L"phuket", 1}});
+    // A close after a scene was left or won, before the map's save, keeps
+    // the scene (the game goes on from the map); after a won board it keeps
+    // the board as the tally, so that it is not played again.
+    constexpr int kNone = -1;
     struct Case {
         int state;
         const wchar_t* player;
-        bool saves;
-    } const cases[] = {{State::kSearchScene, L"Ann", true}, {State::kBoardPlay, L"Ann", true},
-                       {State::kJournal, L"Ann", true},     {State::kUpgradeShop, L"Ann", true},
-                       {State::kScoreTally, L"Ann", true},  {State::kSearchSceneStop, L"Ann", false},
-                       {State::kMap, L"Ann", false},        {State::kSearchScene, L"", false}};
+        int resumes;  // the saved "_loadedGameState"; kNone: nothing written
+    } const cases[] = {{State::kSearchScene, L"Ann", State::kSearchScene},
+                       {State::kBoardPlay, L"Ann", State::kBoardPlay},
+                       {State::kJournal, L"Ann", State::kJournal},
+                       {State::kUpgradeShop, L"Ann", State::kUpgradeShop},
+                       {State::kScoreTally, L"Ann", State::kScoreTally},
+                       {State::kSceneJudgement, L"Ann", State::kSceneJudgement},
+                       {State::kCoinFlights, L"Ann", State::kCoinFlights},
+                       {State::kSceneTeardown, L"Ann", State::kSceneTeardown},
+                       {State::kEnterBoard, L"Ann", State::kEnterBoard},
+                       {State::kBoardAttempt, L"Ann", State::kBoardAttempt},
+                       {State::kBoardCompleteWait, L"Ann", State::kScoreTally},
+                       {State::kRevealJewelEmerges, L"Ann", State::kScoreTally},
+                       {State::kRevealEnd, L"Ann", State::kScoreTally},
+                       {State::kSearchSceneStop, L"Ann", kNone},
+                       {State::kSceneTimeOut, L"Ann", kNone},
+                       {State::kClosingMovie, L"Ann", kNone},
+                       {State::kMap, L"Ann", kNone},
+                       {State::kSearchScene, L"", kNone},
+                       {State::kSceneTeardown, L"", kNone}};
     for (const Case& c : cases) {
         std::filesystem::remove(SaveFile());
         script->playerName = c.player;
         script->StartWithState(L"", c.state);
         script->SaveIfPlaying();
-        EXPECT_EQ(std::filesystem::exists(SaveFile()), c.saves) << c.state;
+        ASSERT_EQ(std::filesystem::exists(SaveFile()), c.resumes != kNone) << c.state;
+        if (c.resumes == kNone) continue;
+        std::ifstream in(SaveFile());
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find("<_loadedGameState data=\"" + std::to_string(c.resumes) + "\""), std::string::npos)
+            << c.state << "\n" << text;
     }
 }
 

@@ -190,3 +190,44 @@ TEST_F(ConfigTest, PlayerListNamesAndBadFiles)
 }
 
 } // namespace
+
+namespace {
+
+// A damaged settings file is told by name: a section that cannot be found,
+// and lines of the section that are no setting, are logged and not used;
+// what they held takes the reader's default.
+TEST_F(ConfigTest, ADamagedFileIsToldByNameAndItsNoiseIsNotUsed)
+{
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int noSection;    // "has no section" lines logged
+        int unusable;     // "no setting and not used" lines logged
+        int folder;       // the value read for folder=, default 7
+    } const cases[] = {
+        {"sound", "[vendor]\nfolder=3\n; a note\n\n", 0, 0, 3},
+        {"cut before its section", "[ven", 1, 0, 7},
+        {"noise", std::string("\x13\x8f\x01\x7f=\x02\xff\n\x00\x00[x]", 12), 1, 0, 7},
+        {"noise in its section", std::string("[vendor]\nfol\x01\x02=9\nfolder=4\n\x05garbage\x06\nno setting\n", 47), 0, 1,
+         4},
+        {"a key without a name", "[vendor]\n=5\n", 0, 1, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(user + "/CFG/vendor.cfg", c.bytes);
+        LogWatch log;
+        ts::ConfigSection s(L"CFG\\vendor.cfg");
+        s.Load(L"vendor");
+        EXPECT_EQ(s.GetInt(L"folder", 7), c.folder);
+        EXPECT_EQ(log.Count("'CFG\\vendor.cfg' has no section [vendor]"), c.noSection);
+        EXPECT_EQ(log.Count("'CFG\\vendor.cfg' [vendor]: "), c.unusable);
+    }
+    // A file that is not there is no damage: nothing is logged.
+    std::filesystem::remove(user + "/CFG/vendor.cfg");
+    LogWatch log;
+    ts::ConfigSection missing(L"CFG\\vendor.cfg");
+    EXPECT_FALSE(missing.Load(L"vendor"));
+    EXPECT_EQ(log.Count("vendor.cfg"), 0);
+}
+
+}  // namespace

@@ -537,3 +537,31 @@ TEST_F(ConfigTest, InputFileLinesDropCarriageReturns) {
 }
 
 }  // namespace
+
+namespace {
+
+// A damaged settings file (the engine's "game.cfg", the string table) is
+// named once with what it could not use; a sound one logs nothing.
+TEST_F(ConfigTest, ADamagedFileIsNamedWithWhatItCouldNotUse) {
+  ConfigFile::TurnEncryption(false);
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool told;
+  } const cases[] = {
+      {"sound", "[game]\nhighdetail=1\n# note\n\n", false},
+      {"noise", std::string("[game]\nhigh\x01\x02=1\n\x13\x8f\x7f\nfps=30\n", 29), true},
+      {"a line that is no setting", "[game]\nhighdetail\n", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Put("damaged.cfg", c.bytes);
+    ::testing::internal::CaptureStderr();
+    { ConfigFile cfg(L"damaged.cfg", false, true); }
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.find("damaged.cfg: ") != std::string::npos, c.told) << err;
+    EXPECT_EQ(err.find("were not used") != std::string::npos, c.told) << err;
+  }
+}
+
+}  // namespace

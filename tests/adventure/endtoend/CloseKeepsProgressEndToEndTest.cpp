@@ -1,0 +1,224 @@
+// A window closed after a won scene keeps the scene: a new player plays
+// level 1's first scene by input to its "Scene complete!", the window is
+// closed by the window manager's close while the scene ends, and the next
+// start resumes after the scene with its score.  The end signals and a lost
+// display end a game in progress as the close does.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <functional>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "adventure/app/MinGame.h"
+#include "adventure/content/GameItems.h"
+#include "adventure/flow/GameFlowNames.h"
+#include "adventure/flow/MinGameScript.h"
+#include "scene/Actor.h"
+#include "platform/win32/Win32Ending.h"
+#include "shell/ApplicationWin32.h"
+#include "tests/adventure/endtoend/EndToEndInput.h"
+#include "tests/adventure/playthrough/PlaythroughSteps.h"
+
+#ifdef KX_HAS_SAMPLE_SET
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using e2etest::Centre;
+using e2etest::ClickAt;
+using e2etest::FindButton;
+using e2etest::InState;
+using playthrough::Play;
+using playthrough::Runner;
+
+class CloseRunGame : public e2etest::GuardedGame {
+public:
+    CloseRunGame() : GuardedGame(30000) {}
+};
+
+bool ScenePlays(MinGameScript& s) { return InState(s, State::kSearchScene) && !s.sceneInputLocked; }
+
+// The dragonfly while it can be caught: a point of it that is drawn.
+bool DragonflyPoint(MinGameScript& s, ts::Point& at) {
+    auto* fly = dynamic_cast<Actor*>(s.pieceSourceActor.Get());
+    if (!fly || !fly->Item::IsVisible() || s.pieceStep >= 0) return false;
+    const ts::Rect r = fly->GetScreenRect();
+    for (int y = r.y; y < r.y + r.height; y += 4)
+        for (int x = r.x; x < r.x + r.width; x += 4)
+            if (x > 160 && x < 790 && y > 10 && y < 540 && fly->IsOpaqueAt(ts::Point(x, y))) {
+                at = ts::Point(x, y);
+                return true;
+            }
+    return false;
+}
+
+// The scene with its adventure item played to its end by input: the
+// listed objects, an open tip closed, the item taken from the inventory to
+// its target, and the dragonfly, each as it shows.
+void PlaySceneWithItem(Runner& run) {
+    auto what = [](MinGameScript& s, ts::Point& at) {
+        if (!ScenePlays(s) && !(InState(s, State::kSearchScene) && (s.advTipShowing || s.holdingObject))) return 0;
+        if (HOGItem* item = e2etest::ListedObjectOnScreen(s)) return at = Centre(*item), 1;
+        if (s.holdingObject) {
+            for (auto& item : s.sceneItems)
+                if (item && item->image == s.advTargetName) return at = Centre(*item), 2;
+            return 0;
+        }
+        if (s.advItemFound && !s.advItemFinished) {
+            if (Item* slot = FindButton(&s, ClickId::kInventorySlot1)) return at = Centre(*slot), 1;
+            if (Item* tab = FindButton(&s, ClickId::kInventoryTab2)) return at = Centre(*tab), 1;
+        }
+        return DragonflyPoint(s, at) ? 1 : 0;
+    };
+    run.Add({"the scene's finds and its item", 12000,
+             [what](MinGameScript& s) {
+                 ts::Point at;
+                 return what(s, at) != 0;
+             },
+             [what](MinGameScript& s) {
+                 ts::Point at;
+                 if (Item* ok = FindButton(&s, ClickId::kToolTipDone); ok && !s.holdingObject) ClickAt(Centre(*ok));
+                 if (what(s, at) == 2) e2etest::PushMouse(SDL_MOUSEMOTION, at.x - 20, at.y - 20);
+                 ClickAt(at);
+             },
+             [](MinGameScript& s) { return s.levelCompleteShown; }});
+}
+
+// The window manager's close of the game's window.
+void PushWindowClose() {
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.windowID = e2etest::GameWindowId();
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    e2etest::PushEvent(close);
+}
+
+// A start on the same user folder as the run before it: a lock folder of
+// its own, as the next process has (the game keeps its single-instance lock
+// for its process's life).
+void UseFreshLockFolder(const AppTestHome& home, const char* name) {
+    const fs::path run = fs::path(home.path()) / name;
+    fs::create_directories(run);
+    fs::permissions(run, fs::perms::owner_all, fs::perm_options::replace);
+    ::setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+}
+
+class CloseKeepsProgressEndToEndTest : public e2etest::GameFolderTest {};
+
+// The close comes in the first state after the scene's "Scene complete!"
+// (its judgement, on the way to the map): the map's save is still to come.
+TEST_F(CloseKeepsProgressEndToEndTest, AWindowClosedAsTheSceneEndsKeepsItForTheNextStart) {
+    auto* game = new CloseRunGame();
+    Runner run(fs::path(KX_TEST_BINARY_DIR) / "closekeeps", nullptr);
+    playthrough::NewPlayerToFirstMap(run, "Cleo");
+    playthrough::TravelTo(run, "the gardens on the map", L"tajMahalGardens");
+    PlaySceneWithItem(run);
+    int stateAtClose = -1, scoreAtClose = -1, leftAtClose = -1;
+    bool closed = false;
+    game->afterFrame = [&]() {
+        MinGameScript* script = game->GetScript();
+        if (!script || game->IsLoading() || closed) return;
+        if (!run.Done()) {
+            run.Frame(*script);
+            return;
+        }
+        if (script->GetState() == State::kSearchScene) return;
+        stateAtClose = script->GetState();
+        scoreAtClose = script->totalScore;
+        leftAtClose = script->itemsLeft;
+        PushWindowClose();
+        closed = true;
+    };
+    ts::ApplicationWin32::GetInstance()->Run(game, "");
+    ASSERT_TRUE(run.Done()) << run.Where();
+    ASSERT_TRUE(closed);
+    EXPECT_NE(stateAtClose, State::kMap) << "closed before the map's own save";
+    EXPECT_GT(scoreAtClose, 0);
+    EXPECT_EQ(ts::ApplicationWin32::GetInstance()->GetGame(), nullptr) << "the close ended the loop";
+
+    // The next start: the main menu shows her; Play takes her on to the map
+    // after the scene, with its score and its finds.
+    UseFreshLockFolder(home_, "run-second");
+    auto* again = new CloseRunGame();
+    Runner second(fs::path(KX_TEST_BINARY_DIR) / "closekeeps", nullptr);
+    second.Add({"the main menu at the next start", 3000,
+                [](MinGameScript& s) { return InState(s, State::kMainMenu) && FindButton(&s, ClickId::kPlay); },
+                [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kPlay); }});
+    int scoreShown = -1, leftShown = -1, levelShown = -1;
+    std::wstring player;
+    second.Add({"the map after the scene", 6000, [](MinGameScript& s) { return InState(s, State::kMap) && s.mapReady; },
+                [&](MinGameScript& s) {
+                    player = s.playerName;
+                    levelShown = s.currentLevel;
+                    scoreShown = s.totalScore;
+                    leftShown = s.itemsLeft;
+                    ts::ApplicationWin32::GetInstance()->PostQuit();
+                }});
+    again->afterFrame = [&]() {
+        MinGameScript* script = again->GetScript();
+        if (script && !again->IsLoading() && !second.Done()) second.Frame(*script);
+    };
+    ts::ApplicationWin32::GetInstance()->Run(again, "");
+    ASSERT_TRUE(second.Done()) << second.Where();
+    EXPECT_EQ(player, L"Cleo");
+    EXPECT_EQ(levelShown, 1);
+    EXPECT_EQ(scoreShown, scoreAtClose) << "the scene's score is kept";
+    EXPECT_EQ(leftShown, leftAtClose) << "the scene's finds are kept";
+}
+
+// Each way the game can be told to end while a game is in progress ends it
+// as a window close does: the game is saved, then the loop ends.
+TEST_F(CloseKeepsProgressEndToEndTest, TheEndSignalsAndALostDisplaySaveThenQuit) {
+    struct Case {
+        const char* name;
+        std::function<void()> end;
+    } const cases[] = {
+        {"SIGTERM", [] { ::raise(SIGTERM); }},
+        {"SIGHUP", [] { ::raise(SIGHUP); }},
+        {"a lost display", [] { win32::NoteDisplayLost(); }},
+    };
+    int runNumber = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(saved_ / "Ann.xml");
+        fs::remove(saved_ / "Profiles.xml");
+        UseFreshLockFolder(home_, ("run-" + std::to_string(++runNumber)).c_str());
+        auto* game = new CloseRunGame();
+        bool ended = false;
+        e2etest::StepRunner run(e2etest::Then(e2etest::NewPlayerAnnPlays(), {}));
+        game->afterFrame = [&]() {
+            MinGameScript* script = game->GetScript();
+            if (!script || game->IsLoading()) return;
+            if (!run.Done()) {
+                run.Frame(*script);
+                return;
+            }
+            // The level's journal, where a close saves the game.
+            if (ended || !InState(*script, State::kJournal)) return;
+            ended = true;
+            c.end();
+        };
+        ts::ApplicationWin32::GetInstance()->Run(game, "");
+        ASSERT_TRUE(run.Done()) << run.Where();
+        ASSERT_TRUE(ended) << run.Where();
+        const std::string save = e2etest::ReadWholeFile(saved_ / "Ann.xml");
+        EXPECT_NE(save.find("<_loadedGameState data=\"" + std::to_string(State::kJournal) + "\""), std::string::npos)
+            << save.substr(0, 300);
+        EXPECT_EQ(ts::ApplicationWin32::GetInstance()->GetGame(), nullptr) << "the loop ended";
+    }
+}
+
+}  // namespace
+
+#endif  // KX_HAS_SAMPLE_SET
