@@ -796,6 +796,7 @@ class JewelScript : public AnimatedAppScript,
   int GetTournamentBoard() const { return _tournamentBoard; }
   int GetTournamentSeed() const { return _tournamentSeed; }
   virtual bool IsBoardWon() const { return _boardWon; }
+  void SetBoardWon(bool won) { _boardWon = won; }
   bool IsRoundInProgress() const { return _roundInProgress; }
   // The level whose image set is loaded (-1 none); tests set it as if loaded.
   int GetLevelImagesLevel() const { return GetLoadedLevelSet(); }
@@ -1588,7 +1589,15 @@ class JewelScript : public AnimatedAppScript,
   void DoRoundInitState();       // 122
   void DoBoardViewState();       // 123
   void DoBoardImageState();      // 127
+  // The board image member's private picture: the round's board picture with
+  // the board decorations drawn into it.
+  void GiveBoardImageItsOwnPicture(const std::wstring& key, FrPoint at);
+  // A new picture of the round's board: the board picture of `key` (drawn
+  // by a stamp at `at`) with the board decorations; null without the picture.
+  ImageResource* MakeBoardPicture(const std::wstring& key, FrPoint at);
   void DoBakeBoardState();       // 128
+  // A score box plays its bump sound once a settle: the flag starts clear.
+  void ClearScoreBumpFlag();
   void DoRoundItemsState();      // 131
   void DoBuriedAndIceState();    // 132
   void DoBuriedOverlayState();   // 133

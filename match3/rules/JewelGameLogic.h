@@ -208,6 +208,12 @@ class JewelGameLogic : public Debug {
   void SetFirstMatchMark(int column, int row, int mark) {
     if (IsInBoard(column, row)) _match1[column][row] = mark;
   }
+  // Marks one cell as changed in this step (a cell turned from outside the
+  // rules, such as the host's free gold), so the step does not turn it again.
+  void MarkCellChanged(int column, int row) {
+    if (IsInBoard(column, row)) _changed[column][row] = 1;
+  }
+  bool IsCellChanged(int column, int row) const { return IsInBoard(column, row) && _changed[column][row] != 0; }
   bool GetBoardChanged() const { return _boardChanged; }
   // Reads and clears the board-changed flag.
   bool TakeBoardChanged();
