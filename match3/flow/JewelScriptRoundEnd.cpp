@@ -157,6 +157,14 @@ void JewelScript::BoardOutItemLanded() {
 }
 
 void JewelScript::EndGoldShimmer() {
+  // A sweep still running is stopped and cleared first; the state comes back.
+  if (_sweepRunning) {
+    _sweepRunning = false;
+    _sweepColumn = 0;
+    _sweepRow = 0;
+    ChangeState(JewelState::kEndGoldShimmer, 1);
+    return;
+  }
   bool changed = false;
   JewelConfigFile* config = _board ? _board->GetConfig() : nullptr;
   for (int c = 0; _board && config && c < JewelGame::kColumns; ++c) {
@@ -178,6 +186,7 @@ void JewelScript::EndGoldShimmer() {
 }
 
 void JewelScript::DeleteBoardSprites() {
+  _shimmerDone = false;  // the shimmer state goes with the board
   _boardGone = true;
   SetGoalLockOverlaysVisible(false);
   SetTrapOverlaysVisible(false);

@@ -43,7 +43,9 @@ class HostedSampleBoard : public ::testing::Test {
     enginetest::UseSdl12DummyDrivers();
     Debug::SetClock(&enginetest::FakeTicks);
     Events().clear();
-    root = fs::path(KX_TEST_BINARY_DIR) / "hosted-sample";
+    // A folder of each suite's own: suites run side by side.
+    root = fs::path(KX_TEST_BINARY_DIR) /
+           (std::string("hosted-") + ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name());
     folder.Make(KX_SAMPLE_GAME_DIR, root);
     ConfigFile::DeleteGlobalConfigs();
     // As in a process of its own: no screen area known until the game sets
