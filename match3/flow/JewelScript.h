@@ -709,6 +709,9 @@ class JewelScript : public AnimatedAppScript,
   // Button ids of the museum.
   static constexpr int kRoomMenuButtonId = 100;
   static constexpr int kReturnToMapButtonId = 102;
+  // The statistics button's place among the tournament room's three buttons
+  // (the board, play and statistics).
+  static constexpr int kStatsButtonSlot = 2;
   static constexpr int kPlayTournamentButtonId = 115;
   static constexpr int kTournamentStatsButtonId = 116;
   static constexpr int kTrophyFiveInARowId = 117;

@@ -101,6 +101,9 @@ class JewelGameLogic : public Debug {
 
   // ---- queries -------------------------------------------------------------
   int GetQuestType() const;
+  // The quest type the board was set to, without the final, bonus and
+  // tournament levels' override of GetQuestType.
+  int GetOwnQuestType() const { return _questType; }
   void SetQuestType(int type) { _questType = type; }
   int GetScore() const { return _score; }
   void SetScore(int score) { _score = score; }

@@ -207,6 +207,24 @@ TEST_F(RoundEndBoardOut, State165WithoutGoldStagesGoesOnAfter100AndTheBoardGoes)
   EXPECT_EQ(S()->Delay(), 10);
 }
 
+// A shimmer sweep still running when the board has fallen out is stopped
+// first; the state comes back 1 ms later and ends the shimmer then, and the
+// board's end leaves the next board free to shimmer.
+TEST_F(RoundEndBoardOut, State165StopsARunningShimmerSweepFirst) {
+  S()->GetFramework()->SetHighDetail(true);
+  S()->QueueGoldShimmer(JewelScript::kShimmerSetKind);
+  ASSERT_TRUE(S()->IsShimmerSweeping());
+  Enter(JewelState::kEndGoldShimmer);
+  EXPECT_FALSE(S()->IsShimmerSweeping());
+  EXPECT_EQ(S()->Requested(), JewelState::kEndGoldShimmer);
+  EXPECT_EQ(S()->Delay(), 1);
+  Enter(JewelState::kEndGoldShimmer);
+  EXPECT_EQ(S()->Requested(), JewelState::kDeleteBoardSprites);
+  ASSERT_TRUE(S()->IsShimmerDone());
+  Enter(JewelState::kDeleteBoardSprites);
+  EXPECT_FALSE(S()->IsShimmerDone()) << "the shimmer state went with the board";
+}
+
 TEST_F(RoundEndBoardOut, StatesThatWaitWhilePausedComeBackEvery100Ms) {
   S()->paused = true;
   for (int state : {JewelState::kLeaveFinishedBoard, JewelState::kDeleteBoard, JewelState::kFadeMusic,
