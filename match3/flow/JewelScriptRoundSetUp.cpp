@@ -333,10 +333,6 @@ void JewelScript::PreloadAwardImages() {
   }
 }
 
-bool JewelScript::IsAwardSetLoading() const {
-  return _awardSets.loading.load(std::memory_order_acquire) || _awardSets.requested.load(std::memory_order_acquire);
-}
-
 void JewelScript::DoBoardViewState() {
   EnsureLogic();
   const RoundRecord* round = CurrentRound();
