@@ -197,6 +197,9 @@ void EmbeddedJewelScript::DoState(int state) {
       ReleaseMapRoomImages();
       ReleaseTournamentRoomImages();
       DeleteBoard();
+      // The board's ended loading threads go with it: none is kept for the
+      // rest of the run.  One still loading stays until it ends.
+      ForgetEndedLoadingThreads();
       // Nothing the host asked of this board reaches the next one.
       _boardInPlay = false;
       _abortPending = false;

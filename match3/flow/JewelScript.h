@@ -988,6 +988,9 @@ class JewelScript : public AnimatedAppScript,
   virtual bool IsPauseFlagSet();
   // Waits for and deletes the image-set loading threads.
   virtual void StopLoadingThreads();
+  // Joins and forgets the loading threads whose work has ended; a thread
+  // still loading is kept.
+  void ForgetEndedLoadingThreads();
   // ==== end roundend ====
 
   // ==== tournament: the online tournament (JewelScriptTournament*.cpp) ====

@@ -23,6 +23,7 @@
 
 namespace {
 
+constexpr int kFullMasterAlpha = 255;  // the cast shown whole
 constexpr int kEndJewelSettings = 12;      // "cfg/animations/jewelawarded.cfg"
 constexpr int kMonkeyTrapSettings = 11; // "cfg/animations/monkeytrap.cfg"
 constexpr int kIceSpace = -11;          // the logic's space value of thick ice
@@ -315,6 +316,12 @@ void JewelScript::TearDownGameScreen() {
   _requestedLevelNumber = 0;
   RemoveVersusMembers();
   _museumStart = true;  // the engine's menu comes back to the museum
+  // Without the high detail's fades the screen is shown whole again at once.
+  if (_framework && !_framework->GetHighDetail()) {
+    if (Cast* current = GetCast()) {
+      if (AnimationManager* manager = current->GetAnimationManager()) manager->SetMasterAlpha(kFullMasterAlpha);
+    }
+  }
   if (Cast* cast = GetGameCast()) cast->SetBackground(static_cast<Image*>(nullptr));
   delete _background;
   _background = nullptr;

@@ -326,6 +326,22 @@ TEST_F(RoundEndBoardOut, TheMapRouteWaitsForRegionPicturesAndTheMuseumRouteTears
   EXPECT_EQ(S()->Delay(), 50);
 }
 
+// The game screen's teardown after its fade out: without high detail the
+// current cast is shown whole again at once; in high detail the engine's
+// own fades bring it back.
+TEST_F(RoundEndBoardOut, TheTeardownShowsTheCastWholeInLowDetail) {
+  for (bool highDetail : {true, false}) {
+    SCOPED_TRACE(highDetail);
+    S()->GetFramework()->SetHighDetail(highDetail);
+    AnimationManager* manager = S()->GetCast() ? S()->GetCast()->GetAnimationManager() : nullptr;
+    ASSERT_NE(manager, nullptr);
+    manager->SetMasterAlpha(0);
+    Enter(JewelState::kTearDownGame);
+    EXPECT_EQ(manager->GetMasterAlpha(), highDetail ? 0 : 255);
+    EXPECT_EQ(S()->Requested(), JewelState::kEngineMenu);
+  }
+}
+
 TEST_F(RoundEndBoardOut, AJewelWaitingOnScreenFliesToTheCentreBeforeTheMapRoute) {
   S()->SetJewels(3, 0);
   ASSERT_EQ(S()->RunAwardSequence(true), 1);
