@@ -32,7 +32,9 @@ void EmbeddedJewelScript::SendHostEvent(int event) {
   if (_framework) _framework->SendKXN2HostEvent(event, kScriptValueA, kScriptValueB);
 }
 
-bool EmbeddedJewelScript::IsQuestCompleted() const { return _logic && _logic->IsRoundOver(); }
+// The board's quest is completed when the board was won: a board that ran
+// out of moves or time, or lost its race, is over but not completed.
+bool EmbeddedJewelScript::IsQuestCompleted() const { return IsBoardWon(); }
 
 void EmbeddedJewelScript::StartPlayingLevel(int level, int round) {
   DebugVar2(0, L"KX Start Playing Level %d, %d", level, round);
@@ -69,6 +71,7 @@ void EmbeddedJewelScript::ApplyHostFreeGold(int x, int y) {
     space->ResetState(0);
     space->AddPoints(kFreeGoldCoins);
   }
+  _logic->MarkCellChanged(column, row);
   _board->PlayItemSound();
   // The host's hint is spent on this cell: the wand goes away without the
   // "not applied" that would give the hint back.
@@ -194,6 +197,9 @@ void EmbeddedJewelScript::DoState(int state) {
       ReleaseMapRoomImages();
       ReleaseTournamentRoomImages();
       DeleteBoard();
+      // The board's ended loading threads go with it: none is kept for the
+      // rest of the run.  One still loading stays until it ends.
+      ForgetEndedLoadingThreads();
       // Nothing the host asked of this board reaches the next one.
       _boardInPlay = false;
       _abortPending = false;

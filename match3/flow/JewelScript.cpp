@@ -56,6 +56,9 @@ const wchar_t* const JewelScript::kSettingsFileNames[kSettingsFiles] = {
 
 namespace {
 
+// The level end a quit reports: the board was given up.
+constexpr int kLevelEndQuit = 2;
+
 // A game setting of section "game" as an integer, or `def`.
 int GameSetting(Framework* framework, const wchar_t* key, int def) {
   ConfigFileGame* game = framework ? framework->GetGameConfig() : nullptr;
@@ -154,6 +157,8 @@ void JewelScript::EnsureLogic() {
 
 void JewelScript::PrepareToQuit() {
   RemoveVersusMembers();
+  // A board left by quitting ends as given up (reported once a level start).
+  ReportLevelEnd(kLevelEndQuit);
   // A round in progress with 5 or more moves leaves its saved game.
   if (_roundInProgress && _logic && _logic->GetSwapCount() >= kMovesToSave) {
     _roundInProgress = false;

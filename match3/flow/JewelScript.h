@@ -33,6 +33,7 @@
 #include "framework/scene/InputCatcher.h"
 #include "framework/scene/Listeners.h"
 #include "match3/opponents/JewelMover.h"
+#include "match3/flow/ImageSetClaims.h"
 #include "match3/flow/ImageSetJob.h"
 #include "match3/flow/JewelStates.h"
 
@@ -682,13 +683,11 @@ class JewelScript : public AnimatedAppScript,
   // Answers 1 for every job of that span, 0 outside it.
   virtual int LoadImageSetJob(int job, bool threaded);
   // What the bookkeeping records (main thread or tests).
-  int GetLoadedBrochure() const { return _brochureSet.loaded.load(std::memory_order_acquire); }
-  int GetLoadedLevelSet() const { return _levelSet.loaded.load(std::memory_order_acquire); }
-  int GetLoadedRegionSet() const { return _regionSet.loaded.load(std::memory_order_acquire); }
-  bool AreMapRoomImagesLoaded() const { return _mapRoomSet.loaded.load(std::memory_order_acquire) == 1; }
-  bool AreTournamentRoomImagesLoaded() const {
-    return _tournamentRoomSet.loaded.load(std::memory_order_acquire) == 1;
-  }
+  int GetLoadedBrochure() const { return _brochureSet.Loaded(); }
+  int GetLoadedLevelSet() const { return _levelSet.Loaded(); }
+  int GetLoadedRegionSet() const { return _regionSet.Loaded(); }
+  bool AreMapRoomImagesLoaded() const { return _mapRoomSet.Loaded() == ImageSetClaims::kSingleSet; }
+  bool AreTournamentRoomImagesLoaded() const { return _tournamentRoomSet.Loaded() == ImageSetClaims::kSingleSet; }
   virtual bool IsJewelAwardedSetLoaded(int kind) const;
   virtual bool IsTrophyAwardedSetLoaded(int trophy) const;
   bool AreAwardEffectsLoaded() const { return _awardEffectsLoaded.load(std::memory_order_acquire); }
@@ -709,6 +708,9 @@ class JewelScript : public AnimatedAppScript,
   // Button ids of the museum.
   static constexpr int kRoomMenuButtonId = 100;
   static constexpr int kReturnToMapButtonId = 102;
+  // The statistics button's place among the tournament room's three buttons
+  // (the board, play and statistics).
+  static constexpr int kStatsButtonSlot = 2;
   static constexpr int kPlayTournamentButtonId = 115;
   static constexpr int kTournamentStatsButtonId = 116;
   static constexpr int kTrophyFiveInARowId = 117;
@@ -796,6 +798,7 @@ class JewelScript : public AnimatedAppScript,
   int GetTournamentBoard() const { return _tournamentBoard; }
   int GetTournamentSeed() const { return _tournamentSeed; }
   virtual bool IsBoardWon() const { return _boardWon; }
+  void SetBoardWon(bool won) { _boardWon = won; }
   bool IsRoundInProgress() const { return _roundInProgress; }
   // The level whose image set is loaded (-1 none); tests set it as if loaded.
   int GetLevelImagesLevel() const { return GetLoadedLevelSet(); }
@@ -985,6 +988,9 @@ class JewelScript : public AnimatedAppScript,
   virtual bool IsPauseFlagSet();
   // Waits for and deletes the image-set loading threads.
   virtual void StopLoadingThreads();
+  // Joins and forgets the loading threads whose work has ended; a thread
+  // still loading is kept.
+  void ForgetEndedLoadingThreads();
   // ==== end roundend ====
 
   // ==== tournament: the online tournament (JewelScriptTournament*.cpp) ====
@@ -1473,29 +1479,24 @@ class JewelScript : public AnimatedAppScript,
   // ==== end screens members ====
 
   // ==== rooms members ====
-  // One family's bookkeeping.  A loading thread writes it, so every field
-  // is an atomic; `loading` is claimed with an exchange, so the main thread
-  // and a thread never load the same family at once.
-  struct ImageSetRecord {
-    std::atomic<int> loaded{-1};  // the set loaded (-1 none; 1 for a single set)
-    std::atomic<bool> loading{false};
-    std::atomic<bool> requested{false};
-  };
+  // One family's claims (ImageSetClaims.h states their rule).
+  using ImageSetRecord = ImageSetClaims;
   // The family of one set at a time: `section` formats its number.
   bool LoadNumberedSet(ImageSetRecord& record, const wchar_t* format, int number, int job, bool background);
   void ReleaseNumberedSet(ImageSetRecord& record, const wchar_t* format);
+  // A family of one set, made of `count` registry sections.
+  bool LoadSingleSet(ImageSetRecord& record, const wchar_t* const* sections, int count, int job, bool background);
+  void ReleaseSingleSet(ImageSetRecord& record, const wchar_t* const* sections, int count);
   // The award families: one loaded flag per kind, the shared effects set,
-  // and the shared loading and requested flags of `_awardSets`.
+  // and the shared claims of `_awardSets`.
   bool LoadAwardSet(std::atomic<bool>* kinds, int kindCount, const wchar_t* format, int kind, int job,
                     bool background);
   void ReleaseAwardSets(std::atomic<bool>* kinds, int kindCount, const wchar_t* format, bool keepEffects);
   // Hands a load to a new loading thread: false when none can be made.
   bool RequestOnThread(ImageSetRecord& record, int job);
-  // Claims the family's load for this thread: false when another loads it.
-  static bool ClaimLoad(ImageSetRecord& record);
-  // The claim of a set that is not yet `wanted`; false (nothing claimed)
-  // when another thread loads it or has just loaded it.
-  static bool ClaimUnloaded(ImageSetRecord& record, int wanted);
+  // A background load where loading threads are allowed goes to a thread:
+  // false when the caller loads the set itself.
+  bool HandToThread(ImageSetRecord& record, int job, bool background);
   // The map room's variant section for the tournament's availability.
   const wchar_t* MapRoomVariantSection() const;
 
@@ -1588,7 +1589,15 @@ class JewelScript : public AnimatedAppScript,
   void DoRoundInitState();       // 122
   void DoBoardViewState();       // 123
   void DoBoardImageState();      // 127
+  // The board image member's private picture: the round's board picture with
+  // the board decorations drawn into it.
+  void GiveBoardImageItsOwnPicture(const std::wstring& key, FrPoint at);
+  // A new picture of the round's board: the board picture of `key` (drawn
+  // by a stamp at `at`) with the board decorations; null without the picture.
+  ImageResource* MakeBoardPicture(const std::wstring& key, FrPoint at);
   void DoBakeBoardState();       // 128
+  // A score box plays its bump sound once a settle: the flag starts clear.
+  void ClearScoreBumpFlag();
   void DoRoundItemsState();      // 131
   void DoBuriedAndIceState();    // 132
   void DoBuriedOverlayState();   // 133

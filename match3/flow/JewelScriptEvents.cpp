@@ -261,6 +261,8 @@ void JewelScript::StartPlay() {
     ChangeState(JewelState::kSettleResolve);
     return;
   }
+  // A board played after another starts unfinished, whatever ended the last.
+  if (_logic) _logic->SetRoundOver(false);
   if (_levelMusic) Music::FadeIn(_levelMusic, Framework::RandInt(kLevelMusicFadeMin, kLevelMusicFadeMax), -1, 0.0);
   _musicState = kMusicPlaying;
   if (Cast* cast = GetCast()) {
@@ -269,6 +271,7 @@ void JewelScript::StartPlay() {
   _roundInProgress = true;
   ReportLevelStart();
   SetRestartAllowed(true);
+  _freeGoldUsable = true;
   UpdateFreeGoldButton(false);
   if (_tournamentMode || _gameMode == 5) {
     _roundStartTime = static_cast<unsigned>(_clock ? _clock->Time() : 0) - 1;

@@ -94,6 +94,9 @@ void JewelScript::ButtonClicked(int id, int value) {
       if (!OpenEntrywayDoor(true, false)) FadeOutThen(Wait::kRoomFade, JewelState::kBuildMuseumRoom);
     } else if (id == Button::kReturnToMap) {
       SetTournamentRoomInputEnabled(false);
+      // The return button stays over the statistics button while the room fades.
+      if (_returnButton && _tournamentButtons[kStatsButtonSlot])
+        _returnButton->SetPriority(_tournamentButtons[kStatsButtonSlot]->GetPriority() + 1);
       _pendingRoom = _screenKind = Screen::kMapRoom;
       FadeOutThen(Wait::kRoomFade, JewelState::kMapRoom);
     } else if (GetTournamentPlayerName(false).empty()) {

@@ -191,6 +191,7 @@ void JewelScript::AnswerFreeGold(int button) {
     return;
   }
   if (AnimationManager* main = _framework ? _framework->GetMainAnimationManager() : nullptr) main->SetMasterInput(true);
+  _freeGoldUsable = true;
   UpdateFreeGoldButton(false);
   SetFreeGoldMode(Cursor::kArrow);
   if (_logic) _logic->SetRoundOver(false);

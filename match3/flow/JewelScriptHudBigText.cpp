@@ -105,6 +105,9 @@ void JewelScript::ShowBigText(int kind) {
   _bigTextShowing = text->state;
   if (kind == kBigYouWin && _gameMode == kOpponentGameMode) _bigTextShowing = kBigYouWinOpponent;
   _bigTextMember = member;
+  // A versus outcome leaves neither side's turn showing.
+  if (kind == kBigFirstWins || kind == kBigSecondWins || kind == kBigThirdWins || kind == kBigYouWin || kind == kBigTie)
+    ResetTurnDisplay();
 
   // An outcome takes the first-to text away.
   const auto firstTo = _bigTextMembers.find(SlotOf(kBigFirstTo));

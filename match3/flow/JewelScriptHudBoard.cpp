@@ -141,6 +141,22 @@ void JewelScript::DrawBoardDecorations(Canvas* canvas, int x, int y, bool mini) 
     }
 }
 
+ImageResource* JewelScript::MakeBoardPicture(const std::wstring& key, FrPoint at) {
+  CastMemberImage stamp(nullptr, key, at.x, at.y, kBackPriority, false);
+  stamp.UseTransparency(false);
+  stamp.SetAlpha(255);
+  Image* back = stamp.GetImage();
+  const int w = back && back->GetCanvas() ? back->GetW() : 0, h = back && back->GetCanvas() ? back->GetH() : 0;
+  if (w <= 0 || h <= 0) return nullptr;
+  // A picture with an alpha channel of its own: the back's clear corners
+  // stay clear where the picture is drawn over the room.
+  auto* picture = new ImageResource(1, 1, w, h, Canvas::kPerPixelAlphaFormat, false);
+  picture->AllowImageDelete(true);  // the member's image owns it
+  back->RawBlit(picture, 0, 0);
+  DrawBoardDecorations(picture, 0, 0, false);
+  return picture;
+}
+
 void JewelScript::ComposeBoardBackground() {
   Cast* gameCast = GetGameCast();
   Image* background = gameCast ? gameCast->GetBackground() : nullptr;
@@ -148,21 +164,9 @@ void JewelScript::ComposeBoardBackground() {
   const RoundRecord& round = *_logic->GetRoundRecord();
   const bool goldQuest = _logic->GetQuestType() == kGoldQuest;
   const FrPoint at = goldQuest ? round.goldQuestOffset : round.offset;
-  const int w = _boardImageMember->GetImage() ? _boardImageMember->GetImage()->GetW() : 0;
-  const int h = _boardImageMember->GetImage() ? _boardImageMember->GetImage()->GetH() : 0;
-  if (w <= 0 || h <= 0) return;
-
-  auto* picture = new ImageResource(1, 1, w, h, Canvas::GetDefaultPixelFormat(), false);
-  picture->AllowImageDelete(true);  // the member's image owns it
-  {
-    CastMemberImage stamp(nullptr, goldQuest ? round.goldQuestBackImageKey : round.backImageKey, at.x, at.y,
-                          kBackPriority, false);
-    stamp.UseTransparency(false);
-    stamp.SetAlpha(255);
-    if (Image* back = stamp.GetImage()) back->Blit(picture, 0, 0);
-  }
-  DrawBoardDecorations(picture, 0, 0, false);
+  ImageResource* picture = MakeBoardPicture(goldQuest ? round.goldQuestBackImageKey : round.backImageKey, at);
+  if (!picture) return;
   _boardImageMember->SetImageResource(picture, 0, 0, false);
-  if (Image* baked = _boardImageMember->GetImage()) baked->Blit(background->GetCanvas(), at.x, at.y);
+  if (Image* baked = _boardImageMember->GetImage()) background->BlitInto(baked, at.x, at.y);
   gameCast->SetBackground(background);
 }

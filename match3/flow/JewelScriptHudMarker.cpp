@@ -83,8 +83,9 @@ void JewelScript::ParkMarker() {
 }
 
 int JewelScript::MatchAllItemsOfKind(int kind) {
-  // Only the silver quest's own rounds: the gold quest keeps its items.
-  if (!_logic || !_logic->GetRoundRecord() || _logic->GetQuestType() != kSilverQuest) return 0;
+  // Only a board set to the silver quest: the gold quest keeps its items.
+  // The board's own quest type counts, not the final levels' override.
+  if (!_logic || !_logic->GetRoundRecord() || _logic->GetOwnQuestType() != kSilverQuest) return 0;
   int count = 0;
   for (int c = 0; c < kGridColumns; ++c)
     for (int r = 0; r < kGridRows; ++r) {

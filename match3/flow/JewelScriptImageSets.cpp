@@ -1,5 +1,6 @@
 // JewelScript: the image sets of the rooms, rounds and awards, loaded on the
-// calling thread or handed to a loading thread, and their releases.
+// calling thread or handed to a loading thread, and their releases.  The
+// claims each family's loads follow are ImageSetClaims.h's.
 //
 // Every set is a section of the image registry.  The families (each with a
 // range of loading-thread jobs of its own, ImageSetJob.h):
@@ -30,7 +31,6 @@ constexpr const wchar_t* kMapRoomSection = L"map_room_images";
 constexpr const wchar_t* kMapRoomWithTournament = L"map_room_with_tournament_images";
 constexpr const wchar_t* kMapRoomWithoutTournament = L"map_room_without_tournament_images";
 constexpr const wchar_t* kTournamentRoomSection = L"tournament_room_images";
-constexpr int kSingleSetLoaded = 1;
 
 std::wstring SectionName(const wchar_t* format, int number) {
   wchar_t name[64];
@@ -40,71 +40,53 @@ std::wstring SectionName(const wchar_t* format, int number) {
 
 }  // namespace
 
-bool JewelScript::ClaimLoad(ImageSetRecord& record) {
-  return !record.loading.exchange(true, std::memory_order_acq_rel);
-}
-
-bool JewelScript::ClaimUnloaded(ImageSetRecord& record, int wanted) {
-  if (!ClaimLoad(record)) return false;
-  if (record.loaded.load(std::memory_order_acquire) != wanted) return true;
-  // A loading thread finished this very set between the caller's look and
-  // the claim: nothing is left to load.
-  record.loading.store(false, std::memory_order_release);
-  return false;
-}
-
 bool JewelScript::RequestOnThread(ImageSetRecord& record, int job) {
   // A set that has no job of its own loads on the calling thread.
   if (job == ImageSetJob::kNone) return false;
-  record.requested.store(true, std::memory_order_release);
+  record.MarkRequested();
   auto thread = std::make_unique<LoadingThread>(_framework, job, true);
   if (!thread->GetThread()) {
     // No thread: the caller loads the set itself rather than leave its
     // waiting state polling for a load that never comes.
-    record.requested.store(false, std::memory_order_release);
+    record.DropRequest();
     return false;
   }
   _loadingThreads.push_back(std::move(thread));
   return true;
 }
 
+bool JewelScript::HandToThread(ImageSetRecord& record, int job, bool background) {
+  return background && _framework && _framework->AllowLoadingThread() && RequestOnThread(record, job);
+}
+
 bool JewelScript::LoadNumberedSet(ImageSetRecord& record, const wchar_t* format, int number, int job,
                                   bool background) {
-  if ((background && record.requested.load(std::memory_order_acquire)) ||
-      record.loading.load(std::memory_order_acquire)) {
-    return true;
-  }
-  if (record.loaded.load(std::memory_order_acquire) == number) return true;
-  if (background && _framework && _framework->AllowLoadingThread() && RequestOnThread(record, job)) return true;
-  if (!ClaimUnloaded(record, number)) return true;  // begun or just finished by another thread
-  record.requested.store(false, std::memory_order_release);
-  const int previous = record.loaded.load(std::memory_order_acquire);
-  if (previous != -1 && previous != number) ImageResources::Purge(SectionName(format, previous));
+  if (record.IsBusy(background) || record.Loaded() == number) return true;
+  if (HandToThread(record, job, background)) return true;
+  if (!record.ClaimUnloaded(number)) return true;  // begun or just finished by another thread
+  record.DropRequest();
+  const int previous = record.Loaded();
+  if (previous != ImageSetClaims::kNone && previous != number) ImageResources::Purge(SectionName(format, previous));
   ImageResources::Load(SectionName(format, number));
-  record.loaded.store(number, std::memory_order_release);
-  record.loading.store(false, std::memory_order_release);
+  record.Finish(number);
   return true;
 }
 
 void JewelScript::ReleaseNumberedSet(ImageSetRecord& record, const wchar_t* format) {
-  if (record.loading.load(std::memory_order_acquire)) return;
-  const int loaded = record.loaded.exchange(-1, std::memory_order_acq_rel);
-  if (loaded != -1) ImageResources::Purge(SectionName(format, loaded));
+  const int loaded = record.TakeForRelease();
+  if (loaded != ImageSetClaims::kNone) ImageResources::Purge(SectionName(format, loaded));
 }
 
 bool JewelScript::LoadAwardSet(std::atomic<bool>* kinds, int kindCount, const wchar_t* format, int kind, int job,
                                bool background) {
   if (kind < 1 || kind > kindCount) return false;
-  if ((background && _awardSets.requested.load(std::memory_order_acquire)) ||
-      _awardSets.loading.load(std::memory_order_acquire)) {
-    return true;
-  }
+  if (_awardSets.IsBusy(background)) return true;
   if (kinds[kind].load(std::memory_order_acquire) && _awardEffectsLoaded.load(std::memory_order_acquire)) {
     return true;
   }
-  if (background && _framework && _framework->AllowLoadingThread() && RequestOnThread(_awardSets, job)) return true;
-  if (!ClaimLoad(_awardSets)) return true;
-  _awardSets.requested.store(false, std::memory_order_release);
+  if (HandToThread(_awardSets, job, background)) return true;
+  if (!_awardSets.Claim()) return true;
+  _awardSets.DropRequest();
   if (!kinds[kind].load(std::memory_order_acquire)) {
     ImageResources::Load(SectionName(format, kind));
     kinds[kind].store(true, std::memory_order_release);
@@ -113,19 +95,37 @@ bool JewelScript::LoadAwardSet(std::atomic<bool>* kinds, int kindCount, const wc
     ImageResources::Load(kAwardEffectsSection);
     _awardEffectsLoaded.store(true, std::memory_order_release);
   }
-  _awardSets.loading.store(false, std::memory_order_release);
+  _awardSets.Finish();
   return true;
 }
 
 void JewelScript::ReleaseAwardSets(std::atomic<bool>* kinds, int kindCount, const wchar_t* format,
                                    bool keepEffects) {
-  if (_awardSets.loading.load(std::memory_order_acquire)) return;
+  if (_awardSets.IsLoading()) return;
   for (int kind = 1; kind <= kindCount; ++kind) {
     if (kinds[kind].exchange(false, std::memory_order_acq_rel)) ImageResources::Purge(SectionName(format, kind));
   }
   if (!keepEffects && _awardEffectsLoaded.exchange(false, std::memory_order_acq_rel)) {
     ImageResources::Purge(kAwardEffectsSection);
   }
+}
+
+bool JewelScript::IsAwardSetLoading() const { return _awardSets.IsPending(); }
+
+bool JewelScript::LoadSingleSet(ImageSetRecord& record, const wchar_t* const* sections, int count, int job,
+                                bool background) {
+  if (record.IsBusy(background) || record.Loaded() == ImageSetClaims::kSingleSet) return true;
+  if (HandToThread(record, job, background)) return true;
+  if (!record.ClaimUnloaded(ImageSetClaims::kSingleSet)) return true;
+  record.DropRequest();
+  for (int i = 0; i < count; ++i) ImageResources::Load(sections[i]);
+  record.Finish(ImageSetClaims::kSingleSet);
+  return true;
+}
+
+void JewelScript::ReleaseSingleSet(ImageSetRecord& record, const wchar_t* const* sections, int count) {
+  if (record.TakeForRelease() != ImageSetClaims::kSingleSet) return;
+  for (int i = 0; i < count; ++i) ImageResources::Purge(sections[i]);
 }
 
 const wchar_t* JewelScript::MapRoomVariantSection() const {
@@ -155,39 +155,14 @@ bool JewelScript::LoadTrophyAwardedImages(int trophy, bool background) {
 }
 
 bool JewelScript::LoadMapRoomImages(bool background) {
-  if ((background && _mapRoomSet.requested.load(std::memory_order_acquire)) ||
-      _mapRoomSet.loading.load(std::memory_order_acquire)) {
-    return true;
-  }
-  if (_mapRoomSet.loaded.load(std::memory_order_acquire) == kSingleSetLoaded) return true;
-  if (background && _framework && _framework->AllowLoadingThread() && RequestOnThread(_mapRoomSet, ImageSetJob::Encode(ImageSetFamily::kMapRoom, 0))) {
-    return true;
-  }
-  if (!ClaimUnloaded(_mapRoomSet, kSingleSetLoaded)) return true;
-  _mapRoomSet.requested.store(false, std::memory_order_release);
-  ImageResources::Load(MapRoomVariantSection());
-  ImageResources::Load(kMapRoomSection);
-  _mapRoomSet.loaded.store(kSingleSetLoaded, std::memory_order_release);
-  _mapRoomSet.loading.store(false, std::memory_order_release);
-  return true;
+  const wchar_t* const sections[] = {MapRoomVariantSection(), kMapRoomSection};
+  return LoadSingleSet(_mapRoomSet, sections, 2, ImageSetJob::Encode(ImageSetFamily::kMapRoom, 0), background);
 }
 
 bool JewelScript::LoadTournamentRoomImages(bool background) {
-  if ((background && _tournamentRoomSet.requested.load(std::memory_order_acquire)) ||
-      _tournamentRoomSet.loading.load(std::memory_order_acquire)) {
-    return true;
-  }
-  if (_tournamentRoomSet.loaded.load(std::memory_order_acquire) == kSingleSetLoaded) return true;
-  if (background && _framework && _framework->AllowLoadingThread() &&
-      RequestOnThread(_tournamentRoomSet, ImageSetJob::Encode(ImageSetFamily::kTournamentRoom, 0))) {
-    return true;
-  }
-  if (!ClaimUnloaded(_tournamentRoomSet, kSingleSetLoaded)) return true;
-  _tournamentRoomSet.requested.store(false, std::memory_order_release);
-  ImageResources::Load(kTournamentRoomSection);
-  _tournamentRoomSet.loaded.store(kSingleSetLoaded, std::memory_order_release);
-  _tournamentRoomSet.loading.store(false, std::memory_order_release);
-  return true;
+  const wchar_t* const sections[] = {kTournamentRoomSection};
+  return LoadSingleSet(_tournamentRoomSet, sections, 1, ImageSetJob::Encode(ImageSetFamily::kTournamentRoom, 0),
+                       background);
 }
 
 void JewelScript::ReleaseBrochureImages() { ReleaseNumberedSet(_brochureSet, kBrochureSection); }
@@ -203,16 +178,13 @@ void JewelScript::ReleaseTrophyAwardedImages(bool keepEffects) {
 }
 
 void JewelScript::ReleaseMapRoomImages() {
-  if (_mapRoomSet.loading.load(std::memory_order_acquire)) return;
-  if (_mapRoomSet.loaded.exchange(-1, std::memory_order_acq_rel) != kSingleSetLoaded) return;
-  ImageResources::Purge(MapRoomVariantSection());
-  ImageResources::Purge(kMapRoomSection);
+  const wchar_t* const sections[] = {MapRoomVariantSection(), kMapRoomSection};
+  ReleaseSingleSet(_mapRoomSet, sections, 2);
 }
 
 void JewelScript::ReleaseTournamentRoomImages() {
-  if (_tournamentRoomSet.loading.load(std::memory_order_acquire)) return;
-  if (_tournamentRoomSet.loaded.exchange(-1, std::memory_order_acq_rel) != kSingleSetLoaded) return;
-  ImageResources::Purge(kTournamentRoomSection);
+  const wchar_t* const sections[] = {kTournamentRoomSection};
+  ReleaseSingleSet(_tournamentRoomSet, sections, 1);
 }
 
 bool JewelScript::IsJewelAwardedSetLoaded(int kind) const {

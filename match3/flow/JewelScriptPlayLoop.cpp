@@ -51,6 +51,8 @@ constexpr int kMarkerPlay = 1;
 // The items' animation of a hint: their shine.
 constexpr int kHintAnimation = 2;
 constexpr int kCursorNormal = 1;
+// The sides of a versus turn.
+constexpr int kPlayersTurn = 1, kRivalsTurn = 2;
 void* const kPlayValueA = reinterpret_cast<void*>(intptr_t{1});
 void* const kPlayValueB = reinterpret_cast<void*>(intptr_t{2});
 
@@ -156,6 +158,7 @@ bool JewelScript::DoPlayStep(int state) {
 
 void JewelScript::DoOpeningState() {
   if (!_logic) return;
+  ClearScoreBumpFlag();
   _logic->SetListener(_board);
   _logic->FindPossibleMoves(false);
   // The board-out's effects are still to come; the special cells show
@@ -250,7 +253,7 @@ void JewelScript::DoSettleFallState() {
           x += kSettleWarmingDx;
           y += kSettleWarmingDy;
         } else if (item->GetKind() == L::kDelicate && _logic->GetSpace(c, r) == L::kCatcher) {
-          space->AddCatcherOverlay(c + 1, true);
+          space->AddCatcherOverlay(c, true);
           y += kSettleCaughtDy;
           item->SetPriority(kSettleCaughtPriority);
         }
@@ -263,6 +266,7 @@ void JewelScript::DoSettleFallState() {
 
 void JewelScript::DoSettleResolveState() {
   if (!_logic) return;
+  ClearScoreBumpFlag();
   const bool moveMade = _moveMadeFlag;
   _moveMadeFlag = false;
   const int n = _logic->ResolveMatches();
@@ -306,6 +310,7 @@ void JewelScript::DoSettleResolveState() {
       _board->SetMarkerMode(kMarkerPlay);
     }
     if (_board) SetFreeGoldMode(GetFreeGoldMode());
+    if (_board && IsVersusRound()) ShowTurn(_board->IsOpponentsTurn() ? kRivalsTurn : kPlayersTurn, true);
     ChangeState(S::kTurnPoll);
   }
   _settleTime = GetGameTime() ? static_cast<unsigned>(GetGameTime()->Time()) : 0;
@@ -315,6 +320,7 @@ void JewelScript::CompleteBoard() {
   _roundInProgress = false;
   SetFreeGoldMode(kCursorNormal);
   SetRestartAllowed(false);
+  _freeGoldUsable = false;
   UpdateFreeGoldButton(false);
   ParkMarker();
   if (_board) _board->SetMovesAllowed(false);
@@ -352,6 +358,7 @@ void JewelScript::CompleteBoard() {
 void JewelScript::NoMoreMoves() {
   DisposeDialogs();
   if (_logic->IsRoundOver()) return;
+  _freeGoldUsable = false;
   UpdateFreeGoldButton(false);
   SetFreeGoldMode(kCursorNormal);
   _logic->SetRoundOver(true);
@@ -403,6 +410,7 @@ void JewelScript::DoTurnPollState() {
 void JewelScript::StopRace() {
   _board->SetStopped(true);
   ShowBoardFaded();
+  _freeGoldUsable = false;
   UpdateFreeGoldButton(false);
   SetFreeGoldMode(kCursorNormal);
   _logic->SetRoundOver(true);
@@ -412,6 +420,8 @@ void JewelScript::StopRace() {
     // No outcome text would end the round: it shows the third rival's win.
     ShowRoundBigText(kBigThirdWins);
   }
+  ResetTurnDisplay();
+  SetRestartAllowed(false);
   Music::FadeOut(kRaceMusicFadeMs);
   PlayRoundSound(L"AU_LASTGOLD");
 }
@@ -534,6 +544,8 @@ void JewelScript::DoPlayEndState() {
 
 void JewelScript::DoBonusStartState() {
   SetFreeGoldMode(kCursorNormal);
+  ResetTurnDisplay();
+  _freeGoldUsable = false;
   UpdateFreeGoldButton(false);
   ParkMarker();
   if (_levels) _levels->winOnFirstMove = false;
@@ -640,8 +652,14 @@ void JewelScript::OnBonusPointsCounted(int points) {
   if (_countersToSettle == 0) ChangeState(S::kBonusSettled, kSettledMs);
 }
 
+void JewelScript::ClearScoreBumpFlag() {
+  if (JewelBoardHost* host = GetBoardHost()) host->SetBumpSoundFlag(false);
+}
+
 void JewelScript::DoRoundEndState153() {
   SetFreeGoldMode(kCursorNormal);
+  // The opponent's clock stops: no move of this round is recorded after.
+  _recordingMoves = false;
   if (_logic && _tournamentMode) {
     _logic->SetConsecutiveLosses(0);
     ReportLevelEnd(1);
@@ -654,9 +672,6 @@ void JewelScript::DoRoundEndState153() {
       const bool rivalAhead =
           IsVersusRound() && _versusRival && _versusRival->GetRivalGoldCount() > _versusRival->GetPlayerGoldCount();
       const bool won = (complete && !rivalAhead) || _outcomeShown;
-      // The model's round-over flag carries the outcome from here on: the
-      // hosted report of the board reads it.
-      _logic->SetRoundOver(won);
       if (won) {
         _boardWon = true;
         SetQuestCompleted(_logic->GetLevelNumber(), _logic->GetRoundNumber(), _logic->GetQuestType(), 1);

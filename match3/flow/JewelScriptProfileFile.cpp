@@ -27,6 +27,16 @@ std::wstring PlayerNameOf(const std::wstring& fileName) {
   return fileName;
 }
 
+// A hosted profile is "<name>.cfg" in the folder of the engine's own
+// settings, "game.cfg", with its backup ("b") and scrambled ("e") twins: a
+// player of one of those names would take the engine's settings for her
+// profile, and her profile's writes would go over them.
+bool IsEngineSettingsName(const std::wstring& player) {
+  std::wstring lower(player);
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](wchar_t c) { return c >= L'A' && c <= L'Z' ? c + 32 : c; });
+  return lower == L"game" || lower == L"gameb" || lower == L"gamee";
+}
+
 bool IsHostedProfileName(const std::wstring& fileName) {
   static const std::wstring kHosted = L".cfg";
   return fileName.size() >= kHosted.size() &&
@@ -42,7 +52,9 @@ bool JewelScript::OpenPlayerFile(const std::wstring& fileName) {
   // A hosted player's profile (".cfg") goes by the host's rule, which both
   // sides share; the stand-alone player list's (".plr") by the list's own.
   const std::wstring player = PlayerNameOf(fileName);
-  if (IsHostedProfileName(fileName) ? !IsHostPlayerNameSafe(player) : !ConfigFilePlayers::IsSafeFileName(player)) {
+  const bool hosted = IsHostedProfileName(fileName);
+  if (hosted ? !IsHostPlayerNameSafe(player) || IsEngineSettingsName(player)
+             : !ConfigFilePlayers::IsSafeFileName(player)) {
     DebugVar2(0, L"The player's name cannot name a profile file: no profile is open");
     return false;
   }
@@ -60,7 +72,7 @@ bool JewelScript::ReopenPlayerFile() {
 }
 
 void JewelScript::OpenHostedPlayerFile(const std::wstring& name) {
-  if (!IsHostPlayerNameSafe(name)) {
+  if (!IsHostPlayerNameSafe(name) || IsEngineSettingsName(name)) {
     _playerFile.reset();
     // The previous player's names go too: no later round reopens that
     // player's file for this one.

@@ -189,7 +189,7 @@ bool JewelScript::DoRoomStateNow(int state) {
       if (_framework) _framework->ShowCursor();
       _screenKind = kScreenOutsideMuseum;
       BuildMuseumRoom(true);
-      if (manager) manager->SetMasterInput(true);
+      if (manager && !_pauseFlag) manager->SetMasterInput(true);  // a paused game takes no input
       ChangeState(JewelState::kOutsideMuseumSettled);
       return true;
     case JewelState::kMuseumStartPlay:
@@ -244,10 +244,14 @@ bool JewelScript::DoRoomStateNow(int state) {
     case JewelState::kStartTournament:
       SetTournamentRoomInputEnabled(false);
       _requestedLevelNumber = 0;
+      // The awards of the last round are not this game's.
+      for (int& trophy : _trophyPending) trophy = 0;
+      for (int& trophy : _trophyShown) trophy = 0;
       _gameMode = 2;
       _tournamentMode = true;
       ChooseTournamentBoard();
       Music::FadeOut(kRoomMusicFadeMs);
+      _musicState = 0;
       FadeOutToState(kRoomFadeMs, JewelState::kTournamentRoomDown);
       return true;
     case JewelState::kTournamentRoomDown:
@@ -259,12 +263,19 @@ bool JewelScript::DoRoomStateNow(int state) {
       return true;
     case JewelState::kMapRoomSettled:
       SettleRoom();
+      delete _levelMusic;
+      _levelMusic = nullptr;
+      _levelMusicLevel = -1;
       ReleaseBrochureImages();
       ReleaseLevelImages();
       ReleaseTournamentRoomImages();
       return true;
     case JewelState::kLeaveBoardFade:
       Music::FadeOut(kRoomMusicFadeMs);
+      _musicState = 0;
+      for (int& trophy : _trophyToAnnounce) trophy = 0;
+      _trophyAnnouncing = false;
+      for (bool& award : _newAward) award = false;
       FadeOutToState(kRoomFadeMs, JewelState::kEndBoard);
       return true;
     case JewelState::kEndBoard:

@@ -97,7 +97,7 @@ constexpr TournamentButton kTournamentButtons[3] = {
     {L"play_button_pos", L"img_btn_play_tournament", JewelScript::kPlayTournamentButtonId},
     {L"player_stats_button_pos", L"img_btn_tournament_player_stats", JewelScript::kTournamentStatsButtonId},
 };
-constexpr int kStatsButton = 2;
+constexpr int kStatsButton = JewelScript::kStatsButtonSlot;
 
 }  // namespace
 

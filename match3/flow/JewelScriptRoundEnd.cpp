@@ -23,6 +23,7 @@
 
 namespace {
 
+constexpr int kFullMasterAlpha = 255;  // the cast shown whole
 constexpr int kEndJewelSettings = 12;      // "cfg/animations/jewelawarded.cfg"
 constexpr int kMonkeyTrapSettings = 11; // "cfg/animations/monkeytrap.cfg"
 constexpr int kIceSpace = -11;          // the logic's space value of thick ice
@@ -157,6 +158,14 @@ void JewelScript::BoardOutItemLanded() {
 }
 
 void JewelScript::EndGoldShimmer() {
+  // A sweep still running is stopped and cleared first; the state comes back.
+  if (_sweepRunning) {
+    _sweepRunning = false;
+    _sweepColumn = 0;
+    _sweepRow = 0;
+    ChangeState(JewelState::kEndGoldShimmer, 1);
+    return;
+  }
   bool changed = false;
   JewelConfigFile* config = _board ? _board->GetConfig() : nullptr;
   for (int c = 0; _board && config && c < JewelGame::kColumns; ++c) {
@@ -178,6 +187,7 @@ void JewelScript::EndGoldShimmer() {
 }
 
 void JewelScript::DeleteBoardSprites() {
+  _shimmerDone = false;  // the shimmer state goes with the board
   _boardGone = true;
   SetGoalLockOverlaysVisible(false);
   SetTrapOverlaysVisible(false);
@@ -306,6 +316,12 @@ void JewelScript::TearDownGameScreen() {
   _requestedLevelNumber = 0;
   RemoveVersusMembers();
   _museumStart = true;  // the engine's menu comes back to the museum
+  // Without the high detail's fades the screen is shown whole again at once.
+  if (_framework && !_framework->GetHighDetail()) {
+    if (Cast* current = GetCast()) {
+      if (AnimationManager* manager = current->GetAnimationManager()) manager->SetMasterAlpha(kFullMasterAlpha);
+    }
+  }
   if (Cast* cast = GetGameCast()) cast->SetBackground(static_cast<Image*>(nullptr));
   delete _background;
   _background = nullptr;

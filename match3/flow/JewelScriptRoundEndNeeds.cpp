@@ -16,3 +16,7 @@ bool JewelScript::IsPauseFlagSet() { return IsPaused(); }
 
 // Each thread finishes the set it is loading before it goes.
 void JewelScript::StopLoadingThreads() { _loadingThreads.clear(); }
+
+void JewelScript::ForgetEndedLoadingThreads() {
+  std::erase_if(_loadingThreads, [](const std::unique_ptr<LoadingThread>& thread) { return !thread->IsRunning(); });
+}

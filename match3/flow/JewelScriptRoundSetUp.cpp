@@ -14,6 +14,7 @@
 #include "framework/scene/CastMemberImage.h"
 #include "framework/scene/CastMemberTextImage.h"
 #include "framework/scene/Image.h"
+#include "framework/scene/ImageResource.h"
 #include "match3/levels/JewelConfigFile.h"
 #include "match3/board/JewelGame.h"
 #include "match3/rules/JewelGameLogic.h"
@@ -332,10 +333,6 @@ void JewelScript::PreloadAwardImages() {
   }
 }
 
-bool JewelScript::IsAwardSetLoading() const {
-  return _awardSets.loading.load(std::memory_order_acquire) || _awardSets.requested.load(std::memory_order_acquire);
-}
-
 void JewelScript::DoBoardViewState() {
   EnsureLogic();
   const RoundRecord* round = CurrentRound();
@@ -366,7 +363,8 @@ void JewelScript::DoBoardViewState() {
   Cast* cast = GetGameCast();
   if (cast) cast->SetInputCatcher(nullptr);
   _logic->SetListener(nullptr);
-  // The rival works on the old board view: it goes first.
+  // The opponent and the rival work on the old board view: they go first.
+  _opponent.reset();
   _versusRival.reset();
   _board = nullptr;
   _roundBoard.reset();
@@ -433,9 +431,17 @@ void JewelScript::DoBoardImageState() {
   _boardImageRound = round;
   _boardImageMember->UseTransparency(false);
   _boardImageMember->SetAlpha(0);
+  // The member draws its own copy of the picture, with the cell frames and
+  // borders in it: the registry's sheet is shared by every member of that
+  // key and is never drawn into.
+  GiveBoardImageItsOwnPicture(key, at);
   _boardImageMember->Show();
   _boardImageMember->FadeIn(255, kFadeInMs, this);
   PlayRoundSound(L"AU_BOARD_IN");
+}
+
+void JewelScript::GiveBoardImageItsOwnPicture(const std::wstring& key, FrPoint at) {
+  if (ImageResource* picture = MakeBoardPicture(key, at)) _boardImageMember->SetImageResource(picture, 0, 0, false);
 }
 
 void JewelScript::DoBakeBoardState() {
@@ -444,9 +450,10 @@ void JewelScript::DoBakeBoardState() {
   Image* background = cast ? cast->GetBackground() : nullptr;
   if (_boardImageMember && background) {
     // The picture becomes part of the background; the member leaves the
-    // cast and stays for the board's way out.
+    // cast and stays for the board's way out.  The background receives the
+    // board (an image's BlitInto draws the other image into itself).
     const FrPoint at = GetBoardPicturePosition();
-    _boardImageMember->BlitInto(background, at.x, at.y);
+    if (Image* picture = _boardImageMember->GetImage()) background->BlitInto(picture, at.x, at.y);
     cast->SetBackground(background);
     _boardImageMember->SetCast(nullptr);
   }
@@ -579,7 +586,7 @@ void JewelScript::DoItemsFallState() {
         x += kWarmingDx;
         y += kWarmingDy;
       } else if (item->GetKind() == L::kDelicate && _logic->GetSpace(c, r) == L::kCatcher) {
-        space->AddCatcherOverlay(c + 1, true);
+        space->AddCatcherOverlay(c, true);
         y += kCaughtDy;
         item->SetPriority(kCaughtPriority);
       }

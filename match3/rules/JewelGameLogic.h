@@ -101,6 +101,9 @@ class JewelGameLogic : public Debug {
 
   // ---- queries -------------------------------------------------------------
   int GetQuestType() const;
+  // The quest type the board was set to, without the final, bonus and
+  // tournament levels' override of GetQuestType.
+  int GetOwnQuestType() const { return _questType; }
   void SetQuestType(int type) { _questType = type; }
   int GetScore() const { return _score; }
   void SetScore(int score) { _score = score; }
@@ -208,6 +211,12 @@ class JewelGameLogic : public Debug {
   void SetFirstMatchMark(int column, int row, int mark) {
     if (IsInBoard(column, row)) _match1[column][row] = mark;
   }
+  // Marks one cell as changed in this step (a cell turned from outside the
+  // rules, such as the host's free gold), so the step does not turn it again.
+  void MarkCellChanged(int column, int row) {
+    if (IsInBoard(column, row)) _changed[column][row] = 1;
+  }
+  bool IsCellChanged(int column, int row) const { return IsInBoard(column, row) && _changed[column][row] != 0; }
   bool GetBoardChanged() const { return _boardChanged; }
   // Reads and clears the board-changed flag.
   bool TakeBoardChanged();

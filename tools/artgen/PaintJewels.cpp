@@ -130,4 +130,41 @@ bool PaintMarker(cairo_t* cr, const CelContext& c, const Recipe& r, std::string*
     return true;
 }
 
+// The rim around a board, one cel for each way a position outside the board
+// meets it: cels 0 to 15 are the sum of 8 (a board cell on the left), 2 (on
+// the right), 4 (below) and 1 (above), each drawing a rim along that side;
+// cels 16 to 19 the corners with a board cell diagonally above-left,
+// above-right, below-right and below-left.  Cel 0 is clear: a position with
+// no board cell beside it shows what lies behind ("color", "rim").
+bool PaintBoardEdge(cairo_t* cr, const CelContext& c, const Recipe& r, std::string*)
+{
+    const Rgba rim = Colour(r.Text("color", "plum"));
+    const double t = r.Number("rim", 4);
+    const double w = c.width, h = c.height;
+    auto strip = [&](double x, double y, double sw, double sh) {
+        cairo_rectangle(cr, x, y, sw, sh);
+        SetColour(cr, Shade(rim, -0.35));
+        cairo_fill(cr);
+    };
+    auto corner = [&](double x, double y) {
+        cairo_arc(cr, x, y, t, 0, 2 * kPi);
+        SetColour(cr, Shade(rim, -0.35));
+        cairo_fill(cr);
+    };
+    if (c.cel < 16) {
+        if (c.cel & 8) strip(0, 0, t, h);
+        if (c.cel & 2) strip(w - t, 0, t, h);
+        if (c.cel & 4) strip(0, h - t, w, t);
+        if (c.cel & 1) strip(0, 0, w, t);
+        return true;
+    }
+    switch (c.cel) {
+        case 16: corner(0, 0); break;
+        case 17: corner(w, 0); break;
+        case 18: corner(w, h); break;
+        default: corner(0, h); break;
+    }
+    return true;
+}
+
 }  // namespace tools

@@ -51,6 +51,7 @@ bool PaintGear(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string*
 bool PaintDigits(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
 bool PaintJewel(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
 bool PaintMarker(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
+bool PaintBoardEdge(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
 bool PaintFigure(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);  // PaintFigures.cpp
 bool PaintDoor(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
 bool PaintRope(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);

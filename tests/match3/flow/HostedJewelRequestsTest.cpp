@@ -113,6 +113,7 @@ TEST_P(HostedFreeGold, TurnsTheCellUnderThePointOrAnswersNotApplied) {
   if (k.onCell) {
     const size_t at = static_cast<size_t>(column * JewelGameLogic::kRows + row);
     EXPECT_EQ(spacesAfter[at], 2) << "the cell is turned to gold";
+    EXPECT_TRUE(Logic()->IsCellChanged(column, row)) << "and marked as changed in this step";
     EXPECT_EQ(coinsAfter[column * JewelGame::kRows + row], coins[column * JewelGame::kRows + row] + 10);
     ASSERT_EQ(cells.size(), cellsBefore + 1);
     EXPECT_EQ(cells.back().x, column);
@@ -122,6 +123,7 @@ TEST_P(HostedFreeGold, TurnsTheCellUnderThePointOrAnswersNotApplied) {
     coinsAfter[column * JewelGame::kRows + row] = coins[column * JewelGame::kRows + row];
   } else {
     EXPECT_EQ(cells.size(), cellsBefore);
+    EXPECT_FALSE(Logic()->IsCellChanged(column, row));
   }
   EXPECT_EQ(spacesAfter, spaces);
   EXPECT_EQ(coinsAfter, coins);

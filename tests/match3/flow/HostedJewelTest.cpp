@@ -87,9 +87,10 @@ TEST_F(HostedJewel, AbortIsIgnoredInTheWaitAndEndsABoardThroughTheRoundCheck) {
 
 struct LeaveCase {
   const char* name;
-  bool completed;
-  int atOnce;     // events sent as the request arrives
-  int atCheck;    // events sent by the round check
+  bool completed;  // the board was won
+  bool over;       // the board model is finished (no more moves, time up, a lost race)
+  int atOnce;      // events sent as the request arrives
+  int atCheck;     // events sent by the round check
 };
 
 class HostedJewelLeave : public HostedJewelFixture, public ::testing::WithParamInterface<LeaveCase> {};
@@ -99,7 +100,8 @@ TEST_P(HostedJewelLeave, IsAnsweredAtOnceWhenCompleteElseCarriedOutAtTheRoundChe
   ASSERT_NO_FATAL_FAILURE(StartAndWait());
   PushUser(kHostUserPlayBoard, 1, 1);
   ASSERT_TRUE(RunUntil(JewelState::kPlayerState, 5));  // 118 leads on to the set-up
-  Script()->GetLogic()->SetRoundOver(c.completed);
+  Script()->SetBoardWon(c.completed);
+  Script()->GetLogic()->SetRoundOver(c.over);
   Events().clear();
   PushUser(kHostUserLeaveOnTimeout, 0, 0);
   Frame();
@@ -116,8 +118,10 @@ TEST_P(HostedJewelLeave, IsAnsweredAtOnceWhenCompleteElseCarriedOutAtTheRoundChe
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostedJewelLeave,
-                         ::testing::Values(LeaveCase{"BeforeCompletion", false, 0, kHostEventLeaveCarriedOut},
-                                           LeaveCase{"AfterCompletion", true, kHostEventLeaveAnswered, 0}),
+                         ::testing::Values(LeaveCase{"BeforeCompletion", false, false, 0, kHostEventLeaveCarriedOut},
+                                           LeaveCase{"AfterCompletion", true, true, kHostEventLeaveAnswered, 0},
+                                           // Over without a win: the leave is kept for the round check.
+                                           LeaveCase{"AfterNoMoreMoves", false, true, 0, kHostEventLeaveCarriedOut}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A request that comes once the board's play is over is for no board: the
@@ -171,7 +175,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct OutcomeCase {
   const char* name;
-  bool completed;
+  bool completed;  // the board was won
+  bool over;       // the board model is finished
   int event;
 };
 
@@ -181,7 +186,8 @@ TEST_P(HostedJewelOutcome, TheRoundsEndReportsTheQuestAndSkipsToTheResults) {
   ASSERT_NO_FATAL_FAILURE(StartAndWait());
   PushUser(kHostUserPlayBoard, 1, 1);
   ASSERT_TRUE(RunUntil(JewelState::kPlayerState, 5));  // 118 leads on to the set-up
-  Script()->GetLogic()->SetRoundOver(GetParam().completed);
+  Script()->SetBoardWon(GetParam().completed);
+  Script()->GetLogic()->SetRoundOver(GetParam().over);
   Events().clear();
   Script()->ChangeState(JewelState::kRoundEnded);
   ASSERT_TRUE(RunUntil(JewelState::kRoundEnded, 5));
@@ -191,8 +197,9 @@ TEST_P(HostedJewelOutcome, TheRoundsEndReportsTheQuestAndSkipsToTheResults) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostedJewelOutcome,
-                         ::testing::Values(OutcomeCase{"Completed", true, kHostEventFirstOutcome},
-                                           OutcomeCase{"NotCompleted", false, kHostEventSecondOutcome}),
+                         ::testing::Values(OutcomeCase{"Completed", true, true, kHostEventFirstOutcome},
+                                           OutcomeCase{"NotCompleted", false, false, kHostEventSecondOutcome},
+                                           OutcomeCase{"OverWithoutAWin", false, true, kHostEventSecondOutcome}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HostedJewel, FreeGoldWithNoBoardAnswersNotApplied) {

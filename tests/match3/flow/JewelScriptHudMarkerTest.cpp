@@ -86,12 +86,15 @@ TEST_F(HudMarker, MatchingAllItemsOfAKindScoresOneRunOfAtLeastThree) {
     int questType;
     int count;
     int chain;  // the model's chain value after the match (a run of n adds n - 2)
+    bool finalLevel = false;  // the board's level is the final one
   };
   const std::vector<Case> cases = {
       {"two", {"a2a", "222"}, 1, 2, 1},
       {"four", {"aa2", "2aa"}, 1, 4, 2},
       {"none", {"222"}, 1, 0, 0},
       {"gold quest", {"a2a"}, 2, 0, 0},
+      // The final level reads as a gold quest, but the board was set to silver.
+      {"silver on the final level", {"a2a", "222"}, 1, 2, 1, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -99,6 +102,8 @@ TEST_F(HudMarker, MatchingAllItemsOfAKindScoresOneRunOfAtLeastThree) {
     script.reset();
     Make();
     logic->SetQuestType(c.questType);
+    if (c.finalLevel) MakeFinalLevel(1);
+    ASSERT_EQ(logic->GetQuestType(), c.finalLevel ? 2 : c.questType);
     Sprites(c.items);
     host.sounds.clear();
     EXPECT_EQ(script->MatchAllItemsOfKind(10), c.count);

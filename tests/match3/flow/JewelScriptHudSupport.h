@@ -154,6 +154,9 @@ class HudFixture : public membertest::Format32Fixture {
     script->_logic = std::move(rig.logic);
     logic = script->_logic.get();
   }
+  // The level description names `level` its final level (whose boards
+  // count as gold quests whatever quest they were set to).
+  void MakeFinalLevel(int level) { script->_levels->finalLevel = level; }
   // A sheet of cols x rows frames of w x h, each frame filled with the
   // colour (tag, 10 x frame, 10 x row + 5), registered as `key`.
   void Sheet(const std::string& key, int tag, int cols, int rows, int w, int h) {

@@ -10,6 +10,7 @@
 #include "match3/board/JewelBoardHost.h"
 #include "match3/board/JewelGame.h"
 #include "match3/board/JewelItem.h"
+#include "match3/board/JewelCatcher.h"
 #include "match3/board/JewelSpace.h"
 #include "match3/opponents/VersusAI.h"
 #include "framework/core/ImageResources.h"
@@ -123,6 +124,26 @@ TEST_F(RoundPlay, FallsGetFasterByCascadeUpTo120Ms) {
   Step(S::kSettleFall);
   EXPECT_EQ(next, S::kSettleResolve);
   EXPECT_EQ(delay, 160);
+}
+
+// A delicate item that falls into a catcher shows its own column's catcher
+// ("img_space4_<column counted from 1>top"), the last column's included.
+TEST_F(RoundPlay, ADelicateItemFallingIntoACatcherShowsItsOwnColumnsCatcher) {
+  for (int column : {0, 4, 12}) {
+    SetUpToItems(1, 1);
+    Logic()->SetSpace(column, 0, L::kCatcher);
+    JewelItem* item = View()->CreateItemSprite(L::kDelicate);
+    ASSERT_NE(item, nullptr);
+    if (JewelItem* old = View()->GetItemSprite(column, 0)) old->Hide();
+    View()->SetItemSprite(column, 0, item);
+    JewelSpace* space = View()->GetSpace(column, 0);
+    ASSERT_NE(space, nullptr);
+    item->Move(space->GetX(), space->GetY() - 40, false);  // above its space: it falls
+    Step(S::kSettleFall);
+    ASSERT_NE(space->GetCatcherOverlay(), nullptr) << column;
+    EXPECT_EQ(space->GetCatcherOverlay()->GetImageResourceKey(), L"img_space4_" + std::to_wstring(column + 1) + L"top")
+        << column;
+  }
 }
 
 TEST_F(RoundPlay, CascadeSoundsFollowTheCascadeAndSkipItemsThatOnlyLeave) {

@@ -4,6 +4,10 @@
 // profile's listing in the log.
 #include <gtest/gtest.h>
 
+#include <iterator>
+
+#include <fstream>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -299,6 +303,29 @@ TEST_F(JewelProfile, WithoutAFileSettersOnlyKeepTheirCaches) {
   EXPECT_FALSE(script->IsQuestCompleted(1, 1, 1));
   EXPECT_TRUE(script->IsRegionOpen(1, 1));
   EXPECT_FALSE(fs::exists(WriteFolder() / "Ada.cfg"));
+}
+
+// The hosted profile "<name>.cfg" sits beside the engine's own settings
+// "game.cfg" and their twins: a player of one of those names opens no
+// profile, so her rounds never write over the engine's settings.
+TEST_F(JewelProfile, AHostedPlayerNamedAfterTheEnginesSettingsOpensNoFile) {
+  const std::string before = "[game]\nmusicvolume=77\n";
+  std::ofstream(WriteFolder() / "game.cfg", std::ios::binary) << before;
+  for (const wchar_t* name : {L"game", L"Game", L"GAME", L"gameb", L"GameE"}) {
+    script->OpenHostedPlayerFile(name);
+    EXPECT_EQ(script->GetPlayerFile(), nullptr) << name;
+    EXPECT_EQ(fw->GetPlayerFileName(), L"") << name;
+    script->SetQuestCompleted(1, 1, 1, 5);
+    script->SetTournamentRating(1650, true);
+    EXPECT_FALSE(script->OpenPlayerFile(std::wstring(name) + L".cfg")) << name;
+  }
+  std::ifstream in(WriteFolder() / "game.cfg", std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), before);
+  // Names that only begin like it are players like any other.
+  for (const wchar_t* name : {L"gamer", L"games", L"Gamelyn"}) {
+    script->OpenHostedPlayerFile(name);
+    EXPECT_NE(script->GetPlayerFile(), nullptr) << name;
+  }
 }
 
 TEST_F(JewelProfile, ANameThatCouldLeaveTheFolderOpensNoFile) {

@@ -207,6 +207,24 @@ TEST_F(RoundEndBoardOut, State165WithoutGoldStagesGoesOnAfter100AndTheBoardGoes)
   EXPECT_EQ(S()->Delay(), 10);
 }
 
+// A shimmer sweep still running when the board has fallen out is stopped
+// first; the state comes back 1 ms later and ends the shimmer then, and the
+// board's end leaves the next board free to shimmer.
+TEST_F(RoundEndBoardOut, State165StopsARunningShimmerSweepFirst) {
+  S()->GetFramework()->SetHighDetail(true);
+  S()->QueueGoldShimmer(JewelScript::kShimmerSetKind);
+  ASSERT_TRUE(S()->IsShimmerSweeping());
+  Enter(JewelState::kEndGoldShimmer);
+  EXPECT_FALSE(S()->IsShimmerSweeping());
+  EXPECT_EQ(S()->Requested(), JewelState::kEndGoldShimmer);
+  EXPECT_EQ(S()->Delay(), 1);
+  Enter(JewelState::kEndGoldShimmer);
+  EXPECT_EQ(S()->Requested(), JewelState::kDeleteBoardSprites);
+  ASSERT_TRUE(S()->IsShimmerDone());
+  Enter(JewelState::kDeleteBoardSprites);
+  EXPECT_FALSE(S()->IsShimmerDone()) << "the shimmer state went with the board";
+}
+
 TEST_F(RoundEndBoardOut, StatesThatWaitWhilePausedComeBackEvery100Ms) {
   S()->paused = true;
   for (int state : {JewelState::kLeaveFinishedBoard, JewelState::kDeleteBoard, JewelState::kFadeMusic,
@@ -306,6 +324,22 @@ TEST_F(RoundEndBoardOut, TheMapRouteWaitsForRegionPicturesAndTheMuseumRouteTears
   EXPECT_EQ(S()->clearedBoards, 4);
   EXPECT_EQ(S()->Requested(), JewelState::kTournamentRoomDark);
   EXPECT_EQ(S()->Delay(), 50);
+}
+
+// The game screen's teardown after its fade out: without high detail the
+// current cast is shown whole again at once; in high detail the engine's
+// own fades bring it back.
+TEST_F(RoundEndBoardOut, TheTeardownShowsTheCastWholeInLowDetail) {
+  for (bool highDetail : {true, false}) {
+    SCOPED_TRACE(highDetail);
+    S()->GetFramework()->SetHighDetail(highDetail);
+    AnimationManager* manager = S()->GetCast() ? S()->GetCast()->GetAnimationManager() : nullptr;
+    ASSERT_NE(manager, nullptr);
+    manager->SetMasterAlpha(0);
+    Enter(JewelState::kTearDownGame);
+    EXPECT_EQ(manager->GetMasterAlpha(), highDetail ? 0 : 255);
+    EXPECT_EQ(S()->Requested(), JewelState::kEngineMenu);
+  }
 }
 
 TEST_F(RoundEndBoardOut, AJewelWaitingOnScreenFliesToTheCentreBeforeTheMapRoute) {

@@ -217,7 +217,7 @@ TEST_F(HostedRoundEnd, AHostedBoardTakesTheBoardOutAndReturnsThroughTheMapRoomTo
   ASSERT_NO_FATAL_FAILURE(StartAndWait());
   PushUser(kHostUserPlayBoard, 1, 1);
   ASSERT_TRUE(RunUntil(JewelState::kPlayerState, 5));  // 118 leads on to the set-up
-  Script()->GetLogic()->SetRoundOver(true);
+  Script()->SetBoardWon(true);
   hostedjewel::Events().clear();
   Script()->ChangeState(JewelState::kRoundEnded);
   for (int state : {JewelState::kBoardOutStart, JewelState::kBoardOut, JewelState::kEndGoldShimmer,

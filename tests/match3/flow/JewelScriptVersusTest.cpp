@@ -263,6 +263,34 @@ TEST_F(VersusDisplay, RemovingTheMembersTwiceLeavesNothingAndASideWithoutItsAvat
   lone->SetCast(nullptr);
 }
 
+// The turns as a round plays them: every settle that leaves moves shows
+// whose turn it is now, with its cursor and sound; an outcome text then
+// leaves the display neutral.
+TEST_F(VersusDisplay, EachSettleShowsTheNextTurnAndTheOutcomeEndsIt) {
+  Script()->SetGameMode(4);
+  MakeSides(L"talia");
+  Script()->GetFramework()->SetHighDetail(true);
+  for (bool rivalsTurn : {true, false, true}) {
+    SCOPED_TRACE(rivalsTurn);
+    Turn(rivalsTurn);
+    const size_t sounds = Script()->GetTurnSounds().size();
+    Step(S::kSettleResolve);  // nothing matches: the next turn is prepared
+    ASSERT_EQ(next, S::kTurnPoll);
+    JewelScript::VersusSide& mover = Script()->GetVersusSide(rivalsTurn ? 0 : 1);
+    JewelScript::VersusSide& waiting = Script()->GetVersusSide(rivalsTurn ? 1 : 0);
+    EXPECT_EQ(mover.glow->GetState(), 110);
+    EXPECT_EQ(waiting.glow->GetState(), 120);
+    EXPECT_EQ(Script()->GetFreeGoldMode(), rivalsTurn ? 3 : 1);
+    ASSERT_EQ(Script()->GetTurnSounds().size(), sounds + 1);
+    EXPECT_EQ(Script()->GetTurnSounds().back(), rivalsTurn ? L"AU_TALIA_TURN" : L"AU_OSGOOD_TURN");
+  }
+  Script()->ShowBigText(JewelScript::kBigSecondWins);
+  for (int side = 0; side < 2; ++side) {
+    EXPECT_EQ(Script()->GetVersusSide(side).silhouette->GetState(), 105) << side;
+    EXPECT_EQ(Script()->GetVersusSide(side).glow->GetState(), 120) << side;
+  }
+}
+
 TEST_F(VersusDisplay, TheTurnShowsTheMoverWithItsSoundAndGlow) {
   struct Case {
     int side;

@@ -63,7 +63,6 @@ TEST_F(RoundResultRival, ACompletedVersusBoardIsWonOnlyWhenTheRivalIsNotAhead) {
     Events().clear();
     Step(S::kRoundEnded);
     EXPECT_EQ(Script()->IsBoardWon(), k.won) << k.name;
-    EXPECT_EQ(Logic()->IsRoundOver(), k.won) << k.name;
     EXPECT_EQ(Count(kHostEventFirstOutcome), k.won ? 1 : 0) << k.name;
     EXPECT_EQ(Count(kHostEventSecondOutcome), k.won ? 0 : 1) << k.name;
     EXPECT_EQ(Script()->GetQuestProgress(1, 1, 1) > 0, k.won) << k.name;

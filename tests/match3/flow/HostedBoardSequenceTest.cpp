@@ -1,0 +1,153 @@
+// Hosted boards as the adventure plays them, one after another in one game:
+// the board picture baked into the room under the jewels, and a board after
+// a won one that is left on the host's clock.
+#include <gtest/gtest.h>
+
+#include <SDL/SDL.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "framework/scene/Canvas.h"
+#include "framework/scene/Cast.h"
+#include "framework/scene/Image.h"
+#include "framework/scene/ImageResource.h"
+#include "framework/core/ImageResources.h"
+#include "match3/rules/JewelGameLogic.h"
+#include "platform/imaging/ImagingPicture.h"
+#include "tests/match3/flow/HostedSampleBoardSupport.h"
+
+#ifdef KX_SAMPLE_GAME_DIR
+
+namespace hostedsample {
+
+namespace {
+
+struct Rgb {
+  int r = 0, g = 0, b = 0;
+};
+
+int RgbDistance(Rgb a, Rgb b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+
+Rgb SurfacePixel(SDL_Surface* s, int x, int y) {
+  Rgb c;
+  if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h || s->format->BytesPerPixel != 4) return c;
+  SDL_LockSurface(s);
+  const Uint32 p = static_cast<const Uint32*>(s->pixels)[size_t(y) * (s->pitch / 4) + size_t(x)];
+  SDL_UnlockSurface(s);
+  Uint8 r, g, b;
+  SDL_GetRGB(p, s->format, &r, &g, &b);
+  c.r = r, c.g = g, c.b = b;
+  return c;
+}
+
+// A picture of the sample game folder, decoded as the content has it.
+ImagingPicture Decoded(const std::string& file) {
+  std::ifstream in(std::string(KX_SAMPLE_GAME_DIR) + "/" + file, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  ImagingPicture picture;
+  ImagingDecodePng(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), picture, nullptr);
+  return picture;
+}
+Rgb PicturePixel(const ImagingPicture& p, int x, int y) {
+  const std::uint8_t* q = &p.pixels[size_t(y) * p.Pitch() + size_t(x) * 4];
+  return Rgb{q[2], q[1], q[0]};
+}
+int PictureAlpha(const ImagingPicture& p, int x, int y) { return p.pixels[size_t(y) * p.Pitch() + size_t(x) * 4 + 3]; }
+
+}  // namespace
+
+using HostedBoardSequence = HostedSampleBoard;
+
+// Level 1's first board (cfg/jewel.cfg): its picture "boardbacksmall" at
+// (260, 200), its cell frames "boardcellssmall" (6 by 4 cells of 40 px) at
+// the row offset (6, 126) of the picture, row 0 at the bottom.
+TEST_F(HostedBoardSequence, TheBoardPictureIsBakedIntoTheRoomUnderTheJewels) {
+  ASSERT_NO_FATAL_FAILURE(StartAndPlay(1, 1));
+  const ImagingPicture back = Decoded("img/jewel/boardbacksmall.png");
+  const ImagingPicture cells = Decoded("img/jewel/boardcellssmall.png");
+  ASSERT_EQ(back.width, 252);
+  ASSERT_EQ(cells.width, 240);
+  Image* background = Script()->GetGameCast()->GetBackground();
+  ASSERT_TRUE(background && background->GetCanvas());
+  SDL_Surface* room = background->GetCanvas()->GetSurface();
+  constexpr int kBoardX = 260, kBoardY = 200, kCellsX = 6, kCellsY = 6;
+  // Where a cell frame is solid the room shows the frame; where the frames
+  // leave a gap, the board's own picture.
+  int framePoints = 0, backPoints = 0;
+  for (int y = 0; y < cells.height; y += 3)
+    for (int x = 0; x < cells.width; x += 3) {
+      const int alpha = PictureAlpha(cells, x, y);
+      const int bx = kCellsX + x, by = kCellsY + y;
+      if (PictureAlpha(back, bx, by) != 255) continue;
+      // The frame over the back, by the frame's alpha.
+      const Rgb f = PicturePixel(cells, x, y), b = PicturePixel(back, bx, by);
+      const Rgb want{(f.r * alpha + b.r * (255 - alpha)) / 255, (f.g * alpha + b.g * (255 - alpha)) / 255,
+                     (f.b * alpha + b.b * (255 - alpha)) / 255};
+      const Rgb got = SurfacePixel(room, kBoardX + bx, kBoardY + by);
+      if (alpha > 200) ++framePoints;
+      if (alpha == 0) ++backPoints;
+      ASSERT_LE(RgbDistance(got, want), 12) << (alpha > 128 ? "cell frame" : "board back") << " at " << x << "," << y
+                                         << ": " << got.r << "," << got.g << "," << got.b << " for " << want.r << ","
+                                         << want.g << "," << want.b;
+    }
+  EXPECT_GT(framePoints, 1000);
+  EXPECT_GT(backPoints, 100);
+  // The picture's clear corner lets the room show: no black corner.
+  ASSERT_EQ(PictureAlpha(back, 0, 0), 0);
+  EXPECT_LE(RgbDistance(SurfacePixel(room, kBoardX, kBoardY), SurfacePixel(room, kBoardX - 2, kBoardY - 2)), 24);
+  // On the screen the same room, with the jewels and cells over it: the gap
+  // between the first two cells of the bottom row shows the board back.
+  std::vector<uint32_t> screen(800 * 600);
+  ASSERT_TRUE(FrameworkGame_BlitDisplaySurface(screen.data(), 800, 600, 800 * 4));
+  const uint32_t s = screen[size_t(kBoardY + kCellsY + 3 * 40 + 20) * 800 + size_t(kBoardX + kCellsX + 40)];
+  const Rgb seen{int((s >> 16) & 0xff), int((s >> 8) & 0xff), int(s & 0xff)};
+  const Rgb purple = PicturePixel(back, kCellsX + 40, kCellsY + 3 * 40 + 20);
+  EXPECT_LE(RgbDistance(seen, purple), 24) << seen.r << "," << seen.g << "," << seen.b;
+  // The registry's shared picture is the content's own still: neither the
+  // cell frames nor the room were drawn into it.
+  ImageResource* shared = ImageResources::Get(L"IMG_BACK_1_1");
+  ASSERT_NE(shared, nullptr);
+  for (auto [x, y] : {std::pair{20, 20}, std::pair{126, 86}, std::pair{200, 150}}) {
+    ASSERT_EQ(PictureAlpha(back, x, y), 255);
+    EXPECT_LE(RgbDistance(SurfacePixel(shared->GetSurface(), x, y), PicturePixel(back, x, y)), 6) << x << "," << y;
+  }
+}
+
+// The adventure keeps one game for the whole run: level 1's board is won,
+// then level 2's runs out of time on the host's clock. The second board
+// starts unfinished, its leave is kept and carried out (670), and the board
+// goes (666); nothing of the first board's win answers for it.
+TEST_F(HostedBoardSequence, ABoardAfterAWonOneIsLeftOnItsClock) {
+  ASSERT_NO_FATAL_FAILURE(StartAndPlay(1, 1));
+  EXPECT_TRUE(Script()->IsFreeGoldButtonUsable()) << "play makes the free-gold button usable";
+  int moves = 0;
+  ASSERT_NO_FATAL_FAILURE(WinByMoves(moves));
+  EXPECT_FALSE(Script()->IsFreeGoldButtonUsable()) << "and the completed board takes it away";
+  ASSERT_TRUE(RunUntil([&] { return Count(kHostEventBoardGone) > 1; }, 3000, 40)) << trace;
+  ASSERT_EQ(Count(kHostEventFirstOutcome), 1u);
+
+  PushUser(kHostUserPlayBoard, 2, 1);
+  ASSERT_TRUE(RunUntil([&] { return Count(kHostEventPlayStarts) > 1; }, 4000)) << trace;
+  EXPECT_FALSE(Script()->GetLogic()->IsRoundOver()) << "the second board starts unfinished";
+  EXPECT_FALSE(Script()->IsBoardWon());
+  RunUntil([] { return false; }, 50);
+  const size_t before = Events().size();
+  PushUser(kHostUserLeaveOnTimeout, 0, 0);
+  ASSERT_TRUE(RunUntil([&] { return Count(kHostEventBoardGone) > 2; }, 3000, 40)) << trace;
+  std::vector<int> after;
+  for (size_t i = before; i < Events().size(); ++i) {
+    const int e = Events()[i].event;
+    if (e != kHostEventCoins && e != kHostEventCounterChanged && e != kHostEventCoinPosition) after.push_back(e);
+  }
+  EXPECT_EQ(after, (std::vector<int>{kHostEventLeaveCarriedOut, kHostEventBoardGone})) << trace;
+  // The game waits for the next board, as after every board.
+  EXPECT_TRUE(RunUntil([&] { return State() == JewelState::kWaitForHost; }, 100)) << trace;
+}
+
+}  // namespace hostedsample
+
+#endif  // KX_SAMPLE_GAME_DIR
