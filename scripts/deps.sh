@@ -10,8 +10,9 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # the audio benchmark's mixing peer
   libsdl2-mixer-dev
-  # the frame-cap benchmark's X server (a real window without a screen)
-  xvfb
+  # the X server of the benchmarks and of the window tests (a real window
+  # without a screen), and the core fonts of SDL's X11 message box
+  xvfb xfonts-base
   # main program: window, drawing, images, fonts, archive, XML; opening web links
   libsdl2-dev libsdl2-ttf-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 xdg-utils
   libpng-dev libjpeg-dev libopenjp2-7-dev libfreetype-dev

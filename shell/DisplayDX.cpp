@@ -72,10 +72,20 @@ DisplayDX::DisplayDX(WindowProc windowProc) : windowProc_(windowProc)
     wc.lpszClassName = kWindowClass;
     classRegistered_ = RegisterClassExW(&wc) != 0;
     gDisplay = this;
+    Win32SetNoticeSink(
+        [](void* context, HWND owner, LPCWSTR text, LPCWSTR) {
+            auto* display = static_cast<DisplayDX*>(context);
+            if (!display->GetDevice() || !owner || owner != display->GetWindowHandle())
+                return false;
+            display->ShowNotice(text);
+            return true;
+        },
+        this);
 }
 
 DisplayDX::~DisplayDX()
 {
+    Win32SetNoticeSink(nullptr, nullptr);
     if (font_)
         font_->Release();
     font_ = nullptr;
@@ -123,6 +133,14 @@ bool DisplayDX::Init(int width, int height, bool fullScreen, bool fitToMonitor, 
     }
     gScreenWidth = width;
     gScreenHeight = height;
+    logicalWidth_ = width;
+    logicalHeight_ = height;
+    if (!fullScreen && !WindowFitsScreen()) {
+        // A window cut off by the screen's edges cannot be played.
+        WriteLog(L"the " + std::to_wstring(width) + L" x " + std::to_wstring(height) +
+                 L" window does not fit the screen: the game starts full screen\n");
+        fullScreen = true;
+    }
     bool ok = false;
     if (fullScreen) {
         if (fitToMonitor)
@@ -218,10 +236,9 @@ bool DisplayDX::CreateTheWindow()
     window_ = nullptr;
     HINSTANCE instance = GetModuleHandleW(nullptr);
     if (fullScreen_) {
-        int w = scaling_ ? modeWidth_ : logicalWidth_;
-        int h = scaling_ ? modeHeight_ : logicalHeight_;
-        window_ = CreateWindowExW(WS_EX_TOPMOST, kWindowClass, L"", kFullScreenStyle, 0, 0, w, h, nullptr, nullptr,
-                                  instance, nullptr);
+        const Rect r = FullScreenWindowRect();
+        window_ = CreateWindowExW(WS_EX_TOPMOST, kWindowClass, L"", kFullScreenStyle, r.x, r.y, r.width, r.height,
+                                  nullptr, nullptr, instance, nullptr);
     } else {
         RECT r{0, 0, logicalWidth_, logicalHeight_};
         AdjustWindowRect(&r, kWindowedStyle, FALSE);
@@ -279,13 +296,71 @@ bool CentreInWorkArea(HWND window, HMONITOR monitor)
 
 }  // namespace
 
+namespace {
+
+Rect ToRect(const RECT& r)
+{
+    return Rect(int(r.left), int(r.top), int(r.right - r.left), int(r.bottom - r.top));
+}
+
+bool Inside(const RECT& inner, const Rect& outer)
+{
+    return inner.left >= outer.x && inner.top >= outer.y && inner.right <= outer.x + outer.width &&
+           inner.bottom <= outer.y + outer.height;
+}
+
+}  // namespace
+
+bool DisplayDX::AdapterScreen(Rect* monitor, Rect* work) const
+{
+    if (!d3d_)
+        return false;
+    HMONITOR adapterMonitor = static_cast<HMONITOR>(d3d_->GetAdapterMonitor(D3DADAPTER_DEFAULT));
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    if (!adapterMonitor || !GetMonitorInfoW(adapterMonitor, &info))
+        return false;
+    if (info.rcMonitor.right <= info.rcMonitor.left || info.rcMonitor.bottom <= info.rcMonitor.top)
+        return false;
+    if (monitor)
+        *monitor = ToRect(info.rcMonitor);
+    if (work)
+        *work = ToRect(info.rcWork);
+    return true;
+}
+
+bool DisplayDX::WindowFitsScreen() const
+{
+    Rect work;
+    if (!AdapterScreen(nullptr, &work) || work.width <= 0 || work.height <= 0)
+        return true;
+    RECT outer{0, 0, logicalWidth_, logicalHeight_};
+    AdjustWindowRect(&outer, kWindowedStyle, FALSE);
+    return outer.right - outer.left <= work.width && outer.bottom - outer.top <= work.height;
+}
+
+Rect DisplayDX::FullScreenWindowRect() const
+{
+    Rect monitor;
+    if (AdapterScreen(&monitor, nullptr))
+        return monitor;
+    return Rect(0, 0, scaling_ ? modeWidth_ : logicalWidth_, scaling_ ? modeHeight_ : logicalHeight_);
+}
+
 void DisplayDX::PlaceWindowOnMonitor()
 {
     if (!window_ || !d3d_)
         return;
     HMONITOR adapterMonitor = static_cast<HMONITOR>(d3d_->GetAdapterMonitor(D3DADAPTER_DEFAULT));
-    if (MonitorFromWindow(window_, MONITOR_DEFAULTTONULL) == adapterMonitor && adapterMonitor)
+    if (MonitorFromWindow(window_, MONITOR_DEFAULTTONULL) == adapterMonitor && adapterMonitor) {
+        // On the monitor but over its edge (a top above the screen): centred
+        // in the work area, where its title bar can be reached.
+        RECT outer{};
+        Rect work;
+        if (GetWindowRect(window_, &outer) && AdapterScreen(nullptr, &work) && !Inside(outer, work))
+            CentreInWorkArea(window_, adapterMonitor);
         return;
+    }
     if (CentreInWorkArea(window_, adapterMonitor))
         return;
     EnumDisplayMonitors(nullptr, nullptr, &LogMonitor, 0);
@@ -342,9 +417,10 @@ bool DisplayDX::CreateDevice(PresentParams& params)
     if (device_)
         device_->Release();
     device_ = device;
-    // Fitted to the monitor, the picture keeps its shape in a window of
-    // another size; otherwise it is stretched over it.
-    device_->SetPresentKeepsAspect(fitToMonitor_);
+    // Fitted to the monitor, and in full screen (the window covers the
+    // whole screen, whatever its size), the picture keeps its shape in a
+    // window of another size; otherwise it is stretched over it.
+    device_->SetPresentKeepsAspect(PresentKeepsAspect());
     return true;
 }
 
@@ -353,10 +429,9 @@ void DisplayDX::ApplyWindowStyle()
     if (!window_)
         return;
     if (fullScreen_) {
-        int w = scaling_ ? modeWidth_ : logicalWidth_;
-        int h = scaling_ ? modeHeight_ : logicalHeight_;
+        const Rect r = FullScreenWindowRect();
         SetWindowLongPtrW(window_, GWL_STYLE, LONG_PTR(kFullScreenStyle | WS_VISIBLE));
-        SetWindowPos(window_, HWND_TOPMOST, 0, 0, w, h, SWP_FRAMECHANGED);
+        SetWindowPos(window_, HWND_TOPMOST, r.x, r.y, r.width, r.height, SWP_FRAMECHANGED);
     } else {
         RECT r{0, 0, logicalWidth_, logicalHeight_};
         AdjustWindowRect(&r, kWindowedStyle, FALSE);
@@ -371,6 +446,11 @@ void DisplayDX::ApplyWindowStyle()
 
 bool DisplayDX::SetFullScreen(int width, int height, bool fullScreen)
 {
+    if (!fullScreen && fullScreen_ && width == logicalWidth_ && height == logicalHeight_ && !WindowFitsScreen()) {
+        // The window would be cut off by the screen's edges: full screen stays.
+        WriteLog(L"the window does not fit the screen: the game stays full screen\n");
+        return true;
+    }
     if (fullScreen == fullScreen_ && width == logicalWidth_ && height == logicalHeight_)
         return true;
     WriteLog(L"change screen mode: width = " + std::to_wstring(width) + L", height = " + std::to_wstring(height) +
@@ -386,8 +466,15 @@ bool DisplayDX::SetFullScreen(int width, int height, bool fullScreen)
         return true;
     for (int attempt = 0; attempt < 2; ++attempt) {
         ApplyWindowStyle();
-        if (Reset())
+        device_->SetPresentKeepsAspect(PresentKeepsAspect());
+        if (Reset()) {
+            // Back in a window: the frame and the place are set again now
+            // that the window has left full screen (a window in full screen
+            // keeps neither a frame nor a place of its own).
+            if (!fullScreen_)
+                ApplyWindowStyle();
             break;
+        }
         if (fullScreen_) {
             WriteLog(L"DisplayDX::SetFullScreen - failed - attempting windowed mode\n");
             fullScreen_ = false;
@@ -422,7 +509,7 @@ WindowFit DisplayDX::CurrentWindowFit() const
     const bool scaled = fullScreen_ && scaling_;
     fit.backWidth = scaled ? modeWidth_ : logicalWidth_;
     fit.backHeight = scaled ? modeHeight_ : logicalHeight_;
-    fit.keepAspect = fitToMonitor_;
+    fit.keepAspect = PresentKeepsAspect();
     fit.scaling = scaled;
     fit.fitTransform = fitTransform_;
     return fit;

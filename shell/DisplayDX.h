@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "shell/Display.h"
+#include "shell/DisplayNotice.h"
 #include "shell/FitMode.h"
 #include "shell/NativeSurfaceDX.h"
 
@@ -123,6 +124,12 @@ public:
     int GetFramesDrawn() const { return framesDrawn_; }
     int GetFramesUnchanged() const { return framesUnchanged_; }
 
+    // A notice drawn over the picture for a while (DisplayNotice), without
+    // stopping the loop: information boxes owned by the main window come
+    // here instead of a system box.
+    void ShowNotice(const std::wstring& text);
+    const DisplayNotice& GetNotice() const { return notice_; }
+
     // For inspection (tests, the overlay).
     Direct3DDevice8* GetDevice() const { return device_; }
     size_t GetDefaultPoolCount();
@@ -143,6 +150,16 @@ private:
 
     bool CreateTheWindow();
     void PlaceWindowOnMonitor();
+    // The adapter's monitor and its work area; false when unknown.
+    bool AdapterScreen(Rect* monitor, Rect* work) const;
+    // Whether a window of the logical client size fits the work area (true
+    // when the screen is unknown).
+    bool WindowFitsScreen() const;
+    // The full-screen window: the whole monitor (the back buffer is shown
+    // in it with its shape kept), else the back buffer's size at (0, 0).
+    Rect FullScreenWindowRect() const;
+    // Full screen, and a picture fitted to the monitor, keep their shape.
+    bool PresentKeepsAspect() const { return fitToMonitor_ || fullScreen_; }
     void ApplyWindowStyle();
     void FillPresentParams(PresentParams& out, bool thirtyTwoBits);
     bool CreateDevice(PresentParams& params);
@@ -155,6 +172,8 @@ private:
     uint32_t ClearFlags() const;
     void ComputeTransform();
     void DrawOverlay();
+    // The notice's band and lines, drawn into the logical picture.
+    void DrawNotice();
     // Draws untextured primitives in the modulation colour with stage 0
     // taking diffuse only (lines and filled rectangles).
     void DrawUntextured(uint32_t primitiveType, int primitiveCount, const TextVertex* vertices);
@@ -193,6 +212,7 @@ private:
     Direct3DSurface8* rttSavedTarget_ = nullptr;
     Direct3DSurface8* rttSavedDepth_ = nullptr;
     std::shared_ptr<DisplayLink> link_;
+    DisplayNotice notice_;
     std::wstring debugText_;
     bool overlay_ = false;
     bool redrawDue_ = true;

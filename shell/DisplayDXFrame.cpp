@@ -169,6 +169,8 @@ void DisplayDX::EndScene()
 {
     if (!device_)
         return;
+    if (notice_.IsShown(GetTickCount()))
+        DrawNotice();
     if (fullScreen_ && scaling_ && offscreenTexture_ && savedTarget_) {
         device_->SetRenderTarget(savedTarget_, savedDepth_);
         savedTarget_->Release();
@@ -232,6 +234,65 @@ bool DisplayDX::EndFrameCheck()
     lastDrawnMs_ = now;
     ++framesDrawn_;
     return true;
+}
+
+namespace {
+
+// The notice's band: parchment in a sand frame across the top of the
+// picture, under the corner buttons, ink text.
+const Color kNoticePanel(0xE8, 0xD8, 0xB0, 0xFF);
+const Color kNoticeFrame(0xCD, 0xB2, 0x85, 0xFF);
+constexpr D3DCOLOR kNoticeInk = 0xFF2B2A33u;
+constexpr int kNoticeMargin = 40;
+constexpr int kNoticeTop = 72;
+constexpr int kNoticeFrameWidth = 3;
+constexpr int kNoticePadding = 10;
+constexpr int kNoticeLineHeight = 20;
+
+}  // namespace
+
+void DisplayDX::ShowNotice(const std::wstring& text)
+{
+    WriteLog(L"notice shown: " + text + L"\n");
+    notice_.Show(text, GetTickCount());
+    redrawDue_ = true;
+}
+
+void DisplayDX::DrawNotice()
+{
+    const std::vector<std::wstring>& lines = notice_.Lines();
+    if (lines.empty() || logicalWidth_ <= 2 * kNoticeMargin)
+        return;
+    // Drawn in the picture's own coordinates, whatever the frame left set.
+    const uint32_t modulation = modulationColor_;
+    const uint32_t add = addColor_;
+    if (add)
+        SetBlendState(0, 0, 0, 0);
+    D3DMATRIX previousWorld{};
+    device_->GetTransform(D3DTS_WORLD, &previousWorld);
+    Matrix4 identity;
+    identity.SetIdentity();
+    SetWorldTransform(identity);
+    SetClipRect(nullptr);
+    SetBlendMode(kBlendNormal);
+    const int height = int(lines.size()) * kNoticeLineHeight + 2 * kNoticePadding;
+    const Rect band(kNoticeMargin, kNoticeTop, logicalWidth_ - 2 * kNoticeMargin, height);
+    SetModulationColor(kNoticeFrame);
+    FillRect(Rect(band.x - kNoticeFrameWidth, band.y - kNoticeFrameWidth, band.width + 2 * kNoticeFrameWidth,
+                  band.height + 2 * kNoticeFrameWidth));
+    SetModulationColor(kNoticePanel);
+    FillRect(band);
+    if (font_) {
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const int top = band.y + kNoticePadding + int(i) * kNoticeLineHeight;
+            RECT at{band.x + kNoticePadding, top, band.x + band.width - kNoticePadding, top + kNoticeLineHeight};
+            font_->DrawTextW(lines[i].c_str(), -1, &at, DT_SINGLELINE, kNoticeInk);
+        }
+    }
+    modulationColor_ = modulation;
+    if (add)
+        SetBlendState(uint8_t(add >> 16), uint8_t(add >> 8), uint8_t(add), 0);
+    device_->SetTransform(D3DTS_WORLD, &previousWorld);
 }
 
 void DisplayDX::DrawOverlay()

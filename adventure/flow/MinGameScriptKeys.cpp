@@ -1,4 +1,5 @@
-// Keys, typed characters and the wheel outside the search scenes: typing a new
+// Keys, typed characters and the wheel outside the search scenes: the keys of
+// the questions, panels and main menu (KeyAnswers.h), typing a new
 // player's name (State::kNameEntry), the wheel in the player list
 // (State::kPlayerList) and the cheat keys that the interface script can switch
 // on.  Nothing here consumes the event; the caller offers it to the base
@@ -11,6 +12,8 @@
 #include "adventure/content/MyButton.h"
 #include "adventure/SaveFiles.h"
 #include "adventure/flow/GameFlowNames.h"
+#include "adventure/flow/KeyAnswers.h"
+#include "adventure/flow/NameEntryMessage.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/ResourceManager.h"
 #include "shell/InputEvent.h"
@@ -34,11 +37,6 @@ constexpr int kKeysMaxCoinDraws = 10000;
 constexpr int kKeysSparkleCount = 20;
 
 TextBlock* KeysText(const std::unique_ptr<Item>& item) { return dynamic_cast<TextBlock*>(item.get()); }
-
-void KeysShowText(const std::unique_ptr<Item>& item, const std::wstring& text) {
-    if (TextBlock* block = KeysText(item)) block->SetText(text);
-    if (item) item->SetVisible(true);
-}
 
 bool KeysIsNameCharacter(wchar_t c) {
     return (c >= L'0' && c <= L'9') || (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z');
@@ -82,7 +80,20 @@ void MinGameScript::HandleEscapeKey() {
 }
 
 void MinGameScript::HandleKeyPress(InputEvent& event) {
-    if (event.GetInt(kKeysKeyCodeField) == kKeysEscape) HandleEscapeKey();
+    const int pressed = event.GetInt(kKeysKeyCodeField);
+    // The main menu's focus, then the key's answer on the question or panel
+    // shown (KeyAnswers.h); Escape not taken there goes to the menu button.
+    bool answered = false;
+    keyanswers::MenuFocus& focus = keyanswers::TheMenuFocus();
+    if (GetState() == State::kMainMenu && !IsChangePending())
+        answered = focus.HandleKey(this, pressed, event.w5);
+    else if (focus.FocusedClick() != 0)
+        focus.Clear(this);
+    if (!answered) {
+        if (const int click = keyanswers::AnsweringClick(this, pressed))
+            answered = keyanswers::PressItem(keyanswers::ShownButton(this, click));
+    }
+    if (!answered && pressed == kKeysEscape) HandleEscapeKey();
     if (GetState() == State::kNameEntry) {
         TextBlock* edit = KeysText(playerDialogItem2);
         const std::wstring line = edit ? edit->GetText() : std::wstring();
@@ -96,15 +107,17 @@ void MinGameScript::HandleKeyPress(InputEvent& event) {
                 bool taken = false;
                 for (const auto& profile : profiles)
                     taken = taken || (profile && SaveFiles::SamePlayerName(profile->name, name));
-                if (taken) {
+                if (RefuseEnteredPlayerName(name)) {
+                    // The reason stands in the name box.
+                } else if (taken) {
                     if (edit) edit->SetText(L"|");
-                    KeysShowText(playerDialogItem3, guiString9);
+                    ShowNameEntryMessage(*this, guiString9);
                 } else {
                     // As the OK button: the player keeps the volumes set now.
                     AddEnteredPlayer(name, int(musicVolume * 100), int(environmentsVolume * 100), int(sfxVolume * 100));
                 }
             } else {
-                KeysShowText(playerDialogItem3, guiString10);
+                ShowNameEntryMessage(*this, guiString10);
             }
         }
     }

@@ -15,6 +15,8 @@ std::mutex gResolverMutex;
 D3D8WindowResolver gResolver;
 std::atomic<uint32_t> gRefusedFormat{D3DFMT_UNKNOWN};
 std::atomic<UINT> gMaxTextureSize{0};
+std::atomic<int> gTestDesktopWidth{0};
+std::atomic<int> gTestDesktopHeight{0};
 
 D3DFORMAT FormatOfSdlMode(uint32_t pixelFormat) {
   int bits = SDL_BITSPERPIXEL(pixelFormat);
@@ -27,6 +29,11 @@ D3DFORMAT FormatOfSdlMode(uint32_t pixelFormat) {
 // (the offscreen driver) has the desktop mode or the display's bounds.
 std::vector<D3DDISPLAYMODE> ListModes(int display) {
   std::vector<D3DDISPLAYMODE> modes;
+  int testWidth = 0, testHeight = 0;
+  if (D3D8TestDesktopSize(&testWidth, &testHeight)) {
+    modes.push_back({static_cast<UINT>(testWidth), static_cast<UINT>(testHeight), 60, D3DFMT_X8R8G8B8});
+    return modes;
+  }
   int count = SDL_GetNumDisplayModes(display);
   for (int i = 0; i < count; ++i) {
     SDL_DisplayMode m;
@@ -89,6 +96,20 @@ int D3D8MonitorDisplayIndex(void* monitor) {
 }
 
 void D3D8TestRefuseBackBufferFormat(D3DFORMAT format) { gRefusedFormat.store(format); }
+
+void D3D8TestSetDesktopSize(int width, int height) {
+  const bool set = width > 0 && height > 0;
+  gTestDesktopWidth.store(set ? width : 0);
+  gTestDesktopHeight.store(set ? height : 0);
+}
+
+bool D3D8TestDesktopSize(int* width, int* height) {
+  const int w = gTestDesktopWidth.load(), h = gTestDesktopHeight.load();
+  if (w <= 0 || h <= 0) return false;
+  if (width) *width = w;
+  if (height) *height = h;
+  return true;
+}
 bool D3D8TestIsBackBufferFormatRefused(D3DFORMAT format) {
   return format != D3DFMT_UNKNOWN && gRefusedFormat.load() == format;
 }
@@ -151,7 +172,8 @@ HRESULT Direct3D8::EnumAdapterModes(UINT adapter, UINT mode, D3DDISPLAYMODE* dis
 HRESULT Direct3D8::GetAdapterDisplayMode(UINT adapter, D3DDISPLAYMODE* displayMode) {
   if (!displayMode || adapter >= GetAdapterCount()) return D3DERR_INVALIDCALL;
   SDL_DisplayMode m;
-  if (SDL_GetCurrentDisplayMode(static_cast<int>(adapter), &m) == 0 && m.w > 0 && m.h > 0) {
+  if (!D3D8TestDesktopSize(nullptr, nullptr) && SDL_GetCurrentDisplayMode(static_cast<int>(adapter), &m) == 0 &&
+      m.w > 0 && m.h > 0) {
     *displayMode = {static_cast<UINT>(m.w), static_cast<UINT>(m.h), static_cast<UINT>(m.refresh_rate),
                     FormatOfSdlMode(m.format)};
     return D3D_OK;

@@ -25,6 +25,15 @@ int D3D8MonitorDisplayIndex(void* monitor);
 void D3D8TestRefuseBackBufferFormat(D3DFORMAT format);
 bool D3D8TestIsBackBufferFormatRefused(D3DFORMAT format);
 
+// Test hook: the adapter's desktop is this size (its one mode, its current
+// mode), as on a smaller screen than the video driver's, and full screen
+// keeps the window where the window layer placed it (over that desktop)
+// instead of asking the driver for its own desktop.  0 x 0 puts the
+// driver's desktop back.
+void D3D8TestSetDesktopSize(int width, int height);
+// The size set by the hook; false when none is set.
+bool D3D8TestDesktopSize(int* width, int* height);
+
 // Remembers the largest texture side a device's GL context reported.
 void D3D8RememberMaxTextureSize(UINT size);
 

@@ -50,7 +50,9 @@ HRESULT Direct3DDevice8::CheckParams(D3DPRESENT_PARAMETERS* params) {
 void Direct3DDevice8::ApplyPresentParams(const D3DPRESENT_PARAMETERS& params) {
   const Uint32 flags = SDL_GetWindowFlags(window_);
   if (!params.Windowed) {
-    if ((flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != SDL_WINDOW_FULLSCREEN_DESKTOP &&
+    // A desktop set by a test is covered by the window as placed.
+    if (!D3D8TestDesktopSize(nullptr, nullptr) &&
+        (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != SDL_WINDOW_FULLSCREEN_DESKTOP &&
         SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
       SDL_Log("Direct3DDevice8: full screen %ux%u failed: %s", params.BackBufferWidth, params.BackBufferHeight,
               SDL_GetError());

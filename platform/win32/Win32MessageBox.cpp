@@ -4,6 +4,12 @@
 #include "platform/win32/Win32CodePage.h"
 #include "platform/win32/Win32State.h"
 
+#include <pthread.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +18,43 @@
 using namespace win32;
 
 namespace {
+
+// SDL may show a box from a forked child of the program (on X11 it does),
+// which holds copies of every descriptor the program had open, the
+// single-instance lock among them.  Such a child is made to end with the
+// program, so a program that dies under its box leaves no lock behind.
+std::atomic<bool> gShowingBox{false};
+std::atomic<pid_t> gBoxParent{0};
+
+void BoxChildEndsWithProgram()
+{
+    if (!gShowingBox.load(std::memory_order_relaxed)) {
+        return;
+    }
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // The program may have ended before the line above.
+    if (::getppid() != gBoxParent.load(std::memory_order_relaxed)) {
+        ::_exit(1);
+    }
+}
+
+void WatchBoxChildren()
+{
+    static const int registered = ::pthread_atfork(nullptr, nullptr, &BoxChildEndsWithProgram);
+    (void)registered;
+}
+
+Win32NoticeSink gNoticeSink = nullptr;
+void* gNoticeContext = nullptr;
+
+// The buttons and icon bits of a box's type.
+constexpr UINT kBoxButtonBits = 0x0F;
+constexpr UINT kBoxIconBits = 0xF0;
+
+bool IsInformation(UINT type)
+{
+    return (type & kBoxButtonBits) == MB_OK && (type & kBoxIconBits) == MB_ICONINFORMATION;
+}
 
 bool NamesHeadlessDriver(const char* list)
 {
@@ -46,7 +89,12 @@ int ShowBox(HWND owner, const std::string& text, const std::string& caption, UIN
     }
     if (CanShowBox()) {
         Window* w = Find(owner);
-        if (SDL_ShowSimpleMessageBox(flags, caption.c_str(), text.c_str(), w != nullptr ? w->sdl : nullptr) == 0) {
+        WatchBoxChildren();
+        gBoxParent.store(::getpid());
+        gShowingBox.store(true);
+        const int shown = SDL_ShowSimpleMessageBox(flags, caption.c_str(), text.c_str(), w != nullptr ? w->sdl : nullptr);
+        gShowingBox.store(false);
+        if (shown == 0) {
             return IDOK;
         }
     }
@@ -84,8 +132,19 @@ std::string NarrowToUtf8(LPCSTR s)
 
 }  // namespace
 
+void Win32SetNoticeSink(Win32NoticeSink sink, void* context)
+{
+    gNoticeSink = sink;
+    gNoticeContext = sink != nullptr ? context : nullptr;
+}
+
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type)
 {
+    // A system box would stop the owner's loop until it is answered.
+    if (gNoticeSink != nullptr && owner != nullptr && IsInformation(type) &&
+        gNoticeSink(gNoticeContext, owner, text != nullptr ? text : L"", caption != nullptr ? caption : L"")) {
+        return IDOK;
+    }
     return ShowBox(owner, ToUtf8(text != nullptr ? text : L""), ToUtf8(caption != nullptr ? caption : L"Error"),
                    type);
 }

@@ -32,8 +32,15 @@ int IndexOf(HMONITOR m)
     return static_cast<int>(v - 1);
 }
 
+int gTestScreenWidth = 0;
+int gTestScreenHeight = 0;
+
 RECT Bounds(int index, bool work)
 {
+    RECT test{};
+    if (Win32TestScreenRect(index, &test)) {
+        return test;
+    }
     SDL_Rect r{};
     int rc = work ? SDL_GetDisplayUsableBounds(index, &r) : SDL_GetDisplayBounds(index, &r);
     if (rc != 0) {
@@ -57,6 +64,24 @@ long long Distance(const RECT& a, const RECT& b)
 }
 
 }  // namespace
+
+void Win32TestSetScreenSize(int width, int height)
+{
+    const bool set = width > 0 && height > 0;
+    gTestScreenWidth = set ? width : 0;
+    gTestScreenHeight = set ? height : 0;
+}
+
+bool Win32TestScreenRect(int display, RECT* rect)
+{
+    if (gTestScreenWidth <= 0 || gTestScreenHeight <= 0 || display != 0) {
+        return false;
+    }
+    if (rect != nullptr) {
+        *rect = RECT{0, 0, gTestScreenWidth, gTestScreenHeight};
+    }
+    return true;
+}
 
 HMONITOR MonitorFromRect(LPCRECT rect, DWORD flags)
 {

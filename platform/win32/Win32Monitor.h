@@ -59,3 +59,11 @@ constexpr int kWin32MenuHeight = 19;
 
 // Unknown indices give 0.
 int GetSystemMetrics(int index);
+
+// Test hook: the first monitor is a screen of this size at (0, 0), its work
+// area the whole of it, as on a smaller desktop than the video driver's
+// (the offscreen driver's is fixed).  0 x 0 puts the driver's back.  Main
+// thread, before the windows that should see it are made.
+void Win32TestSetScreenSize(int width, int height);
+// The screen set by the hook for that display; false when none is set.
+bool Win32TestScreenRect(int display, RECT* rect);

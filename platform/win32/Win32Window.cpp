@@ -207,7 +207,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     }
     RECT work{0, 0, 800, 600};
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+    if (!Win32TestScreenRect(0, &work) && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
         work = RECT{usable.x, usable.y, usable.x + usable.w, usable.y + usable.h};
     }
     const bool popup = (style & WS_POPUP) != 0;

@@ -29,6 +29,56 @@ TEST(MessageBox, PrintsToStderrUnderTheOffscreenDriver)
     EXPECT_NE(err.find("note: na\xC3\xAFve\n"), std::string::npos) << err;
 }
 
+// Only an information box owned by a window goes to the notice sink (and
+// returns at once); errors, warnings, questions and ownerless boxes stay
+// system boxes, and a sink that declines leaves the box to the system.
+TEST(MessageBox, InformationBoxesOfAWindowGoToTheNoticeSink)
+{
+    struct Seen {
+        int calls = 0;
+        std::wstring text;
+        bool accept = true;
+    } seen;
+    Win32SetNoticeSink(
+        [](void* context, HWND, LPCWSTR text, LPCWSTR) {
+            auto* s = static_cast<Seen*>(context);
+            ++s->calls;
+            s->text = text;
+            return s->accept;
+        },
+        &seen);
+    HWND owner = reinterpret_cast<HWND>(static_cast<LONG_PTR>(0x1234));
+    struct Case {
+        HWND owner;
+        UINT type;
+        bool accept;
+        int sinkCalls;
+        bool printed;
+    };
+    const Case cases[] = {
+        {owner, MB_OK | MB_ICONINFORMATION, true, 1, false},
+        {owner, MB_OK | MB_ICONINFORMATION, false, 1, true},
+        {nullptr, MB_OK | MB_ICONINFORMATION, true, 0, true},
+        {owner, MB_OK | MB_ICONERROR, true, 0, true},
+        {owner, MB_OK | MB_ICONWARNING, true, 0, true},
+        {owner, MB_OK, true, 0, true},
+    };
+    for (const Case& c : cases) {
+        seen.calls = 0;
+        seen.accept = c.accept;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(MessageBoxW(c.owner, L"no browser took https://example.org/", L"Link", c.type), IDOK);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(seen.calls, c.sinkCalls) << "type " << c.type;
+        EXPECT_EQ(!err.empty(), c.printed) << "type " << c.type << ": " << err;
+    }
+    EXPECT_EQ(seen.text, L"no browser took https://example.org/");
+    Win32SetNoticeSink(nullptr, nullptr);
+    testing::internal::CaptureStderr();
+    MessageBoxW(owner, L"plain", L"Link", MB_OK | MB_ICONINFORMATION);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Link: plain"), std::string::npos);
+}
+
 class ShellExecute : public ::testing::Test {
 protected:
     void SetUp() override

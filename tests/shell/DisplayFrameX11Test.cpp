@@ -1,0 +1,60 @@
+// Back from full screen, the display's window has its frame again, on a real
+// X server: the window system refuses frame changes while a window is full
+// screen, so the frame must be set after the window has left it.  The
+// offscreen driver keeps no frames at all, so the check runs this test
+// executable again, in a process of its own, on a virtual X server (Xvfb,
+// installed with the build's packages) with SDL's x11 driver.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "platform/win32/Win32.h"
+#include "shell/DisplayDX.h"
+#include "tests/shell/VirtualXServer.h"
+
+namespace {
+
+constexpr const char* kFrameChildVariable = "KX_DISPLAY_X11_CHILD";
+
+// The child's check: a window, full screen, a window again.
+TEST(DisplayFrameX11Child, TheWindowBackFromFullScreenIsFramedAndInsideTheScreen) {
+    if (!std::getenv(kFrameChildVariable)) GTEST_SKIP() << "run by DisplayFrameX11 on its own X server";
+    ASSERT_STREQ(std::getenv("SDL_VIDEODRIVER"), "x11");
+    auto display = std::make_unique<ts::DisplayDX>();
+    ASSERT_TRUE(display->Init(800, 600, false, true, false));
+    SDL_Window* window = Win32GetSdlWindow(display->GetWindowHandle());
+    ASSERT_NE(window, nullptr);
+    ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
+    EXPECT_FALSE(SDL_GetWindowFlags(window) & SDL_WINDOW_BORDERLESS) << "framed at the start";
+    ASSERT_TRUE(display->SetFullScreen(800, 600, true));
+    EXPECT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN);
+    ASSERT_TRUE(display->SetFullScreen(800, 600, false));
+    SDL_PumpEvents();
+    const Uint32 flags = SDL_GetWindowFlags(window);
+    EXPECT_FALSE(flags & SDL_WINDOW_FULLSCREEN);
+    EXPECT_FALSE(flags & SDL_WINDOW_BORDERLESS) << "the frame is back";
+    int x = -1, y = -1, w = 0, h = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    SDL_GetWindowSize(window, &w, &h);
+    SDL_Rect screen{};
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &screen), 0);
+    EXPECT_EQ(w, 800);
+    EXPECT_EQ(h, 600);
+    EXPECT_TRUE(x >= screen.x && y >= screen.y && x + w <= screen.x + screen.w && y + h <= screen.y + screen.h)
+        << x << ", " << y << " in " << screen.w << " x " << screen.h;
+    display.reset();
+}
+
+TEST(DisplayFrameX11, BackFromFullScreenTheWindowHasItsFrame) {
+    if (std::getenv(kFrameChildVariable)) GTEST_SKIP() << "the child run";
+    if (!kxtest::OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed (scripts/deps.sh installs it)";
+    kxtest::VirtualXServer server;
+    ASSERT_TRUE(server.Started()) << "the virtual X server did not start";
+    EXPECT_TRUE(server.RunSelf("DisplayFrameX11Child.*", kFrameChildVariable, "1"))
+        << "the check on the X server failed (output above)";
+}
+
+}  // namespace
