@@ -125,6 +125,8 @@ void MinGameScript::AcceptNameEntry() {
         return;
     }
     const std::wstring name = line.substr(0, line.size() - 1);
+    // A name of the game's own files is refused, with the reason.
+    if (RefuseEnteredPlayerName(name)) return;
     for (const auto& profile : profiles) {
         // One save file per name as the folder finds it: a name that differs
         // only in case is taken too.

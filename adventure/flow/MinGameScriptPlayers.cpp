@@ -5,6 +5,7 @@
 #include "adventure/content/MyButton.h"
 #include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
+#include "adventure/flow/NameEntryMessage.h"
 
 namespace {
 
@@ -41,7 +42,6 @@ bool MinGameScript::RefuseEnteredPlayerName(const std::wstring& name) {
     const std::wstring refusal = SaveFiles::PlayerNameRefusal(name);
     if (refusal.empty()) return false;
     if (auto* edit = dynamic_cast<TextBlock*>(playerDialogItem2.get())) edit->SetText(L"|");
-    if (auto* box = dynamic_cast<TextBlock*>(playerDialogItem3.get())) box->SetText(refusal);
-    if (playerDialogItem3) playerDialogItem3->SetVisible(true);
+    ShowNameEntryMessage(*this, refusal);
     return true;
 }

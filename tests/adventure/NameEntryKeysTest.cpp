@@ -3,8 +3,10 @@
 // wheel in the player list and the cheat keys.
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <filesystem>
 
+#include "adventure/SaveFiles.h"
 #include "adventure/flow/GameFlowNames.h"
 #include "tests/adventure/support/MenuFixture.h"
 #include "tests/adventure/support/SoundRecorder.h"
@@ -120,6 +122,28 @@ TEST_F(NameEntryKeys, ReturnNamesANewPlayerWithItsOwnMessagesAndVolumes) {
     Key(State::kNameEntry, 13);
     EXPECT_EQ(Requested(), State::kFirstNameAccepted);
     EXPECT_TRUE(std::filesystem::exists(SavedGames() / "LatestUser.xml"));
+}
+
+// A name of the game's own files, typed with Return or taken by OK, is
+// refused in the name box with the reason; no player is made.
+TEST_F(NameEntryKeys, TheGamesOwnFileNamesAreRefusedWithTheReason) {
+    SetProfiles({L"Ann"});
+    for (const wchar_t* name : {L"profiles", L"LatestUser", L"HIGHSCORES"}) {
+        for (bool byKey : {true, false}) {
+            SCOPED_TRACE(testing::Message() << std::string(name, name + std::wcslen(name)) << (byKey ? " key" : " ok"));
+            SetTextOf(script->playerDialogItem3, L"");
+            SetTextOf(script->playerDialogItem2, std::wstring(name) + L"|");
+            if (byKey)
+                Key(State::kNameEntry, 13);
+            else
+                script->AcceptNameEntry();
+            EXPECT_EQ(TextOf(script->playerDialogItem3), SaveFiles::PlayerNameRefusal(name));
+            EXPECT_FALSE(TextOf(script->playerDialogItem3).empty());
+            EXPECT_TRUE(script->playerDialogItem3->IsVisible());
+            EXPECT_EQ(EditLine(), L"|");
+            EXPECT_EQ(ProfileNames(), (std::vector<std::wstring>{L"Ann"}));
+        }
+    }
 }
 
 TEST_F(NameEntryKeys, TheWheelScrollsThePlayerListWhileItsArrowShows) {
