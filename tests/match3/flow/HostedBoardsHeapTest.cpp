@@ -84,8 +84,7 @@ TEST_F(HostedBoardsHeap, TheHeapLevelsOffOnceEachRoundWasPlayed) {
 // Each board starts loading threads for its room and its picture sets; a
 // thread that has done its set is joined and goes with the board, so no
 // ended thread keeps its record and its stack from board to board.
-// Disabled until the hosted leave stops the board's loading threads.
-TEST_F(HostedBoardsHeap, DISABLED_EndedLoadingThreadsGoWithTheirBoard) {
+TEST_F(HostedBoardsHeap, EndedLoadingThreadsGoWithTheirBoard) {
   ASSERT_NO_FATAL_FAILURE(Start());
   std::vector<size_t> threads;
   for (int board = 0; board < 2 * kRounds; ++board) {
