@@ -28,6 +28,7 @@
 #include "match3/board/JewelSpace.h"
 #include "platform/imaging/ImagingPicture.h"
 #include "tests/match3/flow/HostedJewelSupport.h"
+#include "tests/match3/flow/HostedSampleGame.h"
 #include "tests/match3/SampleGameFolder.h"
 
 #ifdef KX_SAMPLE_GAME_DIR
@@ -37,46 +38,8 @@ namespace hostedsample {
 namespace fs = std::filesystem;
 using hostedjewel::Events;
 
-class HostedSampleBoard : public ::testing::Test {
+class HostedSampleBoard : public HostedSampleGame {
  protected:
-  void SetUp() override {
-    enginetest::UseSdl12DummyDrivers();
-    Debug::SetClock(&enginetest::FakeTicks);
-    Events().clear();
-    // A folder of each suite's own: suites run side by side.
-    root = fs::path(KX_TEST_BINARY_DIR) /
-           (std::string("hosted-") + ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name());
-    folder.Make(KX_SAMPLE_GAME_DIR, root);
-    ConfigFile::DeleteGlobalConfigs();
-    // As in a process of its own: no screen area known until the game sets
-    // its video mode (other tests of this program set one).
-    Fr::Rectangle::SetScreenWH(0, 0);
-    Framework::UseArguments({L"game"}, false);
-    FrameworkGame_UseJewelGame();
-  }
-  void TearDown() override {
-    FrameworkGame_Shutdown();
-    FrameworkGame_SetGameMaker(nullptr);
-    Debug::SetClock(nullptr);
-    Framework::ExitChecks();
-    Framework::UseProcessCommandLine();
-    ConfigFile::DeleteGlobalConfigs();
-    folder.Restore();
-    enginetest::UseSdl12DummyDrivers();
-  }
-  EmbeddedJewelScript* Script() const {
-    auto* game = dynamic_cast<EmbeddedJewel*>(FrameworkGame_Current());
-    return game ? game->GetEmbeddedScript() : nullptr;
-  }
-  int State() const { return Script() ? Script()->GetState() : -1; }
-  void PushUser(int code, intptr_t data1, intptr_t data2) {
-    SDL_Event e{};
-    e.type = SDL_USEREVENT;
-    e.user.code = code;
-    e.user.data1 = reinterpret_cast<void*>(data1);
-    e.user.data2 = reinterpret_cast<void*>(data2);
-    FrameworkGame_SDL_PushEvent(&e);
-  }
   void PushMouse(int type, int x, int y) {
     SDL_Event e{};
     e.type = static_cast<Uint8>(type);
@@ -188,11 +151,6 @@ class HostedSampleBoard : public ::testing::Test {
           << ", kinds " << logic->GetItem(c1, r1) << "," << logic->GetItem(c2, r2) << ", states " << trace;
     }
   }
-  size_t Count(int event) const {
-    size_t n = 0;
-    for (const auto& e : Events()) n += e.event == event;
-    return n;
-  }
   // The plug-in started with the test's event tap, waiting for its first
   // board (the empty board's event heard).
   void Start() {
@@ -268,14 +226,11 @@ class HostedSampleBoard : public ::testing::Test {
     std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
   }
 
-  fs::path root;
-  match3test::SampleGameCopy folder;
   std::string trace;
   int lastState = -1;
   bool pressed = false;
   unsigned hintSince = 0;
   std::vector<int> hintsClosed;
-  int callbacks = 0;
 };
 
 }  // namespace hostedsample

@@ -25,6 +25,7 @@
 #include "host/FrameworkGameAbi.h"
 #include "tests/match3/SampleGameFolder.h"
 #include "tests/match3/flow/HostedJewelSupport.h"
+#include "tests/match3/flow/HostedSampleGame.h"
 
 #ifdef KX_SAMPLE_GAME_DIR
 
@@ -44,53 +45,11 @@ struct SlowestFrame {
   }
 };
 
-class HostedSampleRun : public ::testing::Test {
+class HostedSampleRun : public hostedsample::HostedSampleGame {
  protected:
   // The host's frame: 10 ms of its time.
   static constexpr unsigned kFrameMs = 10;
   static constexpr int kFrameLimit = 3000;
-
-  void SetUp() override {
-    enginetest::UseSdl12DummyDrivers();
-    Debug::SetClock(&enginetest::FakeTicks);
-    hostedjewel::Events().clear();
-    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder.Make(KX_SAMPLE_GAME_DIR, std::filesystem::path(KX_TEST_BINARY_DIR) / "hosted-run" / info->name());
-    ConfigFile::DeleteGlobalConfigs();
-    // As in a process of its own: no screen area until the game sets its mode.
-    Fr::Rectangle::SetScreenWH(0, 0);
-    Framework::UseArguments({L"game"}, false);
-    FrameworkGame_UseJewelGame();
-  }
-  void TearDown() override {
-    FrameworkGame_Shutdown();
-    FrameworkGame_SetGameMaker(nullptr);
-    Debug::SetClock(nullptr);
-    Framework::ExitChecks();
-    Framework::UseProcessCommandLine();
-    ConfigFile::DeleteGlobalConfigs();
-    folder.Restore();
-    enginetest::UseSdl12DummyDrivers();
-  }
-
-  EmbeddedJewelScript* Script() const {
-    auto* game = dynamic_cast<EmbeddedJewel*>(FrameworkGame_Current());
-    return game ? game->GetEmbeddedScript() : nullptr;
-  }
-  int State() const { return Script() ? Script()->GetState() : -1; }
-  static size_t Count(int event) {
-    size_t n = 0;
-    for (const auto& e : hostedjewel::Events()) n += e.event == event;
-    return n;
-  }
-  static void PushUser(int code, intptr_t data1, intptr_t data2) {
-    SDL_Event e{};
-    e.type = SDL_USEREVENT;
-    e.user.code = code;
-    e.user.data1 = reinterpret_cast<void*>(data1);
-    e.user.data2 = reinterpret_cast<void*>(data2);
-    FrameworkGame_SDL_PushEvent(&e);
-  }
 
   // Frames of `ms` of the test's clock until `done`, at most `limit`; each
   // frame's wall time goes to `slowest` when given.
@@ -134,8 +93,6 @@ class HostedSampleRun : public ::testing::Test {
         << "in state " << State();
   }
 
-  match3test::SampleGameCopy folder;
-  int callbacks = 0;
 };
 
 }  // namespace hostedrun
