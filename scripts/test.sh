@@ -258,6 +258,8 @@ fi
 # thread's static TLS and stack.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+# Blocks that system libraries keep for the process's life (tests/sanitizers/lsan.supp).
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$ROOT/tests/sanitizers/lsan.supp}
 
 stage "configure build-asan"
 CC=clang CXX=clang++ configure build-asan "${CHECK_FLAGS[@]}" -DKX_SANITIZER=address -DKX_FUZZ=ON \

@@ -550,7 +550,7 @@ TEST_F(ConfigTest, ADamagedFileIsNamedWithWhatItCouldNotUse) {
     bool told;
   } const cases[] = {
       {"sound", "[game]\nhighdetail=1\n# note\n\n", false},
-      {"noise", std::string("[game]\nhigh\x01\x02=1\n\x13\x8f\x7f\nfps=30\n", 29), true},
+      {"noise", "[game]\nhigh\x01\x02=1\n\x13\x8f\x7f\nfps=30\n", true},
       {"a line that is no setting", "[game]\nhighdetail\n", true},
   };
   for (const Case& c : cases) {

@@ -274,7 +274,9 @@ TEST_F(RoundHudPlay, ThePollLetsThickIceShimmerInHighDetail) {
     return n;
   };
   ASSERT_EQ(shimmers(), 0);
-  for (int poll = 0; poll < 3; ++poll) {
+  // Each due poll tries a few random cells: on a board of 39 cells a few
+  // polls may all miss, so the polls go on (a bounded number) until one hits.
+  for (int poll = 0; poll < 40 && shimmers() == 0; ++poll) {
     Frame(2100);  // past the next shimmer time
     Step(S::kTurnPoll);
   }
