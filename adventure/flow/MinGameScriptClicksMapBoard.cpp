@@ -213,6 +213,13 @@ void MinGameScript::LeavePauseForMainMenu() {
             SetState(State::kMainMenuFromJournal, 0);
             break;
         case State::kBoardPlay:
+            // A board's points count for the deal that is won: the deal left
+            // here gives its points back, as one whose clock ran out does,
+            // before the save that the leaving writes, so the score, the
+            // save and the high score agree with the tally of the board
+            // played again.
+            AddScore(-boardScore);
+            boardScore = 0;
             SetState(State::kQuitBoardToMenu, 0);
             break;
         default:

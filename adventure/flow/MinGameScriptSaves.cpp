@@ -351,6 +351,12 @@ void MinGameScript::SaveIfPlaying() {
     if (playerName.empty()) return;
     const int resumeState = SaveOnQuitState(GetState());
     if (resumeState < 0) return;
+    // A deal left by the close is dealt again on the next start: its points
+    // go back first, as a deal left by the menu gives them back.
+    if (GetState() == State::kBoardPlay || GetState() == State::kEnterBoard || GetState() == State::kBoardAttempt) {
+        AddScore(-boardScore);
+        boardScore = 0;
+    }
     // The window is closing: no screen is left to tell a failure on.
     if (!SaveGameResumingIn(resumeState)) {
         if (saveFailedText.empty()) LoadDamageNotices();

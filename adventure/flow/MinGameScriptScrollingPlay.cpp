@@ -1,12 +1,14 @@
 // The scrolling search scene's frame (State::kScrollingScreen): the clock and
 // its ticking, the characters' voice lines, running out into the result
 // dialog, and the timed copies of the layers' objects that enter from the
-// right.
+// right.  While a ride runs the HUD's clock shows the ride's own time, the
+// time that runs out; the level's clock comes back when the ride ends.
 #include <climits>
 
 #include "adventure/content/GameSound.h"
 #include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
+#include "adventure/flow/RideClock.h"
 #include "scene/MoveTo.h"
 #include "shell/TextUtils.h"
 
@@ -50,6 +52,8 @@ void MinGameScript::UpdateScrollingScene(int now) {
     scrollingTimeLeft -= elapsed;
     scrollingElapsed += elapsed;
     voiceClock += elapsed;
+
+    RideClock::Show(*this);
 
     scrollingSecondsLeft = scrollingTimeLeft / 1000;
     if (scrollingSecondsLeft <= kScrollingTickFromSeconds && scrollingSecondsLeft != scrollingTickSecond) {

@@ -10,6 +10,7 @@
 #include "adventure/content/MyButton.h"
 #include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
+#include "adventure/flow/RideClock.h"
 #include "scene/Fader.h"
 
 namespace {
@@ -129,6 +130,7 @@ void MinGameScript::ShowScrollingResult() {
 
 void MinGameScript::TearDownScrollingScreen(bool hideGuiButtons) {
     StopAmbientSounds();
+    RideClock::Restore(*this);
     if (hideGuiButtons) HideGuiButtons();
     DeleteScrollingDialog();
     if (blackOverlay2) blackOverlay2->SetVisible(false);
@@ -169,6 +171,7 @@ void MinGameScript::TearDownScrollingScreen(bool hideGuiButtons) {
 
 void MinGameScript::ReleaseScrollingScreen() {
     StopAmbientSounds();
+    RideClock::Restore(*this);
     HideGuiButtons();
     DeleteScrollingDialog();
     if (blackOverlay2) blackOverlay2->SetVisible(false);

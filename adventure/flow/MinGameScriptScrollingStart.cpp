@@ -12,6 +12,7 @@
 #include "adventure/content/MyButton.h"
 #include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
+#include "adventure/flow/RideClock.h"
 #include "shell/DebugStream.h"
 
 namespace {
@@ -147,6 +148,8 @@ void MinGameScript::StartScrollingScreen() {
     scrollingTimeLeft = level ? level->scrollingTime * 1000 : 0;
     scrollingElapsed = 0;
     scrollingFound = 0;
+    // The HUD's clock shows the ride's time from the start dialog on.
+    RideClock::Show(*this);
     // The clock, the voice lines and the timed copies wait for the start
     // dialog's OK, which clears the flag again.
     loseShown = true;

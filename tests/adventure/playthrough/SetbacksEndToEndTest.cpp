@@ -58,6 +58,22 @@ HOGItem* Curtain(MinGameScript& s) {
 
 class SetbacksEndToEndTest : public e2etest::GameFolderTest {};
 
+// The time the HUD's clock shows, in seconds, read from its four digit
+// strips as a person reads them; -1 when a digit is not shown or stands
+// between two values.
+int ShownClockSeconds(MinGameScript& s) {
+    Actor* digits[4] = {s.clockDigit1.get(), s.clockDigit2.get(), s.clockDigit3.get(), s.clockDigit4.get()};
+    int value[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        if (!digits[i] || !screencheck::Shown(digits[i])) return -1;
+        const int cel = digits[i]->GetCel();
+        if (cel % 5 != 0) return -1;
+        const bool ones = i % 2 == 1;
+        value[i] = ones && cel == 0 ? 0 : (50 - cel) / 5;
+    }
+    return (value[0] * 10 + value[1]) * 60 + value[2] * 10 + value[3];
+}
+
 // The search scene takes the player's clicks.
 bool plays(MinGameScript& s) { return InState(s, State::kSearchScene) && !s.sceneInputLocked; }
 
@@ -70,20 +86,32 @@ TEST_F(SetbacksEndToEndTest, AFailedRideAndAClockRunOutAreShownAndLeadOn) {
     // The ride: a few curios found, then the clock is left to run out.
     constexpr int kFinds = 3;
     playthrough::TravelTo(run, "the ride on the map", L"monkeyRuinsCity");
+    // The ride's clock on the HUD: its whole time at the start, then what
+    // the ride has left, and the level's time again once it is over.
+    int rideClockAtStart = -1, levelClockBeforeRide = -1, rideTimeOfLevel = -1;
+    std::vector<std::pair<int, int>> rideClockShown;  // shown, the ride's own
     run.Add({"the ride's start", 3000,
              [](MinGameScript& s) {
                  return InState(s, State::kScrollingScreen) && FindButton(&s, ClickId::kScrollingStart);
              },
-             [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kScrollingStart); }});
+             [&](MinGameScript& s) {
+                 rideClockAtStart = ShownClockSeconds(s);
+                 levelClockBeforeRide = s.timeLeft / 1000;
+                 rideTimeOfLevel = s.scrollingTimeLeft / 1000;
+                 e2etest::ClickButton(s, ClickId::kScrollingStart);
+             }});
     auto curio = std::make_shared<SSSItem*>(nullptr);
     run.Add({"a few curios", 3000,
              [curio](MinGameScript& s) {
                  return InState(s, State::kScrollingScreen) && !s.scrollDialogOpen &&
                         (*curio = playthrough::RideObjectOnScreen(s)) != nullptr;
              },
-             [curio](MinGameScript&) { ClickAt(Centre(**curio)); },
+             [curio, &rideClockShown](MinGameScript& s) {
+                 rideClockShown.emplace_back(ShownClockSeconds(s), s.scrollingTimeLeft / 1000);
+                 ClickAt(Centre(**curio));
+             },
              [](MinGameScript& s) { return s.scrollingFound >= kFinds; }});
-    int jewelsBeforeRide = -1;
+    int jewelsBeforeRide = -1, rideClockAtResult = -1;
     int found = -1;
     bool retryShown = false;
     ts::Point okAt, retryAt;
@@ -94,6 +122,7 @@ TEST_F(SetbacksEndToEndTest, AFailedRideAndAClockRunOutAreShownAndLeadOn) {
                  return InState(s, State::kScrollingResult) && FindButton(&s, ClickId::kScrollingOk);
              },
              [&](MinGameScript& s) {
+                 rideClockAtResult = ShownClockSeconds(s);
                  found = s.scrollingFound;
                  jewelsBeforeRide = s.jewels;
                  Item* retry = FindButton(&s, ClickId::kScrollingRetry);
@@ -106,12 +135,13 @@ TEST_F(SetbacksEndToEndTest, AFailedRideAndAClockRunOutAreShownAndLeadOn) {
              }});
     // OK: the finds fly to the jewels, and the map shows the place the ride
     // led to.
-    int jewelsAfterRide = -1;
+    int jewelsAfterRide = -1, levelClockAfterRide = -2;
     std::wstring jewelsShown;
     bool rideOpened = false;
     run.Add({"the map after the failed ride", 6000,
              [](MinGameScript& s) { return InState(s, State::kMap) && s.mapReady && !s.tutorialTipBusy; },
              [&](MinGameScript& s) {
+                 levelClockAfterRide = ShownClockSeconds(s);
                  jewelsAfterRide = s.jewels;
                  if (s.jewelCounter && s.jewelCounter->Item::IsVisible()) jewelsShown = s.jewelCounter->GetText();
                  const int index = playthrough::MapPlaceIndex(s, L"monkeyRuinsCity");
@@ -196,14 +226,31 @@ TEST_F(SetbacksEndToEndTest, AFailedRideAndAClockRunOutAreShownAndLeadOn) {
     run.Add({"the map of the level again", 6000, [](MinGameScript& s) { return InState(s, State::kMap) && s.mapReady; },
              [](MinGameScript&) { ts::ApplicationWin32::GetInstance()->PostQuit(); }});
 
+    // The map's zoom-in intro belongs to the first map of a game only: the
+    // later visits (after the ride, after the scene, after the restart)
+    // open on the map at once.
+    int laterVisits = 0, intros = 0, lastState = -1;
     game->afterFrame = [&]() {
         MinGameScript* script = game->GetScript();
         if (!script || game->IsLoading()) return;
+        const int state = script->GetState();
+        if (state != lastState) {
+            // The first visit goes from the map's entry into the intro at
+            // once and its end makes the map current again: the map seen
+            // current after anything else is a later visit.
+            laterVisits +=
+                state == State::kMap && lastState != State::kIntroEnd && lastState != State::kIntroSitesAppear;
+            intros += state == State::kIntroPause;
+            lastState = state;
+        }
         run.Frame(*script);
     };
     ts::ApplicationWin32::GetInstance()->Run(game, "");
 
     EXPECT_TRUE(run.Done()) << run.Where();
+    EXPECT_GE(laterVisits, 2);
+    EXPECT_EQ(intros, 1) << "the map's intro played " << intros << " times; the map came back " << laterVisits
+                         << " times after the first";
     // A ride of fewer than 20 finds still leads on: the result says so, offers
     // the ride again for the count of a full pass, and OK pays what was found
     // (the n-th find is worth n jewels) and opens the place behind it.
@@ -218,6 +265,18 @@ TEST_F(SetbacksEndToEndTest, AFailedRideAndAClockRunOutAreShownAndLeadOn) {
     EXPECT_EQ(jewelsAfterRide - jewelsBeforeRide, kFinds);
     EXPECT_EQ(jewelsShown, std::to_wstring(jewelsAfterRide));
     EXPECT_TRUE(rideOpened) << "the place behind the ride is open after its result";
+    // The ride shows its own clock: its whole time on the start dialog,
+    // counting down while the curios pass, 0:00 when it ran out; back on the
+    // map the clock shows the level's time, which the ride did not spend.
+    EXPECT_GT(rideTimeOfLevel, 0);
+    EXPECT_EQ(rideClockAtStart, rideTimeOfLevel) << "the ride's start shows another time than the ride's";
+    ASSERT_FALSE(rideClockShown.empty());
+    for (const auto& [shown, own] : rideClockShown) {
+        EXPECT_NEAR(shown, own, 1) << "during the ride the clock shows " << shown << " s, the ride has " << own << " s";
+        EXPECT_LT(own, rideTimeOfLevel);
+    }
+    EXPECT_EQ(rideClockAtResult, 0) << "the ride's clock does not stand at 0:00 when it ran out";
+    EXPECT_EQ(levelClockAfterRide, levelClockBeforeRide) << "the map after the ride does not show the level's time";
     // Each third click on the scenery costs 30 seconds, the last what is
     // left; the clock shows nothing left, and the first penalty says why.
     ASSERT_GE(drops.size(), 2u);

@@ -126,6 +126,7 @@ TEST_F(HostedBoardSequence, ABoardAfterAWonOneIsLeftOnItsClock) {
   EXPECT_TRUE(Script()->IsFreeGoldButtonUsable()) << "play makes the free-gold button usable";
   int moves = 0;
   ASSERT_NO_FATAL_FAILURE(WinByMoves(moves));
+  ASSERT_TRUE(RunUntil([&] { return Count(kHostEventFirstOutcome) > 0; }, 3000, 40)) << trace;
   EXPECT_FALSE(Script()->IsFreeGoldButtonUsable()) << "and the completed board takes it away";
   ASSERT_TRUE(RunUntil([&] { return Count(kHostEventBoardGone) > 1; }, 3000, 40)) << trace;
   ASSERT_EQ(Count(kHostEventFirstOutcome), 1u);
