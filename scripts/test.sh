@@ -168,18 +168,18 @@ configure build -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=24
 stage "build"
 cmake --build build -j "$JOBS"
 
-stage "tests"
-run_ctest tests 9 --test-dir build
-
 # ---- benchmarks, once each --------------------------------------------------
 # Every benchmark of the normal build runs once, briefly, each in a process of
-# its own (JOBS at a time, so that one benchmark's set-up never meets
+# its own (BENCH_JOBS at a time, so that one benchmark's set-up never meets
 # another's), on a virtual X server of the stage's own for those that draw in
 # a window.  Their timings are not judged here: a benchmark that cannot reach
 # what it measures (its SkipWithError, "ERROR OCCURRED"), that matches
 # nothing or that fails fails the run.  Debian's Google Benchmark 1.7 takes
 # the minimum time as a plain number of seconds.
 BENCH_MIN_TIME=${BENCH_MIN_TIME:-0.01}
+# The benchmarks run beside the tests: the tests' stage ends on its longest
+# runs (the playthrough) with most cores idle, and the benchmarks take them.
+BENCH_JOBS=${BENCH_JOBS:-$(( (JOBS + 1) / 2 ))}
 
 bench_one() {
   local exe=$1 name=$2 log filter
@@ -198,55 +198,71 @@ bench_one() {
   fi
 }
 
-stage "benchmarks (once each)"
-BENCHES=()
-for exe in build/bench/bench_*; do
-  # The mixing benchmark's peer is a program it runs, not a benchmark.
-  [ -x "$exe" ] && [ -f "$exe" ] && [[ "$exe" != *_peer ]] && BENCHES+=("$exe")
-done
-if [ ${#BENCHES[@]} -eq 0 ]; then
-  echo "no benchmarks built"
-else
-  xlog=$(mktemp)
-  Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp >"$xlog" 2>/dev/null &
-  xvfb_pid=$!
-  for _ in $(seq 100); do [ -s "$xlog" ] && break; sleep 0.1; done
-  bench_failed=0
-  if [ ! -s "$xlog" ]; then
-    echo "the virtual X server did not start"
-    bench_failed=1
+run_benchmarks() {
+  BENCHES=()
+  for exe in build/bench/bench_*; do
+    # The mixing benchmark's peer is a program it runs, not a benchmark.
+    [ -x "$exe" ] && [ -f "$exe" ] && [[ "$exe" != *_peer ]] && BENCHES+=("$exe")
+  done
+  if [ ${#BENCHES[@]} -eq 0 ]; then
+    echo "no benchmarks built"
+    return 0
   else
-    BENCH_DISPLAY=":$(head -n 1 "$xlog")"
-    pids=()
-    count=0
-    for exe in "${BENCHES[@]}"; do
-      mapfile -t names < <("$exe" --benchmark_list_tests 2>/dev/null || true)
-      if [ ${#names[@]} -eq 0 ]; then
-        echo "-- $(basename "$exe") lists no benchmark"
-        bench_failed=1
-      fi
-      for name in "${names[@]}"; do
-        # A new one starts as soon as any of the running ones ends.
-        if [ ${#pids[@]} -ge "$JOBS" ]; then
-          wait -n -p done_pid "${pids[@]}" || bench_failed=1
-          for i in "${!pids[@]}"; do [ "${pids[$i]}" = "$done_pid" ] && unset 'pids[i]'; done
-          pids=("${pids[@]}")
+    xlog=$(mktemp)
+    Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp >"$xlog" 2>/dev/null &
+    xvfb_pid=$!
+    for _ in $(seq 100); do [ -s "$xlog" ] && break; sleep 0.1; done
+    bench_failed=0
+    if [ ! -s "$xlog" ]; then
+      echo "the virtual X server did not start"
+      bench_failed=1
+    else
+      BENCH_DISPLAY=":$(head -n 1 "$xlog")"
+      pids=()
+      count=0
+      for exe in "${BENCHES[@]}"; do
+        mapfile -t names < <("$exe" --benchmark_list_tests 2>/dev/null || true)
+        if [ ${#names[@]} -eq 0 ]; then
+          echo "-- $(basename "$exe") lists no benchmark"
+          bench_failed=1
         fi
-        bench_one "$exe" "$name" &
-        pids+=($!)
-        count=$((count + 1))
+        for name in "${names[@]}"; do
+          # A new one starts as soon as any of the running ones ends.
+          if [ ${#pids[@]} -ge "$BENCH_JOBS" ]; then
+            wait -n -p done_pid "${pids[@]}" || bench_failed=1
+            for i in "${!pids[@]}"; do [ "${pids[$i]}" = "$done_pid" ] && unset 'pids[i]'; done
+            pids=("${pids[@]}")
+          fi
+          bench_one "$exe" "$name" &
+          pids+=($!)
+          count=$((count + 1))
+        done
       done
-    done
-    for pid in "${pids[@]}"; do wait "$pid" || bench_failed=1; done
-    echo "$count benchmarks of ${#BENCHES[@]} executables run"
+      for pid in "${pids[@]}"; do wait "$pid" || bench_failed=1; done
+      echo "$count benchmarks of ${#BENCHES[@]} executables run"
+    fi
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+    rm -f "$xlog"
+    return "$bench_failed"
   fi
-  kill "$xvfb_pid" 2>/dev/null || true
-  wait "$xvfb_pid" 2>/dev/null || true
-  rm -f "$xlog"
-  if [ "$bench_failed" -ne 0 ]; then
-    echo "a benchmark failed"
-    exit 1
-  fi
+}
+
+stage "tests and benchmarks (once each)"
+BENCH_LOG=$(mktemp)
+run_benchmarks >"$BENCH_LOG" 2>&1 &
+bench_pid=$!
+tests_rc=0
+run_ctest tests 9 --test-dir build || tests_rc=$?
+bench_rc=0
+wait "$bench_pid" || bench_rc=$?
+echo "== benchmarks (once each)"
+cat "$BENCH_LOG"
+rm -f "$BENCH_LOG"
+if [ "$tests_rc" -ne 0 ]; then exit "$tests_rc"; fi
+if [ "$bench_rc" -ne 0 ]; then
+  echo "a benchmark failed"
+  exit 1
 fi
 
 # ---- 2. AddressSanitizer + UndefinedBehaviorSanitizer, and fuzzing ----------
