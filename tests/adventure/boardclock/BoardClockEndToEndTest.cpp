@@ -187,32 +187,7 @@ std::vector<e2etest::Step> NewPlayerKitPlays() {
 // The road from the main menu to level 1's board: a new player, the journal
 // and the map left by their buttons, the gardens' scene taken as won.
 std::vector<e2etest::Step> ToTheFirstBoard() {
-    return e2etest::Then(NewPlayerKitPlays(), {
-        {"level 1's journal",
-         [](MinGameScript& s) {
-             return InState(s, State::kJournal) && s.currentLevel == 1 && FindButton(&s, ClickId::kJournalBack);
-         },
-         [](MinGameScript& s) {
-             s.toolTipsEnabled = false;
-             ClickButton(s, ClickId::kJournalBack);
-         }},
-        {"level 1's map", [](MinGameScript& s) { return InState(s, State::kMap) && s.mapReady && !s.tutorialTipBusy; },
-         [](MinGameScript& s) {
-             for (size_t i = 0; i < s.mapLocItems.size(); ++i)
-                 if (s.mapLocItems[i] && s.mapLocItems[i]->locationName == L"tajMahalGardens" && s.mapItems[i])
-                     e2etest::ClickAt(e2etest::Centre(*s.mapItems[i]));
-         }},
-        {"level 1's scene", [](MinGameScript& s) { return InState(s, State::kSearchScene) && !s.sceneInputLocked; },
-         [](MinGameScript& s) {
-             s.levelCompleteShown = true;
-             s.itemsLeft = 0;
-             s.advItemFinished = true;
-             for (auto& record : s.levelItems)
-                 if (record) record->dragonFlyFound = true;
-             s.coins = 0;
-             s.SetState(State::kSceneJudgement, 0);
-         }},
-    });
+    return e2etest::Then(NewPlayerKitPlays(), e2etest::GardensTakenAsWon());
 }
 
 class BoardClockEndToEndTest : public e2etest::GameFolderTest {

@@ -224,34 +224,10 @@ TEST_F(HostedBoardEndToEndTest, LevelOnesBoardIsPlayedByInputAndWonThenASecondBo
                              [&](const HeardEvent& e) { return e.event == event; });
     };
 
-    e2etest::StepRunner run(e2etest::Then(e2etest::NewPlayerAnnPlays(), {
-        // Level 1's journal is left for the map and the map for the
-        // gardens, as a person goes (the pages and the map would stand
-        // over the board); the scene is taken as won once it plays.
-        {"level 1's journal",
-         [](MinGameScript& s) {
-             return InState(s, State::kJournal) && s.currentLevel == 1 && FindButton(&s, ClickId::kJournalBack);
-         },
-         [&](MinGameScript& s) {
-             s.toolTipsEnabled = false;
-             ClickButton(s, ClickId::kJournalBack);
-         }},
-        {"level 1's map", [](MinGameScript& s) { return InState(s, State::kMap) && s.mapReady && !s.tutorialTipBusy; },
-         [&](MinGameScript& s) {
-             for (size_t i = 0; i < s.mapLocItems.size(); ++i)
-                 if (s.mapLocItems[i] && s.mapLocItems[i]->locationName == L"tajMahalGardens" && s.mapItems[i])
-                     e2etest::ClickAt(e2etest::Centre(*s.mapItems[i]));
-         }},
-        {"level 1's scene", [](MinGameScript& s) { return InState(s, State::kSearchScene) && !s.sceneInputLocked; },
-         [&](MinGameScript& s) {
-             s.levelCompleteShown = true;
-             s.itemsLeft = 0;
-             s.advItemFinished = true;
-             for (auto& record : s.levelItems)
-                 if (record) record->dragonFlyFound = true;
-             s.coins = 0;
-             s.SetState(State::kSceneJudgement, 0);
-         }},
+    // Level 1's journal is left for the map and the map for the gardens, as
+    // a person goes (the pages and the map would stand over the board); the
+    // scene is taken as won once it plays.
+    e2etest::StepRunner run(e2etest::Then(e2etest::Then(e2etest::NewPlayerAnnPlays(), e2etest::GardensTakenAsWon()), {
         // Before the first move, the hint button arms the free gold (it
         // costs a hint) and a press on a cell takes it.
         {"the first board in play",

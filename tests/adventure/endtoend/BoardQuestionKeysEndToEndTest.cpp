@@ -46,29 +46,7 @@ TEST_F(BoardQuestionKeysEndToEndTest, EscapeAndReturnAnswerTheSkipQuestion) {
     auto* game = new BoardKeysGame();
     bool playedOnAfterEscape = false;
     bool quitPosted = false;
-    e2etest::StepRunner run(e2etest::Then(e2etest::NewPlayerAnnPlays(), {
-        {"level 1's journal",
-         [](MinGameScript& s) { return InState(s, State::kJournal) && FindButton(&s, ClickId::kJournalBack); },
-         [](MinGameScript& s) {
-             s.toolTipsEnabled = false;
-             ClickButton(s, ClickId::kJournalBack);
-         }},
-        {"level 1's map", [](MinGameScript& s) { return InState(s, State::kMap) && s.mapReady && !s.tutorialTipBusy; },
-         [](MinGameScript& s) {
-             for (size_t i = 0; i < s.mapLocItems.size(); ++i)
-                 if (s.mapLocItems[i] && s.mapLocItems[i]->locationName == L"tajMahalGardens" && s.mapItems[i])
-                     e2etest::ClickAt(e2etest::Centre(*s.mapItems[i]));
-         }},
-        {"level 1's scene", [](MinGameScript& s) { return InState(s, State::kSearchScene) && !s.sceneInputLocked; },
-         [](MinGameScript& s) {
-             s.levelCompleteShown = true;
-             s.itemsLeft = 0;
-             s.advItemFinished = true;
-             for (auto& record : s.levelItems)
-                 if (record) record->dragonFlyFound = true;
-             s.coins = 0;
-             s.SetState(State::kSceneJudgement, 0);
-         }},
+    e2etest::StepRunner run(e2etest::Then(e2etest::Then(e2etest::NewPlayerAnnPlays(), e2etest::GardensTakenAsWon()), {
         {"the board host",
          [&](MinGameScript& s) { return InState(s, State::kEnterBoard) && s.GetBoardHost() && board_.Attach(); },
          [&](MinGameScript&) {

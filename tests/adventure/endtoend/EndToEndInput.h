@@ -322,4 +322,36 @@ inline std::vector<Step> Then(std::vector<Step> first, std::vector<Step> rest) {
     return first;
 }
 
+// After the first play: level 1's journal left by its button, the gardens
+// picked on the map, and their scene taken as won once it plays (for the
+// runs whose subject is the board that follows).
+inline std::vector<Step> GardensTakenAsWon() {
+    return {
+        {"level 1's journal",
+         [](MinGameScript& s) {
+             return InState(s, State::kJournal) && s.currentLevel == 1 && FindButton(&s, ClickId::kJournalBack);
+         },
+         [](MinGameScript& s) {
+             s.toolTipsEnabled = false;
+             ClickButton(s, ClickId::kJournalBack);
+         }},
+        {"level 1's map", [](MinGameScript& s) { return InState(s, State::kMap) && s.mapReady && !s.tutorialTipBusy; },
+         [](MinGameScript& s) {
+             for (size_t i = 0; i < s.mapLocItems.size(); ++i)
+                 if (s.mapLocItems[i] && s.mapLocItems[i]->locationName == L"tajMahalGardens" && s.mapItems[i])
+                     ClickAt(Centre(*s.mapItems[i]));
+         }},
+        {"level 1's scene", [](MinGameScript& s) { return InState(s, State::kSearchScene) && !s.sceneInputLocked; },
+         [](MinGameScript& s) {
+             s.levelCompleteShown = true;
+             s.itemsLeft = 0;
+             s.advItemFinished = true;
+             for (auto& record : s.levelItems)
+                 if (record) record->dragonFlyFound = true;
+             s.coins = 0;
+             s.SetState(State::kSceneJudgement, 0);
+         }},
+    };
+}
+
 }  // namespace e2etest
