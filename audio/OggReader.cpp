@@ -1,12 +1,45 @@
 #include "audio/OggReader.h"
 
 #include <cstring>
+#include <mutex>
+#include <set>
+#include <string>
 
 #include "audio/EngineMessage.h"
+#include "audio/FileReader.h"
+#include "audio/VelFile.h"
 
 namespace Whorl {
 
 namespace {
+
+// A stream of no file (one in memory): told each time, as nothing names it.
+constexpr const char* kUnnamedStream = "a sound stream";
+
+// The stream's name for the log: a file by its path, an entry of a
+// container by its place in it.
+std::string StreamName(cIReader* source) {
+    if (auto* entry = dynamic_cast<cVelReader*>(source)) {
+        const cVelFile* file = entry->File();
+        return "the entry at byte " + std::to_string(entry->Start()) + " of container " +
+               (file ? std::string(file->Path().c_str()) : std::string("?"));
+    }
+    if (auto* file = dynamic_cast<cFileReader*>(source)) return "file " + std::string(file->Path().c_str());
+    return kUnnamedStream;
+}
+
+// A stream that cannot be decoded is opened again each time its sound
+// plays: it is told once, with its name.
+void TellOnce(cIReader* source, const char* trouble) {
+    static std::mutex lock;
+    static std::set<std::string> told;
+    const std::string name = StreamName(source);
+    if (name != kUnnamedStream) {
+        std::lock_guard<std::mutex> guard(lock);
+        if (!told.insert(name + trouble).second) return;
+    }
+    ShowEngineMessage("%s: %s cannot be played\n", trouble, name.c_str());
+}
 
 size_t ReadCallback(void* ptr, size_t size, size_t count, void* source) {
     return static_cast<cOggReader*>(source)->SourceRead(ptr, size * count);
@@ -60,20 +93,20 @@ int32_t cOggReader::OpenVorbis() {
         case 0:
             break;
         case OV_EVERSION:
-            ShowEngineMessage("Vorbis Version Mismatch (OV_EVERSION)\n");
+            TellOnce(m_source, "Vorbis Version Mismatch (OV_EVERSION)");
             return kOggVersion;
         case OV_EBADHEADER:
-            ShowEngineMessage("Bad Ogg Vorbis Header (OV_EBADHEADER)\n");
+            TellOnce(m_source, "Bad Ogg Vorbis Header (OV_EBADHEADER)");
             return kOggBadHeader;
         case OV_ENOTVORBIS:
-            ShowEngineMessage("Not a Vorbis File (OV_ENOTVORBIS)\n");
+            TellOnce(m_source, "Not a Vorbis File (OV_ENOTVORBIS)");
             return kOggNotVorbis;
         case OV_EFAULT:
-            ShowEngineMessage("Ogg Vorbis caused an exception (OV_EFAULT)");
+            TellOnce(m_source, "Ogg Vorbis caused an exception (OV_EFAULT)");
             return kOggFault;
         case OV_EREAD:
         default:
-            ShowEngineMessage("Ogg Vorbis Read Error (OV_EREAD)\n");
+            TellOnce(m_source, "Ogg Vorbis Read Error (OV_EREAD)");
             return kOggReadError;
     }
     vorbis_info* info = ov_info(m_vorbis.get(), 0);
@@ -83,7 +116,7 @@ int32_t cOggReader::OpenVorbis() {
         // from the rate: a stream outside that is refused like a bad
         // header and stays silent.
         ov_clear(m_vorbis.get());
-        ShowEngineMessage("Bad Ogg Vorbis Header (OV_EBADHEADER)\n");
+        TellOnce(m_source, "Bad Ogg Vorbis Header (OV_EBADHEADER)");
         return kOggBadHeader;
     }
     m_vorbisReady = true;

@@ -7,6 +7,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <mutex>
+#include <set>
+#include <string>
 
 #include "audio/EngineMessage.h"
 #include "audio/FileReader.h"
@@ -17,6 +20,15 @@
 namespace Whorl {
 
 namespace {
+// The engine opens each container twice (for its sounds and for its
+// project): the same damage of the same file is told once.
+bool FirstTimeTold(const std::string& damage) {
+    static std::mutex lock;
+    static std::set<std::string> told;
+    std::lock_guard<std::mutex> guard(lock);
+    return told.insert(damage).second;
+}
+
 uint32_t ReadLE32(const uint8_t* p) {
     return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
            (static_cast<uint32_t>(p[3]) << 24);
@@ -26,7 +38,7 @@ uint32_t ReadLE32(const uint8_t* p) {
 cVelFile::cVelFile(const cString& path) : m_path(path) {
     m_fd = ::open(ResolveDataPath(path).c_str(), O_RDONLY | O_CLOEXEC);
     if (m_fd < 0) {
-        ShowEngineMessage("VELA: Failed to open VEL file. Error %d\n", errno);
+        ShowEngineMessage("VELA: Failed to open VEL file %s. Error %d\n", m_path.c_str(), errno);
         return;
     }
     struct stat st;
@@ -46,7 +58,7 @@ cVelFile::cVelFile(const cString& path) : m_path(path) {
     m_dataEnd = static_cast<uint32_t>(fileSize);
     void* view = ::mmap(nullptr, static_cast<size_t>(fileSize), PROT_READ, MAP_PRIVATE, m_fd, 0);
     if (view == MAP_FAILED) {
-        ShowEngineMessage("VELA: Failed to create file mapping for VEL file. Error %d\n", errno);
+        ShowEngineMessage("VELA: Failed to create file mapping for VEL file %s. Error %d\n", m_path.c_str(), errno);
         m_dataEnd = 0;
         return;
     }
@@ -92,6 +104,10 @@ void cVelFile::ReadDirectory(uint64_t fileSize) {
     if (kVelHeaderSize + static_cast<uint64_t>(n) * kVelEntrySize > fileSize) throw cVelCorrupt("short directory");
     m_directory.resize(n);
     const uint8_t* p = m_view + kVelHeaderSize;
+    // Entries past the end (a file cut short) are told in one line, with
+    // the first of them.
+    uint32_t pastEnd = 0;
+    uint32_t firstPastEnd = 0;
     for (uint32_t i = 0; i < n; ++i, p += kVelEntrySize) {
         tVelEntry& e = m_directory[i];
         e.hash = ReadLE32(p);
@@ -99,12 +115,18 @@ void cVelFile::ReadDirectory(uint64_t fileSize) {
         e.size = ReadLE32(p + 8);
         e.offset = ReadLE32(p + 12);
         if (static_cast<uint64_t>(e.offset) + e.size > fileSize) {
-            LogEngineLine("container %s: entry %u (hash 0x%08X, offset %u, size %u) lies past the end of the "
-                          "file and is ignored",
-                          m_path.c_str(), i, e.hash, e.offset, e.size);
+            if (pastEnd++ == 0) firstPastEnd = i;
             continue;
         }
         m_index[e.hash] = i;  // a later equal hash replaces the earlier
+    }
+    if (pastEnd > 0 && FirstTimeTold(std::string(m_path.c_str()) + "|" + std::to_string(fileSize) + "|" +
+                                     std::to_string(pastEnd) + "|" + std::to_string(firstPastEnd))) {
+        const tVelEntry& first = m_directory[firstPastEnd];
+        LogEngineLine("container %s: %u of its %u entries lie past the end of the file (%llu bytes) and are "
+                      "ignored, the first entry %u (hash 0x%08X, offset %u, size %u)",
+                      m_path.c_str(), pastEnd, n, static_cast<unsigned long long>(fileSize), firstPastEnd,
+                      first.hash, first.offset, first.size);
     }
     if (n > 0) {
         const tVelEntry& last = m_directory[n - 1];

@@ -91,6 +91,9 @@ public:
         if (size) *size = m_size;
         return kOk;
     }
+    // Where the entry lies, for the log's lines about its data.
+    const cVelFile* File() const { return m_file; }
+    uint32_t Start() const { return m_start; }
 
 private:
     uint32_t m_start;

@@ -1,6 +1,7 @@
 #include "scene/CursorActor.h"
 
 #include "scene/MoveWithCursor.h"
+#include "scene/ResourceManager.h"
 #include "shell/ApplicationWin32.h"
 #include "shell/InputEvent.h"
 
@@ -40,6 +41,37 @@ bool CursorActor::HandleEvent(InputEvent& event) {
     return Item::HandleEvent(event);
 }
 
-void CursorActor::OnAdded() { ShowSystemCursor(false); }
+void CursorActor::OnAdded() {
+    inTree_ = true;
+    systemShown_ = systemPointer_ && IsVisible();
+    ShowSystemCursor(systemShown_);
+}
 
-void CursorActor::OnRemoved() { ShowSystemCursor(true); }
+void CursorActor::OnRemoved() {
+    inTree_ = false;
+    systemShown_ = true;
+    ShowSystemCursor(true);
+}
+
+void CursorActor::SetAnim(ResAnim* anim, int loop, int cel) {
+    Actor::SetAnim(anim, loop, cel);
+    systemPointer_ = !anim || (gResourceManager && gResourceManager->ShowsPlaceholder(anim));
+    ApplySystemPointer();
+}
+
+void CursorActor::SetVisible(bool visible) {
+    Actor::SetVisible(visible);
+    ApplySystemPointer();
+}
+
+void CursorActor::Draw(const DrawContext& context) {
+    if (!systemPointer_) Actor::Draw(context);
+}
+
+void CursorActor::ApplySystemPointer() {
+    if (!inTree_) return;
+    const bool show = systemPointer_ && IsVisible();
+    if (show == systemShown_) return;
+    systemShown_ = show;
+    ShowSystemCursor(show);
+}

@@ -8,6 +8,7 @@
 
 #include "platform/gdi/Gdi.h"
 #include "scene/ResAnim.h"
+#include "scene/ResourceManager.h"
 #include "shell/Display.h"
 #include "shell/MemorySurface.h"
 #include "shell/PixelFormat.h"
@@ -52,6 +53,9 @@ void ResAnim::MakeMissingImage(ts::MemorySurface& surface, ts::Display* display,
     }
     BlurImage(image, image, kPlaceholderBlur);
     DrawMissingImageText(image, descriptor);
+    // Kept in mind, so that a pointer can stand aside for the system's own.
+    if (gResourceManager)
+        gResourceManager->NotePlaceholder(descriptor.id);
 }
 
 void ResAnim::BlurImage(const ImageData& source, ImageData& destination, int radius)

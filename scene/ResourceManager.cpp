@@ -299,7 +299,7 @@ XmlData* ResourceManager::GetXml(const std::wstring& address)
     auto resource = std::make_unique<ResXml>();
     resource->SetId(address);
     auto xml = std::make_unique<XmlData>();
-    if (!xml->LoadPath(address))
+    if (!LoadDataXml(*xml, address))
         ts::WriteLog(L"Could not read XML '" + address + L"'; using an empty document.\n");
     XmlData* raw = xml.get();
     resource->SetOwnedData(xml.release());

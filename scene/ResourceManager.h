@@ -17,6 +17,8 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -80,7 +82,8 @@ public:
     // separators of the file written as "_").
     virtual ResFont* CreateFont(const std::wstring& file, int size, bool bold, bool italic, bool underline);
     virtual ResFont* LoadFont(const std::wstring& id);
-    // Reads the resource list at the XML address.  Always true.
+    // Reads the resource list at the XML address.  Always true; a list
+    // file that cannot be used is noted as damaged data (below).
     virtual bool LoadDefinitionsFile(const std::wstring& address);
     // Reads the child elements of `list`; new image definitions are also
     // appended to `added` when given.  Always true.
@@ -89,7 +92,8 @@ public:
     // sounds play by name through the game's sound system).
     virtual Res* LoadSound(const std::wstring& id, int group, bool memory);
     // The cached document at the address, loaded on first use.  A file that
-    // cannot be read gives a cached empty XmlData.  Never null.
+    // cannot be read gives a cached empty XmlData, and is noted as damaged
+    // data (below).  Never null.
     virtual XmlData* GetXml(const std::wstring& address);
     virtual void ReloadChangedImages();
     virtual void SetSoundFactory(SoundFactory factory);
@@ -108,6 +112,38 @@ public:
 
     // The first definition with the id, or null.
     ResourceDescriptor* FindDefinition(const std::wstring& id);
+
+    // ---- the game's own data ---------------------------------------------
+    // Every screen is built from the game's XML files: one that is missing,
+    // unreadable, empty or not well-formed leaves a broken screen, so it is
+    // noted here, and the game ends on the first one with a box in plain
+    // words (the game object takes it each frame).
+
+    // A data file that could not be used, and why, in plain words.
+    struct DataDamage {
+        std::wstring file;
+        std::wstring trouble;
+    };
+
+    // Reads the document at the XML address into `xml` the way
+    // XmlData::LoadPath does (the same result); a file that is missing,
+    // unreadable, empty or not well-formed is noted as damaged.  An
+    // element that a well-formed file lacks is not damage: the caller
+    // decides.
+    bool LoadDataXml(XmlData& xml, const std::wstring& address);
+    // Notes that a data file of the game cannot be used: one log line per
+    // file (the first trouble found in it); the first file noted waits for
+    // TakeDamagedData.  Any thread.
+    void NoteDamagedData(const std::wstring& file, const std::wstring& trouble);
+    // The first damaged file noted and not yet taken; false when none.
+    // Any thread.
+    bool TakeDamagedData(DataDamage& out);
+
+    // Notes that the image of this id shows the placeholder of a picture
+    // that could not be loaded (ResAnim::MakeMissingImage).  Any thread.
+    void NotePlaceholder(const std::wstring& id);
+    // Whether the animation shows such a placeholder.  Any thread.
+    bool ShowsPlaceholder(const ResAnim* anim);
 
     // Where the game's texts come from (null, the default: no game texts).
     // The game's initialisation installs RunningGameInfoText; tests install
@@ -143,6 +179,15 @@ private:
     ts::Display* display_;
     ts::FileSystem* fileSystem_;
     ts::Mutex lock_;
+    // The damaged data files: those told (lower-case, "/" separators) and
+    // the first one noted, until taken.  Under a lock of their own, as
+    // loading threads note them while the main thread takes them.
+    std::mutex damageLock_;
+    std::set<std::wstring> damagedFilesTold_;
+    bool damagePending_ = false;
+    DataDamage firstDamage_;
+    // The ids of the images that show the placeholder (same lock).
+    std::set<std::wstring> placeholderIds_;
 };
 
 // The process-wide manager: set by the game's initialisation, cleared at its

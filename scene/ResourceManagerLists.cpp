@@ -45,7 +45,7 @@ std::wstring Attribute(XmlData& entry, const wchar_t* name, const wchar_t* def)
 bool ResourceManager::LoadDefinitionsFile(const std::wstring& address)
 {
     XmlData list;
-    if (!list.LoadPath(address)) {
+    if (!LoadDataXml(list, address)) {
         if (!list.IsValid()) {
             ts::WriteLog(L"Could not read the resource list '" + address + L"'.\n");
             return true;

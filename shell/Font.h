@@ -130,5 +130,11 @@ int AtlasDrawingHeight(int usedHeight);
 // The glyph map's bytes: four little-endian int32 per rectangle.
 std::vector<uint8_t> EncodeGlyphMap(const Rect (&glyphs)[kGlyphCount]);
 bool DecodeGlyphMap(const std::vector<uint8_t>& bytes, Rect (&glyphs)[kGlyphCount]);
+// Empties the glyphs that do not lie wholly inside an atlas of this size
+// (a damaged map would draw from outside it); gives how many it emptied.
+int DropGlyphsOutsideAtlas(Rect (&glyphs)[kGlyphCount], int atlasWidth, int atlasHeight);
+// Whether any of the digits and the Latin letters has a size (a map with
+// none draws no text at all).
+bool AnyLetterHasASize(const Rect (&glyphs)[kGlyphCount]);
 
 }  // namespace ts

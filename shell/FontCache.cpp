@@ -169,6 +169,31 @@ bool DecodeGlyphMap(const std::vector<uint8_t>& bytes, Rect (&glyphs)[kGlyphCoun
     return true;
 }
 
+int DropGlyphsOutsideAtlas(Rect (&glyphs)[kGlyphCount], int atlasWidth, int atlasHeight)
+{
+    int dropped = 0;
+    for (Rect& g : glyphs) {
+        const int64_t right = int64_t(g.x) + g.width;
+        const int64_t bottom = int64_t(g.y) + g.height;
+        if (g.x < 0 || g.y < 0 || right > atlasWidth || bottom > atlasHeight) {
+            g = Rect(0, 0, 0, 0);
+            ++dropped;
+        }
+    }
+    return dropped;
+}
+
+bool AnyLetterHasASize(const Rect (&glyphs)[kGlyphCount])
+{
+    for (int code = kFirstGlyph; code <= kLastGlyph; ++code) {
+        const bool letter = (code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z');
+        const Rect& g = glyphs[code - kFirstGlyph];
+        if (letter && g.width > 0 && g.height > 0)
+            return true;
+    }
+    return false;
+}
+
 bool IsFontCached(FileSystem* fileSystem, Font& font)
 {
     if (!fileSystem)
@@ -394,10 +419,26 @@ bool LoadFontCache(Font& font, ImageLoader* loader, FileSystem* fileSystem, Disp
 
     ByteVector map;
     Rect glyphs[kGlyphCount];
-    if (ReadCacheFile(fileSystem, FontMapPath(font.GetId()), map) && DecodeGlyphMap(map, glyphs))
+    const std::wstring mapPath = FontMapPath(font.GetId());
+    if (!ReadCacheFile(fileSystem, mapPath, map)) {
+        DebugStream() << "font " << font.GetId() << ": no glyph map " << mapPath;
+    } else if (!DecodeGlyphMap(map, glyphs)) {
+        DebugStream() << "font " << font.GetId() << ": the glyph map " << mapPath << " is damaged (not "
+                      << kGlyphMapBytes << " bytes, or values beyond any atlas)";
+    } else {
+        const ImageData& atlas = image->GetImageData();
+        // A map from another atlas, or a font too large for the biggest
+        // atlas (its last glyphs are cut off): those glyphs draw nothing.
+        const int unusable = DropGlyphsOutsideAtlas(glyphs, atlas.width, atlas.height);
+        if (unusable > 0)
+            DebugStream() << "font " << font.GetId() << ": the glyph map " << mapPath << " does not fit its atlas: "
+                          << unusable << " of its " << kGlyphCount << " glyphs lie outside the " << atlas.width
+                          << " x " << atlas.height << " atlas and draw nothing";
+        if (!AnyLetterHasASize(glyphs))
+            DebugStream() << "font " << font.GetId() << ": the glyph map " << mapPath
+                          << " is damaged: no letter has a size";
         font.SetGlyphs(glyphs);
-    else
-        DebugStream() << "font " << font.GetId() << ": glyph map missing or not " << kGlyphMapBytes << " bytes";
+    }
     return true;
 }
 

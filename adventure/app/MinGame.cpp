@@ -7,6 +7,7 @@
 #include "adventure/content/GameFactories.h"
 #include "adventure/content/MyCursorActor.h"
 #include "adventure/flow/MinGameScript.h"
+#include "platform/win32/Win32Ending.h"
 #include "scene/ItemFactory.h"
 #include "scene/ItemLeakDetector.h"
 #include "scene/ModifierFactory.h"
@@ -36,6 +37,12 @@ constexpr const wchar_t* kResourcesFile = L"xml/Resources.xml";
 // player can act on (the game's own texts are in that file).
 constexpr const wchar_t* kDataDamagedText =
     L"The game cannot start: its data file (data.zip, in the game's folder) is damaged or missing.\n\n"
+    L"Please install the game again.";
+// Told when a screen cannot be built from one of the game's data files,
+// with the file's name for whoever helps the player.
+constexpr const wchar_t* kDataFileDamagedPre = L"The game cannot go on: one of its data files (";
+constexpr const wchar_t* kDataFileDamagedPost =
+    L", in data.zip in the game's folder) is damaged or missing.\n\n"
     L"Please install the game again.";
 
 }  // namespace
@@ -99,9 +106,23 @@ void MinGame::Start() {
     if (gRootItem) gRootItem->AddChild(script_.get());
     if (gRootItem) gRootItem->SetPaused(false);
     loadingRoot_->SetPaused(false);
+    EndIfDataDamaged();
+}
+
+void MinGame::EndIfDataDamaged() {
+    ResourceManager::DataDamage damage;
+    if (!gResourceManager || !gResourceManager->TakeDamagedData(damage)) return;
+    // The loop runs no more while the box waits: an end signal ends the
+    // program there and then (a game in progress cannot be rebuilt from
+    // the damaged data anyway).
+    win32::ReleaseEndSignals();
+    ts::NoticeBox(Title(), kDataFileDamagedPre + damage.file + kDataFileDamagedPost, true);
+    throw ts::Exception("a data file of the game is damaged or missing", ts::kExceptionError, ts::kBoxNever);
 }
 
 void MinGame::Update() {
+    // Loading threads note damaged files too: checked on both roads.
+    EndIfDataDamaged();
     if (IsLoading() && startedMarker_ == kStartedMarker) {
         if (fadeOutRequested_.exchange(false, std::memory_order_acq_rel) && script_) script_->StartLoadingFadeOut();
         if (loadingRoot_) loadingRoot_->Update();

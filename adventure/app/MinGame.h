@@ -99,6 +99,11 @@ public:
 
 private:
     void DeleteLoadingScreen();
+    // A screen the game cannot build from its own data (a damaged or
+    // missing file that the resource manager noted) ends the game as a
+    // damaged data archive does: one box in plain words naming the file,
+    // and a failure status (thrown to the application's run).  Main thread.
+    void EndIfDataDamaged();
 
     std::atomic<bool> loading_{false};
     std::unique_ptr<RootItem> loadingRoot_;

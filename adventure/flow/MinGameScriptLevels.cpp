@@ -194,6 +194,8 @@ void MinGameScript::ReadLevelList() {
         if (!set) continue;
         for (ToolTipRecord& tip : set->tips) tip.delayLeft = tip.spawnDelay;
     }
+    // Without a level there is no game to play: the list is damaged.
+    if (levels.empty()) gResourceManager->NoteDamagedData(kLevelListPath, L"it lists no levels");
 }
 
 void MinGameScript::LoadLevels() {

@@ -1,20 +1,40 @@
 #include "framework/core/Music.h"
 
 #include <exception>
+#include <mutex>
+#include <set>
 
 #include "framework/core/NativePath.h"
 #include "framework/core/Sound.h"
+
+namespace {
+
+// A track is loaded each time it is to play: a file that cannot be used is
+// told once.
+bool FirstFailureOf(const std::wstring& file) {
+  static std::mutex lock;
+  static std::set<std::wstring> told;
+  std::lock_guard<std::mutex> guard(lock);
+  return told.insert(file).second;
+}
+
+}  // namespace
 
 bool Music::_musicOff = false;
 Mix_Music* Music::_current = nullptr;
 
 Music::Music(const wchar_t* file) : Debug(std::wstring(L"Music") + (file ? file : L"")) {
   if (_musicOff || !file) return;
+  const char* trouble = nullptr;
   try {
     _music = Mix_LoadMUS(NativePath::ForReading(file).c_str());
+    if (!_music) trouble = Mix_GetError();
   } catch (const std::exception&) {
     _music = nullptr;
+    trouble = "it could not be read";
   }
+  if (!_music && FirstFailureOf(file))
+    DebugVar2(-1, L"Cannot play the music file %ls: %s", file, trouble && *trouble ? trouble : "no reason given");
 }
 
 Music::~Music() {

@@ -1,10 +1,37 @@
 #include "framework/scene/Font.h"
 
 #include <exception>
+#include <mutex>
+#include <set>
 
 #include "framework/core/NativePath.h"
 
 namespace {
+
+// The letters of plain text that every font of the game must draw: a file
+// that cannot give one of them is damaged (a file cut short still opens,
+// and would fail letter by letter as text is drawn).
+constexpr Uint16 kFirstPlainLetter = 0x20;
+constexpr Uint16 kLastPlainLetter = 0x7E;
+
+// How many plain letters the open font cannot give.
+int MissingPlainLetters(TTF_Font* font) {
+  int missing = 0;
+  for (Uint16 c = kFirstPlainLetter; c <= kLastPlainLetter; ++c) {
+    int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+    if (TTF_GlyphMetrics(font, c, &minX, &maxX, &minY, &maxY, &advance) != 0) ++missing;
+  }
+  return missing;
+}
+
+// A font file is opened once per size and style: it is checked and told
+// about once.
+bool FirstOpenOf(const std::wstring& path) {
+  static std::mutex lock;
+  static std::set<std::wstring> opened;
+  std::lock_guard<std::mutex> guard(lock);
+  return opened.insert(path).second;
+}
 
 // Lines of a text cut at line feeds; a trailing line feed gives a last,
 // empty line.
@@ -57,10 +84,16 @@ void Font::Init(const std::wstring& path, int size, int style) {
     // file's stream open: such a font stays empty.
     if (TTF_WasInit()) _font = TTF_OpenFont(native.c_str(), size);
     if (_font) TTF_SetFontStyle(_font, style);
+    if (_font && FirstOpenOf(path)) {
+      const int missing = MissingPlainLetters(_font);
+      if (missing > 0)
+        DebugVar2(-1, L"Font %ls is damaged: %d of the %d letters of plain text cannot be read from it", path.c_str(),
+                  missing, int(kLastPlainLetter - kFirstPlainLetter + 1));
+    }
   } catch (const std::exception&) {
     _font = nullptr;
   }
-  if (!_font) DebugVar2(-1, L"Cannot create %ls font of size: %d", path.c_str(), size);
+  if (!_font && FirstOpenOf(path)) DebugVar2(-1, L"Cannot create %ls font of size: %d", path.c_str(), size);
 }
 
 void Font::Close() {

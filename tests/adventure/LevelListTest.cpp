@@ -2,10 +2,12 @@
 // adventure items, the five tip sets and the timer tip, repeated elements.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "scene/ResourceManager.h"
 #include "shell/Log.h"
 #include "shell/TextUtils.h"
 
@@ -192,6 +194,42 @@ INSTANTIATE_TEST_SUITE_P(
         LevelClockCase{"time='99999999999' scrollingTime='90'", 600, 90, {L"time=\"99999999999\" is refused"}},
         LevelClockCase{"time='300' scrollingTime='90'", 300, 90, {}},
         LevelClockCase{"number='3'", -1, -1, {}}));
+
+// The game cannot be played from a list without a level: such a list, as
+// a missing one, is noted as damaged data (the game ends on it); a list
+// with a level is not.
+TEST_F(AdventureTest, ALevelListWithoutALevelIsDamagedData) {
+    struct Case {
+        const char* what;
+        const char* file;  // null: no file
+        const wchar_t* trouble;  // null: nothing noted
+    };
+    const Case cases[] = {
+        {"no file", nullptr, L"it is missing or cannot be read"},
+        {"no levels element", "<data><tooltips/></data>", L"it lists no levels"},
+        {"an empty levels element", "<data><levels/></data>", L"it lists no levels"},
+        {"levels without a level", "<data><levels><other/></levels></data>", L"it lists no levels"},
+        {"one level", "<data><levels><level number='1'/></levels></data>", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::error_code ignored;
+        std::filesystem::remove(dataFolder() / "xml/scripts/levels.xml", ignored);
+        if (c.file) WriteScript("xml/scripts/levels.xml", c.file);
+        // A fresh manager and game script per case: each reads the list anew.
+        script.reset();
+        manager = std::make_unique<ResourceManager>(&loader, &display, &fileSystem);
+        gResourceManager = manager.get();
+        script = std::make_unique<MinGameScript>();
+        root->AddChild(script.get());
+        script->ReadLevelList();
+        ResourceManager::DataDamage damage;
+        ASSERT_EQ(manager->TakeDamagedData(damage), c.trouble != nullptr);
+        if (!c.trouble) continue;
+        EXPECT_EQ(damage.file, L"xml/scripts/levels.xml");
+        EXPECT_EQ(damage.trouble, c.trouble);
+    }
+}
 
 TEST_F(AdventureTest, LevelListMissingFileLeavesEverythingEmpty) {
     script->ReadLevelList();

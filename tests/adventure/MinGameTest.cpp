@@ -12,6 +12,7 @@
 #include "adventure/flow/MinGameScript.h"
 #include "scene/Cycler.h"
 #include "scene/ProgressBar.h"
+#include "scene/ResourceManager.h"
 #include "scene/RootItem.h"
 #include "shell/Exception.h"
 #include "shell/InputEvent.h"
@@ -48,6 +49,9 @@ protected:
         DefineImage("coinAnim", 8, 30, 30);
         DefineImage("loading_back", 1, 401, 60);
         DefineImage("loading_frameOverlay", 1, 320, 40);
+        // The two resource lists the start reads: a game without them ends.
+        WriteScript("xml/Resources.xml", "<resources><appResources/></resources>");
+        WriteScript("xml/scripts/openingScript.xml", "<script><openingResources/></script>");
         game = std::make_unique<MinGame>();
     }
     void TearDown() override {
@@ -58,6 +62,14 @@ protected:
         game->Start();
         root->AddChild(&mainProbe);
         game->GetLoadingRoot()->AddChild(&loadingProbe);
+    }
+    // The fixture holds none of the screens' files: a frame on the main road
+    // starts the main loading run, which notes them all.  Once its game is
+    // gone (and its run ended with it) they are no later run's subject.
+    void ForgetEarlierRunsNotes() {
+        ResourceManager::DataDamage earlier;
+        while (manager->TakeDamagedData(earlier)) {
+        }
     }
     static InputEvent Event(int type, int w1 = 0, int w2 = 0) {
         InputEvent e;
@@ -129,6 +141,7 @@ TEST_F(MinGameTest, TheLoadingFlagAndTheMarkerRouteTheFrame) {
     };
     for (const Case& c : cases) {
         game = std::make_unique<MinGame>();
+        ForgetEarlierRunsNotes();
         mainProbe.updates = loadingProbe.updates = 0;
         if (c.started) {
             StartGame();
@@ -140,6 +153,37 @@ TEST_F(MinGameTest, TheLoadingFlagAndTheMarkerRouteTheFrame) {
         EXPECT_EQ(mainProbe.updates, c.toLoadingRoot ? 0 : 1) << c.started << c.loading;
         EXPECT_EQ(loadingProbe.updates, c.toLoadingRoot ? 1 : 0) << c.started << c.loading;
         root->RemoveChild(&mainProbe);
+    }
+}
+
+// A data file that a screen cannot be built from ends the game at the next
+// frame, on the loading road as on the main one: an error of the game's
+// own (a failure status), whose box the game has shown itself.
+TEST_F(MinGameTest, ADamagedDataFileEndsTheGameAtTheNextFrame) {
+    for (const bool loading : {false, true}) {
+        SCOPED_TRACE(loading ? "loading" : "playing");
+        game = std::make_unique<MinGame>();
+        ForgetEarlierRunsNotes();
+        StartGame();
+        game->SetLoading(loading);
+        manager->NoteDamagedData(loading ? L"xml/scripts/levels.xml" : L"xml/scripts/mapScript.xml",
+                                 L"it is empty");
+        bool ended = false;
+        try {
+            game->Update();
+        } catch (const ts::Exception& e) {
+            ended = true;
+            EXPECT_EQ(e.kind, ts::kExceptionError);
+            EXPECT_FALSE(e.WantsMessageBox());
+        }
+        EXPECT_TRUE(ended);
+        EXPECT_EQ(mainProbe.updates + loadingProbe.updates, 0);
+        // Told once: the next frame runs.
+        game->Update();
+        EXPECT_EQ(mainProbe.updates + loadingProbe.updates, 1);
+        root->RemoveChild(&mainProbe);
+        game->GetLoadingRoot()->RemoveChild(&loadingProbe);
+        mainProbe.updates = loadingProbe.updates = 0;
     }
 }
 

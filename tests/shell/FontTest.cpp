@@ -340,6 +340,50 @@ TEST_F(FontFiles, MissingOrBrokenCachesLeaveTheFontUnloaded)
     }
 }
 
+TEST_F(FontFiles, AGlyphMapThatDoesNotFitItsAtlasIsToldAndItsStrayGlyphsDrawNothing)
+{
+    // Glyphs inside a 256 x 64 atlas.
+    ts::Rect fitting[ts::kGlyphCount];
+    for (int i = 0; i < ts::kGlyphCount; ++i)
+        fitting[i] = ts::Rect((i % 16) * 16, (i / 16 % 3) * 20, 10, 20);
+    ts::Rect stray[ts::kGlyphCount];
+    std::copy(std::begin(fitting), std::end(fitting), stray);
+    stray['A' - 32] = ts::Rect(250, 0, 10, 20);  // past the right edge
+    stray['B' - 32] = ts::Rect(0, 60, 10, 20);   // past the bottom
+    stray['C' - 32] = ts::Rect(-1, 0, 10, 20);   // before the left edge
+    ts::Rect zeros[ts::kGlyphCount] = {};
+    struct Case {
+        const char* id;
+        const ts::Rect (&glyphs)[ts::kGlyphCount];
+        const char* told;  // the log's words, or null when nothing is told
+    } cases[] = {
+        {"fits", fitting, nullptr},
+        {"stray", stray, "fonts/stray.map does not fit its atlas: 3 of its 224 glyphs lie outside the 256 x 64 atlas"},
+        {"zeros", zeros, "fonts/zeros.map is damaged: no letter has a size"},
+    };
+    for (const Case& c : cases) {
+        WriteCache(dir / "data", c.id, 256, 64, c.glyphs);
+        testfiles::LogWatch log;
+        ts::Font font(Desc(c.id, "", 20));
+        font.Load(&loader, &files, nullptr);
+        ASSERT_TRUE(font.IsLoaded()) << c.id;
+        EXPECT_EQ(log.Count("glyph map"), c.told ? 1 : 0) << c.id;
+        if (c.told) EXPECT_EQ(log.Count(c.told), 1) << c.id;
+        for (int ch = 32; ch <= 255; ++ch) {
+            const ts::Rect& g = c.glyphs[ch - 32];
+            const bool inside = g.x >= 0 && g.y >= 0 && g.x + g.width <= 256 && g.y + g.height <= 64;
+            EXPECT_EQ(font.GetGlyph(wchar_t(ch)), inside ? g : ts::Rect(0, 0, 0, 0)) << c.id << " " << ch;
+        }
+    }
+
+    // The cache the game builds from a real font fits its atlas.
+    testfiles::LogWatch log;
+    ts::Font built(Desc("built", kxtest::kDejaVuSans, 16));
+    built.Load(&loader, &files, nullptr);
+    ASSERT_TRUE(built.IsLoaded());
+    EXPECT_EQ(log.Count("glyph map"), 0);
+}
+
 TEST_F(FontFiles, OutlineAtlasIsComputedCachedAndReused)
 {
     ts::Font font(Desc("outlined", kxtest::kDejaVuSans, 12, 1.5f));

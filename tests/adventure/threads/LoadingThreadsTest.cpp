@@ -14,6 +14,7 @@
 #include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/ProgressBar.h"
+#include "scene/ResourceManager.h"
 #include "scene/RootItem.h"
 #include "shell/Thread.h"
 #include "tests/adventure/support/AdventureFixture.h"
@@ -45,6 +46,9 @@ protected:
         DefineImage("coinAnim", 8, 30, 30);
         DefineImage("loading_back", 1, 401, 60);
         DefineImage("loading_frameOverlay", 1, 320, 40);
+        // The two resource lists the start reads: a game without them ends.
+        WriteScript("xml/Resources.xml", "<resources><appResources/></resources>");
+        WriteScript("xml/scripts/openingScript.xml", "<script><openingResources/></script>");
         game = std::make_unique<HandOverGame>();
         game->Start();
         owner = game->GetScript();
@@ -53,6 +57,13 @@ protected:
         game.reset();
         AdventureTest::TearDown();
     }
+    // This small data set holds none of the screens' files, which the
+    // loading runs note as damaged data: a frame would end the game on them.
+    void ForgetDamagedData() {
+        ResourceManager::DataDamage noted;
+        while (manager->TakeDamagedData(noted)) {
+        }
+    }
     // Runs the game's frames (the clock stands still) until `done`, as the
     // main loop would while a loading thread works; false at the limit.
     template <typename Done>
@@ -60,6 +71,7 @@ protected:
         const auto limit = std::chrono::steady_clock::now() + kLoadingRunLimit;
         while (!done()) {
             if (std::chrono::steady_clock::now() > limit) return false;
+            ForgetDamagedData();
             game->Update();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -68,6 +80,7 @@ protected:
     void Frames(int ms) {
         for (int t = 0; t < ms; t += 50) {
             gFakeNow += 50;
+            ForgetDamagedData();
             game->Update();
         }
     }

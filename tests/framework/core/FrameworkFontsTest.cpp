@@ -3,6 +3,11 @@
 // cache switch that image sheets read from its game settings.
 #include <SDL_ttf.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "framework/core/ConfigFile.h"
 #include "framework/core/ConfigImageLoader.h"
 #include "framework/scene/Font.h"
@@ -73,6 +78,50 @@ TEST_F(FrameworkFonts, SheetsTakeTheFrameCacheSwitchFromTheGameSettings) {
     fw.OnExit();
   }
   EXPECT_FALSE(ImageResource::FrameCacheSetting()) << "no engine object";
+}
+
+// A font file that does not open, or opens but cannot give the letters of
+// plain text, is told once, naming the file, however many sizes and styles
+// open it; one that gives them is not.
+TEST(FontFiles, ADamagedFontFileIsToldOnce) {
+  if (!std::filesystem::exists(kxtest::kDejaVuSans)) GTEST_SKIP() << "no DejaVu Sans";
+  std::ifstream in(kxtest::kDejaVuSans, std::ios::binary);
+  const std::string face((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string turned = face;
+  for (size_t i = turned.size() / 4; i < turned.size(); ++i) turned[i] = char(turned[i] ^ 0x5a);
+  // The letters' outlines overwritten, the tables that open the font kept:
+  // it opens, and fails letter by letter.
+  std::string outlines = face;
+  for (size_t i = outlines.size() / 12; i < outlines.size() / 2; ++i) outlines[i] = char(0xff);
+  const struct {
+    const char* what;
+    const char* file;
+    std::string bytes;
+    bool told;
+  } cases[] = {
+      {"a font", "Sans.ttf", face, false},
+      {"cut to half", "Cut.ttf", face.substr(0, face.size() / 2), true},
+      {"turned over from a quarter on", "Turned.ttf", turned, true},
+      {"its outlines overwritten", "Outlines.ttf", outlines, true},
+  };
+  const std::filesystem::path folder = std::filesystem::path(KX_TEST_BINARY_DIR) / "damagedfonts";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  ASSERT_EQ(TTF_Init(), 0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = (folder / c.file).string();
+    std::ofstream(path, std::ios::binary) << c.bytes;
+    const std::wstring wide(path.begin(), path.end());
+    ::testing::internal::CaptureStderr();
+    for (int size : {12, 16, 24}) Font font(wide, size, size == 16 ? 1 : 0);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    size_t lines = 0;
+    for (const std::string& said : {"Font " + path + " is damaged: ", "Cannot create " + path})
+      for (size_t at = err.find(said); at != std::string::npos; at = err.find(said, at + 1)) ++lines;
+    EXPECT_EQ(lines, c.told ? 1u : 0u) << err;
+  }
+  TTF_Quit();
 }
 
 }  // namespace

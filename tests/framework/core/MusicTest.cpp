@@ -5,8 +5,10 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "framework/core/Audio.h"
@@ -145,6 +147,38 @@ TEST_F(MusicTest, MusicOffSilencesEveryControl) {
         std::exit(quiet && mixerUntouched ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+// A track is loaded each time it is to play: one that cannot be loaded is
+// told once, with its file and the mixer's reason (on standard error while
+// the engine keeps no log file, as when it is hosted).
+TEST_F(MusicTest, AMusicFileThatCannotBeLoadedIsToldOnce) {
+  const struct {
+    const char* what;
+    const char* file;
+    const char* bytes;  // null: the file is not there
+    bool told;
+  } cases[] = {
+      {"a sound", "Theme.wav", nullptr, false},
+      {"no sound at all", "Noise.ogg", "not a sound, only letters where a sound should be", true},
+      {"missing", "Missing.ogg", nullptr, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.bytes) testsupport::WriteAll(c.file, std::string(4000 / std::strlen(c.bytes) + 1, ' ') + c.bytes);
+    const std::wstring file(c.file, c.file + std::strlen(c.file));
+    ::testing::internal::CaptureStderr();
+    for (int play = 0; play < 3; ++play) {
+      std::unique_ptr<Music> music(Music::LoadMusic(file));
+      EXPECT_EQ(music->IsValid(), !c.told);
+    }
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    size_t lines = 0;
+    for (size_t at = err.find(std::string("Cannot play the music file ") + c.file + ": "); at != std::string::npos;
+         at = err.find(std::string("Cannot play the music file ") + c.file + ": ", at + 1))
+      ++lines;
+    EXPECT_EQ(lines, c.told ? 1u : 0u) << err;
+  }
 }
 
 }  // namespace
