@@ -37,11 +37,11 @@ bool IsSaveRoot(TiXmlNode* root) {
     return true;
 }
 
-bool Has(TiXmlNode* root, const char* key) { return root && root->FirstChildElement(key) != nullptr; }
+bool Has(TiXmlNode* root, const char* key) { return FirstKey(root, key) != nullptr; }
 
 bool IntIn(TiXmlNode* root, const char* key, int lo, int hi, bool required) {
     bool seen = false;
-    for (TiXmlElement* e = root->FirstChildElement(key); e; e = e->NextSiblingElement(key)) {
+    for (TiXmlElement* e = FirstKey(root, key); e; e = NextKey(e, key)) {
         long long v = 0;
         if (!ParseWhole(e->Attribute("data"), v) || v < lo || v > hi) return false;
         seen = true;
@@ -51,7 +51,7 @@ bool IntIn(TiXmlNode* root, const char* key, int lo, int hi, bool required) {
 
 bool IsBool(TiXmlNode* root, const char* key, bool required) {
     bool seen = false;
-    for (TiXmlElement* e = root->FirstChildElement(key); e; e = e->NextSiblingElement(key)) {
+    for (TiXmlElement* e = FirstKey(root, key); e; e = NextKey(e, key)) {
         const char* data = e->Attribute("data");
         if (!data || (std::strcmp(data, "true") != 0 && std::strcmp(data, "false") != 0)) return false;
         seen = true;
@@ -127,8 +127,13 @@ bool SoundGameSave(TiXmlNode* root, int levelCount) {
     }
     // -1: saved before any state was entered.
     if (!IntIn(root, "_loadedGameState", -1, kMaxState, false)) return false;
+    // Every award element holds a state: each is checked where it stands,
+    // not looked up again by its name (that would walk the file once for
+    // every award).
     for (TiXmlElement* e = root->FirstChildElement(); e; e = e->NextSiblingElement()) {
-        if (std::strncmp(e->Value(), "_award", 6) == 0 && !IntIn(root, e->Value(), 0, kMaxAwardState, true))
+        long long v = 0;
+        if (e->ValueStr().compare(0, 6, "_award") == 0 &&
+            (!ParseWhole(e->Attribute("data"), v) || v < 0 || v > kMaxAwardState))
             return false;
     }
     return true;

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -64,11 +65,20 @@ int ToInt(const char* text)
     return static_cast<int>(v);
 }
 
+// From e on, the first element named key.
+TiXmlElement* FromOn(TiXmlElement* e, const char* key)
+{
+    const std::string_view wanted(key);
+    for (; e; e = e->NextSiblingElement()) {
+        if (std::string_view(e->ValueStr()) == wanted)
+            return e;
+    }
+    return nullptr;
+}
+
 const char* FirstData(TiXmlNode* root, const char* key)
 {
-    if (!root || !key)
-        return nullptr;
-    for (TiXmlElement* e = root->FirstChildElement(key); e; e = e->NextSiblingElement(key)) {
+    for (TiXmlElement* e = FirstKey(root, key); e; e = NextKey(e, key)) {
         if (const char* data = e->Attribute("data"))
             return data;
     }
@@ -76,6 +86,16 @@ const char* FirstData(TiXmlNode* root, const char* key)
 }
 
 } // namespace
+
+TiXmlElement* FirstKey(TiXmlNode* root, const char* key)
+{
+    return root && key ? FromOn(root->FirstChildElement(), key) : nullptr;
+}
+
+TiXmlElement* NextKey(TiXmlElement* e, const char* key)
+{
+    return e && key ? FromOn(e->NextSiblingElement(), key) : nullptr;
+}
 
 void WriteBoolData(TiXmlElement* parent, const char* key, bool value)
 {
@@ -106,9 +126,7 @@ std::wstring ReadStringData(TiXmlNode* root, const char* key)
 
 void ReadIntData(TiXmlNode* root, const char* key, int& value)
 {
-    if (!root || !key)
-        return;
-    for (TiXmlElement* e = root->FirstChildElement(key); e; e = e->NextSiblingElement(key)) {
+    for (TiXmlElement* e = FirstKey(root, key); e; e = NextKey(e, key)) {
         const char* data = e->Attribute("data");
         value = data ? ToInt(data) : 0;
     }

@@ -38,6 +38,13 @@ void WriteBoolData(TiXmlElement* parent, const char* key, bool value);
 void WriteIntData(TiXmlElement* parent, const char* key, int value);
 void WriteStringData(TiXmlElement* parent, const char* key, std::wstring value);
 
+// The root's first child element named key, and the next one so named
+// after e (null when there is none).  A name of another length is passed
+// without comparing its text: a file's keys are looked up by the dozen, each
+// over every element.
+TiXmlElement* FirstKey(TiXmlNode* root, const char* key);
+TiXmlElement* NextKey(TiXmlElement* e, const char* key);
+
 // True only for the exact data "true"; the default when the key is missing.
 bool ReadBoolData(TiXmlNode* root, const char* key, bool defaultValue);
 // Empty when the key is missing.

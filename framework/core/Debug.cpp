@@ -30,6 +30,7 @@ struct DebugState {
   std::atomic<bool> force{false};
   std::atomic<bool> showFastFailure{false};
   std::atomic<bool> allowDebugDotText{false};
+  std::atomic<bool> errorEcho{true};
   std::atomic<Debug::Clock> clock{nullptr};
   // The hosted engine's clock: on while it follows the host's time, the
   // milliseconds it reads then, the host's time of the last frame, and what
@@ -231,6 +232,10 @@ void Debug::DebugVar2(int level, const wchar_t* format, va_list args) {
   // Without a log file of its own (hosted, the host turns "debug.txt" off)
   // the engine's errors still reach the host's log: its standard error.
   if (level < 0 && !s.allowDebugDotText.load() && !s.logFile.load(std::memory_order_acquire)) {
+    if (!s.errorEcho.load(std::memory_order_relaxed)) {
+      _errorLine = 0;
+      return;
+    }
     std::wstring text = format ? Format(format, args) : std::wstring(L"Missing Debug Text");
     if (text.size() > kFormatLimit - 1) text.resize(kFormatLimit - 1);
     _errorLine = 0;
@@ -348,6 +353,8 @@ bool Debug::HasLogFile() { return State().logFile.load(std::memory_order_acquire
 // ---- switches -------------------------------------------------------------
 
 void Debug::AllowDebugDotText(bool allow) { State().allowDebugDotText.store(allow); }
+void Debug::SetErrorEcho(bool on) { State().errorEcho.store(on); }
+bool Debug::GetErrorEcho() { return State().errorEcho.load(); }
 void Debug::ForceDebugOn() { State().force.store(true); }
 void Debug::UseDebugVar(bool on) { State().useDebugVar.store(on); }
 bool Debug::ShowFastFailure(bool on) { return State().showFastFailure.exchange(on); }

@@ -9,7 +9,8 @@
 // The file exists only after AllowDebugDotText(true) and once the
 // distributor folder is set (File::SetVendor); the hosted start-up turns the
 // switch off, so the hosted game writes no log.  A call that writes nothing
-// takes no lock.
+// takes no lock.  Without the file, error lines go to standard error (the
+// host's terminal) unless SetErrorEcho(false) turns that off.
 //
 // Format strings are glibc wide printf formats: "%ls" takes a wide string,
 // "%s" a narrow one, "%d" an int.
@@ -97,6 +98,11 @@ class Debug {
 
   // ---- switches ---------------------------------------------------------
   static void AllowDebugDotText(bool allow);
+  // Whether error lines that no log file takes reach standard error (on by
+  // default).  A fuzz target turns it off once: it feeds damaged data by the
+  // thousand a second, and each would write its error line.
+  static void SetErrorEcho(bool on);
+  static bool GetErrorEcho();
   static void ForceDebugOn();
   static void UseDebugVar(bool on);
   // Sets the show-fast-failure flag; returns its previous value.

@@ -586,4 +586,29 @@ TEST(SaveRangesTest, WildValuesMakeAFileDamaged) {
     }
 }
 
+TEST(SaveRangesTest, EveryAwardAndEveryRepeatOfAKeyIsCheckedWhereItStands) {
+    struct Case {
+        const char* keys;  // inside <KXN2> after <_currentLevel data="1"/>
+        bool sound;
+    };
+    const Case cases[] = {
+        {"<_award3 data=\"2\"/><_award10 data=\"0\"/>", true},
+        {"<_award3 data=\"3\"/>", false},
+        {"<_award3 data=\"1\"/><_award10 data=\"-1\"/>", false},
+        {"<_award3 data=\"1x\"/>", false},
+        {"<_awar data=\"9\"/>", true},                       // not an award
+        {"<_currentLevelX data=\"99999\"/>", true},          // another, longer key
+        {"<_currentLevel data=\"0\"/>", false},              // the key again, out of range
+        {"<_hintsLevel data=\"1\"/><_hintsLevel data=\"101\"/>", false},
+        {"<_hintsLeve data=\"101\"/>", true},                // another, shorter key
+    };
+    for (const Case& c : cases) {
+        const std::string text = std::string("<KXN2><_currentLevel data=\"1\"/>") + c.keys + "</KXN2>";
+        TiXmlDocument doc;
+        TiXmlNode* root = SaveDocument::Parse(ts::ByteVector(text.begin(), text.end()), doc);
+        ASSERT_NE(root, nullptr) << text;
+        EXPECT_EQ(savecheck::SoundGameSave(root, 0), c.sound) << text;
+    }
+}
+
 }  // namespace

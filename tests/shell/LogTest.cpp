@@ -3,6 +3,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <string>
 #include <thread>
 
 #include "shell/DebugStream.h"
@@ -32,6 +34,32 @@ TEST(Log, HistoryKeepsTheLastHundredLines) {
 TEST(Log, LinesAreWrittenUnchanged) {
     ts::WriteLog(L"no newline, no prefix \u00e9");
     EXPECT_EQ(LastLine(), L"no newline, no prefix \u00e9");
+}
+
+TEST(Log, OnlyTheValueOneAsksForEveryLineOnTheTerminal) {
+    struct Case {
+        const char* value;
+        bool wanted;
+    } cases[] = {{nullptr, false}, {"", false}, {"0", false}, {"yes", false}, {"1 ", false}, {"1", true}};
+    for (const Case& c : cases) EXPECT_EQ(ts::LogTerminalWanted(c.value), c.wanted) << (c.value ? c.value : "unset");
+}
+
+// A player's terminal (KX_LOG_TERMINAL unset, as the tests run): plain lines
+// stay in the history only; a warning told to the player also reaches the
+// terminal, before its box (here, with no display, the box's own line).
+TEST(Log, APlayersTerminalGetsTheWarningsButNotThePlainLines) {
+    ASSERT_EQ(std::getenv("KX_LOG_TERMINAL"), nullptr);
+    ::testing::internal::CaptureStderr();
+    ts::WriteLog(L"Music: AU_GARDENS\n");
+    const std::string plain = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(plain, "");
+    EXPECT_EQ(LastLine(), L"Music: AU_GARDENS\n");
+
+    ::testing::internal::CaptureStderr();
+    ts::NoticeBox(L"Not saved", L"The game could not be saved.", false);
+    const std::string warning = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(warning.rfind("The game could not be saved.\n", 0), 0u) << warning;
+    EXPECT_EQ(LastLine(), L"The game could not be saved.\n");
 }
 
 TEST(DebugStream, LineEndsWhenTheStreamGoes) {

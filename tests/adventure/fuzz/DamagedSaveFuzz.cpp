@@ -55,12 +55,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1u << 16)) return 0;
     kxtest::MemoryFileSystem& files = kxtest::InstallMemoryFileSystem();
     // The sound files and their backups are written once; each input starts
-    // from them.
+    // from them, and puts them back at its end: what an input writes is
+    // freed by the same input, so libFuzzer finds as many frees as
+    // allocations and does not run its leak check again after it.
     static const kxtest::MemoryFileSystem::UserState sound = [&] {
         WriteSoundFiles();
         return files.SaveUser();
     }();
-    files.RestoreUser(sound);
     files.PutUser(L"Saved Games\\Profiles.xml", data, size);
     files.PutUser(L"Saved Games\\Ann.xml", data, size);
 
@@ -80,5 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!Sound(data, size, SoundSave)) {
         if (!after->LoadGame() || after->currentLevel != 2 || after->totalScore != 4200) std::abort();
     }
+    after.reset();
+    files.RestoreUser(sound);
     return 0;
 }

@@ -368,4 +368,64 @@ TEST(DebugMutex, LogMutexIsReentrant) {
   Debug::AllowDebugDotText(false);
 }
 
+// ---- the error echo ----------------------------------------------------------
+// Without a log file (the hosted game), the engine's error lines reach
+// standard error unless the echo is turned off; other lines never do, and a
+// log file, when there is one, takes errors whatever the echo says.
+
+class DebugErrorEchoTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Debug::CloseDebugFile();
+    Debug::AllowDebugDotText(false);
+    testsupport::UseTestVendor();
+  }
+  void TearDown() override {
+    Debug::SetErrorEcho(true);
+    Debug::CloseDebugFile();
+    Debug::AllowDebugDotText(false);
+  }
+
+  // What one line at the level writes on standard error.
+  static std::string Said(int level, const wchar_t* text) {
+    Debug board(L"Board");
+    ::testing::internal::CaptureStderr();
+    board.DebugVar2(level, L"%ls", text);
+    return ::testing::internal::GetCapturedStderr();
+  }
+};
+
+TEST_F(DebugErrorEchoTest, ErrorsReachStandardErrorOnlyWhileTheEchoIsOn) {
+  struct Case {
+    bool echo;
+    int level;
+    bool said;
+  };
+  const Case cases[] = {
+      {true, -1, true},  {true, -2, true},  {true, 0, false},  {true, 3, false},
+      {false, -1, false}, {false, -2, false}, {false, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "echo " << c.echo << ", level " << c.level);
+    Debug::SetErrorEcho(c.echo);
+    EXPECT_EQ(Debug::GetErrorEcho(), c.echo);
+    const std::string said = Said(c.level, L"cfg/jewel.cfg has no section [timer]");
+    EXPECT_EQ(said.find("board library: (Board:::") != std::string::npos, c.said) << said;
+    EXPECT_EQ(said.find("cfg/jewel.cfg has no section [timer]\n") != std::string::npos, c.said) << said;
+  }
+}
+
+TEST_F(DebugErrorEchoTest, ALogFileTakesErrorsWhateverTheEcho) {
+  Debug::AllowDebugDotText(true);
+  const std::string path = testsupport::AppDataPath(L"debug.txt");
+  Debug::SetErrorEcho(false);
+  Debug board(L"Board");
+  ::testing::internal::CaptureStderr();
+  board.DebugVar2(-1, L"%ls", L"kept in the file");
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  Debug::DebugFlush();
+  EXPECT_EQ(said, "");
+  EXPECT_NE(testsupport::ReadAll(path).find("kept in the file"), std::string::npos);
+}
+
 }  // namespace

@@ -28,7 +28,7 @@ namespace {
 
 using desctest::FontKeys;
 using stocktest::DialogSection;
-using stocktest::Strings;
+using stocktest::NarrowStrings;
 
 std::vector<std::vector<std::string>>& Spawned() {
   static std::vector<std::vector<std::string>> spawned;
@@ -55,8 +55,8 @@ class PlayersScript : public stocktest::RecordingScript {
   using AppScript::_showRatingText;
   using AppScript::_updateButton;
   using AppScript::_welcomeText;
-  Strings states;
-  Strings handled;
+  NarrowStrings states;
+  NarrowStrings handled;
   bool takeOver = false;
 };
 
@@ -338,7 +338,7 @@ TEST_F(ScriptPlayersTest, TheAnswersOfDialogs60To63) {
     update->Hide();
     players->DialogButtonClicked(c.dialog, c.button, 0);
     const std::string what = std::to_string(c.dialog) + "/" + std::to_string(c.button);
-    EXPECT_EQ(players->states, c.states[0] ? Strings{c.states} : Strings{}) << what;
+    EXPECT_EQ(players->states, c.states[0] ? NarrowStrings{c.states} : NarrowStrings{}) << what;
     if (c.opened[0]) {
       ASSERT_EQ(Spawned().size(), 1u) << what;
       EXPECT_EQ(Spawned()[0].back(), c.opened) << what;
@@ -398,13 +398,13 @@ class ClickingEnterName : public EnterNameDialog {
  public:
   using EnterNameDialog::EnterNameDialog;
   void PlayNamedSound(const std::wstring& name) override { sounds.push_back(stocktest::Narrow(name)); }
-  Strings sounds;
+  NarrowStrings sounds;
 };
 
 TEST_F(ScriptPlayersTest, TheNameBoxClicksForEveryKeyWhenItsLayoutSaysSo) {
   const struct {
     const char* sound;
-    Strings heard;
+    NarrowStrings heard;
   } cases[] = {
       {"[sound]\nplayclick=1\n", {"AU_KEY_CLICK", "AU_TYPECLICK", "AU_KEY_CLICK"}},
       {"[sound]\nplayclick=0\n", {"AU_TYPECLICK"}},

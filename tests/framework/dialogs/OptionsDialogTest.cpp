@@ -34,7 +34,7 @@ namespace {
 
 using desctest::FontKeys;
 using stocktest::DialogSection;
-using stocktest::Strings;
+using stocktest::NarrowStrings;
 namespace fs = std::filesystem;
 
 // The parts of the options layout a case changes.
@@ -100,8 +100,8 @@ class NotedOptions : public OptionsDialog {
   using OptionsDialog::OptionsDialog;
   void PlayNamedSound(const std::wstring& name) override { sounds.push_back(stocktest::Narrow(name)); }
   void DebugFinal(const std::wstring& text) override { log.push_back(stocktest::Narrow(text)); }
-  Strings sounds;
-  Strings log;
+  NarrowStrings sounds;
+  NarrowStrings log;
 };
 
 class OptionsTest : public stocktest::StockFixture {
@@ -281,11 +281,11 @@ TEST_F(OptionsTest, FullScreenChangesNothingUntilOKWhichWritesAndAsksForTheMode)
   EXPECT_FALSE(manager->IsFullScreen());
   EXPECT_TRUE(options->calls.empty()) << "no mode asked before OK";
   EXPECT_FALSE(GameFileWritten());
-  EXPECT_EQ(box->sounds, Strings{"AU_DIALOG_SELECT"});
+  EXPECT_EQ(box->sounds, NarrowStrings{"AU_DIALOG_SELECT"});
   Frames(now_ + 20);
   EXPECT_EQ(box->GetItemByID(OptionsDialog::kFullScreenId)->GetCurrentFrame(), 1) << "drawn ticked";
   Click(box, box->GetItemByID(OptionsDialog::kOKId));
-  EXPECT_EQ(options->calls, Strings{"SetFullScreen 1"});
+  EXPECT_EQ(options->calls, NarrowStrings{"SetFullScreen 1"});
   ASSERT_TRUE(GameFileWritten());
   ConfigFileGame written(NativePath::FromUtf8(testsupport::AppDataPath(L"game.cfg")));
   EXPECT_TRUE(written.fullscreen);

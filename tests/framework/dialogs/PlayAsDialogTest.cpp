@@ -24,14 +24,14 @@ namespace {
 
 using desctest::FontKeys;
 using stocktest::DialogSection;
-using stocktest::Strings;
+using stocktest::NarrowStrings;
 using Names = std::vector<std::wstring>;
 
 class NotedPlayAs : public PlayAsDialog {
  public:
   using PlayAsDialog::PlayAsDialog;
   void PlayNamedSound(const std::wstring& name) override { sounds.push_back(stocktest::Narrow(name)); }
-  Strings sounds;
+  NarrowStrings sounds;
 };
 
 std::string PlayAsLayout(bool add, bool slider) {
@@ -194,7 +194,7 @@ TEST_F(PlayAsTest, ANewPlayerWhileAStartButtonWaitsClosesTheBoxAndStartsTheGame)
   EXPECT_EQ(Lines(), Sorted(true));
   EXPECT_EQ(Lines().back(), L"Zed");
   EXPECT_EQ(box->GetList()->GetListBoxSelectedText(), L"Zed");
-  EXPECT_EQ(script->calls, (Strings{"PlayAsDialogClosed 1,Zed", "ButtonClicked 3,1"}));
+  EXPECT_EQ(script->calls, (NarrowStrings{"PlayAsDialogClosed 1,Zed", "ButtonClicked 3,1"}));
   EXPECT_EQ(cast->GetDialog(), nullptr) << "every box of the cast is gone";
   EXPECT_FALSE(box->IsShown() && cast->GetModalDialog() == box);
   ConfigFilePlayers reread(L"players.cfg");
@@ -221,7 +221,7 @@ TEST_F(PlayAsTest, DeletingTheLastPlayerShowsTheWelcomeAndClearsTheEnginesName) 
   EXPECT_EQ(nameLine->GetText(), L"Welcome, new player!");
   EXPECT_TRUE(box->GetDeleteButton()->GetInactive());
   EXPECT_EQ(fw->GetPlayerName(), L"");
-  EXPECT_EQ(script->calls, Strings{"DeletedPlayer Abc"});
+  EXPECT_EQ(script->calls, NarrowStrings{"DeletedPlayer Abc"});
   EXPECT_TRUE(ConfigFilePlayers(L"players.cfg").GetSortedPlayers().empty());
   Frames(now_ + 500);
   EXPECT_EQ(EnterName(), nullptr) << "no automatic opening after a deletion";
@@ -328,7 +328,7 @@ TEST_F(PlayAsTest, TheDeleteKeyOnTheClickHereLineOnlyPlaysTheSelectSound) {
   Open({L"Ann"});
   box->sounds.clear();
   Key(SDLK_DELETE);
-  EXPECT_EQ(box->sounds, Strings{"AU_DIALOG_SELECT"});
+  EXPECT_EQ(box->sounds, NarrowStrings{"AU_DIALOG_SELECT"});
   EXPECT_EQ(DeleteName(), nullptr);
   box->GetList()->SetListBoxIndex(1);
   Key(SDLK_DELETE);
@@ -363,7 +363,7 @@ TEST_F(PlayAsTest, OkOnAPlayerStoresTheRatingAndLocationOptions) {
   ConfigFilePlayers reread(L"players.cfg");
   EXPECT_EQ(static_cast<std::wstring>(reread.Value(L"playerrating", L"Ann", L"")), L"1720");
   EXPECT_EQ(static_cast<std::wstring>(reread.Value(L"playerloc", L"Ann", L"")), L"????");
-  EXPECT_EQ(script->calls, Strings{"PlayAsDialogClosed 1,Ann"});
+  EXPECT_EQ(script->calls, NarrowStrings{"PlayAsDialogClosed 1,Ann"});
 }
 
 // The script's own operation: each call replaces the box before.

@@ -19,13 +19,13 @@ namespace {
 
 using desctest::FontKeys;
 using stocktest::DialogSection;
-using stocktest::Strings;
+using stocktest::NarrowStrings;
 
 class NotedRules : public RulesDialog {
  public:
   using RulesDialog::RulesDialog;
   void PlayNamedSound(const std::wstring& name) override { sounds.push_back(stocktest::Narrow(name)); }
-  Strings sounds;
+  NarrowStrings sounds;
 };
 
 std::string RulesBoxLayout(const std::string& pages, bool turningPictures = true) {
@@ -72,7 +72,7 @@ TEST_F(RulesTest, OnePageHasNoTurningButtons) {
   EXPECT_EQ(box->GetRuleItem()->GetText(), L"Swap two neighbours to line up three.");
   EXPECT_EQ(box->GetPictureItem()->GetCurrentFrame(), 0);
   Click(box, box->GetDoneItem());
-  EXPECT_EQ(box->sounds, Strings{"AU_DIALOG_SELECT"}) << "Done plays the select sound too";
+  EXPECT_EQ(box->sounds, NarrowStrings{"AU_DIALOG_SELECT"}) << "Done plays the select sound too";
   Frames(now_ + 50);
   EXPECT_EQ(cast->GetDialog(), nullptr);
 }
@@ -108,7 +108,7 @@ TEST_F(RulesTest, ThreePagesTurnWithTheButtonsGreyedAtEitherEnd) {
     EXPECT_EQ(prev->GetInactive(), s.prevGrey) << s.page;
     if (s.page == 3) SavePicture("rules-page3");
   }
-  EXPECT_EQ(box->sounds, (Strings(4, "AU_DIALOG_SELECT")));
+  EXPECT_EQ(box->sounds, (NarrowStrings(4, "AU_DIALOG_SELECT")));
 }
 
 TEST_F(RulesTest, DoneClosesAndTheScriptReopensOnPageOne) {

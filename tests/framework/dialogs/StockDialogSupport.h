@@ -31,7 +31,7 @@
 
 namespace stocktest {
 
-using Strings = std::vector<std::string>;
+using NarrowStrings = std::vector<std::string>;
 
 inline std::string Narrow(const std::wstring& s) { return Debug::WS2S(s); }
 
@@ -60,7 +60,7 @@ class RecordingScript : public AppScript {
   using AppScript::_showLocation;
   using AppScript::_showRating;
 
-  Strings calls;
+  NarrowStrings calls;
 };
 
 // The 3 by 3 frame and the dialog section every test layout starts from.

@@ -9,6 +9,7 @@
 #include "framework/core/ConfigFile.h"
 #include "framework/core/Debug.h"
 #include "framework/core/File.h"
+#include "tests/framework/fuzz/FuzzQuietLog.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ void Exercise(ConfigFile& cfg) {
 
 // Runs once, outside the inputs, so its allocations are no suspected leak.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  kxtest::QuietEngineLog();
   char pattern[] = "/tmp/kx-cfgfuzz-XXXXXX";
   if (const char* folder = ::mkdtemp(pattern)) ::setenv("XDG_DATA_HOME", folder, 1);
   File::SetVendor(L"KxFuzz");

@@ -20,6 +20,7 @@
 #include "framework/scene/SWFHelper.h"
 #include "tests/framework/fuzz/FuzzDebugNames.h"
 #include "tests/framework/support/FakeFlashPlayer.h"
+#include "tests/framework/fuzz/FuzzQuietLog.h"
 
 namespace {
 
@@ -60,6 +61,7 @@ KeptBitmapPlayer* gPlayer = nullptr;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  kxtest::QuietEngineLog();
   gPlayer = new KeptBitmapPlayer();
   RegisterFlashPlayerControl(gPlayer);
   BindFlashPlayerControl();

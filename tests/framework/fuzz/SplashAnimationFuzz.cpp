@@ -23,6 +23,7 @@
 #include "framework/core/File.h"
 #include "framework/dialogs/AnimatedAppScript.h"
 #include "tests/framework/fuzz/FuzzDebugNames.h"
+#include "tests/framework/fuzz/FuzzQuietLog.h"
 
 namespace {
 
@@ -63,6 +64,7 @@ class FuzzScript : public AnimatedAppScript {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  kxtest::QuietEngineLog();
   char pattern[] = "/tmp/kx-splashfuzz-XXXXXX";
   if (const char* folder = ::mkdtemp(pattern)) {
     ::setenv("XDG_DATA_HOME", folder, 1);

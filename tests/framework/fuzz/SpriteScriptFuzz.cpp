@@ -16,6 +16,7 @@
 #include "framework/core/ConfigFile.h"
 #include "framework/core/Debug.h"
 #include "framework/core/File.h"
+#include "tests/framework/fuzz/FuzzQuietLog.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ bool NamesAPathOrFont(const std::string& bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  kxtest::QuietEngineLog();
   char pattern[] = "/tmp/kx-animfuzz-XXXXXX";
   if (const char* folder = ::mkdtemp(pattern)) ::setenv("XDG_DATA_HOME", folder, 1);
   ::setenv("SDL_VIDEODRIVER", "dummy", 1);

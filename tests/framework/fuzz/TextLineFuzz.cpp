@@ -15,6 +15,7 @@
 #include "framework/scene/Font.h"
 #include "framework/scene/TextSurface.h"
 #include "tests/support/TestFonts.h"
+#include "tests/framework/fuzz/FuzzQuietLog.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ Font* gFont = nullptr;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  kxtest::QuietEngineLog();
   TTF_Init();
   gFont = new Font(kxtest::kDejaVuSansWide, 14, 0);
   Application::AllowDropShadows(true);

@@ -8,8 +8,10 @@
 #include "framework/core/File.h"
 #include "match3/levels/JewelConfigFile.h"
 #include "tests/framework/fuzz/FuzzDebugNames.h"
+#include "tests/framework/fuzz/FuzzQuietLog.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  kxtest::QuietEngineLog();
   File::SetVendor(L"KxFuzz");
   ConfigFile::_disableCfgBackupGeneration = true;
   ConfigFile::TurnEncryption(false);

@@ -11,6 +11,7 @@
 #include "match3/rules/JewelGameLogic.h"
 #include "tests/framework/fuzz/FuzzDebugNames.h"
 #include "tests/match3/levels/JewelTestRound.h"
+#include "tests/framework/fuzz/FuzzQuietLog.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ struct Fixture {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  kxtest::QuietEngineLog();
   kxtest::FillDebugNameSlots();
   return 0;
 }
