@@ -541,6 +541,9 @@ public:
     // LooseChange at 100 jewels, HourlyWages at 300, BigMoney at 500.
     void EarnJewelAwards();
     void OnScrollingItemFound(Item* item);
+    // The ride's finds as jewels, with their awards (the result's token
+    // brings them; a close before it lands books them once).
+    void BookRideJewels();
     // The coin meter and its award.
     void HideCoinParts();
     void ShowCoinPartWithDelay(Actor* part, bool last);
@@ -552,6 +555,9 @@ public:
     void PayCoinHint();
     void OnSceneCoinArrived(int slot, Item* coin);
     void OnBoardCoinArrived(int slot, Item* coin);
+    // A score token's amount booked: on the board in play as the board's
+    // points (a coin of the purse spent), elsewhere as the search score.
+    void BookScoreFlight(int amount);
     void OnScoreArrived(int amount, bool endsTally, Item* token);
     // The adventure item.
     Actor* FindInventorySlotOf(const std::wstring& image) const;
@@ -702,6 +708,10 @@ public:
     int currentLevel = 0;
     int locationId = 0;
     int coins = 0;
+    // The purse and the hints as a board deal began: a deal dealt again
+    // gives back what its coins made.
+    int dealStartCoins = 0;
+    int dealStartHints = 0;
     int jewels = 0;
     int levelJewels = 0;
     int hints = 0;
@@ -796,6 +806,8 @@ public:
     int scrollingTimeLeft = 0;
     int scrollingElapsed = 0;
     int scrollingFound = 0;
+    // The ride's finds are booked as jewels (reset at each ride's start).
+    bool rideJewelsBooked = false;
     int scrollingToFind = 0;
 
     // HUD: the coin purse, score, jewels, labels and the clock.
@@ -1094,8 +1106,18 @@ public:
     // user folder.
     bool SavedGameExists();
     // On quitting: saves in the search scene, the board, the journal, the
-    // shop or the tally, and between a scene's end and the next save.
+    // shop or the tally, between a scene's or a ride's end and the next
+    // save, and while the scene's coins fly.
     void SaveIfPlaying();
+    // A deal of the board that is dealt again gives back what it gave: its
+    // points, the coins it put in the purse and the hints they made.
+    void GiveBackBoardDeal();
+    // A close while score flights are in the air: each pays its points now,
+    // as its landing would, and is taken off so that it cannot pay twice.
+    void LandScoreFlightsNow();
+    // A close after a ride's result: its finds booked as jewels (when the
+    // result's token has not yet brought them) and its place ridden.
+    void KeepRideForSave();
     HighScoreTable LoadHighScores();
     // Both true only when the table was written.
     bool UpdateHighScore(const HighScoreEntry& entry);

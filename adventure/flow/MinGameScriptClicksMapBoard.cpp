@@ -217,9 +217,9 @@ void MinGameScript::LeavePauseForMainMenu() {
             // here gives its points back, as one whose clock ran out does,
             // before the save that the leaving writes, so the score, the
             // save and the high score agree with the tally of the board
-            // played again.
-            AddScore(-boardScore);
-            boardScore = 0;
+            // played again.  The save resumes on a new deal, so the coins
+            // this deal brought go back too (they are won again there).
+            GiveBackBoardDeal();
             SetState(State::kQuitBoardToMenu, 0);
             break;
         default:

@@ -161,6 +161,13 @@ void MinGameScript::OnScrollingItemFound(Item* item) {
     SendGameSound("Jewel_Earned");
     if (Item* ok = dialogItem6.Get()) ok->SetEnabled(false);
     if (Item* retry = dialogRetryButton.Get()) retry->SetEnabled(false);
+    BookRideJewels();
+    RemoveFromSceneNode(item);
+    SetState(State::kScrollingDone, 2200);
+}
+
+void MinGameScript::BookRideJewels() {
+    rideJewelsBooked = true;
     if (scrollingFound == kLastScrollingFind) {
         jewels += kLastScrollingFindJewels;
         levelJewels += kLastScrollingFindJewels;
@@ -173,8 +180,6 @@ void MinGameScript::OnScrollingItemFound(Item* item) {
     }
     EarnJewelAwards();
     UpdateJewelCounter();
-    RemoveFromSceneNode(item);
-    SetState(State::kScrollingDone, 2200);
 }
 
 // ---- the coin meter ------------------------------------------------------
@@ -317,7 +322,7 @@ void MinGameScript::OnBoardCoinArrived(int slot, Item* coin) {
     RemoveFromSceneNode(coin);
 }
 
-void MinGameScript::OnScoreArrived(int amount, bool endsTally, Item* token) {
+void MinGameScript::BookScoreFlight(int amount) {
     if (GetState() == State::kBoardPlay) {
         coins -= 1;
         boardScore += amount;
@@ -325,6 +330,10 @@ void MinGameScript::OnScoreArrived(int amount, bool endsTally, Item* token) {
         searchScreenScore += amount;
     }
     AddScore(amount);
+}
+
+void MinGameScript::OnScoreArrived(int amount, bool endsTally, Item* token) {
+    BookScoreFlight(amount);
     RemoveFromSceneNode(token);
     if (endsTally) {
         if (Item* gui = GetGuiItem()) {

@@ -5,12 +5,15 @@
 // loading thread, through LoadLevels).
 #include <algorithm>
 #include <array>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "adventure/SaveChecks.h"
 #include "adventure/SaveDocument.h"
 #include "adventure/SaveFiles.h"
+#include "adventure/content/Flights.h"
 #include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "shell/FileSystem.h"
@@ -45,15 +48,39 @@ constexpr int kSaveOnQuitAfterBoardStates[] = {State::kBoardCompleteWait, State:
                                                State::kRevealJewelShows,  State::kRevealJewelEmerges,
                                                State::kRevealCover,       State::kRevealEnd};
 
+// A ride's result shown, answered, or the ride let go: the ride is over
+// but the map that books it has not yet come.  A close there saves the
+// game as the map after the ride.
+constexpr int kSaveOnQuitAfterRideStates[] = {State::kScrollingResult, State::kScrollingDone,
+                                              State::kScrollingRelease};
+// The states of a board deal that the next start deals again.
+constexpr int kBoardDealStates[] = {State::kEnterBoard, State::kBoardAttempt, State::kBoardPlay};
+
+template <size_t N>
+bool IsOneOf(int state, const int (&states)[N]) {
+    return std::find(std::begin(states), std::end(states), state) != std::end(states);
+}
+
 // The state a close in `state` saves the game as; -1 when it saves nothing.
 int SaveOnQuitState(int state) {
-    for (int saving : kSaveOnQuitStates)
-        if (state == saving) return state;
-    for (int saving : kSaveOnQuitAfterSceneStates)
-        if (state == saving) return state;
-    for (int saving : kSaveOnQuitAfterBoardStates)
-        if (state == saving) return State::kScoreTally;
+    if (IsOneOf(state, kSaveOnQuitStates) || IsOneOf(state, kSaveOnQuitAfterSceneStates)) return state;
+    if (IsOneOf(state, kSaveOnQuitAfterBoardStates)) return State::kScoreTally;
+    if (IsOneOf(state, kSaveOnQuitAfterRideStates)) return State::kMap;
     return -1;
+}
+
+// Takes the modifier off its item and deletes it, as its own end would.
+void DropFlight(Item& item, Modifier* flight) {
+    item.RemoveModifier(flight);
+    delete flight;
+}
+
+// Every item of the tree under `item`, the item first.
+template <typename Fn>
+void ForEachItem(Item* item, Fn&& fn) {
+    if (!item) return;
+    fn(*item);
+    for (Item* child : item->GetChildren()) ForEachItem(child, fn);
 }
 
 // One scalar key of the file: an int or a bool field.
@@ -349,20 +376,62 @@ bool MinGameScript::SavedGameExists() {
 
 void MinGameScript::SaveIfPlaying() {
     if (playerName.empty()) return;
-    const int resumeState = SaveOnQuitState(GetState());
+    const int state = GetState();
+    const int resumeState = SaveOnQuitState(state);
     if (resumeState < 0) return;
-    // A deal left by the close is dealt again on the next start: its points
-    // go back first, as a deal left by the menu gives them back.
-    if (GetState() == State::kBoardPlay || GetState() == State::kEnterBoard || GetState() == State::kBoardAttempt) {
-        AddScore(-boardScore);
-        boardScore = 0;
-    }
+    // What is in the air is booked first: no flight lands after this.
+    LandScoreFlightsNow();
+    // A deal left by the close is dealt again on the next start: what it
+    // gave goes back first, as a deal left by the menu gives its points back.
+    if (IsOneOf(state, kBoardDealStates)) GiveBackBoardDeal();
+    if (IsOneOf(state, kSaveOnQuitAfterRideStates)) KeepRideForSave();
     // The window is closing: no screen is left to tell a failure on.
     if (!SaveGameResumingIn(resumeState)) {
         if (saveFailedText.empty()) LoadDamageNotices();
         ts::NoticeBox(L"Not saved", saveFailedText.empty() ? std::wstring(kSaveFailedFallback) : saveFailedText,
                       false);
     }
+}
+
+void MinGameScript::GiveBackBoardDeal() {
+    AddScore(-boardScore);
+    boardScore = 0;
+    coins = dealStartCoins;
+    // The hints the deal's coins made go: no more than the deal began with
+    // (a hint used on the deal stays used).
+    hints = std::min(hints, dealStartHints);
+}
+
+void MinGameScript::LandScoreFlightsNow() {
+    ForEachItem(sceneNode.get(), [this](Item& item) {
+        const std::vector<Modifier*> modifiers = item.GetModifiers();
+        for (Modifier* modifier : modifiers) {
+            if (auto* score = dynamic_cast<MyScoreMoveTo*>(modifier)) {
+                const int amount = score->GetAmount();
+                DropFlight(item, score);
+                // As its landing books it, without the screen change a last
+                // flight makes.
+                BookScoreFlight(amount);
+            } else if (dynamic_cast<MyJewelMoveTo*>(modifier)) {
+                // A jewel cut short books itself.
+                DropFlight(item, modifier);
+            }
+        }
+    });
+}
+
+void MinGameScript::KeepRideForSave() {
+    if (scrollingFound > 0 && !rideJewelsBooked) {
+        // The finds on their way to the counter are booked here instead.
+        ForEachItem(sceneNode.get(), [](Item& item) {
+            const std::vector<Modifier*> modifiers = item.GetModifiers();
+            for (Modifier* modifier : modifiers)
+                if (dynamic_cast<MySSMoveTo*>(modifier)) DropFlight(item, modifier);
+        });
+        BookRideJewels();
+    }
+    for (const std::unique_ptr<LevelItemsRecord>& record : levelItems)
+        if (record && record->locationId == locationId) record->scrollingVisited = true;
 }
 
 HighScoreTable MinGameScript::LoadHighScores() {

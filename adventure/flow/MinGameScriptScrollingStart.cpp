@@ -148,6 +148,7 @@ void MinGameScript::StartScrollingScreen() {
     scrollingTimeLeft = level ? level->scrollingTime * 1000 : 0;
     scrollingElapsed = 0;
     scrollingFound = 0;
+    rideJewelsBooked = false;
     // The HUD's clock shows the ride's time from the start dialog on.
     RideClock::Show(*this);
     // The clock, the voice lines and the timed copies wait for the start

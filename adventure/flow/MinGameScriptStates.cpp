@@ -80,6 +80,12 @@ StateOwner OwnerOfState(int state) {
 void MinGameScript::EnterState() {
     const int state = GetState();
     if (state < State::kOpening || state > State::kLoadLevel) return;
+    // Each deal of the board starts here: what the purse and the hints hold
+    // now is what a deal dealt again gives back to.
+    if (state == State::kBoardAttempt) {
+        dealStartCoins = coins;
+        dealStartHints = hints;
+    }
     switch (OwnerOfState(state)) {
     case StateOwner::kNone: break;
     case StateOwner::kMenus: EnterMenuState(state); break;

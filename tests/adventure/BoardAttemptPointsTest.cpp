@@ -26,19 +26,23 @@ protected:
 
 TEST_F(BoardAttemptPoints, ALeftDealGivesItsPointsBackAndOtherScreensKeepTheScore) {
     constexpr int kBefore = 5000, kLevelBefore = 1200, kDeal = 431;
+    constexpr int kCoinsAtDeal = 7, kDealCoins = 3;
     struct Case {
         int paused;
-        int total, level, board;
+        int total, level, board, coins;
     } cases[] = {
-        {State::kBoardPlay, kBefore, kLevelBefore, 0},
-        {State::kSearchScene, kBefore + kDeal, kLevelBefore + kDeal, kDeal},
-        {State::kMap, kBefore + kDeal, kLevelBefore + kDeal, kDeal},
-        {State::kScrollingScreen, kBefore + kDeal, kLevelBefore + kDeal, kDeal},
+        // The save resumes on a new deal: its coins go back with its points.
+        {State::kBoardPlay, kBefore, kLevelBefore, 0, kCoinsAtDeal},
+        {State::kSearchScene, kBefore + kDeal, kLevelBefore + kDeal, kDeal, kCoinsAtDeal + kDealCoins},
+        {State::kMap, kBefore + kDeal, kLevelBefore + kDeal, kDeal, kCoinsAtDeal + kDealCoins},
+        {State::kScrollingScreen, kBefore + kDeal, kLevelBefore + kDeal, kDeal, kCoinsAtDeal + kDealCoins},
     };
     for (const Case& c : cases) {
         script->totalScore = kBefore;
         script->levelScore = kLevelBefore;
         script->boardScore = 0;
+        script->dealStartCoins = kCoinsAtDeal;
+        script->coins = kCoinsAtDeal + kDealCoins;
         // The deal's coins, as the board reports them.
         script->AddScore(kDeal);
         script->boardScore += kDeal;
@@ -47,6 +51,7 @@ TEST_F(BoardAttemptPoints, ALeftDealGivesItsPointsBackAndOtherScreensKeepTheScor
         EXPECT_EQ(script->totalScore, c.total) << c.paused;
         EXPECT_EQ(script->levelScore, c.level) << c.paused;
         EXPECT_EQ(script->boardScore, c.board) << c.paused;
+        EXPECT_EQ(script->coins, c.coins) << c.paused;
     }
 }
 
@@ -73,6 +78,45 @@ TEST_F(BoardAttemptPoints, AWindowClosedOnADealSavesTheScoreWithoutIt) {
         script->SaveIfPlaying();
         EXPECT_EQ(script->totalScore, c.total) << c.state;
         EXPECT_EQ(script->boardScore, c.total == kBefore ? 0 : kDeal) << c.state;
+    }
+}
+
+// The deal's coins go back with it: the next start deals the board again
+// and its coins come again, so the save keeps the purse and the hints as
+// they were when the deal began: the hints no higher than then, so a hint
+// used on the deal stays used.
+TEST_F(BoardAttemptPoints, AWindowClosedOnADealGivesBackItsCoinsAndTheirHint) {
+    struct Case {
+        const char* what;
+        int coinsBefore, hintsBefore;
+        int boardCoins;  // coins the board reports during the deal
+        int hintsUsed;
+        int coinsSaved, hintsSaved;
+    } const cases[] = {
+        {"no coin", 0, 1, 0, 0, 0, 1},
+        {"one coin and its reserved hint", 0, 1, 1, 0, 0, 1},
+        {"two coins", 0, 1, 2, 0, 0, 1},
+        {"two coins left from before the deal", 2, 0, 0, 0, 2, 0},
+        {"a hint used", 0, 2, 0, 1, 0, 1},
+        {"a coin and a hint used", 0, 2, 1, 1, 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        script->hintCapacity = 3;
+        script->coins = c.coinsBefore;
+        script->hints = c.hintsBefore;
+        script->boardScore = 0;
+        // The deal begins (its entry with no board host), then the board
+        // plays and reports its coins.
+        script->MakeStateCurrent(State::kBoardAttempt);
+        script->EnterState();
+        script->MakeStateCurrent(State::kBoardPlay);
+        for (int k = 0; k < c.boardCoins; ++k) script->OnBoardCoinEvent(400, 300);
+        script->hints -= c.hintsUsed;
+        ASSERT_EQ(script->coins, c.coinsBefore + c.boardCoins);
+        script->SaveIfPlaying();
+        EXPECT_EQ(script->coins, c.coinsSaved);
+        EXPECT_EQ(script->hints, c.hintsSaved);
     }
 }
 

@@ -221,6 +221,33 @@ TEST_F(SceneOutcomeStatesTest, FiveCoinsFlyAsThreeWorth75AndTheFirstLandingEndsT
     EXPECT_EQ(script->searchScreenScore, 75);
 }
 
+// The window closed while the coins fly: the save books their points as
+// their landing would, once, whether one has landed or none.
+TEST_F(SceneOutcomeStatesTest, AWindowClosedWhileTheCoinsFlyKeepsTheirPoints) {
+    struct Case {
+        int msBeforeClose;
+        int heldCoins;
+    } const cases[] = {{0, 2}, {300, 3}, {900, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.msBeforeClose);
+        MakeCoinMeter();
+        script->playerName = L"Ann";
+        script->coins = c.heldCoins;
+        script->totalScore = 1000;
+        script->searchScreenScore = 0;
+        Enter(State::kCoinFlights);
+        Run(c.msBeforeClose, 10);
+        script->SaveIfPlaying();
+        const int points = 25 * c.heldCoins;
+        EXPECT_EQ(script->totalScore, 1000 + points);
+        EXPECT_EQ(script->searchScreenScore, points);
+        // Nothing left in the air pays again.
+        Run(1500, 10);
+        EXPECT_EQ(script->totalScore, 1000 + points);
+        script->flights.clear();
+    }
+}
+
 TEST_F(SceneOutcomeStatesTest, EveryTeardownReleasesTheCompletionBannerAndTheSceneItems) {
     for (int state : {State::kSceneTeardown, State::kSceneToJournalTeardown, State::kSceneTimeOutTeardown,
                       State::kSearchSceneToBoard}) {

@@ -18,10 +18,12 @@
 #include <vector>
 
 #include "adventure/app/MinGame.h"
+#include "adventure/content/Flights.h"
 #include "adventure/content/GameItems.h"
 #include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/Actor.h"
+#include "scene/Modifier.h"
 #include "platform/win32/Win32Ending.h"
 #include "shell/ApplicationWin32.h"
 #include "tests/adventure/endtoend/EndToEndInput.h"
@@ -114,6 +116,16 @@ void UseFreshLockFolder(const AppTestHome& home, const char* name) {
     ::setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
 }
 
+// The ride's finds fly to the jewel counter: a flight of them is on the way.
+bool RideTokenFlying(Item* item) {
+    if (!item) return false;
+    for (Modifier* m : item->GetModifiers())
+        if (dynamic_cast<MySSMoveTo*>(m)) return true;
+    for (Item* child : item->GetChildren())
+        if (RideTokenFlying(child)) return true;
+    return false;
+}
+
 class CloseKeepsProgressEndToEndTest : public e2etest::GameFolderTest {};
 
 // The close comes in the first state after the scene's "Scene complete!"
@@ -175,6 +187,92 @@ TEST_F(CloseKeepsProgressEndToEndTest, AWindowClosedAsTheSceneEndsKeepsItForTheN
     EXPECT_EQ(levelShown, 1);
     EXPECT_EQ(scoreShown, scoreAtClose) << "the scene's score is kept";
     EXPECT_EQ(leftShown, leftAtClose) << "the scene's finds are kept";
+}
+
+// A close after a ride's result keeps the ride.  A new player plays the
+// gardens by input, then rides the train to its result and answers its OK;
+// the window is closed while the finds fly to the jewel counter, before the
+// map that books the ride.  The next start has the jewels, and the ride is
+// behind her.
+TEST_F(CloseKeepsProgressEndToEndTest, AWindowClosedAfterARidesResultKeepsTheRide) {
+    auto* game = new CloseRunGame();
+    Runner ride(fs::path(KX_TEST_BINARY_DIR) / "closeride", nullptr);
+    playthrough::NewPlayerToFirstMap(ride, "Dora");
+    playthrough::TravelTo(ride, "the gardens on the map", L"tajMahalGardens");
+    PlaySceneWithItem(ride);
+    playthrough::TravelTo(ride, "the ruins' ride on the map", L"monkeyRuinsCity");
+    playthrough::RidePanel panel;
+    ride.Add({"the ride's start", 3000,
+              [](MinGameScript& s) {
+                  return InState(s, State::kScrollingScreen) && FindButton(&s, ClickId::kScrollingStart);
+              },
+              [&](MinGameScript& s) {
+                  panel = playthrough::ReadRidePanel(s);
+                  e2etest::ClickButton(s, ClickId::kScrollingStart);
+              }});
+    SSSItem* curio = nullptr;
+    ride.Add({"the ride's objects", 3000,
+              [&](MinGameScript& s) {
+                  return InState(s, State::kScrollingScreen) && !s.scrollDialogOpen &&
+                         (curio = playthrough::RideObjectOnScreen(s, panel.onlyPicture)) != nullptr;
+              },
+              [&](MinGameScript&) { ClickAt(Centre(*curio)); },
+              [](MinGameScript& s) { return s.GetState() == State::kScrollingResult || s.IsChangePending(); }});
+    int found = -1, jewelsBefore = -1, scoreAtClose = -1;
+    ride.Add({"the ride's result", 3000,
+              [](MinGameScript& s) {
+                  return InState(s, State::kScrollingResult) && FindButton(&s, ClickId::kScrollingOk);
+              },
+              [&](MinGameScript& s) {
+                  found = s.scrollingFound;
+                  jewelsBefore = s.jewels;
+                  e2etest::ClickButton(s, ClickId::kScrollingOk);
+              }});
+    bool closed = false;
+    game->afterFrame = [&]() {
+        MinGameScript* script = game->GetScript();
+        if (!script || game->IsLoading() || closed) return;
+        if (!ride.Done()) {
+            ride.Frame(*script);
+            return;
+        }
+        if (!RideTokenFlying(script->sceneNode.get())) return;
+        scoreAtClose = script->totalScore;
+        PushWindowClose();
+        closed = true;
+    };
+    ts::ApplicationWin32::GetInstance()->Run(game, "");
+    ASSERT_TRUE(ride.Done()) << ride.Where();
+    ASSERT_TRUE(closed) << "no finds flew";
+    ASSERT_GT(found, 0);
+
+    // The next start: the ride's jewels are there and the ride is behind her.
+    UseFreshLockFolder(home_, "run-ride-2");
+    auto* again = new CloseRunGame();
+    Runner after(fs::path(KX_TEST_BINARY_DIR) / "closeride", nullptr);
+    int jewelsShown = -1, scoreShown = -1;
+    bool ridden = false;
+    after.Add({"the main menu at the next start", 3000,
+               [](MinGameScript& s) { return InState(s, State::kMainMenu) && FindButton(&s, ClickId::kPlay); },
+               [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kPlay); }});
+    after.Add({"the map after the ride", 6000, [](MinGameScript& s) { return InState(s, State::kMap) && s.mapReady; },
+               [&](MinGameScript& s) {
+                   jewelsShown = s.jewels;
+                   scoreShown = s.totalScore;
+                   for (const auto& record : s.levelItems)
+                       if (record && MinGameScript::IsLocationName(L"monkeyRuinsCity", record->locationId))
+                           ridden = record->scrollingVisited;
+                   ts::ApplicationWin32::GetInstance()->PostQuit();
+               }});
+    again->afterFrame = [&]() {
+        MinGameScript* script = again->GetScript();
+        if (script && !again->IsLoading() && !after.Done()) after.Frame(*script);
+    };
+    ts::ApplicationWin32::GetInstance()->Run(again, "");
+    ASSERT_TRUE(after.Done()) << after.Where();
+    EXPECT_EQ(jewelsShown, jewelsBefore + (found == 20 ? 25 : found)) << found << " found";
+    EXPECT_EQ(scoreShown, scoreAtClose);
+    EXPECT_TRUE(ridden) << "the ride is to be ridden again";
 }
 
 // Each way the game can be told to end while a game is in progress ends it
