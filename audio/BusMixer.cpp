@@ -218,19 +218,6 @@ int32_t cBusMixer::MixBlock(float* destination, uint32_t length, uint32_t* produ
     m_pan = panMode ? pan : 0.5f;
     m_muteGain = mute;
 
-    // The own buffer only grows: a part block (a start or stop inside the
-    // block) reuses it.
-    if (m_buffer.Size() < length) m_buffer.Allocate(length);
-    float* own = reinterpret_cast<float*>(m_buffer.Data());
-    if (!own && length) {
-        if (produced) *produced = 0;
-        return 0;
-    }
-    // The block's path (cBlockMixPlan states the rule).
-    const cBlockMixPlan plan = cBlockMixPlan::Choose(
-        OneInputWritesTheBlock(), HasReturnsOrSenders() || m_effects.HasPlugins(), m_sendTargets > 0);
-    if (length && plan.clearFirst) std::memset(own, 0, length);
-    const uint32_t got = MixInputs(own, length, 1.0f, plan.clearFirst ? 0 : kMixReplace);
     float left = volume, right = volume;
     if (panMode) {
         if (pan < 0.5f)
@@ -240,6 +227,26 @@ int32_t cBusMixer::MixBlock(float* destination, uint32_t length, uint32_t* produ
     }
     // Any mute gain but exactly 1.0 silences this mixer's contribution.
     float* into = mute == 1.0f ? destination : nullptr;
+    // The block's path (cBlockMixPlan states the rule).
+    const cBlockMixPlan plan = cBlockMixPlan::Choose(
+        OneInputWritesTheBlock(), HasReturnsOrSenders() || m_effects.HasPlugins(), m_sendTargets > 0);
+    uint32_t got = 0;
+    // One pass whose scaled block nobody reads again: a voice may go
+    // straight from its samples into the destination.
+    if (plan.onePass && !plan.keepScaled && MixOnePassInto(into, length, left, right, &got)) {
+        FinishBlock(got, length, produced);
+        return 0;
+    }
+    // The own buffer only grows: a part block (a start or stop inside the
+    // block) reuses it.
+    if (m_buffer.Size() < length) m_buffer.Allocate(length);
+    float* own = reinterpret_cast<float*>(m_buffer.Data());
+    if (!own && length) {
+        if (produced) *produced = 0;
+        return 0;
+    }
+    if (length && plan.clearFirst) std::memset(own, 0, length);
+    got = MixInputs(own, length, 1.0f, plan.clearFirst ? 0 : kMixReplace);
     if (plan.onePass) {
         ScalePeakAdd(own, length, left, right, into, m_peaks, plan.keepScaled);
     } else {
@@ -257,10 +264,14 @@ int32_t cBusMixer::MixBlock(float* destination, uint32_t length, uint32_t* produ
         ScalePeakAdd(own, length, 1.0f, 1.0f, into, m_peaks);
     }
 
+    FinishBlock(got, length, produced);
+    return 0;
+}
+
+void cBusMixer::FinishBlock(uint32_t got, uint32_t length, uint32_t* produced) {
     if (produced) *produced = got;
     m_lastLength = got;
     if (got < length && m_startTime == 0 && IsResourcePlayer()) Kill();  // the resource has ended
-    return 0;
 }
 
 bool cBusMixer::HasReturnsOrSenders() const {

@@ -64,9 +64,19 @@ public:
     // The block's one active input writes the whole block (kMixReplace), so
     // the own buffer needs no clearing first (cBlockMixPlan).
     virtual bool OneInputWritesTheBlock() const { return false; }
+    // The one-pass block (cBlockMixPlan) without the own buffer: the input
+    // read, scaled by left and right, added into the destination (null:
+    // muted) and measured into m_peaks at once.  False when the mixer
+    // cannot: the block is then mixed through the own buffer.
+    virtual bool MixOnePassInto(float* destination, uint32_t length, float left, float right, uint32_t* produced) {
+        return false;
+    }
     // A return bus or a sender adds into this mixer's block after scaling:
     // the block takes cBlockMixPlan's full path.
     bool HasReturnsOrSenders() const;
+    // The end of a block of `got` bytes: what it produced, and a resource
+    // that ended detaches.
+    void FinishBlock(uint32_t got, uint32_t length, uint32_t* produced);
 
     // Whorl::cISound.
     int32_t SetPendingPlayPosition(uint32_t position) override { return 3; }

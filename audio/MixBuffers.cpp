@@ -184,4 +184,49 @@ void ScalePeakAdd(float* buffer, uint32_t length, float left, float right, float
     peaks[1] = peakRight;
 }
 
+void WidenScalePeakAdd(const int16_t* source, uint32_t sourceLength, uint32_t length, float left, float right,
+                       float* destination, float peaks[2]) {
+    const uint32_t n = length / kFloat;
+    uint32_t m = sourceLength / kInt16;
+    if (m > n) m = n;
+    float peakLeft = 0.0f, peakRight = 0.0f;
+    uint32_t i = 0;
+#if defined(__SSE2__)
+    // Eight samples (four frames) at a time, lanes left, right, left, right.
+    if (m >= 8) {
+        const __m128 gains = _mm_setr_ps(left, right, left, right);
+        const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+        __m128 peak = _mm_setzero_ps();
+        for (; i + 8 <= m; i += 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
+            const __m128 low = _mm_mul_ps(_mm_cvtepi32_ps(_mm_srai_epi32(_mm_unpacklo_epi16(v, v), 16)), gains);
+            const __m128 high = _mm_mul_ps(_mm_cvtepi32_ps(_mm_srai_epi32(_mm_unpackhi_epi16(v, v), 16)), gains);
+            peak = _mm_max_ps(peak, _mm_max_ps(_mm_and_ps(low, magnitude), _mm_and_ps(high, magnitude)));
+            if (destination) {
+                _mm_storeu_ps(destination + i, _mm_add_ps(_mm_loadu_ps(destination + i), low));
+                _mm_storeu_ps(destination + i + 4, _mm_add_ps(_mm_loadu_ps(destination + i + 4), high));
+            }
+        }
+        alignas(16) float lanes[4];
+        _mm_store_ps(lanes, peak);
+        peakLeft = lanes[0] > lanes[2] ? lanes[0] : lanes[2];
+        peakRight = lanes[1] > lanes[3] ? lanes[1] : lanes[3];
+    }
+#endif
+    for (; i < m; ++i) {
+        const bool isRight = (i % 2) != 0;
+        const float v = static_cast<float>(source[i]) * (isRight ? right : left);
+        if (destination) destination[i] += v;
+        // As ScalePeakAdd: a left sample is measured when its frame is
+        // whole within the block.
+        const float a = v < 0.0f ? -v : v;
+        if (isRight)
+            peakRight = a > peakRight ? a : peakRight;
+        else if (i + 1 < n)
+            peakLeft = a > peakLeft ? a : peakLeft;
+    }
+    peaks[0] = peakLeft;
+    peaks[1] = peakRight;
+}
+
 }  // namespace WhorlMix

@@ -32,5 +32,12 @@ void ScaleStereo(float* buffer, uint32_t length, float left, float right);
 // it was (nothing reads the scaled block again).
 void ScalePeakAdd(float* buffer, uint32_t length, float left, float right, float* destination, float peaks[2],
                   bool keep = true);
+// SetInt16Stereo with a gain of 1.0 into a block of `length` bytes, then
+// ScalePeakAdd without keep, in one pass and without the block: each
+// 16-bit sample times its channel's gain is added into the destination
+// (when there is one) and measured, exactly as the two steps do; the
+// silence after a short source adds and measures nothing.
+void WidenScalePeakAdd(const int16_t* source, uint32_t sourceLength, uint32_t length, float left, float right,
+                       float* destination, float peaks[2]);
 
 }  // namespace WhorlMix

@@ -25,6 +25,13 @@ public:
     int32_t Skip(uint32_t frames) override { return 0; }
     const tWaveFormat* GetWaveFormat() const override { return &m_format; }
 
+    // The block read, widened, times left and right, added into the
+    // destination (none: muted) and measured into peaks in one pass
+    // (WidenScalePeakAdd); produced as Mix gives it.  False, with nothing
+    // read, unless the reader gives 16-bit stereo: Mix is then used.
+    bool MixScaledAdd(float* destination, uint32_t length, uint32_t* produced, float left, float right,
+                      float peaks[2]);
+
     // Makes the source report audio again (after its reader was moved).
     void Arm() { m_lastRead = 1; }
 
@@ -49,6 +56,9 @@ public:
     // The source alone, and active, writes the block whole (cBlockMixPlan).
     bool OneInputWritesTheBlock() const override {
         return m_source && m_inputs.size() == 1 && m_activeInputs.size() == 1 && m_activeInputs[0] == m_source.get();
+    }
+    bool MixOnePassInto(float* destination, uint32_t length, float left, float right, uint32_t* produced) override {
+        return OneInputWritesTheBlock() && m_source->MixScaledAdd(destination, length, produced, left, right, m_peaks);
     }
 
 protected:

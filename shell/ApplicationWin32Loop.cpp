@@ -151,6 +151,10 @@ void ApplicationWin32::RunLoop()
 // picture that differs from the last one drawn is drawn and presented.
 void ApplicationWin32::RenderChangedFrame()
 {
+    // A held picture in the background: nothing to check or draw until the
+    // window is uncovered.
+    if (display_.HoldsPicture())
+        return;
     if (display_.BeginFrameCheck()) {
         game_->Render(&display_);
         if (!display_.EndFrameCheck())

@@ -121,6 +121,15 @@ public:
     static constexpr uint32_t kRepaintMs = 500;
     void SetRepaintMs(uint32_t ms) { repaintMs_ = ms; }
     void SetInBackground(bool background) { inBackground_ = background; }
+    // A game paused because its window lost the focus holds its picture:
+    // in the background the window is drawn again only when it is
+    // uncovered, however its pause screen moves.
+    void SetHeldInBackground(bool held) { heldInBackground_ = held; }
+    bool IsHeldInBackground() const { return heldInBackground_; }
+    // True while nothing is to be drawn at all: the picture is held, the
+    // window is in the background and no redraw is due.  The loop then
+    // skips even the frame check.
+    bool HoldsPicture() const { return heldInBackground_ && inBackground_ && !redrawDue_; }
     int GetFramesDrawn() const { return framesDrawn_; }
     int GetFramesUnchanged() const { return framesUnchanged_; }
 
@@ -220,6 +229,7 @@ private:
     uint32_t lastDrawnMs_ = 0;
     uint32_t repaintMs_ = kRepaintMs;
     bool inBackground_ = false;
+    bool heldInBackground_ = false;
     int framesDrawn_ = 0;
     int framesUnchanged_ = 0;
     float overlayColor_[4] = {1.0f, 1.0f, 1.0f, 1.0f};

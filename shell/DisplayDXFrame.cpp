@@ -224,8 +224,12 @@ bool DisplayDX::EndFrameCheck()
     const uint64_t signature = device_->EndFrameCheck();
     const uint32_t now = GetTickCount();
     const bool repaintDue = !inBackground_ && now - lastDrawnMs_ >= repaintMs_;
-    const bool changed = redrawDue_ || signature != lastSignature_ || repaintDue;
-    lastSignature_ = signature;
+    const bool held = heldInBackground_ && inBackground_;
+    const bool changed = redrawDue_ || (!held && (signature != lastSignature_ || repaintDue));
+    // A held picture's signature stays the one drawn, so that the frame
+    // after the hold is compared with what the window shows.
+    if (!held || changed)
+        lastSignature_ = signature;
     if (!changed) {
         ++framesUnchanged_;
         return false;

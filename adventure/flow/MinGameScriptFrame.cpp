@@ -96,6 +96,11 @@ void MinGameScript::Update() {
     }
 
     const int state = currentState_;
+    // Paused because the window lost the focus, the game holds its picture:
+    // the pause screen's mist and leaves move for nobody, and the window is
+    // drawn again only when it is uncovered or has the focus back.
+    if (ts::ApplicationWin32* app = ts::ApplicationWin32::GetExisting())
+        app->GetDisplayDX().SetHeldInBackground(pausedByDeactivation && IsPauseMenuState(state));
     UpdateSearchSceneEffects(now);
     if (state == State::kScrollingScreen) UpdateScrollingScene(now);
     UpdateMapJournalTally(now);

@@ -325,7 +325,10 @@ void BM_IdleMainMenuShownThenInTheBackground(benchmark::State& state) {
 // and has settled for two seconds, the loop idles for three: the share of
 // a core against the 0.5-core goal, the frames drawn and found unchanged.
 
-constexpr int kScreenPhases = 3;  // map, scene, board
+// In a window a fourth: the board paused because its window lost the
+// focus (to another window that stays in front), where the goal is 0.1.
+constexpr int kScreenPhases = 4;  // map, scene, board, paused
+constexpr int kScreenPausedPhase = 3;
 constexpr double kScreenSettleSeconds = 2.0;
 constexpr int kScreenSettleFrames = 20;
 constexpr auto kScreensLimit = std::chrono::seconds(90);
@@ -394,8 +397,8 @@ struct ScreensStep {
     int phase;  // -1: none
 };
 
-std::vector<ScreensStep> ScreensRoute() {
-    return {
+std::vector<ScreensStep> ScreensRoute(bool window) {
+    std::vector<ScreensStep> route = {
         {[](MinGameScript& s) { return ScreensInState(s, State::kMainMenu) && ScreensButton(&s, ClickId::kPlay); },
          [](MinGameScript& s) { ScreensClick(s, ClickId::kPlay); }, -1},
         {[](MinGameScript& s) { return ScreensInState(s, State::kNameEntry) && ScreensButton(&s, ClickId::kNameAccept); },
@@ -434,11 +437,31 @@ std::vector<ScreensStep> ScreensRoute() {
         {[](MinGameScript& s) { return ScreensInState(s, State::kBoardPlay) && ScreensButton(&s, ClickId::kBoardSkip); },
          [](MinGameScript&) {}, 2},
     };
+    if (window) {
+        // The focus goes to another window: the board pauses, and the pause
+        // screen stands in the background.
+        route.push_back({[](MinGameScript& s) { return ScreensInState(s, State::kBoardPlay); },
+                         [](MinGameScript&) {
+                             IdleGame::SendAway(ts::ApplicationWin32::GetInstance()->GetWindowHandle(),
+                                                SDL_WINDOWEVENT_FOCUS_LOST);
+                         },
+                         -1});
+        route.push_back({[](MinGameScript& s) { return ScreensInState(s, State::kPauseMenu); },
+                         [](MinGameScript&) {}, kScreenPausedPhase});
+    }
+    return route;
 }
 
 class ScreensGame : public MinGame {
 public:
-    explicit ScreensGame(ScreensResult& result) : r(result), route(ScreensRoute()) {}
+    explicit ScreensGame(ScreensResult& result, bool window = false) : r(result), route(ScreensRoute(window)) {}
+
+    // A picture held in the background is not drawn at all: the route goes
+    // on from the update.
+    void Update() override {
+        MinGame::Update();
+        if (ts::ApplicationWin32::GetInstance()->GetDisplayDX().HoldsPicture()) Drive();
+    }
 
     // The route is driven after each frame's draw, as a person's clicks come
     // between frames.
@@ -506,10 +529,16 @@ public:
     IdleMark mark;
 };
 
-void BM_IdleOnTheMapASceneAndABoard(benchmark::State& state) {
-    const auto child = [](const fs::path& folder, int fd) { IdleRunGameChild<ScreensResult, ScreensGame>(folder, fd, true); };
-    const fs::path folder = IdleBenchFolder(state, child);
-    if (folder.empty()) return;
+// The route in a real window (the x11 video driver), played as in the
+// benchmark below.
+class WindowScreensGame : public ScreensGame {
+public:
+    explicit WindowScreensGame(ScreensResult& result) : ScreensGame(result, true) {}
+};
+
+// Plays the route in the started program `benchmark` names, on a linked
+// game folder, and reports each screen reached.
+void ScreensBench(benchmark::State& state, const char* benchmark, const fs::path& folder) {
     // The child plays on a linked game folder, where it opens the built board.
     char pattern[] = "/tmp/kx-idlebench-folder-XXXXXX";
     const char* base = ::mkdtemp(pattern);
@@ -524,7 +553,7 @@ void BM_IdleOnTheMapASceneAndABoard(benchmark::State& state) {
     bool ok = true;
     std::error_code ec;
     const fs::path program = linked / fs::read_symlink("/proc/self/exe", ec).filename();
-    for (auto _ : state) ok = IdleRunChildProgram("BM_IdleOnTheMapASceneAndABoard", &r, sizeof r, program);
+    for (auto _ : state) ok = IdleRunChildProgram(benchmark, &r, sizeof r, program);
     ::unsetenv(kIdleGameFolder);
     std::error_code removed;
     fs::remove_all(base, removed);  // the links only, never what they point at
@@ -540,20 +569,47 @@ void BM_IdleOnTheMapASceneAndABoard(benchmark::State& state) {
     }
     state.counters["screens_reached"] = reachedPhases;
     if (reachedPhases < kScreenPhases) state.counters["stopped_in_state"] = r.lastState;
-    const char* names[kScreenPhases] = {"map", "scene", "board"};
+    const char* names[kScreenPhases] = {"map", "scene", "board", "paused"};
     for (int i = 0; i < reachedPhases; ++i) {
         const IdlePhase& p = r.phases[i];
         const double share = p.wall > 0 ? p.cpu / p.wall : 0;
         const std::string name = names[i];
         state.counters[name + "_cpu_share"] = share;
-        state.counters[name + "_share_of_goal"] = share / kIdleShareGoal;
+        state.counters[name + "_share_of_goal"] = share / (i == kScreenPausedPhase ? kStillShareGoal : kIdleShareGoal);
+        if (p.wall > 0) state.counters[name + "_drawn_per_second"] = p.drawn / p.wall;
         state.counters[name + "_drawn"] = p.drawn;
         state.counters[name + "_unchanged"] = p.unchanged;
     }
 }
 
+void BM_IdleOnTheMapASceneAndABoard(benchmark::State& state) {
+    const auto child = [](const fs::path& folder, int fd) { IdleRunGameChild<ScreensResult, ScreensGame>(folder, fd, true); };
+    const fs::path folder = IdleBenchFolder(state, child);
+    if (!folder.empty()) ScreensBench(state, "BM_IdleOnTheMapASceneAndABoard", folder);
+}
+
+// The same screens in a real window on an X server (run it under xvfb-run,
+// software GL), and then the board paused by a lost focus: 0.5 of a core
+// on each screen, 0.1 paused in the background, where nothing is drawn
+// until the window is uncovered.
+void BM_IdleOnTheMapASceneAndABoardInAWindow(benchmark::State& state) {
+    const char* display = std::getenv("DISPLAY");
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (!display || !*display || (driver && std::string(driver) != "x11")) {
+        state.SkipWithError("needs an X server and the x11 video driver: run it under xvfb-run");
+        return;
+    }
+    ::setenv("SDL_VIDEODRIVER", "x11", 1);
+    const auto child = [](const fs::path& folder, int fd) {
+        IdleRunGameChild<ScreensResult, WindowScreensGame>(folder, fd, true);
+    };
+    const fs::path folder = IdleBenchFolder(state, child);
+    if (!folder.empty()) ScreensBench(state, "BM_IdleOnTheMapASceneAndABoardInAWindow", folder);
+}
+
 }  // namespace
 
+BENCHMARK(BM_IdleOnTheMapASceneAndABoardInAWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IdleOnTheMapASceneAndABoard)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IdleMainMenuShownThenMinimised)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IdleMainMenuShownThenInTheBackground)->Iterations(1)->Unit(benchmark::kMillisecond);

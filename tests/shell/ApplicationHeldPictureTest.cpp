@@ -1,0 +1,86 @@
+// The loop and a held picture: a game that holds its picture while its
+// window is in the background (paused by the lost focus) is neither checked
+// nor drawn until the window is uncovered, however its picture moves; with
+// the focus back it is drawn again at once.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "platform/win32/Win32.h"
+#include "platform/win32/Win32Window.h"
+#include "shell/ApplicationWin32.h"
+#include "tests/shell/ApplicationTestGame.h"
+
+namespace {
+
+ts::ApplicationWin32* HeldApp()
+{
+    return ts::ApplicationWin32::GetInstance();
+}
+
+void HeldPushWindowEvent(Uint8 kind)
+{
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = SDL_GetWindowID(Win32GetSdlWindow(HeldApp()->GetWindowHandle()));
+    e.window.event = kind;
+    SDL_PushEvent(&e);
+}
+
+TEST(ApplicationHeldPicture, AHeldPictureInTheBackgroundIsDrawnOnlyWhenUncovered)
+{
+    AppTrace trace;
+    auto* game = new AppTestGame(trace);
+    game->onInitialize = [] { HeldApp()->InitDisplay(800, 600, false, true); };
+    constexpr int kAway = 2, kUncovered = 6, kBack = 9, kLast = 12;
+    game->onUpdate = [&](int frame) {
+        if (frame == 1)
+            HeldPushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+        if (frame == kAway) {
+            HeldPushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+            HeldApp()->GetDisplayDX().SetHeldInBackground(true);  // as a game paused by the lost focus
+        }
+        if (frame == kUncovered - 1)
+            HeldPushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
+        if (frame == kBack) {
+            HeldPushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+            HeldApp()->GetDisplayDX().SetHeldInBackground(false);
+        }
+        if (frame == kLast)
+            HeldApp()->Quit();
+    };
+    // Every frame's picture differs from the last: a pause screen that moves.
+    std::vector<int> draws(kLast + 1, 0);
+    game->onRender = [&](int frame) {
+        ts::Display& display = HeldApp()->GetDisplayDX();
+        ++draws[size_t(frame)];
+        if (display.BeginScene(nullptr)) {
+            const uint8_t grey = uint8_t(0x20 + frame * 8);
+            display.ClearWithColor(grey, grey, grey, 0xFF);
+            display.EndScene();
+        }
+    };
+    HeldApp()->Run(game, nullptr);
+    HeldApp()->GetDisplayDX().SetHeldInBackground(false);
+    ASSERT_EQ(trace.frames, kLast);
+    // The focus loss is read at frame kAway + 1's start, the uncovering at
+    // kUncovered's; the hold ends in frame kBack's update.  A frame drawn for
+    // real has its draw called twice (check, picture); a held one not at all.
+    std::vector<int> calledAway;
+    for (int f = kAway + 1; f < kBack; ++f)
+        if (draws[size_t(f)] > 0)
+            calledAway.push_back(f);
+    EXPECT_EQ(calledAway, (std::vector<int>{kUncovered})) << "frames checked or drawn in the background";
+    EXPECT_EQ(draws[kUncovered], 2) << "the uncovered window shows the picture of now";
+    for (int f = kBack + 1; f < kLast; ++f)
+        EXPECT_EQ(draws[size_t(f)], 2) << "frame " << f << " in front again";
+    HeldApp()->HandleMessage(HeldApp()->GetWindowHandle(), WM_ACTIVATE, WA_ACTIVE, 0);
+    InputEvent left;
+    while (HeldApp()->GetInputQueue()->TakeFirst(left)) {
+    }
+    EXPECT_TRUE(HeldApp()->IsActive());
+}
+
+}  // namespace
