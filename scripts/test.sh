@@ -79,6 +79,7 @@ end_stage() {
 report() {
   local rc=$?
   local failed=$CURRENT_STAGE
+  if declare -F stop_behind >/dev/null; then stop_behind; fi
   end_stage
   echo
   echo "== stage times (JOBS=$JOBS, wall seconds)"
@@ -248,24 +249,8 @@ run_benchmarks() {
   fi
 }
 
-stage "tests and benchmarks (once each)"
-BENCH_LOG=$(mktemp)
-run_benchmarks >"$BENCH_LOG" 2>&1 &
-bench_pid=$!
-tests_rc=0
-run_ctest tests 9 --test-dir build || tests_rc=$?
-bench_rc=0
-wait "$bench_pid" || bench_rc=$?
-echo "== benchmarks (once each)"
-cat "$BENCH_LOG"
-rm -f "$BENCH_LOG"
-if [ "$tests_rc" -ne 0 ]; then exit "$tests_rc"; fi
-if [ "$bench_rc" -ne 0 ]; then
-  echo "a benchmark failed"
-  exit 1
-fi
 
-# ---- 2. AddressSanitizer + UndefinedBehaviorSanitizer, and fuzzing ----------
+# ---- the checking builds' configuration --------------------------------------
 # intercept_tls_get_addr=0: clang 14's runtime reads a dynamic TLS block whose
 # start falls 16 bytes into a page as an old glibc's block with a header, takes
 # two words before it as an address and a length, and LeakSanitizer's tracer
@@ -281,12 +266,71 @@ stage "configure build-asan"
 CC=clang CXX=clang++ configure build-asan "${CHECK_FLAGS[@]}" -DKX_SANITIZER=address -DKX_FUZZ=ON \
   -DKX_SAMPLE_GAME_DIR="$ROOT/build/game"
 chosen_suites build-asan "${ASAN_SUITES[@]}"
+ASAN_TARGETS=("${TARGETS[@]}")
+ASAN_REGEX=$REGEX
 # Lines "<target>\t<executable>\t<seed corpus folder>".
 mapfile -t FUZZ_LINES < <(grep -v '^$' build-asan/fuzz-targets.txt || true)
 FUZZERS=()
 for line in "${FUZZ_LINES[@]}"; do FUZZERS+=("${line%%$'\t'*}"); done
 
+export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:suppressions=$ROOT/tests/sanitizers/tsan.supp}
+
+stage "configure build-tsan"
+# One process per test case here: in a long-lived process the GL library's
+# compiler takes more locks than ThreadSanitizer's deadlock detector can hold.
+configure build-tsan "${CHECK_FLAGS[@]}" -DKX_SANITIZER=thread -DKX_TEST_EACH_CASE=ON \
+  -DKX_SAMPLE_GAME_DIR="$ROOT/build/game"
+chosen_suites build-tsan "${TSAN_SUITES[@]}"
+TSAN_TARGETS=("${TARGETS[@]}")
+TSAN_REGEX=$REGEX
+
+# Both checking builds are configured now and compile behind the normal tests
+# at the lowest priority: the tests' stage ends on a few long runs with most
+# cores idle, and the compilers take those cores without slowing the tests.
+# Once the tests are over the background build is stopped and each build goes
+# on in its own stage at normal priority, from what is already compiled.
+BEHIND_LOG=$(mktemp)
+behind_cmd="true"
+if [ $((${#ASAN_TARGETS[@]} + ${#FUZZERS[@]})) -gt 0 ]; then
+  behind_cmd+=" && cmake --build build-asan -j $JOBS --target ${ASAN_TARGETS[*]} ${FUZZERS[*]}"
+fi
+if [ ${#TSAN_TARGETS[@]} -gt 0 ]; then
+  behind_cmd+=" && cmake --build build-tsan -j $JOBS --target ${TSAN_TARGETS[*]}"
+fi
+# A session of its own, so that stopping it stops every compiler it started.
+setsid nice -n 19 bash -c "$behind_cmd" >"$BEHIND_LOG" 2>&1 &
+behind_pid=$!
+stop_behind() {
+  if [ -n "${behind_pid:-}" ]; then
+    kill -TERM -- "-$behind_pid" 2>/dev/null || true
+    wait "$behind_pid" 2>/dev/null || true
+    behind_pid=""
+  fi
+  rm -f "$BEHIND_LOG"
+}
+
+stage "tests and benchmarks (once each)"
+BENCH_LOG=$(mktemp)
+run_benchmarks >"$BENCH_LOG" 2>&1 &
+bench_pid=$!
+tests_rc=0
+run_ctest tests 9 --test-dir build || tests_rc=$?
+bench_rc=0
+wait "$bench_pid" || bench_rc=$?
+echo "== benchmarks (once each)"
+cat "$BENCH_LOG"
+rm -f "$BENCH_LOG"
+stop_behind
+if [ "$tests_rc" -ne 0 ]; then exit "$tests_rc"; fi
+if [ "$bench_rc" -ne 0 ]; then
+  echo "a benchmark failed"
+  exit 1
+fi
+
+# ---- 2. AddressSanitizer + UndefinedBehaviorSanitizer, and fuzzing ----------
 stage "build-asan"
+TARGETS=("${ASAN_TARGETS[@]}")
+REGEX=$ASAN_REGEX
 if [ $((${#TARGETS[@]} + ${#FUZZERS[@]})) -gt 0 ]; then
   echo "building ${TARGETS[*]} ${FUZZERS[*]}"
   cmake --build build-asan -j "$JOBS" --target "${TARGETS[@]}" "${FUZZERS[@]}"
@@ -352,16 +396,9 @@ else
 fi
 
 # ---- 3. ThreadSanitizer -----------------------------------------------------
-export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:suppressions=$ROOT/tests/sanitizers/tsan.supp}
-
-stage "configure build-tsan"
-# One process per test case here: in a long-lived process the GL library's
-# compiler takes more locks than ThreadSanitizer's deadlock detector can hold.
-configure build-tsan "${CHECK_FLAGS[@]}" -DKX_SANITIZER=thread -DKX_TEST_EACH_CASE=ON \
-  -DKX_SAMPLE_GAME_DIR="$ROOT/build/game"
-chosen_suites build-tsan "${TSAN_SUITES[@]}"
-
 stage "build-tsan"
+TARGETS=("${TSAN_TARGETS[@]}")
+REGEX=$TSAN_REGEX
 if [ ${#TARGETS[@]} -gt 0 ]; then
   echo "building ${TARGETS[*]}"
   cmake --build build-tsan -j "$JOBS" --target "${TARGETS[@]}"
