@@ -62,11 +62,6 @@ bool SaveHighScores(ts::FileSystem* fs, const HighScoreTable& table) {
     return fs && SaveFiles::WriteDocument(*fs, kPath, doc, savecheck::SoundHighScores);
 }
 
-int ShownLevel(int level, int levelCount) {
-    if (level >= kFinishedLevel || levelCount <= 0) return level;
-    return std::min(level, levelCount);
-}
-
 void OrderHighScores(HighScoreTable& table) {
     for (size_t p = 0; p + 1 < table.size(); ++p) {
         for (size_t q = p + 1; q < table.size(); ++q) {

@@ -40,11 +40,5 @@ void OrderHighScores(HighScoreTable& table);
 // and level; otherwise it is appended, the table ordered and its last entry
 // dropped, so the size never changes.
 void PutHighScore(HighScoreTable& table, const HighScoreEntry& entry);
-// The level a row shows in a game of levelCount levels: a game in progress
-// never stands beyond the last level, so a stored level above it (the
-// built-in rows, a table from a longer game) shows as the last level.  A
-// finished row keeps kFinishedLevel; levelCount 0 (no levels known) keeps
-// every level as stored.
-int ShownLevel(int level, int levelCount);
 
 }  // namespace highscores

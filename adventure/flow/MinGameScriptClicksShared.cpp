@@ -62,13 +62,15 @@ void MinGameScript::ClickInventoryEntry(int clickId) {
             if (heldObjectActor) heldObjectActor->SetVisible(false);
             heldObjectId = -1;
         } else {
-            // Picked up, or swapped for the object already held.
+            // Picked up, or swapped for the object already held: it shows
+            // under the pointer at once, not first where it was last left.
+            holdingObject = true;
+            heldObjectId = entry.id;
             if (heldObjectActor) {
                 heldObjectActor->SetAnimByName(entry.cursorImage, -1, -1);
                 heldObjectActor->SetVisible(true);
+                MoveHeldObject(ts::GetMousePos());
             }
-            holdingObject = true;
-            heldObjectId = entry.id;
         }
     }
     cursor.SetVisible(!holdingObject);

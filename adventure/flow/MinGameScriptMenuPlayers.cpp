@@ -12,6 +12,7 @@
 #include "adventure/content/MyButton.h"
 #include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
+#include "adventure/flow/NameEntryMessage.h"
 #include "scene/Fader.h"
 #include "shell/ApplicationWin32.h"
 #include "shell/FileSystem.h"
@@ -121,7 +122,7 @@ void MinGameScript::AcceptNameEntry() {
     // The edit line ends with the caret.
     const std::wstring line = PlayersTextOf(playerDialogItem2);
     if (line.size() <= 1) {
-        PlayersShowText(playerDialogItem3, guiString15);
+        ShowNameEntryMessage(*this, guiString15);
         return;
     }
     const std::wstring name = line.substr(0, line.size() - 1);
@@ -132,7 +133,7 @@ void MinGameScript::AcceptNameEntry() {
         // only in case is taken too.
         if (profile && SaveFiles::SamePlayerName(profile->name, name)) {
             if (TextBlock* edit = PlayersText(playerDialogItem2)) edit->SetText(L"|");
-            PlayersShowText(playerDialogItem3, guiString14);
+            ShowNameEntryMessage(*this, guiString14);
             return;
         }
     }

@@ -70,8 +70,11 @@ void MinGameScript::ShowHighScoreRows() {
         highScoreNameTexts.push_back(HighScoreText(screen, entry.name, kHighScoreNameX, y));
         // The separator is joined as text; it never becomes part of a format.
         highScoreScoreTexts.push_back(HighScoreText(screen, FormatNumber(entry.score), kHighScoreScoreX, y));
-        const int shown = highscores::ShownLevel(entry.level, static_cast<int>(levels.size()));
-        const std::wstring level = shown < highscores::kFinishedLevel ? DecimalOf(shown) : guiString4;
+        // The level column shows the level the row's game stands at as stored
+        // (the built-in rows come from a longer game than the sample's), or
+        // the finished text for a game played to its end.
+        const std::wstring level =
+            entry.level < highscores::kFinishedLevel ? DecimalOf(entry.level) : guiString4;
         highScoreLevelTexts.push_back(HighScoreText(screen, level, kHighScoreLevelX, y));
         y += kHighScoreRowStep;
         ++place;

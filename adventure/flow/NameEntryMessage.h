@@ -1,5 +1,6 @@
-// The name entry's message line (the text under the edit line that says a
-// name is taken or missing): shows the text there.
+// The name entry's message line (the text under the panel's title that says
+// a name is taken or missing): shows the text there, centred across the
+// name entry's panel.
 #pragma once
 
 #include <string>

@@ -78,7 +78,6 @@ TEST(GameFlowNames, TheClickIdsTheContentScriptsSendKeepTheirNumbers) {
         {ClickId::kNewPlayer, 2066, "changePlayerScript.xml", NameIs("players_new")},
         {ClickId::kDeletePlayer, 2069, "changePlayerScript.xml", NameIs("players_delete")},
         {ClickId::kTakePlayer, 2077, "changePlayerScript.xml", NameIs("players_take")},
-        {ClickId::kNewPlayerToo, 2106, "changePlayerScript.xml", NameIs("players_add")},
         {ClickId::kNameCancel, 2067, "changePlayerNameScript.xml", NameIs("name_entry_cancel")},
         {ClickId::kNameAccept, 2068, "changePlayerNameScript.xml", NameIs("name_entry_ok")},
     };

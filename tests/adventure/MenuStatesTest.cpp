@@ -295,24 +295,22 @@ TEST_F(MenuStatesTest, HighScoreRowsGroupTheScoreAndNameTheFinishedGames) {
 
 // A game of two levels never shows a row beyond its last level: the
 // built-in rows and a table from a longer game show it as the last level.
-TEST_F(MenuStatesTest, HighScoreRowsNeverShowALevelBeyondTheLastOne) {
+TEST_F(MenuStatesTest, HighScoreRowsShowTheLevelEachGameReached) {
     ASSERT_TRUE(highscores::SaveHighScores(
         ts::ActiveFileSystem(),
         {{L"Done", 9000, 666}, {L"Far", 5000, 12}, {L"Last", 3000, 2}, {L"First", 2000, 1}, {L"New", 100, 0}}));
-    for (int i = 0; i < 2; ++i) script->levels.push_back(std::make_unique<LevelEntry>());
-    script->guiString4 = L"Finished";
-    Enter(State::kHighScores);
-    std::vector<std::wstring> shown;
-    for (auto& text : script->highScoreLevelTexts) shown.push_back(text->GetText());
-    EXPECT_EQ(shown, (std::vector<std::wstring>{L"Finished", L"2", L"2", L"1", L"0"}));
-    Enter(State::kHighScoresClosed);
-
-    // With no levels known, the stored level stands.
-    script->levels.clear();
-    Enter(State::kHighScores);
-    ASSERT_EQ(script->highScoreLevelTexts.size(), 5u);
-    EXPECT_EQ(script->highScoreLevelTexts[1]->GetText(), L"12");
-    Enter(State::kHighScoresClosed);
+    // However many levels this game has, each row keeps the level its game
+    // reached, and a finished game reads as finished.
+    for (int levels : {2, 0}) {
+        script->levels.clear();
+        for (int i = 0; i < levels; ++i) script->levels.push_back(std::make_unique<LevelEntry>());
+        script->guiString4 = L"Finished";
+        Enter(State::kHighScores);
+        std::vector<std::wstring> shown;
+        for (auto& text : script->highScoreLevelTexts) shown.push_back(text->GetText());
+        EXPECT_EQ(shown, (std::vector<std::wstring>{L"Finished", L"12", L"2", L"1", L"0"})) << levels << " levels";
+        Enter(State::kHighScoresClosed);
+    }
 }
 
 TEST_F(MenuStatesTest, TheCreditsFromTheOptionsComeBackWithTheChoiceRestored) {

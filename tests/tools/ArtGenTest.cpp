@@ -470,6 +470,12 @@ TEST(ArtRender, RefusesBadRecipes)
         {"painter = figure\npart = hat\nwidth = 10\nheight = 10\n", "unknown figure part"},
         {"painter = scene\nlayout = moon\nwidth = 10\nheight = 10\n", "unknown layout"},
         {"painter = cover\nshape = teapot\nwidth = 10\nheight = 10\n", "unknown shape"},
+        {"painter = vignette\nwidth = 40\nheight = 40\npart1 = 0 0 | painter = coin\n", "begins with its box"},
+        {"painter = vignette\nwidth = 40\nheight = 40\npart1 = 0 0 20 20 squash | painter = coin\n", "cover, contain or stretch"},
+        {"painter = vignette\nwidth = 40\nheight = 40\npart1 = 0 0 20 20 repeat 99 1 2 0 | painter = coin\n", "\"repeat\" takes"},
+        {"painter = vignette\nwidth = 40\nheight = 40\npart1 = 0 0 20 20\n", "names its recipe"},
+        {"painter = vignette\nwidth = 40\nheight = 40\nborder = 20\n", "leaves no window"},
+        {"painter = vignette\nwidth = 40\nheight = 40\npart2 = 0 0 20 20 | painter = teapot\n", "part2: "},
     };
     for (const Case& c : cases) {
         tools::Recipe recipe;
@@ -534,4 +540,62 @@ TEST(ArtRender, APictureOfSeveralObjectsDrawsEachInItsOwnBox)
         EXPECT_FALSE(error.empty()) << bad;
         if (image) cairo_surface_destroy(image);
     }
+}
+
+// A hit pad gives the clear pixels near a solid one the least alpha: a ring's
+// hole and the rim about a shape take clicks, what the eye sees is the same,
+// and no cel pads from its neighbour's pixels.
+TEST(ArtRender, AHitPadTakesTheClicksNearAShapeAndChangesNothingSeen)
+{
+    // Two cels of 20 x 20: a square ring in the first (solid 5..14, its
+    // hole 8..11), and in the second one solid pixel at its left edge, by
+    // the first cel's right edge, which is solid too.
+    const tools::CelGrid grid(20, 20, 2, 1);
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 40, 20);
+    cairo_surface_flush(image);
+    uint8_t* data = cairo_image_surface_get_data(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    std::fill(data, data + stride * 20, uint8_t(0));
+    auto set = [&](int x, int y, uint8_t a) { data[y * stride + x * 4 + 3] = a; };
+    for (int y = 5; y < 15; ++y)
+        for (int x = 5; x < 15; ++x)
+            if (x < 8 || x > 11 || y < 8 || y > 11) set(x, y, 255);
+    set(19, 10, 255);
+    set(20, 0, 255);
+    set(0, 19, 100);  // faint: pads nothing, and stays as it is
+    cairo_surface_mark_dirty(image);
+    tools::AddHitPad(image, grid, 2);
+
+    struct Case {
+        int x, y, alpha;
+        const char* what;
+    } cases[] = {
+        {9, 9, 1, "the ring's hole"},          {3, 10, 1, "two pixels left of the ring"},
+        {2, 10, 0, "three pixels away"},       {3, 3, 0, "beyond the pad on the diagonal"},
+        {10, 5, 255, "the ring itself"},       {20, 10, 0, "the next cel beside a solid edge"},
+        {21, 0, 1, "the next cel's own pad"},  {1, 18, 0, "near a faint pixel"},
+        {0, 19, 100, "the faint pixel"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(AlphaAt(image, c.x, c.y), c.alpha) << c.what;
+    // A padded pixel is premultiplied black: nothing to see.
+    const uint8_t* hole = data + 9 * stride + 9 * 4;
+    EXPECT_EQ(hole[0] + hole[1] + hole[2], 0);
+    cairo_surface_destroy(image);
+
+    // The recipe key pads the picture it renders, and only its clear pixels.
+    cairo_surface_t* plain = Render("painter = icon\nwidth = 48\nheight = 48\nicon = key\ncolor = terracotta\n");
+    cairo_surface_t* padded =
+        Render("painter = icon\nwidth = 48\nheight = 48\nicon = key\ncolor = terracotta\nhit_pad = 6\n");
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(padded, nullptr);
+    int gained = 0;
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 48; ++x) {
+            const int before = AlphaAt(plain, x, y), after = AlphaAt(padded, x, y);
+            if (before != 0) EXPECT_EQ(after, before) << x << "," << y;
+            else gained += after == 1;
+        }
+    EXPECT_GT(gained, 0);
+    cairo_surface_destroy(plain);
+    cairo_surface_destroy(padded);
 }

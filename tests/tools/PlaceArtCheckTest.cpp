@@ -242,6 +242,7 @@ TEST(PlaceArt, EachBackdropLayoutOfArtgenIsItsOwn)
         {"ruins", render("layout = ruins\nhue = sand\nseed = 22\n")},
         {"valley", render("layout = valley\nhue = plum\nseed = 23\n")},
         {"temple", render("layout = temple\nhue = terracotta\nseed = 24\n")},
+        {"gardens", render("layout = gardens\nhue = leaf\nseed = 21\n")},
     };
     for (size_t i = 0; i < own.size(); ++i)
         for (size_t j = i + 1; j < own.size(); ++j)

@@ -73,7 +73,46 @@ cairo_surface_t* RenderRecipe(const Recipe& recipe, std::string* error)
     const double grain = std::clamp(recipe.Number("noise", 0.0), 0.0, 0.1);
     if (grain > 0)
         AddGrain(image, grain, unsigned(recipe.Int("seed", 1)));
+    const int pad = std::clamp(recipe.Int("hit_pad", 0), 0, kMostHitPad);
+    if (pad > 0)
+        AddHitPad(image, grid, pad);
     return image;
+}
+
+void AddHitPad(cairo_surface_t* image, const CelGrid& grid, int pad)
+{
+    cairo_surface_flush(image);
+    uint8_t* data = cairo_image_surface_get_data(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    auto alpha = [&](int x, int y) -> uint8_t& { return data[y * stride + x * 4 + 3]; };
+    for (int loop = 0; loop < grid.Loops(); ++loop)
+        for (int cel = 0; cel < grid.Cels(); ++cel) {
+            const CelRect r = grid.Cel(loop, cel);
+            // What the eye sees of the cel, read before any pixel is padded.
+            std::vector<uint8_t> solid(size_t(r.width) * size_t(r.height));
+            for (int y = 0; y < r.height; ++y)
+                for (int x = 0; x < r.width; ++x)
+                    solid[size_t(y) * size_t(r.width) + size_t(x)] = alpha(r.x + x, r.y + y) >= 128;
+            for (int y = 0; y < r.height; ++y)
+                for (int x = 0; x < r.width; ++x) {
+                    if (alpha(r.x + x, r.y + y) != 0) continue;
+                    bool near = false;
+                    for (int dy = -pad; dy <= pad && !near; ++dy)
+                        for (int dx = -pad; dx <= pad && !near; ++dx) {
+                            const int sx = x + dx, sy = y + dy;
+                            near = dx * dx + dy * dy <= pad * pad && sx >= 0 && sy >= 0 && sx < r.width &&
+                                   sy < r.height && solid[size_t(sy) * size_t(r.width) + size_t(sx)];
+                        }
+                    if (near) {
+                        // Premultiplied black at the least alpha: unseen, but
+                        // the game's hit test counts it.
+                        uint8_t* p = data + (r.y + y) * stride + (r.x + x) * 4;
+                        p[0] = p[1] = p[2] = 0;
+                        p[3] = 1;
+                    }
+                }
+        }
+    cairo_surface_mark_dirty(image);
 }
 
 void AddGrain(cairo_surface_t* image, double amplitude, unsigned seed)

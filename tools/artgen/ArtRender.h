@@ -2,7 +2,8 @@
 //
 // Recipe keys: "painter" (see Painters.h), "width" and "height" of one cel,
 // "cels" (columns) and "loops" (rows), "noise" (amplitude of the grain that
-// keeps flat areas from banding, 0..0.1), then the painter's own keys.
+// keeps flat areas from banding, 0..0.1), "hit_pad" (see AddHitPad, 0..16),
+// then the painter's own keys.
 #pragma once
 
 #include <cairo.h>
@@ -23,6 +24,14 @@ cairo_surface_t* RenderRecipe(const Recipe& recipe, std::string* error);
 
 // Adds deterministic grain of that amplitude to the colour channels.
 void AddGrain(cairo_surface_t* image, double amplitude, unsigned seed);
+
+// The widest pad a recipe may ask for.
+constexpr int kMostHitPad = 16;
+// Gives every clear pixel within `pad` pixels of a solid one (alpha at least
+// half) in its own cel the least alpha there is: the eye sees nothing, but
+// a click there counts as on the picture (the hole of a ring, the gaps of a
+// thin shape).
+void AddHitPad(cairo_surface_t* image, const CelGrid& grid, int pad);
 
 // Writes the image as PNG, or as JPEG (quality 90, no alpha) when the path
 // ends in ".jpg"; beside the target first, then renamed over it.

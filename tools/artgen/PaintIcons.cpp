@@ -77,6 +77,44 @@ void StarIconPath(cairo_t* cr)
     StarPath(cr, 50, 53, 44, 19, 5, 0);
 }
 
+// A dragonfly seen from above: head, a long body and two pairs of wings,
+// the wings kept clear of the body so each shape fills whole.
+void DragonflyPath(cairo_t* cr)
+{
+    cairo_new_path(cr);
+    cairo_arc(cr, 50, 20, 8, 0, 2 * kPi);
+    cairo_new_sub_path(cr);
+    RoundedRect(cr, 45.5, 30, 9, 64, 4.5);
+    for (int side = -1; side <= 1; side += 2)
+        for (int pair = 0; pair < 2; ++pair) {
+            cairo_save(cr);
+            cairo_translate(cr, 50 + side * 25, pair ? 53 : 39);
+            cairo_rotate(cr, side * (pair ? 0.22 : -0.18));
+            cairo_scale(cr, pair ? 19 : 22, pair ? 6.5 : 7.5);
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+            cairo_restore(cr);
+        }
+}
+
+// A cut jewel with the sense's sparkles about it.
+void SensePath(cairo_t* cr)
+{
+    cairo_new_path(cr);
+    cairo_move_to(cr, 30, 46);
+    cairo_line_to(cr, 40, 34);
+    cairo_line_to(cr, 60, 34);
+    cairo_line_to(cr, 70, 46);
+    cairo_line_to(cr, 50, 78);
+    cairo_close_path(cr);
+    cairo_new_sub_path(cr);
+    StarPath(cr, 80, 20, 14, 3.5, 4, 0);
+    cairo_new_sub_path(cr);
+    StarPath(cr, 18, 26, 10, 2.5, 4, 0);
+    cairo_new_sub_path(cr);
+    StarPath(cr, 84, 74, 9, 2.2, 4, 0);
+}
+
 struct Icon {
     const char* name;
     void (*path)(cairo_t*);
@@ -86,6 +124,7 @@ struct Icon {
 constexpr Icon kIcons[] = {
     {"key", KeyPath, "gold"},     {"cup", CupPath, "teal"},   {"clock", ClockPath, "sand"},
     {"bell", BellPath, "gold"},   {"book", BookPath, "plum"}, {"star", StarIconPath, "gold"},
+    {"dragonfly", DragonflyPath, "teal"}, {"sense", SensePath, "gold"},
 };
 
 // The details drawn over a shape's fill.
@@ -119,6 +158,33 @@ void Details(cairo_t* cr, const std::string& name)
     } else if (name == "bell") {
         cairo_move_to(cr, 26, 64);
         cairo_line_to(cr, 74, 64);
+        cairo_stroke(cr);
+    } else if (name == "dragonfly") {
+        // The wings' veins and the body's rings.
+        cairo_set_line_width(cr, 1.5);
+        for (int side = -1; side <= 1; side += 2) {
+            cairo_move_to(cr, 50 + side * 6, 39);
+            cairo_line_to(cr, 50 + side * 44, 36);
+            cairo_move_to(cr, 50 + side * 7, 53);
+            cairo_line_to(cr, 50 + side * 40, 57);
+        }
+        for (double y = 46; y < 92; y += 9) {
+            cairo_move_to(cr, 46, y);
+            cairo_line_to(cr, 54, y);
+        }
+        cairo_stroke(cr);
+    } else if (name == "sense") {
+        // The jewel's facets.
+        cairo_set_line_width(cr, 1.5);
+        cairo_move_to(cr, 30, 46);
+        cairo_line_to(cr, 70, 46);
+        cairo_move_to(cr, 43, 46);
+        cairo_line_to(cr, 50, 78);
+        cairo_line_to(cr, 57, 46);
+        cairo_move_to(cr, 40, 34);
+        cairo_line_to(cr, 43, 46);
+        cairo_move_to(cr, 60, 34);
+        cairo_line_to(cr, 57, 46);
         cairo_stroke(cr);
     } else if (name == "cup") {
         cairo_move_to(cr, 24, 34);
@@ -168,7 +234,7 @@ const Icon* FindIcon(const std::string& name, std::string* error)
     for (const Icon& i : kIcons)
         if (name == i.name)
             return &i;
-    *error = "unknown icon \"" + name + "\" (key, cup, clock, bell, book, star)";
+    *error = "unknown icon \"" + name + "\" (key, cup, clock, bell, book, star, dragonfly, sense)";
     return nullptr;
 }
 

@@ -29,6 +29,8 @@ void GemPath(cairo_t* cr, double cx, double cy, double radius)
 // A cut jewel in one palette colour.  "motion = glint" (the default) sweeps
 // a highlight across the stone over the cels; "motion = pulse" lets the
 // stone swell and brighten and settle again (the rolled-over strip).
+// "rim = <colour>" rings the stone's outline in that colour, so that a
+// light stone still stands out on a light tile (a gilded board cell).
 bool PaintJewel(cairo_t* cr, const CelContext& c, const Recipe& r, std::string* error)
 {
     const std::string motion = r.Text("motion", "glint");
@@ -60,6 +62,14 @@ bool PaintJewel(cairo_t* cr, const CelContext& c, const Recipe& r, std::string* 
     cairo_set_line_width(cr, 1.5);
     SetColour(cr, Shade(base, -0.4));
     cairo_stroke(cr);
+    if (r.Has("rim")) {
+        // Just outside the stone's own edge, an eighth of its radius wide.
+        const double width = std::max(1.5, radius / 8);
+        GemPath(cr, cx, cy, radius + width / 2 + 0.5);
+        cairo_set_line_width(cr, width);
+        SetColour(cr, Colour(r.Text("rim")));
+        cairo_stroke(cr);
+    }
     // The table facet.
     GemPath(cr, cx, cy, radius * 0.5);
     SetColour(cr, WithAlpha(Shade(stone, 0.25), 0.8));

@@ -543,7 +543,9 @@ bool PaintLayout(cairo_t* cr, const std::string& layout, double w, double h, con
         return Valley(cr, w, h, hue, rnd);
     if (layout == "temple")
         return Temple(cr, w, h, hue, rnd);
-    *error = "unknown layout \"" + layout + "\" (village, ruins, valley, temple)";
+    if (layout == "gardens")
+        return PaintGardens(cr, w, h, hue, rnd);
+    *error = "unknown layout \"" + layout + "\" (village, ruins, valley, temple, gardens)";
     return false;
 }
 

@@ -27,7 +27,7 @@ constexpr PainterInfo kPainters[] = {
     {"beacon", PaintBeacon, false},    {"tiparrow", PaintTipArrow, false},
     {"cloud", PaintCloud, false},      {"surround", PaintSurround, true},
     {"spread", PaintSpread, true},     {"cover", PaintCover, false},
-    {"boardedge", PaintBoardEdge, false},
+    {"boardedge", PaintBoardEdge, false}, {"vignette", PaintVignette, false},
 };
 
 }  // namespace

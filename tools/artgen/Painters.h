@@ -63,6 +63,7 @@ bool PaintCloud(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string
 bool PaintTipArrow(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
 bool PaintWorldMap(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
 bool PaintCover(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);  // PaintSceneProps.cpp
+bool PaintVignette(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);  // PaintVignette.cpp
 
 // Shared drawing steps.
 void SetColour(cairo_t* cr, const Rgba& c);

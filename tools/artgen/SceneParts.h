@@ -39,8 +39,11 @@ void Bush(cairo_t* cr, double x, double ground, double w, const Rgba& leaf, Rand
 
 }  // namespace scene_parts
 
+// The gardens' backdrop (PaintSceneGardens.cpp), over the whole w x h.
+bool PaintGardens(cairo_t* cr, double w, double h, const Rgba& hue, scene_parts::Rand& rnd);
+
 // A place's backdrop laid out other than as a village (PaintSceneLayouts.cpp):
-// "ruins", "valley" or "temple", over the whole w x h.
+// "ruins", "valley", "temple" or "gardens", over the whole w x h.
 bool PaintLayout(cairo_t* cr, const std::string& layout, double w, double h, const Rgba& hue, uint32_t seed,
                  std::string* error);
 

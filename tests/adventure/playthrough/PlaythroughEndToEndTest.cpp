@@ -300,7 +300,7 @@ TEST_F(PlaythroughEndToEndTest, ANewPlayerPlaysTheFirstLevelWithMouseAndKeyboard
     run.Add({"the name entry", 300,
              [](MinGameScript& s) { return InState(s, State::kNameEntry) && FindButton(&s, ClickId::kNameAccept); },
              [&](MinGameScript& s) {
-                 acceptedShown = ShownText(&s, L"Letters A-Z and digits 0-9, up to 13");
+                 acceptedShown = ShownText(&s, L"Letters A-Z and digits 0-9, up to 13 characters");
                  // Before a key is typed, the caret already stands in the
                  // entry's field.
                  Item* field = s.sceneNode ? s.sceneNode->FindItem(L"name_entry_field") : nullptr;
@@ -414,10 +414,17 @@ TEST_F(PlaythroughEndToEndTest, ANewPlayerPlaysTheFirstLevelWithMouseAndKeyboard
     run.Add({"the item in the inventory", 600,
              [](MinGameScript& s) { return ScenePlays(s) && FindButton(&s, ClickId::kInventorySlot1); },
              [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kInventorySlot1); }});
+    // The item taken shows under the pointer at once, before the pointer
+    // moves on.
     ts::Rect targetRect;
+    bool heldUnderPointer = false;
     run.Add({"the item on the target", 600,
              [](MinGameScript& s) { return InState(s, State::kSearchScene) && s.holdingObject; },
              [&](MinGameScript& s) {
+                 Actor* held = s.heldObjectActor.get();
+                 heldUnderPointer = held && screencheck::Shown(held) &&
+                                    held->GetScreenRect().Contains(ts::GetMousePos()) &&
+                                    held->IsOpaqueAt(Centre(*held));
                  for (auto& item : s.sceneItems)
                      if (item && item->image == s.advTargetName) {
                          targetRect = item->GetScreenRect();
@@ -433,11 +440,19 @@ TEST_F(PlaythroughEndToEndTest, ANewPlayerPlaysTheFirstLevelWithMouseAndKeyboard
     // The target's shard flies to the shards; the scene is the player's
     // again.  The pause: Escape opens it, its resume button closes it; the
     // scene's menu button opens it, Escape closes it.
+    int targetCel = -1, targetCels = -1;
     run.Add({"the target's shard", 6000,
              [](MinGameScript& s) {
                  return ScenePlays(s) && s.advItemFinished && s.pieceStep < 0 && FindButton(&s, ClickId::kMenu);
              },
-             [](MinGameScript&) { PushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE); }});
+             [&](MinGameScript& s) {
+                 for (auto& item : s.sceneItems)
+                     if (item && item->image == s.advTargetName && item->GetAnim()) {
+                         targetCel = item->GetCel();
+                         targetCels = item->GetAnim()->GetCels();
+                     }
+                 PushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+             }});
     run.Add({"the pause by Escape", 1500,
              [](MinGameScript& s) { return InState(s, State::kPauseMenu) && FindButton(&s, ClickId::kPauseResume); },
              [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kPauseResume); }});
@@ -737,6 +752,11 @@ TEST_F(PlaythroughEndToEndTest, ANewPlayerPlaysTheFirstLevelWithMouseAndKeyboard
     EXPECT_EQ(helpReopened, helpPages.front()) << "the help opened again starts where it was left";
     // The list names what a person looks for, in words.
     EXPECT_EQ(listShown, (std::vector<std::wstring>{L"Key", L"Cup", L"Clock", L"Gold key", L"Dragonfly"}));
+    // The item taken shows under the pointer; used on its target, the
+    // target plays to its last picture and stays there (the door opens).
+    EXPECT_TRUE(heldUnderPointer) << "nothing shows what the player holds";
+    EXPECT_GT(targetCels, 1) << "the target has no pictures to play";
+    EXPECT_EQ(targetCel, targetCels - 1);
     // The target stands whole in the scene's part of the screen, right of
     // the side panel.
     EXPECT_TRUE(screencheck::Inside(targetRect, ts::Rect(160, 0, 640, 600), 0))
@@ -915,13 +935,28 @@ TEST_F(PlaythroughEndToEndTest, ASecondStartPlaysOnWhereTheGameWasSaved) {
                  hintsLevelAtTheEnd = s.hintsLevel;
                  e2etest::ClickButton(s, ClickId::kFinishTally);
              }});
+    // The closing movie plays to its end untouched: its closing words, its
+    // last picture telling what Play does now, then the main menu by itself.
     int shopSeen = 0;
     run.Add({"the closing movie", 3000,
              [&](MinGameScript& s) {
                  shopSeen += s.GetState() == State::kUpgradeShop;
                  return InState(s, State::kClosingMovie) && s.closingMovie && s.closingMovie->Item::IsVisible();
              },
-             [](MinGameScript&) { ClickAt(ts::Point(400, 300)); }});
+             [](MinGameScript&) {}});
+    auto closingFrame = [](MinGameScript& s) {
+        return InState(s, State::kClosingMovie) && s.closingMovie ? s.closingMovie->GetPlayerValue() : -1;
+    };
+    // Each stands two seconds: its two pictures.
+    run.Add({"the closing words", 600,
+             [closingFrame](MinGameScript& s) { return closingFrame(s) == 1 || closingFrame(s) == 2; },
+             [](MinGameScript&) {}});
+    int closingFrames = -1;
+    run.Add({"the closing movie's last picture", 600,
+             [closingFrame](MinGameScript& s) {
+                 return closingFrame(s) >= 0 && closingFrame(s) >= s.closingMovie->GetPlayerCount() - 2;
+             },
+             [&](MinGameScript& s) { closingFrames = s.closingMovie->GetPlayerCount(); }});
     std::vector<int> sceneButtonsOnMenu;
     std::vector<std::wstring> leftOnMenu;
     run.Add({"the main menu after the game", 3000,
@@ -1023,8 +1058,10 @@ TEST_F(PlaythroughEndToEndTest, ASecondStartPlaysOnWhereTheGameWasSaved) {
     EXPECT_TRUE(lastBoardRead) << lastBoardError;
     EXPECT_EQ(lastCellsHidden, std::vector<std::string>{}) << "cells of the last level's board under the side panel";
     EXPECT_EQ(lastOverSkip, std::vector<int>{});
-    // The last level has no shop after it; the menu keeps nothing of a scene.
+    // The last level has no shop after it; the closing movie has its words
+    // after its first picture and more; the menu keeps nothing of a scene.
     EXPECT_EQ(shopSeen, 0);
+    EXPECT_GE(closingFrames, 3);
     EXPECT_EQ(sceneButtonsOnMenu, std::vector<int>{});
     EXPECT_EQ(leftOnMenu, std::vector<std::wstring>{}) << "pictures of the game left on the main menu";
     ::testing::Message rows;
