@@ -20,18 +20,7 @@ int32_t cReaderWaveSource::Mix(float* destination, uint32_t length, uint32_t* pr
         if (replace) std::memset(destination, 0, length / sizeof(float) * sizeof(float));
         return 0;
     }
-    // The 16-bit bytes that make length bytes of floats, whole frames only.
-    uint64_t want = static_cast<uint64_t>(length) * in->avgBytesPerSec / m_format.avgBytesPerSec;
-    want -= want % in->blockAlign;
-    if (want > m_conversionSize) {
-        m_conversion.reset(new uint8_t[want]);
-        m_conversionSize = static_cast<uint32_t>(want);
-    }
-    uint32_t got = 0;
-    if (want) m_reader->Read(m_conversion.get(), static_cast<uint32_t>(want), &got);
-    if (got > want) got = static_cast<uint32_t>(want);
-    got -= got % 2;
-    m_lastRead = got;
+    const uint32_t got = ReadSamples(*in, length);
     const auto* samples = reinterpret_cast<const int16_t*>(m_conversion.get());
     if (in->channels == 1) {
         if (replace) std::memset(destination, 0, length / sizeof(float) * sizeof(float));
@@ -47,15 +36,10 @@ int32_t cReaderWaveSource::Mix(float* destination, uint32_t length, uint32_t* pr
     return 0;
 }
 
-// The same read as Mix, without the float block in between.
-bool cReaderWaveSource::MixScaledAdd(float* destination, uint32_t length, uint32_t* produced, float left,
-                                     float right, float peaks[2]) {
-    const tWaveFormat* in = m_readerFormat ? m_readerFormat->GetWaveFormat() : nullptr;
-    if (!m_reader || !in || in->channels != 2 || in->avgBytesPerSec == 0 || m_format.avgBytesPerSec == 0 ||
-        in->blockAlign == 0)
-        return false;
-    uint64_t want = static_cast<uint64_t>(length) * in->avgBytesPerSec / m_format.avgBytesPerSec;
-    want -= want % in->blockAlign;
+uint32_t cReaderWaveSource::ReadSamples(const tWaveFormat& in, uint32_t length) {
+    // The 16-bit bytes that make length bytes of floats, whole frames only.
+    uint64_t want = static_cast<uint64_t>(length) * in.avgBytesPerSec / m_format.avgBytesPerSec;
+    want -= want % in.blockAlign;
     if (want > m_conversionSize) {
         m_conversion.reset(new uint8_t[want]);
         m_conversionSize = static_cast<uint32_t>(want);
@@ -65,6 +49,17 @@ bool cReaderWaveSource::MixScaledAdd(float* destination, uint32_t length, uint32
     if (got > want) got = static_cast<uint32_t>(want);
     got -= got % 2;
     m_lastRead = got;
+    return got;
+}
+
+// The same read as Mix, without the float block in between.
+bool cReaderWaveSource::MixScaledAdd(float* destination, uint32_t length, uint32_t* produced, float left,
+                                     float right, float peaks[2]) {
+    const tWaveFormat* in = m_readerFormat ? m_readerFormat->GetWaveFormat() : nullptr;
+    if (!m_reader || !in || in->channels != 2 || in->avgBytesPerSec == 0 || m_format.avgBytesPerSec == 0 ||
+        in->blockAlign == 0)
+        return false;
+    const uint32_t got = ReadSamples(*in, length);
     WidenScalePeakAdd(reinterpret_cast<const int16_t*>(m_conversion.get()), got, length, left, right, destination,
                       peaks);
     if (produced) *produced = got * 2;

@@ -39,6 +39,11 @@ private:
     Whorl::cIReader* m_reader;
     const Whorl::cIWaveFormatHolder* m_readerFormat;
     tWaveFormat m_format;
+    // Reads the 16-bit bytes that make `length` bytes of floats (whole
+    // frames only) into m_conversion; gives the bytes read (even), also
+    // kept as m_lastRead.
+    uint32_t ReadSamples(const tWaveFormat& in, uint32_t length);
+
     std::unique_ptr<uint8_t[]> m_conversion;  // the 16-bit samples of one read
     uint32_t m_conversionSize = 0;
     uint32_t m_lastRead = 1;  // bytes of the last read; doubles as the state

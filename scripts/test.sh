@@ -297,9 +297,14 @@ fi
 if [ ${#TSAN_TARGETS[@]} -gt 0 ]; then
   behind_cmd+=" && cmake --build build-tsan -j $JOBS --target ${TSAN_TARGETS[*]}"
 fi
-# A session of its own, so that stopping it stops every compiler it started.
-setsid nice -n 19 bash -c "$behind_cmd" >"$BEHIND_LOG" 2>&1 &
+# A process group of its own (job control), so that stopping it stops every
+# compiler it started.  Not a session of its own: the scheduler shares the
+# processor between sessions first, and its low priority would then count
+# only within its own session, against the tests' full share.
+set -m
+nice -n 19 bash -c "$behind_cmd" >"$BEHIND_LOG" 2>&1 &
 behind_pid=$!
+set +m
 stop_behind() {
   if [ -n "${behind_pid:-}" ]; then
     kill -TERM -- "-$behind_pid" 2>/dev/null || true

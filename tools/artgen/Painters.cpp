@@ -145,7 +145,8 @@ bool PaintPanel(cairo_t* cr, const CelContext& c, const Recipe& r, std::string*)
         OutlinedText(cr, label, c.width / 2, c.height * r.Number("label_at", 0.5) + r.Number("text_size", 18) * 0.35,
                      r.Number("text_size", 18), true, Colour(r.Text("text_color", "ivory")), Colour("ink"), 2, true);
     }
-    // Captions in ink: "note1" to "note16" = x, baseline y, text (the
+    // Captions, in ink unless "note_color" says (with an ink outline of
+    // "note_outline" pixels): "note1" to "note16" = x, baseline y, text (the
     // text keeps its commas); "note_centred = 1" centres them on x.
     for (int n = 1; n <= 16; ++n) {
         const std::string key = "note" + std::to_string(n);
@@ -158,7 +159,8 @@ bool PaintPanel(cairo_t* cr, const CelContext& c, const Recipe& r, std::string*)
         std::string text = note.substr(b + 1);
         text.erase(0, text.find_first_not_of(' '));
         OutlinedText(cr, text, std::atof(note.substr(0, a).c_str()), std::atof(note.substr(a + 1, b - a - 1).c_str()),
-                     r.Number("note_size", 14), false, Colour("ink"), Colour("ink"), 0, r.Number("note_centred", 0) != 0);
+                     r.Number("note_size", 14), false, Colour(r.Text("note_color", "ink")), Colour("ink"),
+                     r.Number("note_outline", 0), r.Number("note_centred", 0) != 0);
     }
     return true;
 }

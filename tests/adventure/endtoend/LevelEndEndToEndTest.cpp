@@ -89,6 +89,17 @@ void ExpectPanelLabels(MinGameScript& s, const char* where) {
         EXPECT_LE(r.y + r.height, 515);
     }
     EXPECT_GE(jewels->GetPriority(), s.jewelCounter->GetPriority());
+
+    // "Hints" over the row of hints, left-aligned with it, clear of it.
+    TextBlock* hintsLabel = ShownText(s, L"hudHintsLabel");
+    ASSERT_NE(hintsLabel, nullptr) << "no hints label";
+    EXPECT_EQ(hintsLabel->GetText(), L"Hints");
+    ASSERT_FALSE(s.hintButtons.empty());
+    const ts::Rect h = DrawnRect(*hintsLabel), dot = s.hintButtons[0]->GetScreenRect();
+    EXPECT_GT(h.width * h.height, 0) << "the hints label draws nothing";
+    EXPECT_LE(h.y + h.height, dot.y) << "the label runs into the hints";
+    EXPECT_GE(h.y + h.height, dot.y - 12) << "the label is far from the hints";
+    EXPECT_LE(std::abs(h.x - dot.x), 6) << "the label is not over the row";
 }
 
 // The tally's value line of that name, as drawn.
@@ -158,7 +169,8 @@ TEST_F(LevelEndEndToEndTest, TheLastTallyTheEndAndANewGame) {
         {"the main menu after the end",
          [](MinGameScript& s) { return InState(s, State::kMainMenu) && FindButton(&s, ClickId::kPlay); },
          [&](MinGameScript& s) {
-             panelLeftOnMenu = ShownText(s, L"hudJewelsLabel") || ShownText(s, L"hudScoreLabel");
+             panelLeftOnMenu = ShownText(s, L"hudJewelsLabel") || ShownText(s, L"hudScoreLabel") ||
+                               ShownText(s, L"hudHintsLabel");
              statesBeforePlay = run.statesSeen;
              ClickButton(s, ClickId::kPlay);
          }},
