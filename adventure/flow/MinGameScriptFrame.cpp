@@ -24,6 +24,9 @@ constexpr int kTickFromSeconds = 15;
 // The limits of the four digit strips and the cel each starts over at.
 constexpr int kDigitLimit[4] = {55, 50, 55, 50};
 constexpr int kDigitRestart[4] = {25, 0, 25, 0};
+// The out-of-time banners: a search scene's, and a board's.
+constexpr const wchar_t* kOutOfTimeBanner = L"KX_text_out_of_time";
+constexpr const wchar_t* kBoardOutOfTimeBanner = L"KX_text_out_of_time_board";
 
 // Milliseconds of one play of the actor's animation (0 without one).
 int FrameTimeOf(const Actor* actor) { return PlayOnceDuration(actor); }
@@ -253,11 +256,13 @@ void MinGameScript::RunOutOfTime() {
     outOfTime = true;
     if (!outOfTimeText) {
         outOfTimeText = std::make_unique<Actor>();
-        outOfTimeText->SetAnimByName(L"KX_text_out_of_time", -1, -1);
         outOfTimeText->SetPriority(15000);
-        outOfTimeText->SetPosition(
-            ts::Point(300 - outOfTimeText->GetWidth() / 2, 475 - outOfTimeText->GetHeight() / 2));
     }
+    // A board's banner also says what comes next: the board is dealt again
+    // (its points go back); a search scene's says only that time is up.
+    outOfTimeText->SetAnimByName(currentState_ == State::kBoardPlay ? kBoardOutOfTimeBanner : kOutOfTimeBanner, -1,
+                                 -1);
+    outOfTimeText->SetPosition(ts::Point(300 - outOfTimeText->GetWidth() / 2, 475 - outOfTimeText->GetHeight() / 2));
     Actor* banner = outOfTimeText.get();
     if (sceneNode && banner->GetParent() != sceneNode.get()) sceneNode->AddChild(banner);
     banner->SetAlpha(0);

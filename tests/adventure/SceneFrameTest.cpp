@@ -75,6 +75,7 @@ struct RunOutCase {
 
 TEST_F(EffectsTest, RunningOutBelowMinusOneSecondPlaysTheBannerOnceAndRequestsTheNextScreen) {
     DefineImage("KX_text_out_of_time", 1, 200, 60);
+    DefineImage("KX_text_out_of_time_board", 1, 280, 100);
     for (const RunOutCase& c : {RunOutCase{State::kSearchScene, State::kSceneTimeOut, 2500},
                                 RunOutCase{State::kBoardPlay, State::kBoardTimeOutRestart, 3500}}) {
         SCOPED_TRACE(c.state);
@@ -103,7 +104,12 @@ TEST_F(EffectsTest, RunningOutBelowMinusOneSecondPlaysTheBannerOnceAndRequestsTh
         EXPECT_EQ(script->GetDelayDeadline(), gFakeNow + c.delay);
         ASSERT_TRUE(script->outOfTimeText);
         EXPECT_EQ(script->outOfTimeText->GetParent(), script->sceneNode.get());
-        EXPECT_EQ(script->outOfTimeText->GetPosition(), ts::Point(200, 445));
+        // Centred at (300, 475); a board's banner says the board is dealt again.
+        const bool board = c.state == State::kBoardPlay;
+        ASSERT_NE(script->outOfTimeText->GetAnim(), nullptr);
+        EXPECT_EQ(script->outOfTimeText->GetAnim()->GetId(),
+                  board ? L"KX_text_out_of_time_board" : L"KX_text_out_of_time");
+        EXPECT_EQ(script->outOfTimeText->GetPosition(), board ? ts::Point(160, 425) : ts::Point(200, 445));
         EXPECT_FALSE(script->coinAnim1->IsVisible());
         EXPECT_EQ(script->selectedMapLocation, -1);
         if (c.state == State::kBoardPlay) {
