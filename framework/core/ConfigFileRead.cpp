@@ -2,6 +2,8 @@
 // line scrambler and the "sounds" section.
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cwchar>
 #include <string>
 #include <string_view>
@@ -16,6 +18,11 @@ namespace {
 
 // The start of an unusable line that the log quotes.
 constexpr size_t kQuotedLineLength = 40;
+
+// The most entries the table makes room for before a file is read (room
+// for one a line, up to this): a file of many blank or comment lines makes
+// no more room than this.
+constexpr size_t kMaxReservedEntries = 4096;
 
 }  // namespace
 
@@ -114,6 +121,10 @@ void ConfigFile::ReadLines(InputFile& in, bool scrambled, bool bareLines) {
   std::wstring last;  // the line read before, kept by swapping
   int unusable = 0;
   std::wstring firstUnusable;
+  if (const unsigned char* data = in.GetData(); data && in.GetDataSize() > 0) {
+    const size_t feeds = static_cast<size_t>(std::count(data, data + in.GetDataSize(), '\n'));
+    _keys.Reserve(std::min(feeds + 1, kMaxReservedEntries));
+  }
   for (int number = 0; in.ReadLine(line); ++number) {
     if (scrambled) line = DecryptLine(line, number);
     if (!IsSettingsShaped(line, bareLines) && unusable++ == 0) firstUnusable = line;
@@ -139,6 +150,8 @@ void ConfigFile::ReadLines(InputFile& in, bool scrambled, bool bareLines) {
 
 bool ConfigFile::IsSettingsShaped(const std::wstring& line, bool bareLines) {
   for (wchar_t c : line) {
+    // Printable ASCII, nearly every character of a file, costs one test.
+    if (static_cast<uint32_t>(c) - 0x20u < 0x7fu - 0x20u) continue;
     if ((c < 0x20 && c != L'\t') || c == 0x7f || c == L'\xFFFD') return false;
   }
   if (line.empty() || line[0] == L'#' || line[0] == L';' || bareLines) return true;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <tuple>
 
 namespace {
 
@@ -90,25 +91,51 @@ void ConfigKeyTable::swap(ConfigKeyTable& other) noexcept {
   std::swap(_sorted, other._sorted);
 }
 
+void ConfigKeyTable::Reserve(size_t entries) {
+  _entries.reserve(entries);
+  if (_slots.size() < 2 * entries) Reindex(entries);
+}
+
 void ConfigKeyTable::Append(std::wstring_view key, std::wstring_view value) {
+  // One probe finds the key or the free slot it takes: a new line's key is
+  // hashed once unless the index has to grow.
+  size_t slot = 0;
   if (!_slots.empty()) {
-    if (const uint32_t held = _slots[SlotOf(key)]; held != kEmpty) {
+    slot = SlotOf(key);
+    if (const uint32_t held = _slots[slot]; held != kEmpty) {
       _entries[held - 1].second.assign(value);
       return;
     }
   }
   if (_sorted && !_entries.empty() && !KeyBefore(_entries.back(), key)) _sorted = false;
-  _entries.emplace_back(std::wstring(key), std::wstring(value));
+  _entries.emplace_back(std::piecewise_construct, std::forward_as_tuple(key), std::forward_as_tuple(value));
   if (_slots.size() < 2 * _entries.size())
     Reindex(_entries.size());
   else
-    Place(_entries.size() - 1);
+    _slots[slot] = static_cast<uint32_t>(_entries.size());
 }
 
 void ConfigKeyTable::Seal() {
   if (_sorted) return;
-  // Keys are unique here: the order of equal keys never arises.
-  std::sort(_entries.begin(), _entries.end(), [](const Entry& a, const Entry& b) { return a.first < b.first; });
+  // The keys' views are sorted with their places, and the entries then
+  // moved once into that order: the index is renumbered, not rebuilt, so
+  // no key is hashed again.  Keys are unique here: the order of equal keys
+  // never arises.
+  const size_t n = _entries.size();
+  std::vector<std::pair<std::wstring_view, uint32_t>> order;
+  order.reserve(n);
+  for (size_t i = 0; i < n; ++i) order.emplace_back(_entries[i].first, static_cast<uint32_t>(i));
+  std::sort(order.begin(), order.end());
+  std::vector<uint32_t> placeOf(n);
+  std::vector<Entry> sorted;
+  sorted.reserve(n);
+  for (size_t i = 0; i < n; ++i) {
+    placeOf[order[i].second] = static_cast<uint32_t>(i);
+    sorted.push_back(std::move(_entries[order[i].second]));
+  }
+  _entries.swap(sorted);
+  for (uint32_t& held : _slots) {
+    if (held != kEmpty) held = placeOf[held - 1] + 1;
+  }
   _sorted = true;
-  Reindex(_entries.size());
 }

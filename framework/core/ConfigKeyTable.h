@@ -41,6 +41,9 @@ class ConfigKeyTable {
   // (begin, lower_bound) only after Seal.
   void Append(std::wstring_view key, std::wstring_view value);
   void Seal();
+  // Room for that many entries, so that a file of that many lines is read
+  // without the index growing.
+  void Reserve(size_t entries);
 
  private:
   static constexpr uint32_t kEmpty = 0;  // a slot holds an entry's place + 1

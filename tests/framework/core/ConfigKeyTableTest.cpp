@@ -99,6 +99,47 @@ TEST(ConfigKeyTableTest, ChangesKeepOrderAndIndexAgreeingWithAnOrderedMap) {
   ExpectSame(table, model, asked);
 }
 
+TEST(ConfigKeyTableTest, AFileReadIntoRoomMadeBeforeFindsEveryLineOnceSealed) {
+  // A file of a few hundred lines out of key order, some keys given twice,
+  // read after room was made for fewer, as many and more entries than it
+  // holds, over a table that is empty or already holds a sealed file.
+  struct Case {
+    size_t room;
+    bool heldBefore;
+  };
+  for (const Case c : {Case{0, false}, Case{10, false}, Case{300, false}, Case{5000, false}, Case{10, true},
+                       Case{300, true}}) {
+    SCOPED_TRACE(testing::Message() << "room " << c.room << (c.heldBefore ? ", over a file" : ""));
+    ConfigKeyTable table;
+    Model model;
+    std::vector<std::wstring> asked;
+    if (c.heldBefore) {
+      for (int i = 0; i < 40; ++i) {
+        const std::wstring key = L"before/" + std::to_wstring(i * 7 % 40);
+        table.Append(key, L"old");
+        model[key] = L"old";
+      }
+      table.Seal();
+    }
+    table.Reserve(c.room);
+    ExpectSame(table, model);
+    std::mt19937 random(11);
+    for (int line = 0; line < 300; ++line) {
+      const std::wstring key = (line % 9 == 0 ? L"before/" : L"level" + std::to_wstring(random() % 12) + L"/r") +
+                               std::to_wstring(random() % 40);
+      const std::wstring value = std::to_wstring(line);
+      table.Append(key, value);
+      model[key] = value;
+      asked.push_back(key + L"x");
+      // Look-ups see each line before the file is sealed.
+      ASSERT_NE(table.find(key), table.end());
+      ASSERT_EQ(table.find(key)->second, value);
+    }
+    table.Seal();
+    ExpectSame(table, model, asked);
+  }
+}
+
 TEST(ConfigKeyTableTest, ARemovedSectionTakesOnlyItsOwnKeys) {
   ConfigKeyTable table;
   for (const wchar_t* key : {L"a/x", L"a/y", L"ab/x", L"b/a/x", L"a"}) table[key] = L"1";
