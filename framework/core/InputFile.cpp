@@ -188,9 +188,8 @@ bool InputFile::ReadLine(std::wstring& line, int* length) {
       const size_t left = End() - static_cast<size_t>(_readPos);
       const auto* feed = static_cast<const unsigned char*>(std::memchr(begin, '\n', left));
       const size_t n = feed ? static_cast<size_t>(feed - begin) : left;
-      line.resize(n);
-      wchar_t* out = line.data();
-      for (size_t i = 0; i < n; ++i) out[i] = static_cast<wchar_t>(begin[i]);
+      // Each byte widened as it is (no sign: the bytes are unsigned).
+      line.assign(begin, begin + n);
       _readPos += static_cast<int>(feed ? n + 1 : n);
       break;
     }
