@@ -200,6 +200,9 @@ void EmbeddedJewelScript::DoState(int state) {
       // The board's ended loading threads go with it: none is kept for the
       // rest of the run.  One still loading stays until it ends.
       ForgetEndedLoadingThreads();
+      // The waiting picture that the first leave of a board puts up is read
+      // now, while the game waits, not in a frame of the board.
+      PrepareMapRoomPicture();
       // Nothing the host asked of this board reaches the next one.
       _boardInPlay = false;
       _abortPending = false;

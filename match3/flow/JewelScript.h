@@ -1160,6 +1160,11 @@ class JewelScript : public AnimatedAppScript,
   void EnsureLogic();
   // The map room's picture becomes the game cast's background.
   void SetMapRoomBackground();
+  // The map room's picture read into the image registry ahead (the first
+  // read decodes and converts the whole screen's picture; later ones find
+  // it there), so the frame that puts it up is not the one that reads it.
+  static void PrepareMapRoomPicture();
+  static constexpr const wchar_t* kMapRoomPicture = L"img_museum_maproom_alt";
   // The state code of each area of the game flow: true when `state` is
   // one of the area's and ran.  Called by DoState for states 0 to 190.
   virtual bool DoRoomState(int state);        // JewelScriptRooms.cpp

@@ -5,6 +5,7 @@
 #include "framework/core/ConfigFileGame.h"
 #include "framework/core/File.h"
 #include "framework/core/Framework.h"
+#include "framework/core/ImageResources.h"
 #include "framework/core/LoadingThread.h"
 #include "framework/core/Music.h"
 #include "framework/scene/AnimationManager.h"
@@ -60,10 +61,12 @@ void JewelScript::SetMapRoomBackground() {
   Cast* game = GetGameCast();
   if (!game) return;
   Image* old = _background;
-  _background = new Image(std::wstring(L"img_museum_maproom_alt"), false);
+  _background = new Image(std::wstring(kMapRoomPicture), false);
   game->SetBackground(_background);
   delete old;
 }
+
+void JewelScript::PrepareMapRoomPicture() { ImageResources::Get(kMapRoomPicture); }
 
 // Every way into the map room (the entryway's start of play, the end of a
 // round, the tournament room) leaves the screen faded out: the room puts up
