@@ -138,6 +138,10 @@ public:
     // The first damaged file noted and not yet taken; false when none.
     // Any thread.
     bool TakeDamagedData(DataDamage& out);
+    // Whether a damaged file is held for the game to end on (on by
+    // default).  Off, it is only logged: for a test whose small data set
+    // lacks the screens' files while its loading threads read them.
+    void SetEndsOnDamagedData(bool ends);
 
     // Notes that the image of this id shows the placeholder of a picture
     // that could not be loaded (ResAnim::MakeMissingImage).  Any thread.
@@ -185,6 +189,7 @@ private:
     std::mutex damageLock_;
     std::set<std::wstring> damagedFilesTold_;
     bool damagePending_ = false;
+    bool endsOnDamage_ = true;
     DataDamage firstDamage_;
     // The ids of the images that show the placeholder (same lock).
     std::set<std::wstring> placeholderIds_;

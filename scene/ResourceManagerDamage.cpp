@@ -152,7 +152,7 @@ void ResourceManager::NoteDamagedData(const std::wstring& file, const std::wstri
         std::lock_guard<std::mutex> guard(damageLock_);
         if (!damagedFilesTold_.insert(FileKey(file)).second)
             return;
-        if (!damagePending_) {
+        if (!damagePending_ && endsOnDamage_) {
             damagePending_ = true;
             firstDamage_ = DataDamage{file, trouble};
         }
@@ -168,6 +168,14 @@ bool ResourceManager::TakeDamagedData(DataDamage& out)
     damagePending_ = false;
     out = firstDamage_;
     return true;
+}
+
+void ResourceManager::SetEndsOnDamagedData(bool ends)
+{
+    std::lock_guard<std::mutex> guard(damageLock_);
+    endsOnDamage_ = ends;
+    if (!ends)
+        damagePending_ = false;
 }
 
 void ResourceManager::NotePlaceholder(const std::wstring& id)

@@ -95,6 +95,19 @@ TEST_F(ResourceManagerDamageTest, ScriptsAndResourceListsOfADamagedFileAreToldOn
     manager->GetXml(L"xml/c.xml");
     ASSERT_TRUE(manager->TakeDamagedData(damage));
     EXPECT_EQ(damage.file, L"xml/c.xml");
+
+    // Kept out of the game's end (a small data set in a test): a damaged
+    // file is still told, but nothing waits, and a note already waiting goes.
+    manager->GetXml(L"xml/d.xml");
+    manager->SetEndsOnDamagedData(false);
+    EXPECT_FALSE(manager->TakeDamagedData(damage));
+    manager->GetXml(L"xml/e.xml");
+    EXPECT_EQ(log.Count(L"The game's data file 'xml/e.xml' cannot be used: "), 1);
+    EXPECT_FALSE(manager->TakeDamagedData(damage));
+    manager->SetEndsOnDamagedData(true);
+    manager->GetXml(L"xml/f.xml");
+    ASSERT_TRUE(manager->TakeDamagedData(damage));
+    EXPECT_EQ(damage.file, L"xml/f.xml");
 }
 
 }  // namespace

@@ -49,6 +49,10 @@ protected:
         // The two resource lists the start reads: a game without them ends.
         WriteScript("xml/Resources.xml", "<resources><appResources/></resources>");
         WriteScript("xml/scripts/openingScript.xml", "<script><openingResources/></script>");
+        // This small data set holds none of the screens' files, which the
+        // loading runs read: they are only logged, or a frame would end the
+        // game on them.
+        manager->SetEndsOnDamagedData(false);
         game = std::make_unique<HandOverGame>();
         game->Start();
         owner = game->GetScript();
@@ -57,13 +61,6 @@ protected:
         game.reset();
         AdventureTest::TearDown();
     }
-    // This small data set holds none of the screens' files, which the
-    // loading runs note as damaged data: a frame would end the game on them.
-    void ForgetDamagedData() {
-        ResourceManager::DataDamage noted;
-        while (manager->TakeDamagedData(noted)) {
-        }
-    }
     // Runs the game's frames (the clock stands still) until `done`, as the
     // main loop would while a loading thread works; false at the limit.
     template <typename Done>
@@ -71,7 +68,6 @@ protected:
         const auto limit = std::chrono::steady_clock::now() + kLoadingRunLimit;
         while (!done()) {
             if (std::chrono::steady_clock::now() > limit) return false;
-            ForgetDamagedData();
             game->Update();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -80,7 +76,6 @@ protected:
     void Frames(int ms) {
         for (int t = 0; t < ms; t += 50) {
             gFakeNow += 50;
-            ForgetDamagedData();
             game->Update();
         }
     }
