@@ -7,6 +7,8 @@
 
 #include <tinyxml.h>
 
+#include "adventure/SaveKeys.h"
+
 namespace savecheck {
 
 // Volumes are stored as whole percent.
@@ -30,11 +32,11 @@ bool IsSaveRoot(TiXmlNode* root);
 
 // Every element named key holds a whole decimal number within lo..hi; with
 // required, at least one exists.
-bool IntIn(TiXmlNode* root, const char* key, int lo, int hi, bool required);
+bool IntIn(const SaveKeys& keys, const char* key, int lo, int hi, bool required);
 // Every element named key holds "true" or "false".
-bool IsBool(TiXmlNode* root, const char* key, bool required);
+bool IsBool(const SaveKeys& keys, const char* key, bool required);
 // The key exists (with data).
-bool Has(TiXmlNode* root, const char* key);
+bool Has(const SaveKeys& keys, const char* key);
 
 // The ranges of the files the game writes.  levelCount is the number of
 // levels the game knows (0: not known yet, kMaxLevels is taken).

@@ -138,3 +138,48 @@ int ReadIntDataOrDefault(TiXmlNode* root, const char* key, int defaultValue)
     ReadIntData(root, key, value);
     return value;
 }
+
+namespace {
+
+const char* FirstData(const SaveKeys& keys, const char* key)
+{
+    if (!key)
+        return nullptr;
+    for (const SaveKeys::Entry& entry : keys.Named(key)) {
+        if (const char* data = entry.element->Attribute("data"))
+            return data;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool ReadBoolData(const SaveKeys& keys, const char* key, bool defaultValue)
+{
+    const char* data = FirstData(keys, key);
+    return data ? std::strcmp(data, "true") == 0 : defaultValue;
+}
+
+std::wstring ReadStringData(const SaveKeys& keys, const char* key)
+{
+    const char* data = FirstData(keys, key);
+    return data ? ts::ToWide(data) : std::wstring();
+}
+
+void ReadIntData(const SaveKeys& keys, const char* key, int& value)
+{
+    if (!key)
+        return;
+    const std::span<const SaveKeys::Entry> named = keys.Named(key);
+    if (named.empty())
+        return;
+    const char* data = named.back().element->Attribute("data");
+    value = data ? ToInt(data) : 0;
+}
+
+int ReadIntDataOrDefault(const SaveKeys& keys, const char* key, int defaultValue)
+{
+    int value = defaultValue;
+    ReadIntData(keys, key, value);
+    return value;
+}

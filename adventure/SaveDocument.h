@@ -8,6 +8,7 @@
 
 #include <tinyxml.h>
 
+#include "adventure/SaveKeys.h"
 #include "shell/FileSystem.h"
 
 class SaveDocument {
@@ -53,3 +54,9 @@ std::wstring ReadStringData(TiXmlNode* root, const char* key);
 // value is left alone when the key is missing.
 void ReadIntData(TiXmlNode* root, const char* key, int& value);
 int ReadIntDataOrDefault(TiXmlNode* root, const char* key, int defaultValue);
+
+// The same reads through a document's index, for a reader of many keys.
+bool ReadBoolData(const SaveKeys& keys, const char* key, bool defaultValue);
+std::wstring ReadStringData(const SaveKeys& keys, const char* key);
+void ReadIntData(const SaveKeys& keys, const char* key, int& value);
+int ReadIntDataOrDefault(const SaveKeys& keys, const char* key, int defaultValue);

@@ -36,13 +36,14 @@ HighScoreTable LoadHighScores(ts::FileSystem* fs, SaveReadOutcome* outcome) {
     const SaveReadOutcome read = SaveFiles::ReadChecked(*fs, kPath, savecheck::SoundHighScores, doc, root);
     if (outcome) *outcome = read;
     if (!root) return DefaultHighScores();
+    const SaveKeys keys(root);
     HighScoreTable table;
     for (int i = 0; i < kMaxEntries; ++i) {
         HighScoreEntry entry;
-        entry.name = ReadStringData(root, HighScoreKey(i, "name").c_str());
+        entry.name = ReadStringData(keys, HighScoreKey(i, "name").c_str());
         // A name without its numbers (never written so) counts as 0.
-        entry.score = ReadIntDataOrDefault(root, HighScoreKey(i, "score").c_str(), 0);
-        entry.level = ReadIntDataOrDefault(root, HighScoreKey(i, "level").c_str(), 0);
+        entry.score = ReadIntDataOrDefault(keys, HighScoreKey(i, "score").c_str(), 0);
+        entry.level = ReadIntDataOrDefault(keys, HighScoreKey(i, "level").c_str(), 0);
         entry.score = std::max(entry.score, 0);
         entry.level = std::clamp(entry.level, 0, kFinishedLevel);
         if (!entry.name.empty()) table.push_back(std::move(entry));

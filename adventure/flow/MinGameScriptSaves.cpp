@@ -136,11 +136,11 @@ void WriteSaveKey(TiXmlElement* root, const SaveKey& key) {
         WriteBoolData(root, key.key, *key.flag);
 }
 
-void ReadSaveKey(TiXmlNode* root, const SaveKey& key) {
+void ReadSaveKey(const SaveKeys& keys, const SaveKey& key) {
     if (key.number)
-        ReadIntData(root, key.key, *key.number);
+        ReadIntData(keys, key.key, *key.number);
     else
-        *key.flag = ReadBoolData(root, key.key, *key.flag);
+        *key.flag = ReadBoolData(keys, key.key, *key.flag);
 }
 
 std::string GroupKey(int group, const char* field) {
@@ -161,20 +161,21 @@ constexpr GroupFlag kGroupFlags[] = {
     {"hasDragonFly", &LevelItemsRecord::hasDragonFly},
 };
 
-std::string AwardKey(int index) {
-    return "_award" + ts::ToNarrow(MinGameScript::kAwardNames[index]);
+// The awards' keys, made once: every save writes and reads all of them.
+const std::string& AwardKey(int index) {
+    static const std::array<std::string, MinGameScript::kAwardCount> keys = [] {
+        std::array<std::string, MinGameScript::kAwardCount> made;
+        for (int a = 0; a < MinGameScript::kAwardCount; ++a)
+            made[size_t(a)] = "_award" + ts::ToNarrow(MinGameScript::kAwardNames[a]);
+        return made;
+    }();
+    return keys[size_t(index)];
 }
 
-// Every key is one child element, so no list in the file can be longer.
-int CountSaveElements(TiXmlNode* root) {
-    int count = 0;
-    for (TiXmlElement* e = root->FirstChildElement(); e; e = e->NextSiblingElement()) ++count;
-    return count;
-}
-
-// A count from the file, bounded by the elements the file holds.
-int BoundedCount(TiXmlNode* root, const std::string& key, int elements) {
-    return std::clamp(ReadIntDataOrDefault(root, key.c_str(), 0), 0, elements);
+// A count from the file, bounded by the elements the file holds (every key
+// is one child element, so no list in the file can be longer).
+int BoundedCount(const SaveKeys& keys, const std::string& key, int elements) {
+    return std::clamp(ReadIntDataOrDefault(keys, key.c_str(), 0), 0, elements);
 }
 
 void AddToInventory(std::vector<AdvItemRecord*>& inventory, AdvItemRecord* record) {
@@ -247,9 +248,10 @@ bool MinGameScript::LoadGame() {
     if (outcome == SaveReadOutcome::kRestored || outcome == SaveReadOutcome::kLost)
         NoteDamagedFile(DamagedFile::kSavedGame, outcome == SaveReadOutcome::kRestored, playerName);
     if (!root) return false;
-    const int elements = CountSaveElements(root);
+    const SaveKeys keys(root);
+    const int elements = static_cast<int>(std::min<size_t>(keys.ElementCount(), INT32_MAX));
 
-    ReadIntData(root, "_currentLevel", currentLevel);
+    ReadIntData(keys, "_currentLevel", currentLevel);
     currentLevel = std::clamp(currentLevel, 1, std::max(1, levelCount));
     BuildLocationScene(true);
 
@@ -259,33 +261,33 @@ bool MinGameScript::LoadGame() {
     const char* upgradeKeys[] = {"_hintsLevel", "_jewelBoardLevel", "_jewelSenseLevel", "_dragonflyLevel",
                                  "_freezeTimeLevel"};
     for (int k = 0; k < kUpgradeCount; ++k) {
-        ReadIntData(root, upgradeKeys[k], *upgradeLevels[k]);
+        ReadIntData(keys, upgradeKeys[k], *upgradeLevels[k]);
         *upgradeLevels[k] = std::clamp(*upgradeLevels[k], 0, topLevels[size_t(k)]);
     }
-    ReadIntData(root, "_freezeTimeRemaining", freezeTimeRemaining);
+    ReadIntData(keys, "_freezeTimeRemaining", freezeTimeRemaining);
     freezeTimeRemaining = std::clamp(freezeTimeRemaining, 0, savecheck::kMaxClockMs);
     hintCapacity = hintsLevel;
-    ReadIntData(root, "_timeLeft", timeLeft);
+    ReadIntData(keys, "_timeLeft", timeLeft);
     timeLeft = std::clamp(timeLeft, -savecheck::kMaxClockMs, savecheck::kMaxClockMs);
     SaveSpares spare;
-    for (const SaveKey& key : SaveMiddleKeys(*this, spare)) ReadSaveKey(root, key);
+    for (const SaveKey& key : SaveMiddleKeys(*this, spare)) ReadSaveKey(keys, key);
     // Counters and tip indexes never go below zero (scores may).
     for (int* counter : {&jewels, &levelJewels, &coins, &hints, &numShards}) *counter = std::max(*counter, 0);
     for (ToolTipSet* set : {hogTips.get(), mapTips.get(), guiTips.get(), upgradeTips.get()})
         if (set) set->index = std::max(set->index, 0);
 
     // The location groups, as far as this level has records.
-    const int groups = ReadIntDataOrDefault(root, "_levelItems", 0);
+    const int groups = ReadIntDataOrDefault(keys, "_levelItems", 0);
     for (int i = 0; i < groups && i < static_cast<int>(levelItems.size()); ++i) {
         LevelItemsRecord& record = *levelItems[i];
-        ReadIntData(root, GroupKey(i, "locID").c_str(), record.locationId);
+        ReadIntData(keys, GroupKey(i, "locID").c_str(), record.locationId);
         for (const GroupFlag& f : kGroupFlags)
-            record.*f.flag = ReadBoolData(root, GroupKey(i, f.field).c_str(), record.*f.flag);
+            record.*f.flag = ReadBoolData(keys, GroupKey(i, f.field).c_str(), record.*f.flag);
         if (record.hasDragonFly && !record.dragonFlyFound) ++itemsLeft;
 
-        const int foundCount = BoundedCount(root, GroupKey(i, "foundItems"), elements);
+        const int foundCount = BoundedCount(keys, GroupKey(i, "foundItems"), elements);
         for (int j = 0; j < foundCount; ++j) {
-            const std::wstring image = ReadStringData(root, GroupListKey(i, "foundItem", j).c_str());
+            const std::wstring image = ReadStringData(keys, GroupListKey(i, "foundItem", j).c_str());
             for (HOGItem* item : record.items) {
                 if (item->image != image) continue;
                 item->toFind = true;
@@ -293,9 +295,9 @@ bool MinGameScript::LoadGame() {
                 item->SetVisible(false);
             }
         }
-        const int notFoundCount = BoundedCount(root, GroupKey(i, "notFoundItems"), elements);
+        const int notFoundCount = BoundedCount(keys, GroupKey(i, "notFoundItems"), elements);
         for (int j = 0; j < notFoundCount; ++j) {
-            const std::wstring image = ReadStringData(root, GroupListKey(i, "notFoundItem", j).c_str());
+            const std::wstring image = ReadStringData(keys, GroupListKey(i, "notFoundItem", j).c_str());
             for (HOGItem* item : record.items) {
                 if (item->image != image) continue;
                 // Only ordinary objects count; jewels and coins are extras.
@@ -347,10 +349,10 @@ bool MinGameScript::LoadGame() {
         }
     }
 
-    ReadIntData(root, "_loadedGameState", loadedGameState);
+    ReadIntData(keys, "_loadedGameState", loadedGameState);
     loadedGameState = std::clamp(loadedGameState, -1, savecheck::kMaxState);
     for (int a = 0; a < kAwardCount; ++a) {
-        ReadIntData(root, AwardKey(a).c_str(), awards[a]);
+        ReadIntData(keys, AwardKey(a).c_str(), awards[a]);
         awards[a] = std::clamp(awards[a], 0, savecheck::kMaxAwardState);
     }
 

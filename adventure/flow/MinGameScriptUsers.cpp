@@ -38,13 +38,6 @@ void UsersApplyFullScreen(bool fullScreen) {
     if (app && app->GetWindowHandle() && app->IsFullScreen() != fullScreen) app->SetFullScreen(fullScreen);
 }
 
-// The number of child elements of the root: every stored key is one.
-int UsersCountKeys(TiXmlNode* root) {
-    int count = 0;
-    for (TiXmlElement* e = root->FirstChildElement(); e; e = e->NextSiblingElement()) ++count;
-    return count;
-}
-
 std::string UsersProfileKey(int index, const char* field) {
     return "_playerProfiles" + std::to_string(index) + "__" + field;
 }
@@ -61,21 +54,22 @@ void MinGameScript::LoadLatestUser() {
         toolTipsEnabled = true;
         return;
     }
-    playerName = ReadStringData(root, "_playerName");
+    const SaveKeys keys(root);
+    playerName = ReadStringData(keys, "_playerName");
     // The checked file holds values in range; the clamps keep them there.
-    ReadIntData(root, "_hintsLevel", hintsLevel);
+    ReadIntData(keys, "_hintsLevel", hintsLevel);
     hintsLevel = std::clamp(hintsLevel, 0, savecheck::kMaxUpgradeLevel);
-    latestUserFullScreen = ReadBoolData(root, "FullScreen", true);
+    latestUserFullScreen = ReadBoolData(keys, "FullScreen", true);
     UsersApplyFullScreen(latestUserFullScreen);
-    toolTipsEnabled = ReadBoolData(root, "_toolTipsEnabled", toolTipsEnabled);
+    toolTipsEnabled = ReadBoolData(keys, "_toolTipsEnabled", toolTipsEnabled);
     // One value carries over: a missing volume takes the one read before it.
     int volume = 0;
     const auto percent = [&volume] { return std::clamp(volume, 0, savecheck::kMaxVolume) / 100.0; };
-    ReadIntData(root, "_optionsMusicVolume", volume);
+    ReadIntData(keys, "_optionsMusicVolume", volume);
     musicVolume = percent();
-    ReadIntData(root, "_optionsEnvironmentVolume", volume);
+    ReadIntData(keys, "_optionsEnvironmentVolume", volume);
     environmentsVolume = percent();
-    ReadIntData(root, "_optionsSFXVolume", volume);
+    ReadIntData(keys, "_optionsSFXVolume", volume);
     sfxVolume = percent();
 }
 
@@ -101,19 +95,20 @@ void MinGameScript::LoadProfiles() {
     }
     if (outcome == SaveReadOutcome::kRestored) NoteDamagedFile(DamagedFile::kProfiles, true);
     if (!root) return;
+    const SaveKeys keys(root);
     int count = 0;
-    ReadIntData(root, "_playerProfiles", count);
+    ReadIntData(keys, "_playerProfiles", count);
     // The stored count is only believed as far as the file holds keys.
-    const int keys = UsersCountKeys(root);
-    if (count > keys) count = keys;
+    const int held = static_cast<int>(std::min<size_t>(keys.ElementCount(), INT32_MAX));
+    if (count > held) count = held;
     for (int i = 0; i < count; ++i) {
         auto profile = std::make_unique<PlayerProfile>();
-        profile->name = ReadStringData(root, UsersProfileKey(i, "name").c_str());
-        profile->fullScreen = ReadBoolData(root, UsersProfileKey(i, "fullscreen").c_str(), profile->fullScreen);
-        profile->toolTipsOn = ReadBoolData(root, UsersProfileKey(i, "toolTipsOn").c_str(), profile->toolTipsOn);
-        ReadIntData(root, UsersProfileKey(i, "optionsMusicVolume").c_str(), profile->musicVolume);
-        ReadIntData(root, UsersProfileKey(i, "optionsEnvironmentVolume").c_str(), profile->environmentVolume);
-        ReadIntData(root, UsersProfileKey(i, "optionsSFXVolume").c_str(), profile->sfxVolume);
+        profile->name = ReadStringData(keys, UsersProfileKey(i, "name").c_str());
+        profile->fullScreen = ReadBoolData(keys, UsersProfileKey(i, "fullscreen").c_str(), profile->fullScreen);
+        profile->toolTipsOn = ReadBoolData(keys, UsersProfileKey(i, "toolTipsOn").c_str(), profile->toolTipsOn);
+        ReadIntData(keys, UsersProfileKey(i, "optionsMusicVolume").c_str(), profile->musicVolume);
+        ReadIntData(keys, UsersProfileKey(i, "optionsEnvironmentVolume").c_str(), profile->environmentVolume);
+        ReadIntData(keys, UsersProfileKey(i, "optionsSFXVolume").c_str(), profile->sfxVolume);
         for (int* volume : {&profile->musicVolume, &profile->environmentVolume, &profile->sfxVolume})
             *volume = std::clamp(*volume, 0, savecheck::kMaxVolume);
         profiles.push_back(std::move(profile));

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <map>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -96,7 +97,7 @@ class ConfigFile : public Debug {
   Dimension ValueAsDimension(const std::wstring& section, const std::wstring& key, const Dimension& def);
   Color ValueAsColor(const std::wstring& section, const std::wstring& key, const Color& def);
   // Only this file's own map, no fall-back.
-  virtual bool ValueExists(const std::wstring& section, const std::wstring& key) const;
+  virtual bool ValueExists(std::wstring_view section, std::wstring_view key) const;
   std::vector<std::wstring> GetKeysInSection(const std::wstring& section) const;
   std::vector<std::wstring> GetSectionsThatStartWith(const std::wstring& prefix) const;
   // Whether this file's own map holds a key of the section.

@@ -59,7 +59,7 @@ int WToI(const std::wstring& text) {
 
 // The table's key "section/key", built in a buffer kept for the thread, so a
 // look-up allocates nothing for it.  Valid until the thread's next call.
-std::wstring& CompositeKey(const std::wstring& section, const std::wstring& key) {
+std::wstring& CompositeKey(std::wstring_view section, std::wstring_view key) {
   thread_local std::wstring composite;
   composite.assign(section).append(1, L'/').append(key);
   return composite;
@@ -287,7 +287,7 @@ Color ConfigFile::ValueAsColor(const std::wstring& section, const std::wstring& 
                static_cast<unsigned char>(b & 0xFF), valid ? 255 : 0);
 }
 
-bool ConfigFile::ValueExists(const std::wstring& section, const std::wstring& key) const {
+bool ConfigFile::ValueExists(std::wstring_view section, std::wstring_view key) const {
   return _keys.count(CompositeKey(section, key)) != 0;
 }
 

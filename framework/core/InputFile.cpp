@@ -188,8 +188,11 @@ bool InputFile::ReadLine(std::wstring& line, int* length) {
       const size_t left = End() - static_cast<size_t>(_readPos);
       const auto* feed = static_cast<const unsigned char*>(std::memchr(begin, '\n', left));
       const size_t n = feed ? static_cast<size_t>(feed - begin) : left;
-      // Each byte widened as it is (no sign: the bytes are unsigned).
-      line.assign(begin, begin + n);
+      // Each byte widened as it is (no sign: the bytes are unsigned), into
+      // the line's own room: assigning the byte range would build a
+      // temporary string for every line.
+      line.resize(n);
+      std::copy(begin, begin + n, line.begin());
       _readPos += static_cast<int>(feed ? n + 1 : n);
       break;
     }

@@ -36,47 +36,54 @@ JewelConfigFile::JewelConfigFile(const std::wstring& name, const std::string& by
   NotePlaces();
 }
 
-bool JewelConfigFile::MayFind(const std::wstring& section, const std::wstring& key) const {
+bool JewelConfigFile::MayFind(const std::wstring& section, std::wstring_view key) const {
   return ConfigFile::GlobalConfig() != nullptr || ConfigFile::ValueExists(section, key);
 }
 
-int JewelConfigFile::Int(const std::wstring& section, const std::wstring& key, double def) {
+const std::wstring& JewelConfigFile::HeldKey(std::wstring_view key) {
+  thread_local std::wstring held;
+  held.assign(key);
+  return held;
+}
+
+int JewelConfigFile::Int(const std::wstring& section, std::wstring_view key, double def) {
   // A missing key's whole-number default is the number its written form
   // reads back as.
   const bool whole = def == std::trunc(def) && std::fabs(def) < 1e15;
-  const double v = whole && !MayFind(section, key) ? def : static_cast<double>(Value(section, key, def));
+  const double v =
+      whole && !MayFind(section, key) ? def : static_cast<double>(Value(section, HeldKey(key), def));
   // Truncated toward zero; values beyond int are held at its ends.
   if (!(v == v)) return 0;
   return static_cast<int>(std::clamp(std::trunc(v), -2147483648.0, 2147483647.0));
 }
 
-int JewelConfigFile::RequiredInt(const std::wstring& section, const std::wstring& key) {
-  const double v = Value(section, key, kRequired);
+int JewelConfigFile::RequiredInt(const std::wstring& section, std::wstring_view key) {
+  const double v = Value(section, HeldKey(key), kRequired);
   if (!(v == v)) return 0;
   return static_cast<int>(std::clamp(std::trunc(v), -2147483648.0, 2147483647.0));
 }
 
-bool JewelConfigFile::Bool(const std::wstring& section, const std::wstring& key, double def) {
+bool JewelConfigFile::Bool(const std::wstring& section, std::wstring_view key, double def) {
   return Int(section, key, def) != 0;
 }
 
-std::wstring JewelConfigFile::Text(const std::wstring& section, const std::wstring& key, const wchar_t* def) {
+std::wstring JewelConfigFile::Text(const std::wstring& section, std::wstring_view key, const wchar_t* def) {
   // A required key that is missing goes the long way, which reports it.
   if (def && std::wcscmp(def, kRequired) != 0 && !MayFind(section, key)) return def;
-  return Value(section, key, def).Text();
+  return Value(section, HeldKey(key), def).Text();
 }
 
-FrPoint JewelConfigFile::PointValue(const std::wstring& section, const std::wstring& key, const FrPoint& def) {
-  return MayFind(section, key) ? ValueAsPoint(section, key, def) : def;
+FrPoint JewelConfigFile::PointValue(const std::wstring& section, std::wstring_view key, const FrPoint& def) {
+  return MayFind(section, key) ? ValueAsPoint(section, HeldKey(key), def) : def;
 }
 
-Dimension JewelConfigFile::DimensionValue(const std::wstring& section, const std::wstring& key,
+Dimension JewelConfigFile::DimensionValue(const std::wstring& section, std::wstring_view key,
                                           const Dimension& def) {
-  return MayFind(section, key) ? ValueAsDimension(section, key, def) : def;
+  return MayFind(section, key) ? ValueAsDimension(section, HeldKey(key), def) : def;
 }
 
-Color JewelConfigFile::ColorValue(const std::wstring& section, const std::wstring& key, const Color& def) {
-  return MayFind(section, key) ? ValueAsColor(section, key, def) : def;
+Color JewelConfigFile::ColorValue(const std::wstring& section, std::wstring_view key, const Color& def) {
+  return MayFind(section, key) ? ValueAsColor(section, HeldKey(key), def) : def;
 }
 
 void JewelConfigFile::ReadGame() {
@@ -129,6 +136,12 @@ const RoundRecord* JewelConfigFile::GetRound(int n, int r) const {
 }
 
 void JewelConfigFile::ReadTheRest() {
+  // The numbered keys are built in one string, each used before the next.
+  std::wstring keyText;
+  auto Key = [&keyText](const wchar_t* format, int n) -> const std::wstring& {
+    jewelkeys::KeyTo(keyText, format, n);
+    return keyText;
+  };
   const size_t perLevel = static_cast<size_t>(numLevels) + 1;
   {
     const std::wstring s = L"popuppoints";

@@ -15,6 +15,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/core/Color.h"
@@ -154,20 +155,25 @@ class JewelConfigFile : public ConfigFile {
 
  private:
   // Reading helpers: a number truncated toward zero, a flag (int not 0).
-  int Int(const std::wstring& section, const std::wstring& key, double def);
-  int RequiredInt(const std::wstring& section, const std::wstring& key);
-  bool Bool(const std::wstring& section, const std::wstring& key, double def);
-  std::wstring Text(const std::wstring& section, const std::wstring& key, const wchar_t* def);
+  // Keys are taken as views: a missing key is answered without a string
+  // being made for it, and a found one is read through HeldKey.
+  int Int(const std::wstring& section, std::wstring_view key, double def);
+  int RequiredInt(const std::wstring& section, std::wstring_view key);
+  bool Bool(const std::wstring& section, std::wstring_view key, double def);
+  std::wstring Text(const std::wstring& section, std::wstring_view key, const wchar_t* def);
   // The inherited pair and colour look-ups, answering a missing key's
   // default at once.
-  FrPoint PointValue(const std::wstring& section, const std::wstring& key, const FrPoint& def);
-  Dimension DimensionValue(const std::wstring& section, const std::wstring& key, const Dimension& def);
-  Color ColorValue(const std::wstring& section, const std::wstring& key, const Color& def);
+  FrPoint PointValue(const std::wstring& section, std::wstring_view key, const FrPoint& def);
+  Dimension DimensionValue(const std::wstring& section, std::wstring_view key, const Dimension& def);
+  Color ColorValue(const std::wstring& section, std::wstring_view key, const Color& def);
   // False when no look-up can answer the key.  Only while the description
   // is read: the file has no parent and no run-time values yet, so with no
   // global settings its own keys are all a look-up finds.  Most keys of a
   // description are missing, and a missing key's default needs no look-up.
-  bool MayFind(const std::wstring& section, const std::wstring& key) const;
+  bool MayFind(const std::wstring& section, std::wstring_view key) const;
+  // The key as the inherited look-ups take it, in a string kept for the
+  // thread (valid until the thread's next call).
+  static const std::wstring& HeldKey(std::wstring_view key);
 
   void ReadGame();
   void ReadLevels();
