@@ -37,6 +37,17 @@ constexpr const wchar_t* kMapRefreshButtonsScript = L"xml/scripts/guiScript.xml:
 constexpr const wchar_t* kMapDisableButtonsScript = L"xml/scripts/guiScript.xml:disableButtons";
 
 constexpr int kMapScreenPriority = 5000;
+// The farthest a place of the layout may lie from the map's corner, either
+// way: far beyond any map, and small enough that the sums of a place and
+// its offsets stay within an int.
+constexpr int kMapPlaceLimit = 100000;
+
+// A place of the layout, each coordinate held within the limit.
+void GetMapPlace(XmlData& element, const wchar_t* name, ts::Point& out) {
+    element.GetPoint(name, out, ts::Point(0, 0));
+    out.x = std::clamp(out.x, -kMapPlaceLimit, kMapPlaceLimit);
+    out.y = std::clamp(out.y, -kMapPlaceLimit, kMapPlaceLimit);
+}
 // The sunstone sequence follows the map's entry after this long.
 constexpr int kMapSunstoneDelayMs = 2500;
 
@@ -101,7 +112,7 @@ std::unique_ptr<Actor> MapLayoutPicture(XmlData& element, Item* node, const ts::
     ts::Point position(0, 0);
     element.GetString(L"image", image, L"");
     element.GetInt(L"priority", priority, -1);
-    if (!at) element.GetPoint(L"position", position, ts::Point(0, 0));
+    if (!at) GetMapPlace(element, L"position", position);
     auto actor = std::make_unique<Actor>();
     actor->SetAnimByName(image, -1, -1);
     actor->SetPosition(at ? *at : position);
@@ -212,15 +223,15 @@ void MinGameScript::BuildMapLayout() {
                 arrow.SetPriority(arrowPriority);
 
                 part->GetString(L"SSSIconImage", marker.textB, L"error");
-                part->GetPoint(L"SSSMapLocation", marker.scrollingSceneMapPoint, ts::Point(0, 0));
+                GetMapPlace(*part, L"SSSMapLocation", marker.scrollingSceneMapPoint);
                 marker.SetPosition(marker.scrollingSceneMapPoint);
                 part->GetInt(L"SSSClickID", marker.value, -1);
                 part->GetInt(L"priority", marker.priority, -1);
                 marker.SetPriority(marker.priority);
                 part->GetString(L"HOGIconImage", marker.textA, L"error");
                 part->GetInt(L"HOGClickID", marker.hogClickId, -1);
-                part->GetPoint(L"HOGMapLocation", marker.hiddenObjectMapPoint, ts::Point(0, 0));
-                part->GetPoint(L"HOGSpokeLocation", marker.spokeOffset, ts::Point(0, 0));
+                GetMapPlace(*part, L"HOGMapLocation", marker.hiddenObjectMapPoint);
+                GetMapPlace(*part, L"HOGSpokeLocation", marker.spokeOffset);
                 marker.pointA = ts::Point(0, 0);
                 marker.pointB = ts::Point(0, 0);
                 marker.SetPosition(marker.hiddenObjectMapPoint);
@@ -249,8 +260,8 @@ void MinGameScript::BuildMapLayout() {
                     node->AddChild(&shard);
                     node->AddChild(&counter);
                 }
-                part->GetPoint(L"shardLocation", shard.offset, ts::Point(0, 0));
-                part->GetPoint(L"cluesLeftLocation", counter.offset, ts::Point(0, 0));
+                GetMapPlace(*part, L"shardLocation", shard.offset);
+                GetMapPlace(*part, L"cluesLeftLocation", counter.offset);
             }
             // Any other element is left unread.
         }
