@@ -116,7 +116,7 @@ bool SoundGameSave(TiXmlNode* root, int levelCount) {
     for (const char* key : {"_jewelNum", "_levelJewelNum", "_coinNum", "_currentHints", "_numShards",
                             "_hogTips__tipIndex", "_mapTips__tipIndex", "_guiTips__tipIndex", "_upgradeTips__tipIndex"})
         if (!IntIn(keys, key, 0, INT32_MAX, false)) return false;
-    const int elements = static_cast<int>(std::min<size_t>(keys.ElementCount(), INT32_MAX));
+    const int elements = keys.ElementCount();
     if (!IntIn(keys, "_levelItems", 0, elements, false)) return false;
     const int groups = ReadIntDataOrDefault(keys, "_levelItems", 0);
     for (int g = 0; g < groups; ++g) {

@@ -65,37 +65,19 @@ int ToInt(const char* text)
     return static_cast<int>(v);
 }
 
-// From e on, the first element named key.
-TiXmlElement* FromOn(TiXmlElement* e, const char* key)
+// The first element named key that holds data: the value of a flag or a text.
+const char* FirstData(const SaveKeys& keys, const char* key)
 {
-    const std::string_view wanted(key);
-    for (; e; e = e->NextSiblingElement()) {
-        if (std::string_view(e->ValueStr()) == wanted)
-            return e;
-    }
-    return nullptr;
-}
-
-const char* FirstData(TiXmlNode* root, const char* key)
-{
-    for (TiXmlElement* e = FirstKey(root, key); e; e = NextKey(e, key)) {
-        if (const char* data = e->Attribute("data"))
+    if (!key)
+        return nullptr;
+    for (const SaveKeys::Entry& entry : keys.Named(key)) {
+        if (const char* data = entry.element->Attribute("data"))
             return data;
     }
     return nullptr;
 }
 
 } // namespace
-
-TiXmlElement* FirstKey(TiXmlNode* root, const char* key)
-{
-    return root && key ? FromOn(root->FirstChildElement(), key) : nullptr;
-}
-
-TiXmlElement* NextKey(TiXmlElement* e, const char* key)
-{
-    return e && key ? FromOn(e->NextSiblingElement(), key) : nullptr;
-}
 
 void WriteBoolData(TiXmlElement* parent, const char* key, bool value)
 {
@@ -114,45 +96,23 @@ void WriteStringData(TiXmlElement* parent, const char* key, std::wstring value)
 
 bool ReadBoolData(TiXmlNode* root, const char* key, bool defaultValue)
 {
-    const char* data = FirstData(root, key);
-    return data ? std::strcmp(data, "true") == 0 : defaultValue;
+    return ReadBoolData(SaveKeys(root), key, defaultValue);
 }
 
 std::wstring ReadStringData(TiXmlNode* root, const char* key)
 {
-    const char* data = FirstData(root, key);
-    return data ? ts::ToWide(data) : std::wstring();
+    return ReadStringData(SaveKeys(root), key);
 }
 
 void ReadIntData(TiXmlNode* root, const char* key, int& value)
 {
-    for (TiXmlElement* e = FirstKey(root, key); e; e = NextKey(e, key)) {
-        const char* data = e->Attribute("data");
-        value = data ? ToInt(data) : 0;
-    }
+    ReadIntData(SaveKeys(root), key, value);
 }
 
 int ReadIntDataOrDefault(TiXmlNode* root, const char* key, int defaultValue)
 {
-    int value = defaultValue;
-    ReadIntData(root, key, value);
-    return value;
+    return ReadIntDataOrDefault(SaveKeys(root), key, defaultValue);
 }
-
-namespace {
-
-const char* FirstData(const SaveKeys& keys, const char* key)
-{
-    if (!key)
-        return nullptr;
-    for (const SaveKeys::Entry& entry : keys.Named(key)) {
-        if (const char* data = entry.element->Attribute("data"))
-            return data;
-    }
-    return nullptr;
-}
-
-} // namespace
 
 bool ReadBoolData(const SaveKeys& keys, const char* key, bool defaultValue)
 {

@@ -39,13 +39,6 @@ void WriteBoolData(TiXmlElement* parent, const char* key, bool value);
 void WriteIntData(TiXmlElement* parent, const char* key, int value);
 void WriteStringData(TiXmlElement* parent, const char* key, std::wstring value);
 
-// The root's first child element named key, and the next one so named
-// after e (null when there is none).  A name of another length is passed
-// without comparing its text: a file's keys are looked up by the dozen, each
-// over every element.
-TiXmlElement* FirstKey(TiXmlNode* root, const char* key);
-TiXmlElement* NextKey(TiXmlElement* e, const char* key);
-
 // True only for the exact data "true"; the default when the key is missing.
 bool ReadBoolData(TiXmlNode* root, const char* key, bool defaultValue);
 // Empty when the key is missing.
@@ -55,7 +48,8 @@ std::wstring ReadStringData(TiXmlNode* root, const char* key);
 void ReadIntData(TiXmlNode* root, const char* key, int& value);
 int ReadIntDataOrDefault(TiXmlNode* root, const char* key, int defaultValue);
 
-// The same reads through a document's index, for a reader of many keys.
+// The same reads through a document's index: a reader of many keys makes
+// the index once (the reads above make one each).
 bool ReadBoolData(const SaveKeys& keys, const char* key, bool defaultValue);
 std::wstring ReadStringData(const SaveKeys& keys, const char* key);
 void ReadIntData(const SaveKeys& keys, const char* key, int& value);

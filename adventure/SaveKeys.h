@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -27,8 +28,9 @@ public:
     // The elements named key, in the file's order.
     std::span<const Entry> Named(std::string_view key) const;
     bool Has(std::string_view key) const { return !Named(key).empty(); }
-    // How many elements the root holds: every stored key is one.
-    size_t ElementCount() const { return entries_.size(); }
+    // How many elements the root holds (every stored key is one): no list
+    // the file holds can be longer.
+    int ElementCount() const { return entries_.size() > size_t(INT32_MAX) ? INT32_MAX : int(entries_.size()); }
 
 private:
     // By the names' hashes, then by name and by place: a look-up compares

@@ -249,7 +249,7 @@ bool MinGameScript::LoadGame() {
         NoteDamagedFile(DamagedFile::kSavedGame, outcome == SaveReadOutcome::kRestored, playerName);
     if (!root) return false;
     const SaveKeys keys(root);
-    const int elements = static_cast<int>(std::min<size_t>(keys.ElementCount(), INT32_MAX));
+    const int elements = keys.ElementCount();
 
     ReadIntData(keys, "_currentLevel", currentLevel);
     currentLevel = std::clamp(currentLevel, 1, std::max(1, levelCount));

@@ -99,7 +99,7 @@ void MinGameScript::LoadProfiles() {
     int count = 0;
     ReadIntData(keys, "_playerProfiles", count);
     // The stored count is only believed as far as the file holds keys.
-    const int held = static_cast<int>(std::min<size_t>(keys.ElementCount(), INT32_MAX));
+    const int held = keys.ElementCount();
     if (count > held) count = held;
     for (int i = 0; i < count; ++i) {
         auto profile = std::make_unique<PlayerProfile>();

@@ -32,30 +32,53 @@ TiXmlNode* ParseInto(TiXmlDocument& doc, const char* text) {
     return SaveDocument::Parse(ts::ByteVector(s.begin(), s.end()), doc);
 }
 
-// Every read through the index answers as the walk over the file does.
-TEST(SaveKeys, ReadsAnswerAsTheWalkOverTheFileDoes) {
+// Each read through the index, and the same read of the document (which
+// makes an index of its own), as the file's repeats decide it: the first
+// element with data gives a flag or a text, the last element a number.
+TEST(SaveKeys, RepeatsMissingKeysAndNamesThatShareAStartReadAsTheFileSays) {
     TiXmlDocument doc;
     TiXmlNode* root = ParseInto(doc, kFile);
     ASSERT_NE(root, nullptr);
     const SaveKeys keys(root);
-    EXPECT_EQ(keys.ElementCount(), 12u);
-    for (const char* key : {"_timeLeft", "_coinNum", "_coinNumber", "_coinNu", "_playerName", "_flag", "_twice",
-                            "_bare", "_a", "", "_missing", "_zzz", "KXN2"}) {
-        SCOPED_TRACE(key);
-        EXPECT_EQ(ReadIntDataOrDefault(keys, key, -5), ReadIntDataOrDefault(root, key, -5));
-        EXPECT_EQ(ReadStringData(keys, key), ReadStringData(root, key));
-        for (bool def : {false, true}) EXPECT_EQ(ReadBoolData(keys, key, def), ReadBoolData(root, key, def));
-        int walked = 0;
-        for (TiXmlElement* e = FirstKey(root, key); e; e = NextKey(e, key)) ++walked;
-        EXPECT_EQ(keys.Named(key).size(), static_cast<size_t>(walked));
-        EXPECT_EQ(keys.Has(key), walked > 0);
+    EXPECT_EQ(keys.ElementCount(), 12);
+    struct Case {
+        const char* key;
+        size_t named;
+        int number;  // -5: missing
+        const wchar_t* text;
+        bool flag;   // with the default false
+    };
+    const Case cases[] = {
+        {"_timeLeft", 1, 900, L"900", false},
+        {"_coinNum", 3, 9, L"5", false},
+        {"_coinNumber", 1, 8, L"8", false},
+        {"_coinNu", 0, -5, L"", false},
+        {"_playerName", 1, 0, L"Ann", false},
+        {"_flag", 2, 0, L"true", true},
+        {"_twice", 2, 0, L"first", false},
+        {"_bare", 1, 0, L"", false},
+        {"_a", 1, 1, L"1", false},
+        {"", 0, -5, L"", false},
+        {"_missing", 0, -5, L"", false},
+        {"KXN2", 0, -5, L"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(keys.Named(c.key).size(), c.named);
+        EXPECT_EQ(keys.Has(c.key), c.named > 0);
+        EXPECT_EQ(ReadIntDataOrDefault(keys, c.key, -5), c.number);
+        EXPECT_EQ(ReadIntDataOrDefault(root, c.key, -5), c.number);
+        EXPECT_EQ(ReadStringData(keys, c.key), c.text);
+        EXPECT_EQ(ReadStringData(root, c.key), c.text);
+        EXPECT_EQ(ReadBoolData(keys, c.key, false), c.flag);
+        // A key without data keeps the default.
+        const bool noData = c.named == 0 || std::string(c.key) == "_bare";
+        EXPECT_EQ(ReadBoolData(root, c.key, true), noData ? true : c.flag);
     }
-    // The repeats stay in the file's order: the last one decides a number.
-    EXPECT_EQ(ReadIntDataOrDefault(keys, "_coinNum", 0), 9);
-    EXPECT_EQ(ReadStringData(keys, "_twice"), L"first");
-    EXPECT_EQ(ReadIntDataOrDefault(keys, "_bare", 3), 0);
+    // The repeats stay in the file's order.
     ASSERT_EQ(keys.Named("_coinNum").size(), 3u);
     EXPECT_STREQ(keys.Named("_coinNum")[0].element->Attribute("data"), "5");
+    EXPECT_STREQ(keys.Named("_coinNum")[1].element->Attribute("data"), "7");
     EXPECT_STREQ(keys.Named("_coinNum")[2].element->Attribute("data"), "9");
 }
 
@@ -64,7 +87,7 @@ TEST(SaveKeys, ARootWithoutElementsOrNoRootHoldsNoKey) {
     TiXmlNode* root = ParseInto(doc, "<KXN2></KXN2>");
     ASSERT_NE(root, nullptr);
     for (const SaveKeys& keys : {SaveKeys(root), SaveKeys(nullptr)}) {
-        EXPECT_EQ(keys.ElementCount(), 0u);
+        EXPECT_EQ(keys.ElementCount(), 0);
         EXPECT_FALSE(keys.Has("_coinNum"));
         int value = 4;
         ReadIntData(keys, "_coinNum", value);
