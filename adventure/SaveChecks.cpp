@@ -6,8 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "adventure/SaveDocument.h"
+#include "adventure/SaveKeyName.h"
 
 namespace savecheck {
 
@@ -22,10 +24,6 @@ bool ParseWhole(const char* text, long long& value) {
         if (*q < '0' || *q > '9') return false;
     value = std::strtoll(text, nullptr, 10);
     return true;
-}
-
-std::string Key(const char* prefix, int index, const char* field) {
-    return prefix + std::to_string(index) + "__" + field;
 }
 
 }  // namespace
@@ -62,48 +60,42 @@ bool IsBool(const SaveKeys& keys, const char* key, bool required) {
     return seen || !required;
 }
 
-bool SoundProfiles(TiXmlNode* root) {
+bool SoundProfiles(TiXmlNode* root, const SaveKeys& keys) {
     if (!IsSaveRoot(root)) return false;
-    const SaveKeys keys(root);
     if (!IntIn(keys, "_playerProfiles", 0, INT32_MAX, false)) return false;
     const int count = ReadIntDataOrDefault(keys, "_playerProfiles", 0);
     for (int i = 0; i < count; ++i) {
-        const std::string name = Key("_playerProfiles", i, "name");
         // Profiles the file does not hold are not read (the count is only
         // believed as far as the keys go).
-        if (!Has(keys, name.c_str())) break;
+        if (!Has(keys, SaveKeyName("_playerProfiles", i, "name").c_str())) break;
         for (const char* flag : {"fullscreen", "toolTipsOn"})
-            if (!IsBool(keys, Key("_playerProfiles", i, flag).c_str(), false)) return false;
+            if (!IsBool(keys, SaveKeyName("_playerProfiles", i, flag).c_str(), false)) return false;
         for (const char* volume : {"optionsMusicVolume", "optionsEnvironmentVolume", "optionsSFXVolume"})
-            if (!IntIn(keys, Key("_playerProfiles", i, volume).c_str(), 0, kMaxVolume, false)) return false;
+            if (!IntIn(keys, SaveKeyName("_playerProfiles", i, volume).c_str(), 0, kMaxVolume, false)) return false;
     }
     return true;
 }
 
-bool SoundLatestUser(TiXmlNode* root) {
+bool SoundLatestUser(TiXmlNode* root, const SaveKeys& keys) {
     if (!IsSaveRoot(root)) return false;
-    const SaveKeys keys(root);
     return IntIn(keys, "_hintsLevel", 0, kMaxUpgradeLevel, false) && IsBool(keys, "FullScreen", false) &&
            IsBool(keys, "_toolTipsEnabled", false) && IntIn(keys, "_optionsMusicVolume", 0, kMaxVolume, false) &&
            IntIn(keys, "_optionsEnvironmentVolume", 0, kMaxVolume, false) &&
            IntIn(keys, "_optionsSFXVolume", 0, kMaxVolume, false);
 }
 
-bool SoundHighScores(TiXmlNode* root) {
+bool SoundHighScores(TiXmlNode* root, const SaveKeys& keys) {
     if (!IsSaveRoot(root)) return false;
-    const SaveKeys keys(root);
     for (int i = 0; i < 10; ++i) {
-        const std::string score = "highScore" + std::to_string(i) + "__score";
-        const std::string level = "highScore" + std::to_string(i) + "__level";
-        if (!IntIn(keys, score.c_str(), 0, INT32_MAX, false) || !IntIn(keys, level.c_str(), 0, kFinishedLevel, false))
+        if (!IntIn(keys, SaveKeyName("highScore", i, "score").c_str(), 0, INT32_MAX, false) ||
+            !IntIn(keys, SaveKeyName("highScore", i, "level").c_str(), 0, kFinishedLevel, false))
             return false;
     }
     return true;
 }
 
-bool SoundGameSave(TiXmlNode* root, int levelCount) {
+bool SoundGameSave(TiXmlNode* root, const SaveKeys& keys, int levelCount) {
     if (!IsSaveRoot(root)) return false;
-    const SaveKeys keys(root);
     const int levels = levelCount > 0 ? levelCount : kMaxLevels;
     if (!IntIn(keys, "_currentLevel", 1, levels, true)) return false;
     for (const char* key : {"_hintsLevel", "_jewelBoardLevel", "_jewelSenseLevel", "_dragonflyLevel",
@@ -120,16 +112,15 @@ bool SoundGameSave(TiXmlNode* root, int levelCount) {
     if (!IntIn(keys, "_levelItems", 0, elements, false)) return false;
     const int groups = ReadIntDataOrDefault(keys, "_levelItems", 0);
     for (int g = 0; g < groups; ++g) {
-        if (!IntIn(keys, Key("_levelItems", g, "locID").c_str(), 0, INT32_MAX, false)) return false;
-        for (const char* list : {"foundItems", "notFoundItems"}) {
-            const std::string countKey = Key("_levelItems", g, list);
+        if (!IntIn(keys, SaveKeyName("_levelItems", g, "locID").c_str(), 0, INT32_MAX, false)) return false;
+        // Each list's count, and its entries by their own names.
+        for (const auto& [count, entry] : {std::pair{"foundItems", "foundItem"}, std::pair{"notFoundItems", "notFoundItem"}}) {
+            const SaveKeyName countKey("_levelItems", g, count);
             if (!IntIn(keys, countKey.c_str(), 0, elements, false)) return false;
             // Every listed name is there.
             const int n = ReadIntDataOrDefault(keys, countKey.c_str(), 0);
-            const std::string item = Key("_levelItems", g, list);
-            const std::string stem = item.substr(0, item.size() - 1);  // "...foundItem"
             for (int j = 0; j < n; ++j)
-                if (!Has(keys, (stem + std::to_string(j)).c_str())) return false;
+                if (!Has(keys, SaveKeyName("_levelItems", g, entry, j).c_str())) return false;
         }
     }
     // -1: saved before any state was entered.

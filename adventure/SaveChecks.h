@@ -39,10 +39,12 @@ bool IsBool(const SaveKeys& keys, const char* key, bool required);
 bool Has(const SaveKeys& keys, const char* key);
 
 // The ranges of the files the game writes.  levelCount is the number of
-// levels the game knows (0: not known yet, kMaxLevels is taken).
-bool SoundProfiles(TiXmlNode* root);
-bool SoundLatestUser(TiXmlNode* root);
-bool SoundHighScores(TiXmlNode* root);
-bool SoundGameSave(TiXmlNode* root, int levelCount);
+// levels the game knows (0: not known yet, kMaxLevels is taken).  Each
+// check reads the document through keys, the root's index, which its
+// reader then reads the values through.
+bool SoundProfiles(TiXmlNode* root, const SaveKeys& keys);
+bool SoundLatestUser(TiXmlNode* root, const SaveKeys& keys);
+bool SoundHighScores(TiXmlNode* root, const SaveKeys& keys);
+bool SoundGameSave(TiXmlNode* root, const SaveKeys& keys, int levelCount);
 
 }  // namespace savecheck

@@ -3,6 +3,7 @@
 
 #include "shell/TextUtils.h"
 
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -12,19 +13,64 @@ namespace {
 // Zero bytes after a parsed text: the longest UTF-8 sequence is 4 bytes.
 constexpr size_t kUtf8Padding = 4;
 
+// An attribute's text as TinyXML's printer escapes it: the five markup
+// characters as entities, control characters as hexadecimal references,
+// every other byte as it is.
+void AppendEscaped(std::string& out, std::string_view text)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    for (const char byte : text) {
+        const unsigned char c = static_cast<unsigned char>(byte);
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&apos;"; break;
+        default:
+            if (c < 32) {
+                out += "&#x";
+                out += kHex[c >> 4];
+                out += kHex[c & 15];
+                out += ';';
+            } else {
+                out += byte;
+            }
+        }
+    }
+}
+
+constexpr std::string_view kRootName = "KXN2";
+
 } // namespace
 
-SaveDocument::SaveDocument() : root_(new TiXmlElement("KXN2"))
+void SaveDocument::Append(const char* key, const char* data)
 {
-    doc_.LinkEndChild(root_);
+    if (!key || !*key)
+        return;
+    const std::string_view value = data ? std::string_view(data) : std::string_view();
+    // An attribute holding a double quote is printed in single quotes.
+    const char quote = value.find('"') == std::string_view::npos ? '"' : '\'';
+    // The printer writes a name as it is.
+    children_.append("\t<").append(key).append(" data=");
+    children_ += quote;
+    AppendEscaped(children_, value);
+    children_ += quote;
+    children_ += " />\n";
 }
 
 std::string SaveDocument::Print() const
 {
-    TiXmlPrinter printer;
-    printer.SetIndent("\t");
-    doc_.Accept(&printer);
-    return printer.Str();
+    std::string text;
+    if (children_.empty()) {
+        text.append("<").append(kRootName).append(" />\n");
+        return text;
+    }
+    text.reserve(children_.size() + 2 * kRootName.size() + 8);
+    text.append("<").append(kRootName).append(">\n");
+    text += children_;
+    text.append("</").append(kRootName).append(">\n");
+    return text;
 }
 
 TiXmlNode* SaveDocument::Parse(const ts::ByteVector& bytes, TiXmlDocument& doc)
@@ -44,15 +90,6 @@ TiXmlNode* SaveDocument::Parse(const ts::ByteVector& bytes, TiXmlDocument& doc)
 }
 
 namespace {
-
-void Append(TiXmlElement* parent, const char* key, const char* data)
-{
-    if (!parent || !key || !*key)
-        return;
-    TiXmlElement* e = new TiXmlElement(key);
-    e->SetAttribute("data", data);
-    parent->LinkEndChild(e);
-}
 
 // Like atoi, without its undefined behaviour on overflow.
 int ToInt(const char* text)
@@ -79,19 +116,22 @@ const char* FirstData(const SaveKeys& keys, const char* key)
 
 } // namespace
 
-void WriteBoolData(TiXmlElement* parent, const char* key, bool value)
+void WriteBoolData(SaveDocument& doc, const char* key, bool value)
 {
-    Append(parent, key, value ? "true" : "false");
+    doc.Append(key, value ? "true" : "false");
 }
 
-void WriteIntData(TiXmlElement* parent, const char* key, int value)
+void WriteIntData(SaveDocument& doc, const char* key, int value)
 {
-    Append(parent, key, std::to_string(value).c_str());
+    char text[16];
+    const std::to_chars_result end = std::to_chars(text, text + sizeof text - 1, value);
+    *end.ptr = '\0';
+    doc.Append(key, text);
 }
 
-void WriteStringData(TiXmlElement* parent, const char* key, std::wstring value)
+void WriteStringData(SaveDocument& doc, const char* key, const std::wstring& value)
 {
-    Append(parent, key, ts::ToNarrow(value).c_str());
+    doc.Append(key, ts::ToNarrow(value).c_str());
 }
 
 bool ReadBoolData(TiXmlNode* root, const char* key, bool defaultValue)

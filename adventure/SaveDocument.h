@@ -1,7 +1,8 @@
 // The saved-data document: every value the adventure keeps between runs is
 // one child element of the root "KXN2", named by its key, with the value in
-// its single attribute "data".  Printed by TinyXML with a tab indent; parsed
-// without an encoding, so bytes pass through unchanged.
+// its single attribute "data".  Printed as TinyXML prints it with a tab
+// indent; parsed by TinyXML without an encoding, so bytes pass through
+// unchanged.
 #pragma once
 
 #include <string>
@@ -14,12 +15,16 @@
 class SaveDocument {
 public:
     // A new document holding the empty root "KXN2".
-    SaveDocument();
+    SaveDocument() = default;
     SaveDocument(const SaveDocument&) = delete;
     SaveDocument& operator=(const SaveDocument&) = delete;
 
-    TiXmlElement* Root() { return root_; }
-    // The document as the file holds it (no terminating zero).
+    // Appends one element named key, holding data, as the root's last
+    // child; nothing for a null or empty key.  The text stops at a zero
+    // byte, as an attribute's does.
+    void Append(const char* key, const char* data);
+    // The document as the file holds it (no terminating zero): the bytes
+    // TinyXML's printer gives for the same elements, with a tab indent.
     std::string Print() const;
 
     // Parses bytes into doc and returns its first node as the root (whatever
@@ -29,15 +34,16 @@ public:
     static TiXmlNode* Parse(const ts::ByteVector& bytes, TiXmlDocument& doc);
 
 private:
-    TiXmlDocument doc_;
-    TiXmlElement* root_;
+    // The root's children as printed, one line each: a save is written far
+    // more often than it is changed, and never read back from here.
+    std::string children_;
 };
 
-// The value operations.  Writers append one element as the parent's last
+// The value operations.  Writers append one element as the document's last
 // child; readers visit the root's child elements named by the key.
-void WriteBoolData(TiXmlElement* parent, const char* key, bool value);
-void WriteIntData(TiXmlElement* parent, const char* key, int value);
-void WriteStringData(TiXmlElement* parent, const char* key, std::wstring value);
+void WriteBoolData(SaveDocument& doc, const char* key, bool value);
+void WriteIntData(SaveDocument& doc, const char* key, int value);
+void WriteStringData(SaveDocument& doc, const char* key, const std::wstring& value);
 
 // True only for the exact data "true"; the default when the key is missing.
 bool ReadBoolData(TiXmlNode* root, const char* key, bool defaultValue);

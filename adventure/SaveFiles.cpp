@@ -2,11 +2,13 @@
 #include "adventure/SaveFiles.h"
 
 #include "adventure/SaveChecks.h"
+#include "adventure/SaveKeyName.h"
 #include "host/HostPlayerName.h"
 #include "shell/DebugStream.h"
 #include "shell/TextUtils.h"
 #include "shell/UserFolder.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -29,41 +31,37 @@ int Percent(double volume)
     return static_cast<int>(p);
 }
 
-std::string IndexedKey(const char* format, std::size_t index)
+SaveKeyName ProfileKey(std::size_t index, const char* field)
 {
-    char key[96];
-    std::snprintf(key, sizeof key, format, static_cast<int>(index));
-    return key;
+    return SaveKeyName("_playerProfiles", static_cast<int>(index), field);
 }
 
 } // namespace
 
 void SaveFiles::FillLatestUser(SaveDocument& doc, const LatestUserState& state)
 {
-    TiXmlElement* root = doc.Root();
-    WriteStringData(root, "_playerName", state.playerName);
-    WriteIntData(root, "_hintsLevel", state.hintsLevel);
-    WriteBoolData(root, "FullScreen", state.fullScreen);
-    WriteBoolData(root, "_toolTipsEnabled", state.toolTipsEnabled);
-    WriteIntData(root, "_optionsMusicVolume", Percent(state.musicVolume));
-    WriteIntData(root, "_optionsEnvironmentVolume", Percent(state.environmentVolume));
-    WriteIntData(root, "_optionsSFXVolume", Percent(state.sfxVolume));
+    WriteStringData(doc, "_playerName", state.playerName);
+    WriteIntData(doc, "_hintsLevel", state.hintsLevel);
+    WriteBoolData(doc, "FullScreen", state.fullScreen);
+    WriteBoolData(doc, "_toolTipsEnabled", state.toolTipsEnabled);
+    WriteIntData(doc, "_optionsMusicVolume", Percent(state.musicVolume));
+    WriteIntData(doc, "_optionsEnvironmentVolume", Percent(state.environmentVolume));
+    WriteIntData(doc, "_optionsSFXVolume", Percent(state.sfxVolume));
 }
 
 void SaveFiles::FillProfiles(SaveDocument& doc, const ProfileList& profiles)
 {
-    TiXmlElement* root = doc.Root();
-    WriteIntData(root, "_playerProfiles", static_cast<int>(profiles.size()));
+    WriteIntData(doc, "_playerProfiles", static_cast<int>(profiles.size()));
     for (std::size_t i = 0; i < profiles.size(); ++i) {
         const PlayerProfile& p = *profiles[i];
-        WriteStringData(root, IndexedKey("_playerProfiles%d__name", i).c_str(), p.name);
-        WriteBoolData(root, IndexedKey("_playerProfiles%d__fullscreen", i).c_str(), p.fullScreen);
-        WriteBoolData(root, IndexedKey("_playerProfiles%d__toolTipsOn", i).c_str(), p.toolTipsOn);
-        WriteIntData(root, IndexedKey("_playerProfiles%d__optionsMusicVolume", i).c_str(),
+        WriteStringData(doc, ProfileKey(i, "name").c_str(), p.name);
+        WriteBoolData(doc, ProfileKey(i, "fullscreen").c_str(), p.fullScreen);
+        WriteBoolData(doc, ProfileKey(i, "toolTipsOn").c_str(), p.toolTipsOn);
+        WriteIntData(doc, ProfileKey(i, "optionsMusicVolume").c_str(),
                      p.musicVolume);
-        WriteIntData(root, IndexedKey("_playerProfiles%d__optionsEnvironmentVolume", i).c_str(),
+        WriteIntData(doc, ProfileKey(i, "optionsEnvironmentVolume").c_str(),
                      p.environmentVolume);
-        WriteIntData(root, IndexedKey("_playerProfiles%d__optionsSFXVolume", i).c_str(),
+        WriteIntData(doc, ProfileKey(i, "optionsSFXVolume").c_str(),
                      p.sfxVolume);
     }
 }
@@ -71,12 +69,17 @@ void SaveFiles::FillProfiles(SaveDocument& doc, const ProfileList& profiles)
 namespace {
 
 bool ParsesSound(const ts::ByteVector& bytes, const SaveDocumentCheck& check, TiXmlDocument& doc,
-                 TiXmlNode*& root)
+                 TiXmlNode*& root, SaveKeys& keys)
 {
+    keys = SaveKeys();
     doc.Clear();
     root = SaveDocument::Parse(bytes, doc);
-    if (root && (!check || check(root)))
-        return true;
+    if (root) {
+        keys = SaveKeys(root);
+        if (!check || check(root, keys))
+            return true;
+    }
+    keys = SaveKeys();
     root = nullptr;
     return false;
 }
@@ -115,15 +118,16 @@ std::wstring SaveFiles::DamagedPath(const std::wstring& path)
 
 SaveReadOutcome SaveFiles::ReadChecked(ts::FileSystem& fs, const std::wstring& path,
                                        const SaveDocumentCheck& check, TiXmlDocument& doc,
-                                       TiXmlNode*& root)
+                                       TiXmlNode*& root, SaveKeys& keys)
 {
     root = nullptr;
+    keys = SaveKeys();
     ts::ByteVector bytes;
     // The program's own data is never written, so never moved.
-    if (fs.ReadAll(bytes, path) && ParsesSound(bytes, check, doc, root))
+    if (fs.ReadAll(bytes, path) && ParsesSound(bytes, check, doc, root, keys))
         return SaveReadOutcome::kSound;
     const bool read = fs.ReadUserFile(bytes, path, true);
-    if (read && ParsesSound(bytes, check, doc, root))
+    if (read && ParsesSound(bytes, check, doc, root, keys))
         return SaveReadOutcome::kSound;
     // A file that is simply not there is no damage.
     if (!read && !fs.UserPathExists(path, true))
@@ -132,7 +136,7 @@ SaveReadOutcome SaveFiles::ReadChecked(ts::FileSystem& fs, const std::wstring& p
     // kept as it is, moved aside when it can be.
     const bool movedAside = MoveAside(fs, path);
     const std::wstring backup = path + ts::kBackupSuffix;
-    if (!fs.ReadUserFile(bytes, backup, true) || !ParsesSound(bytes, check, doc, root))
+    if (!fs.ReadUserFile(bytes, backup, true) || !ParsesSound(bytes, check, doc, root, keys))
         return SaveReadOutcome::kLost;
     // The backup takes the file's place on disk too, so the next run reads
     // it; never over a file that could not be moved aside.
@@ -200,7 +204,15 @@ bool SaveFiles::WriteDocument(ts::FileSystem& fs, const std::wstring& path,
         ts::ByteVector previous;
         TiXmlDocument parsed;
         TiXmlNode* root = nullptr;
-        const bool sound = fs.ReadUserFile(previous, path, true) && ParsesSound(previous, check, parsed, root);
+        SaveKeys keys;
+        const bool read = fs.ReadUserFile(previous, path, true);
+        // A file that already holds these very bytes loses nothing when they
+        // are written again (the high scores are rewritten unchanged at
+        // every save), so it needs no reading as a document.
+        const bool same = read && previous.size() == text.size() &&
+                          std::equal(previous.begin(), previous.end(), text.begin(),
+                                     [](unsigned char a, char b) { return a == static_cast<unsigned char>(b); });
+        const bool sound = same || (read && ParsesSound(previous, check, parsed, root, keys));
         // Damage (or a file that cannot be read, or a folder) is kept, never
         // written over: moved aside, or the save is refused.
         if (!sound && fs.UserPathExists(path, true) && !MoveAside(fs, path)) {
@@ -313,7 +325,9 @@ bool SaveFiles::WritePlayerSave(ts::FileSystem& fs, const std::wstring& name,
     std::wstring path;
     // Any level count: the file was written by this game.
     return PlayerSavePath(name, path) &&
-           WriteDocument(fs, path, doc, [](TiXmlNode* root) { return savecheck::SoundGameSave(root, 0); });
+           WriteDocument(fs, path, doc, [](TiXmlNode* root, const SaveKeys& keys) {
+               return savecheck::SoundGameSave(root, keys, 0);
+           });
 }
 
 bool SaveFiles::ReadPlayerSave(ts::FileSystem& fs, const std::wstring& name, ts::ByteVector& out)

@@ -35,8 +35,9 @@ enum class SaveReadOutcome {
     kLost,      // the file was damaged and no sound backup was left
 };
 
-// Whether a parsed document is a whole, sound file of its kind.
-using SaveDocumentCheck = std::function<bool(TiXmlNode* root)>;
+// Whether a parsed document is a whole, sound file of its kind, read
+// through the index of its root.
+using SaveDocumentCheck = std::function<bool(TiXmlNode* root, const SaveKeys& keys)>;
 
 class SaveFiles {
 public:
@@ -66,10 +67,11 @@ public:
     // parse or fails check) is moved aside as "<path>.damaged-<date>" and
     // the backup, when sound, is read in its place and put back at path
     // (only where the damaged file could be moved away).
-    // root is the document's root for kSound and kRestored, else null.
+    // root is the document's root for kSound and kRestored, else null;
+    // keys is the root's index, as the check read it (empty without a root).
     static SaveReadOutcome ReadChecked(ts::FileSystem& fs, const std::wstring& path,
                                        const SaveDocumentCheck& check, TiXmlDocument& doc,
-                                       TiXmlNode*& root);
+                                       TiXmlNode*& root, SaveKeys& keys);
     // Deletes the user file at path and its backup.  The file goes first, in
     // one step (a rename to ParkedPath), so that a program ended midway
     // leaves neither the file nor a backup that would be read in its place.

@@ -22,6 +22,8 @@ public:
         size_t place;  // among the root's elements
     };
 
+    // No elements.
+    SaveKeys() = default;
     // The root's child elements (none for a null or element-less root).
     explicit SaveKeys(TiXmlNode* root);
 

@@ -7,14 +7,13 @@
 #include "adventure/SaveDocument.h"
 #include "adventure/SaveChecks.h"
 #include "adventure/SaveFiles.h"
+#include "adventure/SaveKeyName.h"
 
 namespace highscores {
 
 namespace {
 
-std::string HighScoreKey(int index, const char* field) {
-    return "highScore" + std::to_string(index) + "__" + field;
-}
+SaveKeyName HighScoreKey(int index, const char* field) { return SaveKeyName("highScore", index, field); }
 
 }  // namespace
 
@@ -33,10 +32,10 @@ HighScoreTable LoadHighScores(ts::FileSystem* fs, SaveReadOutcome* outcome) {
     if (!fs) return DefaultHighScores();
     TiXmlDocument doc;
     TiXmlNode* root = nullptr;
-    const SaveReadOutcome read = SaveFiles::ReadChecked(*fs, kPath, savecheck::SoundHighScores, doc, root);
+    SaveKeys keys;
+    const SaveReadOutcome read = SaveFiles::ReadChecked(*fs, kPath, savecheck::SoundHighScores, doc, root, keys);
     if (outcome) *outcome = read;
     if (!root) return DefaultHighScores();
-    const SaveKeys keys(root);
     HighScoreTable table;
     for (int i = 0; i < kMaxEntries; ++i) {
         HighScoreEntry entry;
@@ -55,9 +54,9 @@ bool SaveHighScores(ts::FileSystem* fs, const HighScoreTable& table) {
     SaveDocument doc;
     for (size_t i = 0; i < table.size(); ++i) {
         const int index = static_cast<int>(i);
-        WriteStringData(doc.Root(), HighScoreKey(index, "name").c_str(), table[i].name);
-        WriteIntData(doc.Root(), HighScoreKey(index, "score").c_str(), table[i].score);
-        WriteIntData(doc.Root(), HighScoreKey(index, "level").c_str(), table[i].level);
+        WriteStringData(doc, HighScoreKey(index, "name").c_str(), table[i].name);
+        WriteIntData(doc, HighScoreKey(index, "score").c_str(), table[i].score);
+        WriteIntData(doc, HighScoreKey(index, "level").c_str(), table[i].level);
     }
     // The writer logs a failure; the old file stays until the new one is whole.
     return fs && SaveFiles::WriteDocument(*fs, kPath, doc, savecheck::SoundHighScores);

@@ -13,6 +13,7 @@
 #include "adventure/SaveChecks.h"
 #include "adventure/SaveDocument.h"
 #include "adventure/SaveFiles.h"
+#include "adventure/SaveKeyName.h"
 #include "adventure/content/Flights.h"
 #include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
@@ -129,11 +130,11 @@ std::vector<SaveKey> SaveMiddleKeys(MinGameScript& s, SaveSpares& spare) {
     };
 }
 
-void WriteSaveKey(TiXmlElement* root, const SaveKey& key) {
+void WriteSaveKey(SaveDocument& doc, const SaveKey& key) {
     if (key.number)
-        WriteIntData(root, key.key, *key.number);
+        WriteIntData(doc, key.key, *key.number);
     else
-        WriteBoolData(root, key.key, *key.flag);
+        WriteBoolData(doc, key.key, *key.flag);
 }
 
 void ReadSaveKey(const SaveKeys& keys, const SaveKey& key) {
@@ -143,11 +144,9 @@ void ReadSaveKey(const SaveKeys& keys, const SaveKey& key) {
         *key.flag = ReadBoolData(keys, key.key, *key.flag);
 }
 
-std::string GroupKey(int group, const char* field) {
-    return "_levelItems" + std::to_string(group) + "__" + field;
-}
-std::string GroupListKey(int group, const char* field, int index) {
-    return GroupKey(group, field) + std::to_string(index);
+SaveKeyName GroupKey(int group, const char* field) { return SaveKeyName("_levelItems", group, field); }
+SaveKeyName GroupListKey(int group, const char* field, int index) {
+    return SaveKeyName("_levelItems", group, field, index);
 }
 
 // The flags of a location group, in file order.
@@ -174,7 +173,7 @@ const std::string& AwardKey(int index) {
 
 // A count from the file, bounded by the elements the file holds (every key
 // is one child element, so no list in the file can be longer).
-int BoundedCount(const SaveKeys& keys, const std::string& key, int elements) {
+int BoundedCount(const SaveKeys& keys, const SaveKeyName& key, int elements) {
     return std::clamp(ReadIntDataOrDefault(keys, key.c_str(), 0), 0, elements);
 }
 
@@ -192,41 +191,40 @@ bool MinGameScript::SaveGameResumingIn(int resumeState) {
     if (!fs) return false;
 
     SaveDocument doc;
-    TiXmlElement* root = doc.Root();
-    WriteIntData(root, "_currentLevel", currentLevel);
-    WriteIntData(root, "_hintsLevel", hintsLevel);
-    WriteIntData(root, "_jewelBoardLevel", jewelBoardLevel);
-    WriteIntData(root, "_jewelSenseLevel", jewelSenseLevel);
-    WriteIntData(root, "_dragonflyLevel", dragonflyLevel);
-    WriteIntData(root, "_freezeTimeLevel", freezeTimeLevel);
-    WriteIntData(root, "_freezeTimeRemaining", freezeTimeRemaining);
-    WriteIntData(root, "_timeLeft", timeLeft);
+    WriteIntData(doc, "_currentLevel", currentLevel);
+    WriteIntData(doc, "_hintsLevel", hintsLevel);
+    WriteIntData(doc, "_jewelBoardLevel", jewelBoardLevel);
+    WriteIntData(doc, "_jewelSenseLevel", jewelSenseLevel);
+    WriteIntData(doc, "_dragonflyLevel", dragonflyLevel);
+    WriteIntData(doc, "_freezeTimeLevel", freezeTimeLevel);
+    WriteIntData(doc, "_freezeTimeRemaining", freezeTimeRemaining);
+    WriteIntData(doc, "_timeLeft", timeLeft);
     SaveSpares spare;
-    for (const SaveKey& key : SaveMiddleKeys(*this, spare)) WriteSaveKey(root, key);
+    for (const SaveKey& key : SaveMiddleKeys(*this, spare)) WriteSaveKey(doc, key);
 
-    WriteIntData(root, "_levelItems", static_cast<int>(levelItems.size()));
+    WriteIntData(doc, "_levelItems", static_cast<int>(levelItems.size()));
     for (size_t i = 0; i < levelItems.size(); ++i) {
         const LevelItemsRecord& record = *levelItems[i];
         const int g = static_cast<int>(i);
-        WriteIntData(root, GroupKey(g, "locID").c_str(), record.locationId);
-        for (const GroupFlag& f : kGroupFlags) WriteBoolData(root, GroupKey(g, f.field).c_str(), record.*f.flag);
+        WriteIntData(doc, GroupKey(g, "locID").c_str(), record.locationId);
+        for (const GroupFlag& f : kGroupFlags) WriteBoolData(doc, GroupKey(g, f.field).c_str(), record.*f.flag);
         const auto found = std::count_if(record.items.begin(), record.items.end(), [](HOGItem* h) { return h->found; });
-        WriteIntData(root, GroupKey(g, "foundItems").c_str(), static_cast<int>(found));
+        WriteIntData(doc, GroupKey(g, "foundItems").c_str(), static_cast<int>(found));
         int j = 0;
         for (HOGItem* item : record.items) {
-            if (item->found) WriteStringData(root, GroupListKey(g, "foundItem", j++).c_str(), item->image);
+            if (item->found) WriteStringData(doc, GroupListKey(g, "foundItem", j++).c_str(), item->image);
         }
         const auto notFound = std::count_if(record.items.begin(), record.items.end(),
                                             [](HOGItem* h) { return !h->found && h->toFind; });
-        WriteIntData(root, GroupKey(g, "notFoundItems").c_str(), static_cast<int>(notFound));
+        WriteIntData(doc, GroupKey(g, "notFoundItems").c_str(), static_cast<int>(notFound));
         j = 0;
         for (HOGItem* item : record.items) {
             if (!item->found && item->toFind)
-                WriteStringData(root, GroupListKey(g, "notFoundItem", j++).c_str(), item->image);
+                WriteStringData(doc, GroupListKey(g, "notFoundItem", j++).c_str(), item->image);
         }
     }
-    WriteIntData(root, "_loadedGameState", resumeState);
-    for (int a = 0; a < kAwardCount; ++a) WriteIntData(root, AwardKey(a).c_str(), awards[a]);
+    WriteIntData(doc, "_loadedGameState", resumeState);
+    for (int a = 0; a < kAwardCount; ++a) WriteIntData(doc, AwardKey(a).c_str(), awards[a]);
 
     // The previous save stays in place until this one is complete.
     const bool written = SaveFiles::WritePlayerSave(*fs, playerName, doc) && scores;
@@ -243,12 +241,14 @@ bool MinGameScript::LoadGame() {
     const int levelCount = static_cast<int>(levels.size());
     TiXmlDocument doc;
     TiXmlNode* root = nullptr;
+    SaveKeys keys;
     const SaveReadOutcome outcome = SaveFiles::ReadChecked(
-        *fs, path, [levelCount](TiXmlNode* r) { return savecheck::SoundGameSave(r, levelCount); }, doc, root);
+        *fs, path,
+        [levelCount](TiXmlNode* r, const SaveKeys& k) { return savecheck::SoundGameSave(r, k, levelCount); }, doc,
+        root, keys);
     if (outcome == SaveReadOutcome::kRestored || outcome == SaveReadOutcome::kLost)
         NoteDamagedFile(DamagedFile::kSavedGame, outcome == SaveReadOutcome::kRestored, playerName);
     if (!root) return false;
-    const SaveKeys keys(root);
     const int elements = keys.ElementCount();
 
     ReadIntData(keys, "_currentLevel", currentLevel);

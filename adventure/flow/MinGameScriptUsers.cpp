@@ -9,6 +9,7 @@
 #include "adventure/SaveChecks.h"
 #include "adventure/SaveDocument.h"
 #include "adventure/SaveFiles.h"
+#include "adventure/SaveKeyName.h"
 #include "adventure/flow/MinGameScript.h"
 #include "shell/ApplicationWin32.h"
 #include "shell/FileSystem.h"
@@ -19,14 +20,15 @@ namespace {
 constexpr const wchar_t* kUsersLatestUserFile = L"LatestUser.xml";
 constexpr const wchar_t* kUsersProfilesFile = L"Profiles.xml";
 
-// The file's root when it (or, for a damaged file, its backup) reads sound;
-// null otherwise.  A damaged file is noted for the player.
+// The file's root when it (or, for a damaged file, its backup) reads sound,
+// and its index in keys; null otherwise.  A damaged file is noted for the player.
 TiXmlNode* UsersReadSaveRoot(MinGameScript& script, const wchar_t* file, const SaveDocumentCheck& check,
-                             MinGameScript::DamagedFile kind, TiXmlDocument& doc) {
+                             MinGameScript::DamagedFile kind, TiXmlDocument& doc, SaveKeys& keys) {
     ts::FileSystem* fs = ts::ActiveFileSystem();
     TiXmlNode* root = nullptr;
     if (!fs) return nullptr;
-    const SaveReadOutcome outcome = SaveFiles::ReadChecked(*fs, std::wstring(SaveFiles::kFolder) + file, check, doc, root);
+    const SaveReadOutcome outcome =
+        SaveFiles::ReadChecked(*fs, std::wstring(SaveFiles::kFolder) + file, check, doc, root, keys);
     if (outcome == SaveReadOutcome::kRestored || outcome == SaveReadOutcome::kLost)
         script.NoteDamagedFile(kind, outcome == SaveReadOutcome::kRestored);
     return root;
@@ -38,23 +40,21 @@ void UsersApplyFullScreen(bool fullScreen) {
     if (app && app->GetWindowHandle() && app->IsFullScreen() != fullScreen) app->SetFullScreen(fullScreen);
 }
 
-std::string UsersProfileKey(int index, const char* field) {
-    return "_playerProfiles" + std::to_string(index) + "__" + field;
-}
+SaveKeyName UsersProfileKey(int index, const char* field) { return SaveKeyName("_playerProfiles", index, field); }
 
 }  // namespace
 
 void MinGameScript::LoadLatestUser() {
     TiXmlDocument doc;
+    SaveKeys keys;
     TiXmlNode* root =
-        UsersReadSaveRoot(*this, kUsersLatestUserFile, savecheck::SoundLatestUser, DamagedFile::kLatestUser, doc);
+        UsersReadSaveRoot(*this, kUsersLatestUserFile, savecheck::SoundLatestUser, DamagedFile::kLatestUser, doc, keys);
     if (!root) {
         playerName.clear();
         musicVolume = environmentsVolume = sfxVolume = 0.5;
         toolTipsEnabled = true;
         return;
     }
-    const SaveKeys keys(root);
     playerName = ReadStringData(keys, "_playerName");
     // The checked file holds values in range; the clamps keep them there.
     ReadIntData(keys, "_hintsLevel", hintsLevel);
@@ -78,8 +78,9 @@ void MinGameScript::LoadProfiles() {
     if (!fs) return;
     TiXmlDocument doc;
     TiXmlNode* root = nullptr;
+    SaveKeys keys;
     const SaveReadOutcome outcome = SaveFiles::ReadChecked(
-        *fs, std::wstring(SaveFiles::kFolder) + kUsersProfilesFile, savecheck::SoundProfiles, doc, root);
+        *fs, std::wstring(SaveFiles::kFolder) + kUsersProfilesFile, savecheck::SoundProfiles, doc, root, keys);
     if (outcome == SaveReadOutcome::kLost) {
         // No good copy: the players are found again from their saves.
         if (RebuildProfiles() == 0) {
@@ -95,7 +96,6 @@ void MinGameScript::LoadProfiles() {
     }
     if (outcome == SaveReadOutcome::kRestored) NoteDamagedFile(DamagedFile::kProfiles, true);
     if (!root) return;
-    const SaveKeys keys(root);
     int count = 0;
     ReadIntData(keys, "_playerProfiles", count);
     // The stored count is only believed as far as the file holds keys.

@@ -560,7 +560,7 @@ TEST_F(SaveDamageTest, AFullDiskTellsOnceAndErasesNoRecord) {
 TEST(SaveRangesTest, WildValuesMakeAFileDamaged) {
     struct Case {
         const char* text;
-        bool (*check)(TiXmlNode*);
+        bool (*check)(TiXmlNode*, const SaveKeys&);
         bool sound;
     };
     const Case cases[] = {
@@ -582,7 +582,7 @@ TEST(SaveRangesTest, WildValuesMakeAFileDamaged) {
         TiXmlDocument doc;
         const std::string text = c.text;
         TiXmlNode* root = SaveDocument::Parse(ts::ByteVector(text.begin(), text.end()), doc);
-        EXPECT_EQ(root && c.check(root), c.sound) << c.text;
+        EXPECT_EQ(root && c.check(root, SaveKeys(root)), c.sound) << c.text;
     }
 }
 
@@ -607,7 +607,7 @@ TEST(SaveRangesTest, EveryAwardAndEveryRepeatOfAKeyIsCheckedWhereItStands) {
         TiXmlDocument doc;
         TiXmlNode* root = SaveDocument::Parse(ts::ByteVector(text.begin(), text.end()), doc);
         ASSERT_NE(root, nullptr) << text;
-        EXPECT_EQ(savecheck::SoundGameSave(root, 0), c.sound) << text;
+        EXPECT_EQ(savecheck::SoundGameSave(root, SaveKeys(root), 0), c.sound) << text;
     }
 }
 

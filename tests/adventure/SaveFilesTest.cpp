@@ -111,7 +111,7 @@ TEST(SaveDocumentTest, DeclarationFirstOrBrokenTextHasNoKeys)
 TEST(SaveDocumentTest, NarrowTextRoundTrips)
 {
     SaveDocument doc;
-    WriteStringData(doc.Root(), "_playerName", L"Zo\u00eb \u4e2d");
+    WriteStringData(doc, "_playerName", L"Zo\u00eb \u4e2d");
     const std::string printed = doc.Print();
     TiXmlDocument back;
     TiXmlNode* root = ParseText(printed, back);
@@ -191,7 +191,7 @@ TEST_F(SaveFilesTest, FailedWriteKeepsThePreviousSave)
 TEST_F(SaveFilesTest, PlayerSavesStayInsideSavedGames)
 {
     SaveDocument doc;
-    WriteIntData(doc.Root(), "_currentLevel", 3);
+    WriteIntData(doc, "_currentLevel", 3);
     ASSERT_TRUE(SaveFiles::WritePlayerSave(fs, L"Ann Lee", doc));
     EXPECT_EQ(Saved("Ann Lee.xml"), doc.Print());
     ts::ByteVector bytes;
@@ -252,7 +252,7 @@ TEST_F(SaveFilesTest, NameLengthsAtTheFileNameLimit)
         {"84 three-byte signs: 252 bytes", times(e3, 84), false},
     };
     SaveDocument doc;
-    WriteIntData(doc.Root(), "_currentLevel", 2);
+    WriteIntData(doc, "_currentLevel", 2);
     for (const auto& c : cases) {
         LogWatch log;
         EXPECT_EQ(SaveFiles::IsSafePlayerName(c.name), c.usable) << c.what;

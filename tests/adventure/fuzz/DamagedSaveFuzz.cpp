@@ -41,13 +41,13 @@ void WriteSoundFiles() {
     }
 }
 
-bool Sound(const uint8_t* data, size_t size, bool (*check)(TiXmlNode*)) {
+bool Sound(const uint8_t* data, size_t size, bool (*check)(TiXmlNode*, const SaveKeys&)) {
     TiXmlDocument doc;
     TiXmlNode* root = SaveDocument::Parse(ts::ByteVector(data, data + size), doc);
-    return root && check(root);
+    return root && check(root, SaveKeys(root));
 }
 
-bool SoundSave(TiXmlNode* root) { return savecheck::SoundGameSave(root, 2); }
+bool SoundSave(TiXmlNode* root, const SaveKeys& keys) { return savecheck::SoundGameSave(root, keys, 2); }
 
 }  // namespace
 

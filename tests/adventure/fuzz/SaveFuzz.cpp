@@ -33,7 +33,7 @@ void ReadEverything(const ts::ByteVector& bytes) {
         if (key.empty())
             continue;
         SaveDocument again;
-        WriteStringData(again.Root(), key.c_str(), text);
+        WriteStringData(again, key.c_str(), text);
         const std::string printed = again.Print();
         TiXmlDocument back;
         TiXmlNode* backRoot = SaveDocument::Parse(ts::ByteVector(printed.begin(), printed.end()), back);
