@@ -70,7 +70,11 @@ void OrderHighScores(HighScoreTable& table) {
     }
 }
 
-void PutHighScore(HighScoreTable& table, const HighScoreEntry& entry) {
+void PutHighScore(HighScoreTable& table, const HighScoreEntry& given) {
+    // A running score can be below zero; the table holds it as 0, as its
+    // reader does, so the file written stays sound.
+    HighScoreEntry entry = given;
+    entry.score = std::max(entry.score, 0);
     bool matched = false;
     for (HighScoreEntry& row : table) {
         if (row.level < kFinishedLevel && row.name == entry.name) {

@@ -101,6 +101,21 @@ TEST_F(HighScoreTableTest, UnreadableFilesGiveTheBuiltInTable) {
     EXPECT_EQ(script->LoadHighScores().size(), 10u);
 }
 
+// A running score may go below zero; the table a save writes must still
+// read back as sound, not be taken for damage the next time it is read.
+TEST_F(HighScoreTableTest, AScoreBelowZeroIsKeptAsZeroAndTheTableStaysSound) {
+    script->UpdateHighScore({L"Ann", 60000, 6});
+    script->UpdateHighScore({L"Ann", -50, 6});
+    HighScoreTable table = script->LoadHighScores();
+    ASSERT_EQ(EntriesNamed(table, L"Ann"), 1);
+    EXPECT_EQ(table.size(), 10u);
+    EXPECT_EQ(table.back().name, L"Ann");
+    EXPECT_EQ(table.back().score, 0);
+    EXPECT_TRUE(script->pendingNotice.empty()) << ts::ToNarrow(script->pendingNotice);
+    for (const auto& entry : std::filesystem::directory_iterator(dataFolder() / "user/Saved Games"))
+        EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos) << entry.path();
+}
+
 TEST_F(HighScoreTableTest, EqualScoresFollowTheExchanges) {
     HighScoreTable table = {{L"first", 500, 1}, {L"second", 500, 1}, {L"third", 700, 1}};
     highscores::OrderHighScores(table);
