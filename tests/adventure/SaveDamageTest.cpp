@@ -504,6 +504,43 @@ TEST_F(SaveDamageTest, AnUnreadableSaveIsNeverWrittenOver) {
 // On a full disk every save fails: the player is told once, and finishing
 // the game deletes the saved game only once the high scores holding its
 // result are written; a finished game they cannot take is told again.
+// The writer reads a file it replaces as a document only when the file
+// differs from what it writes: a file of the very bytes is written again,
+// damage of the same length as the new text or of another is still moved
+// aside whole before the write.
+TEST_F(SaveDamageTest, ADamagedFileOfTheNewTextsLengthIsMovedAsideToo) {
+    SaveDocument doc;
+    WriteIntData(doc, "highScore0__score", 500000);
+    WriteIntData(doc, "highScore0__level", 2);
+    const std::string text = doc.Print();
+    std::string sameLength = text;
+    sameLength[sameLength.find("500000")] = 'x';  // a score that is no number
+    ASSERT_EQ(sameLength.size(), text.size());
+    struct Case {
+        const char* name;
+        std::string before;
+        int damagedCopies;
+    } cases[] = {
+        {"the same bytes", text, 0},
+        {"damage of the same length", sameLength, 1},
+        {"damage cut short", text.substr(0, text.size() / 2), 1},
+    };
+    const std::string path = saves + "/highScores.xml";
+    for (const Case& c : cases) {
+        fs::remove_all(saves);
+        fs::create_directories(saves);
+        WriteText(path, c.before);
+        EXPECT_TRUE(SaveFiles::WriteDocument(files, L"Saved Games\\highScores.xml", doc, savecheck::SoundHighScores))
+            << c.name;
+        EXPECT_EQ(ReadText(path), text) << c.name;
+        EXPECT_EQ(ReadText(path + ".bak"), text) << c.name;
+        ASSERT_EQ(DamagedCopies(), c.damagedCopies) << c.name;
+        for (const auto& e : fs::directory_iterator(saves))
+            if (e.path().filename().string().find(".damaged-") != std::string::npos)
+                EXPECT_EQ(ReadText(e.path().string()), c.before) << c.name;
+    }
+}
+
 TEST_F(SaveDamageTest, AFullDiskTellsOnceAndErasesNoRecord) {
     struct Case {
         const wchar_t* full;  // the files whose writes fail
