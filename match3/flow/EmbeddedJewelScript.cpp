@@ -201,8 +201,10 @@ void EmbeddedJewelScript::DoState(int state) {
       // rest of the run.  One still loading stays until it ends.
       ForgetEndedLoadingThreads();
       // The waiting picture that the first leave of a board puts up is read
-      // now, while the game waits, not in a frame of the board.
+      // now, while the game waits, not in a frame of the board; so are the
+      // sounds of a board's start and first turns.
       PrepareMapRoomPicture();
+      PrepareBoardSounds();
       // Nothing the host asked of this board reaches the next one.
       _boardInPlay = false;
       _abortPending = false;

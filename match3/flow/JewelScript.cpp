@@ -146,6 +146,8 @@ void JewelScript::DeleteBoard() {
   _versusRival.reset();
   _board = nullptr;
   _roundBoard.reset();
+  // A board picture made ahead for this board view goes with it.
+  _pictureAhead.Drop();
 }
 
 void JewelScript::SetPlayerFile(std::unique_ptr<ConfigFile> file) { _playerFile = std::move(file); }

@@ -33,6 +33,7 @@
 #include "framework/scene/InputCatcher.h"
 #include "framework/scene/Listeners.h"
 #include "match3/opponents/JewelMover.h"
+#include "match3/flow/BoardPictureAhead.h"
 #include "match3/flow/ImageSetClaims.h"
 #include "match3/flow/ImageSetJob.h"
 #include "match3/flow/JewelStates.h"
@@ -171,6 +172,11 @@ class JewelScript : public AnimatedAppScript,
   const ImageResource* GetPreparedRoomBackground() const;
   // The loading thread's job that makes the copy.
   static constexpr int kRoomPictureJob = 161;
+  // The loading thread's job that reads the board picture's sheets.
+  static constexpr int kBoardSheetsJob = 162;
+  // The board picture made ahead of state 127 and not yet taken over
+  // (tests), null when none waits (JewelScriptBoardPictureAhead.cpp).
+  const ImageResource* GetBoardPictureAhead() const;
   // Every dialog of the current cast and of the menu cast goes at once.
   virtual void DisposeDialogs();
   // Fades the board back in after the player looked behind it (unless it
@@ -652,6 +658,8 @@ class JewelScript : public AnimatedAppScript,
   virtual void LoadImageSet(int type, bool threaded) {
     if (type == kRoomPictureJob) {
       PrepareRoomBackgroundJob();
+    } else if (type == kBoardSheetsJob) {
+      ReadBoardSheetsJob();
     } else {
       LoadImageSetJob(type, threaded);
     }
@@ -1164,6 +1172,10 @@ class JewelScript : public AnimatedAppScript,
   // read decodes and converts the whole screen's picture; later ones find
   // it there), so the frame that puts it up is not the one that reads it.
   static void PrepareMapRoomPicture();
+  // The sounds of a board's start and first turns loaded ahead (the first
+  // load reads and converts the whole sample; later ones find it loaded),
+  // so that no frame of a board is the one that loads them.
+  static void PrepareBoardSounds();
   static constexpr const wchar_t* kMapRoomPicture = L"img_museum_maproom_alt";
   // The state code of each area of the game flow: true when `state` is
   // one of the area's and ran.  Called by DoState for states 0 to 190.
@@ -1520,6 +1532,13 @@ class JewelScript : public AnimatedAppScript,
   // the copy with the name it was made from, handed over under the canvas
   // lock (the lock loading threads make surfaces under).
   std::wstring _roomPictureWanted;
+  std::vector<std::wstring> _roundSheetsWanted;  // the HUD's, read by the same job
+  // The sheets of the round HUD of `level` (CreateRoundHud's).
+  static std::vector<std::wstring> RoundHudSheets(int level);
+  static constexpr const wchar_t* kMenuButtonSheet = L"img_btn_menu%d";  // of the level
+  static constexpr const wchar_t* kFreeGoldButtonSheet = L"img_btn_special";
+  static constexpr const wchar_t* kSpecialLabelSheet = L"img_speciallabel";
+  static constexpr const wchar_t* kTournamentSpecialLabelSheet = L"img_speciallabel_tournament";
   std::wstring _preparedRoomName;
   std::unique_ptr<ImageResource> _preparedRoom;
   std::atomic<bool> _roomPicturePending{false};
@@ -1531,6 +1550,22 @@ class JewelScript : public AnimatedAppScript,
   // The copy made ahead of `name`, now the caller's; null when none was made
   // of that name (a copy of another name goes).
   ImageResource* TakePreparedRoomBackground(const std::wstring& name);
+  // The board picture made ahead (JewelScriptBoardPictureAhead.cpp).  Before
+  // the loading threads: they end before the sheet list they read goes.
+  BoardPictureAhead _pictureAhead;
+  // State 123, the board view made: the sheets of its picture are named.
+  void StartBoardPictureAhead();
+  // Once a frame: the next step, in the frames of the wait after the fade.
+  void StepBoardPictureAhead();
+  // A loading thread asked to read the named sheets; false when none runs.
+  bool AskForBoardSheetsThread();
+  // The loading thread's half: the sheets read into the image registry.
+  int ReadBoardSheetsJob();
+  // What the board picture of `key` at `at` is made of now.
+  BoardPictureAhead::For BoardPictureFor(const std::wstring& key, FrPoint at) const;
+  // The picture made ahead for `key` at `at`, now the caller's; null when
+  // none was made for the board as it is now (a stale one goes).
+  ImageResource* TakeBoardPictureAhead(const std::wstring& key, FrPoint at);
   std::vector<std::unique_ptr<LoadingThread>> _loadingThreads;
 
   // The rooms' states (JewelScriptRoomStates.cpp) and their shared steps.
@@ -1600,6 +1635,17 @@ class JewelScript : public AnimatedAppScript,
   // A new picture of the round's board: the board picture of `key` (drawn
   // by a stamp at `at`) with the board decorations; null without the picture.
   ImageResource* MakeBoardPicture(const std::wstring& key, FrPoint at);
+  // The same picture drawn without touching the board view: the cells'
+  // overlay members are left to AttachBoardOverlays.  With `parts` 0 the
+  // board's own picture only, the decorations left to PaintBoardDecorations.
+  ImageResource* ComposeBoardPicture(const std::wstring& key, FrPoint at,
+                                     int parts = BoardPictureAhead::kAllParts);
+  // The decorations' pixels only (the parts asked for of
+  // BoardPictureAhead::kCellsPart, kBordersPart and kOverlaysPart), and the
+  // members that the special cells of the full board keep (catchers, goal
+  // locks, monkey traps), which DrawBoardDecorations adds to the pixels.
+  void PaintBoardDecorations(Canvas* canvas, int x, int y, bool mini, int parts = BoardPictureAhead::kAllParts);
+  void AttachBoardOverlays();
   void DoBakeBoardState();       // 128
   // A score box plays its bump sound once a settle: the flag starts clear.
   void ClearScoreBumpFlag();

@@ -71,6 +71,8 @@ void JewelScript::DoScript(unsigned now) {
   AnnounceTrophies();
   // 9.
   UpdateBoardHover();
+  // The board picture made ahead takes its next step in an idle frame.
+  StepBoardPictureAhead();
 }
 
 void JewelScript::AdvanceGameClock(unsigned now) {

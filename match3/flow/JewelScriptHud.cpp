@@ -54,7 +54,7 @@ void JewelScript::CreateRoundHud(int level) {
     if (Cast* own = _menuButton->GetCast()) own->SafeDelete(_menuButton);
   }
   const FrPoint at = layout->ValueAsPoint(L"menubutton", Keyed(L"pos%d", level), FrPoint(0, 0));
-  _menuButton = new CastMemberButton(cast, Keyed(L"img_btn_menu%d", level), kMenuButtonId, at.x, at.y,
+  _menuButton = new CastMemberButton(cast, Keyed(kMenuButtonSheet, level), kMenuButtonId, at.x, at.y,
                                      kMenuButtonPriority);
   _menuButton->SetButtonListener(this);
   const FrPoint hot = layout->ValueAsPoint(L"menubutton", Keyed(L"hotrect%d", level), FrPoint(0, 0));
@@ -79,14 +79,14 @@ void JewelScript::CreateRoundHud(int level) {
   const FrPoint button = layout->ValueAsPoint(L"specialbutton", tournament ? L"tournamentpos" : L"pos", FrPoint(0, 0));
   const FrPoint digits =
       layout->ValueAsPoint(L"specialbutton", tournament ? L"tournamentnumsoffset" : L"numsoffset", FrPoint(0, 0));
-  _freeGoldButton = new FreeGoldButton(this, cast, L"img_btn_special", L"img_specialnums", L"img_btn_silver",
+  _freeGoldButton = new FreeGoldButton(this, cast, kFreeGoldButtonSheet, L"img_specialnums", L"img_btn_silver",
                                        L"img_silvernums", kFreeGoldButtonId, button.x, button.y, digits,
                                        kFreeGoldButtonPriority);
   _freeGoldButton->SetButtonListener(this);
   _freeGoldButton->SetHotRect(kFreeGoldHotX, kFreeGoldHotY, kFreeGoldHotW, kFreeGoldHotH);
   const FrPoint offset =
       layout->ValueAsPoint(L"specialbutton", tournament ? L"tournamentlabeloffset" : L"labeloffset", FrPoint(0, 0));
-  _specialLabel = new CastMemberImage(cast, std::wstring(tournament ? L"img_speciallabel_tournament" : L"img_speciallabel"),
+  _specialLabel = new CastMemberImage(cast, std::wstring(tournament ? kTournamentSpecialLabelSheet : kSpecialLabelSheet),
                                       button.x + offset.x, button.y + offset.y, kSpecialLabelPriority, false);
   ResetFreeGoldCharges();
 

@@ -62,6 +62,12 @@ FrPoint SpaceOffset(ConfigFile* levels, const wchar_t* key) {
 
 void JewelScript::DrawBoardDecorations(Canvas* canvas, int x, int y, bool mini) {
   if (!canvas || !_logic || !_logic->GetRoundRecord()) return;
+  PaintBoardDecorations(canvas, x, y, mini);
+  if (!mini) AttachBoardOverlays();
+}
+
+void JewelScript::PaintBoardDecorations(Canvas* canvas, int x, int y, bool mini, int parts) {
+  if (!canvas || !_logic || !_logic->GetRoundRecord()) return;
   const RoundRecord& round = *_logic->GetRoundRecord();
   const JewelGameLogic& logic = *_logic;
   const FrPoint origin = mini ? round.miniRowOffset
@@ -85,13 +91,16 @@ void JewelScript::DrawBoardDecorations(Canvas* canvas, int x, int y, bool mini) 
     return c >= 0 && c < columns && r >= 0 && r < rows && exists(c, r) && logic.GetSpace(c, r) != L::kCatcher;
   };
 
-  for (int r = 0; r < rows; ++r)
-    for (int c = 0; c < columns; ++c)
-      if (boardCell(c, r)) Stamps::Draw(cells, canvas, c, sheetRows - 1 - r, x0 + c * w, y0 - r * h);
+  if (parts & BoardPictureAhead::kCellsPart) {
+    for (int r = 0; r < rows; ++r)
+      for (int c = 0; c < columns; ++c)
+        if (boardCell(c, r)) Stamps::Draw(cells, canvas, c, sheetRows - 1 - r, x0 + c * w, y0 - r * h);
+  }
   if (mini) return;
 
-  CastMemberImage* borders = stamps.Get(round.shadowsImageKey, kBorderPriority);
-  for (int r = -1; r <= rows; ++r)
+  CastMemberImage* borders =
+      parts & BoardPictureAhead::kBordersPart ? stamps.Get(round.shadowsImageKey, kBorderPriority) : nullptr;
+  for (int r = -1; borders && r <= rows; ++r)
     for (int c = -1; c <= columns; ++c) {
       if (boardCell(c, r)) continue;
       const int px = x0 + c * w, py = y0 - r * h;
@@ -107,15 +116,15 @@ void JewelScript::DrawBoardDecorations(Canvas* canvas, int x, int y, bool mini) 
       if (boardCell(c + 1, r + 1) && !(m & (kRight | kAbove))) Stamps::Draw(borders, canvas, kAboveRight, 0, px, py);
     }
 
+  if (!(parts & BoardPictureAhead::kOverlaysPart)) return;
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < columns; ++c) {
       if (!exists(c, r)) continue;
-      JewelSpace* space = _board ? _board->GetSpace(c, r) : nullptr;
+      const JewelSpace* space = _board ? _board->GetSpace(c, r) : nullptr;
       const int px = x0 + c * w, py = y0 - r * h;
       wchar_t key[40];
       switch (logic.GetSpace(c, r)) {
         case L::kCatcher: {
-          if (space) space->AddCatcherOverlay(c, false);
           std::swprintf(key, 40, L"catchercol%doffset", c + 1);
           const FrPoint at = SpaceOffset(_levels.get(), key);
           std::swprintf(key, 40, L"img_space4_%dbottom", c + 1);
@@ -124,13 +133,11 @@ void JewelScript::DrawBoardDecorations(Canvas* canvas, int x, int y, bool mini) 
         }
         case L::kGoalLock: {
           if (space && space->IsGoalLockOpening()) break;  // an opened lock draws nothing
-          if (space) space->AddGoalLockOverlay(c, false);
           const FrPoint at = SpaceOffset(_levels.get(), L"goallockoffset");
           Stamps::Draw(stamps.Get(L"img_space5_goallock", kCellPriority), canvas, 0, 0, px + at.x, py + at.y);
           break;
         }
         case L::kTrap: {
-          if (space) space->AddMonkeyTrapOverlay(c, false);
           const FrPoint at = SpaceOffset(_levels.get(), L"monkeytrapoffset");
           Stamps::Draw(stamps.Get(L"img_space3_trap", kCellPriority), canvas, 0, 0, px + at.x, py + at.y);
           break;
@@ -141,7 +148,44 @@ void JewelScript::DrawBoardDecorations(Canvas* canvas, int x, int y, bool mini) 
     }
 }
 
+void JewelScript::AttachBoardOverlays() {
+  if (!_board || !_logic || !_logic->GetRoundRecord()) return;
+  const JewelGameLogic& logic = *_logic;
+  // The cells whose decorations the picture holds, as PaintBoardDecorations
+  // finds them (a board as wide and high as its cell sheet has frames).
+  CastMemberImage cells(nullptr, _logic->GetRoundRecord()->boardImageKey, 0, 0, kCellPriority, false);
+  Image* sheet = cells.GetImage();
+  if (!sheet || !sheet->GetCanvas()) return;
+  const int columns = std::min(sheet->GetNumFrames(), kGridColumns);
+  const int rows = std::min(sheet->GetNumRows(), kGridRows);
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < columns; ++c) {
+      if (logic.GetItem(c, r) == L::kNoCell) continue;
+      JewelSpace* space = _board->GetSpace(c, r);
+      if (!space) continue;
+      switch (logic.GetSpace(c, r)) {
+        case L::kCatcher:
+          space->AddCatcherOverlay(c, false);
+          break;
+        case L::kGoalLock:
+          if (!space->IsGoalLockOpening()) space->AddGoalLockOverlay(c, false);
+          break;
+        case L::kTrap:
+          space->AddMonkeyTrapOverlay(c, false);
+          break;
+        default:
+          break;
+      }
+    }
+}
+
 ImageResource* JewelScript::MakeBoardPicture(const std::wstring& key, FrPoint at) {
+  ImageResource* picture = ComposeBoardPicture(key, at);
+  if (picture) AttachBoardOverlays();
+  return picture;
+}
+
+ImageResource* JewelScript::ComposeBoardPicture(const std::wstring& key, FrPoint at, int parts) {
   CastMemberImage stamp(nullptr, key, at.x, at.y, kBackPriority, false);
   stamp.UseTransparency(false);
   stamp.SetAlpha(255);
@@ -153,7 +197,7 @@ ImageResource* JewelScript::MakeBoardPicture(const std::wstring& key, FrPoint at
   auto* picture = new ImageResource(1, 1, w, h, Canvas::kPerPixelAlphaFormat, false);
   picture->AllowImageDelete(true);  // the member's image owns it
   back->RawBlit(picture, 0, 0);
-  DrawBoardDecorations(picture, 0, 0, false);
+  if (parts != 0) PaintBoardDecorations(picture, 0, 0, false, parts);
   return picture;
 }
 

@@ -5,16 +5,28 @@
 // starts (PrepareRoomBackground); a loading thread makes it and hands it
 // over under the canvas lock; the frame that shows the room takes it over
 // (LoadRoomBackground) or, when no copy of that picture was made, makes it
-// itself as before.
+// itself as before.  The same thread then reads the sheets of the round's
+// HUD into the image registry, which state 122 (waiting for the copy)
+// builds the HUD from.
+#include <cwchar>
 #include <string>
+#include <vector>
 
 #include "framework/core/Framework.h"
+#include "framework/core/ImageResources.h"
 #include "framework/core/LoadingThread.h"
 #include "framework/scene/Canvas.h"
 #include "framework/scene/Image.h"
 #include "framework/scene/ImageResource.h"
 #include "match3/levels/JewelLevelRecord.h"
 #include "match3/flow/JewelScript.h"
+
+std::vector<std::wstring> JewelScript::RoundHudSheets(int level) {
+  wchar_t menu[40];
+  std::swprintf(menu, 40, kMenuButtonSheet, level);
+  // The label's sheet follows the round's game mode, read after this: both.
+  return {menu, kFreeGoldButtonSheet, kSpecialLabelSheet, kTournamentSpecialLabelSheet};
+}
 
 ImageResource* JewelScript::MakeRoomSheet(const std::wstring& name) {
   Image source(name, false);
@@ -42,6 +54,7 @@ void JewelScript::PrepareRoomBackground() {
     stale = std::move(_preparedRoom);  // a copy of another room's picture
     _preparedRoomName.clear();
     _roomPictureWanted = level->image;
+    _roundSheetsWanted = RoundHudSheets(_logic ? _logic->GetLevelNumber() : 0);
   }
   Canvas::UnlockAll();
   if (ready) return;
@@ -58,8 +71,10 @@ void JewelScript::PrepareRoomBackground() {
 int JewelScript::PrepareRoomBackgroundJob() {
   Canvas::LockAll();
   const std::wstring name = _roomPictureWanted;
+  const std::vector<std::wstring> hud = _roundSheetsWanted;
   Canvas::UnlockAll();
   ImageResource* sheet = name.empty() ? nullptr : MakeRoomSheet(name);
+  for (const std::wstring& key : hud) ImageResources::Get(key);
   Canvas::LockAll();
   // Only this job writes the copy while the pending flag is up, and the
   // main thread cleared it before raising the flag.

@@ -254,7 +254,7 @@ void JewelScript::DoRoundInitState() {
   // takes the tournament's label whatever its mode.  (Binding the same key
   // again would release the picture before taking it.)
   if (_specialLabel && _tournamentMode != (_gameMode == kTournamentGameMode)) {
-    _specialLabel->SetImageResource(std::wstring(_tournamentMode ? L"img_speciallabel_tournament" : L"img_speciallabel"));
+    _specialLabel->SetImageResource(std::wstring(_tournamentMode ? kTournamentSpecialLabelSheet : kSpecialLabelSheet));
   }
   _pendingRoom = -1;
   _screenKind = 8;
@@ -390,6 +390,8 @@ void JewelScript::DoBoardViewState() {
   }
   if (cast) cast->SetInputCatcher(_board);
   _logic->SetListener(_board);
+  // The board picture is made in the wait after the fade-in.
+  StartBoardPictureAhead();
   if (_tournamentMode || !_pauseFlag) {
     if (manager) manager->FadeIn(kFadeInMs, this, true);
     _fadeStarted = true;
@@ -421,6 +423,7 @@ void JewelScript::DoBoardImageState() {
   // keeps its picture but gets a new mini board.
   if (InTournamentOrOpponentGame()) BuildOpponentMiniBoard();
   if (_boardImageMember) {
+    _pictureAhead.Drop();
     ChangeState(S::kClearCounters);
     return;
   }
@@ -437,11 +440,18 @@ void JewelScript::DoBoardImageState() {
   GiveBoardImageItsOwnPicture(key, at);
   _boardImageMember->Show();
   _boardImageMember->FadeIn(255, kFadeInMs, this);
-  PlayRoundSound(L"AU_BOARD_IN");
+  PlayRoundSound(BoardPictureAhead::kSound);
 }
 
 void JewelScript::GiveBoardImageItsOwnPicture(const std::wstring& key, FrPoint at) {
-  if (ImageResource* picture = MakeBoardPicture(key, at)) _boardImageMember->SetImageResource(picture, 0, 0, false);
+  // The copy drawn in the wait before this state when it shows this very
+  // board; else it is drawn now.
+  if (ImageResource* ahead = TakeBoardPictureAhead(key, at)) {
+    _boardImageMember->SetImageResource(ahead, 0, 0, false);
+    AttachBoardOverlays();
+  } else if (ImageResource* picture = MakeBoardPicture(key, at)) {
+    _boardImageMember->SetImageResource(picture, 0, 0, false);
+  }
 }
 
 void JewelScript::DoBakeBoardState() {

@@ -1,0 +1,204 @@
+// The board picture of a hosted board is made in the idle frames of the wait
+// before the state that shows it (127), on the sample game folder and the
+// test's stepped clock: when 127 is entered the picture is there already,
+// 127 shows that very picture, and it is the picture 127 would have drawn
+// itself (the board's picture with its cells and borders).  Boards of other
+// sizes one after another, and a board played again, each show their own.
+// The sounds of a board's start and first turns are loaded while the game
+// waits for its first board, not in the frame that first plays them (the
+// first turn poll, where the host's time-out may arrive), and the HUD's
+// sheets are read before the frame that builds the HUD.
+#include "tests/match3/flow/HostedSampleRun.h"
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "framework/core/ImageResources.h"
+#include "framework/core/Sound.h"
+#include "framework/scene/Canvas.h"
+#include "framework/scene/CastMemberImage.h"
+#include "framework/scene/Image.h"
+#include "framework/scene/ImageResource.h"
+#include "match3/flow/JewelStates.h"
+#include "match3/levels/RoundRecord.h"
+#include "match3/rules/JewelGameLogic.h"
+
+#ifdef KX_SAMPLE_GAME_DIR
+
+namespace {
+
+// The picture that state 127 draws in place: the board's picture with the
+// decorations drawn into it at once.
+std::unique_ptr<ImageResource> PictureDrawnAtOnce(JewelScript* script, const std::wstring& key) {
+  CastMemberImage stamp(nullptr, key, 0, 0, 0, false);
+  stamp.UseTransparency(false);
+  stamp.SetAlpha(255);
+  Image* back = stamp.GetImage();
+  if (!back || !back->GetCanvas()) return nullptr;
+  auto picture = std::make_unique<ImageResource>(1, 1, back->GetW(), back->GetH(), Canvas::kPerPixelAlphaFormat, false);
+  back->RawBlit(picture.get(), 0, 0);
+  script->DrawBoardDecorations(picture.get(), 0, 0, false);
+  return picture;
+}
+
+// The first differing row, or -1 when the two pictures hold the same pixels.
+int FirstDifferentRow(ImageResource& a, ImageResource& b) {
+  SDL_Surface* sa = a.GetSurface();
+  SDL_Surface* sb = b.GetSurface();
+  if (!sa || !sb || sa->w != sb->w || sa->h != sb->h) return 0;
+  const size_t row = static_cast<size_t>(sa->w) * sa->format->BytesPerPixel;
+  for (int y = 0; y < sa->h; ++y) {
+    if (std::memcmp(static_cast<const char*>(sa->pixels) + static_cast<size_t>(y) * sa->pitch,
+                    static_cast<const char*>(sb->pixels) + static_cast<size_t>(y) * sb->pitch, row) != 0)
+      return y;
+  }
+  return -1;
+}
+
+class HostedBoardSetUpAhead : public hostedrun::HostedSampleRun {
+ protected:
+  void AskForBoard(int level, int round) {
+    static const wchar_t* const kPlayer = L"Ann";
+    PushUser(kHostUserPlayerName, reinterpret_cast<intptr_t>(kPlayer), 0);
+    PushUser(kHostUserPlayBoard, level, round);
+    PushUser(kHostUserVolumes, 0, 0);
+    PushUser(kHostUserUpgradeLevel, 0, 0);
+  }
+  // The game folder's settings with the loading threads turned off: what
+  // the threads read is read in the game's own frames.
+  void TurnOffLoadingThreads() {
+    const std::filesystem::path file = root / "game.cfg";
+    std::stringstream text;
+    text << std::ifstream(file).rdbuf();
+    std::string settings = text.str();
+    const std::string on = "allowloadingthread=1";
+    const size_t at = settings.find(on);
+    ASSERT_NE(at, std::string::npos) << "the sample's settings allow loading threads";
+    settings.replace(at, on.size(), "allowloadingthread=0");
+    std::ofstream(file, std::ios::trunc) << settings;
+  }
+  // Frames until state 127 is asked for and not yet run.
+  void RunToBoardPictureState() {
+    ASSERT_TRUE(RunUntil([&] { return State() == JewelState::kBoardImage; })) << "in state " << State();
+  }
+
+  // `threads`: whether loading threads may run.
+  void ShowsThePictureMadeBeforeItForEachBoard(bool threads);
+};
+
+TEST_F(HostedBoardSetUpAhead, StateBoardImageShowsThePictureMadeBeforeItForEachBoard) {
+  ShowsThePictureMadeBeforeItForEachBoard(true);
+}
+
+TEST_F(HostedBoardSetUpAhead, WithoutLoadingThreadsTheGamesFramesReadTheSheetsAndTheSameHolds) {
+  ASSERT_NO_FATAL_FAILURE(TurnOffLoadingThreads());
+  ShowsThePictureMadeBeforeItForEachBoard(false);
+}
+
+void HostedBoardSetUpAhead::ShowsThePictureMadeBeforeItForEachBoard(bool threads) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  // Level 1's boards differ in size; the first comes again after the second.
+  const struct {
+    int round;
+    const char* what;
+  } boards[] = {{1, "the small first board"}, {2, "the full-size second board"}, {1, "the first board again"}};
+  for (const auto& board : boards) {
+    SCOPED_TRACE(board.what);
+    AskForBoard(1, board.round);
+    // In the wait before state 127 (after the fade's last frame) the game's
+    // frames read at most one sheet each.
+    const auto inWait = [](int state) { return state >= JewelState::kGameModeBranch && state < JewelState::kBoardImage; };
+    size_t sheets = ImageResources::_self->AssetCount();
+    size_t mostInAFrame = 0;
+    int last = State();
+    ASSERT_TRUE(RunUntil([&] {
+      const size_t now = ImageResources::_self->AssetCount();
+      if (inWait(last) && inWait(State()) && now > sheets) mostInAFrame = std::max(mostInAFrame, now - sheets);
+      sheets = now;
+      last = State();
+      return State() == JewelState::kBoardImage;
+    })) << "in state " << State();
+    if (!threads) EXPECT_LE(mostInAFrame, 1u) << "sheets read in one frame of the wait";
+    JewelScript* script = Script();
+    ASSERT_EQ(script->GetBoardImageMember(), nullptr) << "a new board makes its picture in state 127";
+    const ImageResource* ahead = script->GetBoardPictureAhead();
+    ASSERT_NE(ahead, nullptr) << "the picture is made before state 127 runs";
+    if (!threads) ASSERT_EQ(script->GetLoadingThreadCount(), 0u) << "the sheets were read in the game's frames";
+    const RoundRecord* round = script->GetLogic()->GetRoundRecord();
+    ASSERT_NE(round, nullptr);
+    ASSERT_EQ(round->number, board.round);
+    ImageResource* sheet = ImageResources::Get(round->backImageKey);
+    ASSERT_NE(sheet, nullptr);
+
+    // State 127 runs: it shows the picture made ahead, and none waits any more.
+    ASSERT_TRUE(RunUntil([&] { return script->GetBoardImageMember() != nullptr; }, 1));
+    CastMemberImage* member = script->GetBoardImageMember();
+    ASSERT_NE(member->GetImage(), nullptr);
+    ImageResource* shown = member->GetImage()->GetImageResource();
+    EXPECT_EQ(shown, ahead) << "state 127 takes the picture over instead of drawing one";
+    EXPECT_EQ(script->GetBoardPictureAhead(), nullptr);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->GetW(), sheet->GetW()) << "the picture of this board's size";
+    EXPECT_EQ(shown->GetH(), sheet->GetH());
+    std::unique_ptr<ImageResource> atOnce = PictureDrawnAtOnce(script, round->backImageKey);
+    ASSERT_NE(atOnce, nullptr);
+    EXPECT_EQ(FirstDifferentRow(*shown, *atOnce), -1) << "the picture drawn over several frames is the one drawn at once";
+
+    ASSERT_TRUE(RunUntil([&] { return Count(kHostEventPlayStarts) > 0; })) << "in state " << State();
+    ASSERT_NO_FATAL_FAILURE(LeaveBoard(kHostUserLeaveOnTimeout));
+    hostedjewel::Events().clear();
+  }
+}
+
+TEST_F(HostedBoardSetUpAhead, TheSoundsOfABoardsStartAndFirstTurnsAreLoadedBeforeTheFirstBoard) {
+  static const wchar_t* const kSounds[] = {
+      L"AU_BOARD_IN",   // the board picture comes in
+      L"AU_POPUPHINT",  // a popup hint opens
+      L"AU_HINT",       // the first board's move hint
+  };
+  const auto loaded = [](const wchar_t* name) {
+    Sound* sound = Sound::GetSound(name);
+    return sound && sound->IsValid();
+  };
+  ASSERT_NO_FATAL_FAILURE(Start());
+  for (const wchar_t* name : kSounds) EXPECT_TRUE(loaded(name)) << "while the game waits for its first board: " << name;
+}
+
+TEST_F(HostedBoardSetUpAhead, TheHudsSheetsAreReadBeforeTheStateThatBuildsTheHud) {
+  // Level 1's HUD: the menu button, the free-gold button and its label.
+  static const wchar_t* const kHudSheets[] = {L"img_btn_menu1", L"img_btn_special", L"img_speciallabel"};
+  const auto allRead = [] {
+    for (const wchar_t* key : kHudSheets)
+      if (!ImageResources::_self->GetAsset(key)) return false;
+    return true;
+  };
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_FALSE(allRead()) << "the sheets are not read before the first board";
+  AskForBoard(1, 1);
+  // State 122 builds the HUD in the frame after which the state is 123.
+  bool readBefore = false, readAtEnd = false, built = false;
+  ASSERT_TRUE(RunUntil([&] {
+    if (!built && State() == JewelState::kBoardViewFadeIn) {
+      built = true;
+      readBefore = readAtEnd;
+    }
+    readAtEnd = allRead();
+    return built;
+  })) << "in state " << State();
+  EXPECT_TRUE(readBefore) << "the loading thread read them while state 122 waited for the room's picture";
+}
+
+TEST_F(HostedBoardSetUpAhead, ABoardTakenDownBeforeItsPictureStateFreesThePictureMadeForIt) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  AskForBoard(1, 2);
+  ASSERT_NO_FATAL_FAILURE(RunToBoardPictureState());
+  JewelScript* script = Script();
+  ASSERT_NE(script->GetBoardPictureAhead(), nullptr);
+  script->DeleteBoard();
+  EXPECT_EQ(script->GetBoardPictureAhead(), nullptr) << "the picture goes with the board view it was made for";
+}
+
+}  // namespace
+
+#endif  // KX_SAMPLE_GAME_DIR
