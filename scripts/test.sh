@@ -360,19 +360,32 @@ fuzz_rate() {
 # Each target runs FUZZ_SECONDS from a copy of its seed corpus (the fuzzer
 # adds what it finds to the copy), JOBS targets at a time.  Each result line
 # gives the target's inputs a second, so a slow target shows.
+#
+# While fuzzing, AddressSanitizer keeps no stack of each allocation and
+# release (malloc_context_size=0): recording them took a fifth of the time
+# of the readers that allocate most, and every error is still found.  An
+# input that fails (libFuzzer keeps it beside the corpus as crash-* or
+# leak-*) is then run once more with the stacks, so that its report says
+# where the memory came from and where it went.
 fuzz_one() {
-  local target=$1 exe=$2 seed=$3 work dict=""
+  local target=$1 exe=$2 seed=$3 work dict="" failed
   work=$(mktemp -d)
   if [ -d "$seed" ]; then cp -r "$seed"/. "$work"/; fi
   # A dictionary of the format's keywords sits beside the seed folder.
   if [ -f "$seed.dict" ]; then dict="-dict=$seed.dict"; fi
-  if (cd "$work" && "$exe" -max_total_time="$FUZZ_SECONDS" -rss_limit_mb=2048 \
-        -print_final_stats=0 $dict "$work" >"$work.log" 2>&1); then
+  if (cd "$work" && ASAN_OPTIONS="$ASAN_OPTIONS:malloc_context_size=0" "$exe" -max_total_time="$FUZZ_SECONDS" \
+        -rss_limit_mb=2048 -print_final_stats=0 $dict "$work" >"$work.log" 2>&1); then
     printf -- '-- %-40s %8s inputs/s  %s\n' "$target" "$(fuzz_rate "$work.log")" "$(tail -n 1 "$work.log")"
     rm -rf "$work" "$work.log"
   else
     echo "-- $target FAILED ($(fuzz_rate "$work.log") inputs/s):"
     tail -n 60 "$work.log"
+    for failed in "$work"/crash-* "$work"/leak-*; do
+      [ -f "$failed" ] || continue
+      echo "-- $target: the failing input once more, with the allocations' stacks:"
+      (cd "$work" && "$exe" -rss_limit_mb=2048 "$failed" 2>&1 | tail -n 80)
+      break
+    done
     rm -rf "$work" "$work.log"
     return 1
   fi
