@@ -82,7 +82,7 @@ TiXmlNode* SaveDocument::Parse(const ts::ByteVector& bytes, TiXmlDocument& doc)
     // buffer, where it stops at the first of them.
     std::string text;
     text.reserve(bytes.size() + kUtf8Padding);
-    text.assign(bytes.begin(), bytes.end()).append(kUtf8Padding, '\0');
+    text.assign(reinterpret_cast<const char*>(bytes.data()), bytes.size()).append(kUtf8Padding, '\0');
     doc.Parse(text.c_str(), nullptr, TIXML_ENCODING_UNKNOWN);
     if (doc.Error())
         return nullptr;

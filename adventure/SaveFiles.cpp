@@ -8,8 +8,8 @@
 #include "shell/TextUtils.h"
 #include "shell/UserFolder.h"
 
-#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 namespace {
@@ -210,8 +210,7 @@ bool SaveFiles::WriteDocument(ts::FileSystem& fs, const std::wstring& path,
         // are written again (the high scores are rewritten unchanged at
         // every save), so it needs no reading as a document.
         const bool same = read && previous.size() == text.size() &&
-                          std::equal(previous.begin(), previous.end(), text.begin(),
-                                     [](unsigned char a, char b) { return a == static_cast<unsigned char>(b); });
+                          std::memcmp(previous.data(), text.data(), text.size()) == 0;
         const bool sound = same || (read && ParsesSound(previous, check, parsed, root, keys));
         // Damage (or a file that cannot be read, or a folder) is kept, never
         // written over: moved aside, or the save is refused.
