@@ -167,7 +167,7 @@ void JewelGame::OnItemSettled(JewelItem* item) {
     if (_script->MatchAllItemsOfKind(L::kWarming) > 0) return;
   }
   // 8. the first round's tutorial hints
-  if (item && _logic->GetLevelNumber() == 1 && _logic->GetRoundNumber() == 1 && _logic->GetQuestType() == 1 &&
+  if (item && _logic->IsTutorialRound() &&
       _script->AreHintsOn()) {
     // The pass waits for a hint's close only when the hint shows: one the
     // script refuses would hold the board for good.

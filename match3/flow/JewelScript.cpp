@@ -146,8 +146,10 @@ void JewelScript::DeleteBoard() {
   _versusRival.reset();
   _board = nullptr;
   _roundBoard.reset();
-  // A board picture made ahead for this board view goes with it.
+  // A board picture made ahead for this board view goes with it, and so do
+  // the popup hints' pictures read for its first turns.
   _pictureAhead.Drop();
+  _hintPicturesAhead.Clear();
 }
 
 void JewelScript::SetPlayerFile(std::unique_ptr<ConfigFile> file) { _playerFile = std::move(file); }

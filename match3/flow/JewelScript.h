@@ -34,6 +34,7 @@
 #include "framework/scene/Listeners.h"
 #include "match3/opponents/JewelMover.h"
 #include "match3/flow/BoardPictureAhead.h"
+#include "match3/flow/PopupHintPicturesAhead.h"
 #include "match3/flow/ImageSetClaims.h"
 #include "match3/flow/ImageSetJob.h"
 #include "match3/flow/JewelStates.h"
@@ -458,6 +459,11 @@ class JewelScript : public AnimatedAppScript,
   CastMemberDialogResizable* GetMessageBox() const { return _messageBox; }
   CastMemberPopupDialog* GetPopupHint() const { return _popupHint; }
   int GetOpenPopupHint() const { return _openPopupHint; }
+  // The pictures of the last popup hint opened: its own, its balloon, its
+  // done button (null before the first).
+  Image* GetPopupHintPicture() const { return _hintImage.get(); }
+  Image* GetPopupHintBalloon() const { return _hintBalloon.get(); }
+  Image* GetPopupHintButton() const { return _hintButtonImage.get(); }
   // ==== end pause ====
 
   // ==== hud: the round's HUD, big texts, board picture, marker, wand, helpers, music (JewelScriptHud*.cpp) ====
@@ -1386,6 +1392,14 @@ class JewelScript : public AnimatedAppScript,
   std::shared_ptr<Image> _hintImage;
   std::shared_ptr<Image> _hintBalloon;
   std::shared_ptr<Image> _hintButtonImage;  // loaded once
+  // The pictures that the first turns' popup hints read, named in state
+  // 123 and read in the wait after it (JewelScriptBoardPictureAhead.cpp).
+  PopupHintPicturesAhead _hintPicturesAhead;
+  // The files of the popup hint named by `key` of the level description's
+  // "hints" section (empty without one).
+  std::wstring PopupHintFile(const std::wstring& key) const;
+  // State 123: the files of the hints the board's first turns may open.
+  void NameHintPicturesAhead();
   // Needed from hud (its owner builds it):
   FreeGoldButton* _freeGoldButton = nullptr;  // the round HUD's; its cast's
   // Needed from round (its owner builds it):

@@ -4,7 +4,8 @@
 // before the board picture, the versus set-up, a tournament's request
 // exchange) then take one step each: a loading thread asked to read the
 // sheets (or, without one, a sheet read here a frame), the board's sounds
-// (a sound a frame), the picture (its parts a frame each).
+// (a sound a frame), the picture (its parts a frame each), and then the
+// pictures of the popup hints the first turns may open (one a frame).
 #include <cwchar>
 #include <string>
 
@@ -70,6 +71,7 @@ BoardPictureAhead::For JewelScript::BoardPictureFor(const std::wstring& key, FrP
 
 void JewelScript::StartBoardPictureAhead() {
   _pictureAhead.Drop();
+  NameHintPicturesAhead();
   const RoundRecord* round = CurrentRound();
   if (!round || !_logic || !_board) return;
   // The same board set up again keeps its picture: state 127 makes none.
@@ -113,7 +115,7 @@ void JewelScript::StartBoardPictureAhead() {
   sounds = {BoardPictureAhead::kSound};
   if (_showHints) {
     sounds.push_back(BoardPictureAhead::kPopupHintSound);
-    if (_logic->GetLevelNumber() == 1 && _logic->GetRoundNumber() == 1 && _logic->GetQuestType() == 1) {
+    if (_logic->IsTutorialRound()) {
       sounds.push_back(BoardPictureAhead::kMoveHintSound);
     }
   }
@@ -146,7 +148,8 @@ int JewelScript::ReadBoardSheetsJob() {
 
 void JewelScript::StepBoardPictureAhead() {
   BoardPictureAhead& ahead = _pictureAhead;
-  if (ahead.step == Step::kNone || ahead.step == Step::kReady) return;
+  const bool pictureDone = ahead.step == Step::kNone || ahead.step == Step::kReady;
+  if (pictureDone && !_hintPicturesAhead.HasUnread()) return;
   if (!InWaitBeforeBoardPicture(GetState())) {
     ahead.waitFrames = 0;
     return;
@@ -154,6 +157,12 @@ void JewelScript::StepBoardPictureAhead() {
   // The wait's first frame is the fade's last (its cue asked for the wait):
   // the steps begin in the next.
   if (ahead.waitFrames++ == 0) return;
+  if (pictureDone) {
+    // Then the popup hints' pictures, one a frame; not while a thread still
+    // decodes an earlier board's sheets (this frame would wait on it).
+    if (!ahead.IsPending()) _hintPicturesAhead.ReadNext(_framework ? _framework->GetSWPixelFormat() : nullptr);
+    return;
+  }
   const FrPoint at(ahead.made.x, ahead.made.y);
   switch (ahead.step) {
     case Step::kReadSheets:

@@ -1,5 +1,6 @@
 // JewelScript: the game's message boxes and its tutorial popup hints.
 #include <string>
+#include <vector>
 
 #include "framework/core/ConfigFile.h"
 #include "framework/core/Framework.h"
@@ -42,6 +43,13 @@ constexpr int kPopupGrowMs = 200, kPopupHoldMs = 100, kPopupSettleMs = 150;
 constexpr int kHintMove = 1, kHintSettle = 2, kHintSpaces = 3, kHintSettle2 = 4, kHintLate = 5, kHintEffect = 8,
               kHintEmptyCell = 12;
 constexpr int kHintResume = 10;  // its answer lets the round check for its end
+
+// The keys of the level description's "hints" section.
+constexpr const wchar_t* kBalloonKey = L"balloonimgpath";      // pointing right
+constexpr const wchar_t* kBalloonLeftKey = L"balloon2imgpath";  // from x kBalloonRightOf on
+constexpr const wchar_t* kBalloonLateKey = L"balloon3imgpath";  // hint 5's wide one
+constexpr const wchar_t* kDoneButtonKey = L"donesmallimgpath";
+std::wstring HintPictureKey(int hint) { return L"hint" + std::to_wstring(hint) + L"imgpath"; }
 
 bool IsOfferedHint(int hint) {
   switch (hint) {
@@ -121,8 +129,7 @@ bool JewelScript::ShowPopupHint(int hint, int x, int y, int closeMs) {
   if (!_showHints || _openPopupHint != 0) return false;
   if (!IsOfferedHint(hint)) return false;
   if (_tournamentMode && hint == kHintEffect && GetExperience(false) > 0) return false;
-  const bool firstBoard = _logic && _logic->GetLevelNumber() == 1 && _logic->GetRoundNumber() == 1 &&
-                          _logic->GetQuestType() == 1;
+  const bool firstBoard = _logic && _logic->IsTutorialRound();
   if ((hint == kHintMove || hint == kHintSettle || hint == kHintSpaces || hint == kHintSettle2 ||
        hint == kHintEffect) &&
       !firstBoard)
@@ -143,18 +150,15 @@ bool JewelScript::ShowPopupHint(int hint, int x, int y, int closeMs) {
   }
   _hintImage.reset();
   _hintBalloon.reset();
-  // 3.
+  // 3.  The pictures read ahead for this board are taken; any other is
+  // read now.
   ConfigFile* levels = _levels.get();
-  auto path = [levels](const std::wstring& key) {
-    return levels ? static_cast<std::wstring>(levels->Value(L"hints", key, L"")) : std::wstring();
-  };
   SDL_PixelFormat* format = _framework ? _framework->GetSWPixelFormat() : nullptr;
-  _hintImage = std::make_shared<Image>(path(L"hint" + std::to_wstring(hint) + L"imgpath"), format);
-  const wchar_t* balloon = hint == kHintLate ? L"balloon3imgpath" : (x < kBalloonRightOf ? L"balloonimgpath"
-                                                                                         : L"balloon2imgpath");
+  _hintImage = _hintPicturesAhead.Take(PopupHintFile(HintPictureKey(hint)), format);
+  const wchar_t* balloon = hint == kHintLate ? kBalloonLateKey : (x < kBalloonRightOf ? kBalloonKey : kBalloonLeftKey);
   if (hint != kHintLate && x >= kBalloonRightOf) x -= kBalloonShift;
-  _hintBalloon = std::make_shared<Image>(path(balloon), format);
-  if (!_hintButtonImage) _hintButtonImage = std::make_shared<Image>(path(L"donesmallimgpath"), format);
+  _hintBalloon = _hintPicturesAhead.Take(PopupHintFile(balloon), format);
+  if (!_hintButtonImage) _hintButtonImage = _hintPicturesAhead.Take(PopupHintFile(kDoneButtonKey), format);
   for (Image* image : {_hintImage.get(), _hintBalloon.get(), _hintButtonImage.get()}) image->UseTransparency(true, false);
   // 4.
   auto* popup = new CastMemberPopupDialog(GetCast(), kPopupHintDialogId, this);
@@ -184,6 +188,22 @@ bool JewelScript::ShowPopupHint(int hint, int x, int y, int closeMs) {
   popup->Show(0, closeMs, x - kPopupDx, y - kPopupDy, false);
   Sound::Play(L"AU_POPUPHINT", nullptr, 0, 0);
   return true;
+}
+
+std::wstring JewelScript::PopupHintFile(const std::wstring& key) const {
+  return _levels ? static_cast<std::wstring>(_levels->Value(L"hints", key, L"")) : std::wstring();
+}
+
+void JewelScript::NameHintPicturesAhead() {
+  // The first turn poll of the tutorial board opens its move hint; its
+  // balloon points either way, as the hinted item lies.
+  std::vector<std::wstring> files;
+  const bool firstBoard = _logic && _logic->IsTutorialRound();
+  if (_showHints && firstBoard && !_hintsShown[kHintMove]) {
+    files = {PopupHintFile(HintPictureKey(kHintMove)), PopupHintFile(kBalloonKey), PopupHintFile(kBalloonLeftKey)};
+    if (!_hintButtonImage) files.push_back(PopupHintFile(kDoneButtonKey));
+  }
+  _hintPicturesAhead.Name(files);
 }
 
 void JewelScript::PopupHintClosed() {

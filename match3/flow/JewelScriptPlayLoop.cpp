@@ -383,8 +383,7 @@ void JewelScript::DoTurnPollState() {
     StopRace();
     return;
   }
-  const bool tutorial = _logic->GetLevelNumber() == 1 && _logic->GetRoundNumber() == 1 &&
-                        _logic->GetQuestType() == 1 && !_hintsShown[kPollHintTutorial];
+  const bool tutorial = _logic->IsTutorialRound() && !_hintsShown[kPollHintTutorial];
   bool hinted = false;
   if (!_moveMadeFlag && _showHints) hinted = TryTutorialHints(tutorial);
   if (!hinted && _showHints && _board->IsPlayerMoveAllowed() && _roundInProgress && tutorial) hinted = TryMoveHint();
@@ -446,7 +445,7 @@ int JewelScript::ShowRaceOutcome() {
 
 bool JewelScript::TryTutorialHints(bool tutorial) {
   (void)tutorial;
-  const bool firstBoard = _logic->GetLevelNumber() == 1 && _logic->GetRoundNumber() == 1 && _logic->GetQuestType() == 1;
+  const bool firstBoard = _logic->IsTutorialRound();
   if (firstBoard && !_hintsShown[kPollHintLastSpaces]) {
     const int left = _logic->CountSpacesLeft();
     if (left >= 1 && left <= kHintSpacesLeft) {

@@ -113,6 +113,9 @@ class JewelGameLogic : public Debug {
   int AddScore(int points);
   int GetRoundNumber() const { return _roundNumber; }
   int GetLevelNumber() const { return _levelNumber; }
+  // The game's first board, level 1's first round of quest 1: the one its
+  // tutorial hints are given on.
+  bool IsTutorialRound() const { return _levelNumber == 1 && _roundNumber == 1 && GetQuestType() == 1; }
   // No level or round: the board screen has been cleared.
   void ResetLevelAndRound() { _levelNumber = _roundNumber = 0; }
   int GetBoardId() const { return _boardId; }

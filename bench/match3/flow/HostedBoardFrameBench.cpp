@@ -4,8 +4,9 @@
 // FrameworkGame_DisplayUpdated and, when the picture changed, the 800 x 600
 // blit), paced at the host's 10 ms.  The counters give the mean and the
 // worst frame as shares of those 10 ms, from the board's start to the start
-// of play and from the host's time-out to the board gone, beside the
-// plug-in's blit alone.  A further case plays ten boards one after the
+// of play, from the host's time-out to the board gone and over the first
+// turns of a new player's first board (the tutorial's popup hint opens),
+// beside the plug-in's blit alone.  A further case plays ten boards one after the
 // other (level 1's rounds in turn, as the adventure hosts them: each
 // started, played to the start of play and left, as a skip leaves it) on
 // host time stepped a frame at a time, unpaced, and gives the heap and the
@@ -184,16 +185,20 @@ bool FramesUntil(Session& s, int event, int limit, int32_t stepMs = 0, double* t
   return Seen(s, event);
 }
 
+constexpr const wchar_t* kPlayer = L"Ann";
+// A player of the first-turns case alone: no popup hint has been shown to
+// her, so her first board opens the tutorial's.
+constexpr const wchar_t* kNewPlayer = L"Tess";
+
 // The game waits for the host (the board gone, or the empty board at the
 // start): the host names the player and asks for the board.
-bool StartBoard(Session& s, int level, int round, int32_t stepMs = 0) {
+bool StartBoard(Session& s, int level, int round, int32_t stepMs = 0, const wchar_t* player = kPlayer) {
   if (!FramesUntil(s, kHostEventBoardGone, kWaitFrames, stepMs)) {
     s.error = "the game never waited for the host (666)";
     return false;
   }
   s.events.clear();
-  static const wchar_t* const kPlayer = L"Ann";
-  PushUser(s, kHostUserPlayerName, reinterpret_cast<intptr_t>(kPlayer), 0);
+  PushUser(s, kHostUserPlayerName, reinterpret_cast<intptr_t>(player), 0);
   PushUser(s, kHostUserPlayBoard, level, round);
   PushUser(s, kHostUserVolumes, 0, 0);
   PushUser(s, kHostUserUpgradeLevel, 0, 0);
@@ -202,8 +207,8 @@ bool StartBoard(Session& s, int level, int round, int32_t stepMs = 0) {
 
 // A board started and played to the start of play (false with the error).
 bool PlayBoard(Session& s, int level, int round, int32_t stepMs = 0, double* total = nullptr,
-               double* worst = nullptr, int* frames = nullptr) {
-  if (!StartBoard(s, level, round, stepMs)) return false;
+               double* worst = nullptr, int* frames = nullptr, const wchar_t* player = kPlayer) {
+  if (!StartBoard(s, level, round, stepMs, player)) return false;
   if (!FramesUntil(s, kHostEventPlayStarts, kBoardFrames, stepMs, total, worst, frames)) {
     s.error = "the board never reached play (1005)";
     return false;
@@ -279,6 +284,46 @@ void BM_HostedBoardFramesFromTimeOutToGone(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_HostedBoardFramesFromTimeOutToGone)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The first turns of play on the first board of a player new to the game,
+// paced: the first turn poll opens the tutorial's popup hint (its pictures,
+// its sound, the saved game written).  One iteration: the hint opens once
+// for a player.
+constexpr int kFirstTurnsFrames = 300;  // 3 s of the host's frames from the start of play
+
+void BM_HostedBoardFramesOfFirstTurnsWithTutorialHint(benchmark::State& state) {
+  Session& s = GetSession();
+  if (!s.started) {
+    state.SkipWithError(s.error.c_str());
+    return;
+  }
+  for (auto _ : state) {
+    if (s.playing && !LeaveBoard(s, kHostUserAbort)) {
+      state.SkipWithError(s.error.c_str());
+      return;
+    }
+    if (!PlayBoard(s, 1, 1, 0, nullptr, nullptr, nullptr, kNewPlayer)) {
+      state.SkipWithError(s.error.c_str());
+      return;
+    }
+    double total = 0, worst = 0;
+    for (int i = 0; i < kFirstTurnsFrames; ++i) {
+      const Clock::time_point start = Clock::now();
+      const double ms = HostFrame(s);
+      total += ms;
+      worst = std::max(worst, ms);
+      Pace(start);
+    }
+    state.SetIterationTime(total / 1000.0);
+    state.counters["frames"] = kFirstTurnsFrames;
+    state.counters["mean_share"] = total / kFirstTurnsFrames / kHostFrameMs;
+    state.counters["worst_share"] = worst / kHostFrameMs;
+  }
+}
+BENCHMARK(BM_HostedBoardFramesOfFirstTurnsWithTutorialHint)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 constexpr int kHeapBoards = 10;
 constexpr int kHeapRounds = 3;       // level 1's rounds, as the adventure hosts them

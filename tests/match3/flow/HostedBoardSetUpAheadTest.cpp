@@ -7,10 +7,13 @@
 // The sounds of a board's start and first turns are loaded while the game
 // waits for its first board, not in the frame that first plays them (the
 // first turn poll, where the host's time-out may arrive), and the HUD's
-// sheets are read before the frame that builds the HUD.
+// sheets are read before the frame that builds the HUD.  The first board's
+// popup hint opens with pictures read in that wait too.
 #include "tests/match3/flow/HostedSampleRun.h"
 
 #include <cstring>
+#include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <sstream>
 
@@ -20,6 +23,7 @@
 #include "framework/scene/CastMemberImage.h"
 #include "framework/scene/Image.h"
 #include "framework/scene/ImageResource.h"
+#include "match3/board/JewelItem.h"
 #include "match3/flow/JewelStates.h"
 #include "match3/levels/RoundRecord.h"
 #include "match3/rules/JewelGameLogic.h"
@@ -187,6 +191,51 @@ TEST_F(HostedBoardSetUpAhead, TheHudsSheetsAreReadBeforeTheStateThatBuildsTheHud
     return built;
   })) << "in state " << State();
   EXPECT_TRUE(readBefore) << "the loading thread read them while state 122 waited for the room's picture";
+}
+
+TEST_F(HostedBoardSetUpAhead, TheFirstBoardsPopupHintOpensWithPicturesReadBeforeTheBoardShowed) {
+  // The tutorial's move hint: its picture, the balloon for a hinted item
+  // left of x 500 and the one for an item from there on, the done button.
+  static const struct {
+    const char* file;
+    const char* what;
+  } kPictures[] = {{"img/jewel/hint1.png", "the hint's picture"},
+                   {"img/jewel/balloon.png", "the balloon pointing right"},
+                   {"img/jewel/balloon2.png", "the balloon pointing left"},
+                   {"img/jewel/hintdone.png", "the done button"}};
+  constexpr int kBalloonRightOf = 500;
+  ASSERT_NO_FATAL_FAILURE(Start());
+  struct Size {
+    int w = 0, h = 0;
+  } sizes[std::size(kPictures)];
+  for (size_t i = 0; i < std::size(kPictures); ++i) {
+    Image read(std::filesystem::path(kPictures[i].file).wstring(), nullptr);
+    ASSERT_NE(read.GetCanvas(), nullptr) << kPictures[i].what;
+    sizes[i] = {read.GetW(), read.GetH()};
+  }
+  AskForBoard(1, 1);
+  ASSERT_TRUE(RunUntil([&] { return Count(kHostEventPlayStarts) > 0; })) << "in state " << State();
+  JewelScript* script = Script();
+  ASSERT_EQ(script->GetOpenPopupHint(), 0) << "the hint opens at a turn poll after the start of play";
+  // From here on the game cannot read the pictures: their files are gone.
+  for (const auto& picture : kPictures) ASSERT_TRUE(std::filesystem::remove(root / picture.file)) << picture.file;
+  ASSERT_TRUE(RunUntil([&] { return script->GetOpenPopupHint() != 0; })) << "in state " << State();
+  ASSERT_EQ(script->GetOpenPopupHint(), 1) << "the tutorial's move hint";
+  const JewelItem* hinted = script->GetHintedItem(0);
+  ASSERT_NE(hinted, nullptr);
+  const size_t balloon = hinted->GetX() < kBalloonRightOf ? 1 : 2;
+  const struct {
+    Image* image;
+    size_t picture;
+  } shown[] = {{script->GetPopupHintPicture(), 0}, {script->GetPopupHintBalloon(), balloon},
+               {script->GetPopupHintButton(), 3}};
+  for (const auto& [image, picture] : shown) {
+    SCOPED_TRACE(kPictures[picture].what);
+    ASSERT_NE(image, nullptr);
+    ASSERT_NE(image->GetCanvas(), nullptr) << "read before the frame that opened the hint";
+    EXPECT_EQ(image->GetW(), sizes[picture].w) << "the picture of its own file";
+    EXPECT_EQ(image->GetH(), sizes[picture].h);
+  }
 }
 
 TEST_F(HostedBoardSetUpAhead, ABoardTakenDownBeforeItsPictureStateFreesThePictureMadeForIt) {
