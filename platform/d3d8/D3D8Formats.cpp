@@ -36,6 +36,10 @@ bool D3D8IsBackBufferFormat(D3DFORMAT format) {
   return format == D3DFMT_A8R8G8B8 || format == D3DFMT_X8R8G8B8 || format == D3DFMT_R5G6B5;
 }
 
+bool D3D8FormatHasAlpha(D3DFORMAT format) {
+  return format == D3DFMT_A8R8G8B8 || format == D3DFMT_A1R5G5B5 || format == D3DFMT_A4R4G4B4 || format == D3DFMT_A8;
+}
+
 GlPixelFormat D3D8GlFormat(D3DFORMAT format) {
   // Memory layouts are little-endian words (A8R8G8B8 is the bytes B, G, R, A).
   switch (format) {

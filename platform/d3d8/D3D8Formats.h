@@ -20,6 +20,8 @@ int D3D8BytesPerPixel(D3DFORMAT format);
 bool D3D8IsTextureFormat(D3DFORMAT format);
 bool D3D8IsDepthFormat(D3DFORMAT format);
 bool D3D8IsBackBufferFormat(D3DFORMAT format);
+// True for the formats that store alpha; the others sample as alpha 1.
+bool D3D8FormatHasAlpha(D3DFORMAT format);
 // The GL layout that reads the format's memory bytes unchanged.
 GlPixelFormat D3D8GlFormat(D3DFORMAT format);
 // Writes one ARGB colour (A in the top byte) as a pixel of the format.

@@ -93,6 +93,14 @@ class Direct3DDevice8 : public Unknown8 {
   // texture pages it holds.
   uint64_t TestGlDrawCalls() const { return glDrawCalls_; }
   size_t TestTexturePages() const { return pages_.PageCount(); }
+  // Test hook: which of the alpha test and blending the last GL draw left
+  // out because its fragments were all opaque (kSkipsAlphaTest, kSkipsBlend).
+  unsigned TestLastDrawSkips() const { return lastDrawSkips_; }
+  static constexpr unsigned kSkipsAlphaTest = 1;
+  static constexpr unsigned kSkipsBlend = 2;
+  // Test hook: every draw keeps its alpha test and blending, opaque or not
+  // (the pixels must not change either way).
+  void TestKeepAllStates(bool keep) { keepAllStates_ = keep; }
 
   // Test hook: TestCooperativeLevel answers D3DERR_DEVICELOST the given
   // number of times, then D3DERR_DEVICENOTRESET until Reset succeeds.
@@ -161,6 +169,12 @@ class Direct3DDevice8 : public Unknown8 {
   // these vertices (making and uploading GL textures as needed).
   UINT ResolveStages(const uint8_t* vertices, UINT count, UINT stride, UINT uvOffset, StageBinding* out,
                      PageMap* map);
+  // What a draw whose fragments all have alpha 1 may leave out: the alpha
+  // test when it passes alpha 1, blending when it then gives the source.
+  // Either way the pixels are the same, and the software rasterizer fills
+  // an opaque picture much faster without them.
+  unsigned OpaqueSkips(UINT enabled, const StageBinding* stages, const uint8_t* vertices, UINT count,
+                       UINT stride, bool hasDiffuse) const;
   // Draws the waiting batch, if any, and empties it.
   void FlushBatch();
   static void FlushBatchHook(void* device);
@@ -233,6 +247,9 @@ class Direct3DDevice8 : public Unknown8 {
   std::vector<GlVertex> batch_;
   GLenum batchMode_ = GL_TRIANGLES;
   UINT batchStages_ = 0;
+  unsigned batchSkips_ = 0;  // OpaqueSkips of the batch's draws
+  unsigned lastDrawSkips_ = 0;
+  bool keepAllStates_ = false;
   StageBinding batchStagesBound_[kD3DMaxTextureStages];
   TexturePages pages_;
   uint64_t glDrawCalls_ = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/d3d8/D3D8Formats.h"
 #include "platform/d3d8/Direct3DDevice8.h"
 #include "platform/d3d8/Direct3DTexture8.h"
 
@@ -28,6 +29,10 @@ constexpr UINT kMaxPrimitivesPerCall = 0xFFFFF;
 constexpr UINT kMaxJoinedStripTriangles = 64;
 // A batch is drawn once it holds this many vertices.
 constexpr size_t kMaxBatchVertices = 65536;
+// The diffuse colour's alpha in a vertex: after the position's three
+// floats, the top byte of the little-endian ARGB word.
+constexpr size_t kDiffuseAlphaByte = 12 + 3;
+constexpr uint8_t kOpaqueAlpha = 0xff;
 
 GLint GlWrap(DWORD address) {
   switch (address) {
@@ -108,6 +113,61 @@ UINT Direct3DDevice8::ResolveStages(const uint8_t* vertices, UINT count, UINT st
   return enabled;
 }
 
+unsigned Direct3DDevice8::OpaqueSkips(UINT enabled, const StageBinding* stages, const uint8_t* vertices,
+                                       UINT count, UINT stride, bool hasDiffuse) const {
+  const DWORD* rs = renderStates_;
+  const DWORD ref = rs[D3DRS_ALPHAREF] & 0xff;
+  const DWORD func = rs[D3DRS_ALPHAFUNC];
+  // The alpha test passes alpha 1 (255 against the 8-bit reference).
+  const bool testPasses = func == D3DCMP_ALWAYS || func == D3DCMP_GREATEREQUAL ||
+                          (func == D3DCMP_GREATER && ref < 255) || (func == D3DCMP_NOTEQUAL && ref != 255) ||
+                          ((func == D3DCMP_EQUAL || func == D3DCMP_LESSEQUAL) && ref == 255);
+  unsigned skips = 0;
+  if (rs[D3DRS_ALPHATESTENABLE] && testPasses) skips |= kSkipsAlphaTest;
+  // Source alpha 1 blended over anything gives the source, alpha included.
+  const DWORD src = rs[D3DRS_SRCBLEND], dst = rs[D3DRS_DESTBLEND];
+  const bool blendGivesSource =
+      rs[D3DRS_BLENDOP] == D3DBLENDOP_ADD &&
+      ((src == D3DBLEND_SRCALPHA && dst == D3DBLEND_INVSRCALPHA) || src == D3DBLEND_BOTHSRCALPHA ||
+       (src == D3DBLEND_ONE && dst == D3DBLEND_ZERO));
+  if (rs[D3DRS_ALPHABLENDENABLE] && blendGivesSource) skips |= kSkipsBlend;
+  if (!skips || enabled > 1 || keepAllStates_) return 0;
+
+  // The diffuse alpha is 1 when every vertex has alpha 255 (no diffuse
+  // colour reads as opaque white; lighting keeps the vertex alpha).
+  bool diffuseOpaque = true;
+  if (hasDiffuse) {
+    for (UINT i = 0; i < count && diffuseOpaque; ++i)
+      diffuseOpaque = vertices[static_cast<size_t>(i) * stride + kDiffuseAlphaByte] == kOpaqueAlpha;
+  }
+  if (enabled == 0) return diffuseOpaque ? skips : 0;  // no stage: the fragment is the diffuse colour
+
+  // Stage 0's texture: the white texture, or a format without alpha.
+  const Direct3DTexture8* t = stages[0].texture ? stages[0].texture : textures_[0];
+  const bool textureOpaque = stages[0].name == whiteTexture_ || (t && !D3D8FormatHasAlpha(t->Format()));
+  const auto argOpaque = [&](DWORD arg) {
+    if (arg & D3DTA_COMPLEMENT) return false;
+    switch (arg & D3DTA_SELECTMASK) {
+      case D3DTA_DIFFUSE:
+      case D3DTA_CURRENT:  // stage 0's current is the diffuse colour
+        return diffuseOpaque;
+      case D3DTA_TEXTURE:
+        return textureOpaque;
+      default:
+        return false;
+    }
+  };
+  const DWORD* st = stageStates_[0];
+  bool opaque = false;
+  switch (st[D3DTSS_ALPHAOP]) {
+    case D3DTOP_SELECTARG1: opaque = argOpaque(st[D3DTSS_ALPHAARG1]); break;
+    case D3DTOP_SELECTARG2: opaque = argOpaque(st[D3DTSS_ALPHAARG2]); break;
+    case D3DTOP_MODULATE: opaque = argOpaque(st[D3DTSS_ALPHAARG1]) && argOpaque(st[D3DTSS_ALPHAARG2]); break;
+    default: break;
+  }
+  return opaque ? skips : 0;
+}
+
 void Direct3DDevice8::FlushBatch() {
   if (batch_.empty()) return;
   for (UINT s = 0; s < batchStages_; ++s) {
@@ -136,7 +196,14 @@ void Direct3DDevice8::FlushBatch() {
     glTexCoordPointer(2, GL_FLOAT, sizeof(GlVertex), &batch_[0].u);
   }
   gl_.ClientActiveTexture(GL_TEXTURE0);
+  // The GL states are those the batch began under: any change flushes it
+  // before it is applied, so they are turned back on as they were.
+  if (batchSkips_ & kSkipsAlphaTest) glDisable(GL_ALPHA_TEST);
+  if (batchSkips_ & kSkipsBlend) glDisable(GL_BLEND);
   glDrawArrays(batchMode_, 0, static_cast<GLsizei>(batch_.size()));
+  if (batchSkips_ & kSkipsAlphaTest) glEnable(GL_ALPHA_TEST);
+  if (batchSkips_ & kSkipsBlend) glEnable(GL_BLEND);
+  lastDrawSkips_ = batchSkips_;
   ++glDrawCalls_;
   batch_.clear();  // keeps its capacity: no allocation in the steady state
   // The batch's own holds go last: a texture released here only queues its
@@ -197,13 +264,15 @@ HRESULT Direct3DDevice8::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCo
     batchMode = GL_TRIANGLES;
     outCount = primitiveCount * 3;
   }
+  const unsigned skips = OpaqueSkips(enabled, stages, in, count, stride, hasDiffuse);
   bool same = !batch_.empty() && joined && batchMode == batchMode_ && enabled == batchStages_ &&
-              batch_.size() + outCount <= kMaxBatchVertices;
+              skips == batchSkips_ && batch_.size() + outCount <= kMaxBatchVertices;
   for (UINT s = 0; same && s < enabled; ++s) same = stages[s] == batchStagesBound_[s];
   if (!same) {
     FlushBatch();
     batchMode_ = batchMode;
     batchStages_ = enabled;
+    batchSkips_ = skips;
     for (UINT s = 0; s < enabled; ++s) {
       batchStagesBound_[s] = stages[s];
       if (stages[s].texture) stages[s].texture->AddRef();

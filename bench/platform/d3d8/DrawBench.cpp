@@ -83,6 +83,22 @@ class Scene {
     return t;
   }
 
+  // An opaque picture without alpha (X8R8G8B8), as the hosted board's.
+  Direct3DTexture8* OpaqueTexture(UINT w, UINT h, uint32_t seed) {
+    Direct3DTexture8* t = nullptr;
+    if (device_->CreateTexture(w, h, 1, 0, D3DFMT_X8R8G8B8, D3DPOOL_MANAGED, &t) != D3D_OK) return nullptr;
+    D3DLOCKED_RECT locked;
+    t->LockRect(0, &locked, nullptr, 0);
+    for (UINT y = 0; y < h; ++y)
+      for (UINT x = 0; x < w; ++x)
+        static_cast<uint32_t*>(locked.pBits)[y * locked.Pitch / 4 + x] = (x * seed + y) & 0xffffff;
+    t->UnlockRect(0);
+    textures_.push_back(t);
+    return t;
+  }
+
+  void KeepAllStates(bool keep) { device_->TestKeepAllStates(keep); }
+
   void Quad(Direct3DTexture8* t, float x, float y, float w, float h) {
     const Vertex q[4] = {{x, y, 0, 0xffffffffu, 0, 0}, {x + w, y, 0, 0xffffffffu, 1, 0},
                          {x, y + h, 0, 0xffffffffu, 0, 1}, {x + w, y + h, 0, 0xffffffffu, 1, 1}};
@@ -268,5 +284,42 @@ void BM_FullScreenVersusMinimalGl(benchmark::State& state) {
   state.counters["device_over_gl"] = device / minimal;
 }
 BENCHMARK(BM_FullScreenVersusMinimalGl)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// The hosted board's frame: its opaque 800 x 600 picture with the display's
+// states (alpha test and blending on), drawn alternately with those states
+// kept and left out, as the device leaves them out for an opaque picture.
+// The ratio is the share of the picture's time that leaving them out keeps.
+void BM_OpaquePictureStatesLeftOutVersusKept(benchmark::State& state) {
+  Scene scene;
+  if (!scene.Open()) {
+    state.SkipWithError("no device");
+    return;
+  }
+  std::vector<Direct3DTexture8*> picture{scene.OpaqueTexture(kWidth, kHeight, 7)};
+  if (!picture[0]) {
+    state.SkipWithError("no texture");
+    return;
+  }
+  std::vector<SpriteQuad> quad{SpriteQuad{0, 0, kWidth, kHeight, 0}};
+  DrawSprites(scene, picture, quad);
+  double leftOut = 0, kept = 0;
+  for (auto _ : state) {
+    scene.KeepAllStates(false);
+    Clock::time_point t0 = Clock::now();
+    DrawSprites(scene, picture, quad);
+    Clock::time_point t1 = Clock::now();
+    scene.KeepAllStates(true);
+    DrawSprites(scene, picture, quad);
+    Clock::time_point t2 = Clock::now();
+    leftOut += Seconds(t1 - t0);
+    kept += Seconds(t2 - t1);
+  }
+  scene.KeepAllStates(false);
+  double n = static_cast<double>(state.iterations());
+  state.counters["left_out_ms"] = leftOut * 1e3 / n;
+  state.counters["kept_ms"] = kept * 1e3 / n;
+  state.counters["left_out_over_kept"] = leftOut / kept;
+}
+BENCHMARK(BM_OpaquePictureStatesLeftOutVersusKept)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 
 }  // namespace
