@@ -232,6 +232,15 @@ bool LeaveBoard(Session& s, int how, int32_t stepMs = 0, double* total = nullptr
   return true;
 }
 
+// A case's figures: its host frames' time, their mean and worst against
+// the host's frame.
+void ReportFrames(benchmark::State& state, double total, double worst, int frames) {
+  state.SetIterationTime(total / 1000.0);
+  state.counters["frames"] = frames;
+  state.counters["mean_share"] = total / std::max(frames, 1) / kHostFrameMs;
+  state.counters["worst_share"] = worst / kHostFrameMs;
+}
+
 void BM_HostedBoardFramesFromStartToPlay(benchmark::State& state) {
   Session& s = GetSession();
   if (!s.started) {
@@ -249,10 +258,7 @@ void BM_HostedBoardFramesFromStartToPlay(benchmark::State& state) {
       state.SkipWithError(s.error.c_str());
       return;
     }
-    state.SetIterationTime(total / 1000.0);
-    state.counters["frames"] = frames;
-    state.counters["mean_share"] = total / frames / kHostFrameMs;
-    state.counters["worst_share"] = worst / kHostFrameMs;
+    ReportFrames(state, total, worst, frames);
   }
 }
 BENCHMARK(BM_HostedBoardFramesFromStartToPlay)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -277,10 +283,7 @@ void BM_HostedBoardFramesFromTimeOutToGone(benchmark::State& state) {
       state.SkipWithError(s.error.c_str());
       return;
     }
-    state.SetIterationTime(total / 1000.0);
-    state.counters["frames"] = frames;
-    state.counters["mean_share"] = total / std::max(frames, 1) / kHostFrameMs;
-    state.counters["worst_share"] = worst / kHostFrameMs;
+    ReportFrames(state, total, worst, frames);
   }
 }
 BENCHMARK(BM_HostedBoardFramesFromTimeOutToGone)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -314,10 +317,7 @@ void BM_HostedBoardFramesOfFirstTurnsWithTutorialHint(benchmark::State& state) {
       worst = std::max(worst, ms);
       Pace(start);
     }
-    state.SetIterationTime(total / 1000.0);
-    state.counters["frames"] = kFirstTurnsFrames;
-    state.counters["mean_share"] = total / kFirstTurnsFrames / kHostFrameMs;
-    state.counters["worst_share"] = worst / kHostFrameMs;
+    ReportFrames(state, total, worst, kFirstTurnsFrames);
   }
 }
 BENCHMARK(BM_HostedBoardFramesOfFirstTurnsWithTutorialHint)

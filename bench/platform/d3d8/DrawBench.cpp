@@ -70,28 +70,19 @@ class Scene {
     return true;
   }
 
-  Direct3DTexture8* Texture(UINT w, UINT h, uint32_t seed) {
-    Direct3DTexture8* t = nullptr;
-    if (device_->CreateTexture(w, h, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &t) != D3D_OK) return nullptr;
-    D3DLOCKED_RECT locked;
-    t->LockRect(0, &locked, nullptr, 0);
-    for (UINT y = 0; y < h; ++y)
-      for (UINT x = 0; x < w; ++x)
-        static_cast<uint32_t*>(locked.pBits)[y * locked.Pitch / 4 + x] = 0xc0000000u | ((x * seed + y) & 0xffffff);
-    t->UnlockRect(0);
-    textures_.push_back(t);
-    return t;
-  }
+  // A picture of seeded texels: three-quarters opaque (A8R8G8B8), or with
+  // no alpha at all (X8R8G8B8), as the hosted board's.
+  Direct3DTexture8* Texture(UINT w, UINT h, uint32_t seed) { return MakeTexture(w, h, seed, D3DFMT_A8R8G8B8, 0xc0000000u); }
+  Direct3DTexture8* OpaqueTexture(UINT w, UINT h, uint32_t seed) { return MakeTexture(w, h, seed, D3DFMT_X8R8G8B8, 0); }
 
-  // An opaque picture without alpha (X8R8G8B8), as the hosted board's.
-  Direct3DTexture8* OpaqueTexture(UINT w, UINT h, uint32_t seed) {
+  Direct3DTexture8* MakeTexture(UINT w, UINT h, uint32_t seed, D3DFORMAT format, uint32_t alpha) {
     Direct3DTexture8* t = nullptr;
-    if (device_->CreateTexture(w, h, 1, 0, D3DFMT_X8R8G8B8, D3DPOOL_MANAGED, &t) != D3D_OK) return nullptr;
+    if (device_->CreateTexture(w, h, 1, 0, format, D3DPOOL_MANAGED, &t) != D3D_OK) return nullptr;
     D3DLOCKED_RECT locked;
     t->LockRect(0, &locked, nullptr, 0);
     for (UINT y = 0; y < h; ++y)
       for (UINT x = 0; x < w; ++x)
-        static_cast<uint32_t*>(locked.pBits)[y * locked.Pitch / 4 + x] = (x * seed + y) & 0xffffff;
+        static_cast<uint32_t*>(locked.pBits)[y * locked.Pitch / 4 + x] = alpha | ((x * seed + y) & 0xffffff);
     t->UnlockRect(0);
     textures_.push_back(t);
     return t;
