@@ -232,6 +232,7 @@ bool DisplayDX::EndFrameCheck()
         lastSignature_ = signature;
     if (!changed) {
         ++framesUnchanged_;
+        device_->SkipCheckedFrame();
         return false;
     }
     redrawDue_ = false;

@@ -240,6 +240,10 @@ HRESULT Direct3DDevice8::Reset(D3DPRESENT_PARAMETERS* params) {
   }
   params_ = *params;
   frontInBackBuffer_ = false;
+  damage_.Forget();
+  damagePending_ = partial_ = false;
+  frontStaleWhole_ = true;
+  scissorApplied_ = false;
   backBuffer_->ResizeRenderbuffer(gl_, params->BackBufferWidth, params->BackBufferHeight, params->BackBufferFormat);
   frontBuffer_->ResizeRenderbuffer(gl_, params->BackBufferWidth, params->BackBufferHeight,
                                    params->BackBufferFormat);
@@ -279,11 +283,21 @@ void Direct3DDevice8::BeginFrameCheck() {
   checking_ = true;
   checkInScene_ = false;
   checkSignature_ = 14695981039346656037ull;
+  damagePending_ = false;
+  damage_.BeginCheck();
+  if (renderTarget_ != backBuffer_) damage_.MarkUnfollowable();
 }
 
 uint64_t Direct3DDevice8::EndFrameCheck() {
   checking_ = false;
   checkInScene_ = false;
+  pendingPartial_ = damage_.EndCheck(WholeBackBuffer(), &pendingBox_);
+  damagePending_ = true;
+  if (redrawForced_) {
+    // The last frame strayed from its check: this one differs, and is drawn.
+    redrawForced_ = false;
+    CheckMix(++redraws_);
+  }
   return checkSignature_;
 }
 
@@ -311,6 +325,7 @@ HRESULT Direct3DDevice8::BeginScene() {
   }
   if (!Enter() || inScene_) return D3DERR_INVALIDCALL;
   inScene_ = true;
+  StartDrawnFrame();
   return D3D_OK;
 }
 
@@ -329,6 +344,7 @@ HRESULT Direct3DDevice8::EndScene() {
 
 HRESULT Direct3DDevice8::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z,
                                DWORD stencil) {
+  NoteClear(count, rects, flags, color, z, stencil);
   if (checking_) {
     CheckMix(uint8_t(3));
     CheckMix(count);
@@ -344,6 +360,7 @@ HRESULT Direct3DDevice8::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D
   if (count > 0 && !rects) return D3DERR_INVALIDCALL;
   if (cooperative_ != Cooperative::Ok) return D3D_OK;
   FlushBatch();
+  StartDrawnFrame();
   bool wholeTarget = count == 0 && viewport_.X == 0 && viewport_.Y == 0 &&
                      viewport_.Width == renderTarget_->Width() && viewport_.Height == renderTarget_->Height();
   BindTargets(wholeTarget && (flags & D3DCLEAR_TARGET));
@@ -360,6 +377,13 @@ HRESULT Direct3DDevice8::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D
   // Clearing is limited to the viewport and, when given, to each rectangle.
   LONG vx1 = static_cast<LONG>(viewport_.X), vy1 = static_cast<LONG>(viewport_.Y);
   LONG vx2 = vx1 + static_cast<LONG>(viewport_.Width), vy2 = vy1 + static_cast<LONG>(viewport_.Height);
+  if (partial_ && renderTarget_ == backBuffer_) {
+    // A frame drawn in part clears only its part.
+    vx1 = std::max<LONG>(vx1, partialBox_.x1);
+    vy1 = std::max<LONG>(vy1, partialBox_.y1);
+    vx2 = std::min<LONG>(vx2, partialBox_.x2);
+    vy2 = std::min<LONG>(vy2, partialBox_.y2);
+  }
   auto clearBox = [&](LONG x1, LONG y1, LONG x2, LONG y2) {
     x1 = std::max(x1, vx1);
     y1 = std::max(y1, vy1);
@@ -375,6 +399,7 @@ HRESULT Direct3DDevice8::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D
     for (DWORD i = 0; i < count; ++i) clearBox(rects[i].x1, rects[i].y1, rects[i].x2, rects[i].y2);
   }
   glDisable(GL_SCISSOR_TEST);
+  scissorApplied_ = false;
   glDepthMask(renderStates_[D3DRS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
   (void)stencil;
   return D3D_OK;
@@ -392,8 +417,13 @@ HRESULT Direct3DDevice8::Present(const RECT*, const RECT*, void*, const void*) {
     return D3D_OK;
   }
   if (!Enter() || inScene_) return D3DERR_INVALIDCALL;
-  if (cooperative_ != Cooperative::Ok) return D3DERR_DEVICELOST;
+  if (cooperative_ != Cooperative::Ok) {
+    damage_.Forget();
+    partial_ = false;
+    return D3DERR_DEVICELOST;
+  }
   FlushBatch();
+  EndDrawnFrame();
   GLint w = static_cast<GLint>(params_.BackBufferWidth), h = static_cast<GLint>(params_.BackBufferHeight);
   // The back buffer holds the presented picture from now on (see the
   // header); it goes to the window turned right way up and stretched.

@@ -25,6 +25,7 @@
 
 #include "platform/d3d8/D3D8Types.h"
 #include "platform/d3d8/DeviceShared.h"
+#include "platform/d3d8/FrameDamage.h"
 #include "platform/d3d8/GlFunctions.h"
 #include "platform/d3d8/TexturePages.h"
 #include "platform/d3d8/Unknown8.h"
@@ -130,6 +131,17 @@ class Direct3DDevice8 : public Unknown8 {
   void BeginFrameCheck();
   uint64_t EndFrameCheck();
   bool InFrameCheck() const { return checking_; }
+  // The checked frame will not be drawn (its picture is the one shown).
+  void SkipCheckedFrame() { damagePending_ = false; }
+  // A checked frame drawn next is drawn only where it differs from the
+  // frame the back buffer holds (see FrameDamage): its draws and clears
+  // are kept inside that box, the rest of the back buffer stays, and the
+  // whole of it is presented.  A frame that strays from its check makes
+  // the next check differ, so that frame is drawn whole.
+  // Test hooks: every frame drawn whole; the box the last frame drew
+  // (the whole back buffer when drawn whole).
+  void TestDrawWhole(bool whole) { drawWhole_ = whole; }
+  DamageBox TestLastDrawnBox() const { return lastDrawnBox_; }
 
   // ---- used by the stand-in ----
   static HRESULT Create(Direct3D8* d3d, UINT adapter, SDL_Window* window, DWORD behaviorFlags,
@@ -221,6 +233,38 @@ class Direct3DDevice8 : public Unknown8 {
   void CheckMix(const T& value) {
     CheckMix(&value, sizeof(T));
   }
+  // Drawing only what changed.
+  FrameDamage damage_;
+  bool damagePending_ = false;  // a check ended; its frame may be drawn next
+  bool pendingPartial_ = false;
+  DamageBox pendingBox_;
+  bool partial_ = false;        // the frame being drawn is kept inside partialBox_
+  DamageBox partialBox_;
+  bool scissorApplied_ = false;  // GL's scissor holds partialBox_
+  bool frontStaleWhole_ = true;  // the front buffer differs from the presented picture...
+  DamageBox frontStale_;         // ...or only inside this box
+  bool redrawForced_ = false;    // a frame strayed from its check
+  uint64_t redraws_ = 0;
+  bool drawWhole_ = false;
+  DamageBox lastDrawnBox_;
+  bool drawKeyDirty_ = true;
+  uint64_t drawStateKey_ = 0;
+  DamageBox WholeBackBuffer() const;
+  uint64_t DrawStateKey();
+  void NoteDraw(D3DPRIMITIVETYPE type, UINT primitiveCount, const void* vertices, UINT stride);
+  void NoteClear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z, DWORD stencil);
+  // The part of the back buffer a draw can write, and where the texels that
+  // changed since `since` land in it.
+  DamageBox DrawBox(D3DPRIMITIVETYPE type, const uint8_t* vertices, UINT count, UINT stride) const;
+  bool TexelChangeBox(const uint8_t* vertices, UINT count, UINT stride, Direct3DTexture8* texture,
+                      uint64_t since, const DamageBox& drawBox, DamageBox* out) const;
+  // Real drawing: a frame begins without its check, or the back buffer
+  // changes outside a listed frame.
+  void StartDrawnFrame();
+  void ApplyPartialScissor();
+  void DropScissor();
+  void CopyFrontStale();
+  void EndDrawnFrame();
   bool presentKeepsAspect_ = false;
   bool windowUnseen_ = false;  // an offscreen video driver: Present leaves the window alone
   bool captureWindow_ = false;

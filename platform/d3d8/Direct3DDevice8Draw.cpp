@@ -200,6 +200,7 @@ void Direct3DDevice8::FlushBatch() {
   // before it is applied, so they are turned back on as they were.
   if (batchSkips_ & kSkipsAlphaTest) glDisable(GL_ALPHA_TEST);
   if (batchSkips_ & kSkipsBlend) glDisable(GL_BLEND);
+  ApplyPartialScissor();
   glDrawArrays(batchMode_, 0, static_cast<GLsizei>(batch_.size()));
   if (batchSkips_ & kSkipsAlphaTest) glEnable(GL_ALPHA_TEST);
   if (batchSkips_ & kSkipsBlend) glEnable(GL_BLEND);
@@ -218,6 +219,7 @@ void Direct3DDevice8::FlushBatch() {
 
 HRESULT Direct3DDevice8::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount, const void* vertices,
                                          UINT stride) {
+  NoteDraw(type, primitiveCount, vertices, stride);
   if (checking_) {
     GLenum checkMode = GL_TRIANGLES;
     const UINT n = vertices && primitiveCount <= kMaxPrimitivesPerCall ? VertexCount(type, primitiveCount, &checkMode) : 0;

@@ -145,6 +145,7 @@ void Direct3DDevice8::SetDefaultStates() {
   }
   world_ = view_ = projection_ = Identity();
   vertexShader_ = 0;
+  drawKeyDirty_ = true;
   ReleaseBindings();
   SetRenderTarget(backBuffer_, autoDepth_);
   statesDirty_ = projectionDirty_ = targetsDirty_ = true;
@@ -160,6 +161,7 @@ HRESULT Direct3DDevice8::SetRenderState(D3DRENDERSTATETYPE state, DWORD value) {
   if (renderStates_[state] != value) {
     renderStates_[state] = value;
     statesDirty_ = true;
+    drawKeyDirty_ = true;
   }
   return D3D_OK;
 }
@@ -181,6 +183,7 @@ HRESULT Direct3DDevice8::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATET
   if (stageStates_[stage][type] != value) {
     stageStates_[stage][type] = value;
     statesDirty_ = true;
+    drawKeyDirty_ = true;
   }
   return D3D_OK;
 }
@@ -209,6 +212,7 @@ HRESULT Direct3DDevice8::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATR
   if (std::memcmp(target, matrix, sizeof(D3DMATRIX)) == 0) return D3D_OK;
   *target = *matrix;
   projectionDirty_ = true;
+  drawKeyDirty_ = true;
   return D3D_OK;
 }
 
@@ -238,6 +242,7 @@ HRESULT Direct3DDevice8::SetViewport(const D3DVIEWPORT8* viewport) {
   if (std::memcmp(&viewport_, viewport, sizeof(D3DVIEWPORT8)) == 0) return D3D_OK;
   viewport_ = *viewport;
   projectionDirty_ = true;
+  drawKeyDirty_ = true;
   return D3D_OK;
 }
 
@@ -273,6 +278,7 @@ HRESULT Direct3DDevice8::SetVertexShader(DWORD handle) {
     CheckMix(uint8_t(14));
     CheckMix(handle);
   }
+  if (vertexShader_ != handle) drawKeyDirty_ = true;
   vertexShader_ = handle;
   return D3D_OK;
 }

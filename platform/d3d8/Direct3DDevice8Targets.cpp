@@ -39,6 +39,8 @@ HRESULT Direct3DDevice8::SetRenderTarget(Direct3DSurface8* renderTarget, Direct3
     CheckMix(uint8_t(6));
     CheckMix(renderTarget);
     CheckMix(depthStencil);
+    // Only frames drawn into the back buffer alone are followed.
+    if ((renderTarget ? renderTarget : renderTarget_) != backBuffer_) damage_.MarkUnfollowable();
     return D3D_OK;
   }
   if (!renderTarget) renderTarget = renderTarget_;  // null keeps the current one
@@ -55,9 +57,11 @@ HRESULT Direct3DDevice8::SetRenderTarget(Direct3DSurface8* renderTarget, Direct3
   if (depthStencil) depthStencil->AddRef();
   if (renderTarget_) renderTarget_->Release();
   if (depthStencil_) depthStencil_->Release();
+  if (renderTarget != backBuffer_ && damage_.Drawing()) damage_.Deviate();
   renderTarget_ = renderTarget;
   depthStencil_ = depthStencil;
   viewport_ = {0, 0, renderTarget->Width(), renderTarget->Height(), 0.0f, 1.0f};
+  drawKeyDirty_ = true;
   targetsDirty_ = projectionDirty_ = statesDirty_ = true;
   return D3D_OK;
 }
@@ -89,15 +93,23 @@ void Direct3DDevice8::BindTargets(bool wholeClear) {
   if (frontInBackBuffer_ && renderTarget_ == backBuffer_) {
     // The back buffer is about to change: the presented picture moves to
     // the front buffer first.
-    if (wholeClear) {
+    if (partial_) {
+      // Most of it stays: only the part where the front buffer differs.
+      CopyFrontStale();
+    } else if (wholeClear) {
       backBuffer_->SwapRenderbuffer(gl_, *frontBuffer_);
     } else {
+      DropScissor();
       GLint w = static_cast<GLint>(params_.BackBufferWidth), h = static_cast<GLint>(params_.BackBufferHeight);
       AttachForRead(backBuffer_);
       gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, frontFbo_);
       gl_.FramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
                                   frontBuffer_->Renderbuffer(gl_));
       gl_.BlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    if (!partial_) {
+      frontStaleWhole_ = false;
+      frontStale_ = DamageBox{};
     }
     frontInBackBuffer_ = false;
   }
@@ -196,9 +208,15 @@ HRESULT Direct3DDevice8::CopyRects(Direct3DSurface8* source, const RECT* sourceR
     if (sourceRects && count <= kMaxCheckedRects) CheckMix(sourceRects, sizeof(RECT) * count);
     if (destPoints && count <= kMaxCheckedRects) CheckMix(destPoints, sizeof(POINT) * count);
     if (source && source->Texture()) CheckMix(source->Texture()->ContentVersion());
+    damage_.MarkUnfollowable();
     return D3D_OK;
   }
   if (!source || !dest || source == dest) return D3DERR_INVALIDCALL;
+  if (source == backBuffer_ || dest == backBuffer_) {
+    // Reads of a back buffer drawn in part, or writes into it, are not listed.
+    if (damage_.Drawing()) damage_.Deviate();
+    else if (dest == backBuffer_) damage_.Forget();
+  }
   bool needsGl = !source->InMemory() || !dest->InMemory();
   if (needsGl && !Enter()) return D3DERR_INVALIDCALL;
   if (needsGl) FlushBatch();  // waiting draws land before their pixels are read or overwritten

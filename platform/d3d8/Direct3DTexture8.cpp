@@ -48,6 +48,7 @@ HRESULT Direct3DTexture8::Create(std::shared_ptr<DeviceShared> shared, UINT widt
     level.width = std::max(1u, width >> i);
     level.height = std::max(1u, height >> i);
     level.pitch = static_cast<int>(level.width) * bpp;
+    level.dirtyRect = RECT{0, 0, static_cast<LONG>(level.width), static_cast<LONG>(level.height)};
     if (t->HasMemoryCopy()) level.bytes.assign(static_cast<size_t>(level.pitch) * level.height, 0);
     t->levels_.push_back(std::move(level));
   }
@@ -113,6 +114,7 @@ HRESULT Direct3DTexture8::LockRect(UINT level, D3DLOCKED_RECT* locked, const REC
   if (!RectInside(r, l.width, l.height)) return D3DERR_INVALIDCALL;
   l.locked = true;
   l.readOnlyLock = (flags & D3DLOCK_READONLY) != 0;
+  l.lockRect = r;
   locked->Pitch = l.pitch;
   locked->pBits = l.bytes.data() + static_cast<size_t>(r.top) * l.pitch +
                   static_cast<size_t>(r.left) * D3D8BytesPerPixel(format_);
@@ -137,11 +139,53 @@ HRESULT Direct3DTexture8::UnlockRect(UINT level) {
   Level& l = levels_[level];
   if (!l.locked) return D3DERR_INVALIDCALL;
   l.locked = false;
-  if (!l.readOnlyLock) {
-    l.dirty = true;
-    l.version = NextContentVersion();
-  }
+  if (!l.readOnlyLock) MarkWritten(level, l.lockRect);
   return D3D_OK;
+}
+
+void Direct3DTexture8::MarkWritten(UINT level, const RECT& rect) {
+  Level& l = levels_[level];
+  if (!l.dirty) {
+    l.dirtyRect = rect;
+  } else {
+    l.dirtyRect.left = std::min(l.dirtyRect.left, rect.left);
+    l.dirtyRect.top = std::min(l.dirtyRect.top, rect.top);
+    l.dirtyRect.right = std::max(l.dirtyRect.right, rect.right);
+    l.dirtyRect.bottom = std::max(l.dirtyRect.bottom, rect.bottom);
+  }
+  l.dirty = true;
+  const uint64_t from = l.version;
+  l.version = NextContentVersion();
+  if (level == 0) changes_[changeCount_++ % kKeptChanges] = Change{from, l.version, rect};
+}
+
+Direct3DTexture8::FirstLevelState Direct3DTexture8::FirstLevel() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (levels_.empty()) return {};
+  return FirstLevelState{levels_[0].version, levels_[0].locked};
+}
+
+bool Direct3DTexture8::FirstLevelChangedSince(uint64_t version, RECT* changed) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (levels_.size() != 1 || levels_[0].locked || !changed) return false;
+  *changed = RECT{0, 0, 0, 0};
+  uint64_t at = levels_[0].version;
+  // Back from the newest change to the one made from `version`.
+  const size_t kept = std::min(changeCount_, kKeptChanges);
+  for (size_t i = 0; i < kept && at != version; ++i) {
+    const Change& c = changes_[(changeCount_ - 1 - i) % kKeptChanges];
+    if (c.to != at) return false;
+    if (changed->right <= changed->left || changed->bottom <= changed->top) {
+      *changed = c.rect;
+    } else {
+      changed->left = std::min(changed->left, c.rect.left);
+      changed->top = std::min(changed->top, c.rect.top);
+      changed->right = std::max(changed->right, c.rect.right);
+      changed->bottom = std::max(changed->bottom, c.rect.bottom);
+    }
+    at = c.from;
+  }
+  return at == version;
 }
 
 bool Direct3DTexture8::WriteArgb(UINT level, UINT x, UINT y, UINT width, UINT height,
@@ -155,8 +199,8 @@ bool Direct3DTexture8::WriteArgb(UINT level, UINT x, UINT y, UINT width, UINT he
     uint8_t* out = l.bytes.data() + static_cast<size_t>(y + row) * l.pitch + static_cast<size_t>(x) * bpp;
     D3D8PackArgbRow(format_, argb + static_cast<size_t>(row) * width, width, out);
   }
-  l.dirty = true;
-  l.version = NextContentVersion();
+  MarkWritten(level, RECT{static_cast<LONG>(x), static_cast<LONG>(y), static_cast<LONG>(x + width),
+                          static_cast<LONG>(y + height)});
   return true;
 }
 
@@ -233,8 +277,16 @@ GLuint Direct3DTexture8::PrepareForDraw(const UploadHook& beforeUpload) {
                      f.format, f.type, l.locked ? nullptr : l.bytes.data());
         if (!l.locked) l.dirty = false;
       } else if (l.dirty && !l.locked) {
-        glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), 0, 0, l.width, l.height, f.format, f.type,
-                        l.bytes.data());
+        // Only the part written since the last upload goes up again.
+        const RECT& r = l.dirtyRect;
+        const int bpp = D3D8BytesPerPixel(format_);
+        if (r.right > r.left && r.bottom > r.top && bpp > 0) {
+          glPixelStorei(GL_UNPACK_ROW_LENGTH, l.pitch / bpp);
+          glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), r.left, r.top, r.right - r.left, r.bottom - r.top,
+                          f.format, f.type,
+                          l.bytes.data() + static_cast<size_t>(r.top) * l.pitch + static_cast<size_t>(r.left) * bpp);
+          glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        }
         l.dirty = false;
       }
     }

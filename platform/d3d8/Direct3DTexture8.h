@@ -74,6 +74,21 @@ class Direct3DTexture8 : public Unknown8 {
   // versions are never reused, by this texture or another.
   uint64_t ContentVersion();
   static uint64_t NextContentVersion();
+  // A number of this texture alone, never another's, for as long as the
+  // program runs (an address can be reused, this cannot).
+  uint64_t Serial() const { return serial_; }
+  // The first level's texels as a draw reads them: its version, and
+  // whether another thread holds it locked (its texels then in flux).
+  struct FirstLevelState {
+    uint64_t version = 0;
+    bool locked = false;
+  };
+  FirstLevelState FirstLevel();
+  // The part of the first level whose texels may differ from those it had
+  // at `version` (a version it had): false when that is no longer known
+  // (too many changes since, a locked level or other levels), empty when
+  // nothing changed.
+  bool FirstLevelChangedSince(uint64_t version, RECT* changed);
 
  private:
   friend class Direct3DSurface8;
@@ -88,8 +103,22 @@ class Direct3DTexture8 : public Unknown8 {
     bool locked = false;
     bool readOnlyLock = false;
     bool dirty = true;
+    RECT dirtyRect{};  // the part to upload when dirty (the whole level at first)
+    RECT lockRect{};   // the part locked for writing
     uint64_t version = NextContentVersion();  // changes with the texels, for the page copy
   };
+  // The first level's last changes, newest last: each from one version
+  // to the next, and the texels it touched.
+  struct Change {
+    uint64_t from = 0, to = 0;
+    RECT rect{};
+  };
+  static constexpr size_t kKeptChanges = 8;
+  Change changes_[kKeptChanges];
+  size_t changeCount_ = 0;  // changes made; the last kKeptChanges are kept
+  // Marks texels of a level written: a new version, the part to upload.
+  void MarkWritten(UINT level, const RECT& rect);
+  uint64_t serial_ = NextContentVersion();
 
   std::shared_ptr<DeviceShared> shared_;
   D3DFORMAT format_ = D3DFMT_UNKNOWN;

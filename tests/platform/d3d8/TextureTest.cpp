@@ -175,4 +175,47 @@ TEST_F(DeviceTest, RelockedTextureIsUploadedAgain) {
   t->Release();
 }
 
+// Only the part written since the last draw goes up again: two locked
+// rectangles before one draw, then another, and every texel shows what its
+// memory holds.  The texture is too large for a texture page, so it is
+// drawn from its own GL texture (its top-left 8 x 8 texels, each 8 x 8 pixels).
+TEST_F(DeviceTest, PartsWrittenThroughRectangleLocksAreAllUploaded) {
+  constexpr UINT kSide = 256;
+  Direct3DTexture8* t = MakeSolidTexture(kSide, kSide, 0xff000080u);
+  std::vector<uint32_t> want(64, 0xff000080u);
+  auto write = [&](RECT r, uint32_t argb) {
+    D3DLOCKED_RECT locked;
+    ASSERT_EQ(t->LockRect(0, &locked, &r, 0), D3D_OK);
+    for (LONG y = r.top; y < r.bottom; ++y)
+      for (LONG x = r.left; x < r.right; ++x) {
+        std::memcpy(static_cast<uint8_t*>(locked.pBits) + (y - r.top) * locked.Pitch + (x - r.left) * 4, &argb, 4);
+        want[y * 8 + x] = argb;
+      }
+    t->UnlockRect(0);
+  };
+  auto drawAndCompare = [&](const char* when) {
+    const float part = 8.0f / kSide;
+    QuadVertex quad[4] = {{0, 0, 0, 0xffffffffu, 0, 0},
+                          {float(kWidth), 0, 0, 0xffffffffu, part, 0},
+                          {0, float(kHeight), 0, 0xffffffffu, 0, part},
+                          {float(kWidth), float(kHeight), 0, 0xffffffffu, part, part}};
+    device_->BeginScene();
+    device_->SetTexture(0, t);
+    EXPECT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(QuadVertex)), D3D_OK);
+    device_->EndScene();
+    const std::vector<uint32_t> picture = Present();
+    for (UINT y = 0; y < 8; ++y)
+      for (UINT x = 0; x < 8; ++x)
+        EXPECT_TRUE(ColorNear(At(picture, x * 8 + 4, y * 8 + 4), want[y * 8 + x], 0))
+            << when << ": texel " << x << "," << y;
+  };
+  drawAndCompare("at first");
+  write(RECT{1, 1, 3, 2}, 0xffff0000u);
+  write(RECT{5, 6, 8, 8}, 0xff00ff00u);
+  drawAndCompare("two parts");
+  write(RECT{0, 7, 1, 8}, 0xffffffffu);
+  drawAndCompare("a corner");
+  t->Release();
+}
+
 }  // namespace

@@ -1,0 +1,87 @@
+// Which part of the back buffer a frame changes.  The frame check lists the
+// frame's clears and draws, each with a key (everything it draws with but
+// the texels), where it can write, and the versions of the texels it reads.
+// Compared with the list of the frame the back buffer holds, the frame
+// differs only inside the boxes of the calls that differ (and where changed
+// texels land): drawn there alone, with the rest of the picture kept, it
+// gives the pixels of drawing it whole.  The calls are matched in order,
+// from the start and from the end, so one added or left out changes only
+// its own box.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// A box of pixels, right and bottom excluded; empty when it has no area.
+struct DamageBox {
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  bool Empty() const { return x1 >= x2 || y1 >= y2; }
+  long long Area() const { return Empty() ? 0 : static_cast<long long>(x2 - x1) * (y2 - y1); }
+  // The smallest box holding both.
+  void Add(const DamageBox& other);
+  DamageBox Clipped(const DamageBox& bounds) const;
+  bool operator==(const DamageBox& o) const {
+    return x1 == o.x1 && y1 == o.y1 && x2 == o.x2 && y2 == o.y2;
+  }
+};
+
+class FrameDamage {
+ public:
+  static constexpr size_t kStages = 2;
+  struct Entry {
+    uint64_t key = 0;
+    DamageBox box;                   // where the call can write
+    uint64_t versions[kStages] = {}; // the texels of its stages' textures (0: none)
+    // Set by the check when the last drawn frame's entry at this index has
+    // the same key but other texels: where those texels land.
+    bool texelChangeKnown = false;
+    DamageBox texelChange;
+  };
+
+  // ---- the frame check ----
+  void BeginCheck();
+  // The last drawn frame's entry at this index of the list, or null.
+  const Entry* Previous(size_t index) const;
+  size_t CheckedCount() const { return checked_.size(); }
+  void Add(const Entry& entry) { checked_.push_back(entry); }
+  // The check met a call whose effect the lists do not follow (another
+  // target, a copy, texels that change without a version): the frame is
+  // drawn whole.
+  void MarkUnfollowable() { unfollowable_ = true; }
+  // Ends the check: true with the box to draw when only part of `whole`
+  // changed, false when the frame must be drawn whole.
+  bool EndCheck(const DamageBox& whole, DamageBox* damage);
+
+  // ---- the frame drawn for real, after its check ----
+  // Whether the frame drawn is the one checked last: each call is matched
+  // with the checked list in turn.
+  void BeginDraw() {
+    drawing_ = true;
+    drawnIndex_ = 0;
+    deviated_ = false;
+  }
+  bool Drawing() const { return drawing_; }
+  void Drawn(uint64_t key, const uint64_t* versions);
+  // A call the check did not list, or one that breaks what the lists follow.
+  void Deviate() { deviated_ = true; }
+  // Ends the frame at its present: true when it was the checked frame,
+  // whose list then stands for the back buffer's picture.
+  bool EndDraw();
+  // The back buffer no longer holds the picture of a listed frame.
+  void Forget();
+  bool HasDrawnFrame() const { return drawnValid_; }
+
+  // A frame that changed more than this share of the picture is drawn whole.
+  static constexpr double kWholeShare = 0.75;
+
+ private:
+  std::vector<Entry> drawn_;    // the frame the back buffer holds
+  std::vector<Entry> checked_;  // the frame checked last
+  bool drawnValid_ = false;
+  bool checkedValid_ = false;
+  bool unfollowable_ = false;
+  bool drawing_ = false;
+  bool deviated_ = false;
+  size_t drawnIndex_ = 0;
+};
