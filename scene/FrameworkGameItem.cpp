@@ -159,11 +159,7 @@ void FrameworkGameItem::CopyDisplay() {
     FrameworkGameInstanceData& d = *instance_;
     RefPtr<ts::Surface> surface = GetSurface();
     if (!d.blitDisplaySurface || !surface) return;
-    int pitch = 0;
-    uint8_t* bits = nullptr;
-    if (!surface->Lock(ts::kLockWrite, nullptr, &pitch, &bits)) return;
-    if (bits) d.blitDisplaySurface(bits, surface->GetWidth(), surface->GetHeight(), pitch);
-    surface->Unlock();
+    picture_.Copy(d.blitDisplaySurface, *surface);
 }
 
 bool FrameworkGameItem::PushSdlEvent(const HostSdlEvent& event) {

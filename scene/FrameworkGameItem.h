@@ -16,6 +16,7 @@
 
 #include "scene/Actor.h"
 #include "host/FrameworkGameAbi.h"
+#include "scene/HostedPicture.h"
 
 class InputEvent;
 
@@ -54,7 +55,8 @@ public:
         return Actor::SetProperty(name, value);
     }
     // At most one engine frame per GetMinFrameInterval of item time, the
-    // display copied when it changed, then the item's own update.
+    // display copied when the game reports a change (only the rectangle of
+    // pixels that differ reaches the surface), then the item's own update.
     void Update() override;
     // Input for the game; events already handled go to the handlers.
     bool HandleEvent(InputEvent& event) override;
@@ -103,4 +105,5 @@ private:
     void CopyDisplay();
 
     std::unique_ptr<FrameworkGameInstanceData> instance_;
+    HostedPicture picture_;
 };

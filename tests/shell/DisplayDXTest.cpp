@@ -14,6 +14,7 @@
 
 #include "platform/d3d8/D3D8.h"
 #include "shell/DisplayDX.h"
+#include "shell/HugeSurface.h"
 #include "shell/Log.h"
 #include "shell/MemorySurface.h"
 #include "shell/PixelFormat.h"
@@ -373,6 +374,37 @@ TEST_F(DisplayDXTest, NativeLockMustLieInsideTheTexture)
         EXPECT_EQ(pitch, 0);
         EXPECT_EQ(bits, nullptr);
     }
+}
+
+TEST_F(DisplayDXTest, ARectangleLockOfAHugeSurfaceWritesOnlyThatRectangleOfItsTexture)
+{
+    // The hosted game's surface: 800 x 600, one texture on this device.
+    const int format = display->GetSupportedFormat(ts::kFormatBGRX);
+    ts::HugeSurface huge(800, 600, 4, format, display.get());
+    ASSERT_EQ(huge.GetCells().size(), 1u);
+    auto* native = dynamic_cast<ts::NativeSurfaceDX*>(huge.GetCells()[0].texture.Get());
+    ASSERT_NE(native, nullptr);
+    int pitch = 0;
+    uint8_t* bits = nullptr;
+    ASSERT_TRUE(huge.Lock(ts::kLockWrite, nullptr, &pitch, &bits));
+    for (int y = 0; y < 600; ++y)
+        std::memset(bits + size_t(y) * pitch, 0x20, 800 * 4);
+    huge.Unlock();
+
+    const Rect r(100, 50, 4, 2);
+    ASSERT_TRUE(huge.Lock(ts::kLockWrite, &r, &pitch, &bits));
+    for (int y = 0; y < r.height; ++y)
+        std::memset(bits + size_t(y) * pitch, 0xC0, size_t(r.width) * 4);
+    huge.Unlock();
+
+    std::vector<uint32_t> argb;
+    ASSERT_TRUE(native->GetTexture()->ReadArgb(0, argb));
+    ASSERT_EQ(argb.size(), size_t(native->GetWidth()) * native->GetHeight());
+    for (int y = r.y - 1; y <= r.y + r.height; ++y)
+        for (int x = r.x - 1; x <= r.x + r.width; ++x) {
+            const uint32_t rgb = argb[size_t(y) * native->GetWidth() + x] & 0xFFFFFFu;
+            EXPECT_EQ(rgb, r.Contains(ts::Point(x, y)) ? 0xC0C0C0u : 0x202020u) << x << "," << y;
+        }
 }
 
 TEST_F(DisplayDXTest, CursorImageOnlyFromManaged32By32)

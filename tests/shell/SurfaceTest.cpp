@@ -4,7 +4,9 @@
 
 #include <climits>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "shell/CellSurface.h"
@@ -386,6 +388,95 @@ TEST_F(SurfaceHugeImage, AWriteOnlyLockAcrossCellsDoesNotReadTheCells)
     ASSERT_EQ(CellTexture(huge, 1)->lockModes.size(), 1u);
     EXPECT_EQ(CellTexture(huge, 1)->lockModes[0], ts::kLockWrite);
     EXPECT_EQ(Word(CellTexture(huge, 1)->GetImageData().data), 0x11111111u);
+}
+
+// "x,y wxh" for each rectangle, so a failure reads as rectangles.
+std::string Describe(const std::vector<Rect>& rects)
+{
+    std::string out;
+    for (const Rect& r : rects)
+        out += (out.empty() ? "" : " | ") + std::to_string(r.x) + "," + std::to_string(r.y) + " " +
+               std::to_string(r.width) + "x" + std::to_string(r.height);
+    return out.empty() ? "none" : out;
+}
+
+struct WriteLockCase {
+    const char* what;
+    Rect rect;
+    // Per cell of the 800 x 600 grid (nine cells, see the split table): the
+    // rectangles its texture is locked with, in the cell's own pixels.
+    std::vector<std::vector<Rect>> cellLocks;
+};
+
+TEST_F(SurfaceHugeImage, AWriteLockReachesEachCellWithOnlyItsPartOfTheRectangle)
+{
+    const WriteLockCase cases[] = {
+        {"inside one cell", Rect(520, 10, 30, 20), {{}, {Rect(8, 10, 30, 20)}, {}, {}, {}, {}, {}, {}, {}}},
+        {"across four cells",
+         Rect(500, 500, 20, 30),
+         {{Rect(500, 500, 12, 12)},
+          {Rect(0, 500, 8, 12)},
+          {},
+          {Rect(0, 0, 8, 18)},
+          {},
+          {},
+          {},
+          {Rect(500, 0, 12, 18)},
+          {}}},
+        {"the bottom right corner, overhanging cells",
+         Rect(790, 570, 10, 30),
+         {{}, {}, {}, {}, {Rect(22, 58, 10, 6)}, {Rect(22, 0, 10, 24)}, {}, {}, {}}},
+        {"the whole image: only the parts inside it",
+         Rect(0, 0, 800, 600),
+         {{Rect(0, 0, 512, 512)},
+          {Rect(0, 0, 256, 512)},
+          {Rect(0, 0, 32, 512)},
+          {Rect(0, 0, 256, 64)},
+          {Rect(0, 0, 32, 64)},
+          {Rect(0, 0, 32, 24)},
+          {Rect(0, 0, 256, 24)},
+          {Rect(0, 0, 512, 64)},
+          {Rect(0, 0, 512, 24)}}},
+    };
+    for (const WriteLockCase& c : cases) {
+        ts::HugeSurface huge(image, &display);
+        ASSERT_EQ(huge.GetCells().size(), 9u);
+        int pitch = 0;
+        uint8_t* bits = nullptr;
+        ASSERT_TRUE(huge.Lock(ts::kLockWrite, &c.rect, &pitch, &bits)) << c.what;
+        for (int y = 0; y < c.rect.height; ++y)
+            for (int x = 0; x < c.rect.width; ++x) {
+                const uint32_t v = ~PatternAt(c.rect.x + x, c.rect.y + y);
+                std::memcpy(bits + size_t(y) * pitch + size_t(x) * 4, &v, 4);
+            }
+        huge.Unlock();
+
+        for (size_t i = 0; i < 9; ++i) {
+            FakeTexture* t = CellTexture(huge, i);
+            // The cells made from the image were filled without a lock.
+            std::vector<Rect> locks = t->lockRects;
+            std::vector<int> modes = t->lockModes;
+            if (!t->fromImage && !locks.empty()) {
+                locks.erase(locks.begin());  // the fill of an overhanging cell at its making
+                modes.erase(modes.begin());
+            }
+            EXPECT_EQ(Describe(locks), Describe(c.cellLocks[i])) << c.what << ", cell " << i;
+            for (int mode : modes)
+                EXPECT_EQ(mode, ts::kLockWrite) << c.what << ", cell " << i;
+        }
+        // Written inside the rectangle, untouched around it.
+        for (size_t i = 0; i < 9; ++i) {
+            const auto& cell = huge.GetCells()[i];
+            const ImageData& d = CellTexture(huge, i)->GetImageData();
+            for (int y = cell.position.y; y < std::min(cell.position.y + cell.size.y, 600); ++y)
+                for (int x = cell.position.x; x < std::min(cell.position.x + cell.size.x, 800); ++x) {
+                    const bool inside = c.rect.Contains(ts::Point(x, y));
+                    const uint32_t got =
+                        Word(d.data + size_t(y - cell.position.y) * d.pitch + size_t(x - cell.position.x) * 4);
+                    ASSERT_EQ(got, inside ? ~PatternAt(x, y) : PatternAt(x, y)) << c.what << " at " << x << "," << y;
+                }
+        }
+    }
 }
 
 TEST_F(SurfaceHugeImage, LockOutsideTheImageFails)

@@ -33,6 +33,7 @@ public:
     int locks = 0;
     int unlocks = 0;
     std::vector<int> lockModes;
+    std::vector<ts::Rect> lockRects;  // the whole texture for a lock without one
 };
 
 class FakeDisplay : public kxtest::NullDisplay {
@@ -92,6 +93,7 @@ inline bool FakeTexture::Lock(int mode, const ts::Rect* rect, int* pitch, uint8_
 {
     ++locks;
     lockModes.push_back(mode);
+    lockRects.push_back(rect ? *rect : ts::Rect(0, 0, GetWidth(), GetHeight()));
     return MemorySurface::Lock(mode, rect, pitch, bits);
 }
 
