@@ -19,10 +19,6 @@
 
 namespace {
 
-// Zero bytes after the text: TinyXML steps over a whole UTF-8 sequence by
-// its lead byte, also when the text ends inside it.
-constexpr size_t kUtf8Padding = 4;
-
 // One name per file however the game spells it: the file system matches
 // names without case and takes "\" for "/".
 std::wstring FileKey(const std::wstring& file)
@@ -82,10 +78,7 @@ bool DeclaresUtf8(TiXmlDocument& document)
 std::wstring XmlTrouble(const std::string& text)
 {
     TiXmlDocument document;
-    std::string padded;
-    padded.reserve(text.size() + kUtf8Padding);
-    padded.append(text).append(kUtf8Padding, '\0');
-    document.Parse(padded.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+    ParsePaddedXml(document, text);
     if (!document.Error()) {
         if (!document.FirstChildElement())
             return L"it holds no XML element";

@@ -41,6 +41,14 @@ bool LeadingDouble(const char* text, double& out)
 
 }  // namespace
 
+void ParsePaddedXml(TiXmlDocument& document, const std::string& text)
+{
+    std::string padded;
+    padded.reserve(text.size() + kUtf8Padding);
+    padded.append(text).append(kUtf8Padding, '\0');
+    document.Parse(padded.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+}
+
 XmlData::XmlData() : Base(L"XmlData"), notFound_(std::make_unique<TiXmlComment>()) {}
 
 XmlData::~XmlData() = default;
@@ -373,13 +381,7 @@ bool XmlData::Parse(const std::string& text, const std::wstring& elementPath)
     document_ = std::make_unique<TiXmlDocument>();
     // Parse errors are not reported: what counts is whether a root element
     // came out of the text.
-    // TinyXML steps over a whole UTF-8 sequence by its lead byte, also when
-    // the text ends inside it: zero bytes after the end keep it inside the
-    // buffer, where it stops at the first of them.
-    std::string padded;
-    padded.reserve(text.size() + kUtf8Padding);
-    padded.append(text).append(kUtf8Padding, '\0');
-    document_->Parse(padded.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+    ParsePaddedXml(*document_, text);
     current_ = document_->FirstChildElement();
     if (!current_)
         return false;

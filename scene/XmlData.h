@@ -30,6 +30,11 @@ class TiXmlDocument;
 class TiXmlElement;
 class TiXmlNode;
 
+// Parses `text` into `document`.  TinyXML steps over a whole UTF-8
+// sequence by its lead byte, also when the text ends inside it: the text is
+// parsed with zero bytes after its end, which keep it inside the buffer.
+void ParsePaddedXml(TiXmlDocument& document, const std::string& text);
+
 class XmlData : public Base {
 public:
     XmlData();
