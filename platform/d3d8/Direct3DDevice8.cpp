@@ -284,14 +284,15 @@ void Direct3DDevice8::BeginFrameCheck() {
   checkInScene_ = false;
   checkSignature_ = 14695981039346656037ull;
   damagePending_ = false;
-  damage_.BeginCheck();
-  if (renderTarget_ != backBuffer_) damage_.MarkUnfollowable();
+  damage_.BeginCheck(static_cast<int>(params_.BackBufferWidth), static_cast<int>(params_.BackBufferHeight));
+  checkTarget_ = 0;
+  CheckTarget(renderTarget_);
 }
 
 uint64_t Direct3DDevice8::EndFrameCheck() {
   checking_ = false;
   checkInScene_ = false;
-  pendingPartial_ = damage_.EndCheck(WholeBackBuffer(), &pendingBox_);
+  pendingPartial_ = damage_.EndCheck(&pendingBoxes_);
   damagePending_ = true;
   if (redrawForced_) {
     // The last frame strayed from its check: this one differs, and is drawn.
@@ -377,12 +378,13 @@ HRESULT Direct3DDevice8::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D
   // Clearing is limited to the viewport and, when given, to each rectangle.
   LONG vx1 = static_cast<LONG>(viewport_.X), vy1 = static_cast<LONG>(viewport_.Y);
   LONG vx2 = vx1 + static_cast<LONG>(viewport_.Width), vy2 = vy1 + static_cast<LONG>(viewport_.Height);
-  if (partial_ && renderTarget_ == backBuffer_) {
+  if (partial_) {
     // A frame drawn in part clears only its part.
-    vx1 = std::max<LONG>(vx1, partialBox_.x1);
-    vy1 = std::max<LONG>(vy1, partialBox_.y1);
-    vx2 = std::min<LONG>(vx2, partialBox_.x2);
-    vy2 = std::min<LONG>(vy2, partialBox_.y2);
+    const DamageBox part = PartialBox(TargetSerial(renderTarget_));
+    vx1 = std::max<LONG>(vx1, part.x1);
+    vy1 = std::max<LONG>(vy1, part.y1);
+    vx2 = std::min<LONG>(vx2, part.x2);
+    vy2 = std::min<LONG>(vy2, part.y2);
   }
   auto clearBox = [&](LONG x1, LONG y1, LONG x2, LONG y2) {
     x1 = std::max(x1, vx1);

@@ -237,10 +237,13 @@ class Direct3DDevice8 : public Unknown8 {
   FrameDamage damage_;
   bool damagePending_ = false;  // a check ended; its frame may be drawn next
   bool pendingPartial_ = false;
-  DamageBox pendingBox_;
-  bool partial_ = false;        // the frame being drawn is kept inside partialBox_
-  DamageBox partialBox_;
-  bool scissorApplied_ = false;  // GL's scissor holds partialBox_
+  std::vector<FrameDamage::TargetBox> pendingBoxes_;
+  bool partial_ = false;        // the frame being drawn is kept inside partialBoxes_
+  std::vector<FrameDamage::TargetBox> partialBoxes_;
+  bool scissorApplied_ = false;  // GL's scissor holds appliedScissor_
+  DamageBox appliedScissor_;
+  uint64_t checkTarget_ = 0;     // the target of the checked calls (TargetSerial)
+  uint64_t boundTarget_ = 0;     // the target bound in GL (TargetSerial)
   bool frontStaleWhole_ = true;  // the front buffer differs from the presented picture...
   DamageBox frontStale_;         // ...or only inside this box
   bool redrawForced_ = false;    // a frame strayed from its check
@@ -256,8 +259,13 @@ class Direct3DDevice8 : public Unknown8 {
   // The part of the back buffer a draw can write, and where the texels that
   // changed since `since` land in it.
   DamageBox DrawBox(D3DPRIMITIVETYPE type, const uint8_t* vertices, UINT count, UINT stride) const;
-  bool TexelChangeBox(const uint8_t* vertices, UINT count, UINT stride, Direct3DTexture8* texture,
-                      uint64_t since, const DamageBox& drawBox, DamageBox* out) const;
+  bool DrawTexelMap(const uint8_t* vertices, UINT count, UINT stride, TexelMap* map) const;
+  // A target's number in the lists: 0 for the back buffer, else its
+  // texture's serial; whether a frame's draws into it can be followed.
+  uint64_t TargetSerial(Direct3DSurface8* target) const;
+  bool FollowableTarget(Direct3DSurface8* target) const;
+  void CheckTarget(Direct3DSurface8* target);
+  DamageBox PartialBox(uint64_t target) const;
   // Real drawing: a frame begins without its check, or the back buffer
   // changes outside a listed frame.
   void StartDrawnFrame();

@@ -126,14 +126,8 @@ DamageBox Direct3DDevice8::DrawBox(D3DPRIMITIVETYPE type, const uint8_t* vertice
   return box.Clipped(view);
 }
 
-bool Direct3DDevice8::TexelChangeBox(const uint8_t* vertices, UINT count, UINT stride, Direct3DTexture8* texture,
-                                     uint64_t since, const DamageBox& drawBox, DamageBox* out) const {
-  RECT changed{};
-  if (!texture->FirstLevelChangedSince(since, &changed)) return false;
-  if (changed.right <= changed.left || changed.bottom <= changed.top) {
-    *out = DamageBox{};
-    return true;
-  }
+bool Direct3DDevice8::DrawTexelMap(const uint8_t* vertices, UINT count, UINT stride, TexelMap* map) const {
+  *map = TexelMap{};
   const bool hasDiffuse = (vertexShader_ & D3DFVF_DIFFUSE) != 0;
   if (!(vertexShader_ & D3DFVF_TEX1) || count < 3 || count > kMaxMappedVertices) return false;
   const UINT uvOffset = 12 + (hasDiffuse ? 4 : 0);
@@ -171,36 +165,41 @@ bool Direct3DDevice8::TexelChangeBox(const uint8_t* vertices, UINT count, UINT s
   const double du1 = su[1] - su[0], dv1 = sv[1] - sv[0], du2 = su[2] - su[0], dv2 = sv[2] - sv[0];
   const double det = du1 * dv2 - du2 * dv1;
   if (std::fabs(det) < 1e-12) return false;
-  const double a = ((sx[1] - sx[0]) * dv2 - (sx[2] - sx[0]) * dv1) / det;
-  const double b = ((sx[2] - sx[0]) * du1 - (sx[1] - sx[0]) * du2) / det;
-  const double c = ((sy[1] - sy[0]) * dv2 - (sy[2] - sy[0]) * dv1) / det;
-  const double d = ((sy[2] - sy[0]) * du1 - (sy[1] - sy[0]) * du2) / det;
-  const double e = sx[0] - a * su[0] - b * sv[0], f = sy[0] - c * su[0] - d * sv[0];
+  TexelMap found;
+  found.a = ((sx[1] - sx[0]) * dv2 - (sx[2] - sx[0]) * dv1) / det;
+  found.b = ((sx[2] - sx[0]) * du1 - (sx[1] - sx[0]) * du2) / det;
+  found.c = ((sy[1] - sy[0]) * dv2 - (sy[2] - sy[0]) * dv1) / det;
+  found.d = ((sy[2] - sy[0]) * du1 - (sy[1] - sy[0]) * du2) / det;
+  found.e = sx[0] - found.a * su[0] - found.b * sv[0];
+  found.f = sy[0] - found.c * su[0] - found.d * sv[0];
   for (UINT i = 0; i < count; ++i) {
-    if (std::fabs(a * su[i] + b * sv[i] + e - sx[i]) > kAffineSlack ||
-        std::fabs(c * su[i] + d * sv[i] + f - sy[i]) > kAffineSlack)
+    if (std::fabs(found.a * su[i] + found.b * sv[i] + found.e - sx[i]) > kAffineSlack ||
+        std::fabs(found.c * su[i] + found.d * sv[i] + found.f - sy[i]) > kAffineSlack)
       return false;
   }
-  const double w = texture->LevelWidth(0), h = texture->LevelHeight(0);
-  const double u0 = changed.left / w, u1 = changed.right / w, v0 = changed.top / h, v1 = changed.bottom / h;
-  double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
-  for (double u : {u0, u1})
-    for (double v : {v0, v1}) {
-      const double x = a * u + b * v + e, y = c * u + d * v + f;
-      minX = std::min(minX, x);
-      maxX = std::max(maxX, x);
-      minY = std::min(minY, y);
-      maxY = std::max(maxY, y);
-    }
-  // A texel's neighbours take part in filtering: one texel more each way.
-  const double texel = std::fabs(a) / w + std::fabs(b) / h + std::fabs(c) / w + std::fabs(d) / h;
-  const int pad = static_cast<int>(std::ceil(texel)) + kTrianglePad;
-  const double limit = 1e7;
-  auto clamp = [&](double v) { return std::clamp(v, -limit, limit); };
-  DamageBox box{static_cast<int>(std::floor(clamp(minX))) - pad, static_cast<int>(std::floor(clamp(minY))) - pad,
-                static_cast<int>(std::ceil(clamp(maxX))) + pad, static_cast<int>(std::ceil(clamp(maxY))) + pad};
-  *out = box.Clipped(drawBox);
+  found.valid = true;
+  *map = found;
   return true;
+}
+
+uint64_t Direct3DDevice8::TargetSerial(Direct3DSurface8* target) const {
+  if (!target || target == backBuffer_) return 0;
+  return target->Texture() ? target->Texture()->Serial() : ~uint64_t{0};
+}
+
+bool Direct3DDevice8::FollowableTarget(Direct3DSurface8* target) const {
+  return target == backBuffer_ ||
+         (target && target->GetKind() == Direct3DSurface8::Kind::TextureLevel && target->Texture() &&
+          target->Texture()->IsRenderTarget() && target->Texture()->GetLevelCount() == 1);
+}
+
+void Direct3DDevice8::CheckTarget(Direct3DSurface8* target) {
+  if (!FollowableTarget(target)) {
+    damage_.MarkUnfollowable();
+    return;
+  }
+  checkTarget_ = TargetSerial(target);
+  damage_.NoteTarget(checkTarget_, static_cast<int>(target->Width()), static_cast<int>(target->Height()));
 }
 
 void Direct3DDevice8::NoteDraw(D3DPRIMITIVETYPE type, UINT primitiveCount, const void* vertices, UINT stride) {
@@ -214,16 +213,26 @@ void Direct3DDevice8::NoteDraw(D3DPRIMITIVETYPE type, UINT primitiveCount, const
   if (n) key = Mix(key, in, static_cast<size_t>(n) * stride);
   UINT enabled = 0;
   while (enabled < stages_ && stageStates_[enabled][D3DTSS_COLOROP] != D3DTOP_DISABLE) ++enabled;
+  const uint64_t target = checking_ ? checkTarget_ : TargetSerial(renderTarget_);
+  key = MixValue(key, target);
   uint64_t versions[FrameDamage::kStages] = {};
-  bool followable = renderTarget_ == backBuffer_;
+  bool followable = true;
+  Direct3DTexture8* readTarget = nullptr;
   for (UINT s = 0; s < enabled; ++s) {
     Direct3DTexture8* t = textures_[s];
     key = MixValue(key, t ? t->Serial() : uint64_t{0});
     if (!t) continue;
+    if (t->IsRenderTarget()) {
+      // Texels drawn into: the frame's own list follows them, when the
+      // first stage reads a target other than the one drawn into.
+      if (s == 0 && t->Serial() != target) readTarget = t;
+      else followable = false;
+      continue;
+    }
     const Direct3DTexture8::FirstLevelState level = t->FirstLevel();
-    // Texels drawn into (a target) or in flux (locked) carry no version
-    // that follows them; neither do stages past the listed ones.
-    if (s >= FrameDamage::kStages || t->IsRenderTarget() || level.locked) {
+    // Texels in flux (locked) carry no version that follows them; neither
+    // do stages past the listed ones.
+    if (s >= FrameDamage::kStages || level.locked) {
       followable = false;
       continue;
     }
@@ -236,8 +245,15 @@ void Direct3DDevice8::NoteDraw(D3DPRIMITIVETYPE type, UINT primitiveCount, const
   if (!followable) damage_.MarkUnfollowable();
   FrameDamage::Entry entry;
   entry.key = key;
+  entry.target = target;
   std::memcpy(entry.versions, versions, sizeof versions);
   entry.box = n ? DrawBox(type, in, n, stride) : DamageBox{};
+  if (readTarget) {
+    entry.reads = readTarget->Serial();
+    entry.readWidth = static_cast<int>(readTarget->LevelWidth(0));
+    entry.readHeight = static_cast<int>(readTarget->LevelHeight(0));
+    DrawTexelMap(in, n, stride, &entry.readMap);
+  }
   const FrameDamage::Entry* before = damage_.Previous(damage_.CheckedCount());
   if (before && before->key == key && followable) {
     // The same draw over other texels: where they differ.
@@ -245,10 +261,15 @@ void Direct3DDevice8::NoteDraw(D3DPRIMITIVETYPE type, UINT primitiveCount, const
     bool known = true;
     for (UINT s = 0; s < enabled && s < FrameDamage::kStages && known; ++s) {
       if (versions[s] == before->versions[s] || !textures_[s]) continue;
-      DamageBox part;
-      known = textures_[s]->GetLevelCount() == 1 &&
-              TexelChangeBox(in, n, stride, textures_[s], before->versions[s], entry.box, &part);
-      change.Add(part);
+      RECT changed{};
+      TexelMap map;
+      known = textures_[s]->GetLevelCount() == 1 && textures_[s]->FirstLevelChangedSince(before->versions[s], &changed);
+      if (known && changed.right > changed.left && changed.bottom > changed.top) {
+        known = DrawTexelMap(in, n, stride, &map);
+        change.Add(map.Place(changed.left, changed.top, changed.right, changed.bottom,
+                             static_cast<int>(textures_[s]->LevelWidth(0)),
+                             static_cast<int>(textures_[s]->LevelHeight(0)), entry.box));
+      }
     }
     entry.texelChangeKnown = known;
     entry.texelChange = change;
@@ -259,7 +280,9 @@ void Direct3DDevice8::NoteDraw(D3DPRIMITIVETYPE type, UINT primitiveCount, const
 void Direct3DDevice8::NoteClear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z,
                                 DWORD stencil) {
   if (!checking_ && !damage_.Drawing()) return;
+  const uint64_t target = checking_ ? checkTarget_ : TargetSerial(renderTarget_);
   uint64_t key = MixValue(kKeySeed, uint8_t(3));
+  key = MixValue(key, target);
   key = MixValue(key, viewport_);
   key = MixValue(key, count);
   key = MixValue(key, flags);
@@ -286,9 +309,9 @@ void Direct3DDevice8::NoteClear(DWORD count, const D3DRECT* rects, DWORD flags, 
     damage_.Drawn(key, none);
     return;
   }
-  if (renderTarget_ != backBuffer_) damage_.MarkUnfollowable();
   FrameDamage::Entry entry;
   entry.key = key;
+  entry.target = target;
   entry.box = box;
   damage_.Add(entry);
 }
@@ -299,7 +322,7 @@ void Direct3DDevice8::StartDrawnFrame() {
     damagePending_ = false;
     damage_.BeginDraw();
     partial_ = pendingPartial_ && !drawWhole_;
-    partialBox_ = pendingBox_;
+    partialBoxes_ = pendingBoxes_;
   } else {
     // Drawn without a check: what it draws is not listed.
     damage_.Forget();
@@ -307,16 +330,26 @@ void Direct3DDevice8::StartDrawnFrame() {
   }
 }
 
+DamageBox Direct3DDevice8::PartialBox(uint64_t target) const {
+  for (const FrameDamage::TargetBox& t : partialBoxes_)
+    if (t.target == target) return t.box;
+  // A target the check did not draw into: the frame strays from it.
+  return DamageBox{};
+}
+
 void Direct3DDevice8::ApplyPartialScissor() {
-  const bool wanted = partial_ && renderTarget_ == backBuffer_;
-  if (wanted == scissorApplied_) return;
-  if (wanted) {
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(partialBox_.x1, partialBox_.y1, partialBox_.x2 - partialBox_.x1, partialBox_.y2 - partialBox_.y1);
-  } else {
-    glDisable(GL_SCISSOR_TEST);
+  if (!partial_) {
+    DropScissor();
+    return;
   }
-  scissorApplied_ = wanted;
+  // The batch goes to the target bound in GL, which a new target replaces
+  // only once the batch is drawn.
+  const DamageBox box = PartialBox(boundTarget_);
+  if (scissorApplied_ && box == appliedScissor_) return;
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(box.x1, box.y1, std::max(box.x2 - box.x1, 0), std::max(box.y2 - box.y1, 0));
+  appliedScissor_ = box;
+  scissorApplied_ = true;
 }
 
 void Direct3DDevice8::DropScissor() {
@@ -350,8 +383,9 @@ void Direct3DDevice8::EndDrawnFrame() {
   // the next check differs, and that frame is drawn whole.
   if (partial_ && !matched) redrawForced_ = true;
   if (partial_) {
-    frontStale_.Add(partialBox_);
-    lastDrawnBox_ = partialBox_;
+    const DamageBox back = PartialBox(0);
+    frontStale_.Add(back);
+    lastDrawnBox_ = back;
   } else {
     frontStaleWhole_ = true;
     lastDrawnBox_ = WholeBackBuffer();

@@ -39,8 +39,12 @@ HRESULT Direct3DDevice8::SetRenderTarget(Direct3DSurface8* renderTarget, Direct3
     CheckMix(uint8_t(6));
     CheckMix(renderTarget);
     CheckMix(depthStencil);
-    // Only frames drawn into the back buffer alone are followed.
-    if ((renderTarget ? renderTarget : renderTarget_) != backBuffer_) damage_.MarkUnfollowable();
+    if (renderTarget) {
+      // The checked calls go to that target, over its whole as a new target's.
+      CheckTarget(renderTarget);
+      viewport_ = {0, 0, renderTarget->Width(), renderTarget->Height(), 0.0f, 1.0f};
+      drawKeyDirty_ = true;
+    }
     return D3D_OK;
   }
   if (!renderTarget) renderTarget = renderTarget_;  // null keeps the current one
@@ -57,7 +61,6 @@ HRESULT Direct3DDevice8::SetRenderTarget(Direct3DSurface8* renderTarget, Direct3
   if (depthStencil) depthStencil->AddRef();
   if (renderTarget_) renderTarget_->Release();
   if (depthStencil_) depthStencil_->Release();
-  if (renderTarget != backBuffer_ && damage_.Drawing()) damage_.Deviate();
   renderTarget_ = renderTarget;
   depthStencil_ = depthStencil;
   viewport_ = {0, 0, renderTarget->Width(), renderTarget->Height(), 0.0f, 1.0f};
@@ -113,6 +116,7 @@ void Direct3DDevice8::BindTargets(bool wholeClear) {
     }
     frontInBackBuffer_ = false;
   }
+  boundTarget_ = TargetSerial(renderTarget_);
   gl_.BindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
   if (renderTarget_->GetKind() == Direct3DSurface8::Kind::TextureLevel) {
     GLuint name = renderTarget_->Texture()->PrepareForDraw();
@@ -212,10 +216,10 @@ HRESULT Direct3DDevice8::CopyRects(Direct3DSurface8* source, const RECT* sourceR
     return D3D_OK;
   }
   if (!source || !dest || source == dest) return D3DERR_INVALIDCALL;
-  if (source == backBuffer_ || dest == backBuffer_) {
-    // Reads of a back buffer drawn in part, or writes into it, are not listed.
+  if (!source->InMemory() || !dest->InMemory()) {
+    // Reads of targets drawn in part, or writes into them, are not listed.
     if (damage_.Drawing()) damage_.Deviate();
-    else if (dest == backBuffer_) damage_.Forget();
+    else if (!dest->InMemory()) damage_.Forget();
   }
   bool needsGl = !source->InMemory() || !dest->InMemory();
   if (needsGl && !Enter()) return D3DERR_INVALIDCALL;

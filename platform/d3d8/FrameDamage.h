@@ -6,7 +6,9 @@
 // texels land): drawn there alone, with the rest of the picture kept, it
 // gives the pixels of drawing it whole.  The calls are matched in order,
 // from the start and from the end, so one added or left out changes only
-// its own box.
+// its own box.  A frame may draw into render-target textures too, and read
+// them after: a target has a box of its own, and a draw that reads a target
+// changes where that target's box lands in it.
 #pragma once
 
 #include <cstddef>
@@ -26,17 +28,40 @@ struct DamageBox {
   }
 };
 
+// Where a draw places its texture's texels: x = a u + b v + e,
+// y = c u + d v + f for texture coordinates u, v in 0..1.
+struct TexelMap {
+  bool valid = false;
+  double a = 0, b = 0, c = 0, d = 0, e = 0, f = 0;
+  // The pixels that texels left..right, top..bottom (right and bottom
+  // excluded) of a width x height texture reach, filtering included,
+  // within `clip`.
+  DamageBox Place(int left, int top, int right, int bottom, int width, int height, const DamageBox& clip) const;
+};
+
 class FrameDamage {
  public:
   static constexpr size_t kStages = 2;
+  // A target of the frame: 0 the back buffer, else its texture's serial.
+  struct TargetBox {
+    uint64_t target = 0;
+    DamageBox whole;  // the target's size
+    DamageBox box;    // the part the frame draws
+  };
   struct Entry {
     uint64_t key = 0;
+    uint64_t target = 0;             // where it draws
     DamageBox box;                   // where the call can write
     uint64_t versions[kStages] = {}; // the texels of its stages' textures (0: none)
     // Set by the check when the last drawn frame's entry at this index has
     // the same key but other texels: where those texels land.
     bool texelChangeKnown = false;
     DamageBox texelChange;
+    // A render target its first stage reads (its serial; 0: none), and
+    // where that target's texels land.
+    uint64_t reads = 0;
+    TexelMap readMap;
+    int readWidth = 0, readHeight = 0;
   };
 
   // ---- the frame check ----
@@ -44,7 +69,9 @@ class FrameDamage {
   // The last drawn frame's entry at this index of the list, or null.
   const Entry* Previous(size_t index) const;
   size_t CheckedCount() const { return checked_.size(); }
-  void Add(const Entry& entry) { checked_.push_back(entry); }
+  void Add(const Entry& entry);
+  // The check draws into a target of this size.
+  void NoteTarget(uint64_t target, int width, int height);
   // The check met a call whose effect the lists do not follow (another
   // target, a copy, texels that change without a version): the frame is
   // drawn whole.
@@ -52,6 +79,14 @@ class FrameDamage {
   // Ends the check: true with the box to draw when only part of `whole`
   // changed, false when the frame must be drawn whole.
   bool EndCheck(const DamageBox& whole, DamageBox* damage);
+  // The same for every target the check drew into (the back buffer first,
+  // as BeginCheck notes it); each box is its whole when false.
+  bool EndCheck(std::vector<TargetBox>* boxes);
+  // Begins a check whose back buffer is this size.
+  void BeginCheck(int width, int height) {
+    BeginCheck();
+    NoteTarget(0, width, height);
+  }
 
   // ---- the frame drawn for real, after its check ----
   // Whether the frame drawn is the one checked last: each call is matched
@@ -78,6 +113,8 @@ class FrameDamage {
  private:
   std::vector<Entry> drawn_;    // the frame the back buffer holds
   std::vector<Entry> checked_;  // the frame checked last
+  std::vector<TargetBox> targets_;  // the checked frame's targets
+  std::vector<uint64_t> read_;      // render targets read so far in the check
   bool drawnValid_ = false;
   bool checkedValid_ = false;
   bool unfollowable_ = false;

@@ -197,6 +197,84 @@ TEST_F(PartialRedrawTest, ChangedTexelsAreDrawnWhereTheyLandAndNoWider) {
   EXPECT_TRUE(device_->TestLastDrawnBox().Empty());
 }
 
+// The frame of a picture scaled to the screen: drawn into a target texture
+// of its own size, then that texture stretched over the back buffer.
+class ScaledPartialRedrawTest : public PartialRedrawTest {
+ protected:
+  static constexpr UINT kPictureWidth = 48, kPictureHeight = 36;
+
+  void SetUp() override {
+    PartialRedrawTest::SetUp();
+    ASSERT_EQ(device_->CreateTexture(kPictureWidth, kPictureHeight, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8,
+                                     D3DPOOL_DEFAULT, &picture_),
+              D3D_OK);
+    ASSERT_EQ(picture_->GetSurfaceLevel(0, &pictureLevel_), D3D_OK);
+    ASSERT_EQ(device_->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &back_), D3D_OK);
+  }
+  void TearDown() override {
+    for (Unknown8* u : {static_cast<Unknown8*>(back_), static_cast<Unknown8*>(pictureLevel_),
+                        static_cast<Unknown8*>(picture_)})
+      if (u) u->Release();
+    PartialRedrawTest::TearDown();
+  }
+
+  void ScaledFrame(int f) {
+    ASSERT_EQ(device_->BeginScene(), D3D_OK);
+    Clear(0xff000000u);
+    ASSERT_EQ(device_->SetRenderTarget(pictureLevel_, nullptr), D3D_OK);
+    SetClip(0, 0, kPictureWidth, kPictureHeight);
+    Clear(0xff203040u);
+    DrawQuad(board_, 0, 0, kPictureWidth, kPictureHeight);
+    DrawQuad(sprite_, 4.0f + static_cast<float>(f % 5), 6, 6, 6);
+    if (f % 3 == 0) DrawQuad(sprite_, 30, 24, 4, 4, 0xff8080ffu);
+    ASSERT_EQ(device_->SetRenderTarget(back_, nullptr), D3D_OK);
+    SetClip(0, 0, kWidth, kHeight);
+    device_->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
+    device_->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
+    device_->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+    DrawQuad(picture_, 0, 8, kWidth, 48);
+    device_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    device_->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_POINT);
+    device_->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_POINT);
+    ASSERT_EQ(device_->EndScene(), D3D_OK);
+  }
+
+  std::vector<std::vector<uint32_t>> ScaledRun(int frames, bool whole, std::vector<DamageBox>* boxes) {
+    device_->TestDrawWhole(whole);
+    MakeTextures();
+    std::vector<std::vector<uint32_t>> pictures;
+    for (int f = 0; f < frames; ++f) {
+      if (f % 4 == 2) Write(board_, f % 30, (f * 3) % 30, 1, 2, 0xff000000u | (0x30405u * f));
+      device_->BeginFrameCheck();
+      ScaledFrame(f);
+      device_->Present(nullptr, nullptr, nullptr, nullptr);
+      device_->EndFrameCheck();
+      ScaledFrame(f);
+      pictures.push_back(Present());
+      if (boxes) boxes->push_back(device_->TestLastDrawnBox());
+    }
+    return pictures;
+  }
+
+  Direct3DTexture8* picture_ = nullptr;
+  Direct3DSurface8* pictureLevel_ = nullptr;
+  Direct3DSurface8* back_ = nullptr;
+};
+
+TEST_F(ScaledPartialRedrawTest, APictureDrawnInPartIntoItsTargetIsScaledInPartToo) {
+  const std::vector<std::vector<uint32_t>> whole = ScaledRun(12, true, nullptr);
+  std::vector<DamageBox> boxes;
+  const std::vector<std::vector<uint32_t>> partial = ScaledRun(12, false, &boxes);
+  const long long screen = static_cast<long long>(kWidth) * kHeight;
+  for (int f = 0; f < 12; ++f) {
+    EXPECT_EQ(Differing(partial[f], whole[f]), 0) << "frame " << f;
+    // Past the first frame each is drawn in part; where only the small
+    // sprite moved, in a small part.
+    if (f > 0) EXPECT_LT(boxes[f].Area(), screen) << "frame " << f;
+    if (f % 3 == 2) EXPECT_LT(boxes[f].Area() * 4, screen) << "frame " << f;
+  }
+}
+
 TEST_F(PartialRedrawTest, TheFrontBufferKeepsThePresentedPictureWhileAFrameIsDrawnInPart) {
   MakeTextures();
   std::vector<uint32_t> presented;
