@@ -303,18 +303,7 @@ uint64_t Direct3DDevice8::EndFrameCheck() {
 }
 
 void Direct3DDevice8::CheckMix(const void* bytes, size_t size) {
-  // Eight bytes a step, then the rest one by one.
-  const auto* p = static_cast<const uint8_t*>(bytes);
-  uint64_t h = checkSignature_;
-  size_t i = 0;
-  for (; i + 8 <= size; i += 8) {
-    uint64_t word;
-    std::memcpy(&word, p + i, 8);
-    h = (h ^ word) * 1099511628211ull;
-    h ^= h >> 29;
-  }
-  for (; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
-  checkSignature_ = h;
+  checkSignature_ = MixHash(checkSignature_, bytes, size);
 }
 
 HRESULT Direct3DDevice8::BeginScene() {

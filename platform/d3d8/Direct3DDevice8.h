@@ -258,6 +258,8 @@ class Direct3DDevice8 : public Unknown8 {
   void NoteClear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z, DWORD stencil);
   // The part of the back buffer a draw can write, and where the texels that
   // changed since `since` land in it.
+  // Row vectors: clip = position x world x view x projection.
+  void ClipTransform(double m[4][4]) const;
   DamageBox DrawBox(D3DPRIMITIVETYPE type, const uint8_t* vertices, UINT count, UINT stride) const;
   bool DrawTexelMap(const uint8_t* vertices, UINT count, UINT stride, TexelMap* map) const;
   // A target's number in the lists: 0 for the back buffer, else its

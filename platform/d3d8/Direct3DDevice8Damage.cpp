@@ -10,18 +10,7 @@
 
 namespace {
 
-uint64_t Mix(uint64_t h, const void* bytes, size_t size) {
-  const auto* p = static_cast<const uint8_t*>(bytes);
-  size_t i = 0;
-  for (; i + 8 <= size; i += 8) {
-    uint64_t word;
-    std::memcpy(&word, p + i, 8);
-    h = (h ^ word) * 1099511628211ull;
-    h ^= h >> 29;
-  }
-  for (; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
-  return h;
-}
+uint64_t Mix(uint64_t h, const void* bytes, size_t size) { return MixHash(h, bytes, size); }
 
 template <typename T>
 uint64_t MixValue(uint64_t h, const T& value) {
@@ -80,14 +69,8 @@ uint64_t Direct3DDevice8::DrawStateKey() {
   return h;
 }
 
-DamageBox Direct3DDevice8::DrawBox(D3DPRIMITIVETYPE type, const uint8_t* vertices, UINT count,
-                                   UINT stride) const {
-  const DamageBox view{static_cast<int>(viewport_.X), static_cast<int>(viewport_.Y),
-                       static_cast<int>(viewport_.X + viewport_.Width),
-                       static_cast<int>(viewport_.Y + viewport_.Height)};
-  if (!vertices || count == 0) return DamageBox{};
-  // Row vectors: clip = position x world x view x projection.
-  double m[4][4], t[4][4];
+void Direct3DDevice8::ClipTransform(double m[4][4]) const {
+  double t[4][4];
   auto multiply = [](const double a[4][4], const D3DMATRIX& b, double out[4][4]) {
     for (int r = 0; r < 4; ++r)
       for (int c = 0; c < 4; ++c) {
@@ -100,6 +83,17 @@ DamageBox Direct3DDevice8::DrawBox(D3DPRIMITIVETYPE type, const uint8_t* vertice
     for (int c = 0; c < 4; ++c) m[r][c] = world_.m[r][c];
   multiply(m, view_, t);
   multiply(t, projection_, m);
+}
+
+DamageBox Direct3DDevice8::DrawBox(D3DPRIMITIVETYPE type, const uint8_t* vertices, UINT count,
+                                   UINT stride) const {
+  const DamageBox view{static_cast<int>(viewport_.X), static_cast<int>(viewport_.Y),
+                       static_cast<int>(viewport_.X + viewport_.Width),
+                       static_cast<int>(viewport_.Y + viewport_.Height)};
+  if (!vertices || count == 0) return DamageBox{};
+  // Row vectors: clip = position x world x view x projection.
+  double m[4][4];
+  ClipTransform(m);
   double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
   for (UINT i = 0; i < count; ++i) {
     float p[3];
@@ -119,11 +113,7 @@ DamageBox Direct3DDevice8::DrawBox(D3DPRIMITIVETYPE type, const uint8_t* vertice
   const int pad = type == D3DPT_POINTLIST ? kPointPad
                   : (type == D3DPT_LINELIST || type == D3DPT_LINESTRIP) ? kLinePad
                                                                          : kTrianglePad;
-  const double limit = 1e7;  // far outside any target, still an int
-  auto clamp = [&](double v) { return std::clamp(v, -limit, limit); };
-  DamageBox box{static_cast<int>(std::floor(clamp(minX))) - pad, static_cast<int>(std::floor(clamp(minY))) - pad,
-                static_cast<int>(std::ceil(clamp(maxX))) + pad, static_cast<int>(std::ceil(clamp(maxY))) + pad};
-  return box.Clipped(view);
+  return DamageBox::Around(minX, minY, maxX, maxY, pad).Clipped(view);
 }
 
 bool Direct3DDevice8::DrawTexelMap(const uint8_t* vertices, UINT count, UINT stride, TexelMap* map) const {
@@ -132,19 +122,8 @@ bool Direct3DDevice8::DrawTexelMap(const uint8_t* vertices, UINT count, UINT str
   if (!(vertexShader_ & D3DFVF_TEX1) || count < 3 || count > kMaxMappedVertices) return false;
   const UINT uvOffset = 12 + (hasDiffuse ? 4 : 0);
   // Where each vertex lands (as DrawBox places it) and its coordinates.
-  double m[4][4], t[4][4];
-  auto multiply = [](const double a[4][4], const D3DMATRIX& b, double o[4][4]) {
-    for (int r = 0; r < 4; ++r)
-      for (int c = 0; c < 4; ++c) {
-        double sum = 0;
-        for (int k = 0; k < 4; ++k) sum += a[r][k] * static_cast<double>(b.m[k][c]);
-        o[r][c] = sum;
-      }
-  };
-  for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 4; ++c) m[r][c] = world_.m[r][c];
-  multiply(m, view_, t);
-  multiply(t, projection_, m);
+  double m[4][4];
+  ClipTransform(m);
   double sx[kMaxMappedVertices], sy[kMaxMappedVertices], su[kMaxMappedVertices], sv[kMaxMappedVertices];
   for (UINT i = 0; i < count; ++i) {
     const uint8_t* v = vertices + static_cast<size_t>(i) * stride;

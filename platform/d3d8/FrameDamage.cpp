@@ -3,6 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+DamageBox DamageBox::Around(double minX, double minY, double maxX, double maxY, int pad) {
+  const double limit = 1e7;
+  auto clamp = [&](double v) { return std::clamp(v, -limit, limit); };
+  return DamageBox{static_cast<int>(std::floor(clamp(minX))) - pad, static_cast<int>(std::floor(clamp(minY))) - pad,
+                   static_cast<int>(std::ceil(clamp(maxX))) + pad, static_cast<int>(std::ceil(clamp(maxY))) + pad};
+}
+
 void DamageBox::Add(const DamageBox& other) {
   if (other.Empty()) return;
   if (Empty()) {
@@ -51,11 +58,7 @@ DamageBox TexelMap::Place(int left, int top, int right, int bottom, int width, i
   // the rasterizer's rounding.
   const double texel = std::fabs(a) / width + std::fabs(b) / height + std::fabs(c) / width + std::fabs(d) / height;
   const int pad = static_cast<int>(std::ceil(texel)) + kPlacePad;
-  const double limit = 1e7;
-  auto clamp = [&](double value) { return std::clamp(value, -limit, limit); };
-  DamageBox box{static_cast<int>(std::floor(clamp(minX))) - pad, static_cast<int>(std::floor(clamp(minY))) - pad,
-                static_cast<int>(std::ceil(clamp(maxX))) + pad, static_cast<int>(std::ceil(clamp(maxY))) + pad};
-  return box.Clipped(clip);
+  return DamageBox::Around(minX, minY, maxX, maxY, pad).Clipped(clip);
 }
 
 void FrameDamage::BeginCheck() {

@@ -13,13 +13,32 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
+
+// Mixes bytes into a 64-bit hash (FNV-1a, eight bytes a step, then the
+// rest one by one).
+inline uint64_t MixHash(uint64_t h, const void* bytes, size_t size) {
+  const auto* p = static_cast<const uint8_t*>(bytes);
+  size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, p + i, 8);
+    h = (h ^ word) * 1099511628211ull;
+    h ^= h >> 29;
+  }
+  for (; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  return h;
+}
 
 // A box of pixels, right and bottom excluded; empty when it has no area.
 struct DamageBox {
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   bool Empty() const { return x1 >= x2 || y1 >= y2; }
   long long Area() const { return Empty() ? 0 : static_cast<long long>(x2 - x1) * (y2 - y1); }
+  // The pixels around a span of real coordinates, with `pad` more each way
+  // (coordinates far outside any target are held at 10 million).
+  static DamageBox Around(double minX, double minY, double maxX, double maxY, int pad);
   // The smallest box holding both.
   void Add(const DamageBox& other);
   DamageBox Clipped(const DamageBox& bounds) const;
