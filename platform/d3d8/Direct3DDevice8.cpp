@@ -334,6 +334,8 @@ HRESULT Direct3DDevice8::EndScene() {
 
 HRESULT Direct3DDevice8::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z,
                                DWORD stencil) {
+  // A clear before the frame's scene begins begins the drawn frame too.
+  if (!checking_) StartDrawnFrame();
   NoteClear(count, rects, flags, color, z, stencil);
   if (checking_) {
     CheckMix(uint8_t(3));
@@ -350,7 +352,6 @@ HRESULT Direct3DDevice8::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D
   if (count > 0 && !rects) return D3DERR_INVALIDCALL;
   if (cooperative_ != Cooperative::Ok) return D3D_OK;
   FlushBatch();
-  StartDrawnFrame();
   bool wholeTarget = count == 0 && viewport_.X == 0 && viewport_.Y == 0 &&
                      viewport_.Width == renderTarget_->Width() && viewport_.Height == renderTarget_->Height();
   BindTargets(wholeTarget && (flags & D3DCLEAR_TARGET));
