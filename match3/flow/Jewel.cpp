@@ -16,6 +16,9 @@ namespace {
 // Pad 0's control buttons the game keeps for itself.
 constexpr int kUnmappedPadButtons[] = {205, 140, 141, 142, 143};
 constexpr int kDefaultAudioBufferSize = 2048;
+// The record of the rich saved game being written on this thread, when its
+// writer handed one (WriteRichSavedGameWithRecord).
+thread_local const Jewel::RichRecord* tRecordBeingWritten = nullptr;
 }  // namespace
 
 Jewel::Jewel() {
@@ -57,6 +60,9 @@ bool Jewel::OnInit(int argc, char** argv) {
 }
 
 void Jewel::OnExit() {
+  // The saves still being written end first: they call on this object,
+  // which its deletion takes apart next.
+  if (_script) _script->WaitForSaves();
   Framework::OnExit();
   if (_script) {
     // No dim stays behind, and no dialog stays attached to a cast that goes.
@@ -118,8 +124,8 @@ int Jewel::GetAudioBufferSize() {
   return kDefaultAudioBufferSize;
 }
 
-std::array<uint8_t, Jewel::kRichRecordSize> Jewel::BuildRichRecord() const {
-  std::array<uint8_t, kRichRecordSize> record{};
+Jewel::RichRecord Jewel::BuildRichRecord() const {
+  RichRecord record{};
   if (!_script) return record;
   const JewelGameLogic* logic = _script->GetLogic();
   const uint32_t losses = logic ? static_cast<uint32_t>(logic->GetConsecutiveLosses()) : 0;
@@ -133,8 +139,17 @@ std::array<uint8_t, Jewel::kRichRecordSize> Jewel::BuildRichRecord() const {
 void Jewel::WriteRichSavedGameAppData(void* fileHandle) {
   if (!fileHandle || GetOSVersion() < OS_VERSION_VISTA) return;
   // The handle is the open stream of the rich saved game being written.
-  const auto record = BuildRichRecord();
+  const RichRecord record = tRecordBeingWritten ? *tRecordBeingWritten : BuildRichRecord();
   if (std::fwrite(record.data(), 1, record.size(), static_cast<FILE*>(fileHandle)) != record.size()) {
     DebugVar2(-1, L"The game's saved-game record could not be written.");
   }
+}
+
+int Jewel::WriteRichSavedGameWithRecord(const RichRecord& record, const std::wstring& name,
+                                        const std::wstring& extension, const std::wstring& subFolder, int appDataSize,
+                                        const std::wstring& gameIdText, const std::wstring& thumbnailFile) {
+  tRecordBeingWritten = &record;
+  const int written = WriteRichSavedGame(name, extension, subFolder, appDataSize, gameIdText, thumbnailFile);
+  tRecordBeingWritten = nullptr;
+  return written;
 }

@@ -37,8 +37,16 @@ class Jewel : public Framework {
   void WriteRichSavedGameAppData(void* fileHandle) override;
 
   JewelScript* GetJewelScript() const { return _script.get(); }
+  using RichRecord = std::array<uint8_t, kRichRecordSize>;
   // The record that WriteRichSavedGameAppData writes, little-endian.
-  std::array<uint8_t, kRichRecordSize> BuildRichRecord() const;
+  RichRecord BuildRichRecord() const;
+  // WriteRichSavedGame with `record` as the game's data in place of the
+  // record of this moment: a save written after it was made (on the save
+  // writer's thread) writes the record taken when it was made, and reads
+  // nothing of the game.
+  int WriteRichSavedGameWithRecord(const RichRecord& record, const std::wstring& name, const std::wstring& extension,
+                                   const std::wstring& subFolder, int appDataSize, const std::wstring& gameIdText,
+                                   const std::wstring& thumbnailFile);
 
  protected:
   // The script the application runs; the hosted variant makes its own.

@@ -100,8 +100,11 @@ JewelScript::~JewelScript() {
   // The quitting steps first: they write the saved game through the player
   // file and take down the members that the deletions below would free.
   PrepareToQuit();
+  // Every save made (the quitting steps' too) is on disk before the script
+  // goes: the writer's jobs call on the application, which goes next.
+  _saveWriter.Wait();
   DeleteContest();
-  _playerFile.reset();
+  SetPlayerFile(nullptr);
   delete _titleMusic;
   _titleMusic = nullptr;
   // The board's picture, once baked into the background, and the level's
@@ -152,7 +155,10 @@ void JewelScript::DeleteBoard() {
   _hintPicturesAhead.Clear();
 }
 
-void JewelScript::SetPlayerFile(std::unique_ptr<ConfigFile> file) { _playerFile = std::move(file); }
+void JewelScript::SetPlayerFile(std::unique_ptr<ConfigFile> file) {
+  _saveWriter.Wait();  // a flush still being written goes first
+  _playerFileStore = std::move(file);
+}
 
 void JewelScript::EnsureLogic() {
   if (!_levels) LoadGameResources(false);  // the logic reads the level description
@@ -184,7 +190,7 @@ int JewelScript::LoadGameResources(bool threaded) {
   if (_gameResourcesLoaded) return 0;
   ImageResources::Load(L"gameimages");
   if (!_levels) _levels = std::make_unique<JewelConfigFile>(L"cfg/jewel.cfg", threaded);
-  _gameResourcesLoaded = true;
+  _gameResourcesLoaded.store(true, std::memory_order_release);  // last: a reader that sees it sees _levels
   if (!_titleMusic && _levels) _titleMusic = Music::LoadMusic(_levels->endRoundMusic);
   return 1;
 }

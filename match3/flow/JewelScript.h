@@ -35,6 +35,7 @@
 #include "match3/opponents/JewelMover.h"
 #include "match3/flow/BoardPictureAhead.h"
 #include "match3/flow/PopupHintPicturesAhead.h"
+#include "match3/flow/SaveWriter.h"
 #include "match3/flow/ImageSetClaims.h"
 #include "match3/flow/ImageSetJob.h"
 #include "match3/flow/JewelStates.h"
@@ -427,8 +428,14 @@ class JewelScript : public AnimatedAppScript,
   virtual void ReportLevelStart();
   virtual void ReportLevelEnd(int outcome);
   virtual void ReportLevelPaused(bool paused);
-  // Writes the saved-game information of the round in progress.
+  // Writes the saved-game information of the round in progress: what the
+  // rich saved game and the player file hold is settled now, and the save
+  // writer's thread writes them (the rich file, then the player file).
   virtual void WriteSavedGameInfo();
+  // The writer of the saved games; WaitForSaves returns once every save
+  // made so far is on disk.
+  SaveWriter& GetSaveWriter() { return _saveWriter; }
+  void WaitForSaves() { _saveWriter.Wait(); }
   // The free-gold button shows the charges; `full` plays the effect on
   // every twelfth charge.
   virtual void UpdateFreeGoldButton(bool full);
@@ -1160,7 +1167,7 @@ class JewelScript : public AnimatedAppScript,
   JewelGame* GetBoardView() const { return _board; }
   int GetRequestedLevelNumber() const { return _requestedLevelNumber; }
   void SetRequestedLevelNumber(int n) { _requestedLevelNumber = n; }
-  ConfigFile* GetPlayerFile() const { return _playerFile.get(); }
+  ConfigFile* GetPlayerFile() const { return PlayerFile(); }
   void SetPlayerFile(std::unique_ptr<ConfigFile> file);
   bool IsBlacklisted() const { return _blacklisted; }
   void SetBlacklisted(bool on) { _blacklisted = on; }
@@ -1198,10 +1205,17 @@ class JewelScript : public AnimatedAppScript,
   std::unique_ptr<ConfigFile> _messageBoxLayout;
   std::unique_ptr<JewelConfigFile> _levels;
   std::unique_ptr<JewelGameLogic> _logic;
-  std::unique_ptr<ConfigFile> _playerFile;
+  // The player file.  Its flush after a save runs on the save writer's
+  // thread: every other use goes through PlayerFile, which waits for the
+  // writer first, so no two threads ever touch the file at once.
+  std::unique_ptr<ConfigFile> _playerFileStore;
+  ConfigFile* PlayerFile() const {
+    _saveWriter.Wait();
+    return _playerFileStore.get();
+  }
   JewelGame* _board = nullptr;  // the round's board view (made by the round set-up)
   Music* _titleMusic = nullptr;
-  bool _gameResourcesLoaded = false;
+  std::atomic<bool> _gameResourcesLoaded{false};  // set by the game loading thread
   bool _menuImagesLoaded = false;
   bool _tournamentAvailable = false;
   bool _tournamentMode = false;
@@ -1581,6 +1595,7 @@ class JewelScript : public AnimatedAppScript,
   // none was made for the board as it is now (a stale one goes).
   ImageResource* TakeBoardPictureAhead(const std::wstring& key, FrPoint at);
   std::vector<std::unique_ptr<LoadingThread>> _loadingThreads;
+  mutable SaveWriter _saveWriter;
 
   // The rooms' states (JewelScriptRoomStates.cpp) and their shared steps.
   bool DoRoomStateNow(int state);
@@ -1708,6 +1723,11 @@ class JewelScript : public AnimatedAppScript,
   bool TryTutorialHints(bool tutorial);
   bool TryMoveHint();
   void ShowRoundBigText(int kind);
+  // The big text that opens the round set up: super hard, first to, or ready.
+  int OpeningBigTextKind() const;
+  // The pictures of the round's opening big texts (its opening one and the
+  // "go"), read ahead with the board's sheets.
+  std::vector<std::wstring> OpeningBigTextImages() const;
   bool IsVersusRound() const { return _gameMode == 4; }
 
   std::unique_ptr<VersusAI> _versusRival;

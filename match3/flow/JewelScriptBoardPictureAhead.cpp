@@ -5,7 +5,8 @@
 // exchange) then take one step each: a loading thread asked to read the
 // sheets (or, without one, a sheet read here a frame), the board's sounds
 // (a sound a frame), the picture (its parts a frame each), and then the
-// pictures of the popup hints the first turns may open (one a frame).
+// pictures of the popup hints the first turns may open (one a frame).  The
+// sheets read include the round's opening big texts.
 #include <cwchar>
 #include <string>
 
@@ -109,6 +110,8 @@ void JewelScript::StartBoardPictureAhead() {
           break;
       }
     }
+  // The round's opening big texts, shown over the board once it is in.
+  for (const std::wstring& image : OpeningBigTextImages()) AddSheet(sheets, image);
   // The board's sound; with hints on, the popup hint's, and on the first
   // board (where the tutorial's move hint is given) the move hint's.
   std::vector<const wchar_t*>& sounds = _pictureAhead.sounds;

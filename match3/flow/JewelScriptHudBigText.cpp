@@ -66,6 +66,19 @@ constexpr int kLastOffsetLevel = 11;
 
 }  // namespace
 
+std::vector<std::wstring> JewelScript::OpeningBigTextImages() const {
+  std::vector<std::wstring> images;
+  const int round = _logic ? _logic->GetRoundNumber() : 0;
+  for (int kind : {OpeningBigTextKind(), static_cast<int>(kBigGo)}) {
+    const BigText* text = Find(kind);
+    if (!text) continue;
+    wchar_t image[64];
+    std::swprintf(image, 64, text->image, round);
+    images.emplace_back(image);
+  }
+  return images;
+}
+
 ConfigFile* JewelScript::BigTextSettings() const {
   for (int i = 0; i < kSettingsFiles; ++i)
     if (std::wcscmp(kSettingsFileNames[i], L"cfg/animations/bigtextbounce.cfg") == 0) return _settings[i].get();

@@ -2,6 +2,7 @@
 // information (the player file's keys and the operating system's rich
 // saved-game file).
 #include <string>
+#include <utility>
 
 #include "framework/core/ConfigFile.h"
 #include "framework/core/ConfigFileGame.h"
@@ -17,6 +18,9 @@ namespace {
 // The game's product identifier in the rich saved-game header, unless the
 // game's settings ("game" "productguid") name another.
 constexpr const wchar_t* kDefaultProductGuid = L"{6B3F2A51-9C4E-4D7A-B1E8-3F5C7A92D04E}";
+// The rich saved game's extension and its folder under the saved games.
+constexpr const wchar_t* kRichExtension = L"KX3SaveGame";
+constexpr const wchar_t* kRichFolder = L"KestrelCrossIII";
 constexpr int kQuestTypeGold = 2;
 constexpr int kQuestTypeRegion = 3;
 
@@ -53,22 +57,43 @@ void JewelScript::ReportLevelPaused(bool paused) {
 }
 
 void JewelScript::WriteSavedGameInfo() {
-  if (!_playerFile || !_logic) return;
-  // 1.
+  ConfigFile* playerFile = PlayerFile();  // an earlier save still being written ends first
+  if (!playerFile || !_logic) return;
+  // What the save's two files hold is settled here; the save writer's
+  // thread then writes them, so the frame does not wait on the disk.
+  // Saves land in the order they were made, each synced; until this one is
+  // on disk every other use of the player file waits for it (PlayerFile).
+  // 1.  The rich file, with the record of this moment.
+  SaveWriter::Job richSave;
   if (_framework) {
-    const std::wstring name = GetPlayerBaseName() + L" " + (_tournamentMode ? L"(Tournament Mode)" : L"(Quest Mode)");
+    std::wstring name = GetPlayerBaseName() + L" " + (_tournamentMode ? L"(Tournament Mode)" : L"(Quest Mode)");
     ConfigFileGame* game = _framework->GetGameConfig();
-    const std::wstring guid =
+    std::wstring guid =
         game ? static_cast<std::wstring>(game->Value(L"game", L"productguid", kDefaultProductGuid)) : kDefaultProductGuid;
-    _framework->WriteRichSavedGame(name, L"KX3SaveGame", L"KestrelCrossIII", Jewel::kRichRecordSize, guid, L"");
+    Framework* framework = _framework;
+    framework->GetOSVersion();  // settled here: the hook asks for it on the writer's thread
+    Jewel* jewel = dynamic_cast<Jewel*>(framework);
+    const Jewel::RichRecord record = jewel ? jewel->BuildRichRecord() : Jewel::RichRecord{};
+    richSave = [framework, jewel, record, name = std::move(name), guid = std::move(guid)] {
+      if (jewel) {
+        jewel->WriteRichSavedGameWithRecord(record, name, kRichExtension, kRichFolder, Jewel::kRichRecordSize, guid,
+                                            L"");
+      } else {
+        framework->WriteRichSavedGame(name, kRichExtension, kRichFolder, Jewel::kRichRecordSize, guid, L"");
+      }
+    };
   }
-  // 2.
-  _playerFile->Write(L"state", L"conseclosses", _logic->GetConsecutiveLosses());
-  _playerFile->Write(L"tournament", L"blacklisted", _blacklisted ? 1 : 0);
+  // 2.  The player file's keys (its flush follows the rich file's write).
+  playerFile->Write(L"state", L"conseclosses", _logic->GetConsecutiveLosses());
+  playerFile->Write(L"tournament", L"blacklisted", _blacklisted ? 1 : 0);
   for (int hint = 1; hint < kHintFlags; ++hint) {
-    _playerFile->Write(L"hints", L"hint" + std::to_wstring(hint), _hintsShown[hint] ? 1 : 0);
+    playerFile->Write(L"hints", L"hint" + std::to_wstring(hint), _hintsShown[hint] ? 1 : 0);
   }
-  if (!_playerFile->Flush()) DebugVar2(-1, L"WriteSavedGameInfo: the player file could not be written.");
-  // 3.
+  // 3.  The listing of the values the file is given (read here, before the
+  // writer's thread takes the file).
   DumpPlayerConfig();
+  _saveWriter.Post([this, playerFile, richSave = std::move(richSave)] {
+    if (richSave) richSave();
+    if (!playerFile->Flush()) DebugVar2(-1, L"WriteSavedGameInfo: the player file could not be written.");
+  });
 }

@@ -170,14 +170,13 @@ void JewelScript::DoOpeningState() {
   SetTrapOverlaysVisible(true);
   _cascade = 1;
   _settleTime = GetGameTime() ? static_cast<unsigned>(GetGameTime()->Time()) : 0;
-  if (_logic->GetLevelNumber() == kSuperHardLevel) {
-    ShowRoundBigText(kBigSuperHard);
-  } else if (IsVersusRound()) {
-    ShowRoundBigText(kBigFirstTo);
-  } else {
-    ShowRoundBigText(kBigReady);
-  }
+  ShowRoundBigText(OpeningBigTextKind());
   _roundLevel = _logic->GetLevelNumber();
+}
+
+int JewelScript::OpeningBigTextKind() const {
+  if (_logic && _logic->GetLevelNumber() == kSuperHardLevel) return kBigSuperHard;
+  return IsVersusRound() ? kBigFirstTo : kBigReady;
 }
 
 void JewelScript::DoGoState() {

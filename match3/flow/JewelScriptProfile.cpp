@@ -42,20 +42,20 @@ int LevelInt(JewelConfigFile* levels, const std::wstring& section, const std::ws
 }  // namespace
 
 int JewelScript::ProfileInt(const wchar_t* section, const std::wstring& key, int def) const {
-  if (!_playerFile) return def;
-  return static_cast<int>(static_cast<double>(_playerFile->Value(section, key, static_cast<double>(def))));
+  if (!PlayerFile()) return def;
+  return static_cast<int>(static_cast<double>(PlayerFile()->Value(section, key, static_cast<double>(def))));
 }
 
 void JewelScript::WriteProfile(const wchar_t* section, const std::wstring& key, int value) {
-  if (!_playerFile) return;
-  _playerFile->Write(section, key, value);
-  _playerFile->Flush();
+  if (!PlayerFile()) return;
+  PlayerFile()->Write(section, key, value);
+  PlayerFile()->Flush();
 }
 
 void JewelScript::WriteProfile(const wchar_t* section, const std::wstring& key, const std::wstring& value) {
-  if (!_playerFile) return;
-  _playerFile->Write(section, key, value);
-  _playerFile->Flush();
+  if (!PlayerFile()) return;
+  PlayerFile()->Write(section, key, value);
+  PlayerFile()->Flush();
 }
 
 bool JewelScript::IsSpecialLevel(int level) const {
@@ -64,7 +64,7 @@ bool JewelScript::IsSpecialLevel(int level) const {
 }
 
 void JewelScript::SetQuestCompleted(int level, int round, int questType, int value) {
-  if (_allUnlocked || !_playerFile) return;
+  if (_allUnlocked || !PlayerFile()) return;
   if (questType < kSilverQuest || questType > kRegionQuest) return;
   if (level < 1 || level > kLastStoredLevel || round < 1 || round > kLastStoredRound) return;
   if (IsSpecialLevel(level) && questType != kGoldQuest) return;
@@ -83,7 +83,7 @@ bool JewelScript::IsQuestCompleted(int level, int round, int questType) {
   if (ProfileInt(L"quests", key, 0) > 0) return true;
   // The region-wide quest of the final level and beyond needs no progress.
   if (questType != kRegionQuest || !_levels || _levels->finalLevel <= 0 || level < _levels->finalLevel) return false;
-  return !_playerFile || !_playerFile->ValueExists(L"quests", key);
+  return !PlayerFile() || !PlayerFile()->ValueExists(L"quests", key);
 }
 
 int JewelScript::GetQuestProgress(int level, int round, int questType) {

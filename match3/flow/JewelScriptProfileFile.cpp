@@ -46,7 +46,7 @@ bool IsHostedProfileName(const std::wstring& fileName) {
 }  // namespace
 
 bool JewelScript::OpenPlayerFile(const std::wstring& fileName) {
-  _playerFile.reset();
+  SetPlayerFile(nullptr);
   // The name comes from the host or the player list: one that could reach
   // another folder opens nothing, and the profile keeps no file.
   // A hosted player's profile (".cfg") goes by the host's rule, which both
@@ -59,13 +59,13 @@ bool JewelScript::OpenPlayerFile(const std::wstring& fileName) {
     return false;
   }
   // A new player has no file yet: that is no error.
-  _playerFile = std::make_unique<ConfigFile>(fileName, false, false, false, /*quiet=*/true);
+  SetPlayerFile(std::make_unique<ConfigFile>(fileName, false, false, false, /*quiet=*/true));
   return true;
 }
 
 bool JewelScript::ReopenPlayerFile() {
   if (!_framework) {
-    _playerFile.reset();
+    SetPlayerFile(nullptr);
     return false;
   }
   return OpenPlayerFile(_framework->GetPlayerFileName());
@@ -73,7 +73,7 @@ bool JewelScript::ReopenPlayerFile() {
 
 void JewelScript::OpenHostedPlayerFile(const std::wstring& name) {
   if (!IsHostPlayerNameSafe(name) || IsEngineSettingsName(name)) {
-    _playerFile.reset();
+    SetPlayerFile(nullptr);
     // The previous player's names go too: no later round reopens that
     // player's file for this one.
     if (_framework) {
@@ -91,7 +91,7 @@ void JewelScript::OpenHostedPlayerFile(const std::wstring& name) {
 }
 
 void JewelScript::DumpPlayerConfig() {
-  if (!_playerFile || !GetDebugFlag()) return;
+  if (!PlayerFile() || !GetDebugFlag()) return;
   const auto line = [this](const std::wstring& text) { DebugVar2(kListLevel, L"%ls", text.c_str()); };
   const auto value = [this, &line](const wchar_t* section, const std::wstring& key, int def) {
     line(L"PlayerConfigFile " + key + L": " + std::to_wstring(ProfileInt(section, key, def)));
@@ -124,7 +124,7 @@ void JewelScript::DumpPlayerConfig() {
   value(L"state", L"conseclosses", 0);
   line(L"[tournament]");
   for (const wchar_t* key : {L"playername", L"playerlocation"}) {
-    const std::wstring text = _playerFile->Value(L"tournament", key, L"");
+    const std::wstring text = PlayerFile()->Value(L"tournament", key, L"");
     DebugVar2(kListLevel, L"PlayerConfigFile %ls: %ls", key, text.c_str());
   }
   for (const wchar_t* key : {L"blacklisted", L"experience", L"wins", L"loses", L"ties", L"curstreak", L"beataverage"}) {

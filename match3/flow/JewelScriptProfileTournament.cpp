@@ -26,7 +26,7 @@ int NextEntry(int entry) { return entry == JewelScript::kRatingRing ? 1 : entry 
 }  // namespace
 
 int JewelScript::RefreshCount(int& cache, const wchar_t* key, bool fromFile) {
-  if (fromFile && _playerFile) cache = ProfileInt(kSection, key, 0);
+  if (fromFile && PlayerFile()) cache = ProfileInt(kSection, key, 0);
   return cache;
 }
 
@@ -36,8 +36,8 @@ void JewelScript::StoreCount(int& cache, const wchar_t* key, int n, bool write) 
 }
 
 std::wstring JewelScript::GetTournamentPlayerName(bool fromFile) {
-  if (fromFile && _playerFile)
-    _tournamentPlayerName = static_cast<std::wstring>(_playerFile->Value(kSection, L"playername", L""));
+  if (fromFile && PlayerFile())
+    _tournamentPlayerName = static_cast<std::wstring>(PlayerFile()->Value(kSection, L"playername", L""));
   return _tournamentPlayerName;
 }
 
@@ -47,8 +47,8 @@ void JewelScript::SetTournamentPlayerName(const std::wstring& name, bool write) 
 }
 
 std::wstring JewelScript::GetTournamentPlayerLocation(bool fromFile) {
-  if (fromFile && _playerFile) {
-    _tournamentPlayerLocation = static_cast<std::wstring>(_playerFile->Value(kSection, L"playerlocation", L""));
+  if (fromFile && PlayerFile()) {
+    _tournamentPlayerLocation = static_cast<std::wstring>(PlayerFile()->Value(kSection, L"playerlocation", L""));
   }
   return _tournamentPlayerLocation;
 }
@@ -76,7 +76,7 @@ int JewelScript::GetBeatAveragePercent() {
 }
 
 int JewelScript::GetHighestRating(bool fromFile) {
-  if (fromFile && _playerFile) _highestRating = ProfileInt(kSection, L"highestrating", kStartingRating);
+  if (fromFile && PlayerFile()) _highestRating = ProfileInt(kSection, L"highestrating", kStartingRating);
   return _highestRating;
 }
 
@@ -86,7 +86,7 @@ void JewelScript::SetHighestRating(int rating, bool write) {
 }
 
 int JewelScript::GetTournamentRating(bool fromFile) {
-  if (fromFile && _playerFile) {
+  if (fromFile && PlayerFile()) {
     const int next = ProfileInt(kSection, L"nextrating", 0);
     // Outside the ring nothing has been stored yet: the cache stands.
     if (InRing(next)) _currentRating = ProfileInt(kSection, RingKey(CurrentEntry(next)), kStartingRating);
@@ -96,22 +96,22 @@ int JewelScript::GetTournamentRating(bool fromFile) {
 
 void JewelScript::SetTournamentRating(int rating, bool write) {
   _currentRating = rating;
-  if (!write || !_playerFile) return;
+  if (!write || !PlayerFile()) return;
   int next = ProfileInt(kSection, L"nextrating", 1);
   // A damaged counter would write outside the ring for ever after and the
   // current rating would never change again: it starts again at 1.
   if (!InRing(next)) next = 1;
-  if (next == 1 && !_playerFile->ValueExists(kSection, RingKey(1))) {
-    _playerFile->Write(kSection, RingKey(1), kStartingRating);
+  if (next == 1 && !PlayerFile()->ValueExists(kSection, RingKey(1))) {
+    PlayerFile()->Write(kSection, RingKey(1), kStartingRating);
     next = 2;
   }
-  _playerFile->Write(kSection, RingKey(next), rating);
-  _playerFile->Write(kSection, L"nextrating", NextEntry(next));
-  _playerFile->Flush();
+  PlayerFile()->Write(kSection, RingKey(next), rating);
+  PlayerFile()->Write(kSection, L"nextrating", NextEntry(next));
+  PlayerFile()->Flush();
 }
 
 int JewelScript::GetTournamentRatingChange() {
-  if (!_playerFile) return 0;
+  if (!PlayerFile()) return 0;
   const int next = ProfileInt(kSection, L"nextrating", 0);
   if (!InRing(next)) return 0;
   const int current = CurrentEntry(next);

@@ -32,14 +32,14 @@ const JewelLevelRecord* JewelScript::CurrentLevelRecord() const {
 }
 
 int JewelScript::PlayerValue(const wchar_t* section, const std::wstring& key) const {
-  if (!_playerFile) return 0;
-  const double v = static_cast<double>(_playerFile->Value(section, key, 0.0));
+  if (!PlayerFile()) return 0;
+  const double v = static_cast<double>(PlayerFile()->Value(section, key, 0.0));
   if (!(v >= -2147483648.0 && v <= 2147483647.0)) return 0;
   return static_cast<int>(v);
 }
 
 void JewelScript::WritePlayerValue(const wchar_t* section, const std::wstring& key, int value) {
-  if (_playerFile) _playerFile->Write(section, key, value);
+  if (PlayerFile()) PlayerFile()->Write(section, key, value);
 }
 
 bool JewelScript::IsRegionQuestComplete(int level, int questType) {
@@ -105,7 +105,7 @@ bool JewelScript::AwardJewels() {
     _jewelPending[kSlotB] = kind;
     awarded = true;
   }
-  if (awarded && _playerFile) _playerFile->Flush();
+  if (awarded && PlayerFile()) PlayerFile()->Flush();
   return awarded;
 }
 
@@ -140,7 +140,7 @@ bool JewelScript::AwardRegionCompletion() {
   const bool silver = _logic->GetQuestType() == kAwardSilverQuest;
   bool opened = OpenRegionFromValue(silver ? record->openRegion1InSilverQuest : record->openRegion1InGoldQuest);
   opened = OpenRegionFromValue(silver ? record->openRegion2InSilverQuest : record->openRegion2InGoldQuest) || opened;
-  if (opened && _playerFile) _playerFile->Flush();
+  if (opened && PlayerFile()) PlayerFile()->Flush();
   return opened;
 }
 

@@ -39,9 +39,9 @@ bool JewelScript::DoCelebrationState(int state) {
     case JewelState::kCelebrate: {  // 177
       SetMuseumInputEnabled(false);
       _celebrationShown = true;
-      if (_playerFile) {
-        _playerFile->Write(L"state", L"wincelebrationshowed", 1);
-        _playerFile->Flush();
+      if (PlayerFile()) {
+        PlayerFile()->Write(L"state", L"wincelebrationshowed", 1);
+        PlayerFile()->Flush();
       }
       _screenKind = kScreenCelebration;
       _celebrationClicked = false;

@@ -201,7 +201,7 @@ void JewelScript::ClearScoreBoxes() {
 void JewelScript::DoPlayerState() {
   // The application's current player file: the chosen player's ".plr"
   // stand-alone, the host's player's ".cfg" hosted (the host's name set it).
-  if (!_playerFile) ReopenPlayerFile();
+  if (!PlayerFile()) ReopenPlayerFile();
   DumpPlayerConfig();
   GetTournamentPlayerName(true);
   GetTournamentPlayerLocation(true);
@@ -212,7 +212,7 @@ void JewelScript::DoPlayerState() {
   GetTournamentTies(true);
   GetBeatAverage(true);
   GetExperience(true);
-  ConfigFile* file = _playerFile.get();
+  ConfigFile* file = PlayerFile();
   EnsureLogic();
   _blacklisted = SetUpInt(file, L"tournament", L"blacklisted", 0) != 0;
   _logic->SetConsecutiveLosses(SetUpInt(file, L"state", L"conseclosses", 0));

@@ -66,16 +66,16 @@ void JewelScript::ChooseTournamentBoard() {
 void JewelScript::RandomiseSeed(int board) {
   const int first = board * kSeedsPerBoard, last = first + kSeedsPerBoard - 1;
   const std::wstring key = BoardKey(L"seed%d", board);
-  int seed = _playerFile ? static_cast<int>(static_cast<double>(_playerFile->Value(L"seed", key, -1.0))) : -1;
+  int seed = PlayerFile() ? static_cast<int>(static_cast<double>(PlayerFile()->Value(L"seed", key, -1.0))) : -1;
   if (seed == -1) {
     seed = Framework::RandInt(first, last);
   } else {
     ++seed;
     if (seed > last) seed = first;
   }
-  if (_playerFile) {
-    _playerFile->Write(L"seed", key, seed);
-    _playerFile->Flush();
+  if (PlayerFile()) {
+    PlayerFile()->Write(L"seed", key, seed);
+    PlayerFile()->Flush();
   }
   _tournamentSeed = seed;
 }

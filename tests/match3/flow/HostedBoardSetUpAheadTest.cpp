@@ -8,7 +8,8 @@
 // waits for its first board, not in the frame that first plays them (the
 // first turn poll, where the host's time-out may arrive), and the HUD's
 // sheets are read before the frame that builds the HUD.  The first board's
-// popup hint opens with pictures read in that wait too.
+// popup hint opens with pictures read in that wait too, and the round's
+// opening big texts are read there as well.
 #include "tests/match3/flow/HostedSampleRun.h"
 
 #include <cstring>
@@ -191,6 +192,17 @@ TEST_F(HostedBoardSetUpAhead, TheHudsSheetsAreReadBeforeTheStateThatBuildsTheHud
     return built;
   })) << "in state " << State();
   EXPECT_TRUE(readBefore) << "the loading thread read them while state 122 waited for the room's picture";
+}
+
+TEST_F(HostedBoardSetUpAhead, TheOpeningBigTextsAreReadBeforeTheBoardPictureState) {
+  // Level 1's opening words: "ready", then "go" (states 135 and 136).
+  static const wchar_t* const kBigTexts[] = {L"img_bigtext_ready", L"img_bigtext_go"};
+  const auto read = [](const wchar_t* key) { return ImageResources::_self->GetAsset(key) != nullptr; };
+  ASSERT_NO_FATAL_FAILURE(Start());
+  for (const wchar_t* key : kBigTexts) ASSERT_FALSE(read(key)) << "not read before the first board: " << key;
+  AskForBoard(1, 1);
+  ASSERT_NO_FATAL_FAILURE(RunToBoardPictureState());
+  for (const wchar_t* key : kBigTexts) EXPECT_TRUE(read(key)) << "read in the wait before the board picture: " << key;
 }
 
 TEST_F(HostedBoardSetUpAhead, TheFirstBoardsPopupHintOpensWithPicturesReadBeforeTheBoardShowed) {

@@ -1,15 +1,23 @@
 // Message boxes, popup hints, the tracker's level reports and the saved
 // game, in the hosted game: the box's items and pop-in, the popup's
 // refusals in their order, its balloon and place, one level end per start,
-// and the rich saved game with its record and the player file's keys.
+// and the rich saved game with its record and the player file's keys,
+// written by the save writer after the frame that made the save, in order,
+// and on disk when the process has ended.
 #include <SDL.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "framework/core/ConfigFile.h"
@@ -77,7 +85,29 @@ class JewelScriptDialogs : public pausetest::PauseFixture {
     for (int hint = 1; hint < JewelScript::kHintFlags; ++hint) Script()->SetHintShown(hint, false);
   }
 
+  // A board of level 1 with Robin's player file open, and where her rich
+  // saved game lies.
+  void SavingBoard() {
+    ASSERT_NO_FATAL_FAILURE(Begin());
+    ASSERT_NO_FATAL_FAILURE(Board(1, 1));
+    Game()->SetPlayerFileName(L"Robin.cfg");
+    Script()->SetPlayerFile(std::make_unique<ConfigFile>(L"Robin.cfg", false, true));
+    wchar_t folder[1024];
+    ASSERT_TRUE(Game()->GetSavedGamesPath(folder, 1024, L"KestrelCrossIII"));
+    saved = std::filesystem::path(std::wstring(folder)) / L"Robin (Quest Mode).KX3SaveGame";
+  }
+  // The game's record in the rich saved game ("" when there is none).
+  std::string SavedRecord() const {
+    std::ifstream in(saved, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    if (bytes.size() != static_cast<size_t>(Framework::kRichHeaderSize + Jewel::kRichRecordSize)) return "";
+    return bytes.substr(Framework::kRichHeaderSize);
+  }
+  static int PlayerValue(ConfigFile& file, const wchar_t* section, const wchar_t* key) {
+    return static_cast<int>(static_cast<double>(file.Value(section, key, -1.0)));
+  }
   NoListener listener;
+  std::filesystem::path saved;
 };
 
 TEST_F(JewelScriptDialogs, AMessageBoxPausesTheGameAndTakesItsTitleButtonFrameAndSounds) {
@@ -288,6 +318,7 @@ TEST_F(JewelScriptDialogs, TheSavedGameIsTheRichFileWithItsRecordAndThePlayerFil
   const std::filesystem::path saved = std::filesystem::path(std::wstring(folder)) / L"Robin (Quest Mode).KX3SaveGame";
 
   Script()->WriteSavedGameInfo();
+  Script()->WaitForSaves();
   EXPECT_FALSE(std::filesystem::exists(saved)) << "nothing without a player file";
 
   Script()->SetPlayerFile(std::make_unique<ConfigFile>(L"Robin.cfg", false, true));
@@ -295,6 +326,7 @@ TEST_F(JewelScriptDialogs, TheSavedGameIsTheRichFileWithItsRecordAndThePlayerFil
   Script()->SetHintShown(15, true);
   Script()->SetBlacklisted(true);
   Script()->WriteSavedGameInfo();
+  Script()->WaitForSaves();
   ASSERT_TRUE(std::filesystem::exists(saved));
   std::ifstream in(saved, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), {});
@@ -311,6 +343,94 @@ TEST_F(JewelScriptDialogs, TheSavedGameIsTheRichFileWithItsRecordAndThePlayerFil
   EXPECT_EQ(static_cast<int>(static_cast<double>(reread.Value(L"hints", L"hint2", -1.0))), 0);
   EXPECT_EQ(static_cast<int>(static_cast<double>(reread.Value(L"tournament", L"blacklisted", -1.0))), 1);
   EXPECT_EQ(static_cast<int>(static_cast<double>(reread.Value(L"state", L"conseclosses", -1.0))), 0);
+}
+
+// The hint's save is written after its frame, by the save writer: the
+// rich saved game with the record of the moment the hint opened, the player
+// file with the keys it was given then.
+TEST_F(JewelScriptDialogs, TheHintsSaveIsWrittenAfterItsFrameWithWhatItHeldWhenTheHintOpened) {
+  ASSERT_NO_FATAL_FAILURE(SavingBoard());
+  Script()->GetSaveWriter().Hold(true);
+  ASSERT_TRUE(Script()->ShowPopupHint(1, 300, 300, 0));
+  EXPECT_FALSE(std::filesystem::exists(saved)) << "the rich file is not written in the hint's frame";
+  {
+    ConfigFile player(L"Robin.cfg", false, true);
+    EXPECT_EQ(PlayerValue(player, L"hints", L"hint1"), -1) << "nor the player file";
+  }
+  // What changes after the save is not in it.
+  Script()->SetHintShown(5, true);
+  Script()->SetBlacklisted(true);
+  Script()->GetSaveWriter().Hold(false);
+  Script()->WaitForSaves();
+  const std::string record = SavedRecord();
+  ASSERT_FALSE(record.empty());
+  EXPECT_EQ(record[5 + 1], 1) << "hint 1, shown by the save";
+  EXPECT_EQ(record[5 + 5], 0) << "hint 5 came after it";
+  EXPECT_EQ(record[4], 0) << "so did the bar";
+  ConfigFile player(L"Robin.cfg", false, true);
+  EXPECT_EQ(PlayerValue(player, L"hints", L"hint1"), 1);
+  EXPECT_EQ(PlayerValue(player, L"hints", L"hint5"), 0);
+  EXPECT_EQ(PlayerValue(player, L"tournament", L"blacklisted"), 0);
+}
+
+// While a save is being written the game's next use of the player file
+// waits for it: the file is never touched by two threads at once, and a
+// later save never overtakes an earlier one.
+TEST_F(JewelScriptDialogs, AUseOfThePlayerFileWaitsForTheSaveBeingWritten) {
+  ASSERT_NO_FATAL_FAILURE(SavingBoard());
+  SaveWriter& writer = Script()->GetSaveWriter();
+  writer.Hold(true);
+  Script()->SetHintShown(3, true);
+  Script()->WriteSavedGameInfo();
+  std::thread opener([&writer] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    writer.Hold(false);
+  });
+  ConfigFile* file = Script()->GetPlayerFile();
+  EXPECT_TRUE(writer.IsIdle()) << "the use came after the save was written";
+  opener.join();
+  ASSERT_NE(file, nullptr);
+  {
+    ConfigFile player(L"Robin.cfg", false, true);
+    EXPECT_EQ(PlayerValue(player, L"hints", L"hint3"), 1);
+  }
+  Script()->SetHintShown(3, false);
+  Script()->SetHintShown(4, true);
+  Script()->WriteSavedGameInfo();
+  Script()->WaitForSaves();
+  const std::string record = SavedRecord();
+  ASSERT_FALSE(record.empty());
+  EXPECT_EQ(record[5 + 3], 0) << "the later save is the one left";
+  EXPECT_EQ(record[5 + 4], 1);
+}
+
+// A process that ends (exit) just after a save leaves it on disk: the game
+// runs in a child process of its own, which ends so.
+TEST_F(JewelScriptDialogs, ASaveMadeJustBeforeTheProcessEndsIsOnDisk) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::alarm(20);  // a child that hangs is killed, and the case fails
+    SavingBoard();
+    if (HasFatalFailure()) ::_exit(2);
+    Script()->SetHintShown(2, true);
+    Script()->WriteSavedGameInfo();
+    std::exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  ASSERT_EQ(WEXITSTATUS(status), 0) << "the child's game did not reach its board";
+  // This process's game, started now, finds the folders the child wrote in.
+  ASSERT_NO_FATAL_FAILURE(Begin());
+  wchar_t folder[1024];
+  ASSERT_TRUE(Game()->GetSavedGamesPath(folder, 1024, L"KestrelCrossIII"));
+  saved = std::filesystem::path(std::wstring(folder)) / L"Robin (Quest Mode).KX3SaveGame";
+  const std::string record = SavedRecord();
+  ASSERT_FALSE(record.empty()) << "the rich saved game made before the end is on disk";
+  EXPECT_EQ(record[5 + 2], 1);
+  ConfigFile player(L"Robin.cfg", false, true);
+  EXPECT_EQ(PlayerValue(player, L"hints", L"hint2"), 1) << "and so is the player file";
 }
 
 }  // namespace
