@@ -166,13 +166,19 @@ bool HugeSurface::Lock(int mode, const Rect* rect, int* pitch, uint8_t** bits)
     if (locked_.empty())
         return false;
     lockMode_ = mode;
-    if (locked_.size() == 1) {
+    // A rectangle within one cell locks that cell's texture; one that
+    // sticks out of the image goes through the buffer like one across
+    // cells, so the pointer is the rectangle's own corner.
+    lockedDirect_ = locked_.size() == 1 && locked_.front().textureRect.width == r.width &&
+                    locked_.front().textureRect.height == r.height;
+    if (lockedDirect_) {
         CellRecord& f = locked_.front();
         if (f.texture && f.texture->Lock(mode, &f.textureRect, pitch, bits))
             return true;
         // Nothing is locked, so the next Unlock must not unlock the texture.
         locked_.clear();
         lockMode_ = 0;
+        lockedDirect_ = false;
         return false;
     }
     lockBuffer_.Create(r.width, r.height, bytesPerPixel_, format_);
@@ -205,7 +211,8 @@ bool HugeSurface::Lock(int mode, const Rect* rect, int* pitch, uint8_t** bits)
 
 void HugeSurface::Unlock()
 {
-    if (locked_.size() == 1) {
+    if (lockedDirect_) {
+        lockedDirect_ = false;
         lockMode_ = 0;
         if (locked_.front().texture)
             locked_.front().texture->Unlock();

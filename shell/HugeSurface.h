@@ -67,6 +67,7 @@ private:
     MemorySurface lockBuffer_;
     ImageData lockData_;
     int lockMode_ = 0;
+    bool lockedDirect_ = false;  // the lock is the one cell texture's own
 };
 
 }  // namespace ts

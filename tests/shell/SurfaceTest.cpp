@@ -479,6 +479,31 @@ TEST_F(SurfaceHugeImage, AWriteLockReachesEachCellWithOnlyItsPartOfTheRectangle)
     }
 }
 
+// A rectangle that sticks out of the image is locked as a whole: the
+// pointer is its own corner, the part inside reaches the image and the part
+// outside is written nowhere.
+TEST_F(SurfaceHugeImage, ALockStickingOutOfTheImageIsTheRectanglesOwnPicture)
+{
+    ts::HugeSurface huge(image, &display);
+    Rect r(-4, 10, 12, 6);  // four columns left of the image, the rest in cell 0
+    int pitch = 0;
+    uint8_t* bits = nullptr;
+    ASSERT_TRUE(huge.Lock(ts::kLockRead | ts::kLockWrite, &r, &pitch, &bits));
+    ASSERT_GE(pitch, 12 * 4);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 4; x < 12; ++x)
+            ASSERT_EQ(Word(bits + y * pitch + x * 4), PatternAt(x - 4, 10 + y)) << x << "," << y;
+    for (int y = 0; y < 6; ++y)
+        std::memset(bits + y * pitch, 0x5A, 12 * 4);
+    huge.Unlock();
+    const ImageData& d = CellTexture(huge, 0)->GetImageData();
+    for (int y = 9; y < 17; ++y)
+        for (int x = 0; x < 10; ++x) {
+            const bool inside = y >= 10 && y < 16 && x < 8;
+            EXPECT_EQ(Word(d.data + y * d.pitch + x * 4), inside ? 0x5A5A5A5Au : PatternAt(x, y)) << x << "," << y;
+        }
+}
+
 TEST_F(SurfaceHugeImage, LockOutsideTheImageFails)
 {
     ts::HugeSurface huge(image, &display);
