@@ -24,12 +24,14 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "adventure/app/MinGame.h"
 #include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
+#include "shell/Thread.h"
 #include "platform/win32/Win32.h"
 #include "platform/win32/Win32Time.h"
 #include "platform/win32/Win32Window.h"
@@ -119,10 +121,23 @@ public:
 
     int Render(ts::Display* display) override {
         const int result = MinGame::Render(display);
+        // While the game waits on a loading thread, a stepped frame takes
+        // the time it stands for: the loading takes wall time, and the runs'
+        // bounds in game time would otherwise pass in however few
+        // milliseconds the waiting frames cost to draw.
+        if (clock_ && WaitsOnLoading())
+            std::this_thread::sleep_for(std::chrono::microseconds(kSteppedFramePeriodUs));
         ++frames;
         if (afterFrame) afterFrame();
         if (frames >= frameGuard_) ts::ApplicationWin32::GetInstance()->PostQuit();
         return result;
+    }
+
+    // The game's loading or its start-up loading thread is running.
+    bool WaitsOnLoading() const {
+        if (IsLoading()) return true;
+        const MinGameScript* script = GetScript();
+        return script && script->mainLoadingThread && script->mainLoadingThread->IsRunning();
     }
 
     int frames = 0;
