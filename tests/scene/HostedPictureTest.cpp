@@ -253,6 +253,7 @@ TEST_F(HostedPictureTest, EachFrameIsComparedWithTheOneBeforeIt) {
 
 TEST_F(HostedPictureTest, ANewSurfaceALostLockOrAnEmptyBlitAreHandled) {
     RecordingSurface* first = Record();
+    const RefPtr<ts::Surface> keepFirst(first);  // still looked at once replaced
     Frame();
 
     // The surface made again: written whole, though the picture is the same.
