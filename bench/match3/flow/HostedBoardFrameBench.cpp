@@ -241,21 +241,37 @@ void ReportFrames(benchmark::State& state, double total, double worst, int frame
   state.counters["worst_share"] = worst / kHostFrameMs;
 }
 
-void BM_HostedBoardFramesFromStartToPlay(benchmark::State& state) {
+// The session for a case, or null with the case skipped when the game
+// could not start.
+Session* StartedSession(benchmark::State& state) {
   Session& s = GetSession();
-  if (!s.started) {
-    state.SkipWithError(s.error.c_str());
-    return;
-  }
+  if (s.started) return &s;
+  state.SkipWithError(s.error.c_str());
+  return nullptr;
+}
+
+// Skips the case with what went wrong; false.
+bool Skip(benchmark::State& state, const Session& s) {
+  state.SkipWithError(s.error.c_str());
+  return false;
+}
+
+// No board left in play by the case before: false, the case skipped, when
+// the one left could not be taken down.
+bool NoBoardInPlay(benchmark::State& state, Session& s) {
+  return !s.playing || LeaveBoard(s, kHostUserAbort) || Skip(state, s);
+}
+
+void BM_HostedBoardFramesFromStartToPlay(benchmark::State& state) {
+  Session* session = StartedSession(state);
+  if (!session) return;
+  Session& s = *session;
   for (auto _ : state) {
-    if (s.playing && !LeaveBoard(s, kHostUserAbort)) {
-      state.SkipWithError(s.error.c_str());
-      return;
-    }
+    if (!NoBoardInPlay(state, s)) return;
     double total = 0, worst = 0;
     int frames = 0;
     if (!PlayBoard(s, 1, 1, 0, &total, &worst, &frames)) {
-      state.SkipWithError(s.error.c_str());
+      Skip(state, s);
       return;
     }
     ReportFrames(state, total, worst, frames);
@@ -267,20 +283,18 @@ BENCHMARK(BM_HostedBoardFramesFromStartToPlay)->Iterations(1)->UseManualTime()->
 // runs out of the host's time: the host's frames from its time-out to the
 // board gone, the music's fade-out and the freeing of the board included.
 void BM_HostedBoardFramesFromTimeOutToGone(benchmark::State& state) {
-  Session& s = GetSession();
-  if (!s.started) {
-    state.SkipWithError(s.error.c_str());
-    return;
-  }
+  Session* session = StartedSession(state);
+  if (!session) return;
+  Session& s = *session;
   for (auto _ : state) {
     if (!s.playing && !PlayBoard(s, 1, 1)) {
-      state.SkipWithError(s.error.c_str());
+      Skip(state, s);
       return;
     }
     double total = 0, worst = 0;
     int frames = 0;
     if (!LeaveBoard(s, kHostUserLeaveOnTimeout, 0, &total, &worst, &frames)) {
-      state.SkipWithError(s.error.c_str());
+      Skip(state, s);
       return;
     }
     ReportFrames(state, total, worst, frames);
@@ -295,18 +309,13 @@ BENCHMARK(BM_HostedBoardFramesFromTimeOutToGone)->Iterations(1)->UseManualTime()
 constexpr int kFirstTurnsFrames = 300;  // 3 s of the host's frames from the start of play
 
 void BM_HostedBoardFramesOfFirstTurnsWithTutorialHint(benchmark::State& state) {
-  Session& s = GetSession();
-  if (!s.started) {
-    state.SkipWithError(s.error.c_str());
-    return;
-  }
+  Session* session = StartedSession(state);
+  if (!session) return;
+  Session& s = *session;
   for (auto _ : state) {
-    if (s.playing && !LeaveBoard(s, kHostUserAbort)) {
-      state.SkipWithError(s.error.c_str());
-      return;
-    }
+    if (!NoBoardInPlay(state, s)) return;
     if (!PlayBoard(s, 1, 1, 0, nullptr, nullptr, nullptr, kNewPlayer)) {
-      state.SkipWithError(s.error.c_str());
+      Skip(state, s);
       return;
     }
     double total = 0, worst = 0;
@@ -343,21 +352,19 @@ size_t ResidentBytes() {
 }
 
 void BM_HeapAcrossTenBoards(benchmark::State& state) {
-  Session& s = GetSession();
-  if (!s.started) {
-    state.SkipWithError(s.error.c_str());
-    return;
-  }
+  Session* session = StartedSession(state);
+  if (!session) return;
+  Session& s = *session;
   size_t warmHeap = 0, lastHeap = 0, warmResident = 0, lastResident = 0, peakHeap = 0;
   for (auto _ : state) {
     // A board still in play from the case before is left first.
     if (s.playing && !LeaveBoard(s, kHostUserAbort, kHeapStepMs)) {
-      state.SkipWithError(s.error.c_str());
+      Skip(state, s);
       return;
     }
     for (int board = 0; board < kHeapBoards; ++board) {
       if (!PlayBoard(s, 1, board % kHeapRounds + 1, kHeapStepMs) || !LeaveBoard(s, kHostUserAbort, kHeapStepMs)) {
-        state.SkipWithError(s.error.c_str());
+        Skip(state, s);
         return;
       }
       for (int i = 0; i < kHeapSettleFrames; ++i) HostFrame(s, kHeapStepMs);
@@ -387,11 +394,9 @@ BENCHMARK(BM_HeapAcrossTenBoards)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The plug-in's copy of its picture alone, as a share of the same 10 ms.
 void BM_HostedBoardBlitAlone(benchmark::State& state) {
-  Session& s = GetSession();
-  if (!s.started) {
-    state.SkipWithError(s.error.c_str());
-    return;
-  }
+  Session* session = StartedSession(state);
+  if (!session) return;
+  Session& s = *session;
   double total = 0, worst = 0;
   for (auto _ : state) {
     const Clock::time_point start = Clock::now();
