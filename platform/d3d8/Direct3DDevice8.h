@@ -260,6 +260,9 @@ class Direct3DDevice8 : public Unknown8 {
   // changed since `since` land in it.
   // Row vectors: clip = position x world x view x projection.
   void ClipTransform(double m[4][4]) const;
+  // Where a vertex's position lands in the target; false behind the eye or
+  // not a number.
+  bool ScreenOf(const double m[4][4], const uint8_t* vertex, double* x, double* y) const;
   DamageBox DrawBox(D3DPRIMITIVETYPE type, const uint8_t* vertices, UINT count, UINT stride) const;
   bool DrawTexelMap(const uint8_t* vertices, UINT count, UINT stride, TexelMap* map) const;
   // A target's number in the lists: 0 for the back buffer, else its

@@ -10,11 +10,9 @@
 
 namespace {
 
-uint64_t Mix(uint64_t h, const void* bytes, size_t size) { return MixHash(h, bytes, size); }
-
 template <typename T>
 uint64_t MixValue(uint64_t h, const T& value) {
-  return Mix(h, &value, sizeof(T));
+  return MixHash(h, &value, sizeof(T));
 }
 
 constexpr uint64_t kKeySeed = 14695981039346656037ull;
@@ -43,11 +41,6 @@ UINT Vertices(D3DPRIMITIVETYPE type, UINT primitives) {
   }
 }
 
-struct ScreenPoint {
-  double x = 0, y = 0;
-  bool ok = false;
-};
-
 }  // namespace
 
 DamageBox Direct3DDevice8::WholeBackBuffer() const {
@@ -57,8 +50,8 @@ DamageBox Direct3DDevice8::WholeBackBuffer() const {
 uint64_t Direct3DDevice8::DrawStateKey() {
   if (!drawKeyDirty_) return drawStateKey_;
   uint64_t h = kKeySeed;
-  h = Mix(h, renderStates_, sizeof renderStates_);
-  h = Mix(h, stageStates_, sizeof stageStates_);
+  h = MixHash(h, renderStates_, sizeof renderStates_);
+  h = MixHash(h, stageStates_, sizeof stageStates_);
   h = MixValue(h, world_);
   h = MixValue(h, view_);
   h = MixValue(h, projection_);
@@ -85,6 +78,17 @@ void Direct3DDevice8::ClipTransform(double m[4][4]) const {
   multiply(t, projection_, m);
 }
 
+bool Direct3DDevice8::ScreenOf(const double m[4][4], const uint8_t* vertex, double* x, double* y) const {
+  float p[3];
+  std::memcpy(p, vertex, sizeof p);
+  double clip[4];
+  for (int c = 0; c < 4; ++c) clip[c] = p[0] * m[0][c] + p[1] * m[1][c] + p[2] * m[2][c] + m[3][c];
+  if (!(clip[3] > 1e-9)) return false;
+  *x = viewport_.X + (clip[0] / clip[3] + 1.0) * 0.5 * viewport_.Width;
+  *y = viewport_.Y + (1.0 - clip[1] / clip[3]) * 0.5 * viewport_.Height;
+  return std::isfinite(*x) && std::isfinite(*y);
+}
+
 DamageBox Direct3DDevice8::DrawBox(D3DPRIMITIVETYPE type, const uint8_t* vertices, UINT count,
                                    UINT stride) const {
   const DamageBox view{static_cast<int>(viewport_.X), static_cast<int>(viewport_.Y),
@@ -96,15 +100,9 @@ DamageBox Direct3DDevice8::DrawBox(D3DPRIMITIVETYPE type, const uint8_t* vertice
   ClipTransform(m);
   double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
   for (UINT i = 0; i < count; ++i) {
-    float p[3];
-    std::memcpy(p, vertices + static_cast<size_t>(i) * stride, sizeof p);
-    double clip[4];
-    for (int c = 0; c < 4; ++c) clip[c] = p[0] * m[0][c] + p[1] * m[1][c] + p[2] * m[2][c] + m[3][c];
+    double x = 0, y = 0;
     // Behind the eye or not a number: it may cover anything.
-    if (!(clip[3] > 1e-9) || !std::isfinite(clip[0]) || !std::isfinite(clip[1]) || !std::isfinite(clip[3]))
-      return view;
-    const double x = viewport_.X + (clip[0] / clip[3] + 1.0) * 0.5 * viewport_.Width;
-    const double y = viewport_.Y + (1.0 - clip[1] / clip[3]) * 0.5 * viewport_.Height;
+    if (!ScreenOf(m, vertices + static_cast<size_t>(i) * stride, &x, &y)) return view;
     minX = std::min(minX, x);
     maxX = std::max(maxX, x);
     minY = std::min(minY, y);
@@ -127,16 +125,11 @@ bool Direct3DDevice8::DrawTexelMap(const uint8_t* vertices, UINT count, UINT str
   double sx[kMaxMappedVertices], sy[kMaxMappedVertices], su[kMaxMappedVertices], sv[kMaxMappedVertices];
   for (UINT i = 0; i < count; ++i) {
     const uint8_t* v = vertices + static_cast<size_t>(i) * stride;
-    float p[3], uv[2];
-    std::memcpy(p, v, sizeof p);
+    float uv[2];
     std::memcpy(uv, v + uvOffset, sizeof uv);
-    double clip[4];
-    for (int c = 0; c < 4; ++c) clip[c] = p[0] * m[0][c] + p[1] * m[1][c] + p[2] * m[2][c] + m[3][c];
-    if (!(clip[3] > 1e-9) || !std::isfinite(uv[0]) || !std::isfinite(uv[1])) return false;
-    // Coordinates outside the texture repeat it or clamp its edge.
-    if (uv[0] < 0.0f || uv[0] > 1.0f || uv[1] < 0.0f || uv[1] > 1.0f) return false;
-    sx[i] = viewport_.X + (clip[0] / clip[3] + 1.0) * 0.5 * viewport_.Width;
-    sy[i] = viewport_.Y + (1.0 - clip[1] / clip[3]) * 0.5 * viewport_.Height;
+    // Coordinates outside the texture (or not numbers) repeat it or clamp its edge.
+    if (!(uv[0] >= 0.0f && uv[0] <= 1.0f && uv[1] >= 0.0f && uv[1] <= 1.0f)) return false;
+    if (!ScreenOf(m, v, &sx[i], &sy[i])) return false;
     su[i] = uv[0];
     sv[i] = uv[1];
   }
@@ -189,7 +182,7 @@ void Direct3DDevice8::NoteDraw(D3DPRIMITIVETYPE type, UINT primitiveCount, const
   key = MixValue(key, type);
   key = MixValue(key, primitiveCount);
   key = MixValue(key, stride);
-  if (n) key = Mix(key, in, static_cast<size_t>(n) * stride);
+  if (n) key = MixHash(key, in, static_cast<size_t>(n) * stride);
   UINT enabled = 0;
   while (enabled < stages_ && stageStates_[enabled][D3DTSS_COLOROP] != D3DTOP_DISABLE) ++enabled;
   const uint64_t target = checking_ ? checkTarget_ : TargetSerial(renderTarget_);
@@ -273,7 +266,7 @@ void Direct3DDevice8::NoteClear(DWORD count, const D3DRECT* rects, DWORD flags, 
                        static_cast<int>(viewport_.Y + viewport_.Height)};
   DamageBox box;
   if (count > 0 && rects && count <= kMaxCheckedRects) {
-    key = Mix(key, rects, sizeof(D3DRECT) * count);
+    key = MixHash(key, rects, sizeof(D3DRECT) * count);
     for (DWORD i = 0; i < count; ++i)
       box.Add(DamageBox{static_cast<int>(std::clamp<LONG>(rects[i].x1, 0, view.x2)),
                         static_cast<int>(std::clamp<LONG>(rects[i].y1, 0, view.y2)),

@@ -5,6 +5,11 @@
 
 DamageBox DamageBox::Around(double minX, double minY, double maxX, double maxY, int pad) {
   const double limit = 1e7;
+  // Not a number may be anywhere.
+  if (std::isnan(minX) || std::isnan(minY) || std::isnan(maxX) || std::isnan(maxY)) {
+    const int far = static_cast<int>(limit);
+    return DamageBox{-far, -far, far, far};
+  }
   auto clamp = [&](double v) { return std::clamp(v, -limit, limit); };
   return DamageBox{static_cast<int>(std::floor(clamp(minX))) - pad, static_cast<int>(std::floor(clamp(minY))) - pad,
                    static_cast<int>(std::ceil(clamp(maxX))) + pad, static_cast<int>(std::ceil(clamp(maxY))) + pad};

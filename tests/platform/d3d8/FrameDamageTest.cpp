@@ -1,6 +1,7 @@
 // Which part of the picture a frame changes, from the lists of two frames.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,26 @@ INSTANTIATE_TEST_SUITE_P(
         if (ch == ' ') ch = '_';
       return name;
     });
+
+TEST(FrameDamageTest, ABoxAroundCoordinatesPadsThemAndHoldsWhatIsNoNumberOrFarOut) {
+  const double nan = std::nan("");
+  struct Around {
+    const char* name;
+    double x1, y1, x2, y2;
+    int pad;
+    DamageBox expected;  // clipped to the whole picture
+  };
+  const Around cases[] = {
+      {"inside", 10.2, 20.7, 30.5, 40.0, 2, DamageBox{8, 18, 33, 42}},
+      {"far out", -1e30, -1e30, 1e30, 1e30, 2, kWhole},
+      {"not a number", nan, 5, nan, 6, 2, kWhole},
+      {"past the picture", 150, 150, 160, 160, 2, DamageBox{}},
+  };
+  for (const Around& c : cases) {
+    const DamageBox box = DamageBox::Around(c.x1, c.y1, c.x2, c.y2, c.pad).Clipped(kWhole);
+    EXPECT_EQ(box, c.expected) << c.name << ": " << box.x1 << "," << box.y1 << " " << box.x2 << "," << box.y2;
+  }
+}
 
 TEST(FrameDamageTest, NothingIsComparedWithoutADrawnFrameOrWithAFrameItCannotFollow) {
   FrameDamage damage;
