@@ -116,6 +116,8 @@ void InstallEndHandlers() {
 
 void ReleaseEndSignals() {
     for (int signal : kEndSignals) std::signal(signal, SIG_DFL);
+    // A loop that runs again afterwards takes them again.
+    gInstalled = false;
 }
 
 void NoteDisplayLost() {

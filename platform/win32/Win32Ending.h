@@ -13,7 +13,7 @@ void InstallEndHandlers();
 
 // The end signals take their default action again (the process ends on
 // them): for the time a program that no longer runs its loop waits on a
-// box, such as its "cannot start" box.
+// box, such as its "cannot start" box.  The next pump installs them again.
 void ReleaseEndSignals();
 
 // The display is gone: the next pump closes the first window.  Any thread,
