@@ -42,10 +42,18 @@ struct StartupWatch {
     std::atomic<int> requestedWhenCleared{-1};
     int loadingFrames = 0;
 
+    // The log keeps lines of earlier runs in the process: only those after
+    // this run's marker count (all of them, once the marker has scrolled out).
+    static constexpr const wchar_t* kRunMarker = L"-- a start-up run starts --\n";
+
     void CollectMissingLines() {
-        for (const std::wstring& line : ts::GetLogHistory())
+        const std::vector<std::wstring> lines = ts::GetLogHistory();
+        size_t from = 0;
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (lines[i] == kRunMarker) from = i + 1;
+        for (size_t i = from; i < lines.size(); ++i)
             for (const wchar_t* mark : kStartupMissingMarks)
-                if (line.find(mark) != std::wstring::npos) missing.insert(line);
+                if (lines[i].find(mark) != std::wstring::npos) missing.insert(lines[i]);
     }
 };
 
@@ -118,6 +126,7 @@ struct StartupPlaced {
 
 TEST_F(StartupEndToEndTest, TheMainLoadingRunBuildsEveryScreenAndHandsBackWith197) {
     StartupWatch watch;
+    ts::WriteLog(StartupWatch::kRunMarker);
     auto* game = new StartupRunGame(watch);
     bool started = false, handedOver = false, reached197 = false;
     int stateAtHandOver = -1;
