@@ -20,8 +20,11 @@ int Base::SetVerbose(int level) {
 }
 
 int Base::GenCreationID() {
-    // To find where a leaked object was made, break here on its id.
-    return gCreationCounter.fetch_add(1, std::memory_order_relaxed) + 1;
+    // To find where a leaked object was made, put its id from the leak
+    // report in the assert below and uncomment it.
+    const int id = gCreationCounter.fetch_add(1, std::memory_order_relaxed) + 1;
+    // assert(id != 12345);
+    return id;
 }
 
 std::wstring MakeUniqueName(const std::wstring& text) {

@@ -71,17 +71,21 @@ size_t ItemLeakDetector::GetLiveCount() {
 }
 
 void ItemLeakDetector::ReportLeaks() {
-    // Only leaks are worth a line: a run without the registry, or without a
-    // leak, reports nothing.
-    if (!gRegistryOn.load(std::memory_order_acquire)) return;
-    {
-        RegistryLock lock;
-        if (gCount == 0) return;
-    }
     ts::DebugStream out;
     out << L"\n";
+    if (!gRegistryOn.load(std::memory_order_acquire)) {
+        out << L"leaked items: you didn't call ItemLeakDetector::Initialize, call it if you want turn it on. "
+               L"sample:\n"
+            << L"    void MyGame::Init()\n"
+               L"    {\n"
+               L"        ItemLeakDetector::Initialize();\n"
+               L"        // ... then create the factories, the root items and the resources\n"
+               L"    }\n";
+        return;
+    }
     RegistryLock lock;  // recursive: the log takes the same lock
     out << L"leaked items: " << static_cast<unsigned long>(gCount) << L"\n";
+    if (gCount == 0) return;
     out.Flush();
     int index = 0;
     for (ItemLeakDetector* d = gFirst; d; d = d->next_, ++index) {
@@ -90,9 +94,10 @@ void ItemLeakDetector::ReportLeaks() {
             out << L") name: '" << item->GetName() << L"' id: " << item->GetCreationID() << L"\n"
                 << item->Describe(false) << L"\n";
         } else {
-            out << L") not an item\n";
+            out << L") wtf?? can't cast to leak to Item\n";
         }
         out.Flush();
     }
-    out << L"(items still alive when the game ended; their memory is freed with the process)\n";
+    out << L"--------- if you want kill and find leak place -> goto Base::GenCreationID() and uncomment assert line "
+           L"with your id \n";
 }

@@ -13,7 +13,8 @@ public:
     explicit OffsetTo(XmlData& element);
     OffsetTo(const OffsetTo& source) = default;
 
-    bool IsA(int typeId) const override { return typeId == kTypeOffsetTo || MoveTo::IsA(typeId); }
+    // A mover of its own kind: a look-up of plain moves (id 5) passes it by.
+    bool IsA(int typeId) const override { return typeId == kTypeOffsetTo || Mover::IsA(typeId); }
     // "offset", then the item's names.
     bool SetProperty(const std::wstring& name, const std::wstring& value) override;
     Item* Clone(int arg) const override;

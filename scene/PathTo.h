@@ -16,7 +16,8 @@ public:
     explicit PathTo(XmlData& element);
     PathTo(const PathTo& source) = default;
 
-    bool IsA(int typeId) const override { return typeId == kTypePathTo || MoveTo::IsA(typeId); }
+    // A mover of its own kind: a look-up of plain moves (id 5) passes it by.
+    bool IsA(int typeId) const override { return typeId == kTypePathTo || Mover::IsA(typeId); }
     // "wayPoints" appends points (the stored text stays), then the item's
     // names.
     bool SetProperty(const std::wstring& name, const std::wstring& value) override;

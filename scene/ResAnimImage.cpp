@@ -97,9 +97,10 @@ void ResAnim::ApplyAlphaSource(ImageData& image, const ImageData& alpha)
 
 void ResAnim::LogMissingImage(const ResourceDescriptor& descriptor)
 {
-    // One line, so that the name stays with it when loading threads log too.
-    ts::WriteLog(L"ERROR: can't load or find animation: '" + descriptor.id + L"' (path: '" + descriptor.file +
-                 L"')\n");
+    // Both lines in one write, so that the name stays with the error when
+    // loading threads log too.
+    ts::WriteLog(L"ERROR: can't load or find animation:\nid: '" + descriptor.id + L"' path: '" + descriptor.file +
+                 L"'\n");
 }
 
 int64_t ResAnim::QueryFileTime(ts::FileSystem* fileSystem, const std::wstring& path)

@@ -205,12 +205,27 @@ TEST_F(Clocks, RollOverFollowsTheOpaqueTest) {
 
 // ---- the live-item registry ------------------------------------------------
 
-bool LogContains(const std::wstring& text) {
-    for (const std::wstring& line : ts::GetLogHistory()) {
-        if (line.find(text) != std::wstring::npos) return true;
-    }
-    return false;
+// Writes a marker line to the log; LogAfter gives what followed it (the
+// history is a ring, so counting its lines would not do).
+std::wstring MarkLog() {
+    static int serial = 0;
+    const std::wstring marker = L"marker " + std::to_wstring(++serial) + L" before a leak report\n";
+    ts::WriteLog(marker);
+    return marker;
 }
+
+std::wstring LogAfter(const std::wstring& marker) {
+    const std::vector<std::wstring> lines = ts::GetLogHistory();
+    std::wstring text;
+    for (size_t i = lines.size(); i-- > 0;) {
+        if (lines[i] == marker) break;
+        text.insert(0, lines[i]);
+    }
+    return text;
+}
+
+// A registered object that is no item.
+class LoneDetector : public ItemLeakDetector {};
 
 TEST(ItemLeaks, ReportListsTheItemsStillAlive) {
     ItemLeakDetector::Initialize();
@@ -218,24 +233,63 @@ TEST(ItemLeaks, ReportListsTheItemsStillAlive) {
     auto* leaked = new Item(L"LeakyPanel");
     leaked->SetPriority(4);
     Item* copy = leaked->Clone(0);
-    EXPECT_EQ(ItemLeakDetector::GetLiveCount(), before + 2);
+    auto* lone = new LoneDetector;
+    EXPECT_EQ(ItemLeakDetector::GetLiveCount(), before + 3);
 
+    const std::wstring mark = MarkLog();
     ItemLeakDetector::ReportLeaks();
+    const std::wstring report = LogAfter(mark);
     const std::wstring id = std::to_wstring(leaked->GetCreationID());
-    EXPECT_TRUE(LogContains(L"leaked items: " + std::to_wstring(before + 2)));
-    EXPECT_TRUE(LogContains(L") name: 'LeakyPanel' id: " + id));
-    EXPECT_TRUE(LogContains(L"LeakyPanel [Item] pri=4"));
-    EXPECT_TRUE(LogContains(L"(items still alive when the game ended"));
+    const std::wstring first = std::to_wstring(before) + L") name: 'LeakyPanel' id: " + id + L"\n";
+    const std::wstring second = std::to_wstring(before + 1) + L") name: 'LeakyPanel' id: " + id + L"\n";
+    const std::wstring third = std::to_wstring(before + 2) + L") wtf?? can't cast to leak to Item\n";
+    const std::wstring closing =
+        L"--------- if you want kill and find leak place -> goto Base::GenCreationID() and uncomment assert line "
+        L"with your id \n";
+    EXPECT_NE(report.find(L"\nleaked items: " + std::to_wstring(before + 3) + L"\n"), std::wstring::npos) << report;
+    EXPECT_NE(report.find(L"LeakyPanel [Item] pri=4"), std::wstring::npos) << report;
+    // In the order of construction, the clone after its source, the closing line last.
+    const size_t at1 = report.find(first), at2 = report.find(second), at3 = report.find(third);
+    ASSERT_NE(at1, std::wstring::npos) << report;
+    ASSERT_NE(at2, std::wstring::npos) << report;
+    ASSERT_NE(at3, std::wstring::npos) << report;
+    EXPECT_LT(at1, at2);
+    EXPECT_LT(at2, at3);
+    EXPECT_EQ(report.rfind(closing), report.size() - closing.size() - 1) << report;
 
+    delete lone;
     delete copy;
     delete leaked;
     EXPECT_EQ(ItemLeakDetector::GetLiveCount(), before);
     if (before == 0) {
-        // Nothing alive: the report writes no line at all.
-        ts::WriteLog(L"marker before an empty leak report\n");
+        // Nothing alive: the count 0, and no closing line.
+        const std::wstring empty = MarkLog();
         ItemLeakDetector::ReportLeaks();
-        EXPECT_EQ(ts::GetLogHistory().back(), L"marker before an empty leak report\n");
+        const std::wstring none = LogAfter(empty);
+        EXPECT_NE(none.find(L"\nleaked items: 0\n"), std::wstring::npos) << none;
+        EXPECT_EQ(none.find(L"---------"), std::wstring::npos) << none;
+        EXPECT_EQ(none.find(L")"), std::wstring::npos) << none;
     }
+}
+
+// Run in a process of its own, where nothing has turned the registry on.
+TEST(ItemLeaksDeathTest, WithTheRegistryOffTheReportSaysHowToTurnItOn) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const std::wstring mark = MarkLog();
+            Item alive(L"NeverListed");
+            ItemLeakDetector::ReportLeaks();
+            const std::wstring report = LogAfter(mark);
+            const bool says = report.find(L"\nleaked items: you didn't call ItemLeakDetector::Initialize, call it if "
+                                          L"you want turn it on. sample:\n") != std::wstring::npos &&
+                              report.find(L"ItemLeakDetector::Initialize();") != std::wstring::npos;
+            const bool listsNothing = report.find(L"NeverListed") == std::wstring::npos &&
+                                      report.find(L"leaked items: 0") == std::wstring::npos &&
+                                      report.find(L"---------") == std::wstring::npos;
+            std::exit(says && listsNothing ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(ItemLeaks, RegistryRemovalIsSafeFromManyThreads) {

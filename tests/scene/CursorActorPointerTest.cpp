@@ -79,7 +79,7 @@ TEST_F(CursorActorPointerTest, APointerPictureThatCannotBeLoadedLeavesTheSystemP
         root->DrawRoot(&screen);
         EXPECT_EQ(probe.draws, c.systemPointer ? 0 : 1) << "the cursor actor's picture is drawn only when it loaded";
         if (c.definition && c.systemPointer)
-            EXPECT_EQ(log.Count(L"ERROR: can't load or find animation: 'pointer' (path: 'img/pointer.png')"), 1);
+            EXPECT_EQ(log.Count(L"ERROR: can't load or find animation:\nid: 'pointer' path: 'img/pointer.png'\n"), 1);
 
         // The game hides its pointer (an object held) and shows it again;
         // the system's pointer follows only when it stands in.

@@ -165,8 +165,8 @@ TEST_F(ResAnimTest, MissingImageLoadsAsALabelledPlaceholder)
     restest::LogWatch log;
     ResAnim* anim = manager->LoadAnim(L"ghost");
     ASSERT_NE(anim, nullptr);
-    // One line that names what is missing.
-    EXPECT_EQ(log.Count(L"ERROR: can't load or find animation: 'ghost' (path: 'img/ghost.png')\n"), 1);
+    // One entry of two lines that names what is missing.
+    EXPECT_EQ(log.Count(L"ERROR: can't load or find animation:\nid: 'ghost' path: 'img/ghost.png'\n"), 1);
     RefPtr<ts::Surface> surface = anim->GetSurface();
     ASSERT_NE(surface, nullptr);
     EXPECT_EQ(surface->GetWidth(), 256);
