@@ -35,6 +35,7 @@ void Channel::ClearFlags() {
 }
 
 void Channel::ChannelDone(int channel) {
+  Log().DebugVar2(0, L"Channel %d is done", channel);
   if (channel < 0 || channel >= kMaxChannels) return;
   _flagTable[channel].playing.store(false, std::memory_order_release);
   _flagTable[channel].paused.store(false, std::memory_order_release);
