@@ -251,6 +251,12 @@ TEST_F(SoundTest, EverySoundThatEndsIsLogged) {
   Debug::AllowDebugDotText(true);
   Debug opener;  // makes the log
   opener.DebugOn(true);
+  // The channels' static lines are level 2: they show once the level is raised.
+  struct RaisedLevel {
+    int before = Channel::StaticLog().GetLogLevel();
+    RaisedLevel() { Channel::StaticLog().SetLogLevel(3); }
+    ~RaisedLevel() { Channel::StaticLog().SetLogLevel(before); }
+  } raised;
   Register({L"tick"}, 20);
   const int n = Sound::Play(L"tick", nullptr, -1, 1);
   ASSERT_GE(n, 0);
