@@ -395,10 +395,18 @@ std::vector<unsigned char> Framework::RichSavedGameHeader(int appDataSize, unsig
 int Framework::WriteRichSavedGame(const std::wstring& name, const std::wstring& extension,
                                   const std::wstring& subFolder, int appDataSize, const std::wstring& gameIdText,
                                   const std::wstring& thumbnailFile) {
+  // The answer is 1 whether or not the file could be written; a file that is
+  // not written is logged.
   wchar_t folder[PATH_MAX];
   // Without a folder nothing is written (never a file at the root).
-  if (!GetSavedGamesPath(folder, PATH_MAX, subFolder) || folder[0] == L'\0') return 0;
-  if (name.empty() || name.find_first_of(L"/\\") != std::wstring::npos || name == L"." || name == L"..") return 0;
+  if (!GetSavedGamesPath(folder, PATH_MAX, subFolder) || folder[0] == L'\0') {
+    DebugVar2(-1, L"WriteRichSavedGame: no saved-games folder for \"%ls\"; nothing written.", subFolder.c_str());
+    return 1;
+  }
+  if (name.empty() || name.find_first_of(L"/\\") != std::wstring::npos || name == L"." || name == L"..") {
+    DebugVar2(-1, L"WriteRichSavedGame: \"%ls\" is no file name; nothing written.", name.c_str());
+    return 1;
+  }
   const std::wstring path = std::wstring(folder) + L"/" + name + L"." + extension;
 
   std::string thumbnail;
@@ -413,11 +421,15 @@ int Framework::WriteRichSavedGame(const std::wstring& name, const std::wstring& 
   }
 
   AtomicFile file(NativePath::Narrow(path));
-  if (!file.Open()) return 0;
+  if (!file.Open()) {
+    DebugVar2(-1, L"WriteRichSavedGame: \"%ls\" could not be created.", path.c_str());
+    return 1;
+  }
   const std::vector<unsigned char> header =
       RichSavedGameHeader(appDataSize, static_cast<unsigned>(thumbnail.size()), gameIdText, path);
   std::fwrite(header.data(), 1, header.size(), file.Stream());
   WriteRichSavedGameAppData(file.Stream());
   if (!thumbnail.empty()) std::fwrite(thumbnail.data(), 1, thumbnail.size(), file.Stream());
-  return file.Commit() ? 1 : 0;
+  if (!file.Commit()) DebugVar2(-1, L"WriteRichSavedGame: \"%ls\" could not be written.", path.c_str());
+  return 1;
 }

@@ -22,6 +22,8 @@ Debug& Log() {
 }
 }  // namespace
 
+Debug& Channel::StaticLog() { return Log(); }
+
 CueListener::~CueListener() { Channel::WithdrawCueListener(this); }
 
 Channel::Channel(int number) : Debug(L"Channel"), _number(number) {
@@ -35,6 +37,7 @@ void Channel::ClearFlags() {
 }
 
 void Channel::ChannelDone(int channel) {
+  Log().DebugVar2(2, L"Channel %d is done", channel);
   if (channel < 0 || channel >= kMaxChannels) return;
   _flagTable[channel].playing.store(false, std::memory_order_release);
   _flagTable[channel].paused.store(false, std::memory_order_release);

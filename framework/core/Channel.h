@@ -84,6 +84,9 @@ class Channel : public Debug {
 
   // SDL_mixer's end-of-channel callback.
   static void ChannelDone(int channel);
+  // The log object of the static operations (their lines are written at
+  // level 2: raise its log level to see them).
+  static Debug& StaticLog();
 
  private:
   struct Flags {

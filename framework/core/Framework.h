@@ -225,8 +225,8 @@ class Framework : public EventHandler {
   int GetSavedGamesPath(wchar_t* buffer, int size, const std::wstring& subFolder);
   // Writes "<saved games folder>/<name>.<extension>": the "RGMH" header,
   // the game's own data (WriteRichSavedGameAppData, handed the FILE* of the
-  // temporary file), then the thumbnail.  1 when the file was written, 0
-  // when nothing was.
+  // temporary file), then the thumbnail.  Answers 1 in every case; a file
+  // that could not be written is logged and leaves any earlier one as it was.
   int WriteRichSavedGame(const std::wstring& name, const std::wstring& extension, const std::wstring& subFolder,
                          int appDataSize, const std::wstring& gameIdText, const std::wstring& thumbnailFile);
   // The header as the file holds it (kRichHeaderSize bytes).

@@ -81,16 +81,22 @@ TEST_F(FrameworkSavedGame, FileHoldsHeaderGameDataThenThumbnail) {
   EXPECT_EQ(second[20], 0);
 }
 
-TEST_F(FrameworkSavedGame, NothingWrittenAnswersZero) {
+// The writer answers 1 in every case; what these cases must not do is write
+// a file where it does not belong.
+TEST_F(FrameworkSavedGame, NothingWrittenStillAnswersOne) {
   SaveWriter fw;
   // The saved-games folder cannot be made: a file stands in its way.
   const fs::path blocker = savedGames / "Kx Blocked";
   fs::create_directories(savedGames);
   std::ofstream(blocker) << "x";
-  EXPECT_EQ(fw.WriteRichSavedGame(L"slot", L"sav", L"Kx Blocked", 0, L"", L""), 0);
-  EXPECT_EQ(fw.WriteRichSavedGame(L"slot", L"sav", L"../escape", 0, L"", L""), 0) << "stays below the folder";
-  EXPECT_EQ(fw.WriteRichSavedGame(L"../slot", L"sav", L"Kx Ok", 0, L"", L""), 0);
+  EXPECT_EQ(fw.WriteRichSavedGame(L"slot", L"sav", L"Kx Blocked", 0, L"", L""), 1);
+  EXPECT_TRUE(fs::is_regular_file(blocker)) << "the file in the way is left alone";
+  EXPECT_EQ(fw.WriteRichSavedGame(L"slot", L"sav", L"../escape", 0, L"", L""), 1) << "stays below the folder";
+  EXPECT_EQ(fw.WriteRichSavedGame(L"../slot", L"sav", L"Kx Ok", 0, L"", L""), 1);
   EXPECT_FALSE(fs::exists(savedGames.parent_path() / "escape"));
+  EXPECT_FALSE(fs::exists(savedGames / "escape"));
+  EXPECT_FALSE(fs::exists(savedGames / "slot.sav"));
+  EXPECT_FALSE(fs::exists(savedGames.parent_path() / "slot.sav"));
   fs::remove(blocker);
   wchar_t tiny[4];
   EXPECT_EQ(fw.GetSavedGamesPath(tiny, 4, L"Kx Ok"), 0) << "a path that does not fit the buffer";

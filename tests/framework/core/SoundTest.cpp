@@ -16,6 +16,7 @@
 #include "framework/core/ConfigFile.h"
 #include "framework/core/CueListener.h"
 #include "framework/core/EngineSecrets.h"
+#include "framework/core/File.h"
 #include "framework/core/Rand15.h"
 #include "framework/core/Sound.h"
 #include "framework/core/SoundConfigHandler.h"
@@ -241,6 +242,31 @@ TEST_F(SoundTest, EndCuesArriveInTheFirstFrameAfterTheEnd) {
   EXPECT_EQ(cues.heard, expected);
   Channel::CheckSoundEndCues();
   EXPECT_EQ(cues.heard.size(), 2u);
+}
+
+TEST_F(SoundTest, EverySoundThatEndsIsLogged) {
+  Debug::CloseDebugFile();
+  fs::remove_all(testsupport::AppDataPath(L""));
+  File::GetAppDataFolder();
+  Debug::AllowDebugDotText(true);
+  Debug opener;  // makes the log
+  opener.DebugOn(true);
+  // The channels' static lines are level 2: they show once the level is raised.
+  struct RaisedLevel {
+    int before = Channel::StaticLog().GetLogLevel();
+    RaisedLevel() { Channel::StaticLog().SetLogLevel(3); }
+    ~RaisedLevel() { Channel::StaticLog().SetLogLevel(before); }
+  } raised;
+  Register({L"tick"}, 20);
+  const int n = Sound::Play(L"tick", nullptr, -1, 1);
+  ASSERT_GE(n, 0);
+  ASSERT_TRUE(WaitForEnd(n));
+  Debug::DebugFlush();
+  const std::string log = testsupport::ReadAll(testsupport::AppDataPath(L"debug.txt"));
+  Debug::CloseDebugFile();
+  Debug::AllowDebugDotText(false);
+  EXPECT_NE(log.find("(Channel:::"), std::string::npos) << log;
+  EXPECT_NE(log.find("Channel " + std::to_string(n) + " is done"), std::string::npos) << log;
 }
 
 TEST_F(SoundTest, LongSoundIsNotCuedWhilePlaying) {
