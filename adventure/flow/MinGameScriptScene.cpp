@@ -251,8 +251,10 @@ void MinGameScript::BuildLocationScene(bool restoring) {
                                   << L" does not exist - please check xml file";
             } else {
                 const SearchSetRecord& set = *screen.searchSets[k];
+                // The visit's piece is the one whose fourth character is the
+                // set's digit.
                 for (HOGItem* item : record.items) {
-                    if (item->type == L"djb" && item->boardPieceSet == k + 1) {
+                    if (item->type == L"djb" && item->name.size() >= 4 && item->name[3] == wchar_t(L'0' + k + 1)) {
                         record.hasDragonFly = true;
                         ++itemsLeft;
                     }
