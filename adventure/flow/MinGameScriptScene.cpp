@@ -115,6 +115,8 @@ void MinGameScript::BuildLocationScene(bool restoring) {
 
     // 2. to 5. What the previous build made.
     TearDownLocationScene();
+    // The cues name objects of the last build by their index.
+    animCueDelays.clear();
     std::sort(sceneResources.begin(), sceneResources.end());
     sceneResources.erase(std::unique(sceneResources.begin(), sceneResources.end()), sceneResources.end());
     SetLoadingProgress(14);

@@ -220,6 +220,15 @@ TEST_F(SceneBuildTest, AVisitAsksForTheBoardPieceWhoseFourthCharacterIsItsSet) {
     }
 }
 
+TEST_F(SceneBuildTest, ANewBuildDropsTheLastBuildsWaitingAnimationCues) {
+    AddLevel({{L"phuket", 1}});
+    AddSet(AddScreen(kPhuket), 0, 0, 0, {});
+    // A cue of the last scene's object 0, still counting down.
+    script->animCueDelays.push_back(MinGameScript::AnimCueDelay{500, 0, 0});
+    script->BuildLocationScene(false);
+    EXPECT_TRUE(script->animCueDelays.empty());
+}
+
 TEST_F(SceneBuildTest, ANewBuildReplacesTheLastOne) {
     LevelEntry& level = AddLevel({{L"phuket", 1}, {L"nowhere", 1}, {L"vladivostok", 1}}, 95);
     level.boardUnlockAnimPos = ts::Point(31, 32);
