@@ -43,6 +43,7 @@ void MinGameScript::OnFoundItemShrunk(int itemIndex) {
         item.SetScale(1.0);
         item.found = true;
         inventoryTab = 2;
+        ShowInventory();
         inventoryScrolling = true;
         inventoryScrollTimer = 110;
         // Into the first inventory cell.
@@ -66,12 +67,16 @@ void MinGameScript::OnFoundItemShrunk(int itemIndex) {
             inventory.pop_back();
             inventory.insert(inventory.begin(), last);
         }
+        // The strip shows the new entry; its cell waits hidden for the
+        // object to land in it.
         if (inventory.size() > 3) {
             inventoryTop += 1;
+            ShowInventory();
             inventoryRestorePending = true;
+        } else {
+            ShowInventory();
+            if (inventorySlot1) inventorySlot1->SetVisible(false);
         }
-        else if (inventorySlot1)
-            inventorySlot1->SetVisible(false);
         return;
     }
 
@@ -81,6 +86,7 @@ void MinGameScript::OnFoundItemShrunk(int itemIndex) {
     if (advTargetActive && !advItemFinished) {
         RefreshHintButton(false);
         inventoryTab = 2;
+        ShowInventory();
         return;
     }
     CompleteSearchScene();

@@ -348,9 +348,15 @@ void MinGameScript::OnScoreArrived(int amount, bool endsTally, Item* token) {
 // ---- the adventure item --------------------------------------------------
 
 Actor* MinGameScript::FindInventorySlotOf(const std::wstring& image) const {
+    // A cell shows the object's inventory picture, which the level list may
+    // name apart from the object itself.
+    std::vector<const std::wstring*> pictures = {&image};
+    for (const std::unique_ptr<AdvItemRecord>& record : adventureItems)
+        if (record && record->item == image && !record->guiImage.empty()) pictures.push_back(&record->guiImage);
     for (Actor* slot : {inventorySlot1.get(), inventorySlot2.get(), inventorySlot3.get()}) {
         if (!slot || !slot->GetAnim()) continue;
-        if (slot->GetAnim()->GetId() == image) return slot;
+        for (const std::wstring* picture : pictures)
+            if (slot->GetAnim()->GetId() == *picture) return slot;
     }
     return nullptr;
 }

@@ -194,6 +194,8 @@ void MinGameScript::ShowInventory() {
         inventoryTitle->SetFontByName(L"SmallWayfarerFont");
         inventoryTitle->SetText(title);
         inventoryTitle->SetAlign(2);
+        // Letters a pixel closer, as the panel's other labels are set.
+        inventoryTitle->SetSpacing(-1);
         inventoryTitle->SetPosition(kInvTitlePosition);
         inventoryTitle->SetPriority(kInvTitlePriority);
         inventoryTitle->SetColor(ts::Color(0, 0, 0, 255));

@@ -350,7 +350,8 @@ void MinGameScript::LoadLevels() {
     if (firstLoad) {
         CreateFreezeClock();
         SetLoadingProgress(99);
-        // The game interface is hidden here once the search list lands.
+        // Made shown: hidden until the screen that comes next shows its own.
+        HideGuiButtons();
     } else {
         ShowClockTime();
     }

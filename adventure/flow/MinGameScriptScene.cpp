@@ -115,6 +115,8 @@ void MinGameScript::BuildLocationScene(bool restoring) {
 
     // 2. to 5. What the previous build made.
     TearDownLocationScene();
+    // The cues name objects of the last build by their index.
+    animCueDelays.clear();
     std::sort(sceneResources.begin(), sceneResources.end());
     sceneResources.erase(std::unique(sceneResources.begin(), sceneResources.end()), sceneResources.end());
     SetLoadingProgress(14);
@@ -251,8 +253,10 @@ void MinGameScript::BuildLocationScene(bool restoring) {
                                   << L" does not exist - please check xml file";
             } else {
                 const SearchSetRecord& set = *screen.searchSets[k];
+                // The visit's piece is the one whose fourth character is the
+                // set's digit.
                 for (HOGItem* item : record.items) {
-                    if (item->type == L"djb" && item->boardPieceSet == k + 1) {
+                    if (item->type == L"djb" && item->name.size() >= 4 && item->name[3] == wchar_t(L'0' + k + 1)) {
                         record.hasDragonFly = true;
                         ++itemsLeft;
                     }

@@ -99,6 +99,18 @@ ts::Point StartupPlacement(ts::ConfigSection& menu, const std::wstring& key) {
     return menu.GetPoint(key, ts::Point(0, 0));
 }
 
+// A screen's item emptied as it leaves: its effects stopped, and each of its
+// items emptied the same way and taken off it.
+void ClearScreenItem(Item& item) {
+    item.StopModifiers();
+    std::vector<Item*> children = item.GetChildren();
+    for (Item* child : children) {
+        if (!child) continue;
+        ClearScreenItem(*child);
+        item.RemoveChild(child);
+    }
+}
+
 }  // namespace
 
 void MinGameScript::PlaceMenuLinkButtons() {
@@ -225,6 +237,7 @@ void MinGameScript::BuildStartupScreens() {
     hintsLevel = 2;
     hintCapacity = 2;
     hints = 1;
+    ClearScreenItem(openingScriptItem);
     if (Item* parent = openingScriptItem.GetParent()) parent->RemoveChild(&openingScriptItem);
     SetLoadingProgress(48);
 

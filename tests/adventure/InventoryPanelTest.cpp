@@ -55,6 +55,25 @@ TEST_F(InventoryPanelTest, EachScreenOffersItsTabsAndTheSelectedOneIsNeverClicka
     }
 }
 
+TEST_F(InventoryPanelTest, TheTitleIsMadeOnceCentredTightInBlackInkOverThePanel) {
+    Enter(State::kMap);
+    script->inventoryTab = 0;
+    script->ShowInventory();
+    ASSERT_TRUE(script->inventoryTitle);
+    TextBlock* title = script->inventoryTitle.get();
+    EXPECT_EQ(title->GetAlign(), 2);
+    EXPECT_EQ(title->GetSpacing(), -1);
+    EXPECT_EQ(title->GetPriority(), 8000);
+    EXPECT_EQ(title->GetParent(), script->sceneNode.get());
+    const ts::Color ink = title->Actor::GetColor();
+    EXPECT_EQ(int(ink.r) + int(ink.g) + int(ink.b), 0);
+
+    script->inventoryTab = 2;
+    script->ShowInventory();
+    EXPECT_EQ(script->inventoryTitle.get(), title);
+    EXPECT_EQ(title->GetSpacing(), -1);
+}
+
 TEST_F(InventoryPanelTest, AScreenWithoutTabsShowsTheListAloneAndLeavesTheCountersAsTheyWere) {
     Enter(State::kScoreTally);
     Carry(2);

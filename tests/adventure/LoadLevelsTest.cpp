@@ -97,6 +97,17 @@ TEST_F(LoadLevelsTest, FirstLoadReadsTheFilesAndMakesTheRunsActors) {
     EXPECT_EQ(script->advFoundTimer, -1);
 }
 
+TEST_F(LoadLevelsTest, FirstLoadLeavesTheGamesInterfaceHiddenForTheScreenThatComesNext) {
+    script->LoadLevels();
+    Item* hud[] = {script->freezeButton.get(), script->clockBack.get(),   script->clockFront.get(),
+                   script->clockDigit1.get(),  script->clockDigit4.get(), script->scoreDisplay.get(),
+                   script->jewelCounter.get()};
+    for (Item* item : hud) {
+        ASSERT_TRUE(item);
+        EXPECT_FALSE(item->IsVisible());
+    }
+}
+
 TEST_F(LoadLevelsTest, SecondLoadReadsNothingAndResetsTheGame) {
     script->LoadLevels();
     MyButton* firstHint = script->hintButtons[0].get();

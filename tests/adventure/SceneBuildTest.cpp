@@ -191,6 +191,44 @@ TEST_F(SceneBuildTest, BoardPiecesBelongToTheSetOfTheirLastDigit) {
     EXPECT_EQ(Built(L"piece_c")->boardPieceSet, 0);
 }
 
+TEST_F(SceneBuildTest, AVisitAsksForTheBoardPieceWhoseFourthCharacterIsItsSet) {
+    struct Case {
+        const wchar_t* name;
+        int set;
+        bool asked;
+    };
+    const Case cases[] = {
+        {L"djb2_ride_1", 2, true},   // the fourth character names the set
+        {L"djb1_ride_2", 2, false},  // a last digit of the set is not enough
+        {L"djb1", 1, true},
+        {L"djb", 1, false},          // too short for any set
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << ts::ToNarrow(c.name) << " in set " << c.set);
+        script->levels.clear();
+        script->BuildLocationScene(false);  // no level: only takes the last build down
+        script->hogScreens.clear();
+        AddLevel({{L"phuket", c.set}});
+        HogScreenRecord& screen = AddScreen(kPhuket);
+        AddObject(screen, L"piece", L"djb", c.name);
+        AddSet(screen, 0, 0, 0, {});
+        AddSet(screen, 0, 0, 0, {});
+        script->BuildLocationScene(false);
+        ASSERT_EQ(script->levelItems.size(), 1u);
+        EXPECT_EQ(script->levelItems[0]->hasDragonFly, c.asked);
+        EXPECT_EQ(script->itemsLeft, c.asked ? 1 : 0);
+    }
+}
+
+TEST_F(SceneBuildTest, ANewBuildDropsTheLastBuildsWaitingAnimationCues) {
+    AddLevel({{L"phuket", 1}});
+    AddSet(AddScreen(kPhuket), 0, 0, 0, {});
+    // A cue of the last scene's object 0, still counting down.
+    script->animCueDelays.push_back(MinGameScript::AnimCueDelay{500, 0, 0});
+    script->BuildLocationScene(false);
+    EXPECT_TRUE(script->animCueDelays.empty());
+}
+
 TEST_F(SceneBuildTest, ANewBuildReplacesTheLastOne) {
     LevelEntry& level = AddLevel({{L"phuket", 1}, {L"nowhere", 1}, {L"vladivostok", 1}}, 95);
     level.boardUnlockAnimPos = ts::Point(31, 32);

@@ -216,6 +216,21 @@ TEST_F(StartupScreensTest, EveryTablesItemsStandInPlace) {
     EXPECT_EQ(s.counterText1, nullptr);
 }
 
+TEST_F(StartupScreensTest, TheOpeningsItemLeavesClearedOfItsScreenAndItsEffects) {
+    // What the opening showed: a picture with a fade still running.
+    script->sceneNode->AddChild(&script->openingScriptItem);
+    Actor picture;
+    script->openingScriptItem.AddChild(&picture);
+    picture.AddModifier(new Fader(5000, L"", 0, 1, 1), static_cast<TimeShift*>(nullptr));
+    script->openingScriptItem.AddModifier(new Fader(5000, L"", 0, 1, 1), static_cast<TimeShift*>(nullptr));
+    script->BuildStartupScreens();
+    EXPECT_EQ(script->openingScriptItem.GetParent(), nullptr);
+    EXPECT_TRUE(script->openingScriptItem.GetChildren().empty());
+    EXPECT_EQ(picture.GetParent(), nullptr);
+    EXPECT_TRUE(script->openingScriptItem.GetModifiers().empty());
+    EXPECT_TRUE(picture.GetModifiers().empty());
+}
+
 TEST_F(StartupScreensTest, TheStepRisesFrom30To100AndTheVolumesGoToTheAudio) {
     script->musicVolume = 0.25;
     script->environmentsVolume = 0.5;
