@@ -78,6 +78,7 @@ void MinGameScript::LeaveBoardForMenu() {
     }
     BootMainMenu();
     HideGuiButtons();
+    HideInventoryTabs();
     ExitHide(tabItemsButton.get());
     ExitHide(tabAdventureButton.get());
     ExitHide(tabShardsButton.get());

@@ -11,6 +11,7 @@
 #include "adventure/flow/GameFlowNames.h"
 #include "scene/Fader.h"
 #include "scene/ResAnim.h"
+#include "tests/adventure/support/InventoryFixture.h"
 #include "tests/adventure/support/SearchSceneFixture.h"
 
 namespace {
@@ -117,6 +118,32 @@ TEST_F(SearchSceneTest, ARideQuitToTheMenuTakesItsDialogAndStartsTheNextRideFrom
     EXPECT_EQ(script->scrollingLayers.size(), 2u);
     EXPECT_EQ(timed.spawnedCopies.size(), timed.itemPairs.size());
     EXPECT_NE(script->dialogItem6.Get(), nullptr);
+}
+
+using BoardQuitTest = inventorytest::InventoryTest;
+
+TEST_F(BoardQuitTest, ABoardQuitToTheMenuLeavesNoPanelPartsOrSkipButtonOnIt) {
+    script->CreateShardActors();
+    script->numShards = 2;
+    Enter(State::kBoardPlay);
+    script->inventoryTab = 0;
+    script->ShowInventory();
+    ASSERT_TRUE(script->shardOutline->Item::IsVisible());
+    script->boardSkipButton = std::make_unique<MyButton>();
+    script->sceneNode->AddChild(script->boardSkipButton.get());
+    script->boardSkipButton->SetVisible(true);
+    script->boardSkipButton->SetEnabled(true);
+
+    script->MakeStateCurrent(State::kQuitBoardToMenu);
+    script->EnterState();
+    EXPECT_FALSE(script->shardOutline->Item::IsVisible()) << "the shards tab's contents are hidden";
+    for (const auto& pieces : script->shardSegments)
+        for (Actor* piece : pieces) EXPECT_FALSE(piece->Item::IsVisible());
+    for (MyButton* tab : Tabs()) EXPECT_FALSE(tab->Item::IsVisible());
+    EXPECT_FALSE(script->boardSkipButton->Item::IsVisible());
+    EXPECT_FALSE(script->boardSkipButton->IsEnabled());
+    EXPECT_EQ(script->mainMenuScriptItem.GetParent(), script->sceneNode.get());
+    EXPECT_EQ(script->GetDelayedState(), State::kMainMenu);
 }
 
 }  // namespace
