@@ -224,7 +224,10 @@ void MinGameScript::OnDeactivate() {
             piece->RemoveModifiersOfType(kTypeCycler);
         }
     } else if (state == State::kScrollingScreen) {
-        scrollingScreenScriptItem.PauseClock(true);
+        // The ride's own clock stops (as the menu button stops it, and the
+        // resume starts it again); PauseClock would stop every other clock,
+        // the game's among them, and never start them again.
+        scrollingScreenScriptItem.SetClockPaused(true);
         stateBeforePause = State::kScrollingScreen;
         SetState(State::kPauseMenu, 0);
     } else if (state == State::kEnterBoard || state == State::kBoardAttempt) {

@@ -6,6 +6,8 @@
 #include "adventure/content/MyButton.h"
 #include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
+#include "scene/ClockHandler.h"
+#include "tests/adventure/support/EffectsFixture.h"
 #include "tests/adventure/support/InventoryFixture.h"
 
 namespace {
@@ -81,6 +83,38 @@ TEST_F(LostFocusTest, ALostFocusWithTooLittleTimeStillDropsTheObjectButMakesNoHi
     EXPECT_EQ(script->hints, 0);
     EXPECT_FALSE(HintReady(0));
     EXPECT_NE(script->GetNextState(), State::kPauseMenu);
+}
+
+}  // namespace
+
+namespace {
+
+// A lost focus during a ride: the ride's clock stands while the pause menu
+// is up, the game's own clock runs on, and both run after the resume.
+class RideLostFocusTest : public effectstest::EffectsTest {};
+
+TEST_F(RideLostFocusTest, TheRidesClockStandsThroughThePauseAndTheGameClockRunsOn) {
+    script->scrollingScreenScriptItem.AddHandler(new ClockHandler());
+    Enter(State::kScrollingScreen);
+    Frame(20);
+    const int rideBefore = script->scrollingScreenScriptItem.GetTime();
+    const int gameBefore = root->GetTime();
+
+    script->OnDeactivate();
+    ASSERT_EQ(script->GetNextState(), State::kPauseMenu);
+    Run(1000);
+    ASSERT_EQ(script->GetState(), State::kPauseMenu);
+    EXPECT_GE(root->GetTime() - gameBefore, 1000) << "the game's clock runs on under the pause menu";
+    EXPECT_LE(script->scrollingScreenScriptItem.GetTime() - rideBefore, 20) << "the ride stands";
+
+    script->OnActivate();
+    script->ResumeFromPause();
+    ASSERT_EQ(script->GetState(), State::kScrollingScreen);
+    const int rideResumed = script->scrollingScreenScriptItem.GetTime();
+    const int gameResumed = root->GetTime();
+    Run(500);
+    EXPECT_GE(script->scrollingScreenScriptItem.GetTime() - rideResumed, 480) << "the ride runs again";
+    EXPECT_GE(root->GetTime() - gameResumed, 480);
 }
 
 }  // namespace
