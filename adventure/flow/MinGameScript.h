@@ -1719,6 +1719,9 @@ public:
     // every item back at its start, the screen detached; revealPending
     // cleared.
     void TearDownScrollingScreen(bool hideGuiButtons);
+    // The release of TearDownScrollingScreen without the map's two flags;
+    // also the quit to the main menu (State::kQuitScrollingToMenu).
+    void ResetScrollingScreen(bool hideGuiButtons);
     // State::kScrollingRelease: the same released in short, items left where
     // they stopped; the map follows with revealPending set.
     void ReleaseScrollingScreen();

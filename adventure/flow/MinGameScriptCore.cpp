@@ -187,6 +187,8 @@ void MinGameScript::OnDeactivate() {
         if (heldObjectActor) heldObjectActor->SetVisible(false);
         cursor.SetVisible(true);
         cursor.SetAlpha(255);
+        // The dropped object is back in its strip slot.
+        ShowInventory();
         const bool sequenceRuns = inventoryScrolling || pieceFromAdvItem || pieceStep >= 1 || advFoundStep >= 1 ||
                                   levelCompleteShown || levelComplete || sceneInputLocked;
         if (timeLeft > kCorePauseMinTimeLeft && !sequenceRuns) {
@@ -206,6 +208,7 @@ void MinGameScript::OnDeactivate() {
                 coins -= 3;
                 ++hints;
                 if (awards[kAwardYoureSpecial] == 0) awards[kAwardYoureSpecial] = 1;
+                RefreshHintButton(true);
                 for (Actor* icon : {coinIcon1.get(), coinIcon2.get()})
                     if (icon) icon->SetVisible(false);
             } else if (coins == 2) {
@@ -221,14 +224,18 @@ void MinGameScript::OnDeactivate() {
             piece->RemoveModifiersOfType(kTypeCycler);
         }
     } else if (state == State::kScrollingScreen) {
-        scrollingScreenScriptItem.PauseClock(true);
+        // The ride's own clock stops (as the menu button stops it, and the
+        // resume starts it again); PauseClock would stop every other clock,
+        // the game's among them, and never start them again.
+        scrollingScreenScriptItem.SetClockPaused(true);
         stateBeforePause = State::kScrollingScreen;
         SetState(State::kPauseMenu, 0);
     } else if (state == State::kEnterBoard || state == State::kBoardAttempt) {
         SendBoardVolumes(0, 0);
     } else if (state == State::kBoardPlay) {
         if (stateBeforePause == State::kBoardPlay) SendBoardVolumes(0, 0);
-        if (timeLeft > kCorePauseMinTimeLeft) {
+        // A board whose play has ended (loseShown) goes on to its outcome.
+        if (timeLeft > kCorePauseMinTimeLeft && !loseShown) {
             stateBeforePause = State::kBoardPlay;
             SetState(State::kPauseMenu, 0);
         }

@@ -234,13 +234,14 @@ void MinGameScript::OpenJournalAtLevel() {
         // 4. The level's spread.
         FillOpeningJournalSpread();
     } else {
-        // 5. The front spread.
-        ShowJournalTitleSpread();
+        // 5. The front spread: the level's first picture counts as shown,
+        // then the title layout ends on the front page's own picture.
         if (IsJournalEntryOfLevel(2)) {
             const JournalEntryRecord& entry = *journalEntries[2];
             sceneResources.push_back(entry.illustration);
             SpreadPicture(j.illustration, entry.illustration);
         }
+        ShowJournalTitleSpread();
         for (Actor* copy : {j.lowerIllustrations[0], j.lowerIllustrations[1], j.lowerOverlays[0], j.lowerOverlays[1]})
             SpreadPicture(copy, kSpreadBlank);
     }

@@ -129,6 +129,12 @@ void MinGameScript::ShowScrollingResult() {
 }
 
 void MinGameScript::TearDownScrollingScreen(bool hideGuiButtons) {
+    ResetScrollingScreen(hideGuiButtons);
+    mapRevealPending = false;
+    arrivedFromScrolling = false;
+}
+
+void MinGameScript::ResetScrollingScreen(bool hideGuiButtons) {
     StopAmbientSounds();
     RideClock::Restore(*this);
     if (hideGuiButtons) HideGuiButtons();
@@ -165,8 +171,6 @@ void MinGameScript::TearDownScrollingScreen(bool hideGuiButtons) {
     }
     scrollingLayers.clear();
     RemoveScreen(scrollingScreenScriptItem);
-    mapRevealPending = false;
-    arrivedFromScrolling = false;
 }
 
 void MinGameScript::ReleaseScrollingScreen() {

@@ -12,7 +12,6 @@
 #include "adventure/content/GameSound.h"
 #include "adventure/content/HogScreen.h"
 #include "adventure/content/MyButton.h"
-#include "adventure/content/ScrollingLayerState.h"
 #include "adventure/flow/MinGameScript.h"
 
 namespace {
@@ -23,15 +22,6 @@ void ExitHide(Item* item) {
 
 void ExitDisable(Item* item) {
     if (item) item->SetEnabled(false);
-}
-
-// Stops the item and takes it out of its parent, which must be `from` when
-// given.
-void ExitDetach(Item* item, Item* from = nullptr) {
-    if (!item) return;
-    item->StopModifiers();
-    Item* parent = item->GetParent();
-    if (parent && (!from || parent == from)) parent->RemoveChild(item);
 }
 
 void ExitStopAmbience() {
@@ -88,6 +78,7 @@ void MinGameScript::LeaveBoardForMenu() {
     }
     BootMainMenu();
     HideGuiButtons();
+    HideInventoryTabs();
     ExitHide(tabItemsButton.get());
     ExitHide(tabAdventureButton.get());
     ExitHide(tabShardsButton.get());
@@ -110,46 +101,17 @@ void MinGameScript::LeaveSearchSceneForMenu() {
         }
     }
     SaveGame();
-    Item* node = sceneNode.get();
-    ExitHide(pieceSourceActor.Get());
-    for (Item* piece : {pieceGlowActor.Get(), pieceSourceActor.Get(), pieceFlyActor.Get()})
-        if (piece && node && piece->GetParent() == node) node->RemoveChild(piece);
-    ExitHide(logoItem.get());
-    ExitDisable(logoItem.get());
-    if (HtmlActor* page = GetHtmlActor()) {
-        page->SetVisible(false);
-        page->SetEnabled(false);
-    }
-    ExitStopAmbience();
-    if (outOfTimeText && node && outOfTimeText->GetParent() == node) node->RemoveChild(outOfTimeText.get());
-    if (levelCompleteText) {
-        ExitDetach(levelCompleteText.get());
-        levelCompleteText.reset();
-    }
-    animCueDelays.clear();
-    for (std::unique_ptr<HOGItem>& item : sceneItems) {
-        if (!item) continue;
-        if (!item->found) {
-            item->SetScale(1.0);
-            item->SetAlpha(255);
-        }
-        ExitDetach(item.get());
-    }
+    // Then what the scene's normal end releases: the dragonfly, the logo and
+    // the page, the ambience, the mist or the flashlight, the banners, the
+    // flights, the pending cues, and the objects back off the screen, those
+    // not found unmarked for the next visit.
+    TearDownSearchScene();
 }
 
 void MinGameScript::LeaveScrollingScreenForMenu() {
-    ExitStopAmbience();
-    HideGuiButtons();
-    ExitHide(blackOverlay2.get());
-    Item* screen = &scrollingScreenScriptItem;
-    for (std::unique_ptr<ScrollingLayerState>& layer : sceneLayers) {
-        if (!layer) continue;
-        for (ScrollingLayerState::ItemPair& pair : layer->itemPairs) {
-            ExitDetach(pair.first.get(), screen);
-            ExitDetach(pair.second.get(), screen);
-        }
-        for (std::vector<std::unique_ptr<SSSItem>>& copies : layer->spawnedCopies)
-            for (std::unique_ptr<SSSItem>& copy : copies) ExitDetach(copy.get(), screen);
-    }
-    RemoveScreen(scrollingScreenScriptItem);
+    // As every way out of the ride: the ambience stopped, the controls
+    // hidden, the ride's dialog deleted, the copies gone, every item back at
+    // its start and off the screen, the screen's layer list emptied (a later
+    // ride of this level, or the level built again, starts from nothing).
+    ResetScrollingScreen(true);
 }

@@ -200,7 +200,9 @@ TEST_F(JournalOpeningTest, TheFirstVisitOpensTheFrontSpreadAndTurnsOnByItself) {
     EXPECT_EQ(script->journalPage, 1);
     EXPECT_EQ(script->journalTurnTimer, 3500);
     EXPECT_TRUE(script->journal.titleBackground->IsVisible());
-    EXPECT_EQ(AnimOf(script->journal.illustration), L"journalIllustration1");
+    // Level 1's picture counts as shown; the front page shows its own.
+    EXPECT_EQ(AnimOf(script->journal.illustration), L"journal_entry_lastframe_bg");
+    EXPECT_EQ(script->journal.illustration->GetPosition(), ts::Point(500, 100));
     EXPECT_EQ(script->sceneResources.back(), L"journalIllustration1");
 }
 

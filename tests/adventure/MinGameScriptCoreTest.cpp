@@ -147,6 +147,15 @@ TEST_F(ScriptCoreTest, TheBoardIsMutedWhileItStartsAndPausedWhilePlayed) {
     script->OnDeactivate();
     ASSERT_EQ(recording->sent.size(), 1u);
     EXPECT_EQ(recording->sent[0].data1, 0);
+
+    // A board whose play has ended is not paused by a lost focus.
+    script->SetState(-1, 0);
+    script->stateBeforePause = 0;
+    EnterState(State::kBoardPlay);
+    script->loseShown = true;
+    script->OnDeactivate();
+    EXPECT_NE(script->GetNextState(), State::kPauseMenu);
+    EXPECT_EQ(script->stateBeforePause, 0);
 }
 
 TEST_F(ScriptCoreTest, OtherStatesOnlyMarkThePauseByDeactivation) {
