@@ -414,9 +414,8 @@ void CastMember::HandleScaleAndRotate() {
   }
 
   if (rotated) {
-    // The turned picture is made for the new angle, also after a scaling in
-    // this step.
-    SetScale(_scaleX, _scaleY);
+    // A scale made in this step already used the new angle.
+    if (!scaled) SetScale(_scaleX, _scaleY);
   } else if (_frameChangedSinceScale && _scaledSurface && !scaled) {
     // A frame changed since the last rebuild: the scaled picture is made anew.
     SetScale(_scaleX, _scaleY);

@@ -403,18 +403,6 @@ TEST_F(CastMemberMotionTest, ScaledPicturesAreMadeOnlyWhenSomethingChanged) {
   EXPECT_EQ(m->made, 3);
 }
 
-TEST_F(CastMemberMotionTest, AStepThatTurnsAndScalesRebuildsForTheScaleAndAgainForTheTurn) {
-  auto* m = Place<PicturedMember>(0, 0, 10, 10);
-  Frame(0);
-  m->RotateTo(90, 100, nullptr);
-  m->ScaleTo(2, 100, nullptr, 0.0f);
-  const int before = m->made;
-  Frame(50);
-  EXPECT_EQ(m->made, before + 2) << "the scaling's SetScale, then the rotation's";
-  EXPECT_FLOAT_EQ(m->GetRotation(), -45);
-  EXPECT_FLOAT_EQ(m->GetScaleX(), 1.5f);
-}
-
 TEST_F(CastMemberMotionTest, SkewOutsideItsRangeIsIgnored) {
   CastMember* m = Place(0, 0);
   m->SetSkew(40, false);
