@@ -32,7 +32,11 @@ AnimationManager::AnimationManager(Framework* framework, SDL_Surface* surface, b
                                    int testSlow)
     : Canvas(surface), _isMain(isMain), _fullScreen(fullScreen), _framework(framework) {
   SetName(L"AnimationManager");
-  _clock = new GameTime(testSlow);  // stores the slow factor, keeping the slow clock as it is
+  // The game's "testslow" setting when there is an engine object, for every
+  // manager (a sub-scene made later must not switch the slow clock off); it
+  // is stored without resetting the slow clock.
+  if (framework && framework->GetGameConfig()) testSlow = framework->GetGameConfig()->testslow;
+  _clock = new GameTime(testSlow);
   _doubleBuffered = !(framework && framework->IsEmbeddedInKXN2Host());
   _dimension = new Dimension(surface ? surface->w : 0, surface ? surface->h : 0);
   _fadeCanvas = CreateFadeCanvas(255);

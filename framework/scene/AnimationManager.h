@@ -60,8 +60,9 @@ class AnimationManager : public Canvas, public TimerHost {
   static constexpr int kDefaultMinVideoMemory = 4000;
 
   // isMain: the Framework's screen manager, which keeps its own clock; a
-  // secondary manager takes its parent's time.  testSlow: the game setting
-  // "testslow" for the clocks (0 until the settings are read).
+  // secondary manager takes its parent's time.  The clocks' slow factor is
+  // the game setting "testslow" of the engine object; testSlow stands in
+  // for it without one.
   AnimationManager(Framework* framework, SDL_Surface* surface, bool fullScreen, bool isMain, int testSlow = 0);
   ~AnimationManager() override;
   AnimationManager(const AnimationManager&) = delete;

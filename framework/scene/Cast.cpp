@@ -425,7 +425,7 @@ void Cast::HideVisible(int fadeMs) {
     if (fadeMs > 0) {
       m->_alphaBeforeHide = m->GetAlpha();
       m->_hideAfterFade = true;
-      m->FadeOut(fadeMs, 0, nullptr);
+      m->FadeOut(0, static_cast<unsigned>(fadeMs), nullptr);
       // Without the fade layer the fade cannot run: hide now.
       if (!m->Fading()) m->Hide();
     } else {
@@ -442,7 +442,7 @@ void Cast::RestoreHidden(int fadeMs) {
     if (fadeMs > 0) {
       m->SetAlpha(0);
       m->Show();
-      m->FadeIn(fadeMs, static_cast<unsigned>(m->_alphaBeforeHide), nullptr);
+      m->FadeIn(m->_alphaBeforeHide, static_cast<unsigned>(fadeMs), nullptr);
       if (!m->Fading()) m->SetAlpha(m->_alphaBeforeHide);
     } else {
       m->Show();

@@ -301,7 +301,8 @@ void CastMemberImage::InitAnimation(int initNumber) {
   const int relX = moveRel.x == kAbsent ? 0 : moveRel.x;
   const int relY = moveRel.y == kAbsent ? 0 : moveRel.y;
   Move(ScriptSum(move.x, relX), ScriptSum(move.y, relY), true);
-  SetPrevPri(priority);
+  // Recorded first, so the re-sort leaves the start priority as the previous one too.
+  _priority = priority;
   SetPriority(priority, true);
   if (scaleX != 1.0 || scaleY != 1.0) SetScale(static_cast<float>(scaleX), static_cast<float>(scaleY));
   SetRotation(static_cast<float>(rotation));

@@ -7,6 +7,7 @@
 #include <locale>
 
 #include "framework/core/Application.h"
+#include "framework/core/SDL_VideoWrapper.h"
 #include "framework/scene/Canvas.h"
 #include "framework/scene/Font.h"
 #include "framework/scene/Listeners.h"
@@ -162,9 +163,14 @@ void CastMemberText::Paint(Canvas* canvas, Fr::Rectangle*) {
   const int off = JustifyOffset();
   const int x = GetX(), y = GetY();
   if (ShowDropShadow() && _surface2 && _surface2->GetDropShadow()) {
+    // Through the video wrapper, as the faces are: on a wide-screen display
+    // both move into the game area together.
     const FrPoint shadow = GetShadowPos();
-    canvas->Blit(_surface2->GetDropShadow(), x + off + static_cast<int>(shadow.x * GetScaleX()),
-                 y + static_cast<int>(shadow.y * GetScaleY()));
+    SDL_Surface* silhouette = _surface2->GetDropShadow();
+    SDL_Rect from = {0, 0, static_cast<Uint16>(silhouette->w), static_cast<Uint16>(silhouette->h)};
+    SDL_Rect to = {static_cast<Sint16>(x + off + static_cast<int>(shadow.x * GetScaleX())),
+                   static_cast<Sint16>(y + static_cast<int>(shadow.y * GetScaleY())), 0, 0};
+    if (canvas->GetSurface()) SDL_VideoWrapper::SDL_BlitSurfaceWrapper(silhouette, &from, canvas->GetSurface(), &to);
   }
   const Fr::Rectangle clip = canvas->GetClipRect();
   canvas->SetClipRect(GetRect());

@@ -58,7 +58,9 @@ Dimension CastMemberTextImage::SpacedDim(const std::wstring& text) {
 
 void CastMemberTextImage::Init(const std::wstring& text, Font* font, const Color& color, int width, int spacing) {
   _autoSize = width == 0;
-  SetButtonListener(nullptr);
+  // Only the listener goes: a text takes no input of its own, so presses on
+  // its letters reach what lies below.
+  _buttonListener = nullptr;
   _justify = 2;
   _text = text;
   _color = color;

@@ -12,6 +12,8 @@
 #include "framework/scene/CastMemberAnimationManager.h"
 #include "framework/scene/CastMemberCursor.h"
 #include "framework/core/ConfigFileGame.h"
+#include "framework/core/Dimension.h"
+#include "framework/core/GameTime.h"
 #include "framework/scene/InputCatcher.h"
 #include "tests/framework/support/CastTestSupport.h"
 #include "tests/framework/support/FrameworkTestSupport.h"
@@ -123,6 +125,23 @@ TEST_F(AnimationManagerWithFramework, ASecondarySceneTurnsScreenPressesIntoItsOw
   EXPECT_EQ(subCatcher.log, (Log{"80,40"}));
   EXPECT_EQ(sub.TranslateX(99), -2) << "truncated toward zero";
   delete member;
+}
+
+TEST_F(AnimationManagerWithFramework, ASecondarySceneKeepsTheGamesSlowClockSetting) {
+  // The slow clock (a debugging aid) steps one millisecond per reading; the
+  // tick clock stands still here.  A sub-scene made later takes the game's
+  // setting too, so it does not switch the slow clock off.
+  fw->GetGameConfig()->testslow = 1;
+  GameTime::SetTestSlow(1);
+  auto* panel = new CastMemberAnimationManager(fw.get(), main->GetCast(), Dimension(10, 10), 0, 0, 1, false);
+  main->DoIt();
+  const unsigned first = main->GetTime();
+  main->DoIt();
+  EXPECT_GT(main->GetTime(), first) << "the clock still runs slow";
+  main->GetCast()->SafeDelete(panel);
+  main->GetCast()->EndAnimationCycle();
+  fw->GetGameConfig()->testslow = 0;
+  GameTime::SetTestSlow(0);
 }
 
 TEST_F(AnimationManagerWithFramework, WithoutTheFocusBehindAFadedSceneInputIsSuspended) {

@@ -82,6 +82,7 @@ TEST_F(ScriptTest, ANumberedStartTakesItsMissingKeysFromInit) {
   EXPECT_EQ(s->GetY(), 60);
   EXPECT_EQ(s->GetAlpha(), 100);
   EXPECT_EQ(s->GetPriority(), 4);
+  EXPECT_EQ(s->GetPrevPri(), 4) << "the start priority is the previous one too";
   EXPECT_EQ(s->GetName(), L"Base");
 }
 

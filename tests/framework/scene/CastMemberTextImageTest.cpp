@@ -167,6 +167,36 @@ TEST_F(TextImageTest, InitWidthZeroAutoSizesAndAFixedWidthStays) {
   EXPECT_EQ(fixed->GetW(), 200);
 }
 
+// A member under the text that notes the presses it takes.
+class PressTaker : public CastMember {
+ public:
+  explicit PressTaker(Cast* cast) : CastMember(cast, 0, 0, 5) {
+    SetDimensions(200, 60);
+    AllowInput(true);
+    Show();
+  }
+  void OnMouseDown(int, int, int) override { ++presses; }
+  int presses = 0;
+};
+
+TEST_F(TextImageTest, ALabelTakesNoInputSoPressesOnItsLettersReachWhatLiesBelow) {
+  auto* below = new PressTaker(cast.get());
+  auto* label = new CastMemberTextImage(cast.get(), L"MMMM", font.get(), kInk, 0, 0, 1, 0, 0);
+  label->Show();
+  EXPECT_FALSE(label->AllowInput());
+  EXPECT_FALSE(label->AllowClicks());
+  // A point on the ink of the first letter.
+  SDL_Surface* sheet = label->GetImage()->GetCanvas()->GetSurface();
+  int inkX = -1, inkY = -1;
+  for (int y = 0; y < sheet->h && inkX < 0; ++y)
+    for (int x = 0; x < sheet->w && inkX < 0; ++x)
+      if (AlphaAt(sheet, x, y) == 255) inkX = x, inkY = y;
+  ASSERT_GE(inkX, 0);
+  ASSERT_TRUE(label->OnPixel(inkX, inkY));
+  cast->MouseDown(inkX, inkY, 1);
+  EXPECT_EQ(below->presses, 1);
+}
+
 TEST_F(TextImageTest, SpacingRegeneratesOnlyWhenItChangesAndIsAsked) {
   auto* m = new CastMemberTextImage(cast.get(), L"Space", font.get(), kInk, 0, 0, 1, 0, 1);
   ImageResource* first = m->GetTextImage();

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "framework/core/Application.h"
+#include "framework/core/SDL_VideoWrapper.h"
 #include "framework/scene/Canvas.h"
 #include "framework/scene/CastMemberText.h"
 #include "framework/scene/Font.h"
@@ -126,6 +127,52 @@ TEST_F(TextMemberTest, DropShadowsNeedTheEngineSwitch) {
     EXPECT_EQ(m->GetSurface2()->GetDropShadow() != nullptr, allowed);
   }
   Application::AllowDropShadows(true);
+}
+
+// The first column and row holding the colour after painting `m` on a white
+// 200 x 60 screen; -1, -1 when there is none.
+static std::pair<int, int> FirstPixel(CastMemberText* m, Uint32 rgb) {
+  SDL_Surface* s = casttest::Make32(200, 60);
+  SDL_FillRect(s, nullptr, 0xFFFFFF);
+  Canvas canvas(s);
+  m->Paint(&canvas, nullptr);
+  int fx = -1, fy = -1;
+  for (int y = 0; y < s->h; ++y)
+    for (int x = 0; x < s->w; ++x)
+      if ((static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] & 0xFFFFFF) == rgb) {
+        if (fx < 0 || x < fx) fx = x;
+        if (fy < 0) fy = y;
+      }
+  return {fx, fy};
+}
+
+TEST_F(TextMemberTest, TheDropShadowKeepsItsOffsetFromTheFaceOnAWideScreen) {
+  // Where the silhouette starts against the face: the same whether or not
+  // the screen shifts the game area into a wider display.
+  std::pair<int, int> apart[2];
+  for (bool wide : {false, true}) {
+    SDL_VideoWrapper::_isWideScreenFormat = wide;
+    SDL_VideoWrapper::_isDoubleBuffered = false;
+    SDL_VideoWrapper::_wideScreenX = 200;
+    SDL_VideoWrapper::_wideScreenY = 60;
+    SDL_VideoWrapper::_wideScreenXOffset = wide ? 20 : 0;
+    SDL_VideoWrapper::_wideScreenYOffset = wide ? 6 : 0;
+    CastMemberText* m = Text(L"Drop", kBlue, kBlue, 150);
+    m->SetNoShadow(true);
+    m->SetDropShadow(4, 3, Color(0, 255, 0, 255), 255);
+    const auto face = FirstPixel(m, 0x0000FF);
+    const auto shadow = FirstPixel(m, 0x00FF00);
+    ASSERT_GE(face.first, 0);
+    ASSERT_GE(shadow.first, 0);
+    if (wide) EXPECT_GE(face.first, 20) << "the face lands in the shifted game area";
+    apart[wide] = {shadow.first - face.first, shadow.second - face.second};
+  }
+  SDL_VideoWrapper::_isWideScreenFormat = false;
+  SDL_VideoWrapper::_wideScreenX = SDL_VideoWrapper::_wideScreenY = 0;
+  SDL_VideoWrapper::_wideScreenXOffset = SDL_VideoWrapper::_wideScreenYOffset = 0;
+  EXPECT_GT(apart[0].first, 0);
+  EXPECT_GT(apart[0].second, 0);
+  EXPECT_EQ(apart[1], apart[0]);
 }
 
 TEST_F(TextMemberTest, FadingRewritesTheAlphaOfEachFace) {

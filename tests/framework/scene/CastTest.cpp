@@ -423,32 +423,29 @@ TEST_F(CastTest, AMemberThatJoinedWithoutASizePaintsOnceItGetsOne) {
   EXPECT_EQ(log, (Log{"m.Paint"}));
 }
 
-TEST_F(CastTest, HidingWithAFadeSavesTheAlphaAndLeavesTheHidingToTheFade) {
-  struct Fader : NotedMember {
-    using NotedMember::NotedMember;
-    void FadeOut(int ms, unsigned to, CueListener*) override {
-      log->push_back("FadeOut(" + std::to_string(ms) + "," + std::to_string(to) + ")");
-      _fadingOut = true;
-    }
-    void FadeIn(int ms, unsigned to, CueListener*) override {
-      log->push_back("FadeIn(" + std::to_string(ms) + "," + std::to_string(to) + ")");
-      _fadingIn = true;
-    }
-  };
-  auto* f = new Fader("f", &log);
-  f->SetDimensions(5, 5);
-  f->SetCast(&cast);
+TEST_F(CastTest, HidingWithAFadeFadesOverTheGivenTimeAndRestoringFadesBackToTheSavedAlpha) {
+  NotedMember* f = Add("f", 1, 0, 0, 5, 5);
+  f->Animate(1000);
   f->SetAlpha(180);
   cast.HideVisible(250);
-  EXPECT_EQ(log, (Log{"FadeOut(250,0)"}));
-  EXPECT_TRUE(f->IsVisible()) << "the fade hides it when it ends";
   EXPECT_TRUE(f->IsHiddenByCast());
-  f->FadeStop();
-  f->Hide();
+  EXPECT_TRUE(f->FadingOut());
+  f->Animate(1125);
+  EXPECT_EQ(f->GetAlpha(), 90) << "half way down after half the time";
+  EXPECT_TRUE(f->IsVisible()) << "the fade hides it when it ends";
+  f->Animate(1250);
+  EXPECT_EQ(f->GetAlpha(), 0);
+  EXPECT_FALSE(f->IsVisible());
+
   cast.RestoreHidden(100);
-  EXPECT_EQ(log, (Log{"FadeOut(250,0)", "FadeIn(100,180)"}));
   EXPECT_TRUE(f->IsVisible());
+  EXPECT_FALSE(f->IsHiddenByCast());
   EXPECT_EQ(f->GetAlpha(), 0) << "it starts from nothing";
+  f->Animate(1300);
+  EXPECT_EQ(f->GetAlpha(), 90) << "half way up after half the time";
+  f->Animate(1350);
+  EXPECT_EQ(f->GetAlpha(), 180) << "back to the alpha it had when hidden";
+  EXPECT_FALSE(f->Fading());
 }
 
 TEST_F(CastTest, AFullScreenFlashMovieNeverStartsWithoutTheFlashPlayer) {
