@@ -73,6 +73,7 @@ void CastMemberDialog::Clear() {
   for (Control* c : _controls) delete c;
   _controls.clear();
   _recordedButtons.clear();
+  _recordedItems.clear();
   for (DialogItem* item : _items) delete item;
   _items.clear();
   _canvas.reset();

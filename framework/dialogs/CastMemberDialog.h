@@ -401,6 +401,10 @@ class CastMemberDialog : public CastMember, public CueListener, public DialogLis
   bool _exitOnAnyClick = false;
   std::vector<std::wstring> _listBoxEntries;
   bool _detaching = false;
+  // The items the picture dialog's last Show made of the recorded buttons
+  // (not owning; forgotten with the items, so a later Show never takes a
+  // new item for one of them).
+  std::vector<DialogItem*> _recordedItems;
 
   static int s_centerOffsetX;
   static int s_centerOffsetY;

@@ -29,8 +29,10 @@ void CastMemberDialogImage::Show(int, int timeoutMs, int x, int y, bool onTop, i
   if (!PreShow()) return;
   _timeout = timeoutMs;
   // The buttons of an earlier showing go, so each Show holds one set.
-  for (DialogItem* item : _recordedItems) RemoveElementFromItems(item);
+  // Removing an item forgets it from the list too: walk a copy.
+  const std::vector<DialogItem*> earlier = std::move(_recordedItems);
   _recordedItems.clear();
+  for (DialogItem* item : earlier) RemoveElementFromItems(item);
   for (const RecordedButton& record : _recordedButtons) {
     if (!record.image) continue;
     DialogItem* item = AddButton(record.image, record.position.x, record.position.y, record.id, record.exitCode);

@@ -32,8 +32,4 @@ class CastMemberDialogImage : public CastMemberDialog {
   // plain picture dialog and leave a resizable one where its layout put it.
   // Refused, with a log line, without a background image.
   virtual void Show(int unused, int timeoutMs, int x, int y, bool onTop, int unused2);
-
- private:
-  // The items an earlier Show made of the recorded buttons.
-  std::vector<DialogItem*> _recordedItems;
 };

@@ -350,6 +350,7 @@ void CastMemberDialog::ForgetItem(DialogItem* item) {
   }
   std::erase(_buttons, item);
   std::erase(_textInputs, item);
+  std::erase(_recordedItems, item);
 }
 
 void CastMemberDialog::RemoveElementFromItems(DialogItem* item) {

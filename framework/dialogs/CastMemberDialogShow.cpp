@@ -122,12 +122,12 @@ void CastMemberDialog::LayOut() {
     } else if (kind == DialogItem::kTextInput || kind == DialogItem::kListBox) {
       w = item->GetBoxSize().w;
       h = item->GetBoxSize().h;
-    } else if (kind == DialogItem::kButton && text.empty()) {
-      if (!rowCounted) {
-        rowCounted = true;
-        height += item->GetFrameHeight() + kRowExtraHeight;
-        _buttonRow = true;
-      }
+    } else if (kind == DialogItem::kButton && text.empty() && !rowCounted) {
+      // The first plain button opens the row and takes its height; the
+      // others count their frames where they stand, like any other item.
+      rowCounted = true;
+      height += item->GetFrameHeight() + kRowExtraHeight;
+      _buttonRow = true;
     } else {
       w = item->GetFrameWidth();
       h = item->GetFrameHeight();

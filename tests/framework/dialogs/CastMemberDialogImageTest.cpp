@@ -130,6 +130,34 @@ TEST_F(PictureDialogTest, RecordedButtonsAnswerEnterAndEscAndAreMadeOncePerShow)
   EXPECT_EQ(picture->GetEnterKeyItem()->GetID(), 11);
 }
 
+TEST_F(PictureDialogTest, ItemsMadeAfterAClearSurviveTheNextShowing) {
+  picture->InitBackground(back, false);
+  picture->InitButton(face, FrPoint(20, 150), 11, 1);
+  Show();
+  Close();
+  // Emptied and filled again: the new items may sit where the old button
+  // was, and the next showing must take none of them for it.
+  picture->Clear();
+  std::vector<DialogItem*> made;
+  for (int id = 21; id <= 24; ++id) made.push_back(picture->AddCustomButton(Sheet(4, 40, 20), 10, 10 * id, id, 4, 0));
+  picture->InitButton(face, FrPoint(20, 150), 11, 1);
+  Show();
+  for (int id = 21; id <= 24; ++id) {
+    DialogItem* item = picture->GetItemByID(id);
+    ASSERT_NE(item, nullptr) << id;
+    EXPECT_EQ(item, made[static_cast<size_t>(id - 21)]);
+  }
+  EXPECT_EQ(Buttons(), 1);
+  // A recorded button removed by hand is forgotten too.
+  DialogItem* recorded = picture->GetEnterKeyItem();
+  ASSERT_NE(recorded, nullptr);
+  Close();
+  picture->RemoveElementFromItems(recorded);
+  DialogItem* later = picture->AddCustomButton(Sheet(4, 40, 20), 10, 300, 25, 4, 0);
+  Show();
+  EXPECT_EQ(picture->GetItemByID(25), later);
+}
+
 TEST_F(PictureDialogTest, ReleaseOutsidePlaysOnlyTheUpSound) {
   picture->InitBackground(back, false);
   picture->InitButton(face, FrPoint(20, 150), 11, 1);

@@ -106,6 +106,29 @@ TEST_F(DialogInputTest, TheKeypadEnterActsAsReturnAndExitCodeZeroKeepsTheDialog)
   EXPECT_EQ(log, closed);
 }
 
+TEST_F(DialogInputTest, ARotatedDialogsReturnAndEscapeCloseNothing) {
+  struct Case {
+    const char* what;
+    SDLKey key;
+  } cases[] = {{"Return", SDLK_RETURN}, {"Escape", SDLK_ESCAPE}};
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    shown->Show(1, 0, -1, -1, false);
+    shown->SetEnterKeyItem(shown->GetFirstButtonItem());
+    shown->SetEscKeyItem(shown->GetSecondButtonItem());
+    PastTheGuard();
+    shown->SetRotation(10.0f);
+    EXPECT_FALSE(c.key == SDLK_RETURN ? shown->EnterKeyPressed() : shown->EscKeyPressed()) << c.what;
+    EXPECT_TRUE(Key(c.key)) << c.what;  // still the dialog's key
+    EXPECT_TRUE(log.empty()) << c.what;
+    EXPECT_EQ(cast->GetModalDialog(), shown) << c.what;
+    shown->SetRotation(0.0f);
+    EXPECT_TRUE(Key(c.key)) << c.what;
+    EXPECT_EQ(cast->GetModalDialog(), nullptr) << c.what;
+  }
+}
+
 TEST_F(DialogInputTest, TypingFollowsTheKeyTable) {
   DialogItem* name = Input(40, 4, 8, true);
   shown->Show(1, 0, -1, -1, false);

@@ -60,6 +60,20 @@ TEST_F(DialogShowTest, ItemsBeyondTheScreenAreCutBeforeTheMargin) {
   EXPECT_EQ(shown->GetH(), 600);
 }
 
+TEST_F(DialogShowTest, OnlyTheFirstPlainButtonOpensTheRowTheOthersTakeTheirFrames) {
+  // The first button adds the row's height; a later one counts where it
+  // stands, before the row moves both to the bottom.
+  DialogItem* first = shown->AddButton(Sheet(4, 100, 30), 0, 0, 7, 0);
+  DialogItem* later = shown->AddButton(Sheet(4, 100, 30), 300, 250, 8, 0);
+  shown->Show(0, 0, -1, -1, false);
+  EXPECT_EQ(shown->GetH(), 250 + 30);
+  EXPECT_EQ(shown->GetW(), 300 + 100 + 20);
+  EXPECT_EQ(first->GetY(), shown->GetH() - 30);
+  EXPECT_EQ(later->GetY(), first->GetY());
+  EXPECT_EQ(first->GetX(), shown->GetW() - 100 - 15);
+  EXPECT_EQ(later->GetX(), first->GetX() - 100 - 7);
+}
+
 TEST_F(DialogShowTest, AnEmptiedTextTakesNoRoom) {
   DialogItem* far = shown->AddText(L"far", 500, 400, 1, black, font.get());
   far->SetText(L"");
