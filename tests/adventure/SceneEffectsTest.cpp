@@ -268,13 +268,17 @@ TEST_F(SceneEffectsTest, TheBoardsFreeGoldSparklesGatherAroundThePointer) {
     Enter(State::kBoardPlay);
     Run(400);
     ASSERT_FALSE(script->senseSparkles.empty());
+    // Offsets are drawn in 0..80 and moved back by 40; a pair whose moved
+    // sum still lies in 30..130 is kept and moved back once more, which
+    // can reach 30 - 80 on one axis.  Whatever the generator's state.
     for (const auto& sparkle : script->senseSparkles) {
         const int dx = sparkle->GetPosition().x - 400;
         const int dy = sparkle->GetPosition().y - 300;
-        EXPECT_GE(dx, -40);
+        EXPECT_GE(dx, -50);
         EXPECT_LE(dx, 40);
-        EXPECT_GE(dy, -40);
+        EXPECT_GE(dy, -50);
         EXPECT_LE(dy, 40);
+        EXPECT_LE(dx + dy, 50);
     }
     script->boardHintBusy = false;
     const size_t count = script->senseSparkles.size();
