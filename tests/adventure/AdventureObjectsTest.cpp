@@ -190,8 +190,8 @@ TEST_F(AdventureObjectsTest, UsingTheRightObjectFromTheLastThreeMovesThePanelUp)
 }
 
 TEST_F(AdventureObjectsTest, AnObjectStillHeldWhenTheSceneIsLeftIsNotHeldInTheNextScene) {
-    // Picked up from the panel; the scene is then left by its map or
-    // journal button, which keep the object on the pointer.
+    // Picked up from the panel; the scene is then left without a press
+    // (which would use or drop it first): the "found everything" cheat key.
     Click(ClickId::kInventorySlot1);
     ASSERT_TRUE(script->holdingObject);
     ASSERT_FALSE(script->cursor.IsVisible());
