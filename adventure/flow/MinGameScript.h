@@ -728,6 +728,10 @@ public:
     bool advItemFound = false;
     bool advItemFinished = false;
     bool marketingHasBeenFound = false;
+    // The map's promotion pop-up has been shown in this game (not saved;
+    // a new game clears it).  Apart from marketingHasBeenFound, which the
+    // response page sets when it is closed and which hides the scenes' logo.
+    bool marketingShown = false;
     bool launchJournalFirstTime = false;
 
     // Upgrades: the levels ("_hintsLevel", ...), then per upgrade in

@@ -106,7 +106,7 @@ void MinGameScript::CompleteSearchScene() {
     Actor* banner = levelCompleteText.get();
     banner->SetAnimByName(L"KX_text_complete", -1, -1);
     banner->SetPriority(15000);
-    banner->SetPosition(ts::Point(475 - banner->GetWidth() / 2, 300 - banner->GetHeight() / 2));
+    banner->SetPosition(ts::Point(300 - banner->GetWidth() / 2, 475 - banner->GetHeight() / 2));
     if (sceneNode) sceneNode->AddChild(banner);
     banner->SetAlpha(0);
     banner->AddModifier(new Fader(400, std::wstring(), 255, 1, 1), L"accelerate");

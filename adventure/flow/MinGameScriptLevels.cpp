@@ -339,6 +339,8 @@ void MinGameScript::LoadLevels() {
         }
         SetState(State::kOpeningMovie, 600);
         isNewGame = true;
+        // The new game's first map may show the promotion pop-up again.
+        marketingShown = false;
     }
 
     UpdateScoreDisplay();

@@ -255,9 +255,9 @@ void MinGameScript::EnterMapSequenceState(int state) {
         ShowInventory();
         // The promotion pop-up: once a game, after the page has loaded, in
         // the promotion period.
-        if (!marketingHasBeenFound && IsPageLoaded() && IsMarketingActive()) {
+        if (!marketingShown && IsPageLoaded() && IsMarketingActive()) {
             if (node) node->RunScript(kSeqDisableButtonsScript, L"");
-            marketingHasBeenFound = true;
+            marketingShown = true;
             promoPopupOpen = true;
             if (promoPopupText) promoPopupText->SetText(marketingText);
             const struct {

@@ -91,15 +91,14 @@ void FxStartCommand(MinGameScript& script, HOGItem& item, int itemIndex, const I
                      static_cast<TimeShift*>(nullptr));
 }
 
-// A random scene item that passes the test: none when no item does, else
-// drawn until one does (at most kFxMaxRedraws redraws), with the log line.
+// A random scene item that passes the test, drawn until one does, at most
+// kFxMaxRedraws redraws; the number of redraws goes to the log.  An empty
+// list has nothing to draw from.
 template <class Test>
 HOGItem* FxDrawItem(const std::vector<std::unique_ptr<HOGItem>>& items, Test test) {
-    bool any = false;
-    for (const auto& item : items) any = any || (item && test(*item));
     int redraws = 0;
     HOGItem* chosen = nullptr;
-    if (any) {
+    if (!items.empty()) {
         const int last = int(std::min<size_t>(items.size(), size_t(1) << 30)) - 1;
         while (redraws <= kFxMaxRedraws) {
             HOGItem* candidate = items[size_t(ts::RandomRange(0, last))].get();
@@ -110,6 +109,7 @@ HOGItem* FxDrawItem(const std::vector<std::unique_ptr<HOGItem>>& items, Test tes
             ++redraws;
         }
     }
+    ts::DebugStream() << L"stopsInfiniteLoopsInt: " << redraws;
     return chosen;
 }
 

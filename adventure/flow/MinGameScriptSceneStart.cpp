@@ -144,6 +144,10 @@ void MinGameScript::StartHogScene() {
     animCueDelays.clear();
     SetWebPageShown(false);
     advTargetActive = false;
+    // An object still on the pointer when the last scene was left without
+    // a press (the cheat key that ends it) is back in the panel: the cursor
+    // shows again and the first press searches the picture.
+    holdingObject = false;
     HogStartShow(heldObjectActor.get(), false);
     cursor.SetVisible(true);
     cursor.SetAlpha(255);

@@ -189,6 +189,41 @@ TEST_F(AdventureObjectsTest, UsingTheRightObjectFromTheLastThreeMovesThePanelUp)
     EXPECT_FALSE(script->inventorySlotSpare->Item::IsVisible());
 }
 
+TEST_F(AdventureObjectsTest, AnObjectStillHeldWhenTheSceneIsLeftIsNotHeldInTheNextScene) {
+    // Picked up from the panel; the scene is then left without a press
+    // (which would use or drop it first): the "found everything" cheat key.
+    Click(ClickId::kInventorySlot1);
+    ASSERT_TRUE(script->holdingObject);
+    ASSERT_FALSE(script->cursor.IsVisible());
+
+    // The next scene: a coin lies in the picture away from the target.
+    script->sceneItems.push_back(std::make_unique<HOGItem>());
+    HOGItem* coin = script->sceneItems.back().get();
+    coin->toFind = true;
+    coin->isCoin = true;
+    coin->SetSurface(MakeSurface(20, 20, 255));
+    coin->SetPosition(ts::Point(500, 400));
+    coin->position = coin->GetPosition();
+    script->sceneNode->AddChild(coin);
+    script->SetState(State::kMapToSearchSceneTeardown, 0);
+    Run(700);
+    ASSERT_EQ(script->GetState(), State::kSearchScene);
+    EXPECT_FALSE(script->holdingObject);
+    EXPECT_TRUE(script->cursor.IsVisible());
+    EXPECT_EQ(script->cursor.GetAlpha(), 255);
+
+    // Its first press searches the picture: the coin is found, no object
+    // is used (and missed) on the way.
+    InputEvent press = ObjEvent(kEventButtonDown);
+    press.w2 = 1;
+    press.w4 = 510;
+    press.w5 = 410;
+    script->HandleEvent(press);
+    EXPECT_EQ(SoundCount("incorrect_use_adventure_object"), 0);
+    EXPECT_TRUE(coin->found);
+    EXPECT_EQ(SoundCount("Coin_earned"), 1);
+}
+
 TEST_F(AdventureObjectsTest, WrongUseTipsStayInsideTheScreen) {
     const struct {
         ts::Point press;

@@ -140,6 +140,7 @@ TEST_F(LoadLevelsTest, SecondLoadReadsNothingAndResetsTheGame) {
     script->timerTip->shown = true;
     script->timeLeft = 1;  // the scene build gives the level's 65 s
     script->freezeActive = true;
+    script->marketingShown = true;  // the first map showed the pop-up
 
     script->LoadLevels();
     EXPECT_EQ(game.GetLoadingStep(), 100);
@@ -178,6 +179,7 @@ TEST_F(LoadLevelsTest, SecondLoadReadsNothingAndResetsTheGame) {
     EXPECT_EQ(script->mapTips->index, 0);
     EXPECT_FALSE(script->timerTip->shown);
     EXPECT_FALSE(script->freezeActive);
+    EXPECT_FALSE(script->marketingShown);
 
     // The clock shows the time left: 1 min 05 s.
     EXPECT_EQ(script->clockText2, L"0105");

@@ -188,7 +188,7 @@ TEST_F(MapIntroTest, ThePopUpShowsOnceAfterThePageLoadedInThePromotion) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        script->marketingHasBeenFound = c.shownBefore;
+        script->marketingShown = c.shownBefore;
         script->SetPageLoaded(c.pageLoaded);
         SetPromotion(c.active);
         script->promoPopupOpen = false;
@@ -199,14 +199,16 @@ TEST_F(MapIntroTest, ThePopUpShowsOnceAfterThePageLoadedInThePromotion) {
         EXPECT_EQ(script->promoPopupOpen, c.opens);
         EXPECT_EQ(script->promoPopupLogo->Item::IsVisible(), c.opens);  // shown at alpha 0, fading in
         if (c.opens) {
-            EXPECT_TRUE(script->marketingHasBeenFound);
+            EXPECT_TRUE(script->marketingShown);
+            // The response page has not been closed: the scenes' logo waits.
+            EXPECT_FALSE(script->marketingHasBeenFound);
             EXPECT_EQ(script->promoPopupText->GetText(), L"Visit us");
             EXPECT_TRUE(script->promoPopupButton->IsEnabled());
         }
     }
     // Once shown, a second intro shows nothing.
     script->promoPopupOpen = false;
-    script->marketingHasBeenFound = false;
+    script->marketingShown = false;
     script->SetPageLoaded(true);
     SetPromotion(true);
     Enter(State::kIntroEnd);
@@ -214,6 +216,25 @@ TEST_F(MapIntroTest, ThePopUpShowsOnceAfterThePageLoadedInThePromotion) {
     script->promoPopupOpen = false;
     Enter(State::kIntroEnd);
     EXPECT_FALSE(script->promoPopupOpen);
+}
+
+TEST_F(MapIntroTest, AfterThePopUpTheSceneAtTheLogosLocationStillShowsItsLogo) {
+    script->SetPageLoaded(true);
+    SetPromotion(true);
+    Enter(State::kIntroEnd);
+    ASSERT_TRUE(script->promoPopupOpen);
+    script->promoPopupOpen = false;  // its OK button
+
+    // The player then goes into the scene whose file holds the logo.
+    script->logoItem = std::make_unique<Actor>();
+    script->logoLocationId = script->locationId = 5006;
+    script->marketingDisabled = false;
+    script->MakeStateCurrent(State::kSearchScene);
+    script->EnterSearchSceneState(State::kSearchScene);
+    EXPECT_EQ(script->logoItem->GetParent(), script->sceneNode.get());
+    EXPECT_TRUE(script->logoItem->Item::IsVisible());
+    EXPECT_TRUE(script->logoItem->IsEnabled());
+    script->sceneNode->RemoveChild(script->logoItem.get());
 }
 
 TEST_F(MapSequencesTest, TheNextLevelStartsWithItsCountersAndClock) {

@@ -61,7 +61,8 @@ TEST_F(SceneEndTest, APulseWithNoStepsEndsAfterItsFirstScalerAndCompletesTheScen
     EXPECT_EQ(SoundCount("Stop Music"), 1);
     ASSERT_TRUE(script->levelCompleteText);
     EXPECT_EQ(script->levelCompleteText->GetParent(), script->sceneNode.get());
-    EXPECT_EQ(script->levelCompleteText->GetPosition(), ts::Point(475 - 150, 300 - 40));
+    // Centred at (300, 475), where the out-of-time banner stands too.
+    EXPECT_EQ(script->levelCompleteText->GetPosition(), ts::Point(300 - 150, 475 - 40));
     EXPECT_EQ(script->GetDelayedState(), State::kSceneJudgement);
     // Requested in the frame the pulse ended, 4000 ms ahead.
     EXPECT_GE(script->GetDelayDeadline(), gFakeNow + 4000 - 40);

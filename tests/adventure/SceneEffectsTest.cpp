@@ -141,8 +141,9 @@ TEST_F(SceneEffectsTest, ATipWithNothingToPointAtGivesUpAndComesBackFifteenSecon
         EXPECT_FALSE(script->tipVisible);
         EXPECT_EQ(script->hogTips->index, 3);
         EXPECT_EQ(script->hogTips->tips[3].delayLeft, 15000);
-        for (const std::wstring& line : ts::GetLogHistory())
-            EXPECT_EQ(line.find(L"stopsInfiniteLoopsInt"), std::wstring::npos) << "the draw is not logged";
+        // The draw logs its redraws: all of them in a scene without a coin,
+        // none in a scene without items.
+        EXPECT_TRUE(LastLogHas(emptyScene ? L"stopsInfiniteLoopsInt: 0" : L"stopsInfiniteLoopsInt: 100001"));
 
         // A coin appears; the tip waits out its 15 s and then points at it.
         HOGItem* coin = AddItem(ts::Point(400, 300), true, true);
@@ -152,6 +153,12 @@ TEST_F(SceneEffectsTest, ATipWithNothingToPointAtGivesUpAndComesBackFifteenSecon
         EXPECT_TRUE(script->tutorialTipBusy);
         EXPECT_EQ(script->tipItem.Get(), coin);
         EXPECT_EQ(script->hogTips->index, 4);
+        const std::vector<std::wstring> log = ts::GetLogHistory();
+        const auto drawn = std::find_if(log.rbegin(), log.rend(), [](const std::wstring& line) {
+            return line.find(L"stopsInfiniteLoopsInt: ") != std::wstring::npos;
+        });
+        ASSERT_NE(drawn, log.rend());
+        EXPECT_LT(std::stoi(drawn->substr(drawn->find(L": ") + 2)), 100000) << *drawn;
         EXPECT_TRUE(script->hogTips->flags[0]);
         script->hogTips->flags[0] = false;
         script->tutorialTipBusy = script->tipVisible = false;
@@ -213,6 +220,13 @@ TEST_F(SceneEffectsTest, WithoutHiddenCoinsTheDragonflyOnlyLogsAtMostEveryThirty
     HOGItem* coin = AddItem(ts::Point(420, 310), true, true);
     for (int t = 0; t < 300000 && SoundCount("Dragonfly_Flying") == 0; t += 100) Frame(100);
     ASSERT_EQ(SoundCount("Dragonfly_Flying"), 1);
+    {
+        // The coin's draw is logged with its redraws, then the flight.
+        const std::vector<std::wstring> log = ts::GetLogHistory();
+        ASSERT_GE(log.size(), 2u);
+        EXPECT_NE(log[log.size() - 1].find(L"Dragon Fly!"), std::wstring::npos);
+        EXPECT_NE(log[log.size() - 2].find(L"stopsInfiniteLoopsInt: "), std::wstring::npos) << log[log.size() - 2];
+    }
     EXPECT_EQ(script->dragonflyTarget, coin->GetPosition());
     EXPECT_EQ(script->dragonfly->GetParent(), script->sceneNode.get());
     EXPECT_EQ(CountModifiers<MyMoveTo>(script->dragonfly.get()), 1);
@@ -254,13 +268,17 @@ TEST_F(SceneEffectsTest, TheBoardsFreeGoldSparklesGatherAroundThePointer) {
     Enter(State::kBoardPlay);
     Run(400);
     ASSERT_FALSE(script->senseSparkles.empty());
+    // Offsets are drawn in 0..80 and moved back by 40; a pair whose moved
+    // sum still lies in 30..130 is kept and moved back once more, which
+    // can reach 30 - 80 on one axis.  Whatever the generator's state.
     for (const auto& sparkle : script->senseSparkles) {
         const int dx = sparkle->GetPosition().x - 400;
         const int dy = sparkle->GetPosition().y - 300;
-        EXPECT_GE(dx, -40);
+        EXPECT_GE(dx, -50);
         EXPECT_LE(dx, 40);
-        EXPECT_GE(dy, -40);
+        EXPECT_GE(dy, -50);
         EXPECT_LE(dy, 40);
+        EXPECT_LE(dx + dy, 50);
     }
     script->boardHintBusy = false;
     const size_t count = script->senseSparkles.size();
