@@ -271,7 +271,8 @@ void CKX3SignInDialog::RemovePlayer(int index) {
 // ---- mouse and keys --------------------------------------------------------
 
 void CKX3SignInDialog::OnMouseDown(int x, int y, int button) {
-  if (!_membersBuilt) return;
+  // A closing book hears no presses: its choice is already handed on.
+  if (!MasterInputOn() || !_membersBuilt) return;
   const CKX3SignInDialogConfigFile& c = *_config;
   const int rx = x - GetX(), ry = y - GetY();
   const int rows = static_cast<int>(_playerItems.size());

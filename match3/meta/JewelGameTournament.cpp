@@ -14,8 +14,11 @@ JewelGameTournament::JewelGameTournament(JewelBoardHost* script, JewelGameLogic*
 
 // The host keeps the request and deletes it once it ended; detached, its
 // outcome reaches nobody.
-JewelGameTournament::~JewelGameTournament() {
+JewelGameTournament::~JewelGameTournament() { AbandonRequest(); }
+
+void JewelGameTournament::AbandonRequest() {
   if (_request) _request->DetachOwner();
+  _request = nullptr;
 }
 
 int JewelGameTournament::RecordMove(TournamentPlayerRecord& record, const MoveInfo& move) {
@@ -109,10 +112,7 @@ void JewelGameTournament::ShowConnectDialog() {
 void JewelGameTournament::SendRequest() {
   if (!_host) return;
   // A request still running is left to end on its own; the host reaps it.
-  if (_request) {
-    _request->DetachOwner();
-    _request = nullptr;
-  }
+  AbandonRequest();
   _request = _host->StartRequest(this, _requestText);
 }
 

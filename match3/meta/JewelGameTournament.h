@@ -95,6 +95,10 @@ class JewelGameTournament : public JewelGame, public JewelOpponentSource {
   bool IsResultCounted() const { return _resultCounted; }
   // The host forgets a request it deleted.
   void ForgetRequest(KXTournamentSocket* request);
+  // A request still running is left to end on its own and its outcome
+  // reaches nobody: the board is going, or the player left it while the
+  // server had not answered yet.
+  void AbandonRequest();
   KXTournamentSocket* GetRequest() const { return _request; }
   const std::wstring& GetRequestText() const { return _requestText; }
   const std::wstring& GetReplyText() const { return _replyText; }
