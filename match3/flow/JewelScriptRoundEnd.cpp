@@ -19,6 +19,7 @@
 #include "match3/board/MonkeyTrap.h"
 #include "match3/board/GoalLock.h"
 #include "match3/flow/JewelScript.h"
+#include "match3/meta/JewelGameTournament.h"
 #include "match3/flow/JewelStates.h"
 
 namespace {
@@ -300,6 +301,9 @@ void JewelScript::HandOverBoardImage() {
 }
 
 void JewelScript::RemoveRoundMembers() {
+  // A board left while its tournament request runs drops the answer that
+  // would otherwise move the script on over the room the player went to.
+  if (JewelGameTournament* game = GetTournamentGame()) game->AbandonRequest();
   DeleteBoardImageMember();
   if (AnimationManager* manager = _framework ? _framework->GetMainAnimationManager() : nullptr) {
     manager->SetFadePriority(-2);
