@@ -4,6 +4,7 @@
 // argument into parameter values.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,47 @@ TEST_F(TimelineTrackTest, ClipPlaysOncePerLoop) {
         EXPECT_EQ(plays, c.plays);
         EXPECT_EQ(stops, c.stops);
         for (uint32_t offset : box->offsets) EXPECT_EQ(offset, 0u);
+        track->Kill();
+    }
+}
+
+// A looping track played again, after a kill or a stop in the middle of a
+// loop, schedules its clip from the start of the timeline as on its first
+// play.
+TEST_F(TimelineTrackTest, ALoopingTrackPlayedAgainStartsItsClipsAfresh) {
+    for (bool kill : {true, false}) {
+        SCOPED_TRACE(kill ? "killed" : "stopped");
+        Load(Patch("Track", "TrackPlayer",
+                   List("SoundList", {"Box"}) + Tag("TimeLineLoopEnabled", "true") +
+                       Tag("TimeLineLoopEndPosition", Frames(kTenSeconds))) +
+             Patch("Box", "LoopBox", Tag("TimeLineStartPosition", "100000") + Tag("TimeLineEndPosition", "200000")));
+        StubSound* box = CacheStub(engine, "Box");
+        auto* track = Find<cTrackPlayer>("Track");
+        ASSERT_TRUE(box && track);
+        int64_t start = Now();
+        track->SetPendingPlayPosition(0);
+        track->Play(start);
+        while (Now() < start + kTenSeconds + 150000) Block();  // inside the clip's second pass
+        ASSERT_EQ(std::count_if(box->plays.begin(), box->plays.end(), [](int64_t t) { return t <= Now(); }), 2);
+        if (kill) {
+            track->Kill();
+        } else {
+            track->Stop(Now());
+        }
+        for (int i = 0; i < 4; ++i) Block();
+        box->plays.clear();
+        box->stops.clear();
+        start = Now();
+        track->SetPendingPlayPosition(0);
+        track->Play(start);
+        while (Now() < start + 2 * kTenSeconds) Block();
+        std::vector<int64_t> plays, stops;
+        for (int64_t t : box->plays)
+            if (t < start + 2 * kTenSeconds) plays.push_back(t - start);
+        for (int64_t t : box->stops)
+            if (t > start && t < start + 2 * kTenSeconds) stops.push_back(t - start);  // (a stop at the start cuts what was killed)
+        EXPECT_EQ(plays, (std::vector<int64_t>{100000, 100000 + kTenSeconds}));
+        EXPECT_EQ(stops, (std::vector<int64_t>{200000, 200000 + kTenSeconds}));
         track->Kill();
     }
 }
