@@ -218,6 +218,29 @@ TEST_F(TimelineTrackTest, AutomationPointsInterpolate) {
     EXPECT_FLOAT_EQ(value, 0.25f);
 }
 
+// A clip started now a second time (its loop box fired again by an event)
+// runs its points from the start again, as its loop box's player does.
+TEST_F(TimelineTrackTest, AnAutomationClipStartedNowAgainRunsFromItsStart) {
+    Load(Patch("Rise", "AutomationClip", Points({{0, 0.0f}, {44100, 1.0f}})));
+    auto* clip = Find<cAutomationClip>("Rise");
+    ASSERT_NE(clip, nullptr);
+    clip->SetPendingPlayPosition(0);
+    auto valueAfterBlocks = [&](int blocks) {
+        float value = -1.0f;
+        for (int i = 0; i <= blocks; ++i) {
+            EXPECT_EQ(clip->GetValue(&value, kBlock), 0);
+            AdvanceGlobalMixTime(kBlock);
+        }
+        return value;
+    };
+    clip->Play(kNow);
+    const float early = valueAfterBlocks(5);
+    EXPECT_NEAR(early, 5.0f * kBlock / 44100, 0.03f);
+    EXPECT_FLOAT_EQ(valueAfterBlocks(60), 1.0f);  // past its last point
+    clip->Play(kNow);
+    EXPECT_NEAR(valueAfterBlocks(5), early, 0.03f);
+}
+
 // An automation clip on a track drives a parameter of its target from the
 // track position, block by block: the value changes at the first block
 // whose position passes the step in the points.
