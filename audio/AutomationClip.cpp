@@ -43,8 +43,10 @@ int32_t cAutomationClip::SetPendingPlayPosition(uint32_t position) {
 }
 
 int32_t cAutomationClip::Play(int64_t time) {
-    m_startTime = time == kNow ? 0 : time;
-    if (!m_clipActive && (m_startTime == 0 || m_startTime == MixTimeNow())) m_clipActive = true;
+    // A start now is made at the next block, like the start of the player
+    // the clip drives: its position goes back to the pending position.
+    m_startTime = time;
+    if (!m_clipActive && m_startTime == MixTimeNow()) m_clipActive = true;
     return 0;
 }
 

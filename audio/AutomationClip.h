@@ -73,7 +73,7 @@ private:
     float m_currentValue = 0.0f;
     float m_argumentValue = 0.0f;
     tPoints m_points;                           // "AutomationPoints"
-    int64_t m_startTime = 0;
+    int64_t m_startTime = 0;  // 0 none, -1 now (at the next block)
     int64_t m_stopTime = 0;
     uint32_t m_pendingPosition = 0xFFFFFFFFu;
     bool m_clipActive = true;

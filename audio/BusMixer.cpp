@@ -124,7 +124,10 @@ int32_t cBusMixer::Prepare() {
 
 int32_t cBusMixer::Play(int64_t time) {
     const int64_t now = Whorl::MixTimeNow();
-    m_startTime = time == Whorl::kNow ? 0 : time;
+    // A start now is a start like any other, made at the next block: the
+    // start arms the source again and moves it to the pending position, so
+    // a resource that has ended (or plays) is heard again from there.
+    m_startTime = time;
     if (m_stopTime != 0 && m_stopTime < now) m_stopTime = 0;
     if (!m_attached) Attach();
     if (!m_active && (m_startTime == 0 || m_startTime == now)) m_active = true;

@@ -29,16 +29,20 @@ std::string StreamName(cIReader* source) {
 }
 
 // A stream that cannot be decoded is opened again each time its sound
-// plays: it is told once, with its name.
-void TellOnce(cIReader* source, const char* trouble) {
+// plays: the engine's message is shown once per stream, and a diagnostic
+// line names the stream.
+void TellOnce(cIReader* source, const char* message) {
     static std::mutex lock;
     static std::set<std::string> told;
     const std::string name = StreamName(source);
     if (name != kUnnamedStream) {
         std::lock_guard<std::mutex> guard(lock);
-        if (!told.insert(name + trouble).second) return;
+        if (!told.insert(name + message).second) return;
     }
-    ShowEngineMessage("%s: %s cannot be played\n", trouble, name.c_str());
+    ShowEngineMessage("%s", message);
+    std::string trouble(message);
+    while (!trouble.empty() && trouble.back() == '\n') trouble.pop_back();
+    LogEngineLine("%s cannot be played: %s", name.c_str(), trouble.c_str());
 }
 
 size_t ReadCallback(void* ptr, size_t size, size_t count, void* source) {
@@ -93,20 +97,20 @@ int32_t cOggReader::OpenVorbis() {
         case 0:
             break;
         case OV_EVERSION:
-            TellOnce(m_source, "Vorbis Version Mismatch (OV_EVERSION)");
+            TellOnce(m_source, "Vorbis Version Mismatch (OV_EVERSION)\n");
             return kOggVersion;
         case OV_EBADHEADER:
-            TellOnce(m_source, "Bad Ogg Vorbis Header (OV_EBADHEADER)");
+            TellOnce(m_source, "Bad Ogg Vorbis Header (OV_EBADHEADER)\n");
             return kOggBadHeader;
         case OV_ENOTVORBIS:
-            TellOnce(m_source, "Not a Vorbis File (OV_ENOTVORBIS)");
+            TellOnce(m_source, "Not a Vorbis File (OV_ENOTVORBIS)\n");
             return kOggNotVorbis;
         case OV_EFAULT:
             TellOnce(m_source, "Ogg Vorbis caused an exception (OV_EFAULT)");
             return kOggFault;
         case OV_EREAD:
         default:
-            TellOnce(m_source, "Ogg Vorbis Read Error (OV_EREAD)");
+            TellOnce(m_source, "Ogg Vorbis Read Error (OV_EREAD)\n");
             return kOggReadError;
     }
     vorbis_info* info = ov_info(m_vorbis.get(), 0);
@@ -116,7 +120,7 @@ int32_t cOggReader::OpenVorbis() {
         // from the rate: a stream outside that is refused like a bad
         // header and stays silent.
         ov_clear(m_vorbis.get());
-        TellOnce(m_source, "Bad Ogg Vorbis Header (OV_EBADHEADER)");
+        TellOnce(m_source, "Bad Ogg Vorbis Header (OV_EBADHEADER)\n");
         return kOggBadHeader;
     }
     m_vorbisReady = true;

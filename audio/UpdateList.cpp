@@ -11,11 +11,15 @@ void EraseAll(std::vector<cIUpdate*>& list, cIUpdate* object) {
 }
 }  // namespace
 
+void cUpdateList::Queue(cIUpdate* object, bool add) {
+    std::lock_guard<std::mutex> lock(m_pendingMutex);
+    m_pending.push_back(tPendingChange{object, add});
+    m_hasPending.store(true, std::memory_order_release);
+}
+
 int32_t cUpdateList::Add(cIUpdate* object) {
     if (!TryAcquire()) {
-        std::lock_guard<std::mutex> lock(m_pendingMutex);
-        m_pendingAdditions.push_back(object);
-        m_hasPending.store(true, std::memory_order_release);
+        Queue(object, true);
         return 0;
     }
     m_entries.push_back(object);
@@ -25,9 +29,7 @@ int32_t cUpdateList::Add(cIUpdate* object) {
 
 int32_t cUpdateList::Remove(cIUpdate* object) {
     if (!TryAcquire()) {
-        std::lock_guard<std::mutex> lock(m_pendingMutex);
-        m_pendingRemovals.push_back(object);
-        m_hasPending.store(true, std::memory_order_release);
+        Queue(object, false);
         return 0;
     }
     EraseAll(m_entries, object);
@@ -39,10 +41,13 @@ void cUpdateList::ApplyPending() {
     if (!m_hasPending.load(std::memory_order_acquire)) return;
     std::lock_guard<std::mutex> lock(m_pendingMutex);
     m_hasPending.store(false, std::memory_order_relaxed);
-    m_entries.insert(m_entries.end(), m_pendingAdditions.begin(), m_pendingAdditions.end());
-    m_pendingAdditions.clear();
-    for (cIUpdate* object : m_pendingRemovals) EraseAll(m_entries, object);
-    m_pendingRemovals.clear();
+    for (const tPendingChange& change : m_pending) {
+        if (change.add)
+            m_entries.push_back(change.object);
+        else
+            EraseAll(m_entries, change.object);
+    }
+    m_pending.clear();
 }
 
 int32_t cUpdateList::Run() {
@@ -60,8 +65,7 @@ void cUpdateList::Clear() {
     m_entries.clear();
     {
         std::lock_guard<std::mutex> lock(m_pendingMutex);
-        m_pendingAdditions.clear();
-        m_pendingRemovals.clear();
+        m_pending.clear();
         m_hasPending.store(false, std::memory_order_relaxed);
     }
     Release();

@@ -119,6 +119,41 @@ TEST_F(ContainerLoopBoxTest, PlaysItsResourceAsDecoded) {
     }
 }
 
+// The same event fired again: after the resource has ended it is heard
+// again from its start, and fired while it plays it starts over.
+TEST_F(ContainerLoopBoxTest, AnEventFiredAgainIsHeardAgain) {
+    for (bool stream : {false, true}) {
+        SCOPED_TRACE(stream);
+        Load(Resource("Tone Sample", "tone.ogg") +
+             Patch("Tone Box", "LoopBox", Tag("ResourceName", "Tone Sample") + Tag("Stream", stream ? "true" : "false")));
+        cLoopBox* box = Find<cLoopBox>("Tone Box");
+        ASSERT_NE(box, nullptr);
+        const size_t frames = tone.size() / 2;
+        SCOPED_TRACE("first");
+        Fire("Tone Box");
+        std::vector<int16_t> out = Render(4);
+        ExpectTone(out, 0, frames, 0);
+        ExpectSilence(out, frames, 4 * kBlock);
+        ASSERT_FALSE(box->IsPlaying());
+        SCOPED_TRACE("after its end");
+        Fire("Tone Box");
+        EXPECT_TRUE(box->IsPlaying());
+        out = Render(4);
+        ExpectTone(out, 0, frames, 0);
+        ExpectSilence(out, frames, 4 * kBlock);
+        SCOPED_TRACE("a third time");
+        Fire("Tone Box");
+        out = Render(1);
+        ExpectTone(out, 0, kBlock, 0);
+        SCOPED_TRACE("while it plays: from its start again");
+        Fire("Tone Box");
+        out = Render(4);
+        ExpectTone(out, 0, frames, 0);
+        ExpectSilence(out, frames, 4 * kBlock);
+        box->Kill();
+    }
+}
+
 TEST_F(ContainerLoopBoxTest, MixingValuesReachThePlayer) {
     struct Case {
         const char* key;

@@ -480,4 +480,41 @@ TEST_F(ContainerSoundsTest, EnvelopeReplayDuringReleaseRestartsTheAttack) {
     EXPECT_FALSE(engine->SoundUpdateList().Contains(ramp));
 }
 
+TEST_F(ContainerSoundsTest, EnvelopeFinishedAndReplayedInOnePassKeepsRamping) {
+    // A repeater restarts the envelope in the very update that ends its
+    // release: the envelope leaves the update list and joins it again within
+    // one pass, and must go on being updated.
+    Load(Patch("Ramp", "Envelope",
+               Tag("ChildName", "A") + Tag("Enabled", "true") + "<Attack>100</Attack><Release>20</Release>") +
+         Patch("Again", "Repeater", Tag("ChildName", "Ramp") + Tag("Enabled", "true") + Tag("Infinite", "true") + "<IntervalMin>0</IntervalMin>") +
+         Patch("A", "MutualExclusion"));
+    Probe* a = MakeProbe("A");
+    auto* ramp = Find<cEnvelope>("Ramp");
+    auto* again = Find<cRepeater>("Again");
+    ASSERT_NE(ramp, nullptr);
+    ASSERT_NE(again, nullptr);
+    ramp->Play(kNow);    // listed first, so updated before the repeater
+    again->Play(kNow);
+    AdvanceGlobalMixTime(4410);
+    engine->Update();
+    ASSERT_EQ(ramp->Phase(), cEnvelope::kSustain);
+    ramp->Stop(0);
+    ASSERT_EQ(ramp->Phase(), cEnvelope::kRelease);
+    AdvanceGlobalMixTime(882);
+    engine->Update();  // the release ends, the repeater plays the envelope again
+    EXPECT_EQ(a->kills, 1);
+    EXPECT_EQ(a->plays.size(), 2u);
+    EXPECT_EQ(ramp->Phase(), cEnvelope::kAttack);
+    EXPECT_TRUE(engine->SoundUpdateList().Contains(ramp));
+    AdvanceGlobalMixTime(2205);  // 50 ms of the 100 ms attack
+    engine->Update();
+    EXPECT_NEAR(ramp->Level(), 0.5, 1e-9);
+    EXPECT_NEAR(a->Last(H("Volume")), 0.25, 1e-6);
+    again->Stop(0);  // stops the envelope's release, which the update list must still reach
+    AdvanceGlobalMixTime(882);
+    engine->Update();
+    EXPECT_EQ(a->kills, 2);
+    EXPECT_FALSE(engine->SoundUpdateList().Contains(ramp));
+}
+
 }  // namespace

@@ -1,9 +1,10 @@
-// Damaged sound data is told once per file, with the file's name and what
-// could not be used: a container cut short (its entries past the end) and
-// a sound whose stream cannot be decoded, in a container or loose, however
-// often the engine opens it.
+// Damaged sound data is told once per file: a container cut short (its
+// entries past the end) in one line naming it, and a sound whose stream
+// cannot be decoded, in a container or loose, however often the engine opens
+// it, by the engine's message and one line naming the stream.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,16 +54,17 @@ TEST_F(DamagedSoundsTest, EachDamagedSoundFileIsToldOnceWithItsNameAndTrouble) {
         const char* file;
         std::string bytes;
         const char* sound;  // the entry or loose file decoded three times; null: none
-        std::string told;   // the one line's text, with the file's name
+        std::string told;   // a line told once, with the file's name
+        const char* message;  // the engine's message, exactly, once; null: none
     };
     const Case cases[] = {
         {"a container cut inside its second sound", "Cut.VEL", container.substr(0, container.size() - tone.size() - 10),
-         nullptr, "of its 4 entries lie past the end of the file"},
+         nullptr, "of its 4 entries lie past the end of the file", nullptr},
         {"a container whose sound is no Vorbis stream", "Noise.VEL",
          BuildVelContainer({{"Game.xml", "<Project/>"}, {"a.ogg", std::string(3000, 'x')}}), "a.ogg",
-         "Not a Vorbis File (OV_ENOTVORBIS): the entry at byte "},
+         "cannot be played: Not a Vorbis File (OV_ENOTVORBIS)", "Not a Vorbis File (OV_ENOTVORBIS)\n"},
         {"a loose sound that is no Vorbis stream", "Loose.ogg", std::string(3000, 'y'), "Loose.ogg",
-         "Not a Vorbis File (OV_ENOTVORBIS): file "},
+         "cannot be played: Not a Vorbis File (OV_ENOTVORBIS)", "Not a Vorbis File (OV_ENOTVORBIS)\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -87,6 +89,10 @@ TEST_F(DamagedSoundsTest, EachDamagedSoundFileIsToldOnceWithItsNameAndTrouble) {
         }
         EXPECT_EQ(CountMessages(capture, c.told), 1);
         EXPECT_EQ(CountMessages(capture, path), 1) << "one line, naming the file";
+        if (c.message) {
+            EXPECT_EQ(std::count(capture.Messages().begin(), capture.Messages().end(), std::string(c.message)), 1)
+                << "the engine's message as it is, once";
+        }
     }
 }
 

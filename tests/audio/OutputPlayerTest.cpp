@@ -126,6 +126,32 @@ TEST_F(OutputPlayerTest, PlayingTwiceListsThePlayerTwiceAndOnePauseRemovesBoth) 
     EXPECT_EQ(player->WriteOffset(), 2 * kTickBytes);
 }
 
+// "Pause" and "Unpause" sent while a tick runs its pass (here from an entry
+// updated in that pass, as another thread's events arrive there): the
+// player is listed again after the pass and the next tick fills again.
+TEST_F(OutputPlayerTest, PauseAndUnpauseDuringATickLeaveThePlayerPlaying) {
+    struct PauseThenUnpause : cIUpdate {
+        cWhorlDirectSoundPlayer* player = nullptr;
+        bool done = false;
+        int32_t Update() override {
+            if (!done) {
+                done = true;
+                player->Pause();
+                player->Play();
+            }
+            return 0;
+        }
+    } events;
+    events.player = player.get();
+    system->Updates().Add(&events);
+    AdvanceAndTick(kTickBytes);
+    EXPECT_TRUE(system->Updates().Contains(player.get()));
+    reader.requests.clear();
+    AdvanceAndTick(kTickBytes);
+    EXPECT_EQ(reader.requests, std::vector<uint32_t>{kTickBytes});
+    system->Updates().Remove(&events);
+}
+
 TEST_F(OutputPlayerTest, AFailedLockSkipsTheFillAndTheNextTickCatchesUp) {
     AdvanceAndTick(kTickBytes);
     void* p1 = nullptr;

@@ -4,6 +4,7 @@
 // argument into parameter values.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,47 @@ TEST_F(TimelineTrackTest, ClipPlaysOncePerLoop) {
     }
 }
 
+// A looping track played again, after a kill or a stop in the middle of a
+// loop, schedules its clip from the start of the timeline as on its first
+// play.
+TEST_F(TimelineTrackTest, ALoopingTrackPlayedAgainStartsItsClipsAfresh) {
+    for (bool kill : {true, false}) {
+        SCOPED_TRACE(kill ? "killed" : "stopped");
+        Load(Patch("Track", "TrackPlayer",
+                   List("SoundList", {"Box"}) + Tag("TimeLineLoopEnabled", "true") +
+                       Tag("TimeLineLoopEndPosition", Frames(kTenSeconds))) +
+             Patch("Box", "LoopBox", Tag("TimeLineStartPosition", "100000") + Tag("TimeLineEndPosition", "200000")));
+        StubSound* box = CacheStub(engine, "Box");
+        auto* track = Find<cTrackPlayer>("Track");
+        ASSERT_TRUE(box && track);
+        int64_t start = Now();
+        track->SetPendingPlayPosition(0);
+        track->Play(start);
+        while (Now() < start + kTenSeconds + 150000) Block();  // inside the clip's second pass
+        ASSERT_EQ(std::count_if(box->plays.begin(), box->plays.end(), [](int64_t t) { return t <= Now(); }), 2);
+        if (kill) {
+            track->Kill();
+        } else {
+            track->Stop(Now());
+        }
+        for (int i = 0; i < 4; ++i) Block();
+        box->plays.clear();
+        box->stops.clear();
+        start = Now();
+        track->SetPendingPlayPosition(0);
+        track->Play(start);
+        while (Now() < start + 2 * kTenSeconds) Block();
+        std::vector<int64_t> plays, stops;
+        for (int64_t t : box->plays)
+            if (t < start + 2 * kTenSeconds) plays.push_back(t - start);
+        for (int64_t t : box->stops)
+            if (t > start && t < start + 2 * kTenSeconds) stops.push_back(t - start);  // (a stop at the start cuts what was killed)
+        EXPECT_EQ(plays, (std::vector<int64_t>{100000, 100000 + kTenSeconds}));
+        EXPECT_EQ(stops, (std::vector<int64_t>{200000, 200000 + kTenSeconds}));
+        track->Kill();
+    }
+}
+
 // A clip player hands its window to the arrangement, whose tracks start
 // from its start position: a clip under that position starts at once from
 // the matching offset, a later clip when the track reaches it.
@@ -174,6 +216,29 @@ TEST_F(TimelineTrackTest, AutomationPointsInterpolate) {
     EXPECT_FLOAT_EQ(value, 1.0f);
     ASSERT_EQ(Find<cAutomationClip>("Fader")->GetValue(&value, 0), 0);
     EXPECT_FLOAT_EQ(value, 0.25f);
+}
+
+// A clip started now a second time (its loop box fired again by an event)
+// runs its points from the start again, as its loop box's player does.
+TEST_F(TimelineTrackTest, AnAutomationClipStartedNowAgainRunsFromItsStart) {
+    Load(Patch("Rise", "AutomationClip", Points({{0, 0.0f}, {44100, 1.0f}})));
+    auto* clip = Find<cAutomationClip>("Rise");
+    ASSERT_NE(clip, nullptr);
+    clip->SetPendingPlayPosition(0);
+    auto valueAfterBlocks = [&](int blocks) {
+        float value = -1.0f;
+        for (int i = 0; i <= blocks; ++i) {
+            EXPECT_EQ(clip->GetValue(&value, kBlock), 0);
+            AdvanceGlobalMixTime(kBlock);
+        }
+        return value;
+    };
+    clip->Play(kNow);
+    const float early = valueAfterBlocks(5);
+    EXPECT_NEAR(early, 5.0f * kBlock / 44100, 0.03f);
+    EXPECT_FLOAT_EQ(valueAfterBlocks(60), 1.0f);  // past its last point
+    clip->Play(kNow);
+    EXPECT_NEAR(valueAfterBlocks(5), early, 0.03f);
 }
 
 // An automation clip on a track drives a parameter of its target from the
