@@ -449,7 +449,9 @@ class JewelScript : public AnimatedAppScript,
   int GetFreeGoldCharges() { return _freeGoldCharges; }
   void SetFreeGoldCharges(int n) { _freeGoldCharges = n; }
   int GetPendingFreeGoldAward() const { return _pendingFreeGoldAward; }
-  bool IsFreeGoldUsed() { return _freeGoldUsed; }
+  // A charge was spent during the current move.
+  bool IsFreeGoldUsed() const { return _freeGoldUsed; }
+  void SetFreeGoldUsed(bool on) { _freeGoldUsed = on; }
   bool IsBonusMode() const { return _bonusMode; }
   void SetBonusMode(bool on) { _bonusMode = on; }
   bool IsPaused() const { return _pauseFlag; }

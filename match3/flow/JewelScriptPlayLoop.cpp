@@ -308,6 +308,7 @@ void JewelScript::DoSettleResolveState() {
       _board->SetMovesAllowed(true);
       _board->SetMarkerMode(kMarkerPlay);
     }
+    _freeGoldUsed = false;
     if (_board) SetFreeGoldMode(GetFreeGoldMode());
     if (_board && IsVersusRound()) ShowTurn(_board->IsOpponentsTurn() ? kRivalsTurn : kPlayersTurn, true);
     ChangeState(S::kTurnPoll);

@@ -359,6 +359,7 @@ void JewelScript::DoBoardViewState() {
   }
   AnimationManager* manager = _framework ? _framework->GetMainAnimationManager() : nullptr;
   if (manager) manager->SetFadePriority(3);
+  _freeGoldUsed = false;
   const FrPoint position = GetBoardPosition();
   Cast* cast = GetGameCast();
   if (cast) cast->SetInputCatcher(nullptr);
