@@ -968,6 +968,8 @@ class JewelScript : public AnimatedAppScript,
   OptionsDialog* NewOptionsDialog(Cast* cast) override;
   // The move hints on or off (the options box's hints check box).
   void SetHintsOn(bool on) { _showHints = on; }
+  // The start of play, at the end of the "go" text.
+  void StartPlay();
   // A falling item of the board-out arrived (the cue handling of state 164).
   virtual void BoardOutItemLanded();
   // A flight's end cue point: slot `slot`'s jewel reached its corner, or
@@ -1302,7 +1304,6 @@ class JewelScript : public AnimatedAppScript,
   void TellDimEnded();
   void BoardFadedIn(int tournamentDelay);
   void BigTextEnded(int value);
-  void StartPlay();
   // The no-more-moves text ended: the free gold is offered or the board ends.
   void NoMoreMovesEnded();
   void AwardCuePoint(int award, int value);
