@@ -225,6 +225,7 @@ bool VersusAI::UseFreeGold() {
     const int value = logic->GetSpace(cell.x, cell.y);
     if (value != L::kTrap && value != L::kCatcher && value != L::kGoalLock) {
       logic->SetSpace(cell.x, cell.y, L::kGold);
+      logic->MarkCellChanged(cell.x, cell.y);
       _board->OnSpaceTurned(cell.x, cell.y, 0, 0, false);
       _board->SettleBoard();
       logic->AwardGoldSpacePoints(cell.x, cell.y);

@@ -173,6 +173,7 @@ TEST(VersusAI, FreeGoldCanTakeCellZeroZeroAndSpendsNothingWithoutACell) {
   EXPECT_EQ(rig.host.chargesUsed, 1) << "the script spends one of its charges";
   EXPECT_EQ(rig.host.Count(L"AU_FREE_GOLD_AWARDED"), 1u);
   EXPECT_EQ(rig.board.logic->GetSpace(0, 0), L::kGold) << "the cell without an item sprite turns gold";
+  EXPECT_TRUE(rig.board.logic->IsCellChanged(0, 0)) << "with its changed mark";
   EXPECT_FALSE(ai.UseFreeGold()) << "no charge left";
 
   // In the bonus part with no item in rows 0 and 1 there is no cell: the
