@@ -160,6 +160,13 @@ void JewelScript::DoOpeningState() {
   if (!_logic) return;
   ClearScoreBumpFlag();
   _logic->SetListener(_board);
+  // The gold shimmer starts afresh on this board, whose sprites are there.
+  _sweepRunning = false;
+  _sweepKind = kShimmerSetKind;
+  _sweepColumn = 0;
+  _sweepRow = 0;
+  _boardSpritesAbsent = false;
+  _boardGone = false;
   _logic->FindPossibleMoves(false);
   // The board-out's effects are still to come; the special cells show
   // their overlays.
