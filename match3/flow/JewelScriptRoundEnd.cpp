@@ -359,6 +359,9 @@ bool JewelScript::DoRoundEndState(int state) {
       return true;
     case JewelState::kBoardOutEnd:  // 169
       if (WaitWhilePaused(state)) return true;
+      // The board's picture goes with its board: a board dealt again
+      // builds its picture, overlays and opening sound anew.
+      DeleteBoardImageMember();
       DeleteMiniBoard();
       ChooseAfterBoardOut();
       return true;

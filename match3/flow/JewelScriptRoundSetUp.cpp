@@ -424,7 +424,10 @@ void JewelScript::DoBoardImageState() {
   // keeps its picture but gets a new mini board.
   if (InTournamentOrOpponentGame()) BuildOpponentMiniBoard();
   if (_boardImageMember) {
+    // The same board set up again keeps its picture; this deal's board view
+    // is new, and its special cells take their overlays.
     _pictureAhead.Drop();
+    AttachBoardOverlays();
     ChangeState(S::kClearCounters);
     return;
   }

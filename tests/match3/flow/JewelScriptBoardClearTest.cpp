@@ -3,10 +3,16 @@
 // the gold shimmer that sweeps the next board again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "framework/core/Framework.h"
 #include "framework/scene/CastMemberButton.h"
 #include "framework/scene/CastMemberImage.h"
+#include "match3/board/JewelGame.h"
 #include "match3/board/JewelMarker.h"
+#include "match3/board/JewelSpace.h"
+#include "match3/rules/JewelGameLogic.h"
 #include "match3/flow/EmbeddedJewelScript.h"
 #include "match3/flow/JewelStates.h"
 #include "match3/meta/FreeGoldButton.h"
@@ -103,6 +109,48 @@ TEST_F(BoardClear, TheShimmerSweepsTheBoardAfterAClearedOne) {
     Script()->ClearBoardSprites();
     EXPECT_FALSE(Script()->IsShimmerSweeping()) << "a cleared board stops its sweep";
     EXPECT_TRUE(Script()->AreBoardSpritesAbsent());
+  }
+}
+
+// Level 1's first board with a goal lock at its bottom-left cell.
+class BoardDealtAgain : public roundtest::RoundFixture {
+ protected:
+  void SetUp() override {
+    hostedjewel::HostedJewelFixture::SetUp();
+    std::string levels = roundtest::LevelDescription(tournamentRounds);
+    const std::string row = "r1row0=3333333333333";
+    levels.replace(levels.find(row), row.size(), "r1row0=6333333333333\nr1imgkey_board=img_cells");
+    WriteFile("cfg/jewel.cfg", levels);
+    // The board's picture and its cell sheet (13 cells by 3 rows).
+    Picture("back.bmp", 540, 140);
+    Picture("cells.bmp", 13 * 40, 3 * 40);
+    WriteFile("cfg/images.cfg", "[images]\nimg_back_1=back.bmp,1,1\nimg_cells=cells.bmp,13,3\n");
+    ASSERT_NO_FATAL_FAILURE(StartAndWait());
+    Script()->SetAllUnlocked(true);
+  }
+  int BoardInSounds() const {
+    const auto& sounds = Script()->GetRoundSounds();
+    return static_cast<int>(std::count(sounds.begin(), sounds.end(), std::wstring(L"AU_BOARD_IN")));
+  }
+};
+
+// A board lost and dealt again (the host's next board after a time-out, the
+// try-again of the stand-alone game): the board-out's end deletes the
+// board's picture member, so the new deal builds its picture again, with
+// its overlays on the new board's cells and its opening sound.
+TEST_F(BoardDealtAgain, GetsItsPictureOverlaysAndSoundOnEveryDeal) {
+  for (int deal = 1; deal <= 2; ++deal) {
+    SCOPED_TRACE(deal);
+    ASSERT_NO_FATAL_FAILURE(SetUpToItems(1, 1));
+    ASSERT_EQ(Logic()->GetSpace(0, 0), JewelGameLogic::kGoalLock);
+    JewelGame* board = Script()->GetBoardView();
+    ASSERT_NE(board, nullptr);
+    ASSERT_NE(board->GetSpace(0, 0), nullptr);
+    EXPECT_NE(board->GetSpace(0, 0)->GetGoalLockOverlay(), nullptr) << "the lock's overlay on this deal's cell";
+    EXPECT_EQ(BoardInSounds(), deal) << "the board comes in with its sound";
+    EXPECT_NE(Script()->GetBoardImageMember(), nullptr);
+    Step(S::kBoardOutEnd);
+    EXPECT_EQ(Script()->GetBoardImageMember(), nullptr) << "the board-out's end deletes the picture member";
   }
 }
 
