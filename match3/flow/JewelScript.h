@@ -1800,8 +1800,6 @@ class JewelScript : public AnimatedAppScript,
   // The cell counts of both sides at the last turn switch, and the rival
   // they were counted for (a new rival starts from nothing).
   std::vector<std::wstring> _turnSounds;
-  const VersusAI* _countedRival = nullptr;
-  int _playerCellsBefore = 0, _rivalCellsBefore = 0;
   // ==== end versus members ====
 
   // ==== roundend members ====
