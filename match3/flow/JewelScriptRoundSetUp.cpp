@@ -377,6 +377,9 @@ void JewelScript::DoBoardViewState() {
   }
   _board = _roundBoard.get();
   _board->SetVersusMode(_gameMode == kGameModeVersus);
+  // Items falling in from above show from the board picture's top edge on,
+  // never over the room above the board.
+  _board->SetFallCeiling(GetBoardPicturePosition().y);
   _board->SetMovesAllowed(false);
   const int level = _logic->GetLevelNumber();
   if (_levelMusic && _levelMusicLevel != level) {

@@ -16,6 +16,7 @@
 #include "framework/scene/Image.h"
 #include "framework/scene/ImageResource.h"
 #include "framework/core/ImageResources.h"
+#include "match3/board/JewelItem.h"
 #include "match3/rules/JewelGameLogic.h"
 #include "platform/imaging/ImagingPicture.h"
 #include "tests/match3/flow/HostedSampleBoardSupport.h"
@@ -115,6 +116,57 @@ TEST_F(HostedBoardSequence, TheBoardPictureIsBakedIntoTheRoomUnderTheJewels) {
     ASSERT_EQ(PictureAlpha(back, x, y), 255);
     EXPECT_LE(RgbDistance(SurfacePixel(shared->GetSurface(), x, y), PicturePixel(back, x, y)), 6) << x << "," << y;
   }
+}
+
+// Level 1's first board lies at (260, 200) with the room's sky above it: the
+// items of its deal and of every refill fall in from above the screen, and
+// show only from the board's frame down.  While they fall, the screen above
+// the board is the room's own picture (but for the cells' own effects,
+// which reach 20 pixels above their cell).
+TEST_F(HostedBoardSequence, ItemsFallingInShowOnlyBelowTheBoardsFrame) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  constexpr int kBoardX = 260, kBoardY = 200, kBoardW = 252;
+  std::vector<uint32_t> screen(800 * 600);
+  int looked = 0, itemsAbove = 0;
+  // Every frame of the falls: the part of the screen above the board shows
+  // the room picture, whatever items are up there.
+  auto look = [&] {
+    const int state = State();
+    if (state != JewelState::kItemsFall && state != JewelState::kSettleFall) return;
+    JewelGame* view = Script()->GetBoardView();
+    Image* room = Script()->GetGameCast()->GetBackground();
+    ASSERT_TRUE(view && room && room->GetCanvas());
+    for (int c = 0; c < JewelGameLogic::kColumns; ++c)
+      for (int r = 0; r < JewelGameLogic::kRows; ++r)
+        if (JewelItem* item = view->GetItemSprite(c, r); item && item->IsVisible() && item->GetY() < kBoardY - 40)
+          ++itemsAbove;
+    ASSERT_TRUE(FrameworkGame_BlitDisplaySurface(screen.data(), 800, 600, 800 * 4));
+    SDL_Surface* back = room->GetCanvas()->GetSurface();
+    for (int y = 0; y < kBoardY - 30; y += 2)
+      for (int x = kBoardX; x < kBoardX + kBoardW; x += 2) {
+        const uint32_t p = screen[size_t(y) * 800 + size_t(x)];
+        const Rgb seen{int((p >> 16) & 0xff), int((p >> 8) & 0xff), int(p & 0xff)};
+        ASSERT_LE(RgbDistance(seen, SurfacePixel(back, x, y)), 6) << "at " << x << "," << y << " in state " << state;
+      }
+    ++looked;
+  };
+  PushUser(kHostUserPlayBoard, 1, 1);
+  ASSERT_TRUE(RunUntil([&] {
+    look();
+    return HasFatalFailure() || Count(kHostEventPlayStarts) > 0;
+  }, 3000)) << trace;
+  ASSERT_FALSE(HasFatalFailure());
+  Script()->SetHintsOn(false);
+  int c1, r1, c2, r2;
+  ASSERT_TRUE(FindSwap(c1, r1, c2, r2));
+  Drag(c1, r1, c2, r2);
+  RunUntil([&] {
+    look();
+    return HasFatalFailure();
+  }, 300);
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_GT(looked, 10) << "the falls were watched";
+  EXPECT_GT(itemsAbove, 0) << "with items above the board while they fell";
 }
 
 // The adventure keeps one game for the whole run: level 1's board is won,
