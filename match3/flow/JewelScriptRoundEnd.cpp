@@ -125,6 +125,7 @@ void JewelScript::BoardOutStep() {
   _iceHandled = true;
   _monkeysFreed = true;
   SetCatcherOverlaysVisible(false);
+  _shimmerDone = false;  // each falling row shimmers, whatever ran before
   QueueGoldShimmer(kShimmerClearKind);
   // Rows count upwards from the bottom one (row 0), which falls first.
   const int row = _boardOutRow;

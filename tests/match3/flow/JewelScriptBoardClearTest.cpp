@@ -112,6 +112,22 @@ TEST_F(BoardClear, TheShimmerSweepsTheBoardAfterAClearedOne) {
   }
 }
 
+// The board-out's falling rows each start the shimmer again, over a
+// shimmer that already ran on the board.
+TEST_F(BoardClear, TheBoardOutShimmersAfterAShimmerInPlay) {
+  Game()->SetHighDetail(true);
+  ASSERT_NO_FATAL_FAILURE(Opening(1, 1));
+  Script()->ClearShimmerDone();
+  Script()->QueueGoldShimmer(JewelScript::kShimmerSetKind);
+  for (int i = 0; i < JewelScript::kGridColumns * JewelScript::kGridRows + 5 && Script()->IsShimmerSweeping(); ++i)
+    Script()->DoScript(0);
+  ASSERT_FALSE(Script()->IsShimmerSweeping());
+  ASSERT_TRUE(Script()->IsShimmerDone()) << "the shimmer in play ran";
+  Step(S::kBoardOutStart);
+  Step(S::kBoardOut);  // no ice, no monkeys: the first row falls
+  EXPECT_TRUE(Script()->IsShimmerSweeping()) << "the board-out's shimmer runs";
+}
+
 // Level 1's first board with a goal lock at its bottom-left cell.
 class BoardDealtAgain : public roundtest::RoundFixture {
  protected:
