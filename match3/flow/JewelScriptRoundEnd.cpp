@@ -18,6 +18,7 @@
 #include "match3/board/JewelSpace.h"
 #include "match3/board/MonkeyTrap.h"
 #include "match3/board/GoalLock.h"
+#include "framework/scene/CastMemberButton.h"
 #include "match3/flow/JewelScript.h"
 #include "match3/flow/JewelStates.h"
 
@@ -55,6 +56,8 @@ bool ShowsPicture(Image* shown, Image* stage) {
 }  // namespace
 
 void JewelScript::LeaveFinishedBoard() {
+  // The finished board's menu offers nothing more.
+  if (_menuButton) _menuButton->SetEnabled(false);
   if (_tournamentMode) {
     HideBoardFaded();
     ChangeState(JewelState::kTournamentDone, 1000);

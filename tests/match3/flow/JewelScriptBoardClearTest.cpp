@@ -128,6 +128,20 @@ TEST_F(BoardClear, TheBoardOutShimmersAfterAShimmerInPlay) {
   EXPECT_TRUE(Script()->IsShimmerSweeping()) << "the board-out's shimmer runs";
 }
 
+// A finished board, won or lost, leaves with its menu button disabled.
+TEST_F(BoardClear, AFinishedBoardDisablesItsMenuButton) {
+  for (bool won : {true, false}) {
+    SCOPED_TRACE(won);
+    ASSERT_NO_FATAL_FAILURE(Opening(1, 1));
+    CastMemberButton* menu = Script()->GetMenuButton();
+    ASSERT_NE(menu, nullptr);
+    menu->SetEnabled(true);
+    Script()->SetBoardWon(won);
+    Step(S::kLeaveFinishedBoard);
+    EXPECT_FALSE(menu->GetEnabled());
+  }
+}
+
 // Level 1's first board with a goal lock at its bottom-left cell.
 class BoardDealtAgain : public roundtest::RoundFixture {
  protected:
