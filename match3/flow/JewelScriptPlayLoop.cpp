@@ -329,6 +329,7 @@ void JewelScript::CompleteBoard() {
   SetRestartAllowed(false);
   _freeGoldUsable = false;
   UpdateFreeGoldButton(false);
+  SetMarkerSpace(nullptr);
   ParkMarker();
   if (_board) _board->SetMovesAllowed(false);
   const int level = _logic->GetLevelNumber(), round = _logic->GetRoundNumber(), quest = _logic->GetQuestType();
@@ -553,6 +554,7 @@ void JewelScript::DoBonusStartState() {
   ResetTurnDisplay();
   _freeGoldUsable = false;
   UpdateFreeGoldButton(false);
+  SetMarkerSpace(nullptr);
   ParkMarker();
   if (_levels) _levels->winOnFirstMove = false;
   if (!InTournamentOrOpponentGame()) {

@@ -142,6 +142,30 @@ TEST_F(BoardClear, AFinishedBoardDisablesItsMenuButton) {
   }
 }
 
+// A completed board and the bonus count's start park the marker: no space
+// stays selected (nor hums) behind it.
+TEST_F(BoardClear, TheBoardsEndLeavesNoSpaceSelected) {
+  Step(S::kRoundSetUp);  // the marker
+  for (int state : {S::kSettleResolve, S::kBonusStart}) {
+    SCOPED_TRACE(state);
+    ASSERT_NO_FATAL_FAILURE(Opening(1, 1));
+    JewelSpace* space = Script()->GetBoardView()->GetSpace(0, 0);
+    ASSERT_NE(space, nullptr);
+    Script()->SetMarkerSpace(space);
+    ASSERT_EQ(Script()->GetMarkerSpace(), space);
+    if (state == S::kSettleResolve) {
+      // Every cell turned: the settle completes the board.
+      for (int c = 0; c < JewelGameLogic::kColumns; ++c)
+        for (int r = 0; r < JewelGameLogic::kRows; ++r)
+          if (Logic()->GetSpace(c, r) == JewelGameLogic::kPlain) Logic()->SetSpace(c, r, JewelGameLogic::kGold);
+      ASSERT_EQ(Logic()->CountSpacesLeft(), 0);
+    }
+    Step(state);
+    EXPECT_EQ(Script()->GetMarkerSpace(), nullptr);
+    EXPECT_EQ(Script()->GetMarker()->GetX(), JewelMarker::kParkedAt);
+  }
+}
+
 // Level 1's first board with a goal lock at its bottom-left cell.
 class BoardDealtAgain : public roundtest::RoundFixture {
  protected:
