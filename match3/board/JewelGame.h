@@ -135,6 +135,12 @@ class JewelGame : public Debug, public JewelLogicListener, public InputCatcher {
   bool IsHidden() const { return _hidden; }
   void SetNoFadeIn(bool on) { _noFadeIn = on; }
   bool GetNoFadeIn() const { return _noFadeIn; }
+  // The top edge of the board's frame on screen: items coming in from above
+  // the board (its deal and its refills) show only below it.  None by
+  // default, which draws the items whole wherever they are.
+  static constexpr int kNoCeiling = -32768;
+  void SetFallCeiling(int y) { _fallCeiling = y; }
+  int GetFallCeiling() const { return _fallCeiling; }
   // The fade times the big-text descriptions give (or the defaults).
   int FadeOutTime() const;
   int FadeInTime() const;
@@ -229,6 +235,7 @@ class JewelGame : public Debug, public JewelLogicListener, public InputCatcher {
   bool _stopping = false;
   int _stopArgument = 0;
   bool _stopped = true;
+  int _fallCeiling = kNoCeiling;
   bool _fadedOut = false;
   bool _hidden = false;
   bool _padCursor = false;

@@ -3,6 +3,7 @@
 // and hover animations and the dust of a landing.
 #include "match3/board/JewelItem.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "framework/core/Framework.h"
@@ -324,4 +325,19 @@ void JewelItem::OnMouseOver(int x, int y, bool over) {
 
 void JewelItem::OnCycle(double progress) {
   if (progress >= 1.0 && _script) _script->PlaySoundOneOf(L"AU_JEWEL_MOUSE_OVER");
+}
+
+void JewelItem::Paint(Canvas* canvas, Fr::Rectangle* dirty) {
+  const int ceiling = _game ? _game->GetFallCeiling() : JewelGame::kNoCeiling;
+  SDL_Surface* surface = canvas ? canvas->GetSurface() : nullptr;
+  if (ceiling == JewelGame::kNoCeiling || !surface) {
+    CastMemberImage::Paint(canvas, dirty);
+    return;
+  }
+  const Fr::Rectangle area = dirty ? *dirty : Fr::Rectangle(0, 0, static_cast<short>(surface->w), static_cast<short>(surface->h));
+  const int top = std::max<int>(area.y, ceiling);
+  const int bottom = area.y + area.h;
+  if (bottom <= top) return;  // wholly above the frame
+  Fr::Rectangle below(area.x, static_cast<short>(top), area.w, static_cast<short>(bottom - top));
+  CastMemberImage::Paint(canvas, &below);
 }

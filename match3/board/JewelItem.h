@@ -55,6 +55,9 @@ class JewelItem : public CastMemberImage, public RemoveListener, public JewelEff
   void CuePoint(CastMember* sender, int cue, int value) override;
   using CastMemberImage::CuePoint;
   void Remove(CastMember* member, bool deleted) override;
+  // Drawn only below the board's frame top (JewelGame::GetFallCeiling): an
+  // item falling in from above the board comes out from under the frame.
+  void Paint(Canvas* canvas, Fr::Rectangle* dirty) override;
 
   // ---- the board's operations ---------------------------------------------------
   void SetSpace(JewelSpace* space);

@@ -94,6 +94,7 @@ void JewelSpace::OnMouseDown(int x, int y, int) {
       const int v = SpaceValue();
       if (v != L::kTrap && v != L::kCatcher && v != L::kGoalLock && logic) {
         logic->SetSpace(_column, _row, L::kGold);
+        logic->MarkCellChanged(_column, _row);
         _board->OnSpaceTurned(_column, _row, 0, 0, false);
         _board->SettleBoard();
         logic->AwardGoldSpacePoints(_column, _row);

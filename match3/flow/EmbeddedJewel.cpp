@@ -96,9 +96,9 @@ void EmbeddedJewel::FreeGoldButton() {
   EmbeddedJewelScript* script = GetEmbeddedScript();
   CastMemberCursor* cursor = GetCursor();
   if (cursor && cursor->GetCursor() == kWandCursor) {
-    // One "not applied" for the host's one refund: an unspent wand put
-    // away tells it already.
-    if (!script || !script->IsFreeGoldOut()) SendKXN2HostEvent(kHostEventFreeGoldNotApplied, kGameValueA, kGameValueB);
+    // The host took a hint for this press too: "not applied" gives it back,
+    // and putting the unspent wand away gives back the one that took it out.
+    SendKXN2HostEvent(kHostEventFreeGoldNotApplied, kGameValueA, kGameValueB);
     if (script) script->SetFreeGoldMode(kArrowMode);
     return;
   }

@@ -62,7 +62,11 @@ void EmbeddedJewelScript::ApplyHostFreeGold(int x, int y) {
   int column = -1;
   int row = -1;
   if (!_board || !_logic || !_board->FindSpaceAt(x, y, column, row)) {
+    // The host gives its hint back on this answer: the wand it took out
+    // goes away with it, and putting it away says nothing more.
     SendHostEvent(kHostEventFreeGoldNotApplied);
+    SpendFreeGold();
+    SetFreeGoldMode(kCursorArrow);
     return;
   }
   _logic->SetSpace(column, row, kTurnedSpace);

@@ -108,7 +108,9 @@ bool FrameworkGame_Startup() {
 
 bool FrameworkGame_DoIt(int32_t hostTimeMs) {
   if (gGame) Debug::FollowHostTime(hostTimeMs);
-  if (gGame && !Application::quit) Application::HostedPass();
+  // After a quit the pass still delivers the events queued behind it; it
+  // runs no frame.
+  if (gGame) Application::HostedPass();
   return true;
 }
 

@@ -449,7 +449,9 @@ class JewelScript : public AnimatedAppScript,
   int GetFreeGoldCharges() { return _freeGoldCharges; }
   void SetFreeGoldCharges(int n) { _freeGoldCharges = n; }
   int GetPendingFreeGoldAward() const { return _pendingFreeGoldAward; }
-  bool IsFreeGoldUsed() { return _freeGoldUsed; }
+  // A charge was spent during the current move.
+  bool IsFreeGoldUsed() const { return _freeGoldUsed; }
+  void SetFreeGoldUsed(bool on) { _freeGoldUsed = on; }
   bool IsBonusMode() const { return _bonusMode; }
   void SetBonusMode(bool on) { _bonusMode = on; }
   bool IsPaused() const { return _pauseFlag; }
@@ -966,6 +968,8 @@ class JewelScript : public AnimatedAppScript,
   OptionsDialog* NewOptionsDialog(Cast* cast) override;
   // The move hints on or off (the options box's hints check box).
   void SetHintsOn(bool on) { _showHints = on; }
+  // The start of play, at the end of the "go" text.
+  void StartPlay();
   // A falling item of the board-out arrived (the cue handling of state 164).
   virtual void BoardOutItemLanded();
   // A flight's end cue point: slot `slot`'s jewel reached its corner, or
@@ -1300,7 +1304,6 @@ class JewelScript : public AnimatedAppScript,
   void TellDimEnded();
   void BoardFadedIn(int tournamentDelay);
   void BigTextEnded(int value);
-  void StartPlay();
   // The no-more-moves text ended: the free gold is offered or the board ends.
   void NoMoreMovesEnded();
   void AwardCuePoint(int award, int value);
@@ -1797,8 +1800,6 @@ class JewelScript : public AnimatedAppScript,
   // The cell counts of both sides at the last turn switch, and the rival
   // they were counted for (a new rival starts from nothing).
   std::vector<std::wstring> _turnSounds;
-  const VersusAI* _countedRival = nullptr;
-  int _playerCellsBefore = 0, _rivalCellsBefore = 0;
   // ==== end versus members ====
 
   // ==== roundend members ====

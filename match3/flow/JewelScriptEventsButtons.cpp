@@ -120,11 +120,9 @@ void JewelScript::ButtonClicked(int id, int value) {
 void JewelScript::OnFreeGoldButton() {
   CastMemberCursor* cursor = _framework ? _framework->GetCursor() : nullptr;
   if (cursor && cursor->GetCursor() == Cursor::kWand) {
-    // The host refunds the free gold once per "not applied": putting an
-    // unspent wand away tells it already, so it is told here only when
-    // the wand was not out.
-    if (!_freeGoldOut && _framework)
-      _framework->SendKXN2HostEvent(kHostEventFreeGoldNotApplied, kHostValueA, kHostValueB);
+    // This press is not applied; putting the unspent wand away answers for
+    // the press that took it out: the host gives back one hint for each.
+    if (_framework) _framework->SendKXN2HostEvent(kHostEventFreeGoldNotApplied, kHostValueA, kHostValueB);
     SetFreeGoldMode(Cursor::kArrow);
     return;
   }

@@ -160,6 +160,13 @@ void JewelScript::DoOpeningState() {
   if (!_logic) return;
   ClearScoreBumpFlag();
   _logic->SetListener(_board);
+  // The gold shimmer starts afresh on this board, whose sprites are there.
+  _sweepRunning = false;
+  _sweepKind = kShimmerSetKind;
+  _sweepColumn = 0;
+  _sweepRow = 0;
+  _boardSpritesAbsent = false;
+  _boardGone = false;
   _logic->FindPossibleMoves(false);
   // The board-out's effects are still to come; the special cells show
   // their overlays.
@@ -308,6 +315,7 @@ void JewelScript::DoSettleResolveState() {
       _board->SetMovesAllowed(true);
       _board->SetMarkerMode(kMarkerPlay);
     }
+    _freeGoldUsed = false;
     if (_board) SetFreeGoldMode(GetFreeGoldMode());
     if (_board && IsVersusRound()) ShowTurn(_board->IsOpponentsTurn() ? kRivalsTurn : kPlayersTurn, true);
     ChangeState(S::kTurnPoll);
@@ -321,6 +329,7 @@ void JewelScript::CompleteBoard() {
   SetRestartAllowed(false);
   _freeGoldUsable = false;
   UpdateFreeGoldButton(false);
+  SetMarkerSpace(nullptr);
   ParkMarker();
   if (_board) _board->SetMovesAllowed(false);
   const int level = _logic->GetLevelNumber(), round = _logic->GetRoundNumber(), quest = _logic->GetQuestType();
@@ -545,6 +554,7 @@ void JewelScript::DoBonusStartState() {
   ResetTurnDisplay();
   _freeGoldUsable = false;
   UpdateFreeGoldButton(false);
+  SetMarkerSpace(nullptr);
   ParkMarker();
   if (_levels) _levels->winOnFirstMove = false;
   if (!InTournamentOrOpponentGame()) {

@@ -14,13 +14,17 @@
 #include "framework/scene/Cast.h"
 #include "framework/scene/CastMemberButton.h"
 #include "framework/scene/CastMemberImage.h"
+#include "framework/scene/CastMemberTextImage.h"
 #include "framework/scene/Image.h"
 #include "match3/levels/JewelConfigFile.h"
 #include "match3/board/JewelGame.h"
 #include "match3/rules/JewelGameLogic.h"
 #include "match3/board/JewelItem.h"
+#include "match3/board/JewelMarker.h"
 #include "match3/board/JewelSpace.h"
 #include "match3/flow/JewelScript.h"
+#include "match3/meta/FreeGoldButton.h"
+#include "match3/opponents/ScoreBox.h"
 #include "match3/flow/JewelStates.h"
 
 namespace {
@@ -494,7 +498,11 @@ void JewelScript::BuildEntryway() {
 // ---- the board screen ------------------------------------------------------
 
 void JewelScript::ClearBoardSprites() {
+  // 1. The gold shimmer's sweep stops; the board's sprites are gone.
+  _sweepRunning = false;
+  _sweepKind = kShimmerSetKind;
   _boardSpritesAbsent = true;
+  // 2.
   if (_logic && _board) {
     for (int column = 0; column < JewelGameLogic::kColumns; ++column) {
       for (int row = 0; row < JewelGameLogic::kRows; ++row) {
@@ -511,5 +519,50 @@ void JewelScript::ClearBoardSprites() {
       }
     }
   }
+  // 3. The free-gold button and its label, and the tournament's message
+  // and results dialogs.
+  auto drop = [this](auto*& member) {
+    CastMember* gone = member;
+    member = nullptr;
+    DeleteMember(gone);
+  };
+  if (_freeGoldButton) _freeGoldButton->ForgetScript();  // its cast may finish removing it later
+  drop(_freeGoldButton);
+  drop(_specialLabel);
+  drop(_tournamentDialog);
+  drop(_resultsDialog);
+  // 4. The HUD hides; of the big texts "go" goes, and none is current any
+  // more, so that the next round's "ready" shows at once.
+  auto hide = [](CastMember* member) {
+    if (member) member->Hide();
+  };
+  for (VersusSide* side : {&_rivalSide, &_playerSide}) {
+    hide(side->scoreBox);
+    hide(side->scoreShadow);
+  }
+  hide(_gameLogo);
+  hide(_menuButton);
+  hide(_scoreLabel);
+  hide(_scoreText);
+  for (auto& [slot, member] : _bigTextMembers) {
+    if (!member) continue;
+    if (slot == kBigGo) {
+      drop(member);
+    } else {
+      member->FadeStop();
+      member->Hide();
+    }
+  }
+  _bigTextShowing = 0;
+  _bigTextMember = nullptr;
+  _bigTextPausedState = -1;
+  _bigTextWaiting = 0;
+  // 5. The marker is parked.
+  if (_marker) {
+    _marker->SetMode(0);
+    SetMarkerSpace(nullptr);
+    ParkMarker();
+  }
+  // 6.
   if (_logic) _logic->ResetLevelAndRound();
 }

@@ -42,8 +42,9 @@ class JewelScriptRoundBoardHost : public JewelBoardHost {
   void SetMatchCount(int) override {}
   bool IsPointsPopupOn() override;
   bool IsExtendedMode() override { return false; }
-  bool IsFreeGoldUsed() override { return _freeGoldUsed; }
-  void SetFreeGoldUsed(bool on) override { _freeGoldUsed = on; }
+  // The script's own flag: the charge the wand spent this move.
+  bool IsFreeGoldUsed() override { return _script->IsFreeGoldUsed(); }
+  void SetFreeGoldUsed(bool on) override { _script->SetFreeGoldUsed(on); }
   void AddPendingFreeGoldCharge() override;
   std::wstring GetRivalName() override { return _script->GetRivalName(); }
   bool ShowPopupHint(int hint, int x, int y, int) override;
@@ -117,7 +118,6 @@ class JewelScriptRoundBoardHost : public JewelBoardHost {
  private:
   JewelScript* _script;
   bool _resolving = false;
-  bool _freeGoldUsed = false;
   int _silverNumber = 0;
   int _cellsAdded = 0;
   bool _bumpSoundFlag = false;

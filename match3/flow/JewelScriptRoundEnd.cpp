@@ -18,6 +18,7 @@
 #include "match3/board/JewelSpace.h"
 #include "match3/board/MonkeyTrap.h"
 #include "match3/board/GoalLock.h"
+#include "framework/scene/CastMemberButton.h"
 #include "match3/flow/JewelScript.h"
 #include "match3/meta/JewelGameTournament.h"
 #include "match3/flow/JewelStates.h"
@@ -56,6 +57,8 @@ bool ShowsPicture(Image* shown, Image* stage) {
 }  // namespace
 
 void JewelScript::LeaveFinishedBoard() {
+  // The finished board's menu offers nothing more.
+  if (_menuButton) _menuButton->SetEnabled(false);
   if (_tournamentMode) {
     HideBoardFaded();
     ChangeState(JewelState::kTournamentDone, 1000);
@@ -126,6 +129,7 @@ void JewelScript::BoardOutStep() {
   _iceHandled = true;
   _monkeysFreed = true;
   SetCatcherOverlaysVisible(false);
+  _shimmerDone = false;  // each falling row shimmers, whatever ran before
   QueueGoldShimmer(kShimmerClearKind);
   // Rows count upwards from the bottom one (row 0), which falls first.
   const int row = _boardOutRow;
@@ -363,6 +367,9 @@ bool JewelScript::DoRoundEndState(int state) {
       return true;
     case JewelState::kBoardOutEnd:  // 169
       if (WaitWhilePaused(state)) return true;
+      // The board's picture goes with its board: a board dealt again
+      // builds its picture, overlays and opening sound anew.
+      DeleteBoardImageMember();
       DeleteMiniBoard();
       ChooseAfterBoardOut();
       return true;

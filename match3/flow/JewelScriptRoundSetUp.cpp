@@ -359,6 +359,7 @@ void JewelScript::DoBoardViewState() {
   }
   AnimationManager* manager = _framework ? _framework->GetMainAnimationManager() : nullptr;
   if (manager) manager->SetFadePriority(3);
+  _freeGoldUsed = false;
   const FrPoint position = GetBoardPosition();
   Cast* cast = GetGameCast();
   if (cast) cast->SetInputCatcher(nullptr);
@@ -376,6 +377,9 @@ void JewelScript::DoBoardViewState() {
   }
   _board = _roundBoard.get();
   _board->SetVersusMode(_gameMode == kGameModeVersus);
+  // Items falling in from above show from the board picture's top edge on,
+  // never over the room above the board.
+  _board->SetFallCeiling(GetBoardPicturePosition().y);
   _board->SetMovesAllowed(false);
   const int level = _logic->GetLevelNumber();
   if (_levelMusic && _levelMusicLevel != level) {
@@ -423,7 +427,10 @@ void JewelScript::DoBoardImageState() {
   // keeps its picture but gets a new mini board.
   if (InTournamentOrOpponentGame()) BuildOpponentMiniBoard();
   if (_boardImageMember) {
+    // The same board set up again keeps its picture; this deal's board view
+    // is new, and its special cells take their overlays.
     _pictureAhead.Drop();
+    AttachBoardOverlays();
     ChangeState(S::kClearCounters);
     return;
   }

@@ -106,18 +106,17 @@ void JewelScript::SendOffRivalReactions() {
 void JewelScript::AnimateRivalReactions() {
   VersusAI* rival = _versusRival.get();
   if (!rival) return;
-  if (rival != _countedRival) {
-    // The counts of an earlier round's rival say nothing about this one.
-    _countedRival = rival;
-    _playerCellsBefore = _rivalCellsBefore = 0;
-  }
+  // The counts after the previous switch live in this round's rival, made
+  // anew with every round: a round never reacts to an earlier one's.
+  const int playerCellsBefore = rival->GetLastPlayerReactionCount();
+  const int rivalCellsBefore = rival->GetLastRivalReactionCount();
   const int playerCells = rival->GetPlayerGoldCount(), rivalCells = rival->GetRivalGoldCount();
   KX3Avatar* rivalAvatar = _rivalSide.avatar;
   KX3Avatar* playerAvatar = _playerSide.avatar;
   const bool rivalsTurn = _board && _board->IsOpponentsTurn();
-  if (rivalsTurn && playerCells > _playerCellsBefore) {
+  if (rivalsTurn && playerCells > playerCellsBefore) {
     // The player has just moved and won cells.
-    const int d = playerCells - _playerCellsBefore;
+    const int d = playerCells - playerCellsBefore;
     if (VersusDrawBelow(15 * d)) {
       if (rivalAvatar) {
         const bool c = VersusDrawBelow(_rivalName == L"lydia" ? 2 * d : 10 * d);
@@ -138,9 +137,9 @@ void JewelScript::AnimateRivalReactions() {
         }
       }
     }
-  } else if (!rivalsTurn && rivalCells > _rivalCellsBefore) {
+  } else if (!rivalsTurn && rivalCells > rivalCellsBefore) {
     // The rival has just moved and won cells.
-    const int d = rivalCells - _rivalCellsBefore;
+    const int d = rivalCells - rivalCellsBefore;
     if (VersusDrawBelow(15 * d)) {
       const bool b = VersusDrawBelow(_rivalName == L"lydia" ? 5 * d : 10 * d);
       if (rivalAvatar) {
@@ -153,8 +152,7 @@ void JewelScript::AnimateRivalReactions() {
     if (rivalCells > playerCells && VersusDrawBelow(15 * (rivalCells - playerCells)) && playerAvatar)
       playerAvatar->PlayReactionD();
   }
-  _playerCellsBefore = playerCells;
-  _rivalCellsBefore = rivalCells;
+  rival->SetReactionCounts(rivalCells, playerCells);
 }
 
 void JewelScript::RemoveVersusSide(VersusSide& side) {

@@ -111,6 +111,9 @@ TEST_F(SpaceInputTest, TheWandMatchesAnItemOrGildsAnEmptyCell) {
       EXPECT_EQ(rig.logic->GetSpace(c.column, 0), c.spaceAfter) << c.column;
     }
     EXPECT_EQ(board->GetSettleCount() - settled, c.spaceAfter == JewelGameLogic::kGold ? 1 : 0) << c.column;
+    if (c.spaceAfter == JewelGameLogic::kGold) {
+      EXPECT_TRUE(rig.logic->IsCellChanged(c.column, 0)) << "the gilded cell carries its changed mark";
+    }
     EXPECT_EQ(host.markerSpace, nullptr) << c.column;  // the wand never selects
   }
   EXPECT_EQ(host.sparkles, 30);  // only the item's match

@@ -133,10 +133,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostedFreeGold,
                          ::testing::Values(FreeGoldCase{"OnACell", true}, FreeGoldCase{"OutsideEveryCell", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The wand the host's hint button put out is spent on the cell it turned:
-// the cursor is the arrow again and putting the wand away later (a new
-// turn, the round's end) gives the hint back no second time.  A wand put
-// away unspent still answers "not applied" once.
+// The wand the host's hint button put out is spent on the cell it turned,
+// or given back by the "not applied" of a miss: either way the cursor is the
+// arrow again and putting the wand away later (a new turn, the round's end)
+// answers nothing more.
 struct WandCase {
   const char* name;
   bool onCell;
@@ -173,16 +173,131 @@ TEST_P(HostedFreeGoldWand, IsSpentOnTheCellItTurnedAndGivesNothingBackAfterwards
     EXPECT_EQ(heard, std::vector<int>{kHostEventFreeGoldApplied});
     EXPECT_EQ(Game()->GetCursor()->GetCursor(), JewelScript::kCursorArrow) << "the wand is put away on the cell";
   } else {
-    // Missed: the host gives the hint back on the first answer; the wand
-    // stays out until it is put away, which answers once more.
-    ASSERT_FALSE(heard.empty());
-    EXPECT_EQ(heard.front(), kHostEventFreeGoldNotApplied);
+    // Missed: the host gives the hint back on this answer, the wand goes
+    // with it, and putting it away later says nothing more.
+    EXPECT_EQ(heard, std::vector<int>{kHostEventFreeGoldNotApplied});
+    EXPECT_EQ(Game()->GetCursor()->GetCursor(), JewelScript::kCursorArrow) << "the wand is put away on the miss";
   }
   EXPECT_FALSE(Script()->IsFreeGoldOut());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostedFreeGoldWand,
                          ::testing::Values(WandCase{"OnACell", true}, WandCase{"OutsideEveryCell", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The wand's hints against the host's, over sequences of what a player
+// does on a board in play: presses of the host's hint button (P), clicks
+// beside the board (M) and on a cell (C), each a mouse press followed by
+// the host's free gold at that point while it waits for an answer, and the
+// round putting the wand away as a new turn does (S).  The host below
+// keeps its hints as the adventure does: a press takes one, "not applied"
+// gives one back, either answer ends its wait.  After every step the wand
+// is out exactly while the host waits, and every hint taken is given back
+// once or spent on one cell turned to gold.
+struct WandHintsCase {
+  const char* name;
+  const char* steps;
+};
+
+class HostedWandHints : public HostedRequests, public ::testing::WithParamInterface<WandHintsCase> {
+ protected:
+  void Mouse(Uint8 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = static_cast<Uint16>(x);
+    e.button.y = static_cast<Uint16>(y);
+    FrameworkGame_SDL_PushEvent(&e);
+  }
+  // The host hears the answers of the frames just run.
+  void Hear() {
+    for (; heard < Events().size(); ++heard) {
+      const int e = Events()[heard].event;
+      if (e == kHostEventFreeGoldNotApplied) {
+        ++given;
+        busy = false;
+      } else if (e == kHostEventFreeGoldApplied) {
+        ++applied;
+        busy = false;
+      }
+    }
+  }
+  void Click(int x, int y) {
+    Mouse(SDL_MOUSEBUTTONDOWN, x, y);
+    if (busy) PushUser(kHostUserFreeGoldClick, x, y);
+    Mouse(SDL_MOUSEBUTTONUP, x, y);
+  }
+  size_t heard = 0;
+  int taken = 0, given = 0, applied = 0;
+  bool busy = false;
+};
+
+TEST_P(HostedWandHints, EveryHintTakenIsGivenBackOnceOrSpentOnOneGoldCell) {
+  ASSERT_NO_FATAL_FAILURE(SetUpToItems(1, 1));
+  Script()->SetHintsOn(false);
+  Script()->StartPlay();
+  for (int i = 0; i < 3; ++i) Frame();
+  JewelGame* board = Script()->GetBoardView();
+  ASSERT_NE(board, nullptr);
+  ASSERT_TRUE(board->IsPlayerMoveAllowed());
+  ASSERT_NE(Game()->GetCursor(), nullptr);
+  JewelSpace* first = board->GetSpace(0, 1);
+  ASSERT_NE(first, nullptr);
+  const std::vector<int> before = SpaceValues();
+  Events().clear();
+  int cell = 2;
+  const std::string steps = GetParam().steps;
+  for (size_t i = 0; i < steps.size(); ++i) {
+    switch (steps[i]) {
+      case 'P':
+        ++taken;
+        busy = true;
+        PushUser(kHostUserFreeGoldButton, 0, 0);
+        break;
+      case 'M':
+        Click(first->GetX() - 1, first->GetY() + 5);
+        break;
+      case 'C': {
+        JewelSpace* on = board->GetSpace(cell++, 1);
+        ASSERT_NE(on, nullptr);
+        Click(on->GetX() + on->GetW() / 2, on->GetY() + 5);
+        break;
+      }
+      case 'S':
+        Script()->SetFreeGoldMode(JewelScript::kCursorArrow);
+        break;
+    }
+    Frame();
+    Frame();
+    Hear();
+    const std::string at = std::string(steps, 0, i + 1);
+    EXPECT_EQ(Script()->IsFreeGoldOut(), busy) << "after " << at << ": the wand is out while the host waits";
+    EXPECT_EQ(taken - given - applied, busy ? 1 : 0) << "after " << at;
+  }
+  Script()->SetFreeGoldMode(JewelScript::kCursorArrow);
+  Frame();
+  Hear();
+  EXPECT_EQ(taken, given + applied) << "every hint given back or spent";
+  const std::vector<int> after = SpaceValues();
+  int gilded = 0;
+  for (size_t i = 0; i < after.size(); ++i) gilded += after[i] == 2 && before[i] != 2;
+  EXPECT_EQ(gilded, applied) << "one gold cell for each hint spent";
+  EXPECT_FALSE(Script()->IsFreeGoldOut());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HostedWandHints,
+                         ::testing::Values(WandHintsCase{"PutAwayByATurn", "PS"},
+                                           WandHintsCase{"PressedTwice", "PP"},
+                                           WandHintsCase{"PressedThrice", "PPP"},
+                                           WandHintsCase{"SpentOnACell", "PC"},
+                                           WandHintsCase{"MissedTheBoard", "PM"},
+                                           WandHintsCase{"MissedThenATurn", "PMS"},
+                                           WandHintsCase{"MissedThenACell", "PMC"},
+                                           WandHintsCase{"MissedThenPressedAgainAndSpent", "PMPC"},
+                                           WandHintsCase{"SpentThenPressedTwice", "PCPP"},
+                                           WandHintsCase{"TwiceThenACell", "PPC"},
+                                           WandHintsCase{"PutAwayThenACell", "PSCPC"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the room picture behind a long wait ----------------------------------

@@ -279,6 +279,26 @@ TEST_F(HostedJewel, UpgradeLevelAndVolumesReachTheGame) {
   EXPECT_EQ(Game()->SetVolumeMusic(0), 90);
 }
 
+// A quit in the queue: the call that takes it delivers nothing behind it;
+// the next call delivers what was queued behind it; no call runs a frame
+// after it.
+TEST_F(HostedJewel, TheEventsBehindAQuitAreDeliveredByTheNextCallWithoutAFrame) {
+  ASSERT_NO_FATAL_FAILURE(StartAndWait());
+  AnimationManager* main = Game()->GetMainAnimationManager();
+  ASSERT_NE(main, nullptr);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  FrameworkGame_SDL_PushEvent(&quit);
+  PushUser(kHostUserUpgradeLevel, 7, 0);
+  const int frames = main->GetFrameCount();
+  Frame();
+  EXPECT_EQ(Script()->GetUpgradeLevel(), 0) << "the event behind the quit waits";
+  Frame();
+  EXPECT_EQ(Script()->GetUpgradeLevel(), 7) << "and the next call delivers it";
+  Frame();
+  EXPECT_EQ(main->GetFrameCount(), frames) << "no frame after the quit";
+}
+
 TEST_F(HostedJewel, StatesAboveTheGamesRunOnlyTheContestCheckAndTheMapRoomNotEvenThat) {
   ASSERT_NO_FATAL_FAILURE(StartAndWait());
   const int before = Script()->GetContestPromptChecks();

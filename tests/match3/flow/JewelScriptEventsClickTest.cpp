@@ -48,7 +48,8 @@ TEST_F(JewelEventsClick, TheFreeGoldButtonTakesTheWandOutOrPutsItBack) {
   cursor->kind = JewelEvents::Cursor::kWand;
   script->ButtonClicked(JewelEvents::Button::kFreeGold, 1);
   EXPECT_EQ(script->calls, (Calls{L"SetFreeGoldMode(1)", L"Contest(114)"}));
-  EXPECT_EQ(fw->hostEvents, std::vector<int>{kHostEventFreeGoldNotApplied}) << "the unspent wand, told once";
+  EXPECT_EQ(fw->hostEvents, (std::vector<int>{kHostEventFreeGoldNotApplied, kHostEventFreeGoldNotApplied}))
+      << "this press, then the unspent wand it puts away";
   EXPECT_EQ(std::count(cursor->loops.begin(), cursor->loops.end(), L"32,-1"), 0) << "the wand's loop is not started";
 
   // A wand that is not out (its gold was spent): the button's own answer.

@@ -3,6 +3,7 @@
 // item makes once a frame, and the button's refresh.
 #include "match3/flow/JewelScript.h"
 
+#include "match3/board/JewelBoardHost.h"
 #include "match3/rules/JewelGameLogic.h"
 #include "match3/meta/FreeGoldButton.h"
 #include "tests/match3/flow/JewelScriptPauseSupport.h"
@@ -93,6 +94,20 @@ TEST_F(JewelScriptFreeGold, SpendingAChargeNeverGoesBelowNothing) {
   EXPECT_TRUE(Script()->IsFreeGoldUsed());
   Script()->UseFreeGoldCharge();
   EXPECT_EQ(Script()->GetFreeGoldCharges(), 0);
+}
+
+// The board's items read the charge spent this move where the script set
+// it, and a free-gold item's end clears it for the script too.
+TEST_F(JewelScriptFreeGold, TheBoardSeesTheChargeTheScriptSpentThisMove) {
+  ASSERT_NO_FATAL_FAILURE(Begin());
+  JewelBoardHost* host = Script()->GetBoardHost();
+  ASSERT_NE(host, nullptr);
+  Script()->SetFreeGoldCharges(2);
+  ASSERT_FALSE(host->IsFreeGoldUsed());
+  Script()->UseFreeGoldCharge();
+  EXPECT_TRUE(host->IsFreeGoldUsed()) << "the board reads the script's flag";
+  host->SetFreeGoldUsed(false);
+  EXPECT_FALSE(Script()->IsFreeGoldUsed()) << "and clears it for the script";
 }
 
 TEST_F(JewelScriptFreeGold, TwoGrantsInAFrameGiveOneChargeAndTwoFramesTwo) {

@@ -1,6 +1,6 @@
 // The free-gold button of the host pressed twice in the hosted game: the
-// second press puts the unspent wand away, which the host hears once, so
-// that it refunds the free gold once.
+// host took a hint at each press; the second press is not applied and puts
+// the unspent wand away, and the host hears one "not applied" for each.
 #include <gtest/gtest.h>
 
 #include "framework/scene/CastMemberCursor.h"
@@ -11,7 +11,7 @@ namespace {
 
 class HudHosted : public hostedjewel::HostedJewelFixture {};
 
-TEST_F(HudHosted, TheSecondFreeGoldButtonPressPutsTheWandAwayAndTellsTheHostOnce) {
+TEST_F(HudHosted, TheSecondFreeGoldButtonPressPutsTheWandAwayAndGivesBothHintsBack) {
   StartAndWait();
   ASSERT_NE(Game()->GetCursor(), nullptr);
   PushUser(kHostUserFreeGoldButton, 0, 0);
@@ -22,7 +22,7 @@ TEST_F(HudHosted, TheSecondFreeGoldButtonPressPutsTheWandAwayAndTellsTheHostOnce
   PushUser(kHostUserFreeGoldButton, 0, 0);
   Frame();
   EXPECT_EQ(Game()->GetCursor()->GetCursor(), JewelBoardHost::kCursorNormal);
-  EXPECT_EQ(Count(kHostEventFreeGoldNotApplied), 1) << "one refund for one press";
+  EXPECT_EQ(Count(kHostEventFreeGoldNotApplied), 2) << "one refund for each press";
   EXPECT_FALSE(Script()->IsFreeGoldOut());
 }
 

@@ -361,7 +361,10 @@ TEST_F(VersusSetUp, TheBoardsWayOutSlidesTheMiniBoardAwayAndDeletesIt) {
     OpponentDisplay* mini = Script()->GetOpponentDisplay();
     ASSERT_NE(mini, nullptr);
     if (goes == S::kRemoveRound) Step(S::kDeleteBoardSprites);  // as the board's way out runs first
-    const size_t members = Script()->GetGameCast()->MemberCount();
+    size_t members = Script()->GetGameCast()->MemberCount();
+    // The round's members that go with the mini board there: the free-gold
+    // button and its label, which the board screen's clearing deletes.
+    if (goes == S::kRemoveRound) members -= (Script()->GetFreeGoldButton() ? 1 : 0) + (Script()->GetSpecialLabel() ? 1 : 0);
     if (goes == S::kBoardOutEnd) {
       Step(S::kFadeMusic);
       EXPECT_EQ(mini->GetState(), 90);
@@ -372,14 +375,16 @@ TEST_F(VersusSetUp, TheBoardsWayOutSlidesTheMiniBoardAwayAndDeletesIt) {
     EXPECT_EQ(Script()->GetMiniBoardShadow(), nullptr);
     EXPECT_EQ(Script()->GetGameCast()->MemberCount(), members - 2);
   }
-  // A lost board set up again keeps its picture and gets a new mini board.
+  // A lost board set up again gets a new picture and a new mini board: the
+  // board-out's end deleted both.
   ASSERT_NO_FATAL_FAILURE(UpToTheBranch(2, 1));
   Step(S::kBoardImage);
   ASSERT_NE(Script()->GetBoardImageMember(), nullptr);
   Step(S::kBoardOutEnd);
   ASSERT_EQ(Script()->GetOpponentDisplay(), nullptr);
+  EXPECT_EQ(Script()->GetBoardImageMember(), nullptr);
   Step(S::kBoardImage);
-  EXPECT_EQ(next, S::kClearCounters);
+  EXPECT_NE(Script()->GetBoardImageMember(), nullptr);
   EXPECT_NE(Script()->GetOpponentDisplay(), nullptr);
 }
 

@@ -201,6 +201,35 @@ TEST_F(VersusDisplay, AMoveThatWonNothingDrawsNothingAndTheCountsStay) {
   EXPECT_EQ(Face(0), 1) << "a gain of one cell needs a first draw below 15";
 }
 
+// The next round's rival, made when the last one has gone (most often in
+// the very same place), reacts to its own round's counts: a gain of one cell
+// on it counts as one, whatever the last round's rival had counted.
+TEST_F(VersusDisplay, TheNextRoundsRivalReactsToItsOwnCounts) {
+  MakeSides(L"talia");
+  Turn(true);
+  rival->player = 6;
+  Script()->AnimateRivalReactions();  // the last round counted six cells
+  Script()->SetVersusRival(nullptr);
+  auto made = std::make_unique<CountedRival>(board);
+  rival = made.get();
+  Script()->SetVersusRival(std::move(made));
+  Turn(false);
+  Turn(true);
+  rival->player = 1;
+  unsigned seed = 0;
+  for (unsigned i = 1;; ++i) {  // a seed whose first draw reacts to one cell
+    seed = i * 2654435761u;
+    Framework::SetSeed(seed);
+    if (Framework::RandInt(1, 100) < 15) break;
+  }
+  Script()->GetVersusSide(0).face->ChangeState(1, 1);
+  Framework::SetSeed(seed);
+  Script()->AnimateRivalReactions();
+  EXPECT_TRUE(Face(0) == KX3Avatar::kReactionC || Face(0) == KX3Avatar::kReactionD)
+      << "the rival reacts to the player's first cell of the round";
+  EXPECT_EQ(rival->GetLastPlayerReactionCount(), 1) << "and the round's rival keeps the count";
+}
+
 TEST_F(VersusDisplay, WithoutARivalNothingIsDrawn) {
   MakeSides(L"talia");
   Script()->SetVersusRival(nullptr);
