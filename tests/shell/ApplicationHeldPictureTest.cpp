@@ -1,7 +1,6 @@
 // The loop and a held picture: a game that holds its picture while its
-// window is in the background (paused by the lost focus) is neither checked
-// nor drawn until the window is uncovered, however its picture moves; with
-// the focus back it is drawn again at once.
+// window is in the background (paused by the lost focus) is still rendered
+// once each iteration, uncovered or not, as in front.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -29,7 +28,7 @@ void HeldPushWindowEvent(Uint8 kind)
     SDL_PushEvent(&e);
 }
 
-TEST(ApplicationHeldPicture, AHeldPictureInTheBackgroundIsDrawnOnlyWhenUncovered)
+TEST(ApplicationHeldPicture, AHeldPictureInTheBackgroundIsStillRenderedEachIteration)
 {
     AppTrace trace;
     auto* game = new AppTestGame(trace);
@@ -65,17 +64,9 @@ TEST(ApplicationHeldPicture, AHeldPictureInTheBackgroundIsDrawnOnlyWhenUncovered
     HeldApp()->Run(game, nullptr);
     HeldApp()->GetDisplayDX().SetHeldInBackground(false);
     ASSERT_EQ(trace.frames, kLast);
-    // The focus loss is read at frame kAway + 1's start, the uncovering at
-    // kUncovered's; the hold ends in frame kBack's update.  A frame drawn for
-    // real has its draw called twice (check, picture); a held one not at all.
-    std::vector<int> calledAway;
-    for (int f = kAway + 1; f < kBack; ++f)
-        if (draws[size_t(f)] > 0)
-            calledAway.push_back(f);
-    EXPECT_EQ(calledAway, (std::vector<int>{kUncovered})) << "frames checked or drawn in the background";
-    EXPECT_EQ(draws[kUncovered], 2) << "the uncovered window shows the picture of now";
-    for (int f = kBack + 1; f < kLast; ++f)
-        EXPECT_EQ(draws[size_t(f)], 2) << "frame " << f << " in front again";
+    // The last frame ends the loop in its update, before its render.
+    for (int f = 1; f < kLast; ++f)
+        EXPECT_EQ(draws[size_t(f)], 1) << "frame " << f;
     HeldApp()->HandleMessage(HeldApp()->GetWindowHandle(), WM_ACTIVATE, WA_ACTIVE, 0);
     InputEvent left;
     while (HeldApp()->GetInputQueue()->TakeFirst(left)) {
