@@ -88,10 +88,12 @@ TEST_F(DisplayDXTest, InitOpensTheLogicalPictureWindowed)
     ts::TextureCaps caps = display->GetTextureCaps();
     EXPECT_FALSE(caps.powerOfTwo);
     EXPECT_GE(caps.maxWidth, 2048);
-    // A device that comes up is nothing to report.
-    for (const std::wstring& line : ts::GetLogHistory())
-        for (const wchar_t* noise : {L"InitPresentParams", L"CreateDevice", L"could not set up drawing"})
-            EXPECT_EQ(line.find(noise), std::wstring::npos) << line.size();
+    // The parameters tried and the device's creation are logged.
+    const std::vector<std::wstring> log = ts::GetLogHistory();
+    auto count = [&](const std::wstring& text) { return std::count(log.begin(), log.end(), text); };
+    EXPECT_GE(count(L"InitPresentParams\n width = 800\n height = 600\nwindowed=1\nformat=D3DFMT_A8R8G8B8\n"), 1);
+    EXPECT_GE(count(L"CreateDevice succes\n"), 1);
+    EXPECT_EQ(count(L"CreateDevice failed\n"), 0);
     // The window's client area (its SDL window) is the logical size.
     SDL_Window* window = D3D8ResolveWindow(display->GetWindowHandle());
     ASSERT_NE(window, nullptr);
