@@ -109,6 +109,8 @@ void ApplicationWin32::RunLoop()
         }
 
         RecenterCursor();
+        // In the background a frame is drawn only when it changed.
+        display_.SetInBackground(!active_ && GetForegroundWindow() != window);
 
         // Only the events queued now: those the game posts while handling
         // them wait for the next iteration.
@@ -141,11 +143,25 @@ void ApplicationWin32::RunLoop()
     }
 }
 
+// The game draws each frame once.  The device first only notes what it is
+// asked to draw: a picture that is the one shown already is neither drawn
+// nor presented, and one that changed is drawn from the notes.
+void ApplicationWin32::RenderFrame()
+{
+    if (display_.BeginFrameCheck(true)) {
+        game_->Render(&display_);
+        if (display_.EndFrameCheck())
+            display_.DrawCheckedFrame();
+        return;
+    }
+    game_->Render(&display_);
+}
+
 void ApplicationWin32::UpdateAndRender()
 {
     if (!debugOverlay_) {
         game_->Update();
-        game_->Render(&display_);
+        RenderFrame();
         return;
     }
     ++gFrameCount;
@@ -160,7 +176,7 @@ void ApplicationWin32::UpdateAndRender()
     const uint32_t updateStart = GetTickCount();
     game_->Update();
     const uint32_t renderStart = GetTickCount();
-    game_->Render(&display_);
+    RenderFrame();
     const uint32_t renderEnd = GetTickCount();
     int x = 0, y = 0;
     GetCursorPos(&x, &y);

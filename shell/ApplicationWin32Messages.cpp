@@ -155,6 +155,10 @@ intptr_t ApplicationWin32::HandleMessage(HWND window, unsigned int message, uint
         }
         break;
     }
+    case WM_PAINT:
+        // Uncovered: the next frame is drawn, changed or not.
+        display_.RedrawNextFrame();
+        break;
     case WM_MOUSEWHEEL:
         inputQueue_.Post(kEventWheel, GET_WHEEL_DELTA_WPARAM(wParam) < 0 ? 1 : -1);
         return 0;

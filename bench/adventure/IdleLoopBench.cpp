@@ -72,11 +72,11 @@ struct IdleMark {
         renders = rendersNow;
         updates = 0;
     }
-    // The phase's figures but its wall time.  Each call of the game's draw
-    // outside a frame check draws a frame.
+    // The phase's figures but its wall time.  Off a device, each drawn
+    // frame is one call of the game's draw.
     void Finish(IdlePhase& p, ts::DisplayDX& display, int rendersNow) const {
         p.cpu = IdleCpuSeconds() - cpu;
-        p.drawn = rendersNow - renders;
+        p.drawn = display.GetDevice() ? display.GetFramesDrawn() - drawn : rendersNow - renders;
         p.unchanged = display.GetFramesUnchanged() - unchanged;
         p.updates = updates;
     }

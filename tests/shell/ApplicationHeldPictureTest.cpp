@@ -1,6 +1,7 @@
 // The loop and a held picture: a game that holds its picture while its
 // window is in the background (paused by the lost focus) is still rendered
-// once each iteration, uncovered or not, as in front.
+// once each iteration, but what it renders is drawn only when the window is
+// uncovered; with the focus back every frame is drawn again.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -61,12 +62,19 @@ TEST(ApplicationHeldPicture, AHeldPictureInTheBackgroundIsStillRenderedEachItera
             display.EndScene();
         }
     };
+    const int drawnBefore = HeldApp()->GetDisplayDX().GetFramesDrawn();
     HeldApp()->Run(game, nullptr);
+    const int drawn = HeldApp()->GetDisplayDX().GetFramesDrawn() - drawnBefore;
     HeldApp()->GetDisplayDX().SetHeldInBackground(false);
     ASSERT_EQ(trace.frames, kLast);
     // The last frame ends the loop in its update, before its render.
     for (int f = 1; f < kLast; ++f)
         EXPECT_EQ(draws[size_t(f)], 1) << "frame " << f;
+    // But what is held is not drawn: the focus loss is read at frame
+    // kAway + 1's start, the uncovering at kUncovered's, and the hold ends
+    // in frame kBack's update, so frames kAway + 1 to kBack - 1 but the
+    // uncovered one show the picture held.
+    EXPECT_EQ(drawn, (kLast - 1) - (kBack - kAway - 2)) << "frames drawn";
     HeldApp()->HandleMessage(HeldApp()->GetWindowHandle(), WM_ACTIVATE, WA_ACTIVE, 0);
     InputEvent left;
     while (HeldApp()->GetInputQueue()->TakeFirst(left)) {

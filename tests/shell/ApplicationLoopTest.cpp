@@ -267,11 +267,21 @@ TEST(ApplicationLoop, EveryIterationRendersOnceInFrontInTheBackgroundAndMinimise
                 display.EndScene();
             }
         };
+        App()->GetDisplayDX().SetRepaintMs(UINT32_MAX);  // no repaint by time
+        const int drawnBefore = App()->GetDisplayDX().GetFramesDrawn();
         App()->Run(game, nullptr);
+        App()->GetDisplayDX().SetRepaintMs(ts::DisplayDX::kRepaintMs);
         ASSERT_EQ(trace.frames, kLast) << c.name;
         // The last frame ends the loop in its update, before its render.
         for (int f = 1; f < kLast; ++f)
             EXPECT_EQ(renders[size_t(f)], 1) << c.name << ": frame " << f;
+        // A picture that moves is drawn each frame; a still one once (the
+        // first frame of the new window, or one uncovered by a restore).
+        const int drawn = App()->GetDisplayDX().GetFramesDrawn() - drawnBefore;
+        if (c.changing)
+            EXPECT_EQ(drawn, kLast - 1) << c.name;
+        else
+            EXPECT_LE(drawn, 3) << c.name;
         // Away is read at frame kAway + 1's start, back at kBack + 1's.
         // The timer runs on from its last tick, so on a busy machine a late
         // frame's next wait is short: the bound is half the timer's, still
