@@ -38,7 +38,7 @@ uint32_t ReadLE32(const uint8_t* p) {
 cVelFile::cVelFile(const cString& path) : m_path(path) {
     m_fd = ::open(ResolveDataPath(path).c_str(), O_RDONLY | O_CLOEXEC);
     if (m_fd < 0) {
-        ShowEngineMessage("VELA: Failed to open VEL file %s. Error %d\n", m_path.c_str(), errno);
+        ShowEngineMessage("VELA: Failed to open VEL file. Error %d\n", errno);
         return;
     }
     struct stat st;
@@ -58,7 +58,7 @@ cVelFile::cVelFile(const cString& path) : m_path(path) {
     m_dataEnd = static_cast<uint32_t>(fileSize);
     void* view = ::mmap(nullptr, static_cast<size_t>(fileSize), PROT_READ, MAP_PRIVATE, m_fd, 0);
     if (view == MAP_FAILED) {
-        ShowEngineMessage("VELA: Failed to create file mapping for VEL file %s. Error %d\n", m_path.c_str(), errno);
+        ShowEngineMessage("VELA: Failed to create file mapping for VEL file. Error %d\n", errno);
         m_dataEnd = 0;
         return;
     }

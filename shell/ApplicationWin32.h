@@ -122,7 +122,7 @@ private:
     // Posts the input event of a mouse message at its pointer position.
     Point PointerPosition(unsigned int message, intptr_t lParam);
     void UpdateAndRender();
-    void RenderChangedFrame();
+    void RenderFrame();
     void DrawOverlayFrame();
     // The once-a-run box (and a log line) for a link that was not opened.
     void TellLinkNotOpened(const std::wstring& address, const std::wstring& why, const char* logged);

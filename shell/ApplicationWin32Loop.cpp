@@ -1,5 +1,6 @@
 // Run and the frame loop: drain the window messages, hand the queued events
-// to the game, update, render, cap the frame rate.
+// to the game, update, render, cap the frame rate.  One Update and one
+// Render each iteration, whatever the window's state.
 #include "shell/ApplicationWin32.h"
 
 #include <cstdio>
@@ -66,19 +67,18 @@ int ApplicationWin32::Run(Game* game, const char* commandLine)
 
 void ApplicationWin32::Report(const Exception& exception)
 {
-    // The player's quit is the normal end: nothing to report.
-    if (exception.kind == kExceptionQuit)
-        return;
-    if (exception.kind != kExceptionUser)
+    // The player's quit ends the game normally; an error ends it with a
+    // non-zero status.
+    if (exception.kind != kExceptionUser && exception.kind != kExceptionQuit)
         exitStatus_ = 1;
     const std::string text = exception.Describe();
     if (exception.WantsMessageBox()) {
         // The loop runs no more while the box waits: an end signal ends the
         // program there and then (nothing is left to save).
         win32::ReleaseEndSignals();
-        MessageBoxA(nullptr, exception.BoxText().c_str(), "error", MB_ICONERROR);
+        MessageBoxA(nullptr, text.c_str(), "error", MB_ICONERROR);
     }
-    DebugStream() << "exception: " << text << (exitStatus_ ? "; the game ends" : "");
+    DebugStream() << "exception: " << text;
 }
 
 void ApplicationWin32::RunLoop()
@@ -93,10 +93,9 @@ void ApplicationWin32::RunLoop()
     uint32_t lastFrame = 0;
     bool quitSeen = false;
     for (;;) {
-        // In the background the loop waits for a message (the loop timer
-        // wakes it); minimised, it updates but draws nothing nobody sees.
-        const bool background = !active_ && GetForegroundWindow() != window;
-        if (background)
+        // In the background the loop waits for a message; the loop timer
+        // wakes it.
+        if (!active_ && GetForegroundWindow() != window)
             WaitMessage();
 
         MSG msg;
@@ -110,7 +109,6 @@ void ApplicationWin32::RunLoop()
         }
 
         RecenterCursor();
-        const bool minimised = window && IsIconic(window);
         // In the background a frame is drawn only when it changed.
         display_.SetInBackground(!active_ && GetForegroundWindow() != window);
 
@@ -123,11 +121,7 @@ void ApplicationWin32::RunLoop()
             game_->OnEvent(&event);
         }
 
-        if (minimised) {
-            game_->Update();
-        } else {
-            UpdateAndRender();
-        }
+        UpdateAndRender();
         ReportFailedLinks();
 
         if (targetFps_ > 0) {
@@ -137,8 +131,10 @@ void ApplicationWin32::RunLoop()
                 SleepMs(int(due - now));
             lastFrame = uint32_t(GetTimeMs());
         } else {
-            // No frame rate of the game's own: no more frames than a display
-            // shows, in a window or off-screen alike.
+            // No frame rate of the game's own.  Where the swap waits for the
+            // display this adds nothing; where it does not (no swap interval
+            // from the driver or the compositor, a software renderer), the
+            // loop would otherwise spin a processor core at full load.
             frameCap_.Pace();
         }
 
@@ -147,18 +143,16 @@ void ApplicationWin32::RunLoop()
     }
 }
 
-// The frame is drawn first as a check, which touches no pixel; only a
-// picture that differs from the last one drawn is drawn and presented.
-void ApplicationWin32::RenderChangedFrame()
+// The game draws each frame once.  The device first only notes what it is
+// asked to draw: a picture that is the one shown already is neither drawn
+// nor presented, and one that changed is drawn from the notes.
+void ApplicationWin32::RenderFrame()
 {
-    // A held picture in the background: nothing to check or draw until the
-    // window is uncovered.
-    if (display_.HoldsPicture())
-        return;
-    if (display_.BeginFrameCheck()) {
+    if (display_.BeginFrameCheck(true)) {
         game_->Render(&display_);
-        if (!display_.EndFrameCheck())
-            return;
+        if (display_.EndFrameCheck())
+            display_.DrawCheckedFrame();
+        return;
     }
     game_->Render(&display_);
 }
@@ -167,7 +161,7 @@ void ApplicationWin32::UpdateAndRender()
 {
     if (!debugOverlay_) {
         game_->Update();
-        RenderChangedFrame();
+        RenderFrame();
         return;
     }
     ++gFrameCount;
@@ -182,7 +176,7 @@ void ApplicationWin32::UpdateAndRender()
     const uint32_t updateStart = GetTickCount();
     game_->Update();
     const uint32_t renderStart = GetTickCount();
-    RenderChangedFrame();
+    RenderFrame();
     const uint32_t renderEnd = GetTickCount();
     int x = 0, y = 0;
     GetCursorPos(&x, &y);

@@ -394,6 +394,9 @@ void DisplayDX::FillPresentParams(PresentParams& out, bool thirtyTwoBits)
     p.EnableAutoDepthStencil = depthFormat_ ? TRUE : FALSE;
     p.AutoDepthStencilFormat = depthFormat_ ? D3DFMT_D16 : D3DFMT_UNKNOWN;
     p.hDeviceWindow = window_;
+    WriteLog(L"InitPresentParams\n width = " + std::to_wstring(p.BackBufferWidth) + L"\n height = " +
+             std::to_wstring(p.BackBufferHeight) + L"\nwindowed=" + std::to_wstring(p.Windowed ? 1 : 0) +
+             L"\nformat=" + Widen(PresentFormatName(p.BackBufferFormat)) + L"\n");
 }
 
 bool DisplayDX::CreateDevice(PresentParams& params)
@@ -408,12 +411,10 @@ bool DisplayDX::CreateDevice(PresentParams& params)
     Direct3DDevice8* device = nullptr;
     HRESULT hr = d3d_->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window_, flags, &params.p, &device);
     if (FAILED(hr) || !device) {
-        const D3DPRESENT_PARAMETERS& p = params.p;
-        WriteLog(L"the display could not set up drawing for " + std::to_wstring(p.BackBufferWidth) + L" x " +
-                 std::to_wstring(p.BackBufferHeight) + (p.Windowed ? L" in a window" : L" in full screen") +
-                 L" with " + Widen(PresentFormatName(p.BackBufferFormat)) + L"; it tries the next set-up\n");
+        WriteLog(L"CreateDevice failed\n");
         return false;
     }
+    WriteLog(L"CreateDevice succes\n");
     if (device_)
         device_->Release();
     device_ = device;

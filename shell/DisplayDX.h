@@ -109,8 +109,11 @@ public:
     // for real only when EndFrameCheck says the picture changed since the
     // last frame drawn (or a repaint is due).  BeginFrameCheck is false when
     // there is no device to check with: the frame is then simply drawn.
-    bool BeginFrameCheck();
+    // With record set the device keeps the checked calls, and a changed
+    // frame is drawn from them by DrawCheckedFrame, without drawing it again.
+    bool BeginFrameCheck(bool record = false);
     bool EndFrameCheck();
+    bool DrawCheckedFrame();
     bool InFrameCheck() const;
     // The next check answers "changed" (a reset device, a new window size).
     void RedrawNextFrame() { redrawDue_ = true; }

@@ -204,12 +204,17 @@ void DisplayDX::EndScene()
     device_->Present(nullptr, nullptr, nullptr, nullptr);
 }
 
-bool DisplayDX::BeginFrameCheck()
+bool DisplayDX::BeginFrameCheck(bool record)
 {
     if (!device_)
         return false;
-    device_->BeginFrameCheck();
+    device_->BeginFrameCheck(record);
     return true;
+}
+
+bool DisplayDX::DrawCheckedFrame()
+{
+    return device_ && device_->DrawCheckedFrame();
 }
 
 bool DisplayDX::InFrameCheck() const

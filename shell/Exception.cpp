@@ -34,11 +34,4 @@ std::string Exception::Describe() const
     return text;
 }
 
-std::string Exception::BoxText() const
-{
-    if (!message || !*message)
-        return Describe();
-    return std::string(message).substr(0, 511);
-}
-
 }  // namespace ts

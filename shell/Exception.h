@@ -29,13 +29,9 @@ struct Exception {
     // "user", "error", "quit", or "unknown!!!".
     const char* KindName() const;
     bool WantsMessageBox() const;
-    // "<kind name> : '<message or "empty">'", at most 511 bytes: the log's
-    // line.
+    // "<kind name> : '<message or "empty">'", at most 511 bytes: the text
+    // of the message box and of the log's line.
     std::string Describe() const;
-    // What the player's message box says: the message in plain words,
-    // without the kind and the quotes (the log keeps those); Describe's text
-    // when there is no message.
-    std::string BoxText() const;
 };
 
 }  // namespace ts

@@ -400,14 +400,8 @@ bool FileSystemWin32::CreateDir(const std::wstring& path, int flags)
     }
     if (::mkdir(full.c_str(), 0700) == 0)
         return true;
-    const int error = errno;
-    struct stat st {};
-    // A folder that is there already is not created (the answer is false, as
-    // the callers expect) but is nothing to report.
-    if (error == EEXIST && ::stat(full.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-        return false;
-    DebugStream() << "the folder '" << full << "' could not be created (" << std::strerror(error)
-                  << "); what would be saved there is not saved";
+    // A folder that is there already is not created either.
+    DebugStream() << "can't Create Dir: '" << full << "'";
     return false;
 }
 

@@ -1,10 +1,12 @@
 // Entry point of the main program: the adventure's game object, run by the
-// application singleton until the window is closed.
+// application singleton until the game ends.
 #include <cstdint>
 #include <ctime>
+#include <string>
 
 #include "adventure/app/MinGame.h"
 #include "shell/ApplicationWin32.h"
+#include "shell/CommandLine.h"
 #include "shell/Random.h"
 
 int main(int argc, char** argv)
@@ -12,9 +14,9 @@ int main(int argc, char** argv)
     // Each run draws its own voices, speeds and offsets on this thread.
     ts::SeedRandom(static_cast<uint32_t>(std::time(nullptr)));
     ts::Game* game = CreateGame();
-    const char* commandLine = argc > 1 ? argv[1] : "";
-    ts::ApplicationWin32* application = ts::ApplicationWin32::GetInstance();
-    application->Run(game, commandLine);
-    // Non-zero when an error ended the game (a second start, no display).
-    return application->GetExitStatus();
+    // Kept to the process's end: the application holds a pointer to it.
+    static const std::string commandLine = ts::JoinCommandLine(argc, argv);
+    ts::ApplicationWin32::GetInstance()->Run(game, commandLine.c_str());
+    // Whatever ended the game has been shown and logged already.
+    return 0;
 }

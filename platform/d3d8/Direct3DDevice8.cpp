@@ -141,6 +141,7 @@ HRESULT Direct3DDevice8::Create(Direct3D8* d3d, UINT adapter, SDL_Window* window
 }
 
 Direct3DDevice8::~Direct3DDevice8() {
+  DropRecording();
   if (context_) {
     SDL_GL_MakeCurrent(window_, context_);
     FlushBatch();
@@ -279,7 +280,8 @@ HRESULT Direct3DDevice8::GetDirect3D(Direct3D8** d3d) {
   return D3D_OK;
 }
 
-void Direct3DDevice8::BeginFrameCheck() {
+void Direct3DDevice8::BeginFrameCheck(bool record) {
+  DropRecording();
   checking_ = true;
   checkInScene_ = false;
   checkSignature_ = 14695981039346656037ull;
@@ -287,6 +289,71 @@ void Direct3DDevice8::BeginFrameCheck() {
   damage_.BeginCheck(static_cast<int>(params_.BackBufferWidth), static_cast<int>(params_.BackBufferHeight));
   checkTarget_ = 0;
   CheckTarget(renderTarget_);
+  recording_ = record;
+  if (record) {
+    RecordedStates& r = recordedStates_;
+    std::memcpy(r.renderStates, renderStates_, sizeof renderStates_);
+    std::memcpy(r.stageStates, stageStates_, sizeof stageStates_);
+    for (UINT i = 0; i < kD3DMaxTextureStages; ++i) {
+      r.textures[i] = textures_[i];
+      if (r.textures[i]) r.textures[i]->AddRef();
+    }
+    r.world = world_;
+    r.view = view_;
+    r.projection = projection_;
+    r.viewport = viewport_;
+    r.vertexShader = vertexShader_;
+  }
+}
+
+void Direct3DDevice8::Hold(Unknown8* object) {
+  if (!object) return;
+  object->AddRef();
+  recordedHolds_.push_back(object);
+}
+
+void Direct3DDevice8::DropRecording() {
+  recording_ = false;
+  recorded_.clear();
+  for (Unknown8* object : recordedHolds_) object->Release();
+  recordedHolds_.clear();
+  for (Direct3DTexture8*& texture : recordedStates_.textures) {
+    if (texture) texture->Release();
+    texture = nullptr;
+  }
+}
+
+void Direct3DDevice8::SkipCheckedFrame() {
+  damagePending_ = false;
+  DropRecording();
+}
+
+bool Direct3DDevice8::DrawCheckedFrame() {
+  if (checking_ || recorded_.empty()) {
+    DropRecording();
+    return false;
+  }
+  // The states the check began with, then its calls again, for real.
+  const RecordedStates& r = recordedStates_;
+  for (DWORD i = 0; i < kD3DRenderStateCount; ++i) SetRenderState(D3DRENDERSTATETYPE(i), r.renderStates[i]);
+  for (DWORD stage = 0; stage < kD3DMaxTextureStages; ++stage) {
+    for (DWORD type = 0; type < kD3DStageStateCount; ++type)
+      SetTextureStageState(stage, D3DTEXTURESTAGESTATETYPE(type), r.stageStates[stage][type]);
+    SetTexture(stage, r.textures[stage]);
+  }
+  SetTransform(D3DTS_WORLD, &r.world);
+  SetTransform(D3DTS_VIEW, &r.view);
+  SetTransform(D3DTS_PROJECTION, &r.projection);
+  viewport_ = r.viewport;
+  projectionDirty_ = true;
+  if (r.vertexShader) SetVertexShader(r.vertexShader);
+  statesDirty_ = drawKeyDirty_ = true;
+  std::vector<std::function<void()>> calls;
+  calls.swap(recorded_);
+  recording_ = false;
+  for (const std::function<void()>& call : calls) call();
+  DropRecording();
+  return true;
 }
 
 uint64_t Direct3DDevice8::EndFrameCheck() {
@@ -308,6 +375,7 @@ void Direct3DDevice8::CheckMix(const void* bytes, size_t size) {
 
 HRESULT Direct3DDevice8::BeginScene() {
   if (checking_) {
+    Record([this] { BeginScene(); });
     if (checkInScene_) return D3DERR_INVALIDCALL;
     checkInScene_ = true;
     CheckMix(uint8_t(1));
@@ -321,6 +389,7 @@ HRESULT Direct3DDevice8::BeginScene() {
 
 HRESULT Direct3DDevice8::EndScene() {
   if (checking_) {
+    Record([this] { EndScene(); });
     if (!checkInScene_) return D3DERR_INVALIDCALL;
     checkInScene_ = false;
     CheckMix(uint8_t(2));
@@ -338,6 +407,13 @@ HRESULT Direct3DDevice8::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D
   if (!checking_) StartDrawnFrame();
   NoteClear(count, rects, flags, color, z, stencil);
   if (checking_) {
+    if (recording_) {
+      std::vector<D3DRECT> kept;
+      if (rects) kept.assign(rects, rects + count);
+      Record([this, count, kept = std::move(kept), hadRects = rects != nullptr, flags, color, z, stencil] {
+        Clear(count, hadRects ? kept.data() : nullptr, flags, color, z, stencil);
+      });
+    }
     CheckMix(uint8_t(3));
     CheckMix(count);
     CheckMix(flags);
@@ -399,6 +475,7 @@ HRESULT Direct3DDevice8::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D
 
 HRESULT Direct3DDevice8::Present(const RECT*, const RECT*, void*, const void*) {
   if (checking_) {
+    Record([this] { Present(nullptr, nullptr, nullptr, nullptr); });
     // The window's size decides the picture shown too.
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(window_, &dw, &dh);

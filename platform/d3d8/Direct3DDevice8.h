@@ -21,6 +21,7 @@
 #pragma once
 
 #include <memory>
+#include <functional>
 #include <vector>
 
 #include "platform/d3d8/D3D8Types.h"
@@ -128,11 +129,17 @@ class Direct3DDevice8 : public Unknown8 {
   // clears, copies, vertices, presents) touch nothing and only feed a
   // signature, which EndFrameCheck returns.  Two frames with the same
   // signature draw the same picture.
-  void BeginFrameCheck();
+  // With record set, the checked calls are also kept, so that the frame can
+  // be drawn from them (DrawCheckedFrame) without being asked for again.
+  void BeginFrameCheck(bool record = false);
   uint64_t EndFrameCheck();
   bool InFrameCheck() const { return checking_; }
   // The checked frame will not be drawn (its picture is the one shown).
-  void SkipCheckedFrame() { damagePending_ = false; }
+  void SkipCheckedFrame();
+  // Draws a recorded checked frame: the states are those the check began
+  // with, then its calls run again for real, in their order.  False when no
+  // frame was recorded.
+  bool DrawCheckedFrame();
   // A checked frame drawn next is drawn only where it differs from the
   // frame the back buffer holds (see FrameDamage): its draws and clears
   // are kept inside that box, the rest of the back buffer stays, and the
@@ -226,6 +233,26 @@ class Direct3DDevice8 : public Unknown8 {
   bool inScene_ = false;
   static constexpr UINT kMaxCheckedRects = 4096;  // larger rectangle lists are left out of a signature
   bool checking_ = false;        // a frame check runs
+  // The recorded check: its calls, the objects they hold a reference to,
+  // and the states the check began with.
+  bool recording_ = false;
+  std::vector<std::function<void()>> recorded_;
+  std::vector<Unknown8*> recordedHolds_;
+  struct RecordedStates {
+    DWORD renderStates[kD3DRenderStateCount] = {};
+    DWORD stageStates[kD3DMaxTextureStages][kD3DStageStateCount] = {};
+    Direct3DTexture8* textures[kD3DMaxTextureStages] = {};  // one reference each
+    D3DMATRIX world{}, view{}, projection{};
+    D3DVIEWPORT8 viewport{};
+    DWORD vertexShader = 0;
+  };
+  RecordedStates recordedStates_;
+  template <typename F>
+  void Record(F&& call) {
+    if (recording_) recorded_.emplace_back(std::forward<F>(call));
+  }
+  void Hold(Unknown8* object);
+  void DropRecording();
   bool checkInScene_ = false;    // the checked frame's scene is open
   uint64_t checkSignature_ = 0;  // FNV-1a over the checked calls
   void CheckMix(const void* bytes, size_t size);

@@ -223,6 +223,13 @@ HRESULT Direct3DDevice8::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCo
   if (checking_) {
     GLenum checkMode = GL_TRIANGLES;
     const UINT n = vertices && primitiveCount <= kMaxPrimitivesPerCall ? VertexCount(type, primitiveCount, &checkMode) : 0;
+    if (recording_) {
+      std::vector<uint8_t> kept;
+      if (n) kept.assign(static_cast<const uint8_t*>(vertices), static_cast<const uint8_t*>(vertices) + size_t(n) * stride);
+      Record([this, type, primitiveCount, stride, kept = std::move(kept)] {
+        DrawPrimitiveUP(type, primitiveCount, kept.empty() ? nullptr : kept.data(), stride);
+      });
+    }
     CheckMix(uint8_t(5));
     CheckMix(type);
     CheckMix(primitiveCount);

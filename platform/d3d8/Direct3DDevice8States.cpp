@@ -154,6 +154,7 @@ void Direct3DDevice8::SetDefaultStates() {
 HRESULT Direct3DDevice8::SetRenderState(D3DRENDERSTATETYPE state, DWORD value) {
   if (state >= kD3DRenderStateCount) return D3DERR_INVALIDCALL;
   if (checking_) {
+    Record([this, state, value] { SetRenderState(state, value); });
     CheckMix(uint8_t(10));
     CheckMix(state);
     CheckMix(value);
@@ -175,6 +176,7 @@ HRESULT Direct3DDevice8::GetRenderState(D3DRENDERSTATETYPE state, DWORD* value) 
 HRESULT Direct3DDevice8::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value) {
   if (stage >= kD3DMaxTextureStages || type >= kD3DStageStateCount) return D3DERR_INVALIDCALL;
   if (checking_) {
+    Record([this, stage, type, value] { SetTextureStageState(stage, type, value); });
     CheckMix(uint8_t(11));
     CheckMix(stage);
     CheckMix(type);
@@ -204,6 +206,7 @@ HRESULT Direct3DDevice8::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATR
     default: return D3DERR_INVALIDCALL;
   }
   if (checking_) {
+    Record([this, state, kept = *matrix] { SetTransform(state, &kept); });
     CheckMix(uint8_t(12));
     CheckMix(state);
     CheckMix(*matrix);
@@ -236,6 +239,7 @@ HRESULT Direct3DDevice8::SetViewport(const D3DVIEWPORT8* viewport) {
       viewport->MinZ > viewport->MaxZ)
     return D3DERR_INVALIDCALL;
   if (checking_) {
+    Record([this, kept = *viewport] { SetViewport(&kept); });
     CheckMix(uint8_t(13));
     CheckMix(*viewport);
   }
@@ -259,6 +263,10 @@ HRESULT Direct3DDevice8::SetTexture(DWORD stage, Direct3DTexture8* texture) {
     if (texture->Pool() == D3DPOOL_SYSTEMMEM || texture->Pool() == D3DPOOL_SCRATCH) return D3DERR_INVALIDCALL;
     texture->AddRef();
   }
+  if (checking_ && recording_) {
+    Hold(texture);
+    Record([this, stage, texture] { SetTexture(stage, texture); });
+  }
   if (textures_[stage]) textures_[stage]->Release();
   textures_[stage] = texture;
   return D3D_OK;
@@ -275,6 +283,7 @@ HRESULT Direct3DDevice8::SetVertexShader(DWORD handle) {
   DWORD known = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1;
   if ((handle & D3DFVF_XYZ) == 0 || (handle & ~known) != 0) return D3DERR_INVALIDCALL;
   if (checking_) {
+    Record([this, handle] { SetVertexShader(handle); });
     CheckMix(uint8_t(14));
     CheckMix(handle);
   }

@@ -36,6 +36,11 @@ HRESULT Direct3DDevice8::CreateImageSurface(UINT width, UINT height, D3DFORMAT f
 
 HRESULT Direct3DDevice8::SetRenderTarget(Direct3DSurface8* renderTarget, Direct3DSurface8* depthStencil) {
   if (checking_) {
+    if (recording_) {
+      Hold(renderTarget);
+      Hold(depthStencil);
+      Record([this, renderTarget, depthStencil] { SetRenderTarget(renderTarget, depthStencil); });
+    }
     CheckMix(uint8_t(6));
     CheckMix(renderTarget);
     CheckMix(depthStencil);
@@ -205,6 +210,18 @@ HRESULT Direct3DDevice8::CopyOneRect(Direct3DSurface8* source, const RECT& r, Di
 HRESULT Direct3DDevice8::CopyRects(Direct3DSurface8* source, const RECT* sourceRects, UINT count,
                                    Direct3DSurface8* dest, const POINT* destPoints) {
   if (checking_) {
+    if (recording_) {
+      std::vector<RECT> keptRects;
+      std::vector<POINT> keptPoints;
+      if (sourceRects) keptRects.assign(sourceRects, sourceRects + count);
+      if (destPoints) keptPoints.assign(destPoints, destPoints + count);
+      Hold(source);
+      Hold(dest);
+      Record([this, source, dest, count, keptRects = std::move(keptRects), keptPoints = std::move(keptPoints),
+              hadRects = sourceRects != nullptr, hadPoints = destPoints != nullptr] {
+        CopyRects(source, hadRects ? keptRects.data() : nullptr, count, dest, hadPoints ? keptPoints.data() : nullptr);
+      });
+    }
     CheckMix(uint8_t(7));
     CheckMix(source);
     CheckMix(dest);

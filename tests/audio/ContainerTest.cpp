@@ -235,6 +235,18 @@ TEST_F(ContainerTest, ZeroEntriesKeepFileSizeAsDataEnd) {
     EXPECT_EQ(file.EntryCount(), 0u);
 }
 
+// A container that cannot be opened is said with the system's error number
+// and stays empty: every lookup in it fails.
+TEST_F(ContainerTest, AContainerThatCannotBeOpenedIsSaidAndStaysEmpty) {
+    audiotest::MessageCapture capture;
+    cVelFile file(folder.File("missing.VEL"));
+    EXPECT_EQ(capture.Messages(), (std::vector<std::string>{"VELA: Failed to open VEL file. Error 2\n"}));
+    EXPECT_EQ(file.EntryCount(), 0u);
+    cVelReader* reader = nullptr;
+    EXPECT_EQ(file.OpenEntryReader(HashSymbolName("missing.xml"), &reader), 2);
+    EXPECT_EQ(reader, nullptr);
+}
+
 TEST_F(ContainerTest, FolderIsNotAContainer) {
     audiotest::MessageCapture capture;
     ASSERT_EQ(::mkdir(folder.File("dir.VEL").c_str(), 0700), 0);

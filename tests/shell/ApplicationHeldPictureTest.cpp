@@ -1,7 +1,7 @@
 // The loop and a held picture: a game that holds its picture while its
-// window is in the background (paused by the lost focus) is neither checked
-// nor drawn until the window is uncovered, however its picture moves; with
-// the focus back it is drawn again at once.
+// window is in the background (paused by the lost focus) is still rendered
+// once each iteration, but what it renders is drawn only when the window is
+// uncovered; with the focus back every frame is drawn again.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -29,7 +29,7 @@ void HeldPushWindowEvent(Uint8 kind)
     SDL_PushEvent(&e);
 }
 
-TEST(ApplicationHeldPicture, AHeldPictureInTheBackgroundIsDrawnOnlyWhenUncovered)
+TEST(ApplicationHeldPicture, AHeldPictureInTheBackgroundIsStillRenderedEachIteration)
 {
     AppTrace trace;
     auto* game = new AppTestGame(trace);
@@ -62,20 +62,19 @@ TEST(ApplicationHeldPicture, AHeldPictureInTheBackgroundIsDrawnOnlyWhenUncovered
             display.EndScene();
         }
     };
+    const int drawnBefore = HeldApp()->GetDisplayDX().GetFramesDrawn();
     HeldApp()->Run(game, nullptr);
+    const int drawn = HeldApp()->GetDisplayDX().GetFramesDrawn() - drawnBefore;
     HeldApp()->GetDisplayDX().SetHeldInBackground(false);
     ASSERT_EQ(trace.frames, kLast);
-    // The focus loss is read at frame kAway + 1's start, the uncovering at
-    // kUncovered's; the hold ends in frame kBack's update.  A frame drawn for
-    // real has its draw called twice (check, picture); a held one not at all.
-    std::vector<int> calledAway;
-    for (int f = kAway + 1; f < kBack; ++f)
-        if (draws[size_t(f)] > 0)
-            calledAway.push_back(f);
-    EXPECT_EQ(calledAway, (std::vector<int>{kUncovered})) << "frames checked or drawn in the background";
-    EXPECT_EQ(draws[kUncovered], 2) << "the uncovered window shows the picture of now";
-    for (int f = kBack + 1; f < kLast; ++f)
-        EXPECT_EQ(draws[size_t(f)], 2) << "frame " << f << " in front again";
+    // The last frame ends the loop in its update, before its render.
+    for (int f = 1; f < kLast; ++f)
+        EXPECT_EQ(draws[size_t(f)], 1) << "frame " << f;
+    // But what is held is not drawn: the focus loss is read at frame
+    // kAway + 1's start, the uncovering at kUncovered's, and the hold ends
+    // in frame kBack's update, so frames kAway + 1 to kBack - 1 but the
+    // uncovered one show the picture held.
+    EXPECT_EQ(drawn, (kLast - 1) - (kBack - kAway - 2)) << "frames drawn";
     HeldApp()->HandleMessage(HeldApp()->GetWindowHandle(), WM_ACTIVATE, WA_ACTIVE, 0);
     InputEvent left;
     while (HeldApp()->GetInputQueue()->TakeFirst(left)) {

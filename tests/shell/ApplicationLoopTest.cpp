@@ -69,8 +69,10 @@ TEST(ApplicationLoop, QuitFromAnEventEndsTheLoopThenShutsDown)
     };
     App()->Run(game, nullptr);
     EXPECT_EQ(trace.calls, Expected({"Initialize", "Start", "Event 9:0", "Shutdown", "DeleteSelf"}));
-    // The player's quit is the normal end: no line, a zero exit status.
-    EXPECT_EQ(log.Count("exception"), 0);
+    // The player's quit is logged as the exception it travelled as, without
+    // a box; it is the normal end (a zero exit status).
+    EXPECT_EQ(log.Count("exception: quit : 'empty'"), 1);
+    EXPECT_EQ(log.Count("exception"), 1);
     EXPECT_EQ(App()->GetExitStatus(), 0);
     // The event after the quit stays queued.
     InputEvent left;
@@ -92,12 +94,12 @@ TEST(ApplicationLoop, SecondInstanceIsRefusedAndTheGameStillShutsDown)
     ::testing::internal::CaptureStderr();
     App()->Run(game, nullptr);
     const std::string box = ::testing::internal::GetCapturedStderr();
-    // The box says it in plain words; the log keeps the kind and quotes.
-    EXPECT_NE(box.find("error: Only one game instance can be launched at the same time!\n"), std::string::npos) << box;
-    EXPECT_EQ(box.find("error: error : '"), std::string::npos) << box;
+    // The box and the log say the same: the kind, then the message quoted.
+    const char* text = "error : 'Only one game instance can be launched at the same time!'";
+    EXPECT_NE(box.find(std::string("error: ") + text + "\n"), std::string::npos) << box;
     EXPECT_EQ(trace.calls, Expected({"Initialize", "Shutdown", "DeleteSelf"}));
-    EXPECT_EQ(log.Count("exception: error : 'Only one game instance can be launched at the same time!'; the game ends"),
-              1);
+    EXPECT_EQ(log.Count(std::string("exception: ") + text), 1);
+    EXPECT_EQ(log.Count("exception"), 1);
     EXPECT_EQ(App()->GetExitStatus(), 1) << "a refused start ends with an error status";
 }
 
@@ -207,13 +209,29 @@ TEST(ApplicationLoop, EveryLoopIsPacedToTheDisplayPeriod)
         EXPECT_EQ(us, ts::FrameCap::kDefaultPeriodUs - kWorkUs);
 }
 
-// A minimised window is updated but never drawn; restored, it is drawn again.
-TEST(ApplicationLoop, AMinimisedWindowIsUpdatedButNotDrawn)
+// Each iteration updates the game once and renders it once, whatever its
+// picture does and wherever its window is: in front, in the background
+// (where the loop waits for the timer) or minimised.
+TEST(ApplicationLoop, EveryIterationRendersOnceInFrontInTheBackgroundAndMinimised)
 {
-    AppTrace trace;
-    auto* game = new AppTestGame(trace);
-    std::vector<int> drawn;
-    game->onInitialize = [] { App()->InitDisplay(800, 600, false, true); };
+    struct Case {
+        const char* name;
+        // The window events of frame kAway (a desktop takes the focus from a
+        // window it minimises); kBack's undo them.
+        std::vector<Uint8> away;
+        std::vector<Uint8> back;
+        bool changing;  // each frame's picture differs from the last
+        bool waits;     // the frames away wait for the loop timer
+    } cases[] = {
+        {"in front, a still picture", {}, {}, false, false},
+        {"in front, a moving picture", {}, {}, true, false},
+        {"in the background, a moving picture", {SDL_WINDOWEVENT_FOCUS_LOST}, {SDL_WINDOWEVENT_FOCUS_GAINED}, true, true},
+        {"minimised, a still picture", {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_FOCUS_LOST},
+         {SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_FOCUS_GAINED}, false, true},
+        {"minimised, a moving picture", {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_FOCUS_LOST},
+         {SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_FOCUS_GAINED}, true, true},
+    };
+    constexpr int kAway = 2, kBack = 7, kLast = 10;
     auto push = [](Uint8 kind) {
         SDL_Event e{};
         e.type = SDL_WINDOWEVENT;
@@ -221,102 +239,64 @@ TEST(ApplicationLoop, AMinimisedWindowIsUpdatedButNotDrawn)
         e.window.event = kind;
         SDL_PushEvent(&e);
     };
-    game->onUpdate = [&](int frame) {
-        if (frame == 2)
-            push(SDL_WINDOWEVENT_MINIMIZED);
-        if (frame == 6)
-            push(SDL_WINDOWEVENT_RESTORED);
-        if (frame == 8)
-            App()->Quit();
-    };
-    // A frame's draw may run twice (the check, then the picture): one entry.
-    game->onRender = [&](int frame) {
-        if (drawn.empty() || drawn.back() != frame)
-            drawn.push_back(frame);
-    };
-    App()->Run(game, nullptr);
-    ASSERT_NE(trace.frames, 0);
-    // Frames 3 to 6 ran minimised (the restore is read at frame 7's start);
-    // frame 8 ends the loop in its update.
-    EXPECT_EQ(drawn, (std::vector<int>{1, 2, 7}));
-    // The application is active again for the tests that follow, with no
-    // activation event left queued.
-    App()->HandleMessage(App()->GetWindowHandle(), WM_ACTIVATE, WA_ACTIVE, 0);
-    InputEvent left;
-    while (App()->GetInputQueue()->TakeFirst(left)) {
-    }
-    EXPECT_TRUE(App()->IsActive());
-}
-
-// With the focus in another window the loop runs once per message, the
-// loop timer at the latest, and a frame is drawn only when its picture
-// changed or the window was uncovered, never by the repaint clock;
-// focused again, it keeps the display's pace.
-TEST(ApplicationLoop, AWindowInTheBackgroundWaitsForTheTimerAndDrawsOnlyWhatChanged)
-{
-    AppTrace trace;
-    auto* game = new AppTestGame(trace);
-    game->onInitialize = [] { App()->InitDisplay(800, 600, false, true); };
-    auto push = [](Uint8 kind) {
-        SDL_Event e{};
-        e.type = SDL_WINDOWEVENT;
-        e.window.windowID = SDL_GetWindowID(Win32GetSdlWindow(App()->GetWindowHandle()));
-        e.window.event = kind;
-        SDL_PushEvent(&e);
-    };
-    constexpr int kAway = 2, kChanged = 5, kUncovered = 7, kBack = 9, kLast = 14;
-    constexpr uint32_t kRepaintMs = 60;  // the background lasts several of these
-    std::vector<int> updateMs(kLast + 1, 0);
-    game->onStart = [] { App()->GetDisplayDX().SetRepaintMs(kRepaintMs); };
-    game->onUpdate = [&](int frame) {
-        updateMs[size_t(frame)] = ts::GetTimeMs();
-        if (frame == 1)
-            push(SDL_WINDOWEVENT_FOCUS_GAINED);
-        if (frame == kAway)
-            push(SDL_WINDOWEVENT_FOCUS_LOST);
-        if (frame == kUncovered - 1)
-            push(SDL_WINDOWEVENT_EXPOSED);
-        if (frame == kBack)
-            push(SDL_WINDOWEVENT_FOCUS_GAINED);
-        if (frame == kLast)
-            App()->Quit();
-    };
-    // Each frame's draw: one grey, a brighter one from frame kChanged on.
-    // A frame drawn for real has its draw called twice (check, picture).
-    std::vector<int> draws(kLast + 1, 0);
-    game->onRender = [&](int frame) {
-        ts::Display& display = App()->GetDisplayDX();
-        ++draws[size_t(frame)];
-        if (display.BeginScene(nullptr)) {
-            const uint8_t grey = frame >= kChanged ? 0x60 : 0x30;
-            display.ClearWithColor(grey, grey, grey, 0xFF);
-            display.EndScene();
+    for (const Case& c : cases) {
+        AppTrace trace;
+        auto* game = new AppTestGame(trace);
+        game->onInitialize = [] { App()->InitDisplay(800, 600, false, true); };
+        std::vector<int> updateMs(kLast + 1, 0);
+        game->onUpdate = [&](int frame) {
+            updateMs[size_t(frame)] = ts::GetTimeMs();
+            if (frame == 1)
+                push(SDL_WINDOWEVENT_FOCUS_GAINED);
+            if (frame == kAway)
+                for (Uint8 kind : c.away)
+                    push(kind);
+            if (frame == kBack)
+                for (Uint8 kind : c.back)
+                    push(kind);
+            if (frame == kLast)
+                App()->Quit();
+        };
+        std::vector<int> renders(kLast + 1, 0);
+        game->onRender = [&](int frame) {
+            ts::Display& display = App()->GetDisplayDX();
+            ++renders[size_t(frame)];
+            if (display.BeginScene(nullptr)) {
+                const uint8_t grey = c.changing ? uint8_t(0x20 + frame * 8) : 0x30;
+                display.ClearWithColor(grey, grey, grey, 0xFF);
+                display.EndScene();
+            }
+        };
+        App()->GetDisplayDX().SetRepaintMs(UINT32_MAX);  // no repaint by time
+        const int drawnBefore = App()->GetDisplayDX().GetFramesDrawn();
+        App()->Run(game, nullptr);
+        App()->GetDisplayDX().SetRepaintMs(ts::DisplayDX::kRepaintMs);
+        ASSERT_EQ(trace.frames, kLast) << c.name;
+        // The last frame ends the loop in its update, before its render.
+        for (int f = 1; f < kLast; ++f)
+            EXPECT_EQ(renders[size_t(f)], 1) << c.name << ": frame " << f;
+        // A picture that moves is drawn each frame; a still one once (the
+        // first frame of the new window, or one uncovered by a restore).
+        const int drawn = App()->GetDisplayDX().GetFramesDrawn() - drawnBefore;
+        if (c.changing)
+            EXPECT_EQ(drawn, kLast - 1) << c.name;
+        else
+            EXPECT_LE(drawn, 3) << c.name;
+        // Away is read at frame kAway + 1's start, back at kBack + 1's.
+        // The timer runs on from its last tick, so on a busy machine a late
+        // frame's next wait is short: the bound is half the timer's, still
+        // well above the display's pace (16 ms).
+        const int away = updateMs[kBack] - updateMs[kAway + 1];
+        if (c.waits)
+            EXPECT_GE(away, (kBack - kAway - 2) * int(ts::kLoopTimerMs) / 2) << c.name;
+        else
+            EXPECT_LT(away, (kBack - kAway - 1) * int(ts::kLoopTimerMs)) << c.name;
+        App()->HandleMessage(App()->GetWindowHandle(), WM_ACTIVATE, WA_ACTIVE, 0);
+        InputEvent left;
+        while (App()->GetInputQueue()->TakeFirst(left)) {
         }
-    };
-    App()->Run(game, nullptr);
-    App()->GetDisplayDX().SetRepaintMs(ts::DisplayDX::kRepaintMs);
-    ASSERT_EQ(trace.frames, kLast);
-    EXPECT_EQ(draws[1], 2) << "the first picture is drawn";
-    // The focus loss is read at frame kAway + 1's start, the gain at
-    // kBack + 1's, the uncovering at kUncovered's.
-    std::vector<int> drawnAway;
-    for (int f = kAway + 1; f <= kBack; ++f)
-        if (draws[size_t(f)] >= 2)
-            drawnAway.push_back(f);
-    EXPECT_EQ(drawnAway, (std::vector<int>{kChanged, kUncovered})) << "frames drawn in the background";
-    // The frames between wait for the 40 ms timer, but for the one the
-    // uncovering's message woke.  The timer runs on from its last tick, so
-    // on a busy machine a late frame's next wait is short: the bound is
-    // half the timer's, still well above the display's pace (16 ms).
-    const int away = updateMs[kBack] - updateMs[kAway + 1];
-    EXPECT_GE(away, (kBack - kAway - 2) * int(ts::kLoopTimerMs) / 2) << "ms for the frames in the background";
-    const int back = updateMs[kLast] - updateMs[kBack + 1];
-    EXPECT_LT(back, (kLast - kBack - 1) * int(ts::kLoopTimerMs)) << "ms for the frames in front again";
-    App()->HandleMessage(App()->GetWindowHandle(), WM_ACTIVATE, WA_ACTIVE, 0);
-    InputEvent left;
-    while (App()->GetInputQueue()->TakeFirst(left)) {
+        EXPECT_TRUE(App()->IsActive()) << c.name;
     }
-    EXPECT_TRUE(App()->IsActive());
 }
 
 TEST(ApplicationLoop, DebugOverlayHandsTimingTextToTheDisplay)

@@ -7,11 +7,13 @@
 
 #include <filesystem>
 #include <thread>
+#include <vector>
 #include <fstream>
 #include <chrono>
 
 #include "platform/win32/Win32.h"
 #include "shell/ApplicationWin32.h"
+#include "shell/CommandLine.h"
 #include "shell/Exception.h"
 #include "shell/SingleInstance.h"
 #include "shell/UserFolder.h"
@@ -41,12 +43,28 @@ TEST(ApplicationException, KindNamesBoxesAndText)
     for (const Case& c : cases) {
         const ts::Exception e(c.message, c.kind, c.mode);
         EXPECT_EQ(e.Describe(), c.text);
-        EXPECT_EQ(e.BoxText(), c.message ? std::string(c.message) : std::string(c.text));
         EXPECT_EQ(e.WantsMessageBox(), c.box) << c.text;
     }
     // The text is cut to 511 bytes.
     static const std::string longText(2000, 'x');
     EXPECT_EQ(ts::Exception(longText.c_str(), 1, -1).Describe().size(), 511u);
+}
+
+// The command line handed to Run: every argument after the program's name.
+TEST(ApplicationCommandLine, JoinsEveryArgumentAfterTheProgramName)
+{
+    struct Case {
+        std::vector<const char*> argv;
+        const char* line;
+    } cases[] = {
+        {{"KXN2"}, ""},
+        {{"KXN2", "-window"}, "-window"},
+        {{"KXN2", "-window", "-debug", "level 3"}, "-window -debug level 3"},
+        {{"KXN2", "", "x"}, " x"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ts::JoinCommandLine(int(c.argv.size()), c.argv.data()), c.line) << c.line;
+    EXPECT_EQ(ts::JoinCommandLine(0, nullptr), "");
 }
 
 TEST(ApplicationSingleInstance, SecondHolderIsRefusedUntilTheFirstLets)

@@ -88,10 +88,12 @@ TEST_F(DisplayDXTest, InitOpensTheLogicalPictureWindowed)
     ts::TextureCaps caps = display->GetTextureCaps();
     EXPECT_FALSE(caps.powerOfTwo);
     EXPECT_GE(caps.maxWidth, 2048);
-    // A device that comes up is nothing to report.
-    for (const std::wstring& line : ts::GetLogHistory())
-        for (const wchar_t* noise : {L"InitPresentParams", L"CreateDevice", L"could not set up drawing"})
-            EXPECT_EQ(line.find(noise), std::wstring::npos) << line.size();
+    // The parameters tried and the device's creation are logged.
+    const std::vector<std::wstring> log = ts::GetLogHistory();
+    auto count = [&](const std::wstring& text) { return std::count(log.begin(), log.end(), text); };
+    EXPECT_GE(count(L"InitPresentParams\n width = 800\n height = 600\nwindowed=1\nformat=D3DFMT_A8R8G8B8\n"), 1);
+    EXPECT_GE(count(L"CreateDevice succes\n"), 1);
+    EXPECT_EQ(count(L"CreateDevice failed\n"), 0);
     // The window's client area (its SDL window) is the logical size.
     SDL_Window* window = D3D8ResolveWindow(display->GetWindowHandle());
     ASSERT_NE(window, nullptr);
@@ -192,6 +194,63 @@ TEST_F(DisplayDXTest, TheFrameCheckSeesEveryChangeAndDrawsNothing)
     EXPECT_EQ(after.g, shown.g);
     EXPECT_EQ(shown.r, 255);
     EXPECT_EQ(shown.g, 0);
+}
+
+// A checked frame drawn from its notes shows the picture the same calls
+// draw directly: each draw with the states of its place in the frame, the
+// first ones with those the frame began with.
+TEST_F(DisplayDXTest, ACheckedFrameDrawnFromItsNotesShowsThePictureOfItsCalls)
+{
+    display->SetRepaintMs(UINT32_MAX);
+    RefPtr<ts::Surface> red = Solid(8, 8, 0x80FF0000u);  // half-transparent red
+    RefPtr<ts::Surface> green = Solid(8, 8, 0xFF00FF00u);
+    ASSERT_TRUE(red && green);
+    // Grey, the red at the blending the frame begins with, then added green
+    // over part of it; the frame ends with adding still on.
+    auto draw = [&](uint8_t grey) {
+        ASSERT_TRUE(display->BeginScene(nullptr));
+        display->ClearWithColor(grey, grey, grey, 0xFF);
+        red->Draw(display.get(), nullptr, Rect(10, 10, 8, 8));
+        display->SetBlendMode(ts::kBlendAdd);
+        display->SetModulationColor(0x80, 0x80, 0x80, 0xFF);
+        green->Draw(display.get(), nullptr, Rect(14, 10, 8, 8));
+        display->SetModulationColor(255, 255, 255, 255);
+        display->EndScene();
+    };
+    const int probes[][2] = {{5, 5}, {11, 11}, {16, 11}, {20, 11}};
+    struct Case {
+        uint8_t grey;
+        bool endsAdding;  // the previous frame left adding on
+    } cases[] = {{0x40, false}, {0x60, true}};
+    for (const Case& c : cases) {
+        display->SetBlendMode(ts::kBlendNormal);
+        draw(c.grey);
+        Capture();
+        std::vector<Rgb> direct;
+        for (const auto& p : probes)
+            direct.push_back(At(p[0], p[1]));
+        draw(0x00);  // another picture in between
+        display->SetBlendMode(c.endsAdding ? ts::kBlendAdd : ts::kBlendNormal);
+        display->SetBlendMode(ts::kBlendNormal);
+        ASSERT_TRUE(display->BeginFrameCheck(true));
+        draw(c.grey);
+        ASSERT_TRUE(display->EndFrameCheck());
+        ASSERT_TRUE(display->DrawCheckedFrame());
+        Capture();
+        for (size_t i = 0; i < direct.size(); ++i)
+            ExpectNear(probes[i][0], probes[i][1], direct[i], 2, "drawn from the notes");
+        // Nothing is kept for a second drawing.
+        EXPECT_FALSE(display->DrawCheckedFrame());
+    }
+    // The red was blended normally over the grey, the green added.
+    EXPECT_GT(At(11, 11).r, 0x60 + 0x30);
+    EXPECT_LT(At(11, 11).g, 0x60);
+    EXPECT_GT(At(20, 11).g, 0x60 + 0x60);
+    // An unchanged frame is dropped with its notes.
+    ASSERT_TRUE(display->BeginFrameCheck(true));
+    draw(0x60);
+    EXPECT_FALSE(display->EndFrameCheck());
+    EXPECT_FALSE(display->DrawCheckedFrame());
 }
 
 TEST_F(DisplayDXTest, BlendModesOnKnownPixels)

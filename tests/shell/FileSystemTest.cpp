@@ -117,13 +117,13 @@ TEST_F(FileSystemTest, WritesAreUserOnlyAndReadBack)
     {
         LogWatch log;
         EXPECT_FALSE(fs.CreateDir(L"Saved Games", 0)) << "an existing folder is not created again";
-        EXPECT_EQ(log.Count("folder"), 0) << "an existing folder is nothing to report";
+        EXPECT_EQ(log.Count("can't Create Dir: '" + user + "/Saved Games'"), 1);
     }
     {
         LogWatch log;
         WriteBytes(user + "/plain", "a file, not a folder");
         EXPECT_FALSE(fs.CreateDir(L"plain", 0));
-        EXPECT_EQ(log.Count("'" + user + "/plain' could not be created (File exists)"), 1);
+        EXPECT_EQ(log.Count("can't Create Dir: '" + user + "/plain'"), 1);
     }
     EXPECT_FALSE(fs.CreateDir(L"x", ts::kDataRoot)) << "nothing is created in the game folder";
     EXPECT_FALSE(fs.OpenForWrite(file, L"x.txt", ts::kDataRoot, false));
