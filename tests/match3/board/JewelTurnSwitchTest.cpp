@@ -3,6 +3,7 @@
 // item into an empty cell without a match, leaves it with the player.
 #include <gtest/gtest.h>
 
+#include "match3/opponents/VersusAI.h"
 #include "tests/match3/board/JewelSpriteRig.h"
 
 namespace jeweltest {
@@ -43,6 +44,80 @@ TEST_F(TurnSwitchTest, OnlyAMatchingSwapPassesTheTurnToTheRival) {
     host.resolving = false;
     board->SetVersusMode(false);
     board->SwitchTurn();  // clears the turn outside versus mode
+  }
+}
+
+// A rival's turn and then the player's, on one versus board: the gold the
+// rival's own swap turns is the rival's, and what the player's next action
+// turns (a swap by click or drag, or the wand on an item) is the player's.
+TEST_F(TurnSwitchTest, TheRivalsSwapCountsForTheRivalAndThePlayersNextMoveForThePlayer) {
+  struct Case {
+    const char* name;
+    bool wand, drag;
+    int playerCells;
+  } cases[] = {
+      {"a swap by click", false, false, 3},
+      {"a swap by drag", false, true, 3},
+      {"the wand on an item", true, false, 1},
+  };
+  for (const Case& c : cases) {
+    Build({"2232"});
+    rig.logic->SetListener(board.get());
+    host.gameMode = JewelBoardHost::kGameModeVersus;
+    host.versusRival = true;
+    host.resolving = false;
+    host.cursor = JewelBoardHost::kCursorNormal;
+    board->SetVersusMode(true);
+    VersusAI rival(&host, board.get());
+    host.rivalSpaceTurned = [&rival](int col, int row, int item, int points, bool hold) {
+      rival.OnSpaceTurned(col, row, item, points, hold);
+    };
+    // The rival's turn: it thinks, picks the only move and swaps as the
+    // script has it swap (the second cell judges).
+    if (!board->IsOpponentsTurn()) board->SwitchTurn();
+    board->SetMovesAllowed(true);
+    ASSERT_TRUE(board->IsOpponentMoveAllowed()) << c.name;
+    ASSERT_FALSE(rival.ChooseMove()) << c.name;  // the first call starts the thinking time
+    host.clock += 2500;
+    ASSERT_TRUE(rival.ChooseMove()) << c.name;
+    const FrPoint a = rival.GetFirstCell(), b = rival.GetSecondCell();
+    board->SetMovesAllowed(false);
+    host.SetMarkerSpace(S(a.x, a.y));
+    S(b.x, b.y)->StartRivalSwap(S(a.x, a.y));
+    ASSERT_GT(S(b.x, b.y)->GetMovingCount(), 0) << c.name;
+    Run(300);  // the items land and the swap is judged: three gold cells
+    EXPECT_EQ(rival.GetRivalGoldCount(), 3) << c.name;
+    EXPECT_EQ(rival.GetPlayerGoldCount(), 0) << c.name;
+    ASSERT_FALSE(board->IsOpponentsTurn()) << c.name;  // the match gave the turn back
+    Run(1500);
+
+    // The player's turn on a fresh row.
+    Build({"5565"});
+    rig.logic->SetListener(board.get());
+    host.resolving = false;
+    board->SetMovesAllowed(true);
+    ASSERT_TRUE(board->IsPlayerMoveAllowed()) << c.name;
+    if (c.wand) {
+      host.cursor = JewelBoardHost::kCursorWand;
+      Click(0, 0);
+    } else if (c.drag) {
+      Click(3, 0);  // pressed: the marked space
+      S(3, 0)->OnMouseExit(S(2, 0)->GetX() + 5, S(2, 0)->GetY() + 5);
+      Run(300);
+    } else {
+      Click(3, 0);
+      Click(2, 0);
+      Run(300);
+    }
+    EXPECT_EQ(rival.GetPlayerGoldCount(), c.playerCells) << c.name;
+    EXPECT_EQ(rival.GetRivalGoldCount(), 3) << c.name;
+    Run(1500);
+    host.rivalSpaceTurned = nullptr;
+    host.gameMode = 1;
+    host.versusRival = false;
+    board->SetVersusMode(false);
+    board->SwitchTurn();
+    board->SetMovePending(false);
   }
 }
 
