@@ -47,10 +47,52 @@ TEST_F(TurnSwitchTest, OnlyAMatchingSwapPassesTheTurnToTheRival) {
   }
 }
 
+// A versus board with its rival: the board's reports of turned cells and
+// free-gold matches reach the rival as the script forwards them.
+class RivalTurnTest : public SpriteFixture {
+ protected:
+  void Versus(const Board& items) {
+    Build(items);
+    rig.logic->SetListener(board.get());
+    host.gameMode = JewelBoardHost::kGameModeVersus;
+    host.versusRival = true;
+    host.resolving = false;
+    host.cursor = JewelBoardHost::kCursorNormal;
+    board->SetVersusMode(true);
+  }
+  void Listen(VersusAI& rival) {
+    host.rivalSpaceTurned = [&rival](int col, int row, int item, int points, bool hold) {
+      rival.OnSpaceTurned(col, row, item, points, hold);
+    };
+    host.rivalFreeGoldHook = [&rival] { rival.OnSpecialResolved(); };
+  }
+  // The rival's turn: it thinks, picks its move and swaps as the script has
+  // it swap (the second cell judges); the items land and are judged.
+  void RivalTurn(VersusAI& rival) {
+    if (!board->IsOpponentsTurn()) board->SwitchTurn();
+    board->SetMovesAllowed(true);
+    ASSERT_TRUE(board->IsOpponentMoveAllowed());
+    ASSERT_FALSE(rival.ChooseMove());  // the first call starts the thinking time
+    host.clock += 2500;
+    ASSERT_TRUE(rival.ChooseMove());
+    const FrPoint a = rival.GetFirstCell(), b = rival.GetSecondCell();
+    board->SetMovesAllowed(false);
+    host.SetMarkerSpace(S(a.x, a.y));
+    S(b.x, b.y)->StartRivalSwap(S(a.x, a.y));
+    ASSERT_GT(S(b.x, b.y)->GetMovingCount(), 0);
+    Run(300);
+  }
+  void TearDown() override {
+    host.rivalSpaceTurned = nullptr;
+    host.rivalFreeGoldHook = nullptr;
+    SpriteFixture::TearDown();
+  }
+};
+
 // A rival's turn and then the player's, on one versus board: the gold the
 // rival's own swap turns is the rival's, and what the player's next action
 // turns (a swap by click or drag, or the wand on an item) is the player's.
-TEST_F(TurnSwitchTest, TheRivalsSwapCountsForTheRivalAndThePlayersNextMoveForThePlayer) {
+TEST_F(RivalTurnTest, TheRivalsSwapCountsForTheRivalAndThePlayersNextMoveForThePlayer) {
   struct Case {
     const char* name;
     bool wand, drag;
@@ -61,31 +103,10 @@ TEST_F(TurnSwitchTest, TheRivalsSwapCountsForTheRivalAndThePlayersNextMoveForThe
       {"the wand on an item", true, false, 1},
   };
   for (const Case& c : cases) {
-    Build({"2232"});
-    rig.logic->SetListener(board.get());
-    host.gameMode = JewelBoardHost::kGameModeVersus;
-    host.versusRival = true;
-    host.resolving = false;
-    host.cursor = JewelBoardHost::kCursorNormal;
-    board->SetVersusMode(true);
+    Versus({"2232"});
     VersusAI rival(&host, board.get());
-    host.rivalSpaceTurned = [&rival](int col, int row, int item, int points, bool hold) {
-      rival.OnSpaceTurned(col, row, item, points, hold);
-    };
-    // The rival's turn: it thinks, picks the only move and swaps as the
-    // script has it swap (the second cell judges).
-    if (!board->IsOpponentsTurn()) board->SwitchTurn();
-    board->SetMovesAllowed(true);
-    ASSERT_TRUE(board->IsOpponentMoveAllowed()) << c.name;
-    ASSERT_FALSE(rival.ChooseMove()) << c.name;  // the first call starts the thinking time
-    host.clock += 2500;
-    ASSERT_TRUE(rival.ChooseMove()) << c.name;
-    const FrPoint a = rival.GetFirstCell(), b = rival.GetSecondCell();
-    board->SetMovesAllowed(false);
-    host.SetMarkerSpace(S(a.x, a.y));
-    S(b.x, b.y)->StartRivalSwap(S(a.x, a.y));
-    ASSERT_GT(S(b.x, b.y)->GetMovingCount(), 0) << c.name;
-    Run(300);  // the items land and the swap is judged: three gold cells
+    Listen(rival);
+    RivalTurn(rival);  // three gold cells
     EXPECT_EQ(rival.GetRivalGoldCount(), 3) << c.name;
     EXPECT_EQ(rival.GetPlayerGoldCount(), 0) << c.name;
     ASSERT_FALSE(board->IsOpponentsTurn()) << c.name;  // the match gave the turn back
@@ -113,12 +134,35 @@ TEST_F(TurnSwitchTest, TheRivalsSwapCountsForTheRivalAndThePlayersNextMoveForThe
     EXPECT_EQ(rival.GetRivalGoldCount(), 3) << c.name;
     Run(1500);
     host.rivalSpaceTurned = nullptr;
-    host.gameMode = 1;
-    host.versusRival = false;
+    host.rivalFreeGoldHook = nullptr;
     board->SetVersusMode(false);
     board->SwitchTurn();
     board->SetMovePending(false);
   }
+}
+
+// Free gold matched by the rival's own swap earns the rival a charge; the
+// same match made by the player earns it none.
+TEST_F(RivalTurnTest, OnlyTheRivalsOwnFreeGoldMatchEarnsItACharge) {
+  Versus({"jj2j"});
+  VersusAI rival(&host, board.get());
+  Listen(rival);
+  RivalTurn(rival);
+  EXPECT_EQ(host.rivalFreeGold, 1) << "the board reported the free-gold match";
+  EXPECT_EQ(rival.GetCharges(), 1);
+  Run(1500);
+
+  Build({"jj2j"});
+  rig.logic->SetListener(board.get());
+  host.resolving = false;
+  board->SetMovesAllowed(true);
+  ASSERT_TRUE(board->IsPlayerMoveAllowed());
+  Click(3, 0);
+  Click(2, 0);
+  Run(300);
+  EXPECT_EQ(host.rivalFreeGold, 2);
+  EXPECT_EQ(rival.GetCharges(), 1);
+  Run(1500);
 }
 
 }  // namespace
