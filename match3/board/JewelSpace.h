@@ -94,7 +94,9 @@ class JewelSpace : public CastMemberImage, public JewelEffectOwner {
   // The versus rival's swap: `from`'s item comes here and this space's
   // item goes there, both reporting to this space, which judges the swap
   // as it judges a player's.
-  void StartRivalSwap(JewelSpace* from) { StartSwap(from, from, false); }
+  // The rival's swap, this space judging: the rival's move stays pending
+  // through it and its waves, until the player acts.
+  void StartRivalSwap(JewelSpace* from) { StartSwap(from, from, false, true); }
   void SetPresent(bool on) { _present = on; }
   bool IsPresent() const { return _present; }
   void SetMini(bool on) { _mini = on; }
@@ -116,7 +118,7 @@ class JewelSpace : public CastMemberImage, public JewelEffectOwner {
  private:
   // Input helpers (JewelSpaceInput.cpp).
   bool CanMoveFromOrTo(JewelSpace* from, JewelSpace* to, JewelItem* item) const;
-  void StartSwap(JewelSpace* marked, JewelSpace* received, bool byClick);
+  void StartSwap(JewelSpace* marked, JewelSpace* received, bool byClick, bool byRival = false);
   void SendItem(JewelItem* item, JewelSpace* to);
   void FlyBack(JewelItem* item, JewelSpace* home, bool slow);
   void LiftUnmatchable(JewelItem* item, int x, int y);

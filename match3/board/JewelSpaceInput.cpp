@@ -61,6 +61,8 @@ void JewelSpace::OnMouseDown(int x, int y, int) {
     }
     return;
   }
+  // The player acts: the rival's last move, and what it turned, is over.
+  _board->SetMovePending(false);
   // 2. the pad's repeat guard
   if (_script->LastInputFromPad()) _board->SetPadCursor(true);
   if (!_board->IsPadRepeatReady()) return;
@@ -177,7 +179,7 @@ void JewelSpace::SendItem(JewelItem* item, JewelSpace* to) {
 
 // Called on the judge: `source`'s item comes here, this space's item goes
 // to `back`.  The partner whose cell the model swaps with is `back`.
-void JewelSpace::StartSwap(JewelSpace* source, JewelSpace* back, bool byClick) {
+void JewelSpace::StartSwap(JewelSpace* source, JewelSpace* back, bool byClick, bool byRival) {
   const bool allowed = !byClick || (KindOf(source->_item) != L::kUnswappable && KindOf(_item) != L::kUnswappable);
   JewelItem* arriving = source->_item;
   JewelItem* leaving = _item;
@@ -192,7 +194,9 @@ void JewelSpace::StartSwap(JewelSpace* source, JewelSpace* back, bool byClick) {
   const bool inFlight = allowed && _movingCount > 0;
   if (inFlight) {
     _board->SetMarkerMode(JewelGame::kMarkerParked);
-    _board->SetMovePending(false);
+    // The player's swap ends the rival's move; the rival's own swap keeps
+    // it pending, so the cells it turns count for the rival.
+    if (!byRival) _board->SetMovePending(false);
     if (byClick) PlaySound(L"AU_GEMCLICK");
     return;
   }

@@ -13,6 +13,7 @@
 #include "framework/scene/Image.h"
 
 struct JewelPageEntry {
+  int status = 0;                  // 0 when the dialog makes the entry
   std::unique_ptr<Image> picture;  // null until the page is first shown
   std::wstring image;              // the picture's file
   std::wstring title;

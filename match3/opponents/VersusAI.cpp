@@ -80,12 +80,15 @@ bool VersusAI::ChooseMove() {
   logic->FindPossibleMoves(false);
   const int n = static_cast<int>(std::min(logic->GetFirstCells().size(), logic->GetSecondCells().size()));
   if (n == 0) {
-    UseFreeGold();
+    if (UseFreeGold()) EndTurn();
     return false;
   }
   if (_skill > JewelSkillLevels::kMaxSkill) return false;
   // 5.
-  if (UseFreeGold()) return false;
+  if (UseFreeGold()) {
+    EndTurn();
+    return false;
+  }
   int index;
   if (_skill <= 1)
     index = Framework::RandInt(0, n - 1);
@@ -97,9 +100,15 @@ bool VersusAI::ChooseMove() {
   if (index < 0 || index >= n) return false;
   _first = logic->GetFirstCells()[static_cast<size_t>(index)];
   _second = logic->GetSecondCells()[static_cast<size_t>(index)];
+  EndTurn();
+  return true;
+}
+
+// A turn that played, by a swap or by a spent charge: the next one thinks
+// its own time again from its first call.
+void VersusAI::EndTurn() {
   _extraDelay = Framework::RandInt(0, _spread);
   _turnStart = 0;
-  return true;
 }
 
 int VersusAI::SwapGain(int move) {

@@ -86,6 +86,8 @@ class VersusAI : public Debug {
   // The move with the largest gain among the moves (first on ties), -1 when none.
   int BestGain(bool targetsOnly);
   int GreedPercent();
+  // The turn played: a new thinking delay, and the clock starts again.
+  void EndTurn();
 
   FrPoint _first{-1, -1};
   FrPoint _second{-1, -1};

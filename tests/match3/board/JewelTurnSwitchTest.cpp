@@ -3,6 +3,7 @@
 // item into an empty cell without a match, leaves it with the player.
 #include <gtest/gtest.h>
 
+#include "match3/opponents/VersusAI.h"
 #include "tests/match3/board/JewelSpriteRig.h"
 
 namespace jeweltest {
@@ -44,6 +45,124 @@ TEST_F(TurnSwitchTest, OnlyAMatchingSwapPassesTheTurnToTheRival) {
     board->SetVersusMode(false);
     board->SwitchTurn();  // clears the turn outside versus mode
   }
+}
+
+// A versus board with its rival: the board's reports of turned cells and
+// free-gold matches reach the rival as the script forwards them.
+class RivalTurnTest : public SpriteFixture {
+ protected:
+  void Versus(const Board& items) {
+    Build(items);
+    rig.logic->SetListener(board.get());
+    host.gameMode = JewelBoardHost::kGameModeVersus;
+    host.versusRival = true;
+    host.resolving = false;
+    host.cursor = JewelBoardHost::kCursorNormal;
+    board->SetVersusMode(true);
+  }
+  void Listen(VersusAI& rival) {
+    host.rivalSpaceTurned = [&rival](int col, int row, int item, int points, bool hold) {
+      rival.OnSpaceTurned(col, row, item, points, hold);
+    };
+    host.rivalFreeGoldHook = [&rival] { rival.OnSpecialResolved(); };
+  }
+  // The rival's turn: it thinks, picks its move and swaps as the script has
+  // it swap (the second cell judges); the items land and are judged.
+  void RivalTurn(VersusAI& rival) {
+    if (!board->IsOpponentsTurn()) board->SwitchTurn();
+    board->SetMovesAllowed(true);
+    ASSERT_TRUE(board->IsOpponentMoveAllowed());
+    ASSERT_FALSE(rival.ChooseMove());  // the first call starts the thinking time
+    host.clock += 2500;
+    ASSERT_TRUE(rival.ChooseMove());
+    const FrPoint a = rival.GetFirstCell(), b = rival.GetSecondCell();
+    board->SetMovesAllowed(false);
+    host.SetMarkerSpace(S(a.x, a.y));
+    S(b.x, b.y)->StartRivalSwap(S(a.x, a.y));
+    ASSERT_GT(S(b.x, b.y)->GetMovingCount(), 0);
+    Run(300);
+  }
+  void TearDown() override {
+    host.rivalSpaceTurned = nullptr;
+    host.rivalFreeGoldHook = nullptr;
+    SpriteFixture::TearDown();
+  }
+};
+
+// A rival's turn and then the player's, on one versus board: the gold the
+// rival's own swap turns is the rival's, and what the player's next action
+// turns (a swap by click or drag, or the wand on an item) is the player's.
+TEST_F(RivalTurnTest, TheRivalsSwapCountsForTheRivalAndThePlayersNextMoveForThePlayer) {
+  struct Case {
+    const char* name;
+    bool wand, drag;
+    int playerCells;
+  } cases[] = {
+      {"a swap by click", false, false, 3},
+      {"a swap by drag", false, true, 3},
+      {"the wand on an item", true, false, 1},
+  };
+  for (const Case& c : cases) {
+    Versus({"2232"});
+    VersusAI rival(&host, board.get());
+    Listen(rival);
+    RivalTurn(rival);  // three gold cells
+    EXPECT_EQ(rival.GetRivalGoldCount(), 3) << c.name;
+    EXPECT_EQ(rival.GetPlayerGoldCount(), 0) << c.name;
+    ASSERT_FALSE(board->IsOpponentsTurn()) << c.name;  // the match gave the turn back
+    Run(1500);
+
+    // The player's turn on a fresh row.
+    Build({"5565"});
+    rig.logic->SetListener(board.get());
+    host.resolving = false;
+    board->SetMovesAllowed(true);
+    ASSERT_TRUE(board->IsPlayerMoveAllowed()) << c.name;
+    if (c.wand) {
+      host.cursor = JewelBoardHost::kCursorWand;
+      Click(0, 0);
+    } else if (c.drag) {
+      Click(3, 0);  // pressed: the marked space
+      S(3, 0)->OnMouseExit(S(2, 0)->GetX() + 5, S(2, 0)->GetY() + 5);
+      Run(300);
+    } else {
+      Click(3, 0);
+      Click(2, 0);
+      Run(300);
+    }
+    EXPECT_EQ(rival.GetPlayerGoldCount(), c.playerCells) << c.name;
+    EXPECT_EQ(rival.GetRivalGoldCount(), 3) << c.name;
+    Run(1500);
+    host.rivalSpaceTurned = nullptr;
+    host.rivalFreeGoldHook = nullptr;
+    board->SetVersusMode(false);
+    board->SwitchTurn();
+    board->SetMovePending(false);
+  }
+}
+
+// Free gold matched by the rival's own swap earns the rival a charge; the
+// same match made by the player earns it none.
+TEST_F(RivalTurnTest, OnlyTheRivalsOwnFreeGoldMatchEarnsItACharge) {
+  Versus({"jj2j"});
+  VersusAI rival(&host, board.get());
+  Listen(rival);
+  RivalTurn(rival);
+  EXPECT_EQ(host.rivalFreeGold, 1) << "the board reported the free-gold match";
+  EXPECT_EQ(rival.GetCharges(), 1);
+  Run(1500);
+
+  Build({"jj2j"});
+  rig.logic->SetListener(board.get());
+  host.resolving = false;
+  board->SetMovesAllowed(true);
+  ASSERT_TRUE(board->IsPlayerMoveAllowed());
+  Click(3, 0);
+  Click(2, 0);
+  Run(300);
+  EXPECT_EQ(host.rivalFreeGold, 2);
+  EXPECT_EQ(rival.GetCharges(), 1);
+  Run(1500);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -126,8 +127,17 @@ class RecordingBoardHost : public JewelBoardHost {
   bool IsTournamentMode() override { return tournament; }
   int GetGameMode() override { return gameMode; }
   bool HasVersusRival() override { return versusRival; }
-  void RivalSpaceTurned(int c, int r, int, int, bool) override { rivalTurned.emplace_back(c, r); }
-  void RivalFreeGold() override { ++rivalFreeGold; }
+  // The rival's side of a test that plays one, when set.
+  std::function<void(int, int, int, int, bool)> rivalSpaceTurned;
+  std::function<void()> rivalFreeGoldHook;
+  void RivalSpaceTurned(int c, int r, int item, int points, bool hold) override {
+    rivalTurned.emplace_back(c, r);
+    if (rivalSpaceTurned) rivalSpaceTurned(c, r, item, points, hold);
+  }
+  void RivalFreeGold() override {
+    ++rivalFreeGold;
+    if (rivalFreeGoldHook) rivalFreeGoldHook();
+  }
   void AnimateRivalReactions() override { ++reactions; }
   bool ShowScore(int score) override {
     if (!scoreDisplay) return false;

@@ -34,6 +34,11 @@ class JewelFileTest : public ::testing::Test {
     std::string clean;
     for (char c : name) clean += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
     Debug::CloseDebugFile();
+    // The distributor folder is the process's: the folder the cases after
+    // this one write to is named again when it ends (with no distributor
+    // set, the write folder already has the engine's own name).
+    savedVendor = NativePath::FromUtf8(
+        fs::path(NativePath::Narrow(File::GetWriteFolder())).parent_path().parent_path().filename().string());
     File::SetVendor(L"KxJewel-" + NativePath::FromUtf8(clean));
     fs::remove_all(NativePath::Narrow(File::GetAppDataFolder()));
     File::GetAppDataFolder();
@@ -53,6 +58,7 @@ class JewelFileTest : public ::testing::Test {
     Debug::CloseDebugFile();
     Debug::AllowDebugDotText(false);
     fs::current_path(saved);
+    if (!savedVendor.empty()) File::SetVendor(savedVendor);
   }
   std::unique_ptr<JewelConfigFile> Load(const std::string& text) {
     std::ofstream(root / "cfg" / "jewel.cfg", std::ios::binary) << text;
@@ -64,6 +70,7 @@ class JewelFileTest : public ::testing::Test {
   }
 
   fs::path root, saved;
+  std::wstring savedVendor;
 };
 
 const std::string kOneRound =

@@ -203,6 +203,27 @@ TEST(VersusAI, ATurnThatSpendsAChargeEndsWithoutCells) {
   EXPECT_EQ(ai.GetCharges(), 0);
 }
 
+TEST(VersusAI, TheTurnAfterASpentChargeThinksItsWholeTimeAgain) {
+  VersusRig rig(SkillTable(), 10, kGreedyBoard);
+  rig.board.round->aiRows = {L"1000000000000"};
+  VersusAI ai(&rig.host, rig.view.get());
+  ai.SetCharges(1);
+  rig.host.freeGoldCharges = 1;
+  rig.host.clock = 100;
+  EXPECT_FALSE(ai.ChooseMove());
+  rig.host.clock = 1000;
+  ASSERT_FALSE(ai.ChooseMove());
+  ASSERT_EQ(ai.GetCharges(), 0) << "the turn spent the charge";
+  // The rival's next turn, after the player's, waits its thinking time
+  // from its own first call.
+  rig.host.clock = 5000;
+  EXPECT_FALSE(ai.ChooseMove()) << "the first call of the next turn starts its clock";
+  rig.host.clock = 5099;
+  EXPECT_FALSE(ai.ChooseMove());
+  rig.host.clock = 5100;
+  EXPECT_TRUE(ai.ChooseMove());
+}
+
 TEST(VersusAI, GoldCountsPerSide) {
   VersusRig rig(SkillTable(), 10);
   rig.board.round->aiRows = {L"0110000000000"};
