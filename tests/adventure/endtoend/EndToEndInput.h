@@ -159,7 +159,9 @@ struct Step {
 // Plays its steps in order, a frame at a time, and notes every state seen.
 class StepRunner {
 public:
-    static constexpr int kSettleFrames = 20;
+    // A frame is one update and one render of the loop: ten frames are a
+    // third of a second of a stepped run's game time.
+    static constexpr int kSettleFrames = 10;
 
     explicit StepRunner(std::vector<Step> steps) : steps_(std::move(steps)) {}
 

@@ -79,7 +79,8 @@ class Runner {
 public:
     // Frames and game time a step's screen must hold still before the step
     // acts (the game's clock moves a frame's period a frame).
-    static constexpr int kSettleFrames = 12;
+    // A frame is one update and one render of the loop.
+    static constexpr int kSettleFrames = 6;
     static constexpr std::chrono::milliseconds kSettleTime{200};
 
     Runner(std::filesystem::path outputFolder, const char* shotsFolder)
