@@ -6,6 +6,8 @@
 
 #include <tinyxml.h>
 
+#include <cairo.h>
+
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -215,6 +217,55 @@ TEST_P(SampleSound, EventRendersAudiblePcm)
     EXPECT_EQ(before, 0.0);
     EXPECT_GT(peakOf(after), 3000) << GetParam();
     EXPECT_GT(Rms(after), 20.0) << GetParam();
+}
+
+// A board cell still to turn (plain, or silver half-way) never reads as a
+// gold one: its tile and the gold tile stand apart in lightness (the WCAG
+// contrast of the two colours), in the middle and in the corners that the
+// jewels leave to see, on every cel of the tile strips.
+double Luminance(const unsigned char* bgra)
+{
+    auto lin = [](unsigned char v) {
+        const double c = v / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin(bgra[2]) + 0.7152 * lin(bgra[1]) + 0.0722 * lin(bgra[0]);
+}
+
+TEST(SampleBoardTiles, ACellStillToTurnStandsApartFromAGoldOne)
+{
+    SKIP_WITHOUT_SAMPLE_SET();
+    struct Strip {
+        cairo_surface_t* image;
+        int cels;
+    };
+    auto load = [](const char* name) {
+        const std::string file = std::string(KX_GAME_DIR) + "/img/jewel/" + name;
+        cairo_surface_t* image = cairo_image_surface_create_from_png(file.c_str());
+        EXPECT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS) << file;
+        return Strip{image, cairo_image_surface_get_width(image) / 40};
+    };
+    const Strip gold = load("goldspaceimg.png");
+    const int points[][2] = {{20, 20}, {6, 6}, {33, 6}, {6, 33}};
+    for (const char* name : {"normalspaceimg.png", "silverspaceimg.png"}) {
+        const Strip other = load(name);
+        ASSERT_EQ(cairo_surface_status(other.image), CAIRO_STATUS_SUCCESS);
+        for (int cel = 0; cel < other.cels; ++cel)
+            for (const auto& pt : points) {
+                cairo_surface_flush(other.image);
+                cairo_surface_flush(gold.image);
+                const unsigned char* a = cairo_image_surface_get_data(other.image) +
+                                         pt[1] * cairo_image_surface_get_stride(other.image) + (cel * 40 + pt[0]) * 4;
+                const unsigned char* g = cairo_image_surface_get_data(gold.image) +
+                                         pt[1] * cairo_image_surface_get_stride(gold.image) + (cel % gold.cels * 40 + pt[0]) * 4;
+                ASSERT_EQ(a[3], 255) << name << " is solid at " << pt[0] << "," << pt[1];
+                const double la = Luminance(a), lg = Luminance(g);
+                const double contrast = (std::max(la, lg) + 0.05) / (std::min(la, lg) + 0.05);
+                EXPECT_GE(contrast, 1.8) << name << " cel " << cel << " at " << pt[0] << "," << pt[1];
+            }
+        cairo_surface_destroy(other.image);
+    }
+    cairo_surface_destroy(gold.image);
 }
 
 INSTANTIATE_TEST_SUITE_P(NamedEvents, SampleSound, ::testing::ValuesIn(NamedEvents()),
