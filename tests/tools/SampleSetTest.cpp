@@ -220,16 +220,24 @@ TEST_P(SampleSound, EventRendersAudiblePcm)
 }
 
 // A board cell still to turn (plain, or silver half-way) never reads as a
-// gold one: its tile and the gold tile stand apart in lightness (the WCAG
-// contrast of the two colours), in the middle and in the corners that the
-// jewels leave to see, on every cel of the tile strips.
-double Luminance(const unsigned char* bgra)
+// gold one: its tile is a cool colour where gold is warm (more blue than
+// red), and far from gold (CIE76 colour difference), in the middle and in
+// the corners that the jewels leave to see, on every cel of the strips.
+struct Lab {
+    double l, a, b;
+};
+
+Lab LabOf(const unsigned char* bgra)
 {
     auto lin = [](unsigned char v) {
         const double c = v / 255.0;
-        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
     };
-    return 0.2126 * lin(bgra[2]) + 0.7152 * lin(bgra[1]) + 0.0722 * lin(bgra[0]);
+    const double r = lin(bgra[2]), g = lin(bgra[1]), b = lin(bgra[0]);
+    const double x = (0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047, y = 0.2126 * r + 0.7152 * g + 0.0722 * b,
+                 z = (0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883;
+    auto f = [](double t) { return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116; };
+    return Lab{116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))};
 }
 
 TEST(SampleBoardTiles, ACellStillToTurnStandsApartFromAGoldOne)
@@ -245,23 +253,26 @@ TEST(SampleBoardTiles, ACellStillToTurnStandsApartFromAGoldOne)
         EXPECT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS) << file;
         return Strip{image, cairo_image_surface_get_width(image) / 40};
     };
+    auto pixel = [](const Strip& strip, int cel, int x, int y) {
+        cairo_surface_flush(strip.image);
+        return cairo_image_surface_get_data(strip.image) + y * cairo_image_surface_get_stride(strip.image) +
+               (cel % strip.cels * 40 + x) * 4;
+    };
     const Strip gold = load("goldspaceimg.png");
+    ASSERT_EQ(cairo_surface_status(gold.image), CAIRO_STATUS_SUCCESS);
     const int points[][2] = {{20, 20}, {6, 6}, {33, 6}, {6, 33}};
     for (const char* name : {"normalspaceimg.png", "silverspaceimg.png"}) {
         const Strip other = load(name);
         ASSERT_EQ(cairo_surface_status(other.image), CAIRO_STATUS_SUCCESS);
         for (int cel = 0; cel < other.cels; ++cel)
             for (const auto& pt : points) {
-                cairo_surface_flush(other.image);
-                cairo_surface_flush(gold.image);
-                const unsigned char* a = cairo_image_surface_get_data(other.image) +
-                                         pt[1] * cairo_image_surface_get_stride(other.image) + (cel * 40 + pt[0]) * 4;
-                const unsigned char* g = cairo_image_surface_get_data(gold.image) +
-                                         pt[1] * cairo_image_surface_get_stride(gold.image) + (cel % gold.cels * 40 + pt[0]) * 4;
-                ASSERT_EQ(a[3], 255) << name << " is solid at " << pt[0] << "," << pt[1];
-                const double la = Luminance(a), lg = Luminance(g);
-                const double contrast = (std::max(la, lg) + 0.05) / (std::min(la, lg) + 0.05);
-                EXPECT_GE(contrast, 1.8) << name << " cel " << cel << " at " << pt[0] << "," << pt[1];
+                const unsigned char* p = pixel(other, cel, pt[0], pt[1]);
+                ASSERT_EQ(p[3], 255) << name << " is solid at " << pt[0] << "," << pt[1];
+                EXPECT_GE(p[0], p[2]) << name << " cel " << cel << " is cool at " << pt[0] << "," << pt[1];
+                const Lab t = LabOf(p), g = LabOf(pixel(gold, cel, pt[0], pt[1]));
+                const double difference = std::sqrt((t.l - g.l) * (t.l - g.l) + (t.a - g.a) * (t.a - g.a) +
+                                                    (t.b - g.b) * (t.b - g.b));
+                EXPECT_GE(difference, 50.0) << name << " cel " << cel << " at " << pt[0] << "," << pt[1];
             }
         cairo_surface_destroy(other.image);
     }
