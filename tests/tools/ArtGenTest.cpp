@@ -282,6 +282,32 @@ TEST(ArtRender, EachFigureCelHasItsHeadAtItsOwnPlace)
     }
 }
 
+TEST(ArtRender, AFigureAndItsGlowStayInsideTheirCel)
+{
+    // Heads near the cel's left and right sides: no part of the bust or of
+    // the glow reaches the cel's edges, where a neighbouring cel begins or
+    // the picture's end would cut it off; the glow is lit behind the shoulders.
+    const std::string base = "width = 130\nheight = 190\ncels = 2\nheadx = 30,100\nheady = 100\nhead = 28\n";
+    for (const char* part : {"figure", "silhouette", "glow"}) {
+        tools::Recipe recipe;
+        ASSERT_TRUE(recipe.Parse(std::string("painter = figure\npart = ") + part + "\n" + base, nullptr));
+        std::string error;
+        cairo_surface_t* image = tools::RenderRecipe(recipe, &error);
+        ASSERT_NE(image, nullptr) << error;
+        const tools::CelGrid grid = tools::RecipeGrid(recipe);
+        for (int cel = 0; cel < 2; ++cel) {
+            const tools::CelRect r = grid.Cel(0, cel);
+            int edge = 0;
+            for (int y = 0; y < r.height; ++y)
+                edge = std::max({edge, AlphaAt(image, r.x, r.y + y), AlphaAt(image, r.x + r.width - 1, r.y + y)});
+            for (int x = 0; x < r.width; ++x) edge = std::max(edge, AlphaAt(image, r.x + x, r.y));
+            EXPECT_LT(edge, 8) << part << " " << cel;
+            EXPECT_GT(AlphaAt(image, r.x + (cel == 0 ? 30 : 100), r.y + 150), 60) << part << " " << cel;
+        }
+        cairo_surface_destroy(image);
+    }
+}
+
 // The red, green and blue (0..255) of an opaque pixel.
 tools::Rgba RgbAt(cairo_surface_t* image, int x, int y)
 {

@@ -6,6 +6,8 @@
 
 #include <tinyxml.h>
 
+#include <cairo.h>
+
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -215,6 +217,66 @@ TEST_P(SampleSound, EventRendersAudiblePcm)
     EXPECT_EQ(before, 0.0);
     EXPECT_GT(peakOf(after), 3000) << GetParam();
     EXPECT_GT(Rms(after), 20.0) << GetParam();
+}
+
+// A board cell still to turn (plain, or silver half-way) never reads as a
+// gold one: its tile is a cool colour where gold is warm (more blue than
+// red), and far from gold (CIE76 colour difference), in the middle and in
+// the corners that the jewels leave to see, on every cel of the strips.
+struct Lab {
+    double l, a, b;
+};
+
+Lab LabOf(const unsigned char* bgra)
+{
+    auto lin = [](unsigned char v) {
+        const double c = v / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    const double r = lin(bgra[2]), g = lin(bgra[1]), b = lin(bgra[0]);
+    const double x = (0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047, y = 0.2126 * r + 0.7152 * g + 0.0722 * b,
+                 z = (0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883;
+    auto f = [](double t) { return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116; };
+    return Lab{116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))};
+}
+
+TEST(SampleBoardTiles, ACellStillToTurnStandsApartFromAGoldOne)
+{
+    SKIP_WITHOUT_SAMPLE_SET();
+    struct Strip {
+        cairo_surface_t* image;
+        int cels;
+    };
+    auto load = [](const char* name) {
+        const std::string file = std::string(KX_GAME_DIR) + "/img/jewel/" + name;
+        cairo_surface_t* image = cairo_image_surface_create_from_png(file.c_str());
+        EXPECT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS) << file;
+        return Strip{image, cairo_image_surface_get_width(image) / 40};
+    };
+    auto pixel = [](const Strip& strip, int cel, int x, int y) {
+        cairo_surface_flush(strip.image);
+        return cairo_image_surface_get_data(strip.image) + y * cairo_image_surface_get_stride(strip.image) +
+               (cel % strip.cels * 40 + x) * 4;
+    };
+    const Strip gold = load("goldspaceimg.png");
+    ASSERT_EQ(cairo_surface_status(gold.image), CAIRO_STATUS_SUCCESS);
+    const int points[][2] = {{20, 20}, {6, 6}, {33, 6}, {6, 33}};
+    for (const char* name : {"normalspaceimg.png", "silverspaceimg.png"}) {
+        const Strip other = load(name);
+        ASSERT_EQ(cairo_surface_status(other.image), CAIRO_STATUS_SUCCESS);
+        for (int cel = 0; cel < other.cels; ++cel)
+            for (const auto& pt : points) {
+                const unsigned char* p = pixel(other, cel, pt[0], pt[1]);
+                ASSERT_EQ(p[3], 255) << name << " is solid at " << pt[0] << "," << pt[1];
+                EXPECT_GE(p[0], p[2]) << name << " cel " << cel << " is cool at " << pt[0] << "," << pt[1];
+                const Lab t = LabOf(p), g = LabOf(pixel(gold, cel, pt[0], pt[1]));
+                const double difference = std::sqrt((t.l - g.l) * (t.l - g.l) + (t.a - g.a) * (t.a - g.a) +
+                                                    (t.b - g.b) * (t.b - g.b));
+                EXPECT_GE(difference, 50.0) << name << " cel " << cel << " at " << pt[0] << "," << pt[1];
+            }
+        cairo_surface_destroy(other.image);
+    }
+    cairo_surface_destroy(gold.image);
 }
 
 INSTANTIATE_TEST_SUITE_P(NamedEvents, SampleSound, ::testing::ValuesIn(NamedEvents()),

@@ -34,8 +34,9 @@ double PerCelNumber(const Recipe& r, const std::string& key, int cel, double def
 
 void BustPath(cairo_t* cr, double cx, double cy, double head, double w, double h)
 {
-    // Shoulders: a rounded slab from below the chin to the cel's foot.
-    const double top = cy + head * 1.05, side = std::min(w / 2 - 4, head * 1.9);
+    // Shoulders: a rounded slab from below the chin to the cel's foot,
+    // narrowed where the head stands near a side so it stays whole.
+    const double top = cy + head * 1.05, side = std::max(head, std::min({w / 2 - 4, head * 1.9, cx - 3, w - cx - 3}));
     RoundedRect(cr, cx - side, top, 2 * side, h - top - 2, head * 0.8);
     cairo_new_sub_path(cr);
     cairo_arc(cr, cx, cy, head, 0, 2 * kPi);
@@ -74,11 +75,16 @@ bool PaintFigure(cairo_t* cr, const CelContext& c, const Recipe& r, std::string*
         SetColour(cr, Shade(kSkin, -0.4));
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
+        // The hair: a cap over the crown, above the eyes' band (the eyes
+        // stand a third to two thirds of the radius above the centre).
+        cairo_save(cr);
         cairo_new_path(cr);
-        cairo_arc(cr, cx, cy, head, kPi * 1.05, kPi * 1.95);
-        cairo_close_path(cr);
+        cairo_arc(cr, cx, cy, head - 1, 0, 2 * kPi);
+        cairo_clip(cr);
+        cairo_rectangle(cr, cx - head, cy - head, 2 * head, head * 0.28);
         SetColour(cr, Colour(r.Text("hair", "ink")));
         cairo_fill(cr);
+        cairo_restore(cr);
         BustPath(cr, cx, cy, head, c.width, c.height);
         SetColour(cr, Shade(coat, -0.4));
         cairo_set_line_width(cr, 2);
@@ -86,13 +92,22 @@ bool PaintFigure(cairo_t* cr, const CelContext& c, const Recipe& r, std::string*
         return true;
     }
     if (part == "glow") {
-        cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy + head, 0, cx, cy + head, std::max(c.width, c.height) / 2);
-        cairo_pattern_add_color_stop_rgba(g, 0, coat.r, coat.g, coat.b, 0.75);
-        cairo_pattern_add_color_stop_rgba(g, 0.6, coat.r, coat.g, coat.b, 0.3);
+        // An oval halo behind the bust that fades out before the cel's
+        // edges, so no edge of the cel shows around it.
+        const double gx = std::clamp(cx, c.width * 0.4, c.width * 0.6), gy = cy + head;
+        const double rx = std::max(1.0, std::min(gx, c.width - gx) - 1);
+        const double ry = std::max(1.0, std::min(gy, c.height - gy) - 1);
+        cairo_save(cr);
+        cairo_translate(cr, gx, gy);
+        cairo_scale(cr, rx, ry);
+        cairo_pattern_t* g = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
+        cairo_pattern_add_color_stop_rgba(g, 0, coat.r, coat.g, coat.b, 0.8);
+        cairo_pattern_add_color_stop_rgba(g, 0.6, coat.r, coat.g, coat.b, 0.35);
         cairo_pattern_add_color_stop_rgba(g, 1, coat.r, coat.g, coat.b, 0);
         cairo_set_source(cr, g);
         cairo_paint(cr);
         cairo_pattern_destroy(g);
+        cairo_restore(cr);
         return true;
     }
     const Rgba ink = Colour("ink");

@@ -51,6 +51,18 @@ TEST_F(HudHelpers, TheRivalsSwapSendsBothItemsThroughTheBoard) {
   EXPECT_EQ(marker->GetX(), JewelMarker::kParkedAt) << "the marker goes out of sight";
 }
 
+// The rival marked its move as pending when it chose it; its swap keeps the
+// mark while the items fly, so the cells that the swap turns count for the
+// rival and not for the player.
+TEST_F(HudHelpers, TheRivalsSwapKeepsItsMoveMarkedAsTheRivals) {
+  Make();
+  Sprites({"12"});
+  board->SetMovePending(true);
+  ASSERT_TRUE(script->ExecuteRivalMove(0, 0, 1, 0));
+  ASSERT_EQ(board->GetSpace(1, 0)->GetMovingCount(), 2);
+  EXPECT_TRUE(board->IsMovePending());
+}
+
 TEST_F(HudHelpers, TheRivalsSwapOfTwoEmptySpacesMovesNothingAndAllowsMovesAgain) {
   Make();
   Sprites({"..1"});
