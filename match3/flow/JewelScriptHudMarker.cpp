@@ -148,11 +148,7 @@ bool JewelScript::ExecuteRivalMove(int column1, int row1, int column2, int row2)
     _board->SetMovesAllowed(false);
     SetMarkerSpace(first);
   }
-  // The swap starts as a drag's does, which clears the rival's move mark;
-  // the rival's swap keeps it, so the cells it turns count for the rival.
-  const bool rivalsMove = _board->IsMovePending();
   second->StartRivalSwap(first);
-  _board->SetMovePending(rivalsMove);
   // 7.
   if (second->GetMovingCount() > 0) {
     ParkMarker();
