@@ -171,7 +171,10 @@ void JewelScript::DoPlayerAvatarSetUpState() {
   side.avatar->SetFaceOffset(kPlayerFaceX, kPlayerFaceY);
   side.avatar->SetEyesOffset(kPlayerFaceX, kPlayerFaceY);
   MakeTurnDisplay(side, VersusDefine(settings, L"OSGOOD_X"), kPlayerFrame);
-  const std::wstring player = _players ? _players->GetCurrentName() : std::wstring();
+  // Hosted, the player list holds nobody: the player is the one the host
+  // named, the application's player.
+  std::wstring player = _players ? _players->GetCurrentName() : std::wstring();
+  if (player.empty() && _framework) player = _framework->GetPlayerName();
   MakeScoreBox(side, true, player, VersusDefine(settings, L"SCORE_BOX_POS_RIGHT_X"));
   PlayRoundSound(L"AU_MINIBOARD");
   ChangeState(S::kBoardImage, kPlayerMs);

@@ -335,7 +335,7 @@ TEST_F(HostedBoardsInSequence, WonLostAndDealtAgainLeftInItsOpeningAndTheBoardsA
 
   // A board left from the host's menu while its "ready" shows.
   const size_t gone = Count(kHostEventBoardGone), starts = Count(kHostEventPlayStarts);
-  PushUser(kHostUserPlayBoard, 1, 2);
+  PushUser(kHostUserPlayBoard, 2, 1);
   ASSERT_TRUE(RunUntil([&] { return Script()->GetShowingBigText() == JewelScript::kBigReady; }, 3000)) << trace;
   PushUser(kHostUserAbort, 0, 0);
   ASSERT_TRUE(RunUntil([&] { return Count(kHostEventBoardGone) > gone; }, 3000, 40)) << trace;

@@ -244,6 +244,21 @@ TEST_F(VersusSetUp, TheSameVersusBoardAgainKeepsItsMembers) {
   EXPECT_EQ(Script()->GetGameCast()->MemberCount(), members);
 }
 
+// Hosted, the player list is empty: the player's score box carries the
+// name the host gave, the rival's the rival's.
+TEST_F(VersusSetUp, ThePlayersScoreBoxCarriesTheNameTheHostGave) {
+  const std::wstring name = L"Tess";
+  PushUser(kHostUserPlayerName, reinterpret_cast<intptr_t>(name.c_str()), 0);
+  Frame();
+  ASSERT_NO_FATAL_FAILURE(UpToTheBranch(1, 1));
+  RunClock(S::kGameModeBranch, 9000);
+  ASSERT_NE(Side(1).scoreBox, nullptr);
+  ASSERT_NE(Side(1).scoreBox->GetNameText(), nullptr);
+  EXPECT_EQ(Side(1).scoreBox->GetNameText()->GetText(), name);
+  ASSERT_NE(Side(0).scoreBox, nullptr);
+  EXPECT_EQ(Side(0).scoreBox->GetNameText()->GetText(), L"talia");
+}
+
 TEST_F(VersusSetUp, TheCountersStatesShowBothScoreBoxesAtNoughtInVersusRoundsOnly) {
   ASSERT_NO_FATAL_FAILURE(UpToTheBranch(1, 1));
   RunClock(S::kGameModeBranch, 9000);
