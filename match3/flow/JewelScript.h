@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <cstddef>
 #include <vector>
 
 #include "framework/core/LoadingThread.h"
@@ -873,7 +874,9 @@ class JewelScript : public AnimatedAppScript,
   // against somebody opened them).
   ConfigFile* GetOpponentSettings() const { return _jewelMoverSettings.get(); }
   void SetRivalName(const std::wstring& name) { _rivalName = name; }
-  // The big texts and sounds this area asked for, in order (most recent last).
+  // The big texts and sounds this area asked for, in order (most recent
+  // last): the most recent kRecentLogLimit of the run.
+  static constexpr std::size_t kRecentLogLimit = 1024;
   const std::vector<int>& GetRoundBigTexts() const { return _roundBigTexts; }
   const std::vector<std::wstring>& GetRoundSounds() const { return _roundSounds; }
 
@@ -887,7 +890,8 @@ class JewelScript : public AnimatedAppScript,
   // silhouettes and the glows (animated in high detail, else shown or
   // hidden).
   void ShowTurn(int side, bool checkMajority);
-  // The turn sounds played, in order (the round's sounds are not kept).
+  // The turn sounds played, in order (the most recent kRecentLogLimit; the
+  // round's sounds are not kept).
   const std::vector<std::wstring>& GetTurnSounds() const { return _turnSounds; }
   // The display of whose turn it is (versus rounds only): both silhouettes
   // and both glows back to their neutral animations.

@@ -17,6 +17,7 @@
 #include "match3/opponents/OpponentDisplay.h"
 #include "match3/opponents/VersusAI.h"
 #include "match3/flow/JewelScript.h"
+#include "match3/flow/RecentLog.h"
 #include "match3/flow/JewelStates.h"
 #include "match3/opponents/BonusImage.h"
 #include "host/FrameworkGameAbi.h"
@@ -65,7 +66,7 @@ bool IsPlayingCell(int space) {
 void JewelScript::SetVersusRival(std::unique_ptr<VersusAI> rival) { _versusRival = std::move(rival); }
 
 void JewelScript::ShowRoundBigText(int kind) {
-  _roundBigTexts.push_back(kind);
+  AppendRecent(_roundBigTexts, kind, kRecentLogLimit);
   ShowBigText(kind);
 }
 
@@ -284,7 +285,7 @@ void JewelScript::DoSettleResolveState() {
         PlayRoundSound(L"AU_MATCH_MORE6");
       } else {
         const bool first = _cascade <= 1;
-        _roundSounds.push_back(L"AU_MATCH_MORE");
+        AppendRecent(_roundSounds, L"AU_MATCH_MORE", kRecentLogLimit);
         Sound::PlayInOrder(L"AU_MATCH_MORE", nullptr, 0, 0, first, true);
       }
     }

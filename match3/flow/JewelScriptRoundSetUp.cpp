@@ -26,6 +26,7 @@
 #include "match3/opponents/ScoreBox.h"
 #include "match3/opponents/VersusAI.h"
 #include "match3/flow/JewelScript.h"
+#include "match3/flow/RecentLog.h"
 #include "match3/flow/JewelScriptRoundBoardHost.h"
 #include "match3/flow/JewelStates.h"
 #include "match3/meta/FreeGoldButton.h"
@@ -103,7 +104,7 @@ FrPoint JewelScript::GetBoardPosition() const {
 }
 
 void JewelScript::PlayRoundSound(const wchar_t* name) {
-  _roundSounds.push_back(name);
+  AppendRecent(_roundSounds, name, kRecentLogLimit);
   Sound::Play(name, nullptr, 0, 0);
 }
 
