@@ -1709,6 +1709,7 @@ class JewelScript : public AnimatedAppScript,
   void RandomiseSeed(int board);
   // Sounds of the round (Sound::Play, or a group variant).
   void PlayRoundSound(const wchar_t* name);
+  void PlayRoundSoundOneOf(const wchar_t* group);
 
   void DoOpeningState();        // 135
   void DoGoState();             // 136

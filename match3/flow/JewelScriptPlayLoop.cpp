@@ -238,6 +238,8 @@ void JewelScript::DoSettleFindState() {
 }
 
 void JewelScript::DoSettleFallState() {
+  // Each pass's first landing plays the landing sound.
+  _firstLanding = true;
   if (_board && _logic) {
     const int speedUp = std::max(std::min(kCascadeSpeedUpMs * _cascade - kCascadeSpeedUpMs, kMaxSpeedUpMs), 0);
     _settleFallMs = kFallMs - speedUp;

@@ -108,6 +108,11 @@ void JewelScript::PlayRoundSound(const wchar_t* name) {
   Sound::Play(name, nullptr, 0, 0);
 }
 
+void JewelScript::PlayRoundSoundOneOf(const wchar_t* group) {
+  AppendRecent(_roundSounds, group, kRecentLogLimit);
+  Sound::PlayOneOf(group, nullptr, 0, 0, false);
+}
+
 void JewelScript::AbandonRound() {
   if (_framework && _framework->IsEmbeddedInKXN2Host()) {
     _framework->SendKXN2HostEvent(kHostEventSecondOutcome, kValueA, kValueB);
