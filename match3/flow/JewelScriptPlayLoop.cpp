@@ -276,7 +276,6 @@ void JewelScript::DoSettleFallState() {
 void JewelScript::DoSettleResolveState() {
   if (!_logic) return;
   ClearScoreBumpFlag();
-  const bool moveMade = _moveMadeFlag;
   _moveMadeFlag = false;
   const int n = _logic->ResolveMatches();
   const int b = _logic->CountResolvedSecondLayer();
@@ -306,7 +305,7 @@ void JewelScript::DoSettleResolveState() {
   const int spacesLeft = _logic->CountSpacesLeft();
   if (spacesLeft == 0 && !_tournamentMode) {
     CompleteBoard();
-  } else if (!moveMade && InTournamentOrOpponentGame() && spacesLeft == 0 && !_bonusMode) {
+  } else if (!_moveMadeFlag && InTournamentOrOpponentGame() && spacesLeft == 0 && !_bonusMode) {
     _bonusMode = true;
     _logic->SetBonusMode(true);
     if (_versusRival) _versusRival->SetBonus(true);
