@@ -269,6 +269,7 @@ void JewelScript::StartPlay() {
     if (AnimationManager* manager = cast->GetAnimationManager()) manager->SetMasterInput(true);
   }
   _roundInProgress = true;
+  _roundInPlay = true;
   ReportLevelStart();
   SetRestartAllowed(true);
   _freeGoldUsable = true;

@@ -667,6 +667,7 @@ void JewelScript::ClearScoreBumpFlag() {
 }
 
 void JewelScript::DoRoundEndState153() {
+  _roundInPlay = false;
   SetFreeGoldMode(kCursorNormal);
   // The opponent's clock stops: no move of this round is recorded after.
   _recordingMoves = false;
