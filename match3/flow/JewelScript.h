@@ -1728,6 +1728,8 @@ class JewelScript : public AnimatedAppScript,
   void StopRace();
   // Shows the outcome of a race that is over; answers the big text (0: none).
   int ShowRaceOutcome();
+  // The avatars' reactions to the race's outcome text `text` (0: none).
+  void PlayRaceOutcomeReactions(int text);
   bool TryTutorialHints(bool tutorial);
   bool TryMoveHint();
   void ShowRoundBigText(int kind);

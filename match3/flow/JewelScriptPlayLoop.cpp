@@ -14,6 +14,7 @@
 #include "match3/rules/JewelGameLogic.h"
 #include "match3/board/JewelItem.h"
 #include "match3/board/JewelSpace.h"
+#include "match3/opponents/KX3Avatar.h"
 #include "match3/opponents/OpponentDisplay.h"
 #include "match3/opponents/VersusAI.h"
 #include "match3/flow/JewelScript.h"
@@ -449,8 +450,33 @@ int JewelScript::ShowRaceOutcome() {
     else if (_rivalName == L"talia") text = kBigSecondWins;
     else if (_rivalName == L"corwin") text = kBigThirdWins;
   }
+  PlayRaceOutcomeReactions(text);
   if (text) ShowRoundBigText(text);
   return text;
+}
+
+void JewelScript::PlayRaceOutcomeReactions(int text) {
+  KX3Avatar* rival = _rivalSide.avatar;
+  // The player's own figure reacts in versus rounds only.
+  KX3Avatar* player = IsVersusRound() ? _playerSide.avatar : nullptr;
+  using Reaction = void (KX3Avatar::*)();
+  Reaction rivalReaction = nullptr, playerReaction = nullptr;
+  const bool lydia = _rivalName == L"lydia";
+  if (text == kBigTie) {
+    if (lydia) rivalReaction = Framework::RandInt(1, 3) == 1 ? &KX3Avatar::PlayReactionB : &KX3Avatar::PlayReactionA;
+    playerReaction = Framework::RandInt(1, 3) == 1 ? &KX3Avatar::PlayReactionB : &KX3Avatar::PlayReactionA;
+  } else if (text == kBigYouWin) {
+    if (lydia) rivalReaction = &KX3Avatar::PlayReactionA;
+    playerReaction = &KX3Avatar::PlayReactionA;
+  } else if (lydia || _rivalName == L"talia") {
+    rivalReaction = &KX3Avatar::PlayReactionA;
+    playerReaction = &KX3Avatar::PlayReactionD;
+  } else if (_rivalName == L"corwin") {
+    rivalReaction = Framework::RandInt(1, 3) < 3 ? &KX3Avatar::PlayReactionB : &KX3Avatar::PlayReactionA;
+    playerReaction = Framework::RandInt(1, 3) == 1 ? &KX3Avatar::PlayReactionC : &KX3Avatar::PlayReactionD;
+  }
+  if (rival && rivalReaction) (rival->*rivalReaction)();
+  if (player && playerReaction) (player->*playerReaction)();
 }
 
 bool JewelScript::TryTutorialHints(bool tutorial) {
