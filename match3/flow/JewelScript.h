@@ -515,6 +515,8 @@ class JewelScript : public AnimatedAppScript,
   JewelSpace* GetMarkerSpace() const { return _selectedSpace; }
   // The marker out of sight.
   void ParkMarker();
+  // The marker stops its frame animation and leaves the screen.
+  void StopAndParkMarker();
   // Marks every item of the kind matched and scores them as one run; how many.
   virtual int MatchAllItemsOfKind(int kind);
   // The player's overall completion in percent.

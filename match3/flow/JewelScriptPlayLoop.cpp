@@ -333,7 +333,7 @@ void JewelScript::CompleteBoard() {
   _freeGoldUsable = false;
   UpdateFreeGoldButton(false);
   SetMarkerSpace(nullptr);
-  ParkMarker();
+  StopAndParkMarker();
   if (_board) _board->SetMovesAllowed(false);
   const int level = _logic->GetLevelNumber(), round = _logic->GetRoundNumber(), quest = _logic->GetQuestType();
   const bool winOnFirstMove = _levels && _levels->winOnFirstMove;
