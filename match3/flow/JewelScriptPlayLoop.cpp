@@ -8,6 +8,7 @@
 #include "framework/core/GameTime.h"
 #include "framework/core/Music.h"
 #include "framework/core/Sound.h"
+#include "framework/scene/Cast.h"
 #include "match3/board/JewelBoardHost.h"
 #include "match3/levels/JewelConfigFile.h"
 #include "match3/board/JewelGame.h"
@@ -367,6 +368,14 @@ void JewelScript::CompleteBoard() {
 }
 
 void JewelScript::NoMoreMoves() {
+  // An item held in a drag or a cell tracking the pointer lets go.
+  if (Cast* game = GetGameCast()) {
+    CastMember* dragged = game->GetDragMember();
+    game->CancelDragging();
+    if (game->GetTrackMember() != dragged) game->CancelTracking();
+    game->SetDragMember(nullptr);
+    game->SetTrackMember(nullptr);
+  }
   DisposeDialogs();
   if (_logic->IsRoundOver()) return;
   _freeGoldUsable = false;
