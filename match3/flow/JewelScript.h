@@ -1816,7 +1816,8 @@ class JewelScript : public AnimatedAppScript,
   void BoardOutStep();        // 164
   void EndGoldShimmer();      // 165
   void DeleteBoardSprites();  // 166
-  void ChooseAfterBoardOut(); // 169
+  // 169: what follows the board-out (the hosted game: its own next state).
+  virtual void ChooseAfterBoardOut();
   void LeaveForMapRoom();     // 170
   void RemoveRoundMembers();  // steps 1 to 3 of 174 and 176
   void TearDownGameScreen();  // 173
