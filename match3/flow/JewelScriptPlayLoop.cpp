@@ -390,6 +390,11 @@ void JewelScript::NoMoreMoves() {
 // ---- the turn poll ----------------------------------------------------------------
 
 void JewelScript::DoTurnPollState() {
+  // A confirmed leave or restart takes the board out, as a rival's turn does.
+  if (_leaving) {
+    ChangeState(S::kBoardOutStart, kLeaveMs);
+    return;
+  }
   if (!_logic || !_board) return;
   SetGoalLockOverlaysVisible(true);
   bool raceOver = false;

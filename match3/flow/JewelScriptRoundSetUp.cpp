@@ -250,6 +250,12 @@ void JewelScript::DoRoundInitState() {
   EnsureLogic();
   const int level = _logic->GetLevelNumber();
   _boardShown = false;
+  // A board set up starts out of play, with no swap in hand and no leave
+  // asked for.
+  _roundInPlay = false;
+  _moveMadeFlag = false;
+  _leaving = false;
+  _boardRestart = false;
   CreateRoundHud(level);
   if (_tournamentMode) {
     if (_scoreText) _scoreText->SetTextNumber(_logic->GetScore(), false);
