@@ -43,6 +43,10 @@ class EmbeddedJewelScript : public JewelScript {
   // State 113 hosted: the round's, the lobby's and the tournament room's
   // members go and the map room's quiet picture stands behind the board.
   void ShowHostedRoom();
+  // After a hosted board's board-out the host's loop goes on (state 113):
+  // no jewel sequence, celebration or map room of the stand-alone game
+  // starts, and the main input stays as it is.
+  void ChooseAfterBoardOut() override {}
 
   bool _startPending = false;
   bool _abortPending = false;

@@ -136,6 +136,12 @@ void JewelScript::DeleteBoard() {
   _recordingMoves = false;
   _playerMove.Clear();
   _opponentMove.Clear();
+  // No round is in play on a board that went, and a leave or restart
+  // asked for on it is carried out.
+  _roundInPlay = false;
+  _moveMadeFlag = false;
+  _leaving = false;
+  _boardRestart = false;
   if (Cast* game = GetGameCast()) {
     game->SetInputCatcher(nullptr);
   }

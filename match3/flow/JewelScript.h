@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <cstddef>
 #include <vector>
 
 #include "framework/core/LoadingThread.h"
@@ -514,6 +515,8 @@ class JewelScript : public AnimatedAppScript,
   JewelSpace* GetMarkerSpace() const { return _selectedSpace; }
   // The marker out of sight.
   void ParkMarker();
+  // The marker stops its frame animation and leaves the screen.
+  void StopAndParkMarker();
   // Marks every item of the kind matched and scores them as one run; how many.
   virtual int MatchAllItemsOfKind(int kind);
   // The player's overall completion in percent.
@@ -873,7 +876,9 @@ class JewelScript : public AnimatedAppScript,
   // against somebody opened them).
   ConfigFile* GetOpponentSettings() const { return _jewelMoverSettings.get(); }
   void SetRivalName(const std::wstring& name) { _rivalName = name; }
-  // The big texts and sounds this area asked for, in order (most recent last).
+  // The big texts and sounds this area asked for, in order (most recent
+  // last): the most recent kRecentLogLimit of the run.
+  static constexpr std::size_t kRecentLogLimit = 1024;
   const std::vector<int>& GetRoundBigTexts() const { return _roundBigTexts; }
   const std::vector<std::wstring>& GetRoundSounds() const { return _roundSounds; }
 
@@ -887,7 +892,8 @@ class JewelScript : public AnimatedAppScript,
   // silhouettes and the glows (animated in high detail, else shown or
   // hidden).
   void ShowTurn(int side, bool checkMajority);
-  // The turn sounds played, in order (the round's sounds are not kept).
+  // The turn sounds played, in order (the most recent kRecentLogLimit; the
+  // round's sounds are not kept).
   const std::vector<std::wstring>& GetTurnSounds() const { return _turnSounds; }
   // The display of whose turn it is (versus rounds only): both silhouettes
   // and both glows back to their neutral animations.
@@ -1705,6 +1711,7 @@ class JewelScript : public AnimatedAppScript,
   void RandomiseSeed(int board);
   // Sounds of the round (Sound::Play, or a group variant).
   void PlayRoundSound(const wchar_t* name);
+  void PlayRoundSoundOneOf(const wchar_t* group);
 
   void DoOpeningState();        // 135
   void DoGoState();             // 136
@@ -1723,6 +1730,8 @@ class JewelScript : public AnimatedAppScript,
   void StopRace();
   // Shows the outcome of a race that is over; answers the big text (0: none).
   int ShowRaceOutcome();
+  // The avatars' reactions to the race's outcome text `text` (0: none).
+  void PlayRaceOutcomeReactions(int text);
   bool TryTutorialHints(bool tutorial);
   bool TryMoveHint();
   void ShowRoundBigText(int kind);
@@ -1807,7 +1816,8 @@ class JewelScript : public AnimatedAppScript,
   void BoardOutStep();        // 164
   void EndGoldShimmer();      // 165
   void DeleteBoardSprites();  // 166
-  void ChooseAfterBoardOut(); // 169
+  // 169: what follows the board-out (the hosted game: its own next state).
+  virtual void ChooseAfterBoardOut();
   void LeaveForMapRoom();     // 170
   void RemoveRoundMembers();  // steps 1 to 3 of 174 and 176
   void TearDownGameScreen();  // 173

@@ -105,7 +105,7 @@ void JewelScript::Cue(CastMember* member, int kind, int value) {
       } else if (state == JewelState::kSettleFall) {
         if (_firstLanding) {
           _firstLanding = false;
-          Sound::PlayOneOf(L"AU_GEMLAND", nullptr, 0, 0, false);
+          PlayRoundSoundOneOf(L"AU_GEMLAND");
         }
         if (item && highDetail && (item->landingA || Framework::RandInt(1, kLandingOddsRefill) == 1)) {
           item->PlayDustEffect();
@@ -269,6 +269,7 @@ void JewelScript::StartPlay() {
     if (AnimationManager* manager = cast->GetAnimationManager()) manager->SetMasterInput(true);
   }
   _roundInProgress = true;
+  _roundInPlay = true;
   ReportLevelStart();
   SetRestartAllowed(true);
   _freeGoldUsable = true;

@@ -41,6 +41,7 @@ void JewelScript::UseFreeGoldCharge() {
   UpdateFreeGoldButton(false);
   if (_board) _board->SetMovesAllowed(false);
   SetMarkerSpace(nullptr);
+  StopAndParkMarker();
 }
 
 void JewelScript::AddFreeGoldCharges() {

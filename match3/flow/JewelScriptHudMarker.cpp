@@ -82,6 +82,10 @@ void JewelScript::ParkMarker() {
   if (_marker) _marker->Move(JewelMarker::kParkedAt, JewelMarker::kParkedAt, true);
 }
 
+void JewelScript::StopAndParkMarker() {
+  if (_marker) _marker->Park();
+}
+
 int JewelScript::MatchAllItemsOfKind(int kind) {
   // Only a board set to the silver quest: the gold quest keeps its items.
   // The board's own quest type counts, not the final levels' override.

@@ -8,15 +8,18 @@
 #include "framework/core/GameTime.h"
 #include "framework/core/Music.h"
 #include "framework/core/Sound.h"
+#include "framework/scene/Cast.h"
 #include "match3/board/JewelBoardHost.h"
 #include "match3/levels/JewelConfigFile.h"
 #include "match3/board/JewelGame.h"
 #include "match3/rules/JewelGameLogic.h"
 #include "match3/board/JewelItem.h"
 #include "match3/board/JewelSpace.h"
+#include "match3/opponents/KX3Avatar.h"
 #include "match3/opponents/OpponentDisplay.h"
 #include "match3/opponents/VersusAI.h"
 #include "match3/flow/JewelScript.h"
+#include "match3/flow/RecentLog.h"
 #include "match3/flow/JewelStates.h"
 #include "match3/opponents/BonusImage.h"
 #include "host/FrameworkGameAbi.h"
@@ -65,7 +68,7 @@ bool IsPlayingCell(int space) {
 void JewelScript::SetVersusRival(std::unique_ptr<VersusAI> rival) { _versusRival = std::move(rival); }
 
 void JewelScript::ShowRoundBigText(int kind) {
-  _roundBigTexts.push_back(kind);
+  AppendRecent(_roundBigTexts, kind, kRecentLogLimit);
   ShowBigText(kind);
 }
 
@@ -237,6 +240,8 @@ void JewelScript::DoSettleFindState() {
 }
 
 void JewelScript::DoSettleFallState() {
+  // Each pass's first landing plays the landing sound.
+  _firstLanding = true;
   if (_board && _logic) {
     const int speedUp = std::max(std::min(kCascadeSpeedUpMs * _cascade - kCascadeSpeedUpMs, kMaxSpeedUpMs), 0);
     _settleFallMs = kFallMs - speedUp;
@@ -273,7 +278,6 @@ void JewelScript::DoSettleFallState() {
 void JewelScript::DoSettleResolveState() {
   if (!_logic) return;
   ClearScoreBumpFlag();
-  const bool moveMade = _moveMadeFlag;
   _moveMadeFlag = false;
   const int n = _logic->ResolveMatches();
   const int b = _logic->CountResolvedSecondLayer();
@@ -284,7 +288,7 @@ void JewelScript::DoSettleResolveState() {
         PlayRoundSound(L"AU_MATCH_MORE6");
       } else {
         const bool first = _cascade <= 1;
-        _roundSounds.push_back(L"AU_MATCH_MORE");
+        AppendRecent(_roundSounds, L"AU_MATCH_MORE", kRecentLogLimit);
         Sound::PlayInOrder(L"AU_MATCH_MORE", nullptr, 0, 0, first, true);
       }
     }
@@ -303,7 +307,7 @@ void JewelScript::DoSettleResolveState() {
   const int spacesLeft = _logic->CountSpacesLeft();
   if (spacesLeft == 0 && !_tournamentMode) {
     CompleteBoard();
-  } else if (!moveMade && InTournamentOrOpponentGame() && spacesLeft == 0 && !_bonusMode) {
+  } else if (!_moveMadeFlag && InTournamentOrOpponentGame() && spacesLeft == 0 && !_bonusMode) {
     _bonusMode = true;
     _logic->SetBonusMode(true);
     if (_versusRival) _versusRival->SetBonus(true);
@@ -330,7 +334,7 @@ void JewelScript::CompleteBoard() {
   _freeGoldUsable = false;
   UpdateFreeGoldButton(false);
   SetMarkerSpace(nullptr);
-  ParkMarker();
+  StopAndParkMarker();
   if (_board) _board->SetMovesAllowed(false);
   const int level = _logic->GetLevelNumber(), round = _logic->GetRoundNumber(), quest = _logic->GetQuestType();
   const bool winOnFirstMove = _levels && _levels->winOnFirstMove;
@@ -364,6 +368,14 @@ void JewelScript::CompleteBoard() {
 }
 
 void JewelScript::NoMoreMoves() {
+  // An item held in a drag or a cell tracking the pointer lets go.
+  if (Cast* game = GetGameCast()) {
+    CastMember* dragged = game->GetDragMember();
+    game->CancelDragging();
+    if (game->GetTrackMember() != dragged) game->CancelTracking();
+    game->SetDragMember(nullptr);
+    game->SetTrackMember(nullptr);
+  }
   DisposeDialogs();
   if (_logic->IsRoundOver()) return;
   _freeGoldUsable = false;
@@ -378,6 +390,11 @@ void JewelScript::NoMoreMoves() {
 // ---- the turn poll ----------------------------------------------------------------
 
 void JewelScript::DoTurnPollState() {
+  // A confirmed leave or restart takes the board out, as a rival's turn does.
+  if (_leaving) {
+    ChangeState(S::kBoardOutStart, kLeaveMs);
+    return;
+  }
   if (!_logic || !_board) return;
   SetGoalLockOverlaysVisible(true);
   bool raceOver = false;
@@ -447,8 +464,33 @@ int JewelScript::ShowRaceOutcome() {
     else if (_rivalName == L"talia") text = kBigSecondWins;
     else if (_rivalName == L"corwin") text = kBigThirdWins;
   }
+  PlayRaceOutcomeReactions(text);
   if (text) ShowRoundBigText(text);
   return text;
+}
+
+void JewelScript::PlayRaceOutcomeReactions(int text) {
+  KX3Avatar* rival = _rivalSide.avatar;
+  // The player's own figure reacts in versus rounds only.
+  KX3Avatar* player = IsVersusRound() ? _playerSide.avatar : nullptr;
+  using Reaction = void (KX3Avatar::*)();
+  Reaction rivalReaction = nullptr, playerReaction = nullptr;
+  const bool lydia = _rivalName == L"lydia";
+  if (text == kBigTie) {
+    if (lydia) rivalReaction = Framework::RandInt(1, 3) == 1 ? &KX3Avatar::PlayReactionB : &KX3Avatar::PlayReactionA;
+    playerReaction = Framework::RandInt(1, 3) == 1 ? &KX3Avatar::PlayReactionB : &KX3Avatar::PlayReactionA;
+  } else if (text == kBigYouWin) {
+    if (lydia) rivalReaction = &KX3Avatar::PlayReactionA;
+    playerReaction = &KX3Avatar::PlayReactionA;
+  } else if (lydia || _rivalName == L"talia") {
+    rivalReaction = &KX3Avatar::PlayReactionA;
+    playerReaction = &KX3Avatar::PlayReactionD;
+  } else if (_rivalName == L"corwin") {
+    rivalReaction = Framework::RandInt(1, 3) < 3 ? &KX3Avatar::PlayReactionB : &KX3Avatar::PlayReactionA;
+    playerReaction = Framework::RandInt(1, 3) == 1 ? &KX3Avatar::PlayReactionC : &KX3Avatar::PlayReactionD;
+  }
+  if (rival && rivalReaction) (rival->*rivalReaction)();
+  if (player && playerReaction) (player->*playerReaction)();
 }
 
 bool JewelScript::TryTutorialHints(bool tutorial) {
@@ -665,6 +707,7 @@ void JewelScript::ClearScoreBumpFlag() {
 }
 
 void JewelScript::DoRoundEndState153() {
+  _roundInPlay = false;
   SetFreeGoldMode(kCursorNormal);
   // The opponent's clock stops: no move of this round is recorded after.
   _recordingMoves = false;

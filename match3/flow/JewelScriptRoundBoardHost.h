@@ -35,7 +35,12 @@ class JewelScriptRoundBoardHost : public JewelBoardHost {
   bool IsDimmed() override;
   bool IsGamePadEnabled() override { return false; }
   bool IsResolving() override { return _resolving; }
-  void SetResolving(bool on) override { _resolving = on; }
+  // A swap the cells committed is a move made: the turn poll holds back
+  // until the settle that follows has begun.
+  void SetResolving(bool on) override {
+    _resolving = on;
+    if (on) _script->SetMoveMadeFlag(true);
+  }
   void SetLastMoveTime(unsigned) override {}
   void SetIdleHintDelay(int) override {}
   void SetSpacesLeftBeforeMove(int) override {}

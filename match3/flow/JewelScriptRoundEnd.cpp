@@ -343,6 +343,7 @@ bool JewelScript::DoRoundEndState(int state) {
       if (!WaitWhilePaused(state)) LeaveFinishedBoard();
       return true;
     case JewelState::kBoardOutStart:  // 163
+      _roundInPlay = false;
       ShowBoardOut();
       return true;
     case JewelState::kBoardOut:  // 164

@@ -26,6 +26,7 @@
 #include "match3/opponents/ScoreBox.h"
 #include "match3/opponents/VersusAI.h"
 #include "match3/flow/JewelScript.h"
+#include "match3/flow/RecentLog.h"
 #include "match3/flow/JewelScriptRoundBoardHost.h"
 #include "match3/flow/JewelStates.h"
 #include "match3/meta/FreeGoldButton.h"
@@ -103,8 +104,13 @@ FrPoint JewelScript::GetBoardPosition() const {
 }
 
 void JewelScript::PlayRoundSound(const wchar_t* name) {
-  _roundSounds.push_back(name);
+  AppendRecent(_roundSounds, name, kRecentLogLimit);
   Sound::Play(name, nullptr, 0, 0);
+}
+
+void JewelScript::PlayRoundSoundOneOf(const wchar_t* group) {
+  AppendRecent(_roundSounds, group, kRecentLogLimit);
+  Sound::PlayOneOf(group, nullptr, 0, 0, false);
 }
 
 void JewelScript::AbandonRound() {
@@ -244,6 +250,12 @@ void JewelScript::DoRoundInitState() {
   EnsureLogic();
   const int level = _logic->GetLevelNumber();
   _boardShown = false;
+  // A board set up starts out of play, with no swap in hand and no leave
+  // asked for.
+  _roundInPlay = false;
+  _moveMadeFlag = false;
+  _leaving = false;
+  _boardRestart = false;
   CreateRoundHud(level);
   if (_tournamentMode) {
     if (_scoreText) _scoreText->SetTextNumber(_logic->GetScore(), false);

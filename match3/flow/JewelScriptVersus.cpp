@@ -12,6 +12,7 @@
 #include "match3/opponents/ScoreBox.h"
 #include "match3/opponents/VersusAI.h"
 #include "match3/flow/JewelScript.h"
+#include "match3/flow/RecentLog.h"
 #include "match3/flow/JewelStates.h"
 
 namespace {
@@ -66,7 +67,7 @@ void JewelScript::ShowTurn(int side, bool checkMajority) {
   }
   SetFreeGoldMode(playersTurn ? 1 : 3);
   if (sound && group) {
-    _turnSounds.push_back(group);
+    AppendRecent(_turnSounds, group, kRecentLogLimit);
     Sound::PlayInOrder(group, nullptr, -1, 1, false, true);
   }
   VersusSide& mover = playersTurn ? _playerSide : _rivalSide;
