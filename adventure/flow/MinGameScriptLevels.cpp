@@ -11,6 +11,7 @@
 #include "adventure/app/MinGame.h"
 #include "adventure/content/MyButton.h"
 #include "adventure/content/XmlWalk.h"
+#include "adventure/flow/ClearScreenItem.h"
 #include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/Fader.h"
@@ -88,17 +89,6 @@ const CoinActor kCoinActors[] = {
 constexpr int kHintButtonCount = 10;
 constexpr int kHintButtonsPerRow = 5;
 
-// An item's modifiers stopped, and its children cleared the same way and
-// detached.
-void ClearItem(Item& item) {
-    item.StopModifiers();
-    std::vector<Item*> children = item.GetChildren();
-    for (Item* child : children) {
-        if (!child) continue;
-        ClearItem(*child);
-        item.RemoveChild(child);
-    }
-}
 
 ToolTipRecord ReadToolTip(XmlData& element) {
     ToolTipRecord tip;
@@ -200,7 +190,7 @@ void MinGameScript::ReadLevelList() {
 
 void MinGameScript::LoadLevels() {
     if (Item* parent = mainMenuScriptItem.GetParent()) parent->RemoveChild(&mainMenuScriptItem);
-    ClearItem(mainMenuScriptItem);
+    ClearScreenItem(mainMenuScriptItem);
     SetLoadingProgress(2);
     launchJournalFirstTime = true;
 

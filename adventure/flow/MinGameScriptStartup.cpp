@@ -13,6 +13,7 @@
 #include "adventure/content/GameItems.h"
 #include "adventure/content/GameSound.h"
 #include "adventure/content/MyButton.h"
+#include "adventure/flow/ClearScreenItem.h"
 #include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/ClockHandler.h"
@@ -99,17 +100,6 @@ ts::Point StartupPlacement(ts::ConfigSection& menu, const std::wstring& key) {
     return menu.GetPoint(key, ts::Point(0, 0));
 }
 
-// A screen's item emptied as it leaves: its effects stopped, and each of its
-// items emptied the same way and taken off it.
-void ClearScreenItem(Item& item) {
-    item.StopModifiers();
-    std::vector<Item*> children = item.GetChildren();
-    for (Item* child : children) {
-        if (!child) continue;
-        ClearScreenItem(*child);
-        item.RemoveChild(child);
-    }
-}
 
 }  // namespace
 

@@ -61,15 +61,12 @@ public:
     explicit PaceGame(PaceFigures& figures) : phases(figures.phases) {}
 
     int Render(ts::Display* display) override {
-        // The loop first runs each frame as a check that touches no pixel and
-        // draws it only when its picture differs from the last one drawn
-        // (else at most twice a second), so the check draws the very frame
-        // that the drawing pass would: the busy scene's rectangles, moved on
-        // from the last drawn frame, included.  Only drawn frames count.
+        // The loop renders once a frame; the device notes the frame and
+        // draws it only when its picture differs from the one shown, so only
+        // the frames the device drew count as drawn.
         auto* dx = dynamic_cast<ts::DisplayDX*>(display);
-        const bool check = dx && dx->InFrameCheck();
         const double now = std::chrono::duration<double>(PaceClock::now() - begin).count();
-        if (!check && now > std::chrono::duration<double>(kPaceLimit).count())
+        if (now > std::chrono::duration<double>(kPaceLimit).count())
             ts::ApplicationWin32::GetInstance()->PostQuit();
         MinGameScript* script = GetScript();
         const bool inMenu = script && !IsLoading() && script->GetState() == kPaceMainMenuState;
@@ -83,25 +80,27 @@ public:
             }
             display->SetModulationColor(255, 255, 255, 255);
             display->EndScene();
-            if (!check) ++busyFrame;
+            ++busyFrame;
         } else {
             MinGame::Render(display);
         }
-        if (!check) Track(phase, now);
+        Track(phase, now, dx ? dx->GetFramesDrawn() : ++rendered);
         return 0;
     }
 
-    void Track(int phase, double now) {
+    // `drawn`: the frames drawn so far, the last one's drawing still to come.
+    void Track(int phase, double now, int drawn) {
         if (phase < 0 || phase > 1) {
             if (phase > 1) ts::ApplicationWin32::GetInstance()->PostQuit();
             return;
         }
         PacePhase& p = phases[phase];
-        if (p.frames == 0) {
+        if (p.wallStart == 0) {
             p.wallStart = now;
             p.cpuStart = CpuSeconds();
+            drawnStart = drawn;
         }
-        ++p.frames;
+        p.frames = drawn - drawnStart + 1;
         p.wall = now - p.wallStart;
         p.cpu = CpuSeconds() - p.cpuStart;
         if (phase == 1 && p.wall >= kPacePhaseSeconds * 0.98) ts::ApplicationWin32::GetInstance()->PostQuit();
@@ -110,6 +109,7 @@ public:
     PaceClock::time_point begin = PaceClock::now();
     double menuAt = -1;
     int busyFrame = 0;
+    int rendered = 0, drawnStart = 0;
     PacePhase* phases;
 };
 
