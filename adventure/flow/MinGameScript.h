@@ -708,8 +708,8 @@ public:
     int currentLevel = 0;
     int locationId = 0;
     int coins = 0;
-    // The purse and the hints as a board deal began: a deal dealt again
-    // gives back what its coins made.
+    // The purse and the hints as a board deal began (BeginBoardDeal): a deal
+    // dealt again gives back what its coins made.
     int dealStartCoins = 0;
     int dealStartHints = 0;
     int jewels = 0;
@@ -1116,6 +1116,8 @@ public:
     // A deal of the board that is dealt again gives back what it gave: its
     // points, the coins it put in the purse and the hints they made.
     void GiveBackBoardDeal();
+    // A deal of the board begins: the purse and the hints it gives back to.
+    void BeginBoardDeal();
     // A close while score flights are in the air: each pays its points now,
     // as its landing would, and is taken off so that it cannot pay twice.
     void LandScoreFlightsNow();

@@ -394,6 +394,12 @@ void MinGameScript::ResumeSavedGame(int loadedGameState) {
         if (sceneNode) sceneNode->RunScript(kHideMainControlsScript, L"");
         SetState(State::kUpgradeShop, 600);
         break;
+    // Saved once the tally had booked its bonuses: the game goes on after
+    // it, to the shop or to the game's end.
+    case State::kAfterTally:
+        if (sceneNode) sceneNode->RunScript(kHideMainControlsScript, L"");
+        SetState(State::kAfterTally, 600);
+        break;
     default: SetState(State::kMap, 600); break;
     }
 }

@@ -82,10 +82,7 @@ void MinGameScript::EnterState() {
     if (state < State::kOpening || state > State::kLoadLevel) return;
     // Each deal of the board starts here: what the purse and the hints hold
     // now is what a deal dealt again gives back to.
-    if (state == State::kBoardAttempt) {
-        dealStartCoins = coins;
-        dealStartHints = hints;
-    }
+    if (state == State::kBoardAttempt) BeginBoardDeal();
     switch (OwnerOfState(state)) {
     case StateOwner::kNone: break;
     case StateOwner::kMenus: EnterMenuState(state); break;
