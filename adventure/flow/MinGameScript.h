@@ -1103,6 +1103,9 @@ public:
     bool SaveGame();
     // The same, recording `resumeState` as the state the game goes on from.
     bool SaveGameResumingIn(int resumeState);
+    // The save file alone (no high score, nothing told), at `level`.
+    bool WriteSaveFile(int resumeState, int level);
+    void FillSaveDocument(SaveDocument& doc, int resumeState, int level);
     // False when no saved game was taken: none, or a damaged one whose
     // backup was not sound either (the game then starts afresh).
     bool LoadGame();
@@ -1128,6 +1131,10 @@ public:
     // Both true only when the table was written.
     bool UpdateHighScore(const HighScoreEntry& entry);
     bool AddHighScore(const std::wstring& name, int score);
+    // The one record of a finished game: the high scores take it at its
+    // score unless they hold it already, then her save and her parked save
+    // go.  False (both kept) when the table cannot be written.
+    bool RecordFinishedGame(const std::wstring& name, int score);
 
     std::vector<std::wstring> advItemNames;
     ts::Point advTargetPos{0, 0};

@@ -212,11 +212,22 @@ bool MinGameScript::SaveGame() { return SaveGameResumingIn(GetState()); }
 
 bool MinGameScript::SaveGameResumingIn(int resumeState) {
     const bool scores = UpdateHighScore({playerName, totalScore, currentLevel});
+    const bool written = WriteSaveFile(resumeState, currentLevel) && scores;
+    NoteSaveResult(written);
+    return written;
+}
+
+bool MinGameScript::WriteSaveFile(int resumeState, int level) {
     ts::FileSystem* fs = ts::ActiveFileSystem();
     if (!fs) return false;
-
     SaveDocument doc;
-    WriteIntData(doc, "_currentLevel", currentLevel);
+    FillSaveDocument(doc, resumeState, level);
+    // The previous save stays in place until this one is complete.
+    return SaveFiles::WritePlayerSave(*fs, playerName, doc);
+}
+
+void MinGameScript::FillSaveDocument(SaveDocument& doc, int resumeState, int level) {
+    WriteIntData(doc, "_currentLevel", level);
     WriteIntData(doc, "_hintsLevel", hintsLevel);
     WriteIntData(doc, "_jewelBoardLevel", jewelBoardLevel);
     WriteIntData(doc, "_jewelSenseLevel", jewelSenseLevel);
@@ -250,11 +261,6 @@ bool MinGameScript::SaveGameResumingIn(int resumeState) {
     }
     WriteIntData(doc, "_loadedGameState", resumeState);
     for (int a = 0; a < kAwardCount; ++a) WriteIntData(doc, AwardKey(a).c_str(), awards[a]);
-
-    // The previous save stays in place until this one is complete.
-    const bool written = SaveFiles::WritePlayerSave(*fs, playerName, doc) && scores;
-    NoteSaveResult(written);
-    return written;
 }
 
 bool MinGameScript::LoadGame() {
@@ -486,4 +492,28 @@ bool MinGameScript::AddHighScore(const std::wstring& name, int score) {
     const bool written = UpdateHighScore({name, score, highscores::kFinishedLevel});
     NoteSaveResult(written);
     return written;
+}
+
+bool MinGameScript::RecordFinishedGame(const std::wstring& name, int score) {
+    // Recorded already when the table holds her finished entry of that
+    // score and no game of hers in progress (a finish puts the one in
+    // place of the other).
+    HighScoreTable table = LoadHighScores();
+    bool finished = false, inProgress = false;
+    for (const HighScoreEntry& row : table) {
+        if (row.name != name) continue;
+        finished = finished || (row.level == highscores::kFinishedLevel && row.score == std::max(score, 0));
+        inProgress = inProgress || row.level < highscores::kFinishedLevel;
+    }
+    if (!finished || inProgress) {
+        highscores::PutHighScore(table, {name, score, highscores::kFinishedLevel});
+        if (!highscores::SaveHighScores(ts::ActiveFileSystem(), table)) return false;
+    }
+    // Her game is over: neither its parked record nor a save of it that
+    // Play would resume is left.
+    if (ts::FileSystem* fs = ts::ActiveFileSystem(); fs && SaveFiles::IsSafePlayerName(name)) {
+        SaveFiles::RemovePlayerSave(*fs, name);
+        SaveFiles::DropFinishedSave(*fs, name);
+    }
+    return true;
 }
