@@ -1115,7 +1115,10 @@ public:
     // On quitting: saves in the search scene, the board, the journal, the
     // shop or the tally, between a scene's or a ride's end and the next
     // save, and while the scene's coins fly.
-    void SaveIfPlaying();
+    // False when the save it made failed (the window then tells
+    // NotSavedOnCloseText before the game ends).
+    bool SaveIfPlaying();
+    std::wstring NotSavedOnCloseText();
     // A deal of the board that is dealt again gives back what it gave: its
     // points, the coins it put in the purse and the hints they made.
     void GiveBackBoardDeal();

@@ -23,7 +23,8 @@
 
 namespace {
 
-// The quit box's text when the game's own text cannot be read.
+// What a close whose save failed tells when the game's own text cannot be
+// read.
 constexpr const wchar_t* kSaveFailedFallback =
     L"Your game could not be saved: the disk is full or the game's folder cannot be written.";
 
@@ -407,10 +408,10 @@ bool MinGameScript::SavedGameExists() {
     return fs && SaveFiles::PlayerSavePath(playerName, path) && fs->UserPathExists(path, true);
 }
 
-void MinGameScript::SaveIfPlaying() {
-    if (playerName.empty()) return;
+bool MinGameScript::SaveIfPlaying() {
+    if (playerName.empty()) return true;
     const CloseRule* rule = CloseRuleOf(GetState());
-    if (!rule) return;
+    if (!rule) return true;
     // What is in the air is booked first: no flight lands after this.
     LandScoreFlightsNow();
     switch (rule->step) {
@@ -420,12 +421,14 @@ void MinGameScript::SaveIfPlaying() {
     case CloseStep::kGiveBackDeal: GiveBackBoardDeal(); break;
     case CloseStep::kBookRide: KeepRideForSave(); break;
     }
-    // The window is closing: no screen is left to tell a failure on.
-    if (!SaveGameResumingIn(rule->resumeState)) {
-        if (saveFailedText.empty()) LoadDamageNotices();
-        ts::NoticeBox(L"Not saved", saveFailedText.empty() ? std::wstring(kSaveFailedFallback) : saveFailedText,
-                      false);
-    }
+    if (SaveGameResumingIn(rule->resumeState)) return true;
+    ts::WriteLog(L"The game could not be saved as the window closed: " + NotSavedOnCloseText() + L"\n");
+    return false;
+}
+
+std::wstring MinGameScript::NotSavedOnCloseText() {
+    if (saveFailedText.empty()) LoadDamageNotices();
+    return saveFailedText.empty() ? std::wstring(kSaveFailedFallback) : saveFailedText;
 }
 
 void MinGameScript::BeginBoardDeal() {
