@@ -1057,10 +1057,15 @@ public:
     std::wstring profilesRebuiltText;
     std::wstring saveFailedText;
     std::wstring pendingNotice;
-    // A save of the player's files did not reach the disk: told once, until
-    // a save succeeds again (a failure then is told anew).
+    // A save of the player's files did not reach the disk: told once on a
+    // screen, and again at the next failed save of a later screen (her play
+    // since is still not on the disk), or once a save succeeded again.
     void NoteSaveResult(bool written);
     bool saveFailureTold = false;
+    // The states entered so far (EnterState): a later screen has a higher
+    // count; saveFailureToldAt is the count when a failure was last told.
+    int stateEntries = 0;
+    int saveFailureToldAt = 0;
     // Where no good copy of the players list was left: the players with a
     // saved game in the folder, and the current one, listed again (sorted,
     // default options) and written at once.  How many were listed.

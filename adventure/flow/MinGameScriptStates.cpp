@@ -79,6 +79,7 @@ StateOwner OwnerOfState(int state) {
 
 void MinGameScript::EnterState() {
     const int state = GetState();
+    ++stateEntries;
     if (state < State::kOpening || state > State::kLoadLevel) return;
     // Each deal of the board starts here: what the purse and the hints hold
     // now is what a deal dealt again gives back to.
