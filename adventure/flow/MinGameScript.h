@@ -1127,8 +1127,13 @@ public:
     // A deal of the board that is dealt again gives back what it gave: its
     // points, the coins it put in the purse and the hints they made.
     void GiveBackBoardDeal();
-    // A deal of the board begins: the purse and the hints it gives back to.
+    // A deal of the board begins: the purse and the hints it gives back to;
+    // the first deal of a board resumed from a save says that it starts
+    // over.
     void BeginBoardDeal();
+    // A save made on a board resumes it: its deal is dealt again (the close
+    // gave back what it had paid), told at the first deal.
+    bool resumedBoardStartsOver = false;
     // A close while score flights are in the air: each pays its points now,
     // as its landing would, and is taken off so that it cannot pay twice.
     void LandScoreFlightsNow();

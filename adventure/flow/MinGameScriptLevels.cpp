@@ -389,7 +389,10 @@ void MinGameScript::ResumeSavedGame(int loadedGameState) {
     case State::kSearchScene: SetState(State::kMap, 600); break;
     case State::kJournal: SetState(State::kJournal, 600); break;
     case State::kScoreTally: SetState(State::kScoreTally, 600); break;
-    case State::kBoardPlay: SetState(State::kEnterBoard, 600); break;
+    case State::kBoardPlay:
+        resumedBoardStartsOver = true;
+        SetState(State::kEnterBoard, 600);
+        break;
     case State::kUpgradeShop:
         if (sceneNode) sceneNode->RunScript(kHideMainControlsScript, L"");
         SetState(State::kUpgradeShop, 600);

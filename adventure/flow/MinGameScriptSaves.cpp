@@ -17,6 +17,7 @@
 #include "adventure/content/Flights.h"
 #include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
+#include "shell/ApplicationWin32.h"
 #include "shell/FileSystem.h"
 #include "shell/Log.h"
 #include "shell/TextUtils.h"
@@ -27,6 +28,11 @@ namespace {
 // read.
 constexpr const wchar_t* kSaveFailedFallback =
     L"Your game could not be saved: the disk is full or the game's folder cannot be written.";
+
+// The first deal of a board resumed from a save.
+constexpr const wchar_t* kBoardStartsOverText =
+    L"Your board starts over: a board left unfinished when the game closed is dealt again, and the points "
+    L"and coins it had paid were taken back.";
 
 // The tip flags the save keeps, per set (their slots in ToolTipSet::flags).
 constexpr int kSaveHogCoinsTip = 0, kSaveHogJewelTip = 1;
@@ -434,6 +440,12 @@ std::wstring MinGameScript::NotSavedOnCloseText() {
 void MinGameScript::BeginBoardDeal() {
     dealStartCoins = coins;
     dealStartHints = hints;
+    if (!resumedBoardStartsOver) return;
+    resumedBoardStartsOver = false;
+    // Told over the picture, as a link that cannot open is: it asks
+    // nothing, and the board runs on under it.
+    ts::WriteLog(L"A board resumed from a save starts over\n");
+    ts::ApplicationWin32::GetInstance()->GetDisplayDX().ShowNotice(kBoardStartsOverText);
 }
 
 void MinGameScript::GiveBackBoardDeal() {

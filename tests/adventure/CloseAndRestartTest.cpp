@@ -8,6 +8,9 @@
 
 #include "adventure/app/MinGame.h"
 #include "adventure/flow/GameFlowNames.h"
+#include "platform/win32/Win32Time.h"
+#include "shell/ApplicationWin32.h"
+#include "shell/DisplayNotice.h"
 #include "tests/adventure/support/SceneDataFixture.h"
 
 namespace {
@@ -95,6 +98,45 @@ TEST_F(CloseAndRestartTest, AClosedWhileTheBoardOpensKeepsThePurseAndTheHints) {
             script->SaveIfPlaying();
         }
     }
+}
+
+// A close mid-board: the next start deals the board again (the close gave
+// back what the deal had paid) and says so over the picture at its first
+// deal; a deal dealt again later in the run says nothing, nor does a board
+// that was not resumed.
+TEST_F(CloseAndRestartTest, ABoardResumedFromASaveStartsOverAndSaysSo) {
+    const ts::DisplayNotice& notice = ts::ApplicationWin32::GetInstance()->GetDisplayDX().GetNotice();
+    auto told = [&] { return notice.IsShown(GetTickCount()) && !notice.Lines().empty(); };
+    WriteSave(SaveKeyXml("_currentLevel", 1) + SaveKeyXml("_coinNum", 1) + SaveKeyXml("_totalScore", 3000) +
+              SaveKeyXml("_loadedGameState", State::kEnterBoard));
+    StartAgain();
+    // The board opened on its own, not from a save: its deal tells nothing.
+    ts::ApplicationWin32::GetInstance()->GetDisplayDX().ShowNotice(L"");
+    script->MakeStateCurrent(State::kBoardAttempt);
+    script->EnterState();
+    EXPECT_FALSE(told());
+    // The deal pays, and the window is closed on it.
+    script->MakeStateCurrent(State::kBoardPlay);
+    script->OnBoardCoinEvent(400, 300);
+    script->AddScore(250);
+    script->boardScore += 250;
+    script->SaveIfPlaying();
+
+    StartAgain();
+    ASSERT_EQ(script->GetDelayedState(), State::kEnterBoard);
+    EXPECT_EQ(script->totalScore, 3000);
+    EXPECT_EQ(script->coins, 1);
+    script->MakeStateCurrent(State::kEnterBoard);
+    EXPECT_FALSE(told()) << "before the deal";
+    script->MakeStateCurrent(State::kBoardAttempt);
+    script->EnterState();
+    ASSERT_TRUE(told());
+    EXPECT_NE(notice.Lines()[0].find(L"starts over"), std::wstring::npos);
+    // Its clock ran out: the deal dealt again says nothing.
+    ts::ApplicationWin32::GetInstance()->GetDisplayDX().ShowNotice(L"");
+    script->MakeStateCurrent(State::kBoardAttempt);
+    script->EnterState();
+    EXPECT_FALSE(told());
 }
 
 // The tally books the level's bonuses into the score; a close on the tally,
