@@ -1117,11 +1117,12 @@ public:
     // Reduces playerName to its plain text, then looks the file up in the
     // user folder.
     bool SavedGameExists();
-    // On quitting: saves in the search scene, the board, the journal, the
-    // shop or the tally, between a scene's or a ride's end and the next
-    // save, and while the scene's coins fly.
-    // False when the save it made failed (the window then tells
-    // NotSavedOnCloseText before the game ends).
+    // On quitting: saves in the states of the close table (the search
+    // scene, the board, the journal, the shop or the tally, between a
+    // scene's or a ride's end and the next save, and while the scene's coins
+    // fly), each resuming where its row says.  False when the save it made
+    // failed (the window then tells NotSavedOnCloseText before the game
+    // ends).
     bool SaveIfPlaying();
     std::wstring NotSavedOnCloseText();
     // A deal of the board that is dealt again gives back what it gave: its
