@@ -8,6 +8,7 @@
 #include "adventure/content/MyCursorActor.h"
 #include "adventure/flow/MinGameScript.h"
 #include "platform/win32/Win32Ending.h"
+#include "platform/win32/Win32Time.h"
 #include "scene/ItemFactory.h"
 #include "scene/ItemLeakDetector.h"
 #include "scene/ModifierFactory.h"
@@ -29,6 +30,8 @@ namespace {
 
 // The latest user's file, which also holds the display mode.
 constexpr const wchar_t* kGameLatestUserPath = L"Saved Games\\LatestUser.xml";
+// How long a close whose save failed tells it in the window before the end.
+constexpr uint32_t kNotSavedNoticeMs = 4000;
 // The focus kinds of an activation change: input focus and activation.
 constexpr int kGameFocusActivation = 6;
 // The resource list every screen is built from: without it there is no game.
@@ -121,6 +124,7 @@ void MinGame::EndIfDataDamaged() {
 }
 
 void MinGame::Update() {
+    if (quitDueMs_ != 0 && int32_t(GetTickCount() - quitDueMs_) >= 0) QuitApplication();
     // Loading threads note damaged files too: checked on both roads.
     EndIfDataDamaged();
     if (IsLoading() && startedMarker_ == kStartedMarker) {
@@ -178,8 +182,15 @@ int MinGame::OnEvent(InputEvent* event) {
         gRootItem->DispatchEvent(*event);
     }
     if (event->GetType() == kEventQuitRequest) {
-        // The game in progress is saved before the window goes.
-        if (script_) script_->SaveIfPlaying();
+        // The game in progress is saved before the window goes.  A save that
+        // failed is told in the window for a few seconds before the game
+        // ends (no box: it could wait unseen under a full-screen window); a
+        // second close meanwhile ends it at once.
+        if (quitDueMs_ == 0 && script_ && !script_->SaveIfPlaying()) {
+            ts::ApplicationWin32::GetInstance()->GetDisplayDX().ShowNotice(script_->NotSavedOnCloseText());
+            quitDueMs_ = std::max<uint32_t>(1, GetTickCount() + kNotSavedNoticeMs);
+            return 0;
+        }
         QuitApplication();
     }
     return 0;

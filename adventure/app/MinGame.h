@@ -116,6 +116,9 @@ private:
     std::unique_ptr<Actor> loadingFrame_;
     int startedMarker_ = 0;
     bool updatingMainRoot_ = false;
+    // A close whose save failed: the game ends at this tick (0: none), once
+    // the player has read why in the window.
+    uint32_t quitDueMs_ = 0;
     std::vector<ts::Thread*> pendingThreadStarts_;
     GameProfile settings_;
     std::unique_ptr<MinGameScript> script_;

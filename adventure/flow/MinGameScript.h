@@ -708,8 +708,8 @@ public:
     int currentLevel = 0;
     int locationId = 0;
     int coins = 0;
-    // The purse and the hints as a board deal began: a deal dealt again
-    // gives back what its coins made.
+    // The purse and the hints as a board deal began (BeginBoardDeal): a deal
+    // dealt again gives back what its coins made.
     int dealStartCoins = 0;
     int dealStartHints = 0;
     int jewels = 0;
@@ -1057,10 +1057,15 @@ public:
     std::wstring profilesRebuiltText;
     std::wstring saveFailedText;
     std::wstring pendingNotice;
-    // A save of the player's files did not reach the disk: told once, until
-    // a save succeeds again (a failure then is told anew).
+    // A save of the player's files did not reach the disk: told once on a
+    // screen, and again at the next failed save of a later screen (her play
+    // since is still not on the disk), or once a save succeeded again.
     void NoteSaveResult(bool written);
     bool saveFailureTold = false;
+    // The states entered so far (EnterState): a later screen has a higher
+    // count; saveFailureToldAt is the count when a failure was last told.
+    int stateEntries = 0;
+    int saveFailureToldAt = 0;
     // Where no good copy of the players list was left: the players with a
     // saved game in the folder, and the current one, listed again (sorted,
     // default options) and written at once.  How many were listed.
@@ -1103,19 +1108,33 @@ public:
     bool SaveGame();
     // The same, recording `resumeState` as the state the game goes on from.
     bool SaveGameResumingIn(int resumeState);
+    // The save file alone (no high score, nothing told), at `level`.
+    bool WriteSaveFile(int resumeState, int level);
+    void FillSaveDocument(SaveDocument& doc, int resumeState, int level);
     // False when no saved game was taken: none, or a damaged one whose
     // backup was not sound either (the game then starts afresh).
     bool LoadGame();
     // Reduces playerName to its plain text, then looks the file up in the
     // user folder.
     bool SavedGameExists();
-    // On quitting: saves in the search scene, the board, the journal, the
-    // shop or the tally, between a scene's or a ride's end and the next
-    // save, and while the scene's coins fly.
-    void SaveIfPlaying();
+    // On quitting: saves in the states of the close table (the search
+    // scene, the board, the journal, the shop or the tally, between a
+    // scene's or a ride's end and the next save, and while the scene's coins
+    // fly), each resuming where its row says.  False when the save it made
+    // failed (the window then tells NotSavedOnCloseText before the game
+    // ends).
+    bool SaveIfPlaying();
+    std::wstring NotSavedOnCloseText();
     // A deal of the board that is dealt again gives back what it gave: its
     // points, the coins it put in the purse and the hints they made.
     void GiveBackBoardDeal();
+    // A deal of the board begins: the purse and the hints it gives back to;
+    // the first deal of a board resumed from a save says that it starts
+    // over.
+    void BeginBoardDeal();
+    // A save made on a board resumes it: its deal is dealt again (the close
+    // gave back what it had paid), told at the first deal.
+    bool resumedBoardStartsOver = false;
     // A close while score flights are in the air: each pays its points now,
     // as its landing would, and is taken off so that it cannot pay twice.
     void LandScoreFlightsNow();
@@ -1126,6 +1145,10 @@ public:
     // Both true only when the table was written.
     bool UpdateHighScore(const HighScoreEntry& entry);
     bool AddHighScore(const std::wstring& name, int score);
+    // The one record of a finished game: the high scores take it at its
+    // score unless they hold it already, then her save and her parked save
+    // go.  False (both kept) when the table cannot be written.
+    bool RecordFinishedGame(const std::wstring& name, int score);
 
     std::vector<std::wstring> advItemNames;
     ts::Point advTargetPos{0, 0};

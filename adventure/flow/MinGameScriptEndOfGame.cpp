@@ -47,20 +47,34 @@ void MinGameScript::GoOnAfterShop() {
 }
 
 void MinGameScript::FinishGame() {
-    // First, in one step, the save leaves the name that Play resumes; then
-    // the high scores take the finished game; then the parked save goes.  A
-    // program ended midway settles the parked save at its next start, so a
-    // finished game is recorded once and never played on.  Only a name that
-    // can name a file of "Saved Games" has a save; a missing one is no error.
+    // The end of the game in steps that a program ended at any of them
+    // takes up again at its next start, so that the finished game is
+    // recorded once, at its finished score, and never played on:
+    // 1. the game as it ends (the finished score, resuming after the last
+    //    tally) is parked under a name that no Play resumes; the next start
+    //    records a parked game (SettleFinishedGames);
+    // 2. the high scores take it, and her save and the parked game go
+    //    (RecordFinishedGame).
+    // When the table cannot take it, her save takes the game as it ends:
+    // Play finishes it again, at the same score.  Only a name that can name a
+    // file of "Saved Games" has a save.
     ts::FileSystem* fs = ts::ActiveFileSystem();
-    const bool parked = fs && !playerName.empty() && SaveFiles::ParkFinishedSave(*fs, playerName);
-    const bool recorded = AddHighScore(playerName, totalScore);
-    if (fs && !playerName.empty()) {
-        if (recorded)
-            SaveFiles::DropFinishedSave(*fs, playerName);
-        else if (parked)
-            SaveFiles::UnparkFinishedSave(*fs, playerName);
+    const bool hasSave = fs && SaveFiles::IsSafePlayerName(playerName);
+    bool parked = false;
+    if (hasSave) {
+        SaveDocument doc;
+        FillSaveDocument(doc, State::kAfterTally, currentLevel - 1);
+        parked = SaveFiles::WriteDocument(*fs, SaveFiles::FinishedSavePath(playerName), doc);
     }
+    // Without room for the parked game the table is written first: a parked
+    // game of an older score would be recorded at the next start.
+    const bool recorded = RecordFinishedGame(playerName, totalScore);
+    // Not recorded: her save takes the finished game (with its backup), and
+    // the parked game goes once it has; where it cannot, the parked game
+    // stays for the next start to record.
+    if (parked && !recorded && WriteSaveFile(State::kAfterTally, currentLevel - 1))
+        fs->RemoveFile(SaveFiles::FinishedSavePath(playerName));
+    NoteSaveResult(recorded);
     // A finished game that could not be recorded is told every time, even
     // after an earlier failed save was: her save stays for another try.
     if (!recorded) {
@@ -88,13 +102,9 @@ void MinGameScript::SettleFinishedGames() {
             ts::WriteLog(L"A finished game's parked save cannot be read; it is left as it is: " + file + L"\n");
             continue;
         }
-        const int score = ReadIntDataOrDefault(root, "_totalScore", 0);
-        // Recorded when the table holds her finished entry of that score.
-        bool recorded = false;
-        for (const HighScoreEntry& row : LoadHighScores())
-            recorded = recorded || (row.name == name && row.level == highscores::kFinishedLevel && row.score == score);
-        if (!recorded && !UpdateHighScore({name, score, highscores::kFinishedLevel})) continue;
-        SaveFiles::DropFinishedSave(*fs, name);
+        // The parked save holds the game as it ended: its score is the
+        // finished score.
+        if (!RecordFinishedGame(name, ReadIntDataOrDefault(root, "_totalScore", 0))) continue;
         ts::WriteLog(L"The finished game of a run that ended before it was settled is recorded: " + name + L"\n");
     }
 }

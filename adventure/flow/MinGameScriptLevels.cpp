@@ -379,10 +379,19 @@ void MinGameScript::ResumeSavedGame(int loadedGameState) {
     case State::kSearchScene: SetState(State::kMap, 600); break;
     case State::kJournal: SetState(State::kJournal, 600); break;
     case State::kScoreTally: SetState(State::kScoreTally, 600); break;
-    case State::kBoardPlay: SetState(State::kEnterBoard, 600); break;
+    case State::kBoardPlay:
+        resumedBoardStartsOver = true;
+        SetState(State::kEnterBoard, 600);
+        break;
     case State::kUpgradeShop:
         if (sceneNode) sceneNode->RunScript(kHideMainControlsScript, L"");
         SetState(State::kUpgradeShop, 600);
+        break;
+    // Saved once the tally had booked its bonuses: the game goes on after
+    // it, to the shop or to the game's end.
+    case State::kAfterTally:
+        if (sceneNode) sceneNode->RunScript(kHideMainControlsScript, L"");
+        SetState(State::kAfterTally, 600);
         break;
     default: SetState(State::kMap, 600); break;
     }

@@ -68,11 +68,13 @@ void MinGameScript::NoteSaveResult(bool written) {
         saveFailureTold = false;
         return;
     }
-    if (saveFailureTold) return;
+    if (saveFailureTold && saveFailureToldAt == stateEntries) return;
     saveFailureTold = true;
+    saveFailureToldAt = stateEntries;
     if (saveFailedText.empty()) LoadDamageNotices();
     ts::WriteLog(L"The player's game could not be saved; the player is told: " + saveFailedText + L"\n");
-    if (saveFailedText.empty()) return;
+    // A note not yet shown already tells it.
+    if (saveFailedText.empty() || pendingNotice.find(saveFailedText) != std::wstring::npos) return;
     if (!pendingNotice.empty()) pendingNotice += L" ";
     pendingNotice += saveFailedText;
 }

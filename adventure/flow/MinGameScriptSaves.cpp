@@ -17,57 +17,89 @@
 #include "adventure/content/Flights.h"
 #include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
+#include "shell/ApplicationWin32.h"
 #include "shell/FileSystem.h"
 #include "shell/Log.h"
 #include "shell/TextUtils.h"
 
 namespace {
 
-// The quit box's text when the game's own text cannot be read.
+// What a close whose save failed tells when the game's own text cannot be
+// read.
 constexpr const wchar_t* kSaveFailedFallback =
     L"Your game could not be saved: the disk is full or the game's folder cannot be written.";
+
+// The first deal of a board resumed from a save.
+constexpr const wchar_t* kBoardStartsOverText =
+    L"Your board starts over: a board left unfinished when the game closed is dealt again, and the points "
+    L"and coins it had paid were taken back.";
 
 // The tip flags the save keeps, per set (their slots in ToolTipSet::flags).
 constexpr int kSaveHogCoinsTip = 0, kSaveHogJewelTip = 1;
 constexpr int kSaveAdvItemTip = 0, kSaveAdvTargetTip = 1, kSaveAdvSparkleTip = 2;
 constexpr int kSaveGuiCoinsToSpecial = 0, kSaveGuiCoinsToScore = 1, kSaveGuiCoinsToScoreKX = 2;
 
-// The states in which quitting saves the game, tested in this order.
-constexpr int kSaveOnQuitStates[] = {State::kSearchScene, State::kBoardPlay, State::kJournal, State::kUpgradeShop,
-                                     State::kScoreTally};
-// Between a scene that was left or won and the next save (the map's, or the
-// board's on quitting) the scene's finds would be lost with the window: a
-// close there saves too.  The save resumes on the map, which goes on to the
-// board when the level is complete.
-constexpr int kSaveOnQuitAfterSceneStates[] = {State::kSceneJudgement, State::kCoinToolTip, State::kCoinFlights,
-                                               State::kSceneTeardown,  State::kSearchSceneToBoard,
-                                               State::kEnterBoard,     State::kBoardAttempt};
-// The board won, its coins counted, the sunstone shown: a close there saves
-// the game as the tally that follows, so the board is not played twice.
-constexpr int kSaveOnQuitAfterBoardStates[] = {State::kBoardCompleteWait, State::kRevealStart,
-                                               State::kRevealSunstone,    State::kRevealSmash,
-                                               State::kRevealJewelShows,  State::kRevealJewelEmerges,
-                                               State::kRevealCover,       State::kRevealEnd};
+// What a close of the window does besides saving, in the state it comes in.
+enum class CloseStep {
+    kNone,          // the game is saved as it stands
+    kGiveBackDeal,  // a deal in play: the next start deals it again
+    kBookRide,      // a ride's result: its finds booked, its place ridden
+};
 
-// A ride's result shown, answered, or the ride let go: the ride is over
-// but the map that books it has not yet come.  A close there saves the
-// game as the map after the ride.
-constexpr int kSaveOnQuitAfterRideStates[] = {State::kScrollingResult, State::kScrollingDone,
-                                              State::kScrollingRelease};
-// The states of a board deal that the next start deals again.
-constexpr int kBoardDealStates[] = {State::kEnterBoard, State::kBoardAttempt, State::kBoardPlay};
+// Each state in which a close saves the game, the state the save resumes
+// in, and what the close does before it saves.  Every other state saves
+// nothing (the last save stands).
+struct CloseRule {
+    int state;
+    int resumeState;
+    CloseStep step;
+};
+constexpr CloseRule kCloseRules[] = {
+    // The screens of play.
+    {State::kSearchScene, State::kSearchScene, CloseStep::kNone},
+    {State::kJournal, State::kJournal, CloseStep::kNone},
+    {State::kUpgradeShop, State::kUpgradeShop, CloseStep::kNone},
+    // Between a scene that was left or won and the next save (the map's, or
+    // the board's on quitting) the scene's finds would be lost with the
+    // window.  The save resumes on the map, which goes on to the board when
+    // the level is complete.
+    {State::kSceneJudgement, State::kSceneJudgement, CloseStep::kNone},
+    {State::kCoinToolTip, State::kCoinToolTip, CloseStep::kNone},
+    {State::kCoinFlights, State::kCoinFlights, CloseStep::kNone},
+    {State::kSceneTeardown, State::kSceneTeardown, CloseStep::kNone},
+    {State::kSearchSceneToBoard, State::kSearchSceneToBoard, CloseStep::kNone},
+    // The board opens: no deal has begun, so nothing is given back (the
+    // purse and the hints are the player's as they stand).
+    {State::kEnterBoard, State::kEnterBoard, CloseStep::kNone},
+    // A deal begun or in play is dealt again at the next start.
+    {State::kBoardAttempt, State::kBoardAttempt, CloseStep::kGiveBackDeal},
+    {State::kBoardPlay, State::kBoardPlay, CloseStep::kGiveBackDeal},
+    // The board won, its coins counted, the sunstone shown: the save
+    // resumes on the tally, so the board is not played twice.
+    {State::kBoardCompleteWait, State::kScoreTally, CloseStep::kNone},
+    {State::kRevealStart, State::kScoreTally, CloseStep::kNone},
+    {State::kRevealSunstone, State::kScoreTally, CloseStep::kNone},
+    {State::kRevealSmash, State::kScoreTally, CloseStep::kNone},
+    {State::kRevealJewelShows, State::kScoreTally, CloseStep::kNone},
+    {State::kRevealJewelEmerges, State::kScoreTally, CloseStep::kNone},
+    {State::kRevealCover, State::kScoreTally, CloseStep::kNone},
+    {State::kRevealEnd, State::kScoreTally, CloseStep::kNone},
+    // The tally has booked its bonuses into the score: the save resumes
+    // after it (the shop, or the game's end), so they are booked once.
+    {State::kScoreTally, State::kAfterTally, CloseStep::kNone},
+    {State::kLeaveTally, State::kAfterTally, CloseStep::kNone},
+    // A ride's result shown, answered, or the ride let go: the ride is over
+    // but the map that books it has not yet come.
+    {State::kScrollingResult, State::kMap, CloseStep::kBookRide},
+    {State::kScrollingDone, State::kMap, CloseStep::kBookRide},
+    {State::kScrollingRelease, State::kMap, CloseStep::kBookRide},
+};
 
-template <size_t N>
-bool IsOneOf(int state, const int (&states)[N]) {
-    return std::find(std::begin(states), std::end(states), state) != std::end(states);
-}
-
-// The state a close in `state` saves the game as; -1 when it saves nothing.
-int SaveOnQuitState(int state) {
-    if (IsOneOf(state, kSaveOnQuitStates) || IsOneOf(state, kSaveOnQuitAfterSceneStates)) return state;
-    if (IsOneOf(state, kSaveOnQuitAfterBoardStates)) return State::kScoreTally;
-    if (IsOneOf(state, kSaveOnQuitAfterRideStates)) return State::kMap;
-    return -1;
+// The rule of a close in `state`; null when a close there saves nothing.
+const CloseRule* CloseRuleOf(int state) {
+    const auto rule = std::find_if(std::begin(kCloseRules), std::end(kCloseRules),
+                                   [state](const CloseRule& r) { return r.state == state; });
+    return rule == std::end(kCloseRules) ? nullptr : rule;
 }
 
 // Takes the modifier off its item and deletes it, as its own end would.
@@ -187,11 +219,22 @@ bool MinGameScript::SaveGame() { return SaveGameResumingIn(GetState()); }
 
 bool MinGameScript::SaveGameResumingIn(int resumeState) {
     const bool scores = UpdateHighScore({playerName, totalScore, currentLevel});
+    const bool written = WriteSaveFile(resumeState, currentLevel) && scores;
+    NoteSaveResult(written);
+    return written;
+}
+
+bool MinGameScript::WriteSaveFile(int resumeState, int level) {
     ts::FileSystem* fs = ts::ActiveFileSystem();
     if (!fs) return false;
-
     SaveDocument doc;
-    WriteIntData(doc, "_currentLevel", currentLevel);
+    FillSaveDocument(doc, resumeState, level);
+    // The previous save stays in place until this one is complete.
+    return SaveFiles::WritePlayerSave(*fs, playerName, doc);
+}
+
+void MinGameScript::FillSaveDocument(SaveDocument& doc, int resumeState, int level) {
+    WriteIntData(doc, "_currentLevel", level);
     WriteIntData(doc, "_hintsLevel", hintsLevel);
     WriteIntData(doc, "_jewelBoardLevel", jewelBoardLevel);
     WriteIntData(doc, "_jewelSenseLevel", jewelSenseLevel);
@@ -225,11 +268,6 @@ bool MinGameScript::SaveGameResumingIn(int resumeState) {
     }
     WriteIntData(doc, "_loadedGameState", resumeState);
     for (int a = 0; a < kAwardCount; ++a) WriteIntData(doc, AwardKey(a).c_str(), awards[a]);
-
-    // The previous save stays in place until this one is complete.
-    const bool written = SaveFiles::WritePlayerSave(*fs, playerName, doc) && scores;
-    NoteSaveResult(written);
-    return written;
 }
 
 bool MinGameScript::LoadGame() {
@@ -376,23 +414,38 @@ bool MinGameScript::SavedGameExists() {
     return fs && SaveFiles::PlayerSavePath(playerName, path) && fs->UserPathExists(path, true);
 }
 
-void MinGameScript::SaveIfPlaying() {
-    if (playerName.empty()) return;
-    const int state = GetState();
-    const int resumeState = SaveOnQuitState(state);
-    if (resumeState < 0) return;
+bool MinGameScript::SaveIfPlaying() {
+    if (playerName.empty()) return true;
+    const CloseRule* rule = CloseRuleOf(GetState());
+    if (!rule) return true;
     // What is in the air is booked first: no flight lands after this.
     LandScoreFlightsNow();
-    // A deal left by the close is dealt again on the next start: what it
-    // gave goes back first, as a deal left by the menu gives its points back.
-    if (IsOneOf(state, kBoardDealStates)) GiveBackBoardDeal();
-    if (IsOneOf(state, kSaveOnQuitAfterRideStates)) KeepRideForSave();
-    // The window is closing: no screen is left to tell a failure on.
-    if (!SaveGameResumingIn(resumeState)) {
-        if (saveFailedText.empty()) LoadDamageNotices();
-        ts::NoticeBox(L"Not saved", saveFailedText.empty() ? std::wstring(kSaveFailedFallback) : saveFailedText,
-                      false);
+    switch (rule->step) {
+    case CloseStep::kNone: break;
+    // What the deal gave goes back first, as a deal left by the menu gives
+    // its points back.
+    case CloseStep::kGiveBackDeal: GiveBackBoardDeal(); break;
+    case CloseStep::kBookRide: KeepRideForSave(); break;
     }
+    if (SaveGameResumingIn(rule->resumeState)) return true;
+    ts::WriteLog(L"The game could not be saved as the window closed: " + NotSavedOnCloseText() + L"\n");
+    return false;
+}
+
+std::wstring MinGameScript::NotSavedOnCloseText() {
+    if (saveFailedText.empty()) LoadDamageNotices();
+    return saveFailedText.empty() ? std::wstring(kSaveFailedFallback) : saveFailedText;
+}
+
+void MinGameScript::BeginBoardDeal() {
+    dealStartCoins = coins;
+    dealStartHints = hints;
+    if (!resumedBoardStartsOver) return;
+    resumedBoardStartsOver = false;
+    // Told over the picture, as a link that cannot open is: it asks
+    // nothing, and the board runs on under it.
+    ts::WriteLog(L"A board resumed from a save starts over\n");
+    ts::ApplicationWin32::GetInstance()->GetDisplayDX().ShowNotice(kBoardStartsOverText);
 }
 
 void MinGameScript::GiveBackBoardDeal() {
@@ -454,4 +507,28 @@ bool MinGameScript::AddHighScore(const std::wstring& name, int score) {
     const bool written = UpdateHighScore({name, score, highscores::kFinishedLevel});
     NoteSaveResult(written);
     return written;
+}
+
+bool MinGameScript::RecordFinishedGame(const std::wstring& name, int score) {
+    // Recorded already when the table holds her finished entry of that
+    // score and no game of hers in progress (a finish puts the one in
+    // place of the other).
+    HighScoreTable table = LoadHighScores();
+    bool finished = false, inProgress = false;
+    for (const HighScoreEntry& row : table) {
+        if (row.name != name) continue;
+        finished = finished || (row.level == highscores::kFinishedLevel && row.score == std::max(score, 0));
+        inProgress = inProgress || row.level < highscores::kFinishedLevel;
+    }
+    if (!finished || inProgress) {
+        highscores::PutHighScore(table, {name, score, highscores::kFinishedLevel});
+        if (!highscores::SaveHighScores(ts::ActiveFileSystem(), table)) return false;
+    }
+    // Her game is over: neither its parked record nor a save of it that
+    // Play would resume is left.
+    if (ts::FileSystem* fs = ts::ActiveFileSystem(); fs && SaveFiles::IsSafePlayerName(name)) {
+        SaveFiles::RemovePlayerSave(*fs, name);
+        SaveFiles::DropFinishedSave(*fs, name);
+    }
+    return true;
 }

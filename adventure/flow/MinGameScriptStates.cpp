@@ -79,13 +79,14 @@ StateOwner OwnerOfState(int state) {
 
 void MinGameScript::EnterState() {
     const int state = GetState();
+    ++stateEntries;
     if (state < State::kOpening || state > State::kLoadLevel) return;
     // Each deal of the board starts here: what the purse and the hints hold
     // now is what a deal dealt again gives back to.
-    if (state == State::kBoardAttempt) {
-        dealStartCoins = coins;
-        dealStartHints = hints;
-    }
+    if (state == State::kBoardAttempt) BeginBoardDeal();
+    // A resumed board that is not dealt (it could not start) tells nothing
+    // later.
+    if (state != State::kEnterBoard && state != State::kBoardAttempt) resumedBoardStartsOver = false;
     switch (OwnerOfState(state)) {
     case StateOwner::kNone: break;
     case StateOwner::kMenus: EnterMenuState(state); break;

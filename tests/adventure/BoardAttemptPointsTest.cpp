@@ -55,9 +55,9 @@ TEST_F(BoardAttemptPoints, ALeftDealGivesItsPointsBackAndOtherScreensKeepTheScor
     }
 }
 
-// The window closed on a board: the deal is dealt again at the next start,
+// The window closed on a deal: the deal is dealt again at the next start,
 // so the save takes its points back as leaving by the menu does; a close
-// elsewhere saves the score as it stands.
+// elsewhere (the board still opening too) saves the score as it stands.
 TEST_F(BoardAttemptPoints, AWindowClosedOnADealSavesTheScoreWithoutIt) {
     constexpr int kBefore = 5000, kDeal = 431;
     struct Case {
@@ -65,7 +65,8 @@ TEST_F(BoardAttemptPoints, AWindowClosedOnADealSavesTheScoreWithoutIt) {
         int total;
     } cases[] = {
         {State::kBoardPlay, kBefore},
-        {State::kEnterBoard, kBefore},
+        // The board opening: no deal has begun, nothing is given back.
+        {State::kEnterBoard, kBefore + kDeal},
         {State::kBoardAttempt, kBefore},
         {State::kSearchScene, kBefore + kDeal},
     };

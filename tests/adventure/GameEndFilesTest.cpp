@@ -7,9 +7,11 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "adventure/SaveFiles.h"
 #include "adventure/content/HighScoreTable.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "shell/FileSystemWin32.h"
 #include "shell/TextUtils.h"
@@ -132,6 +134,45 @@ TEST_F(GameEndFilesTest, AFinishedGameEndedMidwayIsRecordedOnceAndNeverResumes) 
         finishedRows = 0;
         for (const HighScoreEntry& row : next->LoadHighScores()) finishedRows += row.name == L"Ann";
         EXPECT_EQ(finishedRows, 1);
+    }
+}
+
+// Her last save was the map's, before the last board and the tally; the
+// game finishes higher.  Wherever the program ends during the game's end,
+// the high scores hold her once, at the finished score.
+TEST_F(GameEndFilesTest, AFinishedGameEndedMidwayIsRecordedAtItsFinishedScore) {
+    constexpr int kFinished = 9400;
+    for (int ending = 1; ending <= 8; ++ending) {
+        SCOPED_TRACE(ending);
+        fs::remove_all(saves);
+        fs::create_directories(saves);
+        files.endAfterChanges = -1;
+        script = NewScript();
+        SaveAnnOnTheLastLevel();
+        script->totalScore = kFinished;
+        files.changes = 0;
+        files.endAfterChanges = ending;
+        script->currentLevel = 3;
+        script->FinishGame();
+
+        // The next start, and Play resuming whatever is left of her game.
+        files.endAfterChanges = -1;
+        ts::UserFolder::RemoveLeftoverTemps(dir / "user");
+        auto next = NewScript();
+        next->SettleFinishedGames();
+        if (next->SavedGameExists()) {
+            ASSERT_TRUE(next->LoadGame());
+            // What resumes is the finished game, which Play finishes again.
+            EXPECT_EQ(next->totalScore, kFinished);
+            EXPECT_EQ(next->loadedGameState, State::kAfterTally);
+            next->currentLevel += 1;
+            next->FinishGame();
+        }
+        std::vector<int> rows;
+        for (const HighScoreEntry& row : next->LoadHighScores())
+            if (row.name == L"Ann") rows.push_back(row.level == highscores::kFinishedLevel ? row.score : -row.score);
+        EXPECT_EQ(rows, std::vector<int>{kFinished});
+        EXPECT_FALSE(next->SavedGameExists());
     }
 }
 

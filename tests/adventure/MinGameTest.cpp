@@ -3,6 +3,8 @@
 // full-screen choice read before the display opens.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <tinyxml.h>
 
 #include "adventure/app/MinGame.h"
@@ -14,6 +16,9 @@
 #include "scene/ProgressBar.h"
 #include "scene/ResourceManager.h"
 #include "scene/RootItem.h"
+#include "platform/win32/Win32Time.h"
+#include "shell/ApplicationWin32.h"
+#include "shell/DisplayNotice.h"
 #include "shell/Exception.h"
 #include "shell/InputEvent.h"
 #include "tests/adventure/support/AdventureFixture.h"
@@ -256,6 +261,52 @@ TEST_F(MinGameTest, AQuitRequestQuitsAlsoWhileLoading) {
         EXPECT_EQ(mainProbe.events, loading ? 0 : 1);
         EXPECT_EQ(loadingProbe.events, loading ? 1 : 0);
     }
+}
+
+// The window closed (or an end signal) in play with a full disk: the game
+// tells it in its own window, not in a box that could wait unseen under
+// it, goes on drawing, and ends a few seconds later; a second close
+// meanwhile ends it at once.
+TEST_F(MinGameTest, AFailedSaveOnClosingIsToldInTheWindowAndTheGameEndsSoon) {
+    // "Saved Games" cannot hold a file: every save fails.
+    std::filesystem::remove_all(dataFolder() / "user/Saved Games");
+    std::filesystem::create_directories(dataFolder() / "user");
+    Write("user/Saved Games", "not a folder");
+    const ts::DisplayNotice& notice = ts::ApplicationWin32::GetInstance()->GetDisplayDX().GetNotice();
+    auto quits = [&](auto&& action) {
+        try {
+            action();
+        } catch (const ts::Exception& e) {
+            EXPECT_EQ(e.kind, ts::kExceptionQuit);
+            return true;
+        }
+        return false;
+    };
+    win32::UseSteppedClock();
+    for (bool secondClose : {false, true}) {
+        SCOPED_TRACE(secondClose);
+        game = std::make_unique<MinGame>();
+        game->Start();
+        MinGameScript* s = game->GetScript();
+        ASSERT_NE(s, nullptr);
+        s->playerName = L"Ann";
+        s->saveFailedText = L"Your game could not be saved.";
+        s->MakeStateCurrent(State::kSearchScene);
+        InputEvent quit = Event(kEventQuitRequest);
+        EXPECT_FALSE(quits([&] { game->OnEvent(&quit); })) << "ended before the player was told";
+        EXPECT_TRUE(notice.IsShown(GetTickCount()));
+        ASSERT_FALSE(notice.Lines().empty());
+        EXPECT_EQ(notice.Lines()[0], L"Your game could not be saved.");
+        win32::StepClockUs(1000000);
+        EXPECT_FALSE(quits([&] { game->Update(); }));
+        if (secondClose) {
+            EXPECT_TRUE(quits([&] { game->OnEvent(&quit); }));
+        } else {
+            win32::StepClockUs(4000000);
+            EXPECT_TRUE(quits([&] { game->Update(); })) << "still running seconds after the close";
+        }
+    }
+    win32::UseRealClock();
 }
 
 TEST_F(MinGameTest, OnlyKeyboardMessagesAreQueuedForTheWebView) {

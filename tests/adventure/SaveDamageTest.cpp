@@ -24,6 +24,7 @@
 #include "adventure/BoardPlayerFiles.h"
 #include "adventure/SaveChecks.h"
 #include "adventure/SaveFiles.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "shell/FileSystemWin32.h"
 #include "shell/TextUtils.h"
@@ -592,6 +593,39 @@ TEST_F(SaveDamageTest, AFullDiskTellsOnceAndErasesNoRecord) {
         files.refusedWrites = 0;
         script = NewScript();
     }
+}
+
+// Her play since a failed save is still not on the disk: a save that fails
+// again on a later screen tells her again, once the earlier note was shown;
+// another failure on the same screen, or while the note still waits, does
+// not repeat it.
+TEST_F(SaveDamageTest, AFullDiskIsToldAgainAtTheNextFailedSaveOfALaterScreen) {
+    files.fullFor = {L"*"};
+    script->playerName = L"Ann";
+    script->MakeStateCurrent(State::kIdleAfterMenuBoot);
+    script->EnterState();
+    EXPECT_FALSE(script->SaveGame());
+    EXPECT_FALSE(script->SaveGame());
+    EXPECT_EQ(script->pendingNotice, L"not saved") << "told once on a screen";
+    script->pendingNotice.clear();  // the note was shown
+    EXPECT_FALSE(script->SaveGame());
+    EXPECT_EQ(script->pendingNotice, L"") << "the same screen";
+    struct Step {
+        const char* what;
+        bool noteShown;  // the note of the screen before was shown
+    } const steps[] = {{"a later screen", true}, {"another, the note still waiting", false}, {"a third", true}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.noteShown) script->pendingNotice.clear();
+        // The screens between: states without entry actions of their own.
+        for (int state : {State::kBoardCompleteWait, State::kIdleAfterShop}) {
+            script->MakeStateCurrent(state);
+            script->EnterState();
+        }
+        EXPECT_FALSE(script->SaveGame());
+        EXPECT_EQ(script->pendingNotice, L"not saved");
+    }
+    files.fullFor.clear();
 }
 
 TEST(SaveRangesTest, WildValuesMakeAFileDamaged) {

@@ -10,10 +10,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,7 @@
 #include "scene/Actor.h"
 #include "scene/Modifier.h"
 #include "platform/win32/Win32Ending.h"
+#include "platform/win32/Win32Time.h"
 #include "shell/ApplicationWin32.h"
 #include "tests/adventure/endtoend/EndToEndInput.h"
 #include "tests/adventure/playthrough/PlaythroughSteps.h"
@@ -315,6 +318,50 @@ TEST_F(CloseKeepsProgressEndToEndTest, TheEndSignalsAndALostDisplaySaveThenQuit)
             << save.substr(0, 300);
         EXPECT_EQ(ts::ApplicationWin32::GetInstance()->GetGame(), nullptr) << "the loop ended";
     }
+}
+
+// The disk will not take the save as the game ends (here "Saved Games"
+// cannot hold a file): the window tells it over the picture while frames
+// keep coming, and the game ends by itself a few seconds later, with no
+// box left waiting.
+TEST_F(CloseKeepsProgressEndToEndTest, AnEndSignalWhoseSaveFailsIsToldInTheWindowAndEndsSoon) {
+    UseFreshLockFolder(home_, "run-full");
+    auto* game = new CloseRunGame();
+    bool ended = false;
+    int framesAfter = 0;
+    bool toldInWindow = false;
+    std::chrono::steady_clock::time_point endedAt;
+    e2etest::StepRunner run(e2etest::Then(e2etest::NewPlayerAnnPlays(), {}));
+    game->afterFrame = [&]() {
+        MinGameScript* script = game->GetScript();
+        if (!script || game->IsLoading()) return;
+        if (!run.Done()) {
+            run.Frame(*script);
+            return;
+        }
+        if (ended) {
+            ++framesAfter;
+            toldInWindow = toldInWindow || ts::ApplicationWin32::GetInstance()->GetDisplayDX().GetNotice().IsShown(
+                                               GetTickCount());
+            return;
+        }
+        if (!InState(*script, State::kJournal)) return;
+        ended = true;
+        fs::rename(saved_, saved_.string() + ".away");
+        std::ofstream(saved_) << "not a folder";
+        endedAt = std::chrono::steady_clock::now();
+        ::raise(SIGTERM);
+    };
+    ts::ApplicationWin32::GetInstance()->Run(game, "");
+    const auto took = std::chrono::steady_clock::now() - endedAt;
+    ASSERT_TRUE(run.Done()) << run.Where();
+    ASSERT_TRUE(ended) << run.Where();
+    EXPECT_TRUE(toldInWindow);
+    EXPECT_GT(framesAfter, 10) << "the picture went on while it was told";
+    EXPECT_LT(took, std::chrono::seconds(8));
+    EXPECT_EQ(ts::ApplicationWin32::GetInstance()->GetGame(), nullptr) << "the loop ended";
+    fs::remove(saved_);
+    fs::rename(saved_.string() + ".away", saved_);
 }
 
 }  // namespace
