@@ -14,11 +14,6 @@
 
 namespace {
 
-// The game's own files beside the players' saves ("Saved Games\<name>.xml").
-constexpr const wchar_t* kSavedGamesOwnNames[] = {L"Profiles", L"LatestUser", L"highScores"};
-// The board's own settings beside its players' profiles ("<name>.cfg").
-constexpr const wchar_t* kBoardOwnNames[] = {L"game"};
-
 // The name box's texts for a name that cannot be a player's.
 constexpr const wchar_t* kReservedNameRefusal = L"The game keeps a file of that name. Please choose another.";
 constexpr const wchar_t* kUnsafeNameRefusal = L"That name cannot name a saved game. Please choose another.";
@@ -265,25 +260,17 @@ bool SaveFiles::IsSafePlayerName(const std::wstring& name)
 
 bool SaveFiles::IsSavedGamesOwnName(const std::wstring& name)
 {
-    for (const wchar_t* own : kSavedGamesOwnNames) {
-        if (SamePlayerName(name, own))
-            return true;
-    }
-    return false;
+    return IsMainProgramOwnName(name);
 }
 
 bool SaveFiles::IsBoardOwnName(const std::wstring& name)
 {
-    for (const wchar_t* own : kBoardOwnNames) {
-        if (SamePlayerName(name, own))
-            return true;
-    }
-    return false;
+    return IsHostedGameOwnName(name);
 }
 
 bool SaveFiles::IsReservedPlayerName(const std::wstring& name)
 {
-    return IsSavedGamesOwnName(name) || IsBoardOwnName(name);
+    return IsHostPlayerNameReserved(name);
 }
 
 std::wstring SaveFiles::PlayerNameRefusal(const std::wstring& name)
@@ -297,14 +284,7 @@ std::wstring SaveFiles::PlayerNameRefusal(const std::wstring& name)
 
 bool SaveFiles::SamePlayerName(const std::wstring& a, const std::wstring& b)
 {
-    if (a.size() != b.size())
-        return false;
-    const auto fold = [](wchar_t c) { return c >= L'A' && c <= L'Z' ? wchar_t(c - L'A' + L'a') : c; };
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (fold(a[i]) != fold(b[i]))
-            return false;
-    }
-    return true;
+    return IsSameHostPlayerName(a, b);
 }
 
 bool SaveFiles::PlayerSavePath(const std::wstring& name, std::wstring& path)
