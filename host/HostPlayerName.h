@@ -13,8 +13,9 @@ constexpr std::size_t kHostPlayerNameEndingBytes = 4;
 constexpr std::size_t kHostPlayerFileNameMaxBytes = 255;
 
 // Not empty, no "..", no '/' or '\', no control character (C0, DEL, C1),
-// and short enough in UTF-8 to name a file with its ending.  A refused name
-// is refused, never rewritten.
+// and short enough in UTF-8 (the encoding both sides name their files in,
+// kxtext::WideToUtf8 with "?" for what it cannot encode) to name a file with
+// its ending.  A refused name is refused, never rewritten.
 inline bool IsHostPlayerNameSafe(const std::wstring& name) {
     if (name.empty() || name.find(L"..") != std::wstring::npos) return false;
     for (wchar_t c : name) {
