@@ -5,19 +5,16 @@
 #include "adventure/SaveKeyName.h"
 #include "host/HostPlayerName.h"
 #include "shell/DebugStream.h"
+#include "shell/FileSystemWin32.h"
 #include "shell/TextUtils.h"
 #include "shell/UserFolder.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 
 namespace {
-
-// The game's own files beside the players' saves ("Saved Games\<name>.xml").
-constexpr const wchar_t* kSavedGamesOwnNames[] = {L"Profiles", L"LatestUser", L"highScores"};
-// The board's own settings beside its players' profiles ("<name>.cfg").
-constexpr const wchar_t* kBoardOwnNames[] = {L"game"};
 
 // The name box's texts for a name that cannot be a player's.
 constexpr const wchar_t* kReservedNameRefusal = L"The game keeps a file of that name. Please choose another.";
@@ -103,6 +100,100 @@ bool MoveAside(ts::FileSystem& fs, const std::wstring& path)
     return false;
 }
 
+// What a failed write meant to store, held while the program runs: it is
+// newer than the file it was to replace, so it is read in the file's place
+// and written again once a write succeeds.  It holds only while that file
+// is as the failed write found it (on that file system); a file written or
+// removed since is newer, and the held text goes.
+struct HeldSave {
+    ts::FileSystem* fs = nullptr;
+    std::wstring userRoot;  // the folder it was to be written in
+    std::wstring path;
+    std::string text;
+    bool priorPresent = false;
+    ts::ByteVector prior;
+    SaveDocumentCheck check;
+};
+
+std::vector<HeldSave>& HeldSaves()
+{
+    static std::vector<HeldSave> held;
+    return held;
+}
+
+std::wstring UserRootOf(ts::FileSystem& fs)
+{
+    const auto* files = dynamic_cast<const ts::FileSystemWin32*>(&fs);
+    return files ? files->UserRoot() : std::wstring();
+}
+
+bool SameFolder(const HeldSave& held, ts::FileSystem& fs)
+{
+    return held.fs == &fs && held.userRoot == UserRootOf(fs);
+}
+
+std::vector<HeldSave>::iterator FindHeld(ts::FileSystem& fs, const std::wstring& path)
+{
+    std::vector<HeldSave>& held = HeldSaves();
+    return std::find_if(held.begin(), held.end(), [&](const HeldSave& h) {
+        return SameFolder(h, fs) && SaveFiles::SamePlayerName(h.path, path);
+    });
+}
+
+void DropHeld(ts::FileSystem& fs, const std::wstring& path)
+{
+    const auto it = FindHeld(fs, path);
+    if (it != HeldSaves().end())
+        HeldSaves().erase(it);
+}
+
+// The file as it stands: whether something is there, and its bytes.
+bool FileNow(ts::FileSystem& fs, const std::wstring& path, ts::ByteVector& bytes)
+{
+    bytes.clear();
+    return fs.ReadUserFile(bytes, path, true) || fs.UserPathExists(path, true);
+}
+
+// The held text for path, while the file is still as the failed write
+// found it; a stale one is dropped.
+const HeldSave* CurrentHeld(ts::FileSystem& fs, const std::wstring& path)
+{
+    const auto it = FindHeld(fs, path);
+    if (it == HeldSaves().end())
+        return nullptr;
+    ts::ByteVector now;
+    const bool present = FileNow(fs, path, now);
+    if (present != it->priorPresent || now != it->prior) {
+        ts::DebugStream() << "the unwritten save of '" << path << "' is older than the file now there: dropped";
+        HeldSaves().erase(it);
+        return nullptr;
+    }
+    return &*it;
+}
+
+void Hold(ts::FileSystem& fs, const std::wstring& path, const std::string& text, const SaveDocumentCheck& check)
+{
+    HeldSave save;
+    save.fs = &fs;
+    save.userRoot = UserRootOf(fs);
+    save.path = path;
+    save.text = text;
+    save.check = check;
+    // An earlier held text for the file found it as it still is.
+    const auto it = FindHeld(fs, path);
+    if (it != HeldSaves().end()) {
+        save.priorPresent = it->priorPresent;
+        save.prior = it->prior;
+        HeldSaves().erase(it);
+    } else {
+        save.priorPresent = FileNow(fs, path, save.prior);
+    }
+    ts::DebugStream() << "the save of '" << path << "' is held until a write succeeds";
+    HeldSaves().push_back(std::move(save));
+}
+
+bool gRetryingHeld = false;
+
 } // namespace
 
 std::wstring SaveFiles::DamagedPath(const std::wstring& path)
@@ -123,6 +214,12 @@ SaveReadOutcome SaveFiles::ReadChecked(ts::FileSystem& fs, const std::wstring& p
     root = nullptr;
     keys = SaveKeys();
     ts::ByteVector bytes;
+    // A save that could not be written is newer than the file.
+    if (const HeldSave* held = CurrentHeld(fs, path)) {
+        bytes.assign(held->text.begin(), held->text.end());
+        if (ParsesSound(bytes, check, doc, root, keys))
+            return SaveReadOutcome::kSound;
+    }
     // The program's own data is never written, so never moved.
     if (fs.ReadAll(bytes, path) && ParsesSound(bytes, check, doc, root, keys))
         return SaveReadOutcome::kSound;
@@ -160,6 +257,7 @@ bool SaveFiles::RemoveWithBackup(ts::FileSystem& fs, const std::wstring& path)
     // for a temporary one (which the next start removes, should the program
     // end here).  Without the file its backup is never read, so a file
     // deleted here never comes back.
+    DropHeld(fs, path);
     const std::wstring parked = ParkedPath(path);
     fs.RemoveFile(parked);
     bool removed = fs.MoveUserFile(path, parked);
@@ -200,6 +298,21 @@ bool SaveFiles::WriteDocument(ts::FileSystem& fs, const std::wstring& path,
                               const SaveDocument& doc, const SaveDocumentCheck& check)
 {
     const std::string text = doc.Print();
+    if (!WriteText(fs, path, text, check)) {
+        Hold(fs, path, text, check);
+        return false;
+    }
+    DropHeld(fs, path);
+    // A write went through: the saves held since a failed one are written
+    // now, each once.
+    if (!gRetryingHeld)
+        WriteHeldSaves(fs);
+    return true;
+}
+
+bool SaveFiles::WriteText(ts::FileSystem& fs, const std::wstring& path, const std::string& text,
+                          const SaveDocumentCheck& check)
+{
     if (check) {
         ts::ByteVector previous;
         TiXmlDocument parsed;
@@ -229,6 +342,47 @@ bool SaveFiles::WriteDocument(ts::FileSystem& fs, const std::wstring& path,
     if (check && !WriteWhole(fs, path + ts::kBackupSuffix, text))
         ts::DebugStream() << "can't write the backup of file: '" << path << "'";
     return true;
+}
+
+int SaveFiles::WriteHeldSaves(ts::FileSystem& fs)
+{
+    gRetryingHeld = true;
+    int written = 0;
+    std::vector<HeldSave> held;
+    held.swap(HeldSaves());
+    for (HeldSave& save : held) {
+        if (!SameFolder(save, fs)) {
+            HeldSaves().push_back(std::move(save));
+            continue;
+        }
+        ts::ByteVector now;
+        const bool present = FileNow(fs, save.path, now);
+        if (present != save.priorPresent || now != save.prior)
+            continue;  // written or removed since: the held text is older
+        if (WriteText(fs, save.path, save.text, save.check)) {
+            ++written;
+            ts::DebugStream() << "the held save of '" << save.path << "' is written";
+        } else {
+            HeldSaves().push_back(std::move(save));
+        }
+    }
+    gRetryingHeld = false;
+    return written;
+}
+
+bool SaveFiles::HasHeldSave(ts::FileSystem& fs, const std::wstring& path)
+{
+    return CurrentHeld(fs, path) != nullptr;
+}
+
+bool SaveFiles::SaveExists(ts::FileSystem& fs, const std::wstring& path)
+{
+    return HasHeldSave(fs, path) || fs.UserPathExists(path, true);
+}
+
+void SaveFiles::ForgetHeldSaves()
+{
+    HeldSaves().clear();
 }
 
 bool SaveFiles::ReadSaveFile(ts::FileSystem& fs, const std::wstring& path, ts::ByteVector& out)
@@ -265,25 +419,17 @@ bool SaveFiles::IsSafePlayerName(const std::wstring& name)
 
 bool SaveFiles::IsSavedGamesOwnName(const std::wstring& name)
 {
-    for (const wchar_t* own : kSavedGamesOwnNames) {
-        if (SamePlayerName(name, own))
-            return true;
-    }
-    return false;
+    return IsMainProgramOwnName(name);
 }
 
 bool SaveFiles::IsBoardOwnName(const std::wstring& name)
 {
-    for (const wchar_t* own : kBoardOwnNames) {
-        if (SamePlayerName(name, own))
-            return true;
-    }
-    return false;
+    return IsHostedGameOwnName(name);
 }
 
 bool SaveFiles::IsReservedPlayerName(const std::wstring& name)
 {
-    return IsSavedGamesOwnName(name) || IsBoardOwnName(name);
+    return IsHostPlayerNameReserved(name);
 }
 
 std::wstring SaveFiles::PlayerNameRefusal(const std::wstring& name)
@@ -297,14 +443,7 @@ std::wstring SaveFiles::PlayerNameRefusal(const std::wstring& name)
 
 bool SaveFiles::SamePlayerName(const std::wstring& a, const std::wstring& b)
 {
-    if (a.size() != b.size())
-        return false;
-    const auto fold = [](wchar_t c) { return c >= L'A' && c <= L'Z' ? wchar_t(c - L'A' + L'a') : c; };
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (fold(a[i]) != fold(b[i]))
-            return false;
-    }
-    return true;
+    return IsSameHostPlayerName(a, b);
 }
 
 bool SaveFiles::PlayerSavePath(const std::wstring& name, std::wstring& path)
@@ -368,6 +507,9 @@ bool SaveFiles::ParkFinishedSave(ts::FileSystem& fs, const std::wstring& name)
     std::wstring path;
     if (!PlayerSavePath(name, path))
         return false;
+    // The finished game is recorded from what the game holds: a save held
+    // from before is of a game now over.
+    DropHeld(fs, path);
     // A parked save of an earlier finish was settled at the start.
     fs.RemoveFile(FinishedSavePath(name));
     return fs.MoveUserFile(path, FinishedSavePath(name));

@@ -58,9 +58,21 @@ public:
     // a second copy of it; a damaged or unreadable previous file is moved
     // aside first, never written over (the save is refused when it cannot
     // be moved).
+    // A write that fails (a full disk) is held while the program runs: it
+    // is read in place of the file (ReadChecked, SaveExists) while that file
+    // stays as the failed write found it, and written at the next write that
+    // succeeds.  A removed file's held write goes with it.
     static bool WriteDocument(ts::FileSystem& fs, const std::wstring& path,
                               const SaveDocument& doc,
                               const SaveDocumentCheck& check = SaveDocumentCheck());
+    // Writes the held saves of fs that still stand; how many were written.
+    static int WriteHeldSaves(ts::FileSystem& fs);
+    // Whether a held, unwritten save stands for the file at path.
+    static bool HasHeldSave(ts::FileSystem& fs, const std::wstring& path);
+    // A file at path, or a held save of it.
+    static bool SaveExists(ts::FileSystem& fs, const std::wstring& path);
+    // Drops every held save (a test's fresh start).
+    static void ForgetHeldSaves();
 
     // Reads path as ReadSaveFile does and parses it into doc.  A user file
     // that does not read as a sound document (it cannot be read, does not
@@ -82,6 +94,12 @@ public:
     static std::wstring DamagedPath(const std::wstring& path);
     // The program's data first, then the user folder (scrambled copy first).
     static bool ReadSaveFile(ts::FileSystem& fs, const std::wstring& path, ts::ByteVector& out);
+
+private:
+    // WriteDocument's write of the printed text, without holding it.
+    static bool WriteText(ts::FileSystem& fs, const std::wstring& path, const std::string& text,
+                          const SaveDocumentCheck& check);
+public:
 
     // Whether a player name may name a file in "Saved Games": not empty, no
     // '/', '\', "..", NUL or control characters, short enough for a file

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/text/Utf8.h"
 
@@ -12,12 +13,56 @@ constexpr std::size_t kHostPlayerNameEndingBytes = 4;
 constexpr std::size_t kHostPlayerFileNameMaxBytes = 255;
 
 // Not empty, no "..", no '/' or '\', no control character (C0, DEL, C1),
-// and short enough in UTF-8 to name a file with its ending.  A refused name
-// is refused, never rewritten.
+// and short enough in UTF-8 (the encoding both sides name their files in,
+// kxtext::WideToUtf8 with "?" for what it cannot encode) to name a file with
+// its ending.  A refused name is refused, never rewritten.
 inline bool IsHostPlayerNameSafe(const std::wstring& name) {
     if (name.empty() || name.find(L"..") != std::wstring::npos) return false;
     for (wchar_t c : name) {
         if (c == L'/' || c == L'\\' || c < 0x20 || (c >= 0x7f && c <= 0x9f)) return false;
     }
     return kxtext::WideToUtf8(name, U'?').size() + kHostPlayerNameEndingBytes <= kHostPlayerFileNameMaxBytes;
+}
+
+// Whether two player names are one player: equal ignoring ASCII case, as
+// the file lookup of both sides compares them.
+inline bool IsSameHostPlayerName(std::wstring_view a, std::wstring_view b) {
+    if (a.size() != b.size()) return false;
+    const auto fold = [](wchar_t c) { return c >= L'A' && c <= L'Z' ? wchar_t(c - L'A' + L'a') : c; };
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (fold(a[i]) != fold(b[i])) return false;
+    }
+    return true;
+}
+
+// The main program's own files beside the players' saves in "Saved Games"
+// ("Profiles.xml", "LatestUser.xml", "highScores.xml"): a player of such a
+// name would write her save over one of them.
+inline bool IsMainProgramOwnName(std::wstring_view name) {
+    for (std::wstring_view own : {L"Profiles", L"LatestUser", L"highScores"}) {
+        if (IsSameHostPlayerName(name, own)) return true;
+    }
+    return false;
+}
+
+// The hosted game's own settings beside its players' profiles: "game.cfg",
+// with its scrambled ("game.cfge") and backup ("game.cfgb", "game.cfgeb")
+// twins.  A player's profile is "<name>.cfg" with the same twins, so only
+// the name "game" reaches them.
+inline bool IsHostedGameOwnName(std::wstring_view name) {
+    return IsSameHostPlayerName(name, L"game");
+}
+
+// A name that either side keeps a file of its own under: no new player takes
+// it in either program.
+inline bool IsHostPlayerNameReserved(std::wstring_view name) {
+    return IsMainProgramOwnName(name) || IsHostedGameOwnName(name);
+}
+
+// Whether the hosted game keeps a profile for the player: a safe name that
+// is no one's file of its own in either program.  A player of a refused
+// name (one the main program took before its names were refused) plays
+// without a profile, and the game's own files stay as they are.
+inline bool IsHostPlayerNameTaken(const std::wstring& name) {
+    return IsHostPlayerNameSafe(name) && !IsHostPlayerNameReserved(name);
 }

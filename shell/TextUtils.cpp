@@ -13,8 +13,6 @@ namespace ts {
 
 namespace {
 
-void AppendUtf8(std::string& out, uint32_t cp) { kxtext::AppendUtf8(out, cp, U'?'); }
-
 std::wstring DecodeAll(const char* text, size_t n) {
     std::wstring out;
     out.reserve(n);
@@ -68,12 +66,9 @@ bool EqualsIgnoreCase(const std::wstring& a, const wchar_t* b) {
 
 }  // namespace
 
-std::string ToNarrow(const std::wstring& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (wchar_t c : text) AppendUtf8(out, uint32_t(c));
-    return out;
-}
+// The one encoder of the program's libraries, with the main program's "?"
+// for what cannot be encoded.
+std::string ToNarrow(const std::wstring& text) { return kxtext::WideToUtf8(text, U'?'); }
 
 std::wstring ToWide(const std::string& text) { return DecodeAll(text.data(), text.size()); }
 

@@ -411,7 +411,7 @@ bool MinGameScript::SavedGameExists() {
     // A save that cannot be read is still the player's: LoadGame tells of it
     // and takes its backup, and it is never written over.
     std::wstring path;
-    return fs && SaveFiles::PlayerSavePath(playerName, path) && fs->UserPathExists(path, true);
+    return fs && SaveFiles::PlayerSavePath(playerName, path) && SaveFiles::SaveExists(*fs, path);
 }
 
 bool MinGameScript::SaveIfPlaying() {

@@ -83,11 +83,6 @@ void JewelScript::AdvanceGameClock(unsigned now) {
 
 unsigned JewelScript::GetGameClock() { return _gameClock; }
 
-std::wstring JewelScript::GetPlayerBaseName() {
-  const std::wstring file = _framework ? _framework->GetPlayerFileName() : std::wstring();
-  return file.substr(0, file.find(L'.'));
-}
-
 void JewelScript::TickTimerWarning() {
   if (_swapsLeft < 0) {
     const RoundRecord* round = CurrentRound();

@@ -27,16 +27,6 @@ std::wstring PlayerNameOf(const std::wstring& fileName) {
   return fileName;
 }
 
-// A hosted profile is "<name>.cfg" in the folder of the engine's own
-// settings, "game.cfg", with its backup ("b") and scrambled ("e") twins: a
-// player of one of those names would take the engine's settings for her
-// profile, and her profile's writes would go over them.
-bool IsEngineSettingsName(const std::wstring& player) {
-  std::wstring lower(player);
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](wchar_t c) { return c >= L'A' && c <= L'Z' ? c + 32 : c; });
-  return lower == L"game" || lower == L"gameb" || lower == L"gamee";
-}
-
 bool IsHostedProfileName(const std::wstring& fileName) {
   static const std::wstring kHosted = L".cfg";
   return fileName.size() >= kHosted.size() &&
@@ -53,8 +43,7 @@ bool JewelScript::OpenPlayerFile(const std::wstring& fileName) {
   // sides share; the stand-alone player list's (".plr") by the list's own.
   const std::wstring player = PlayerNameOf(fileName);
   const bool hosted = IsHostedProfileName(fileName);
-  if (hosted ? !IsHostPlayerNameSafe(player) || IsEngineSettingsName(player)
-             : !ConfigFilePlayers::IsSafeFileName(player)) {
+  if (hosted ? !IsHostPlayerNameTaken(player) : !ConfigFilePlayers::IsSafeFileName(player)) {
     DebugVar2(0, L"The player's name cannot name a profile file: no profile is open");
     return false;
   }
@@ -72,7 +61,7 @@ bool JewelScript::ReopenPlayerFile() {
 }
 
 void JewelScript::OpenHostedPlayerFile(const std::wstring& name) {
-  if (!IsHostPlayerNameSafe(name) || IsEngineSettingsName(name)) {
+  if (!IsHostPlayerNameTaken(name)) {
     SetPlayerFile(nullptr);
     // The previous player's names go too: no later round reopens that
     // player's file for this one.
@@ -88,6 +77,12 @@ void JewelScript::OpenHostedPlayerFile(const std::wstring& name) {
     _framework->SetPlayerFileName(name + L".cfg");
   }
   OpenPlayerFile(name + L".cfg");
+}
+
+std::wstring JewelScript::GetPlayerBaseName() {
+  // The whole name, dots and all: two players alike up to a dot keep
+  // records of their own.
+  return PlayerNameOf(_framework ? _framework->GetPlayerFileName() : std::wstring());
 }
 
 void JewelScript::DumpPlayerConfig() {

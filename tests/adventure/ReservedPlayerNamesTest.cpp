@@ -196,7 +196,7 @@ TEST_F(ReservedPlayerNamesTest, EachIsRefusedInTheNameBoxAndTouchesNoFileOfTheGa
 
 // Names only like the game's files are ordinary players' names.
 TEST_F(ReservedPlayerNamesTest, NamesOnlyLikeThemAreTaken) {
-    for (const wchar_t* name : {L"Profile", L"Profiles2", L"LatestUsers", L"high Scores", L"games", L"Ann"}) {
+    for (const wchar_t* name : {L"Profile", L"Profiles2", L"LatestUsers", L"high Scores", L"games", L"gameb", L"GameE", L"game.cfg", L"Ann"}) {
         EXPECT_FALSE(SaveFiles::IsReservedPlayerName(name)) << ts::ToNarrow(name);
         EXPECT_TRUE(SaveFiles::IsSafePlayerName(name)) << ts::ToNarrow(name);
         EXPECT_EQ(SaveFiles::PlayerNameRefusal(name), L"") << ts::ToNarrow(name);

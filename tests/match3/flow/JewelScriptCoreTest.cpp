@@ -424,13 +424,16 @@ TEST_F(CoreFrame, EachSwapLowersTheRoundsRemainingSwapsToZeroAndNoFurther) {
   EXPECT_EQ(script->GetSwapsLeft(), 2) << "the next board starts from its own count";
 }
 
-TEST_F(CoreFrame, ThePlayersBaseNameIsTheFileNameUpToTheFirstDot) {
+// The base names the player's saved-game records: players alike up to a
+// dot ("game" and "game.cfg") keep records of their own.
+TEST_F(CoreFrame, ThePlayersBaseNameIsTheFileNameWithoutItsEnding) {
   MakeCore();
   struct Case {
     const wchar_t* file;
     const wchar_t* base;
   };
-  for (const Case& k : {Case{L"Ann.cfg", L"Ann"}, Case{L"Ann.b.plr", L"Ann"}, Case{L"Ann", L"Ann"}, Case{L"", L""}}) {
+  for (const Case& k : {Case{L"Ann.cfg", L"Ann"}, Case{L"Ann.b.plr", L"Ann.b"}, Case{L"game.cfg.cfg", L"game.cfg"},
+                       Case{L"Mr. Ann.plr", L"Mr. Ann"}, Case{L"Ann", L"Ann"}, Case{L"", L""}}) {
     framework->SetPlayerFileName(k.file);
     EXPECT_EQ(script->GetPlayerBaseName(), k.base);
   }

@@ -306,12 +306,13 @@ TEST_F(JewelProfile, WithoutAFileSettersOnlyKeepTheirCaches) {
 }
 
 // The hosted profile "<name>.cfg" sits beside the engine's own settings
-// "game.cfg" and their twins: a player of one of those names opens no
-// profile, so her rounds never write over the engine's settings.
+// "game.cfg" and their twins ("game.cfge", "game.cfgb", "game.cfgeb"): a
+// player "game" opens no profile, so her rounds never write over them.  So
+// do the names the main program keeps files of its own under.
 TEST_F(JewelProfile, AHostedPlayerNamedAfterTheEnginesSettingsOpensNoFile) {
   const std::string before = "[game]\nmusicvolume=77\n";
   std::ofstream(WriteFolder() / "game.cfg", std::ios::binary) << before;
-  for (const wchar_t* name : {L"game", L"Game", L"GAME", L"gameb", L"GameE"}) {
+  for (const wchar_t* name : {L"game", L"Game", L"GAME", L"Profiles", L"latestuser", L"HighScores"}) {
     script->OpenHostedPlayerFile(name);
     EXPECT_EQ(script->GetPlayerFile(), nullptr) << name;
     EXPECT_EQ(fw->GetPlayerFileName(), L"") << name;
@@ -321,11 +322,19 @@ TEST_F(JewelProfile, AHostedPlayerNamedAfterTheEnginesSettingsOpensNoFile) {
   }
   std::ifstream in(WriteFolder() / "game.cfg", std::ios::binary);
   EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), before);
-  // Names that only begin like it are players like any other.
-  for (const wchar_t* name : {L"gamer", L"games", L"Gamelyn"}) {
+  // Names that only begin like it are players like any other, and their
+  // progress is written to a profile of their own: "gameb.cfg" and
+  // "gamee.cfg" are no twins of the engine's settings.
+  for (const wchar_t* name : {L"gamer", L"games", L"Gamelyn", L"gameb", L"GameE", L"game.cfg"}) {
     script->OpenHostedPlayerFile(name);
-    EXPECT_NE(script->GetPlayerFile(), nullptr) << name;
+    ASSERT_NE(script->GetPlayerFile(), nullptr) << name;
+    script->SetTournamentRating(1650, true);
+    script->SetPlayerFile(nullptr);  // written out
+    script->OpenHostedPlayerFile(name);
+    EXPECT_EQ(script->GetTournamentRating(true), 1650) << name;
   }
+  std::ifstream again(WriteFolder() / "game.cfg", std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), {}), before);
 }
 
 TEST_F(JewelProfile, ANameThatCouldLeaveTheFolderOpensNoFile) {
