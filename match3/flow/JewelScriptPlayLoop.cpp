@@ -396,6 +396,13 @@ void JewelScript::DoTurnPollState() {
     return;
   }
   if (!_logic || !_board) return;
+  // A move is made only while the board resolves it: a mark left over once
+  // the board stands still would hold the race, the hints and the rival's
+  // turn for good.
+  if (_moveMadeFlag) {
+    JewelBoardHost* host = GetBoardHost();
+    if (!host || !host->IsResolving()) _moveMadeFlag = false;
+  }
   SetGoalLockOverlaysVisible(true);
   bool raceOver = false;
   if (IsVersusRound() && _versusRival) {
