@@ -513,8 +513,14 @@ void JewelScript::ClearBoardSprites() {
         }
         if (JewelSpace* space = _board->GetSpace(column, row)) {
           space->SetItem(nullptr);
-          space->SetCast(nullptr);
           _board->SetSpace(column, row, nullptr);
+          // The space goes with the board: its cast frees it as it lets it go.
+          if (space->GetCast()) {
+            space->DeleteOnRemovedFromCast(true);
+            space->SetCast(nullptr);
+          } else {
+            delete space;
+          }
         }
       }
     }

@@ -204,5 +204,7 @@ TEST_F(RunOnTest, AClockPausedAndResumedHoldsAMoveAndADelay) {
     Frames(4, 20);
     EXPECT_EQ(mover->GetX(), 200);
     EXPECT_EQ(host->GetY(), 9);
+    delete mover;
+    delete host;
     delete clk;
 }
