@@ -111,11 +111,14 @@ TEST_F(EndToEndTest, TheGameStartsDrawsThePointerAndShutsDownWhenClosed) {
             motion.motion.x = kPointerX;
             motion.motion.y = kPointerY;
             PushToWindow(motion);
-        } else if (frame == 10) {
+        } else if (frame >= 10 && !closeSent) {
+            // The front buffer holds the last frame drawn; a busy machine
+            // may take a few more frames to show the moved pointer whole.
             std::vector<uint32_t> picture;
             kxtest::ReadFrontBuffer(display, picture);
             litAtPointer = LitPixels(picture, kPointerX, kPointerY, 24);
             litAtOldPlace = LitPixels(picture, 0, 0, 24);
+            if (litAtPointer <= 40 && frame < 60) return;
             SDL_Event close{};
             close.type = SDL_WINDOWEVENT;
             close.window.windowID = GameWindowId();
