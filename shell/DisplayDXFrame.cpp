@@ -270,9 +270,18 @@ void DisplayDX::ShowNotice(const std::wstring& text)
 
 void DisplayDX::DrawNotice()
 {
-    const std::vector<std::wstring>& lines = notice_.Lines();
-    if (lines.empty() || logicalWidth_ <= 2 * kNoticeMargin)
+    if (notice_.Lines().empty() || logicalWidth_ <= 2 * kNoticeMargin)
         return;
+    // Long lines are broken to the band's width by the font that draws them.
+    const int textWidth = logicalWidth_ - 2 * kNoticeMargin - 2 * kNoticePadding;
+    const std::vector<std::wstring>& lines =
+        font_ ? notice_.WrappedLines(textWidth,
+                                     [this](const std::wstring& text) {
+                                         RECT r{0, 0, 0, 0};
+                                         font_->DrawTextW(text.c_str(), -1, &r, DT_CALCRECT | DT_SINGLELINE, 0);
+                                         return int(r.right - r.left);
+                                     })
+              : notice_.Lines();
     // Drawn in the picture's own coordinates, whatever the frame left set.
     const uint32_t modulation = modulationColor_;
     const uint32_t add = addColor_;
@@ -285,7 +294,8 @@ void DisplayDX::DrawNotice()
     SetWorldTransform(identity);
     SetClipRect(nullptr);
     SetBlendMode(kBlendNormal);
-    const int height = int(lines.size()) * kNoticeLineHeight + 2 * kNoticePadding;
+    const int lineHeight = font_ ? std::max(int(font_->LineHeight()), kNoticeLineHeight) : kNoticeLineHeight;
+    const int height = int(lines.size()) * lineHeight + 2 * kNoticePadding;
     const Rect band(kNoticeMargin, kNoticeTop, logicalWidth_ - 2 * kNoticeMargin, height);
     SetModulationColor(kNoticeFrame);
     FillRect(Rect(band.x - kNoticeFrameWidth, band.y - kNoticeFrameWidth, band.width + 2 * kNoticeFrameWidth,
@@ -293,11 +303,14 @@ void DisplayDX::DrawNotice()
     SetModulationColor(kNoticePanel);
     FillRect(band);
     if (font_) {
-        for (size_t i = 0; i < lines.size(); ++i) {
-            const int top = band.y + kNoticePadding + int(i) * kNoticeLineHeight;
-            RECT at{band.x + kNoticePadding, top, band.x + band.width - kNoticePadding, top + kNoticeLineHeight};
-            font_->DrawTextW(lines[i].c_str(), -1, &at, DT_SINGLELINE, kNoticeInk);
-        }
+        // One draw for every line: the font keeps one picture of its text,
+        // so a second draw in the frame would take the first one's place.
+        std::wstring text;
+        for (const std::wstring& line : lines)
+            text += (text.empty() ? L"" : L"\n") + line;
+        RECT at{band.x + kNoticePadding, band.y + kNoticePadding, band.x + band.width - kNoticePadding,
+                band.y + band.height - kNoticePadding};
+        font_->DrawTextW(text.c_str(), -1, &at, 0, kNoticeInk);
     }
     modulationColor_ = modulation;
     if (add)

@@ -188,6 +188,9 @@ int MinGame::OnEvent(InputEvent* event) {
         // second close meanwhile ends it at once.
         if (quitDueMs_ == 0 && script_ && !script_->SaveIfPlaying()) {
             ts::ApplicationWin32::GetInstance()->GetDisplayDX().ShowNotice(script_->NotSavedOnCloseText());
+            // The band says it: the game's own note of the failed save,
+            // asking for an OK in a game that is ending, is not shown too.
+            script_->pendingNotice.clear();
             quitDueMs_ = std::max<uint32_t>(1, GetTickCount() + kNotSavedNoticeMs);
             return 0;
         }

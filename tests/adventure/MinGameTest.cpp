@@ -297,6 +297,7 @@ TEST_F(MinGameTest, AFailedSaveOnClosingIsToldInTheWindowAndTheGameEndsSoon) {
         EXPECT_TRUE(notice.IsShown(GetTickCount()));
         ASSERT_FALSE(notice.Lines().empty());
         EXPECT_EQ(notice.Lines()[0], L"Your game could not be saved.");
+        EXPECT_TRUE(s->pendingNotice.empty()) << "told twice: in the band and in a note waiting for its OK";
         win32::StepClockUs(1000000);
         EXPECT_FALSE(quits([&] { game->Update(); }));
         if (secondClose) {
