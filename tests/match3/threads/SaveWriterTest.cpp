@@ -75,7 +75,9 @@ TEST(SaveWriter, WaitReturnsOnlyOnceTheJobStillRunningHasFinished) {
     for (int i = 0; i < round; ++i) writer.Post([&behind] { ++behind; });
     // The job is taken off the queue and running.
     started.get_future().wait();
-    if (round == 0) EXPECT_FALSE(writer.IsIdle()) << "a running job keeps the writer busy";
+    if (round == 0) {
+      EXPECT_FALSE(writer.IsIdle()) << "a running job keeps the writer busy";
+    }
     writer.Wait();
     EXPECT_TRUE(finished.load()) << "Wait returned while the job was still running";
     EXPECT_EQ(behind.load(), round);
