@@ -241,6 +241,8 @@ HRESULT Direct3DDevice8::Reset(D3DPRESENT_PARAMETERS* params) {
   }
   params_ = *params;
   frontInBackBuffer_ = false;
+  // The back buffer is resized and cleared: its frame list goes, with a
+  // check not yet drawn (FrameDamage.h).
   damage_.Forget();
   damagePending_ = partial_ = false;
   frontStaleWhole_ = true;
@@ -487,6 +489,7 @@ HRESULT Direct3DDevice8::Present(const RECT*, const RECT*, void*, const void*) {
   }
   if (!Enter() || inScene_) return D3DERR_INVALIDCALL;
   if (cooperative_ != Cooperative::Ok) {
+    // Nothing is presented: the back buffer's list goes (FrameDamage.h).
     damage_.Forget();
     partial_ = false;
     return D3DERR_DEVICELOST;

@@ -141,10 +141,9 @@ class Direct3DDevice8 : public Unknown8 {
   // frame was recorded.
   bool DrawCheckedFrame();
   // A checked frame drawn next is drawn only where it differs from the
-  // frame the back buffer holds (see FrameDamage): its draws and clears
-  // are kept inside that box, the rest of the back buffer stays, and the
-  // whole of it is presented.  A frame that strays from its check makes
-  // the next check differ, so that frame is drawn whole.
+  // frame the back buffer holds: its draws and clears are kept inside that
+  // box, the rest of the back buffer stays, and the whole of it is
+  // presented.  The rules are FrameDamage.h's.
   // Test hooks: every frame drawn whole; the box the last frame drew
   // (the whole back buffer when drawn whole).
   void TestDrawWhole(bool whole) { drawWhole_ = whole; }

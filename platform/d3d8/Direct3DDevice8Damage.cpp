@@ -1,6 +1,8 @@
-// Drawing a frame only where it differs from the one the back buffer holds
-// (see FrameDamage): the frame check lists each clear and draw, the frame
-// drawn after it is kept inside the box where the lists differ.
+// Drawing a frame only where it differs from the one the back buffer holds:
+// the frame check lists each clear and draw, the frame drawn after it is
+// kept inside the box where the lists differ.  The rules (what a list
+// holds, when a frame is drawn whole, what is forgotten) are written once,
+// in FrameDamage.h.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -351,8 +353,8 @@ void Direct3DDevice8::EndDrawnFrame() {
   const bool wasDrawing = damage_.Drawing();
   const bool matched = wasDrawing ? damage_.EndDraw() : false;
   if (!wasDrawing) damage_.Forget();
-  // A frame drawn in part that was not its check's may show stale pixels:
-  // the next check differs, and that frame is drawn whole.
+  // A frame drawn in part that was not its check's: the next one is drawn
+  // whole (FrameDamage.h).
   if (partial_ && !matched) redrawForced_ = true;
   if (partial_) {
     const DamageBox back = PartialBox(0);

@@ -234,7 +234,8 @@ HRESULT Direct3DDevice8::CopyRects(Direct3DSurface8* source, const RECT* sourceR
   }
   if (!source || !dest || source == dest) return D3DERR_INVALIDCALL;
   if (!source->InMemory() || !dest->InMemory()) {
-    // Reads of targets drawn in part, or writes into them, are not listed.
+    // Reads of targets drawn in part, or writes into them, are not listed
+    // (FrameDamage.h).
     if (damage_.Drawing()) damage_.Deviate();
     else if (!dest->InMemory()) damage_.Forget();
   }

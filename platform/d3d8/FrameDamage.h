@@ -9,6 +9,42 @@
 // its own box.  A frame may draw into render-target textures too, and read
 // them after: a target has a box of its own, and a draw that reads a target
 // changes where that target's box lands in it.
+//
+// The partial redraw's rules (the device, Direct3DDevice8, keeps them with
+// this class; its other files point here):
+//
+// What a frame list holds.  One entry per clear and draw of a frame, in
+// call order: its key (render and stage states, transforms, viewport,
+// vertex format and vertices, the textures' serials, the target it draws
+// into), the box of its target it can write, the versions of its stages'
+// texels, and for a draw that reads a render target, that target and where
+// its texels land.  There are two lists: the frame checked last
+// (BeginCheck .. EndCheck, made while the device runs the frame without
+// drawing) and the frame the back buffer holds.  The checked list becomes
+// the held one only when the frame drawn after its check makes the same
+// calls over the same texels, call for call, up to its present (EndDraw);
+// a frame that strays from its check leaves no list held.
+//
+// When a frame is drawn whole.  No list is held (the first frame, and any
+// frame after one forgotten, below); the check met a call whose effect the
+// lists do not follow (a target other than the back buffer or a one-level
+// render-target texture, a copy, texels locked or past the listed stages,
+// a target drawn into after it was read or read while drawing into a
+// target, a target met at another size: MarkUnfollowable); the changed
+// part of a target is more than kWholeShare of it; every frame is drawn
+// whole (the device's test hook).  A frame drawn in part that strayed from
+// its check may leave stale pixels: the device changes the next check's
+// signature, so that frame is drawn, and drawn whole.  The front buffer
+// takes the presented picture where the frame changed it, so it keeps the
+// last presented picture while the next frame is drawn in part.
+//
+// What is forgotten (Forget: the back buffer holds no listed frame).  A
+// frame drawn without a check (its clears and draws are not listed); a copy
+// into a target in video memory outside a drawn frame; a present while the
+// device is lost; a Reset, which resizes and clears the back buffer, so the
+// list held before it stands for pixels that are gone, whether or not the
+// frame drawn last was presented.  A Reset also drops a check not yet drawn
+// and the part a frame was kept to, and marks the whole front buffer stale.
 #pragma once
 
 #include <cstddef>

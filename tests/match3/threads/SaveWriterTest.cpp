@@ -1,6 +1,7 @@
 // The save writer: jobs run off the caller's thread in the order handed
-// in, Wait and the writer's deletion wait for every one, the wait for every
-// writer alive finds them all, and the process's end waits for them.
+// in, Wait and the writer's deletion wait for every one (the last one still
+// running included), the wait for every writer alive finds them all, and
+// the process's end waits for them.
 #include "match3/flow/SaveWriter.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +54,35 @@ TEST(SaveWriter, JobsRunOffTheCallersThreadInTheOrderHandedIn) {
   ASSERT_EQ(order.size(), static_cast<size_t>(kJobs));
   for (int i = 0; i < kJobs; ++i) EXPECT_EQ(order[i], i);
   for (const std::thread::id& id : threads) EXPECT_NE(id, std::this_thread::get_id());
+}
+
+// Wait with nothing queued but one job still running (taken off the
+// queue): it returns only once that job has finished, so the caller never
+// writes the file the job is writing.  Then a job running with others
+// behind it, and the first writer's jobs while a second writer is busy.
+TEST(SaveWriter, WaitReturnsOnlyOnceTheJobStillRunningHasFinished) {
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    SaveWriter writer;
+    std::promise<void> started;
+    std::atomic<bool> finished{false};
+    writer.Post([&] {
+      started.set_value();
+      std::this_thread::sleep_for(std::chrono::milliseconds(40));
+      finished.store(true);
+    });
+    std::atomic<int> behind{0};
+    for (int i = 0; i < round; ++i) writer.Post([&behind] { ++behind; });
+    // The job is taken off the queue and running.
+    started.get_future().wait();
+    if (round == 0) {
+      EXPECT_FALSE(writer.IsIdle()) << "a running job keeps the writer busy";
+    }
+    writer.Wait();
+    EXPECT_TRUE(finished.load()) << "Wait returned while the job was still running";
+    EXPECT_EQ(behind.load(), round);
+    EXPECT_TRUE(writer.IsIdle());
+  }
 }
 
 TEST(SaveWriter, DeletionAndTheWaitForAllWritersFinishWhatWasHandedIn) {
