@@ -222,8 +222,12 @@ void DrawIcon(cairo_t* cr, const Icon& icon, const Rgba& base, double x, double 
     SetColour(cr, Colour("ink"));
     cairo_stroke(cr);
     Details(cr, icon.name);
-    // One highlight, top left.
-    cairo_arc(cr, 32, 30, 5, 0, 2 * kPi);
+    // One highlight, top left (on the head of the dragonfly, whose wings
+    // leave the box's corner empty).
+    if (std::string(icon.name) == "dragonfly")
+        cairo_arc(cr, 47, 17, 3, 0, 2 * kPi);
+    else
+        cairo_arc(cr, 32, 30, 5, 0, 2 * kPi);
     SetColour(cr, WithAlpha(Colour("ivory"), 0.75));
     cairo_fill(cr);
     cairo_restore(cr);
