@@ -134,7 +134,7 @@ TEST_F(HogPressTest, APressThroughTransparentPixelsReachesTheItemBelow) {
 
 // A ring of 40 x 40 pixels (a key's bow): solid from radius 7 to 15 about
 // its middle, a clear hole inside and clear corners outside.
-void MakeRing(HOGItem* item) {
+void MakeRing(Actor* item) {
     ts::Surface* surface = item->GetSurface().Get();
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 40; ++x) {
@@ -414,6 +414,22 @@ TEST_F(HogPressTest, TheDragonflyStartsThePieceSequenceAndSkipsTheSearch) {
     sounds.clear();
     Press(330, 330);
     EXPECT_TRUE(Taken(cup));
+    EXPECT_EQ(script->pieceStep, 1);
+}
+
+TEST_F(HogPressTest, TheDragonflyTakesAPressInTheHoleOfItsOutline) {
+    script->levelItems.back()->hasDragonFly = true;
+    script->AddSearchListLine(L"Dragonfly", 0);
+    script->itemsLeft = 1;
+    Actor* dragonfly = SceneActor(L"djb_dragonfly", ts::Point(320, 320));
+    dragonfly->SetSurface(MakeSurface(40, 40));
+    MakeRing(dragonfly);
+    script->pieceSourceActor.Set(dragonfly);
+    // Far out in its picture's corner: no catch.
+    Press(321, 321);
+    EXPECT_EQ(script->pieceStep, -1);
+    // In the hole its outline closes.
+    Press(340, 340);
     EXPECT_EQ(script->pieceStep, 1);
 }
 
