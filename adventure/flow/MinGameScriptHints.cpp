@@ -7,6 +7,7 @@
 
 #include "adventure/content/GameSound.h"
 #include "adventure/content/MyButton.h"
+#include "adventure/content/ObjectShape.h"
 #include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/ResourceManager.h"
@@ -25,6 +26,23 @@ const ts::Point kHintDragonflyOffset(45, 95);
 
 bool IsHintCandidate(const HOGItem* item) {
     return item && item->toFind && !item->isCoin && !item->isJewel && !item->found && !item->collected;
+}
+
+// Where the ring of an item closes: on its centre when all of it shows,
+// else on the middle of what it shows of itself past the pictures drawn
+// over it (the props that half hide it).  Later entries are drawn over
+// earlier ones.
+ts::Point HintAim(const HOGItem& item, const std::vector<std::unique_ptr<HOGItem>>& items) {
+    std::vector<const Actor*> above;
+    bool past = false;
+    for (const std::unique_ptr<HOGItem>& other : items) {
+        if (past && other) above.push_back(other.get());
+        if (other.get() == &item) past = true;
+    }
+    ts::Point middle = item.centre;
+    bool whole = false;
+    if (!VisibleMiddle(item, above, &middle, &whole) || whole) middle = item.centre;
+    return ts::Point(item.position.x + middle.x - kHintItemOffset, item.position.y + middle.y - kHintItemOffset);
 }
 
 void SetSparkleLocation(int number, const ts::Point& point) {
@@ -61,8 +79,7 @@ void MinGameScript::UseHint() {
     bool aimed = false;
     ts::Point point(0, 0);
     if (target) {
-        point = ts::Point(target->position.x + target->centre.x - kHintItemOffset,
-                          target->position.y + target->centre.y - kHintItemOffset);
+        point = HintAim(*target, sceneItems);
         aimed = true;
     } else {
         bool dragonflyHere = false;
@@ -75,8 +92,7 @@ void MinGameScript::UseHint() {
             aimed = true;
         } else if (drawn) {
             // Nothing left to point at: the last drawn item all the same.
-            point = ts::Point(drawn->position.x + drawn->centre.x - kHintItemOffset,
-                              drawn->position.y + drawn->centre.y - kHintItemOffset);
+            point = HintAim(*drawn, sceneItems);
             aimed = true;
         }
     }

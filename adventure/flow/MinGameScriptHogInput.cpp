@@ -15,6 +15,7 @@
 #include "adventure/content/GameScalers.h"
 #include "adventure/content/GameSound.h"
 #include "adventure/content/MyButton.h"
+#include "adventure/content/ObjectShape.h"
 #include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/Cycler.h"
@@ -146,7 +147,10 @@ void MinGameScript::HandleHogPress(InputEvent& event) {
     bool taken = false;
 
     Actor* dragonfly = HogAsActor(pieceSourceActor.Get());
-    if (HogIsVisible(dragonfly) && pieceStep < 0 && dragonfly->IsOpaqueAt(at)) {
+    // The dragonfly takes a press on its picture, in the holes its outline
+    // closes and just beside it, as a listed object does.
+    if (HogIsVisible(dragonfly) && pieceStep < 0 &&
+        (dragonfly->IsOpaqueAt(at) || ShapeCellAt(*dragonfly, at) != ObjectShape::kOutside)) {
         SendGameSound("Item_Discovered");
         SendGameSound("Dragonfly_Flying");
         pieceStep = 1;
@@ -188,6 +192,18 @@ int MinGameScript::FindPressedSceneItem(const ts::Point& at, bool* decoy) const 
     if (decoy) *decoy = false;
     if (at.x < kHogPictureLeft || at.x > kHogPictureRight || at.y < kHogPictureTop || at.y > kHogPictureBottom)
         return -1;
+    // Whether a listed object (a coin, a jewel) may be found by this press.
+    auto findable = [this](const HOGItem& item) {
+        if (!item.toFind || item.found || item.collected) return false;
+        // Only what the list shows can be found; coins and jewels need no line.
+        if (item.isCoin || item.isJewel) return true;
+        for (const std::unique_ptr<MyTextBlock>& line : searchListLines)
+            if (line && line->GetText() == item.name) return true;
+        return false;
+    };
+    // Topmost first: a decoy's solid pixel catches the press; an object
+    // takes it on a solid pixel and in a hole that its solid pixels close
+    // (a key's bow is the key's, not the picture's behind it).
     for (size_t i = sceneItems.size(); i-- > 0;) {
         const HOGItem* item = sceneItems[i].get();
         if (!item) continue;
@@ -197,13 +213,14 @@ int MinGameScript::FindPressedSceneItem(const ts::Point& at, bool* decoy) const 
             if (decoy) *decoy = true;
             return int(i);
         }
-        // The tests are independent; the cheap ones go first.
-        if (item->found || item->collected) continue;
-        if (item->GetAlphaAt(at) <= kHogItemHitAlpha) continue;
-        // Only what the list shows can be found; coins and jewels need no line.
-        if (item->isCoin || item->isJewel) return int(i);
-        for (const std::unique_ptr<MyTextBlock>& line : searchListLines)
-            if (line && line->GetText() == item->name) return int(i);
+        if (!findable(*item)) continue;
+        if (item->GetAlphaAt(at) > kHogItemHitAlpha || ShapeCellAt(*item, at) == ObjectShape::kHole) return int(i);
+    }
+    // Nothing there: a press just beside an object, within its margin,
+    // still finds it (thin parts such as a key's shaft).
+    for (size_t i = sceneItems.size(); i-- > 0;) {
+        const HOGItem* item = sceneItems[i].get();
+        if (item && findable(*item) && ShapeCellAt(*item, at) == ObjectShape::kMargin) return int(i);
     }
     return -1;
 }

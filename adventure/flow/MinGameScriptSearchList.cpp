@@ -10,27 +10,29 @@
 #include "adventure/content/MyButton.h"
 #include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
+#include "adventure/flow/SearchListStyle.h"
 #include "scene/ResourceManager.h"
 #include "shell/Log.h"
 
 namespace {
 
-// The list's lines: left edge, the first line's y and the step between
-// lines; lines past the ninth wait hidden below the picture.
-constexpr int kSearchListX = 15;
-constexpr int kSearchListTop = 252;
-constexpr int kSearchListLineStep = 15;
+// The list's lines (SearchListStyle.h); lines past the ninth wait hidden
+// below the picture.
+constexpr int kSearchListX = searchlist::kX;
+constexpr int kSearchListTop = searchlist::kTop;
+constexpr int kSearchListLineStep = searchlist::kLineStep;
 constexpr int kSearchListShownLines = 9;
 constexpr int kSearchListHiddenY = 620;
 constexpr int kSearchListPriority = 8000;
-const ts::Color kSearchListColor(70, 70, 70, 255);
 // One stroke per shown line.
 constexpr int kCrossOutStrokeCount = 9;
-// A stroke is this many characters of its line wide at scale 1.
+// Without a font to measure the line by, a stroke is this many characters
+// wide at scale 1.
 constexpr double kStrokeCharsPerScale = 4.5;
-// How far below a line's top its stroke lies.
-constexpr int kStrokeDropOnBuild = 3;
-constexpr int kStrokeDropOnFind = 5;
+// A stroke runs through the middle of its line's small letters, whether the
+// line is struck when the list is built or at a find.
+constexpr int kStrokeDropOnBuild = searchlist::kStrokeDrop;
+constexpr int kStrokeDropOnFind = searchlist::kStrokeDrop;
 
 // The scrolling scene's find sparkle.
 constexpr int kScrollingSparklePriority = 3800;
@@ -64,20 +66,30 @@ void MinGameScript::PlaceCrossOutStroke(size_t lineIndex, int drop) {
     if (lineIndex >= crossOutStrokes.size() || !crossOutStrokes[lineIndex]) return;
     const MyTextBlock& line = *searchListLines[lineIndex];
     Actor& stroke = *crossOutStrokes[lineIndex];
-    stroke.SetScale(double(line.GetText().size()) / kStrokeCharsPerScale, 1.0);
+    // The stroke spans the word as drawn, a little past each end.
+    ts::Rect measured(0, 0, 0, 0);
+    line.MeasureLines(&measured);
+    const int strokeWidth = stroke.GetWidth();
+    int left = 0;
+    if (measured.width > 0 && strokeWidth > 0) {
+        left = searchlist::kStrokeOverhang;
+        stroke.SetScale(double(measured.width + 2 * left) / strokeWidth, 1.0);
+    } else {
+        stroke.SetScale(double(line.GetText().size()) / kStrokeCharsPerScale, 1.0);
+    }
     stroke.SetRotationPoint(ts::Point(0, 0));
     const ts::Point at = line.GetPosition();
-    stroke.SetPosition(ts::Point(at.x, at.y + drop));
+    stroke.SetPosition(ts::Point(at.x - left, at.y + drop));
     if (sceneNode) sceneNode->AddChild(&stroke);
 }
 
 MyTextBlock* MinGameScript::AddSearchListLine(const std::wstring& text, int lineNumber) {
     auto line = std::make_unique<MyTextBlock>();
-    line->SetFontByName(L"SmallWayfarerFont");
+    line->SetFontByName(searchlist::kFont);
     line->SetText(text);
     line->SetPosition(ts::Point(kSearchListX, kSearchListTop + kSearchListLineStep * lineNumber));
     line->SetPriority(kSearchListPriority);
-    line->SetColor(kSearchListColor);
+    line->SetColor(searchlist::kTextColor);
     line->SetProperty(L"spacing", L"-1");
     if (sceneNode) sceneNode->AddChild(line.get());
     searchListLines.push_back(std::move(line));

@@ -2,6 +2,7 @@
 // it, and the hint row's images and states.
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -74,6 +75,30 @@ TEST_F(HintsTest, TheRingLiesOnACircleOfFiftyAroundTheTargetTruncatedTowardZero)
     }
     // Truncation toward zero near the origin.
     EXPECT_EQ(MinGameScript::HintSparklePoint(ts::Point(0, 0), 10), ts::Point(0, -49));
+}
+
+TEST_F(HintsTest, TheRingOfAHalfHiddenObjectClosesOnWhatShowsOfIt) {
+    // A key of 40 x 40 at (300, 300) whose right half and more lies under
+    // a vase drawn over it (scenery, drawn later).
+    HOGItem* key = AddItem(true, false, false, false, false, {300, 300}, {20, 20});
+    key->SetSurface(MakeSurface(40, 40));
+    key->SetPosition(key->position);
+    script->sceneNode->AddChild(key);
+    HOGItem* vase = AddItem(false, false, false, false, false, {312, 290});
+    vase->SetSurface(MakeSurface(40, 60));
+    vase->SetPosition(vase->position);
+    script->sceneNode->AddChild(vase);
+    script->UseHint();
+    // Sparkle 10 stands straight above the ring's middle, 50 pixels up.
+    int x = 0, y = 0;
+    ASSERT_EQ(std::swscanf(Sparkle(10).c_str(), L"%d,%d", &x, &y), 2);
+    const ts::Point aim(x + 15, y + 50 + 15);
+    EXPECT_GT(key->GetAlphaAt(aim), 60);
+    EXPECT_EQ(vase->GetAlphaAt(aim), 0) << aim.x << "," << aim.y;
+    // An object in full sight is ringed at its centre, as before.
+    vase->SetVisible(false);
+    script->UseHint();
+    EXPECT_EQ(Sparkle(10), Text(ts::Point(320 - 15, 320 - 15 - 50)));
 }
 
 TEST_F(HintsTest, AHintPointsAtACandidateAndLeavesTheRingInTheVariables) {

@@ -14,6 +14,7 @@
 #include "adventure/content/MyButton.h"
 #include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
+#include "adventure/flow/SearchListStyle.h"
 #include "scene/Cycler.h"
 #include "scene/Fader.h"
 #include "shell/InputEvent.h"
@@ -131,6 +132,65 @@ TEST_F(HogPressTest, APressThroughTransparentPixelsReachesTheItemBelow) {
     }
 }
 
+// A ring of 40 x 40 pixels (a key's bow): solid from radius 7 to 15 about
+// its middle, a clear hole inside and clear corners outside.
+void MakeRing(Actor* item) {
+    ts::Surface* surface = item->GetSurface().Get();
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const int d2 = (x - 20) * (x - 20) + (y - 20) * (y - 20);
+            SetPixelAlpha(surface, x, y, d2 >= 7 * 7 && d2 <= 15 * 15 ? 255 : 0);
+        }
+}
+
+TEST_F(HogPressTest, AnObjectTakesThePressInTheHoleItClosesAndJustBesideIt) {
+    const struct {
+        const char* what;
+        int x, y;
+        bool decoyUnder;  // a decoy under the ring shows through its hole
+        bool found;
+        int wrongClicks;
+    } cases[] = {
+        {"on the ring", 306, 320, false, true, 0},
+        {"in the ring's hole", 320, 320, false, true, 0},
+        {"in the hole over a decoy", 320, 320, true, true, 0},
+        {"two pixels beside the ring", 320, 303, false, true, 0},
+        {"far out in the corner", 302, 302, false, false, 0},
+        {"in the corner over a decoy", 302, 302, true, false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        if (c.decoyUnder) AddItem(L"curtain", Kind::kDecoy, 300, 300, 40, 40);
+        HOGItem* key = AddItem(L"Key", Kind::kPlain, 300, 300, 40, 40);
+        MakeRing(key);
+        Press(c.x, c.y);
+        EXPECT_EQ(Taken(key), c.found);
+        EXPECT_EQ(script->wrongClicks, c.wrongClicks);
+    }
+}
+
+TEST_F(HogPressTest, APressBesideAnObjectGoesToAnObjectBelowThatIsSolidThere) {
+    HOGItem* cup = AddItem(L"Cup", Kind::kPlain, 300, 280, 40, 20);
+    HOGItem* key = AddItem(L"Key", Kind::kPlain, 300, 300, 40, 40);
+    MakeRing(key);
+    // Two pixels above the ring's top, on the cup: the cup's own pixel wins.
+    Press(320, 298);
+    EXPECT_TRUE(Taken(cup));
+    EXPECT_FALSE(Taken(key));
+}
+
+TEST_F(HogPressTest, TheVisibleRingOfAHalfCoveredObjectTakesThePress) {
+    HOGItem* key = AddItem(L"Key", Kind::kPlain, 300, 300, 40, 40);
+    MakeRing(key);
+    // An urn drawn over the ring's right half; clicks pass through it.
+    AddItem(L"urn", Kind::kScenery, 320, 290, 40, 60);
+    // The ring's hole beside the urn.
+    Press(317, 320);
+    EXPECT_TRUE(Taken(key));
+}
+
 TEST_F(HogPressTest, OnlyItemsOnAShownLineCanBeFoundButCoinsAndJewelsNeedNoLine) {
     HOGItem* unlisted = AddItem(L"vase", Kind::kPlain, 200, 100, 100, 100, 255, false);
     HOGItem* coin = AddItem(L"coin_1", Kind::kCoin, 400, 100, 30, 30);
@@ -230,7 +290,7 @@ TEST_F(HogPressTest, APlainFindScoresPulsesAndCrossesItsLineOff) {
     // Its line is struck through.
     ASSERT_FALSE(script->crossOutStrokes.empty());
     EXPECT_EQ(script->crossOutStrokes[0]->GetParent(), script->sceneNode.get());
-    EXPECT_EQ(script->crossOutStrokes[0]->GetPosition(), ts::Point(15, 252 + 5));
+    EXPECT_EQ(script->crossOutStrokes[0]->GetPosition(), ts::Point(15, 252 + searchlist::kStrokeDrop));
 }
 
 TEST_F(HogPressTest, AJewelFliesToTheCounterAndFades) {
@@ -348,12 +408,28 @@ TEST_F(HogPressTest, TheDragonflyStartsThePieceSequenceAndSkipsTheSearch) {
     ASSERT_NE(flap, nullptr);
     EXPECT_EQ(flap->GetDuration(), 4 * 67);
     EXPECT_EQ(sounds, (std::vector<std::string>{"Item_Discovered", "Dragonfly_Flying"}));
-    EXPECT_EQ(script->crossOutStrokes.at(1)->GetPosition(), ts::Point(15, 267 + 3));
+    EXPECT_EQ(script->crossOutStrokes.at(1)->GetPosition(), ts::Point(15, 252 + searchlist::kLineStep + searchlist::kStrokeDrop));
     // A running sequence takes no second press.
     script->sceneInputLocked = false;
     sounds.clear();
     Press(330, 330);
     EXPECT_TRUE(Taken(cup));
+    EXPECT_EQ(script->pieceStep, 1);
+}
+
+TEST_F(HogPressTest, TheDragonflyTakesAPressInTheHoleOfItsOutline) {
+    script->levelItems.back()->hasDragonFly = true;
+    script->AddSearchListLine(L"Dragonfly", 0);
+    script->itemsLeft = 1;
+    Actor* dragonfly = SceneActor(L"djb_dragonfly", ts::Point(320, 320));
+    dragonfly->SetSurface(MakeSurface(40, 40));
+    MakeRing(dragonfly);
+    script->pieceSourceActor.Set(dragonfly);
+    // Far out in its picture's corner: no catch.
+    Press(321, 321);
+    EXPECT_EQ(script->pieceStep, -1);
+    // In the hole its outline closes.
+    Press(340, 340);
     EXPECT_EQ(script->pieceStep, 1);
 }
 

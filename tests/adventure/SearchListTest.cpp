@@ -10,6 +10,7 @@
 #include "adventure/content/MyButton.h"
 #include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
+#include "adventure/flow/SearchListStyle.h"
 #include "scene/ResourceManager.h"
 #include "tests/adventure/support/EffectsFixture.h"
 
@@ -66,10 +67,10 @@ TEST_F(SearchListTest, TwelveEntriesShowNineLinesAndKeepThreeHiddenBelow) {
         EXPECT_EQ(line.GetText(), L"entry" + std::to_wstring(i));
         EXPECT_EQ(line.GetParent(), script->sceneNode.get());
         EXPECT_EQ(line.GetPriority(), 8000);
-        EXPECT_EQ(line.Actor::GetColor(), ts::Color(70, 70, 70, 255));
+        EXPECT_EQ(line.Actor::GetColor(), searchlist::kTextColor);
         if (i < 9) {
             EXPECT_TRUE(line.Item::IsVisible());
-            EXPECT_EQ(line.GetPosition(), ts::Point(15, 252 + 15 * int(i)));
+            EXPECT_EQ(line.GetPosition(), ts::Point(15, 252 + 18 * int(i)));
         } else {
             EXPECT_FALSE(line.Item::IsVisible());
             EXPECT_EQ(line.GetPosition(), ts::Point(15, 620));
@@ -91,10 +92,32 @@ TEST_F(SearchListTest, EntriesFoundBeforeAreListedInSceneOrderWithTheirStrokes) 
     EXPECT_TRUE(Struck(1));
     EXPECT_FALSE(Struck(2));
     EXPECT_TRUE(Struck(3));
-    EXPECT_EQ(Stroke(1).GetPosition(), ts::Point(15, 267 + 3));
+    EXPECT_EQ(Stroke(1).GetPosition(), ts::Point(15, 270 + 7));
     EXPECT_DOUBLE_EQ(Stroke(1).GetScaleX(), 7 / 4.5);
     EXPECT_DOUBLE_EQ(Stroke(1).GetScaleY(), 1.0);
     EXPECT_EQ(Stroke(1).GetRotationPoint(), ts::Point(0, 0));
+}
+
+TEST_F(SearchListTest, AStrokeSpansItsWordAndRunsThroughTheSmallLetters) {
+    if (!DefineFonts({"SearchListFont"}, 15)) GTEST_SKIP() << "DejaVu Sans is not installed";
+    for (const wchar_t* name : {L"Key", L"Gold key", L"Dragonfly"}) Entry(name);
+    script->BuildSearchList();
+    script->inventoryText2 = std::make_unique<TextBlock>();
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        script->CrossOffSearchListLine(int(i));
+        ts::Rect word(0, 0, 0, 0);
+        Line(i).MeasureLines(&word);
+        ASSERT_GT(word.width, 0);
+        // From just before the first letter to just after the last one.
+        const double drawn = Stroke(i).GetScaleX() * Stroke(i).GetWidth();
+        EXPECT_NEAR(drawn, word.width + 2 * searchlist::kStrokeOverhang, 0.5);
+        EXPECT_EQ(Stroke(i).GetPosition().x, Line(i).GetPosition().x - searchlist::kStrokeOverhang);
+        // Through the middle of the line, not along its top or its foot.
+        const int middle = Stroke(i).GetPosition().y + Stroke(i).GetHeight() / 2 - Line(i).GetPosition().y;
+        EXPECT_GE(middle, word.height * 35 / 100);
+        EXPECT_LE(middle, word.height * 65 / 100);
+    }
 }
 
 TEST_F(SearchListTest, ANineCharacterLineGetsAStrokeTwiceAsWide) {
@@ -105,7 +128,7 @@ TEST_F(SearchListTest, ANineCharacterLineGetsAStrokeTwiceAsWide) {
     script->CrossOffSearchListLine(0);
     EXPECT_TRUE(Struck(0));
     EXPECT_DOUBLE_EQ(Stroke(0).GetScaleX(), 2.0);
-    EXPECT_EQ(Stroke(0).GetPosition(), ts::Point(15, 252 + 5));
+    EXPECT_EQ(Stroke(0).GetPosition(), ts::Point(15, 252 + 7));
     EXPECT_EQ(script->inventoryText2->GetText(), L"4");
 }
 
@@ -133,7 +156,7 @@ TEST_F(SearchListTest, TheDragonflyLineFollowsTheLocationsRecords) {
         ASSERT_EQ(script->searchListLines.size(), c.line ? 3u : 2u);
         if (!c.line) continue;
         EXPECT_EQ(Line(2).GetText(), L"Dragonfly");
-        EXPECT_EQ(Line(2).GetPosition(), ts::Point(15, 252 + 30));
+        EXPECT_EQ(Line(2).GetPosition(), ts::Point(15, 252 + 36));
         EXPECT_EQ(Struck(2), c.struck);
     }
 }
@@ -158,7 +181,7 @@ TEST_F(SearchListTest, CrossingOffFindsTheLineByNameAndTheDragonflyByItsName) {
     script->itemsLeft = 1;
     script->CrossOffDragonflyLine(L"djb");
     EXPECT_TRUE(Struck(3));
-    EXPECT_EQ(Stroke(3).GetPosition(), ts::Point(15, 252 + 45 + 3));
+    EXPECT_EQ(Stroke(3).GetPosition(), ts::Point(15, 252 + 54 + 7));
     EXPECT_EQ(script->inventoryText2->GetText(), L"1");
 }
 
@@ -171,7 +194,7 @@ TEST_F(SearchListTest, ATenthStruckLineGetsNoStroke) {
     // Lines 9 and 10 (the dragonfly's) stay as they are; no stroke moved.
     std::vector<ts::Point> before;
     for (size_t i = 0; i < 9; ++i) {
-        EXPECT_EQ(Stroke(i).GetPosition(), ts::Point(15, 252 + 15 * int(i) + 3));
+        EXPECT_EQ(Stroke(i).GetPosition(), ts::Point(15, 252 + 18 * int(i) + 7));
         before.push_back(Stroke(i).GetPosition());
     }
     script->CrossOffDragonflyLine(L"djb");

@@ -492,7 +492,7 @@ TEST(ArtRender, RefusesBadRecipes)
         {"painter = coin\nwidth = 10\nheight = 10\ncels = x\n", "not a number"},
         {"painter = icon\nicon = dragon\nwidth = 10\nheight = 10\n", "unknown icon"},
         {"painter = place\nplace = moon\nwidth = 10\nheight = 10\n", "unknown place"},
-        {"painter = bar\nstate = half\nwidth = 10\nheight = 10\n", "empty or full"},
+        {"painter = bar\nstate = half\nwidth = 10\nheight = 10\n", "empty, full or stroke"},
         {"painter = figure\npart = hat\nwidth = 10\nheight = 10\n", "unknown figure part"},
         {"painter = scene\nlayout = moon\nwidth = 10\nheight = 10\n", "unknown layout"},
         {"painter = cover\nshape = teapot\nwidth = 10\nheight = 10\n", "unknown shape"},

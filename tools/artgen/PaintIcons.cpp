@@ -119,12 +119,19 @@ struct Icon {
     const char* name;
     void (*path)(cairo_t*);
     const char* colour;
+    // The highlight, a dot on the shape's upper left.
+    double lightX, lightY, lightRadius;
 };
 
 constexpr Icon kIcons[] = {
-    {"key", KeyPath, "gold"},     {"cup", CupPath, "teal"},   {"clock", ClockPath, "sand"},
-    {"bell", BellPath, "gold"},   {"book", BookPath, "plum"}, {"star", StarIconPath, "gold"},
-    {"dragonfly", DragonflyPath, "teal"}, {"sense", SensePath, "gold"},
+    {"key", KeyPath, "gold", 22, 42, 4},
+    {"cup", CupPath, "teal", 32, 30, 5},
+    {"clock", ClockPath, "sand", 32, 30, 5},
+    {"bell", BellPath, "gold", 32, 30, 5},
+    {"book", BookPath, "plum", 32, 30, 5},
+    {"star", StarIconPath, "gold", 42, 38, 4},
+    {"dragonfly", DragonflyPath, "teal", 47, 17, 3},
+    {"sense", SensePath, "gold", 44, 40, 3},
 };
 
 // The details drawn over a shape's fill.
@@ -222,8 +229,8 @@ void DrawIcon(cairo_t* cr, const Icon& icon, const Rgba& base, double x, double 
     SetColour(cr, Colour("ink"));
     cairo_stroke(cr);
     Details(cr, icon.name);
-    // One highlight, top left.
-    cairo_arc(cr, 32, 30, 5, 0, 2 * kPi);
+    // One highlight, top left, on the shape.
+    cairo_arc(cr, icon.lightX, icon.lightY, icon.lightRadius, 0, 2 * kPi);
     SetColour(cr, WithAlpha(Colour("ivory"), 0.75));
     cairo_fill(cr);
     cairo_restore(cr);

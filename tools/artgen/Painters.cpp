@@ -165,7 +165,8 @@ bool PaintPanel(cairo_t* cr, const CelContext& c, const Recipe& r, std::string*)
     return true;
 }
 
-// A progress bar: "state = empty" draws the dim trough, "full" the lit fill.
+// A progress bar: "state = empty" draws the dim trough, "full" the lit fill;
+// "stroke" is a plain line of "color" (the search list's cross-out).
 bool PaintBar(cairo_t* cr, const CelContext& c, const Recipe& r, std::string* error)
 {
     const std::string state = r.Text("state", "empty");
@@ -184,8 +185,15 @@ bool PaintBar(cairo_t* cr, const CelContext& c, const Recipe& r, std::string* er
         cairo_stroke(cr);
         return true;
     }
+    if (state == "stroke") {
+        // A plain line of "color" over the whole cel (a pen's stroke).
+        SetColour(cr, Colour(r.Text("color", "ink")));
+        cairo_rectangle(cr, 0, 0, c.width, c.height);
+        cairo_fill(cr);
+        return true;
+    }
     if (state != "full") {
-        *error = "a bar's state is empty or full";
+        *error = "a bar's state is empty, full or stroke";
         return false;
     }
     const Rgba base = Colour(r.Text("color", "gold"));
