@@ -919,11 +919,10 @@ TEST_F(PlaythroughEndToEndTest, ASecondStartPlaysOnWhereTheGameWasSaved) {
     std::string versusError;
     const bool versusRead = versusLook.Load(KX_GAME_DIR, 1, level, versusError);
     bool lastBoardPlaying = false, lastLeaveAsked = false, lastTimeOut = false;
-    // Her turns and the rival's as the picture shows them, the most catcher
-    // lips seen at once, and the board's outcome as the host heard it.
-    int herTurns = 0, rivalTurns = 0, lipsSeen = 0;
-    bool herTurnShown = false, turnRead = false, lastWon = false, lastLost = false;
-    int lastBoardFrames = 0;
+    playthrough::VersusBoardWatch versusWatch(versusLook);
+    const fs::path lastBoardPicture = fs::path(KX_TEST_BINARY_DIR) / "playthrough" / "last-board-latest.png";
+    // The board's outcome as the host heard it.
+    bool lastWon = false, lastLost = false;
     std::vector<std::string> lastCellsHidden{"not seen"};
     std::vector<int> lastOverSkip{-1};
     run.Add({"the last level's board in play", 6000, BoardInPlay,
@@ -1047,26 +1046,9 @@ TEST_F(PlaythroughEndToEndTest, ASecondStartPlaysOnWhereTheGameWasSaved) {
                 lastWon = lastWon || host->firstOutcome;
                 lastLost = lastLost || host->secondOutcome;
             }
-            if (script->GetState() == State::kBoardPlay && versusRead) {
-                std::vector<uint32_t> picture;
-                kxtest::ReadFrontBuffer(ts::ApplicationWin32::GetInstance()->GetDisplayDX(), picture);
-                if (picture.size() == 800u * 600u) {
-                    const bool hers = versusLook.HerTurn(picture);
-                    if (!turnRead || hers != herTurnShown) (hers ? herTurns : rivalTurns) += 1;
-                    turnRead = true;
-                    herTurnShown = hers;
-                    lipsSeen = std::max(lipsSeen, versusLook.LipsShown(picture));
-                    // A player waits while the rival moves; a drag begun
-                    // is finished.
-                    lastBoardPlayer.SetHeld(!hers);
-                }
-            }
-            if (script->GetState() == State::kBoardPlay) {
-                lastBoardPlayer.Frame();
-                // The board as it stood last, kept for a board that did not end.
-                if (++lastBoardFrames % 150 == 0 && !lastTimeOut)
-                    playthrough::WriteShownPicture(fs::path(KX_TEST_BINARY_DIR) / "playthrough" / "last-board-latest.png");
-            }
+            if (script->GetState() == State::kBoardPlay && versusRead)
+                versusWatch.Frame(lastBoardPlayer, lastTimeOut ? fs::path() : lastBoardPicture);
+            if (script->GetState() == State::kBoardPlay) lastBoardPlayer.Frame();
         }
         run.Frame(*script);
     };
@@ -1080,16 +1062,16 @@ TEST_F(PlaythroughEndToEndTest, ASecondStartPlaysOnWhereTheGameWasSaved) {
     EXPECT_GT(lastBoardPlayer.Drags(), 0);
     EXPECT_TRUE(versusRead) << versusError;
     EXPECT_TRUE(lastWon && !lastLost) << "the versus board's outcome: won " << lastWon << ", lost " << lastLost;
-    EXPECT_GE(herTurns, 2) << "her turns shown by her lit figure";
-    EXPECT_GE(rivalTurns, 1) << "the rival's turns shown by her darkened figure";
+    EXPECT_GE(versusWatch.HerTurns(), 2) << "her turns shown by her lit figure";
+    EXPECT_GE(versusWatch.RivalTurns(), 1) << "the rival's turns shown by her darkened figure";
     EXPECT_EQ(versusLook.Catchers(), 2);
-    EXPECT_EQ(lipsSeen, versusLook.Catchers()) << "the catchers' lips at the foot of their columns";
+    EXPECT_EQ(versusWatch.LipsSeen(), versusLook.Catchers()) << "the catchers' lips at the foot of their columns";
     EXPECT_FALSE(lastLeaveAsked) << "the leave question on the last board";
-    EXPECT_FALSE(lastTimeOut) << "the last board's clock ran out; her turns " << herTurns << ", the rival's "
-                              << rivalTurns << ", drags " << lastBoardPlayer.Drags() << ", reads "
-                              << lastBoardPlayer.Reads() << ", unread stills " << lastBoardPlayer.UnreadStills()
-                              << ", frames " << lastBoardFrames
-                              << "; its last picture: playthrough/last-board-latest.png";
+    EXPECT_FALSE(lastTimeOut) << "the last board's clock ran out; her turns " << versusWatch.HerTurns()
+                              << ", the rival's " << versusWatch.RivalTurns() << ", drags " << lastBoardPlayer.Drags()
+                              << ", reads " << lastBoardPlayer.Reads() << ", unread stills "
+                              << lastBoardPlayer.UnreadStills() << ", frames " << versusWatch.Frames()
+                              << "; its last picture: " << lastBoardPicture.string();
     EXPECT_EQ(shownName, L"Tess");
     EXPECT_EQ(levelShown, level);
     EXPECT_EQ(scoreShown, score);

@@ -6,6 +6,7 @@
 // catchers' from the round's "d" rows and offsets ("cfg/jewel.cfg").
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstdio>
@@ -13,7 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "shell/ApplicationWin32.h"
+#include "tests/adventure/boardendtoend/BoardPlayer.h"
 #include "tests/adventure/boardendtoend/BoardReader.h"
+#include "tests/adventure/playthrough/PlaythroughSteps.h"
 #include "tests/support/FrontBuffer.h"
 
 namespace playthrough {
@@ -100,6 +104,44 @@ private:
 
     int coatX_ = 0, coatY_ = 0;
     std::vector<std::pair<int, int>> lips_;
+};
+
+// The versus board watched frame by frame while it is played: the turns as
+// the figures show them, the most catcher lips seen at once, a player held
+// while the rival moves, and the board's picture kept now and then for a
+// board that does not end.
+class VersusBoardWatch {
+public:
+    explicit VersusBoardWatch(const VersusBoardLook& look) : look_(look) {}
+
+    // One frame of play; `keep` is where the board's picture is kept
+    // (every kKeepFrames frames), empty for none.
+    void Frame(boarde2e::BoardPlayer& player, const std::filesystem::path& keep) {
+        ++frames_;
+        std::vector<uint32_t> picture;
+        kxtest::ReadFrontBuffer(ts::ApplicationWin32::GetInstance()->GetDisplayDX(), picture);
+        if (picture.size() != 800u * 600u) return;
+        const bool hers = look_.HerTurn(picture);
+        if (!turnRead_ || hers != herTurnShown_) (hers ? herTurns_ : rivalTurns_) += 1;
+        turnRead_ = true;
+        herTurnShown_ = hers;
+        lipsSeen_ = std::max(lipsSeen_, look_.LipsShown(picture));
+        // A player waits while the rival moves; a drag begun is finished.
+        player.SetHeld(!hers);
+        if (!keep.empty() && frames_ % kKeepFrames == 0) WriteShownPicture(keep);
+    }
+
+    int HerTurns() const { return herTurns_; }
+    int RivalTurns() const { return rivalTurns_; }
+    int LipsSeen() const { return lipsSeen_; }
+    int Frames() const { return frames_; }
+
+private:
+    static constexpr int kKeepFrames = 150;
+
+    const VersusBoardLook& look_;
+    int herTurns_ = 0, rivalTurns_ = 0, lipsSeen_ = 0, frames_ = 0;
+    bool herTurnShown_ = false, turnRead_ = false;
 };
 
 }  // namespace playthrough
