@@ -892,6 +892,12 @@ class JewelScript : public AnimatedAppScript,
   // silhouettes and the glows (animated in high detail, else shown or
   // hidden).
   void ShowTurn(int side, bool checkMajority);
+  // The cells a versus race is run over: the board's cells but its
+  // catchers and traps, which never turn gold.
+  int CountVersusRaceCells() const;
+  // A versus race is over once one side holds more than half of those
+  // cells, or once all of them have turned.
+  bool IsVersusRaceDecided() const;
   // The turn sounds played, in order (the most recent kRecentLogLimit; the
   // round's sounds are not kept).
   const std::vector<std::wstring>& GetTurnSounds() const { return _turnSounds; }

@@ -406,8 +406,7 @@ void JewelScript::DoTurnPollState() {
   SetGoalLockOverlaysVisible(true);
   bool raceOver = false;
   if (IsVersusRound() && _versusRival) {
-    const int half = _logic->CountCells() / 2;
-    raceOver = _versusRival->GetRivalGoldCount() > half || _versusRival->GetPlayerGoldCount() > half;
+    raceOver = IsVersusRaceDecided();
   } else if (IsOpponentGame() && _opponentDisplay) {
     raceOver = _opponentDisplay->IsMiniBoardComplete();
   }

@@ -47,11 +47,35 @@ ConfigFile* JewelScript::AvatarSettings() const {
   return nullptr;
 }
 
+int JewelScript::CountVersusRaceCells() const {
+  if (!_logic) return 0;
+  // A catcher takes a stone and a trap a monkey; neither ever turns gold,
+  // so neither side can win it.
+  int n = _logic->CountCells();
+  for (int c = 0; c < JewelGameLogic::kColumns; ++c)
+    for (int r = 0; r < JewelGameLogic::kRows; ++r) {
+      const int space = _logic->GetSpace(c, r);
+      if (_logic->GetItem(c, r) != JewelGameLogic::kNoCell &&
+          (space == JewelGameLogic::kCatcher || space == JewelGameLogic::kTrap))
+        --n;
+    }
+  return n;
+}
+
+bool JewelScript::IsVersusRaceDecided() const {
+  if (!_versusRival) return false;
+  const int cells = CountVersusRaceCells(), half = cells / 2;
+  const int player = _versusRival->GetPlayerGoldCount(), rival = _versusRival->GetRivalGoldCount();
+  // Once every cell that can turn has turned, the counts decide, even at
+  // an even split: the board would otherwise stand until its clock ran out.
+  return player > half || rival > half || (cells > 0 && player + rival >= cells);
+}
+
 void JewelScript::ShowTurn(int side, bool checkMajority) {
   if (_gameMode != JewelBoardHost::kGameModeVersus) return;
   bool sound = true;
   if (checkMajority && _logic && _versusRival) {
-    const int half = _logic->CountCells() / 2;
+    const int half = CountVersusRaceCells() / 2;
     sound = _versusRival->GetRivalGoldCount() <= half && _versusRival->GetPlayerGoldCount() <= half;
   }
   const bool playersTurn = side == 1;

@@ -157,6 +157,12 @@ public:
             std::snprintf(name, sizeof name, "r%drow%c", round, rowNames[r]);
             const std::string row = value(levelName, name);
             for (int c = 0; c < kColumns; ++c) exists_[c][r] = c < int(row.size()) && row[c] != '0';
+            // A catcher takes none of the player's swaps, and the stone it
+            // catches stands raised in it, over its lip: it is left unread.
+            std::snprintf(name, sizeof name, "d%drow%c", round, rowNames[r]);
+            const std::string catchers = value(levelName, name);
+            for (int c = 0; c < kColumns && c < int(catchers.size()); ++c)
+                if (catchers[size_t(c)] != '0') exists_[c][r] = false;
         }
         kinds_.clear();
         colours_.clear();

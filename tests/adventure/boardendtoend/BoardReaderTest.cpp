@@ -37,6 +37,34 @@ void WritePicture(const fs::path& file, std::uint8_t r, std::uint8_t g, std::uin
     std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
 }
 
+TEST(BoardReaderTest, LeavesACatcherCellUnreadSoAStoneCaughtInItHoldsNothing) {
+    kxtest::TempDir dir;
+    const fs::path game = dir.path();
+    WritePicture(game / "img/red.png", 200, 0, 0);
+    WritePicture(game / "img/green.png", 0, 200, 0);
+    WritePicture(game / "img/blue.png", 0, 0, 200);
+    fs::create_directories(game / "cfg");
+    std::ofstream(game / "cfg/jewel.cfg") << "[spacesitems]\nitem1=img/red.png\nitem2=img/green.png\nitem3=img/blue.png\n"
+                                             "[level1]\nr1offset=100,400\nr1rowoffset=0,0\nr1row0=111\nd1row0=010\n"
+                                             "r1item1type=1\nr1item2type=2\nr1item3type=3\n";
+    boarde2e::BoardReader reader;
+    std::string error;
+    ASSERT_TRUE(reader.Load(game, 1, 1, error)) << error;
+    EXPECT_EQ(reader.CellCount(), 2);
+    EXPECT_FALSE(reader.Exists(1, 0));
+    // The catcher's cell shows a colour of no kind (a raised stone over the
+    // lip): the board still reads whole.
+    std::vector<uint32_t> shot(800 * 600, 0xff000000u);
+    shot[size_t(reader.CentreY(0)) * 800 + size_t(reader.CentreX(0))] = 0xffc80000u;
+    shot[size_t(reader.CentreY(0)) * 800 + size_t(reader.CentreX(1))] = 0xff808080u;
+    shot[size_t(reader.CentreY(0)) * 800 + size_t(reader.CentreX(2))] = 0xff00c800u;
+    const boarde2e::Grid grid = reader.Read(shot);
+    EXPECT_EQ(grid.cell[0][0], 0);
+    EXPECT_EQ(grid.cell[1][0], boarde2e::kNoCell);
+    EXPECT_EQ(grid.cell[2][0], 1);
+    EXPECT_TRUE(boarde2e::BoardReader::Complete(grid));
+}
+
 TEST(BoardReaderTest, ReadsTheBoardsGridAndAKindWithoutAPicture) {
     struct Case {
         const char* spaceDim;

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "adventure/app/KX3WrapperItem.h"
 #include "adventure/app/MinGame.h"
 #include "adventure/content/GameItems.h"
 #include "adventure/content/MyButton.h"
@@ -44,6 +45,7 @@
 #include "tests/adventure/endtoend/EndToEndInput.h"
 #include "tests/adventure/endtoend/ScreenCheck.h"
 #include "tests/adventure/playthrough/PlaythroughSteps.h"
+#include "tests/adventure/playthrough/VersusBoardLook.h"
 #include "tests/shell/ApplicationTestGame.h"
 #include "tests/support/TempDir.h"
 
@@ -904,14 +906,23 @@ TEST_F(PlaythroughEndToEndTest, ASecondStartPlaysOnWhereTheGameWasSaved) {
     Travel(run, "the beach on the map", L"phuket");
     PlaySceneWithItem(run);
     // The last level's board, played by input to its win as the first one:
-    // its largest board, with a buried jewel over the middle of a column.
-    // Every cell of its board shows right of the side panel: the adventure
-    // plays its level's round of the board's level 1.
+    // a versus board, where she and a computer rival take turns (she waits
+    // while her figure stands darkened), and whose two catchers show at the
+    // foot of their columns.  Every cell of its board shows right of the
+    // side panel: the adventure plays its level's round of the board's
+    // level 1.
     boarde2e::BoardReader lastBoard;
     std::string lastBoardError;
     const bool lastBoardRead = lastBoard.Load(KX_GAME_DIR, 1, level, lastBoardError);
     boarde2e::BoardPlayer lastBoardPlayer(lastBoard);
+    playthrough::VersusBoardLook versusLook;
+    std::string versusError;
+    const bool versusRead = versusLook.Load(KX_GAME_DIR, 1, level, versusError);
     bool lastBoardPlaying = false, lastLeaveAsked = false, lastTimeOut = false;
+    playthrough::VersusBoardWatch versusWatch(versusLook);
+    const fs::path lastBoardPicture = fs::path(KX_TEST_BINARY_DIR) / "playthrough" / "last-board-latest.png";
+    // The board's outcome as the host heard it.
+    bool lastWon = false, lastLost = false;
     std::vector<std::string> lastCellsHidden{"not seen"};
     std::vector<int> lastOverSkip{-1};
     run.Add({"the last level's board in play", 6000, BoardInPlay,
@@ -920,8 +931,8 @@ TEST_F(PlaythroughEndToEndTest, ASecondStartPlaysOnWhereTheGameWasSaved) {
                  lastOverSkip = ButtonsOverTheSkipButton(s);
                  lastBoardPlaying = lastBoardRead;
              }});
-    // Its clock gives 8:00; the player wins it in well under 5 (at 30
-    // frames a second, 9,000 frames).
+    // Its clock gives 8:00; the player wins it in well under 2 (the
+    // rival's turns included).
     run.Add({"the sunstone of the last board", 60000,
              [](MinGameScript& s) { return s.GetState() == State::kRevealJewelEmerges; }, [&](MinGameScript&) {
                  lastBoardPlaying = false;
@@ -1031,6 +1042,12 @@ TEST_F(PlaythroughEndToEndTest, ASecondStartPlaysOnWhereTheGameWasSaved) {
         if (lastBoardPlaying) {
             lastLeaveAsked = lastLeaveAsked || FindButton(script, ClickId::kLeaveBoardYes) != nullptr;
             lastTimeOut = lastTimeOut || script->GetState() == State::kBoardTimeOutRestart;
+            if (const KX3WrapperItem* host = script->GetBoardHost()) {
+                lastWon = lastWon || host->firstOutcome;
+                lastLost = lastLost || host->secondOutcome;
+            }
+            if (script->GetState() == State::kBoardPlay && versusRead)
+                versusWatch.Frame(lastBoardPlayer, lastTimeOut ? fs::path() : lastBoardPicture);
             if (script->GetState() == State::kBoardPlay) lastBoardPlayer.Frame();
         }
         run.Frame(*script);
@@ -1040,10 +1057,21 @@ TEST_F(PlaythroughEndToEndTest, ASecondStartPlaysOnWhereTheGameWasSaved) {
                             << lastBoardPlayer.Reads() << ", unread stills " << lastBoardPlayer.UnreadStills()
                             << "; last grid:\n"
                             << lastBoardPlayer.LastSeen().Text();
-    // The last board was won by her swaps: no leave question, no lost clock.
+    // The last board was won by her swaps against the rival's turns: no
+    // leave question, no lost clock.
     EXPECT_GT(lastBoardPlayer.Drags(), 0);
+    EXPECT_TRUE(versusRead) << versusError;
+    EXPECT_TRUE(lastWon && !lastLost) << "the versus board's outcome: won " << lastWon << ", lost " << lastLost;
+    EXPECT_GE(versusWatch.HerTurns(), 2) << "her turns shown by her lit figure";
+    EXPECT_GE(versusWatch.RivalTurns(), 1) << "the rival's turns shown by her darkened figure";
+    EXPECT_EQ(versusLook.Catchers(), 2);
+    EXPECT_EQ(versusWatch.LipsSeen(), versusLook.Catchers()) << "the catchers' lips at the foot of their columns";
     EXPECT_FALSE(lastLeaveAsked) << "the leave question on the last board";
-    EXPECT_FALSE(lastTimeOut) << "the last board's clock ran out";
+    EXPECT_FALSE(lastTimeOut) << "the last board's clock ran out; her turns " << versusWatch.HerTurns()
+                              << ", the rival's " << versusWatch.RivalTurns() << ", drags " << lastBoardPlayer.Drags()
+                              << ", reads " << lastBoardPlayer.Reads() << ", unread stills "
+                              << lastBoardPlayer.UnreadStills() << ", frames " << versusWatch.Frames()
+                              << "; its last picture: " << lastBoardPicture.string();
     EXPECT_EQ(shownName, L"Tess");
     EXPECT_EQ(levelShown, level);
     EXPECT_EQ(scoreShown, score);

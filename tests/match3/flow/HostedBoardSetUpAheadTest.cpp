@@ -103,11 +103,11 @@ TEST_F(HostedBoardSetUpAhead, WithoutLoadingThreadsTheGamesFramesReadTheSheetsAn
 
 void HostedBoardSetUpAhead::ShowsThePictureMadeBeforeItForEachBoard(bool threads) {
   ASSERT_NO_FATAL_FAILURE(Start());
-  // Level 1's boards differ in size; the first comes again after the second.
+  // Level 1's boards differ in size; the first comes again after the third.
   const struct {
     int round;
     const char* what;
-  } boards[] = {{1, "the small first board"}, {2, "the full-size second board"}, {1, "the first board again"}};
+  } boards[] = {{1, "the small first board"}, {3, "the full-size third board"}, {1, "the first board again"}};
   for (const auto& board : boards) {
     SCOPED_TRACE(board.what);
     AskForBoard(1, board.round);

@@ -19,8 +19,11 @@
 namespace {
 
 constexpr int kRounds = 3;           // level 1's rounds, the boards the adventure hosts
-constexpr int kBoards = 3 * kRounds;
-constexpr int kWarmBoards = kRounds;  // the boards that fill the caches
+constexpr int kBoards = 4 * kRounds;
+// The boards that fill the caches: each round twice, since a sound played
+// in order (the versus round's turn calls) loads its next variant on the
+// round's next play.
+constexpr int kWarmBoards = 2 * kRounds;
 constexpr unsigned kStepMs = 40;      // frames of a host that draws its own screen too
 constexpr int kSettleFrames = 20;
 // A board's own pictures are several hundred kilobytes; what one keeps by

@@ -285,6 +285,42 @@ TEST_F(RoundPlay, ARaceWonByTheRivalShowsAnOutcomeWhateverTheRivalsName) {
   EXPECT_FALSE(View()->IsStopped());
 }
 
+TEST_F(RoundPlay, ARaceOnABoardWithCellsThatNeverTurnReachesItsEnd) {
+  // Catchers and traps take stones, never gold: the race is decided over
+  // the cells that can turn, and a race whose every such cell has turned
+  // ends even when neither side holds more than half of them.
+  struct Case {
+    int catchers, traps;
+    int player, rival;
+    int text;  // -1: the race is still open
+  };
+  // 39 cells in three rows of thirteen.
+  for (const Case& k : {Case{1, 0, 19, 19, 130},   // 38 to turn, all turned: a tie
+                        Case{2, 0, 19, 18, 128},   // 37 to turn: more than 18 wins
+                        Case{2, 0, 18, 19, 122},
+                        Case{1, 1, 19, 18, 128},   // a trap never turns either
+                        Case{1, 0, 19, 18, -1},    // one cell still to turn
+                        Case{0, 0, 19, 19, -1}}) { // no cell that cannot turn: the rule as ever
+    SCOPED_TRACE(testing::Message() << k.catchers << " catchers, " << k.traps << " traps, " << k.player << " to "
+                                    << k.rival);
+    SetUpToItems(1, 1);
+    Script()->SetGameMode(4);
+    Script()->SetRivalName(L"talia");
+    for (int i = 0; i < k.catchers; ++i) Logic()->SetSpace(L::kColumns - 1 - i, 0, L::kCatcher);
+    for (int i = 0; i < k.traps; ++i) Logic()->SetSpace(L::kColumns - 1 - k.catchers - i, 0, L::kTrap);
+    RivalWithCells(k.player, k.rival);
+    Step(S::kTurnPoll);
+    if (k.text < 0) {
+      EXPECT_EQ(next, S::kTurnPoll);
+      EXPECT_FALSE(View()->IsStopped());
+    } else {
+      EXPECT_EQ(LastText(), k.text);
+      EXPECT_TRUE(View()->IsStopped());
+      EXPECT_TRUE(Logic()->IsRoundOver());
+    }
+  }
+}
+
 TEST_F(RoundPlay, TheMoveHintIsGivenOnTheTutorialBoardOnlyAndSkipsMonkeysToTheListsEnd) {
   struct Case {
     int round;
