@@ -75,8 +75,8 @@ TEST_F(HostedBoardPictureSlowFrames, TheBoardShowsItsWholePictureAtEveryFrameRat
   ASSERT_NO_FATAL_FAILURE(TurnOffLoadingThreads());
   ASSERT_NO_FATAL_FAILURE(Start());
   static const wchar_t* const kPlayer = L"Ann";
-  // Frame lengths from the host's own to a slow machine's; level 1's two
-  // boards in turn.
+  // Frame lengths from the host's own to a slow machine's; level 1's first
+  // and third boards (plain boards) in turn.
   const unsigned frameMs[] = {10, 40, 70, 100, 130, 160, 200, 230, 260, 290, 330, 420};
   int round = 1, ready = 0, notReady = 0;
   for (unsigned ms : frameMs) {
@@ -105,7 +105,7 @@ TEST_F(HostedBoardPictureSlowFrames, TheBoardShowsItsWholePictureAtEveryFrameRat
     ASSERT_TRUE(RunUntil([&] { return Count(kHostEventPlayStarts) > 0; }, kFrameLimit, ms)) << State();
     ASSERT_NO_FATAL_FAILURE(LeaveBoard(kHostUserLeaveOnTimeout, ms));
     hostedjewel::Events().clear();
-    round = 3 - round;
+    round = 4 - round;
   }
   // The frame rates reach both sides: the picture made in time, and 127
   // before it was done.

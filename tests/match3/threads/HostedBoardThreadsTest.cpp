@@ -78,7 +78,7 @@ TEST_F(HostedBoardThreads, BoardsInTurnReadOnLoadingThreadsAndShowTheirWholePict
   const struct {
     int round;
     const char* what;
-  } boards[] = {{1, "the small first board"}, {2, "the full-size second board"}, {1, "the first board again"}};
+  } boards[] = {{1, "the small first board"}, {3, "the full-size third board"}, {1, "the first board again"}};
   std::vector<size_t> perBoard;  // the most loading threads held, board by board
   for (const auto& board : boards) {
     SCOPED_TRACE(board.what);
