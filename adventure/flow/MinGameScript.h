@@ -325,6 +325,13 @@ public:
     // Keys (kind 2), typed characters (kind 4) and the wheel (kind 8).
     void HandleKeyPress(InputEvent& event);
     void HandleEscapeKey();
+    // The keyboard focus's keys on the screen shown (KeyFocus.h); true when
+    // the key was used.
+    bool HandleFocusKey(int keyCode, int modifiers);
+    // The map's places that take the focus beside the buttons, and a key's
+    // press on one (as a click on its marker).
+    std::vector<Item*> KeyFocusPlaces();
+    void PressMapPlaceByKey(Item* marker);
     void HandleTypedCharacter(InputEvent& event);
     void HandlePlayerListWheel(InputEvent& event);
     void HandleCheatKey(int character);
