@@ -4,6 +4,7 @@
 
 #include "scene/Actor.h"
 #include "scene/Button.h"
+#include "scene/ColorRect.h"
 #include "scene/Item.h"
 #include "scene/TypeIds.h"
 
@@ -12,6 +13,12 @@ namespace {
 // The focused item is lit by a warm glow added to its colours (its
 // rolled-over look follows the pointer, which may be elsewhere).
 constexpr ts::Color kFocusGlow(70, 56, 20, 0);
+// The ring: gold, its two-pixel border this far outside the item, drawn
+// above the item's own children.
+constexpr ts::Color kRingColour(255, 214, 96, 255);
+constexpr ts::Color kRingFill(0, 0, 0, 0);
+constexpr int kRingMargin = 3;
+constexpr int kRingPriority = 1 << 30;
 
 // An item a click could press: enabled, drawn, with a button handler and a
 // click id.
@@ -59,15 +66,22 @@ std::vector<ts::Point> SamplePoints(const Item* item) {
             ts::Point(r.x + 3 * r.width / 4, r.y + 3 * r.height / 4)};
 }
 
-// A button is hidden when a picture drawn over it (a panel or a screen
-// opened above its own) covers each of its sample points.
+// A button is hidden when pictures drawn over it that are larger than it
+// (a panel, a screen opened above its own) cover each of its sample points.
+// A picture of its own size or smaller lies on it as its look (a check
+// box's tick, a badge) and is clicked through.
 bool IsCovered(const Item* button, const std::vector<Item*>& pictures) {
     const auto at = std::find(pictures.begin(), pictures.end(), button);
     if (at == pictures.end()) return false;
+    const ts::Rect own = button->GetScreenRect();
+    std::vector<const Item*> covers;
+    for (auto above = pictures.begin(); above != at; ++above) {
+        const ts::Rect r = (*above)->GetScreenRect();
+        if (!IsWithin(*above, button) && r.width > own.width && r.height > own.height) covers.push_back(*above);
+    }
     for (const ts::Point& point : SamplePoints(button)) {
         bool covered = false;
-        for (auto above = pictures.begin(); above != at && !covered; ++above)
-            covered = !IsWithin(*above, button) && (*above)->IsOpaqueAt(point);
+        for (size_t i = 0; i < covers.size() && !covered; ++i) covered = covers[i]->IsOpaqueAt(point);
         if (!covered) return false;
     }
     return true;
@@ -106,6 +120,13 @@ void SortReadingOrder(std::vector<Item*>& items) {
 }  // namespace
 
 KeyFocus::~KeyFocus() { Clear(); }
+
+void KeyFocus::TakeRingOff() {
+    if (!ring_) return;
+    // The focused item's destruction leaves its children parentless.
+    if (Item* parent = ring_->GetParent()) parent->RemoveChild(ring_.get());
+    ring_.reset();
+}
 
 KeyFocus::KeyAction KeyFocus::ActionOf(int keyCode, int modifiers) {
     switch (keyCode) {
@@ -177,6 +198,7 @@ Item* KeyFocus::Current(const Scope& scope) {
 }
 
 void KeyFocus::Clear() {
+    TakeRingOff();
     if (auto* actor = dynamic_cast<Actor*>(focused_.Get())) actor->SetShadowColor(savedShadow_);
     focused_.Set(nullptr);
     savedShadow_ = ts::Color(0, 0, 0, 0);
@@ -190,6 +212,16 @@ void KeyFocus::Show(Item* item) {
         savedShadow_ = actor->GetShadowColor();
         actor->SetShadowColor(kFocusGlow);
     }
+    // In the item's own coordinates, around its rectangle.
+    const ts::Rect local = item->GetLocalRect();
+    ring_ = std::make_unique<ColorRect>();
+    ring_->SetColor(kRingFill);
+    ring_->SetBorderColor(kRingColour);
+    ring_->SetPosition(ts::Point(local.x - kRingMargin, local.y - kRingMargin));
+    ring_->SetSize(ts::Point(local.width + 2 * kRingMargin, local.height + 2 * kRingMargin));
+    ring_->SetPriority(kRingPriority);
+    ring_->SetEnabled(false);
+    item->AddChild(ring_.get());
 }
 
 bool KeyFocus::IsShownOn(const Item* item) {

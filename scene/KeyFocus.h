@@ -1,5 +1,6 @@
 // The keyboard focus of a screen: one of the buttons a click could press
-// now, shown by a warm glow added to its colours.  Tab (Shift+Tab back) and
+// now, shown by a warm glow added to its colours and a gold ring around it
+// (a child of the focused item, so it moves and fades with it).  Tab (Shift+Tab back) and
 // the arrows move it over the screen's buttons in reading order (top to
 // bottom, then left to right); Return, keypad Enter and Space press it, as a
 // click on it would.  A key that a shown button names among its own key
@@ -15,10 +16,13 @@
 // thread.
 #pragma once
 
+#include <memory>
 #include <vector>
 
+#include "scene/ColorRect.h"
 #include "scene/ItemLink.h"
 #include "shell/Color.h"
+
 
 class Item;
 
@@ -74,8 +78,11 @@ public:
 
 private:
     void Show(Item* item);
+    void TakeRingOff();
 
     ItemLink focused_;
     // The focused item's own shadow colour, given back when it loses focus.
     ts::Color savedShadow_{0, 0, 0, 0};
+    // The ring around the focused item, while it shows.
+    std::unique_ptr<ColorRect> ring_;
 };

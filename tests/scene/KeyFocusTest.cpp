@@ -115,6 +115,15 @@ TEST_F(KeyFocusTest, AModalItemAndAPictureDrawnOverAButtonKeepTheFocusAbove) {
     // A panel that covers only half of the button leaves it.
     panel->SetPosition(ts::Point(110, 90));
     EXPECT_EQ(TargetIds(Scope()), (std::vector<int>{1, 2}));
+    // A picture of the button's size on it is its look (a tick on a check
+    // box), clicked through.
+    Actor tick;
+    tick.SetSurface(MakeSurface(kSize, kSize));
+    tick.SetPosition(ts::Point(400, 100));
+    tick.SetPriority(30);
+    screen->AddChild(&tick);
+    EXPECT_EQ(TargetIds(Scope()), (std::vector<int>{1, 2}));
+    screen->RemoveChild(&tick);
     // A text over a button (a caption) does not hide it.
     TextBlock caption;
     caption.SetSurface(MakeSurface(kSize, kSize));
