@@ -5,6 +5,7 @@
 // on.  Nothing here consumes the event; the caller offers it to the base
 // handling afterwards.
 #include <algorithm>
+#include <iterator>
 #include <cstdio>
 #include <cwchar>
 #include <string>
@@ -39,6 +40,16 @@ constexpr int kKeysButtonClickKind = 24;
 constexpr int kKeysPointerField = 8;
 constexpr int kKeysScreenPointerField = 16;
 constexpr int kKeysLeftButton = 1;
+// The options' volume knobs: sound effects, music, surroundings.
+constexpr const wchar_t* kKeysSliderKnobs[] = {L"options_sfx_indicator", L"options_music_indicator",
+                                               L"options_environment_indicator"};
+
+// The slider of a focused knob, -1 for another item.
+int KeysSliderOf(Item* item) {
+    for (int i = 0; i < int(std::size(kKeysSliderKnobs)); ++i)
+        if (item && item->GetName() == kKeysSliderKnobs[i]) return i;
+    return -1;
+}
 // The edit line holds at most 13 characters and the caret.
 constexpr size_t kKeysMaxLineLength = 14;
 // The coin finder gives up testing after this many rejected draws.
@@ -91,10 +102,17 @@ void MinGameScript::HandleEscapeKey() {
 }
 
 // The places of the built map take the focus beside its buttons: their
-// markers, pressed as a click on them is.
+// markers, pressed as a click on them is.  On the options the three volume
+// knobs take it too: the left and right arrows move a focused knob.
 std::vector<Item*> MinGameScript::KeyFocusPlaces() {
     std::vector<Item*> places;
-    if (GetState() != State::kMap || !mapReady || promoPopupOpen) return places;
+    const int state = GetState();
+    if (state == State::kOptionsFromPause || state == State::kOptionsFromMenu) {
+        for (const wchar_t* name : kKeysSliderKnobs)
+            if (Item* knob = FindItem(name); knob && knob->IsVisible()) places.push_back(knob);
+        return places;
+    }
+    if (state != State::kMap || !mapReady || promoPopupOpen) return places;
     for (size_t i = 0; i < mapLocItems.size() && i < mapItems.size(); ++i) {
         const MapLocItem* location = mapLocItems[i].get();
         MapItem* marker = mapItems[i].get();
@@ -128,8 +146,9 @@ void MinGameScript::PressMapPlaceByKey(Item* marker) {
 }
 
 // The focus keys (KeyFocus.h) on every screen: Tab and the arrows move the
-// focus over the screen's buttons (the arrows page the help first), Return
-// and Space press the focused one.  Return without a focus gives the
+// focus over the screen's buttons (the arrows page the help first, the left
+// and right arrows move a focused volume knob), Return and Space press the
+// focused one.  Return without a focus gives the
 // question's or the tip's answer; with neither, Return or Space shows the
 // focus first.  A key a shown button names among its own keys is left to
 // it, and the name entry keeps Return for the name.  True when the key was used.
@@ -144,6 +163,13 @@ bool MinGameScript::HandleFocusKey(int keyCode, int modifiers) {
         case KeyFocus::KeyAction::kNext:
         case KeyFocus::KeyAction::kPrevious: {
             if (keyCode != keyanswers::kKeyTab && keyanswers::AnsweringClick(this, keyCode)) return false;
+            if (keyCode == keyanswers::kKeyLeft || keyCode == keyanswers::kKeyRight) {
+                const int slider = KeysSliderOf(focus.Current(scope));
+                if (slider >= 0) {
+                    StepSliderByKey(slider, keyCode == keyanswers::kKeyRight ? 1 : -1);
+                    return true;
+                }
+            }
             const int step = KeyFocus::ActionOf(keyCode, modifiers) == KeyFocus::KeyAction::kNext ? 1 : -1;
             return focus.Step(scope, step);
         }
@@ -156,6 +182,7 @@ bool MinGameScript::HandleFocusKey(int keyCode, int modifiers) {
                 if (keyCode != keyanswers::kKeySpace && keyanswers::AnsweringClick(this, keyCode)) return false;
                 return focus.Step(scope, 1);
             }
+            if (KeysSliderOf(focused) >= 0) return true;
             if (std::find(places.begin(), places.end(), focused) != places.end())
                 PressMapPlaceByKey(focused);
             else

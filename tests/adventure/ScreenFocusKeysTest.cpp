@@ -3,8 +3,9 @@
 // reading order and Shift+Tab and the arrows walk them too, Return and
 // Space press the focused one once; a question keeps the focus on its
 // answers, a key a button names itself is left to it, the name entry keeps
-// Return for the name, the help's arrows page it, Return without a focus
-// shows one, and a new state starts without one.
+// Return for the name, the help's arrows page it, the left and right arrows
+// move a focused volume knob, Return without a focus shows one, and a new
+// state starts without one.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -255,6 +256,51 @@ TEST_F(ScreenFocusKeys, EscapeClosesTheJournalAsItsCloseButtonDoes) {
     Add({ClickId::kMenu, 728, 548, 64, 40});
     Key(State::kJournal, 27);
     EXPECT_EQ(Requested(), State::kJournalToMap);
+}
+
+TEST_F(ScreenFocusKeys, TheLeftAndRightArrowsMoveAFocusedVolumeKnob) {
+    std::vector<std::unique_ptr<Actor>> knobs;
+    const wchar_t* names[] = {L"options_sfx_indicator", L"options_music_indicator", L"options_environment_indicator"};
+    for (int i = 0; i < 3; ++i) {
+        auto knob = std::make_unique<Actor>();
+        knob->SetName(names[i]);
+        knob->SetSurface(MakeSurface(20, 20));
+        knob->SetPosition(ts::Point(417, 174 + 50 * i));
+        script->AddChild(knob.get());
+        knobs.push_back(std::move(knob));
+    }
+    CountingButton* close = Add({ClickId::kOptionsClose, 350, 500, 100, 40});
+    script->sfxVolume = 0.5;
+    script->musicVolume = 0.95;
+    script->environmentsVolume = 0.05;
+
+    const struct {
+        int key;
+        double sfx, music, environments;
+    } steps[] = {
+        {kTab, 0.5, 0.95, 0.05},                      // the sound effects' knob
+        {KeyFocus::kKeyRight, 0.6, 0.95, 0.05},
+        {KeyFocus::kKeyLeft, 0.5, 0.95, 0.05},
+        {KeyFocus::kKeyDown, 0.5, 0.95, 0.05},        // the music's knob
+        {KeyFocus::kKeyRight, 0.5, 1.0, 0.05},        // held at the bar's end
+        {KeyFocus::kKeyRight, 0.5, 1.0, 0.05},
+        {kTab, 0.5, 1.0, 0.05},                       // the surroundings' knob
+        {KeyFocus::kKeyLeft, 0.5, 1.0, 0.0},
+        {kReturn, 0.5, 1.0, 0.0},                     // a knob is not pressed
+    };
+    for (const auto& step : steps) {
+        Key(State::kOptionsFromMenu, step.key);
+        EXPECT_NEAR(script->sfxVolume, step.sfx, 1e-9) << step.key;
+        EXPECT_NEAR(script->musicVolume, step.music, 1e-9) << step.key;
+        EXPECT_NEAR(script->environmentsVolume, step.environments, 1e-9) << step.key;
+    }
+    Key(State::kOptionsFromMenu, kTab);
+    EXPECT_EQ(FocusedClick(), ClickId::kOptionsClose);
+    Key(State::kOptionsFromMenu, KeyFocus::kKeyRight);
+    EXPECT_EQ(keyanswers::TheKeyFocus().Focused(), knobs[0].get()) << "on a button the arrows move the focus";
+    EXPECT_EQ(close->presses, 0);
+    keyanswers::TheKeyFocus().Clear();
+    for (auto& knob : knobs) script->RemoveChild(knob.get());
 }
 
 TEST_F(ScreenFocusKeys, ANewStateStartsWithoutAFocus) {
