@@ -1,13 +1,13 @@
-// Keys, typed characters and the wheel outside the search scenes: the keys of
-// the questions, panels and main menu (KeyAnswers.h), typing a new
-// player's name (State::kNameEntry), the wheel in the player list
-// (State::kPlayerList) and the cheat keys that the interface script can switch
-// on.  Nothing here consumes the event; the caller offers it to the base
+// Keys, typed characters and the wheel outside the search scenes: every
+// screen's keyboard focus (KeyFocus.h), the keys of the questions and
+// panels (KeyAnswers.h), typing a new player's name (State::kNameEntry),
+// the wheel in the player list (State::kPlayerList) and the cheat keys that
+// the interface script can switch on.  Nothing here consumes the event; the caller offers it to the base
 // handling afterwards.
 #include <algorithm>
-#include <iterator>
 #include <cstdio>
 #include <cwchar>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -84,9 +84,8 @@ bool KeysButtonShown(Item* item, int clickId) {
 // Escape does what the screen's menu button does: it opens the pause menu
 // where a menu button is shown and takes clicks, and in the pause menu it
 // resumes, as its resume button does.  The journal closes, as its close
-// button does.  On the main menu it asks the quit
-// question, as the quit button does (on the question, the No button takes
-// Escape as its key).  Elsewhere, or while the screen's buttons are off (a
+// button does.  On the main menu it asks the quit question, as the quit
+// button does (on the question, the No button takes Escape as its key).  Elsewhere, or while the screen's buttons are off (a
 // sequence runs), it does nothing.
 void MinGameScript::HandleEscapeKey() {
     const int state = GetState();
@@ -148,10 +147,10 @@ void MinGameScript::PressMapPlaceByKey(Item* marker) {
 // The focus keys (KeyFocus.h) on every screen: Tab and the arrows move the
 // focus over the screen's buttons (the arrows page the help first, the left
 // and right arrows move a focused volume knob), Return and Space press the
-// focused one.  Return without a focus gives the
-// question's or the tip's answer; with neither, Return or Space shows the
-// focus first.  A key a shown button names among its own keys is left to
-// it, and the name entry keeps Return for the name.  True when the key was used.
+// focused one.  Return without a focus gives the question's or the tip's
+// answer; with neither, Return or Space shows the focus first.  A key a
+// shown button names among its own keys is left to it, and the name entry
+// keeps Return for the name.  True when the key was used.
 bool MinGameScript::HandleFocusKey(int keyCode, int modifiers) {
     KeyFocus& focus = keyanswers::TheKeyFocus();
     KeyFocus::Scope scope;
