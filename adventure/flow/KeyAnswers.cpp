@@ -33,6 +33,7 @@ constexpr KeyAnswer kAnswers[] = {
     {ClickId::kHighScoresClose, KeyRole::kCancel},
     {ClickId::kOptionsClose, KeyRole::kCancel},
     {ClickId::kPlayerListClose, KeyRole::kCancel},
+    {ClickId::kTakePlayer, KeyRole::kAccept},
     {ClickId::kCreditsBack, KeyRole::kCancel},
 };
 

@@ -333,6 +333,8 @@ public:
     // marker).
     std::vector<Item*> KeyFocusPlaces();
     void PressMapPlaceByKey(Item* marker);
+    // The player list's chosen row a row down (step > 0) or up, by a key.
+    void MovePlayerRowByKey(int step);
     void HandleTypedCharacter(InputEvent& event);
     void HandlePlayerListWheel(InputEvent& event);
     void HandleCheatKey(int character);

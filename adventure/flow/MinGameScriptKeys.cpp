@@ -120,6 +120,28 @@ std::vector<Item*> MinGameScript::KeyFocusPlaces() {
     return places;
 }
 
+// In the player list the up and down arrows move the chosen row, as a click
+// on the row above or below does; past the rows shown the list scrolls on,
+// as its arrows do, and the row at its edge takes the next player.
+void MinGameScript::MovePlayerRowByKey(int step) {
+    const int players = int(profiles.size());
+    int line = playerListSelection < 1 ? 1 : playerListSelection + step;
+    if (line < 1) {
+        if (playerListTop > 0) --playerListTop;
+        line = 1;
+    } else if (line > kPlayerRowCount) {
+        if (players - playerListTop > kPlayerRowCount) ++playerListTop;
+        line = kPlayerRowCount;
+    }
+    RefreshPlayerList();
+    line = std::min(line, players - playerListTop);
+    if (line < 1) return;
+    InputEvent click;
+    click.SetType(kKeysButtonClickKind);
+    click.w1 = ClickId::kPlayerLine1 + line - 1;
+    HandleClick(click);
+}
+
 void MinGameScript::PressMapPlaceByKey(Item* marker) {
     const ts::Rect r = marker->GetScreenRect();
     const ts::Point middle(r.x + r.width / 2, r.y + r.height / 2);
@@ -146,8 +168,8 @@ void MinGameScript::PressMapPlaceByKey(Item* marker) {
 
 // The focus keys (KeyFocus.h) on every screen: Tab and the arrows move the
 // focus over the screen's buttons (the arrows page the help first, the left
-// and right arrows move a focused volume knob), Return and Space press the
-// focused one.  Return without a focus gives the question's or the tip's
+// and right arrows move a focused volume knob, the up and down arrows choose
+// the player list's row), Return and Space press the focused one.  Return without a focus gives the question's or the tip's
 // answer; with neither, Return or Space shows the focus first.  A key a
 // shown button names among its own keys is left to it, and the name entry
 // keeps Return for the name.  True when the key was used.
@@ -158,6 +180,11 @@ bool MinGameScript::HandleFocusKey(int keyCode, int modifiers) {
     scope.extra = KeyFocusPlaces();
     scope.onlyClicks = keyanswers::QuestionClicks(this);
     const std::vector<Item*>& places = scope.extra;
+    if (GetState() == State::kPlayerList && scope.onlyClicks.empty() &&
+        (keyCode == keyanswers::kKeyUp || keyCode == keyanswers::kKeyDown)) {
+        MovePlayerRowByKey(keyCode == keyanswers::kKeyDown ? 1 : -1);
+        return true;
+    }
     switch (KeyFocus::ActionOf(keyCode, modifiers)) {
         case KeyFocus::KeyAction::kNext:
         case KeyFocus::KeyAction::kPrevious: {

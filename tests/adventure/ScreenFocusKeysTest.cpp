@@ -4,7 +4,8 @@
 // Space press the focused one once; a question keeps the focus on its
 // answers, a key a button names itself is left to it, the name entry keeps
 // Return for the name, the help's arrows page it, the left and right arrows
-// move a focused volume knob, Return without a focus shows one, and a new
+// move a focused volume knob, the player list's up and down arrows choose
+// its row, Return without a focus shows one, and a new
 // state starts without one.
 #include <gtest/gtest.h>
 
@@ -146,13 +147,18 @@ TEST_F(ScreenFocusKeys, TabAndTheArrowsWalkEachScreensButtonsAndReturnOrSpacePre
             EXPECT_EQ(FocusedClick(), screen.reading[size_t(i % count)]) << "Tab " << i + 1;
             EXPECT_TRUE(KeyFocus::IsShownOn(keyanswers::TheKeyFocus().Focused()));
         }
-        // Shift+Tab and Up back to the last; Down and Right on again.
+        // Shift+Tab and the arrows back to the last and on again (the
+        // player list keeps Up and Down for its rows).
         Key(screen.state, kTab, kShift);
         EXPECT_EQ(FocusedClick(), screen.reading.back());
-        Key(screen.state, KeyFocus::kKeyDown);
+        const bool rows = screen.state == State::kPlayerList;
+        Key(screen.state, rows ? KeyFocus::kKeyRight : KeyFocus::kKeyDown);
         EXPECT_EQ(FocusedClick(), screen.reading.front());
-        Key(screen.state, KeyFocus::kKeyUp);
+        Key(screen.state, rows ? KeyFocus::kKeyLeft : KeyFocus::kKeyUp);
         EXPECT_EQ(FocusedClick(), screen.reading.back());
+        Key(screen.state, KeyFocus::kKeyRight);
+        EXPECT_EQ(FocusedClick(), screen.reading.front());
+        Key(screen.state, KeyFocus::kKeyLeft);
         Key(screen.state, KeyFocus::kKeyRight);
         EXPECT_EQ(FocusedClick(), screen.reading.front());
         EXPECT_EQ(Presses(), 0) << "moving presses nothing";
@@ -301,6 +307,37 @@ TEST_F(ScreenFocusKeys, TheLeftAndRightArrowsMoveAFocusedVolumeKnob) {
     EXPECT_EQ(close->presses, 0);
     keyanswers::TheKeyFocus().Clear();
     for (auto& knob : knobs) script->RemoveChild(knob.get());
+}
+
+TEST_F(ScreenFocusKeys, ThePlayerListsUpAndDownArrowsChooseARowAndReturnTakesIt) {
+    SetProfiles({L"Ann", L"Bob", L"Cid", L"Dan", L"Eve", L"Fay", L"Gus"});
+    script->playerListTop = 0;
+    script->playerListSelection = -1;
+    script->RefreshPlayerList();
+    CountingButton* take = Add({ClickId::kTakePlayer, 290, 452, 80, 36});
+    const struct {
+        int key;
+        int top, selection;
+    } steps[] = {
+        {KeyFocus::kKeyDown, 0, 1},  // the first row when none was chosen
+        {KeyFocus::kKeyDown, 0, 2}, {KeyFocus::kKeyDown, 0, 3}, {KeyFocus::kKeyDown, 0, 4},
+        {KeyFocus::kKeyDown, 0, 5},
+        {KeyFocus::kKeyDown, 1, 5},  // scrolled on: Fay
+        {KeyFocus::kKeyDown, 2, 5},  // Gus, the last
+        {KeyFocus::kKeyDown, 2, 5},
+        {KeyFocus::kKeyUp, 2, 4},    {KeyFocus::kKeyUp, 2, 3}, {KeyFocus::kKeyUp, 2, 2},
+        {KeyFocus::kKeyUp, 2, 1},
+        {KeyFocus::kKeyUp, 1, 1},    // scrolled back: Bob
+    };
+    for (const auto& step : steps) {
+        Key(State::kPlayerList, step.key);
+        EXPECT_EQ(script->playerListTop, step.top);
+        EXPECT_EQ(script->playerListSelection, step.selection);
+    }
+    EXPECT_EQ(script->playerSlots[0]->GetText(), L"{click=2072}Bob{/click}");
+    EXPECT_EQ(FocusedClick(), 0) << "the rows are chosen, the focus stays off";
+    Key(State::kPlayerList, kReturn);
+    EXPECT_EQ(take->presses, 1) << "Return takes the chosen player";
 }
 
 TEST_F(ScreenFocusKeys, ANewStateStartsWithoutAFocus) {
