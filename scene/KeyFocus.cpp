@@ -165,7 +165,7 @@ std::vector<Item*> KeyFocus::Targets(const Scope& scope) {
     return targets;
 }
 
-bool KeyFocus::KeyIsAButtons(Item* root, int keyCode) {
+bool KeyFocus::KeyBelongsToAButton(Item* root, int keyCode) {
     std::vector<Item*> buttons;
     if (root) Collect(root, buttons);
     return std::any_of(buttons.begin(), buttons.end(), [keyCode](Item* b) { return NamesKey(b, keyCode); });

@@ -61,7 +61,7 @@ public:
     static std::vector<Item*> Targets(const Scope& scope);
     // Whether a shown, enabled button under `root` names the key among its
     // key equivalents (it clicks itself on that key).
-    static bool KeyIsAButtons(Item* root, int keyCode);
+    static bool KeyBelongsToAButton(Item* root, int keyCode);
 
     // Moves the focus one step on (step > 0) or back, from the first or the
     // last target when none has it; false when there is no target.

@@ -200,7 +200,7 @@ bool MinGameScript::HandleFocusKey(int keyCode, int modifiers) {
             return focus.Step(scope, step);
         }
         case KeyFocus::KeyAction::kPress: {
-            if (KeyFocus::KeyIsAButtons(this, keyCode)) return false;
+            if (KeyFocus::KeyBelongsToAButton(this, keyCode)) return false;
             // The name entry's Return takes the name typed, as its OK does.
             if (GetState() == State::kNameEntry && keyCode != keyanswers::kKeySpace) return false;
             Item* focused = focus.Current(scope);

@@ -239,10 +239,10 @@ TEST_F(KeyFocusTest, TheKeysAskForTheirSteps) {
 TEST_F(KeyFocusTest, AKeyAShownButtonNamesIsThatButtons) {
     Button* yes = Place(100, 100, 1);
     yes->SetKeyEquivalents(KeyFocus::kKeyReturn, 0, 0);
-    EXPECT_TRUE(KeyFocus::KeyIsAButtons(root, KeyFocus::kKeyReturn));
-    EXPECT_FALSE(KeyFocus::KeyIsAButtons(root, KeyFocus::kKeySpace));
+    EXPECT_TRUE(KeyFocus::KeyBelongsToAButton(root, KeyFocus::kKeyReturn));
+    EXPECT_FALSE(KeyFocus::KeyBelongsToAButton(root, KeyFocus::kKeySpace));
     yes->SetVisible(false);
-    EXPECT_FALSE(KeyFocus::KeyIsAButtons(root, KeyFocus::kKeyReturn));
+    EXPECT_FALSE(KeyFocus::KeyBelongsToAButton(root, KeyFocus::kKeyReturn));
 }
 
 }  // namespace
