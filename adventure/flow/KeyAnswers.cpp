@@ -1,12 +1,9 @@
 #include "adventure/flow/KeyAnswers.h"
 
-#include <algorithm>
-#include <vector>
-
 #include "adventure/flow/GameFlowNames.h"
-#include "scene/Actor.h"
 #include "scene/Button.h"
 #include "scene/Item.h"
+#include "scene/KeyFocus.h"
 
 namespace keyanswers {
 
@@ -36,23 +33,20 @@ constexpr KeyAnswer kAnswers[] = {
     {ClickId::kHighScoresClose, KeyRole::kCancel},
     {ClickId::kOptionsClose, KeyRole::kCancel},
     {ClickId::kPlayerListClose, KeyRole::kCancel},
+    {ClickId::kTakePlayer, KeyRole::kAccept},
     {ClickId::kCreditsBack, KeyRole::kCancel},
 };
 
-// The main menu's buttons that take the focus.
-constexpr int kMenuButtons[] = {
-    ClickId::kPlay,         ClickId::kMenuPlayers, ClickId::kMenuOptions, ClickId::kMenuHelp,
-    ClickId::kMenuHighScores, ClickId::kMenuCredits, ClickId::kMenuExit,
+// The questions, tips and notices that keep the focus while they show, in
+// the order they are tried; each lists its buttons.
+const std::vector<std::vector<int>> kQuestions = {
+    {ClickId::kDeleteYes, ClickId::kDeleteNo},
+    {ClickId::kLeaveBoardYes, ClickId::kLeaveBoardNo},
+    {ClickId::kExitYes, ClickId::kExitNo},
+    {ClickId::kToolTipDone, ClickId::kToolTipCheckBox},
+    {ClickId::kPromotionOk},
+    {ClickId::kNameAccept, ClickId::kNameCancel},
 };
-
-// The first item of that click id under `root`, shown or not.
-Item* AnyItemOf(Item* root, int clickId) {
-    if (!root) return nullptr;
-    if (root->GetClickID() == clickId) return root;
-    for (Item* child : root->GetChildren())
-        if (Item* found = AnyItemOf(child, clickId)) return found;
-    return nullptr;
-}
 
 bool NamesKey(const Item* item, int keyCode) {
     const auto* button = dynamic_cast<const Button*>(item);
@@ -60,15 +54,6 @@ bool NamesKey(const Item* item, int keyCode) {
     for (int i = 0; i < 3; ++i)
         if (button->GetKeyEquivalent(i) == keyCode) return true;
     return false;
-}
-
-// The focused button is lit by a warm glow added to its colours (its
-// rolled-over look follows the pointer, which may be elsewhere).
-const ts::Color kFocusGlow(70, 56, 20, 0);
-const ts::Color kNoGlow(0, 0, 0, 0);
-
-void ShowFocus(Item* item, bool on) {
-    if (auto* actor = dynamic_cast<Actor*>(item)) actor->SetShadowColor(on ? kFocusGlow : kNoGlow);
 }
 
 }  // namespace
@@ -115,73 +100,15 @@ bool PressItem(Item* item) {
     return true;
 }
 
-bool MenuFocus::HandleKey(Item* root, int keyCode, int modifiers) {
-    switch (keyCode) {
-        case kKeyTab:
-            MoveFocus(root, (modifiers & kModShift) ? -1 : 1);
-            return true;
-        case kKeyDown:
-        case kKeyRight:
-            MoveFocus(root, 1);
-            return true;
-        case kKeyUp:
-        case kKeyLeft:
-            MoveFocus(root, -1);
-            return true;
-        case kKeyReturn:
-        case kKeyPadEnter:
-        case kKeySpace: {
-            Item* button = focused_ ? ShownButton(root, focused_) : nullptr;
-            if (!button) return false;
-            ShowFocus(button, false);
-            focused_ = 0;
-            return PressItem(button);
-        }
-        default:
-            return false;
-    }
+std::vector<int> QuestionClicks(Item* root) {
+    for (const std::vector<int>& question : kQuestions)
+        for (int id : question)
+            if (ShownButton(root, id)) return question;
+    return {};
 }
 
-void MenuFocus::Clear(Item* root) {
-    // The menu's buttons live on hidden: the glow is taken off wherever the
-    // button is.
-    for (int id : kMenuButtons)
-        if (Item* button = AnyItemOf(root, id)) ShowFocus(button, false);
-    focused_ = 0;
-}
-
-bool MenuFocus::IsShownOn(const Item* item) {
-    const auto* actor = dynamic_cast<const Actor*>(item);
-    if (!actor) return false;
-    const ts::Color glow = actor->GetShadowColor();
-    return glow.r == kFocusGlow.r && glow.g == kFocusGlow.g && glow.b == kFocusGlow.b;
-}
-
-void MenuFocus::MoveFocus(Item* root, int step) {
-    // The shown buttons in reading order: top to bottom, then left to right.
-    std::vector<Item*> shown;
-    for (int id : kMenuButtons)
-        if (Item* button = ShownButton(root, id)) shown.push_back(button);
-    std::stable_sort(shown.begin(), shown.end(), [](Item* a, Item* b) {
-        const ts::Rect ra = a->GetScreenRect(), rb = b->GetScreenRect();
-        return ra.y != rb.y ? ra.y < rb.y : ra.x < rb.x;
-    });
-    if (shown.empty()) {
-        focused_ = 0;
-        return;
-    }
-    int at = -1;
-    for (size_t i = 0; i < shown.size(); ++i)
-        if (shown[i]->GetClickID() == focused_) at = int(i);
-    const int count = int(shown.size());
-    const int next = at < 0 ? (step > 0 ? 0 : count - 1) : ((at + step) % count + count) % count;
-    if (at >= 0) ShowFocus(shown[size_t(at)], false);
-    ShowFocus(shown[size_t(next)], true);
-    focused_ = shown[size_t(next)]->GetClickID();
-}
-
-MenuFocus& TheMenuFocus() {
-    static MenuFocus focus;
+KeyFocus& TheKeyFocus() {
+    static KeyFocus focus;
     return focus;
 }
 

@@ -1,15 +1,18 @@
 // The keys the menus' questions and panels answer: Return gives a
 // question's default answer (its Yes) and Escape its No; Escape closes a
 // panel that has a Close button, Return and Escape close a tip or a notice
-// with one OK button, and the arrows page the help.  A button that names
+// with one OK button, Return takes the player chosen in the player list,
+// and the arrows page the help.  A button that names
 // the key among its own key equivalents answers it itself and is skipped.
-// The main menu's keyboard focus: Tab and the arrows move it over the
-// menu's buttons (shown as the button's rolled-over look), Return and Space
-// press the focused one.  The focused button is lit by an added warm glow.
+// Every screen's keyboard focus (scene/KeyFocus.h): Tab and the arrows move
+// it over the screen's buttons, Return and Space press the focused one.
 // Main thread.
 #pragma once
 
+#include <vector>
+
 class Item;
+class KeyFocus;
 
 namespace keyanswers {
 
@@ -40,26 +43,11 @@ int AnsweringClick(Item* root, int keyCode);
 // sound and click event); false when it is null.
 bool PressItem(Item* item);
 
-// The main menu's focus over its buttons, in reading order.
-class MenuFocus {
-public:
-    // Handles Tab (Shift+Tab back), the arrows, Return, keypad Enter and
-    // Space on the main menu under `root`; true when the key was used.
-    bool HandleKey(Item* root, int keyCode, int modifiers);
-    // Forgets the focus and takes its glow off the menu's buttons under
-    // `root` (the menu is entered again, or another screen takes keys).
-    void Clear(Item* root);
-    int FocusedClick() const { return focused_; }
-    // Whether the item shows the focus's glow.
-    static bool IsShownOn(const Item* item);
+// The click ids of the question, tip or notice shown under `root` (its
+// answers), empty when none shows: while one shows, the focus stays on it.
+std::vector<int> QuestionClicks(Item* root);
 
-private:
-    void MoveFocus(Item* root, int step);
-
-    int focused_ = 0;
-};
-
-// The one focus of the program's main menu.
-MenuFocus& TheMenuFocus();
+// The one keyboard focus of the program's screens.
+KeyFocus& TheKeyFocus();
 
 }  // namespace keyanswers

@@ -325,6 +325,16 @@ public:
     // Keys (kind 2), typed characters (kind 4) and the wheel (kind 8).
     void HandleKeyPress(InputEvent& event);
     void HandleEscapeKey();
+    // The keyboard focus's keys on the screen shown (KeyFocus.h); true when
+    // the key was used.
+    bool HandleFocusKey(int keyCode, int modifiers);
+    // The map's places and the options' volume knobs, which take the focus
+    // beside the buttons, and a key's press on a place (as a click on its
+    // marker).
+    std::vector<Item*> KeyFocusPlaces();
+    void PressMapPlaceByKey(Item* marker);
+    // The player list's chosen row a row down (step > 0) or up, by a key.
+    void MovePlayerRowByKey(int step);
     void HandleTypedCharacter(InputEvent& event);
     void HandlePlayerListWheel(InputEvent& event);
     void HandleCheatKey(int character);
@@ -339,6 +349,9 @@ public:
     void HandleSliderRelease();
     // Slider 0 sound effects, 1 music, 2 environments at pointer x.
     void ApplySliderPosition(int slider, int x);
+    // The slider's knob a key's step (a tenth of the bar) to the right
+    // (step > 0) or left, within the bar.
+    void StepSliderByKey(int slider, int step);
 
     // The player left the board through its leave dialog (cleared when the
     // next board starts).

@@ -1,21 +1,27 @@
-// Keys, typed characters and the wheel outside the search scenes: the keys of
-// the questions, panels and main menu (KeyAnswers.h), typing a new
-// player's name (State::kNameEntry), the wheel in the player list
-// (State::kPlayerList) and the cheat keys that the interface script can switch
-// on.  Nothing here consumes the event; the caller offers it to the base
+// Keys, typed characters and the wheel outside the search scenes: every
+// screen's keyboard focus (KeyFocus.h), the keys of the questions and
+// panels (KeyAnswers.h), typing a new player's name (State::kNameEntry),
+// the wheel in the player list (State::kPlayerList) and the cheat keys that
+// the interface script can switch on.  Nothing here consumes the event; the caller offers it to the base
 // handling afterwards.
+#include <algorithm>
 #include <cstdio>
 #include <cwchar>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "adventure/content/GameSound.h"
+#include "adventure/content/MapItems.h"
 #include "adventure/content/MyButton.h"
 #include "adventure/SaveFiles.h"
 #include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/KeyAnswers.h"
 #include "adventure/flow/NameEntryMessage.h"
 #include "adventure/flow/MinGameScript.h"
+#include "scene/KeyFocus.h"
 #include "scene/ResourceManager.h"
+#include "scene/SceneEvents.h"
 #include "shell/InputEvent.h"
 #include "shell/Random.h"
 
@@ -30,6 +36,20 @@ constexpr int kKeysBackspace = 8;
 constexpr int kKeysReturn = 13;
 constexpr int kKeysEscape = 27;
 constexpr int kKeysButtonClickKind = 24;
+// A press made for a key: its pointer fields and the left button.
+constexpr int kKeysPointerField = 8;
+constexpr int kKeysScreenPointerField = 16;
+constexpr int kKeysLeftButton = 1;
+// The options' volume knobs: sound effects, music, surroundings.
+constexpr const wchar_t* kKeysSliderKnobs[] = {L"options_sfx_indicator", L"options_music_indicator",
+                                               L"options_environment_indicator"};
+
+// The slider of a focused knob, -1 for another item.
+int KeysSliderOf(Item* item) {
+    for (int i = 0; i < int(std::size(kKeysSliderKnobs)); ++i)
+        if (item && item->GetName() == kKeysSliderKnobs[i]) return i;
+    return -1;
+}
 // The edit line holds at most 13 characters and the caret.
 constexpr size_t kKeysMaxLineLength = 14;
 // The coin finder gives up testing after this many rejected draws.
@@ -63,14 +83,15 @@ bool KeysButtonShown(Item* item, int clickId) {
 
 // Escape does what the screen's menu button does: it opens the pause menu
 // where a menu button is shown and takes clicks, and in the pause menu it
-// resumes, as its resume button does.  On the main menu it asks the quit
-// question, as the quit button does (on the question, the No button takes
-// Escape as its key).  Elsewhere, or while the screen's buttons are off (a
+// resumes, as its resume button does.  The journal closes, as its close
+// button does.  On the main menu it asks the quit question, as the quit
+// button does (on the question, the No button takes Escape as its key).  Elsewhere, or while the screen's buttons are off (a
 // sequence runs), it does nothing.
 void MinGameScript::HandleEscapeKey() {
     const int state = GetState();
     const int clickId = state == State::kPauseMenu  ? ClickId::kPauseResume
                         : state == State::kMainMenu ? ClickId::kMenuExit
+                        : state == State::kJournal  ? ClickId::kJournalBack
                                                     : ClickId::kMenu;
     if (!KeysButtonShown(this, clickId)) return;
     InputEvent click;
@@ -79,16 +100,132 @@ void MinGameScript::HandleEscapeKey() {
     HandleClick(click);
 }
 
+// The places of the built map take the focus beside its buttons: their
+// markers, pressed as a click on them is.  On the options the three volume
+// knobs take it too: the left and right arrows move a focused knob.
+std::vector<Item*> MinGameScript::KeyFocusPlaces() {
+    std::vector<Item*> places;
+    const int state = GetState();
+    if (state == State::kOptionsFromPause || state == State::kOptionsFromMenu) {
+        for (const wchar_t* name : kKeysSliderKnobs)
+            if (Item* knob = FindItem(name); knob && knob->IsVisible()) places.push_back(knob);
+        return places;
+    }
+    if (state != State::kMap || !mapReady || promoPopupOpen) return places;
+    for (size_t i = 0; i < mapLocItems.size() && i < mapItems.size(); ++i) {
+        const MapLocItem* location = mapLocItems[i].get();
+        MapItem* marker = mapItems[i].get();
+        if (location && location->shown && marker && marker->IsVisible() && marker->IsEnabled()) places.push_back(marker);
+    }
+    return places;
+}
+
+// In the player list the up and down arrows move the chosen row, as a click
+// on the row above or below does; past the rows shown the list scrolls on,
+// as its arrows do, and the row at its edge takes the next player.
+void MinGameScript::MovePlayerRowByKey(int step) {
+    const int players = int(profiles.size());
+    int line = playerListSelection < 1 ? 1 : playerListSelection + step;
+    if (line < 1) {
+        if (playerListTop > 0) --playerListTop;
+        line = 1;
+    } else if (line > kPlayerRowCount) {
+        if (players - playerListTop > kPlayerRowCount) ++playerListTop;
+        line = kPlayerRowCount;
+    }
+    RefreshPlayerList();
+    line = std::min(line, players - playerListTop);
+    if (line < 1) return;
+    InputEvent click;
+    click.SetType(kKeysButtonClickKind);
+    click.w1 = ClickId::kPlayerLine1 + line - 1;
+    HandleClick(click);
+}
+
+void MinGameScript::PressMapPlaceByKey(Item* marker) {
+    const ts::Rect r = marker->GetScreenRect();
+    const ts::Point middle(r.x + r.width / 2, r.y + r.height / 2);
+    // A place outside the map's window is brought into it first, as its
+    // arrow does; the next press chooses it.
+    if (!IsInMapWindow(middle)) {
+        for (size_t i = 0; i < mapItems.size() && i < mapLocItems.size(); ++i) {
+            if (mapItems[i].get() != marker || !mapLocItems[i]) continue;
+            SendGameSound("Click_1");
+            const bool vehicle = !mapLocItems[i]->scrollingSceneName.empty();
+            const ts::Point p = vehicle ? mapItems[i]->scrollingSceneMapPoint : mapItems[i]->hiddenObjectMapPoint;
+            ScrollMapTo(p.x, p.y);
+        }
+        return;
+    }
+    InputEvent press;
+    press.SetType(kEventButtonDown);
+    press.SetPoint(kKeysPointerField, middle);
+    press.SetPoint(kKeysScreenPointerField, middle);
+    press.w2 = kKeysLeftButton;
+    HandleMapPress(press);
+    HandleMapRelease();
+}
+
+// The focus keys (KeyFocus.h) on every screen: Tab and the arrows move the
+// focus over the screen's buttons (the arrows page the help first, the left
+// and right arrows move a focused volume knob, the up and down arrows choose
+// the player list's row), Return and Space press the focused one.  Return without a focus gives the question's or the tip's
+// answer; with neither, Return or Space shows the focus first.  A key a
+// shown button names among its own keys is left to it, and the name entry
+// keeps Return for the name.  True when the key was used.
+bool MinGameScript::HandleFocusKey(int keyCode, int modifiers) {
+    KeyFocus& focus = keyanswers::TheKeyFocus();
+    KeyFocus::Scope scope;
+    scope.root = this;
+    scope.extra = KeyFocusPlaces();
+    scope.onlyClicks = keyanswers::QuestionClicks(this);
+    const std::vector<Item*>& places = scope.extra;
+    if (GetState() == State::kPlayerList && scope.onlyClicks.empty() &&
+        (keyCode == keyanswers::kKeyUp || keyCode == keyanswers::kKeyDown)) {
+        MovePlayerRowByKey(keyCode == keyanswers::kKeyDown ? 1 : -1);
+        return true;
+    }
+    switch (KeyFocus::ActionOf(keyCode, modifiers)) {
+        case KeyFocus::KeyAction::kNext:
+        case KeyFocus::KeyAction::kPrevious: {
+            if (keyCode != keyanswers::kKeyTab && keyanswers::AnsweringClick(this, keyCode)) return false;
+            if (keyCode == keyanswers::kKeyLeft || keyCode == keyanswers::kKeyRight) {
+                const int slider = KeysSliderOf(focus.Current(scope));
+                if (slider >= 0) {
+                    StepSliderByKey(slider, keyCode == keyanswers::kKeyRight ? 1 : -1);
+                    return true;
+                }
+            }
+            const int step = KeyFocus::ActionOf(keyCode, modifiers) == KeyFocus::KeyAction::kNext ? 1 : -1;
+            return focus.Step(scope, step);
+        }
+        case KeyFocus::KeyAction::kPress: {
+            if (KeyFocus::KeyBelongsToAButton(this, keyCode)) return false;
+            // The name entry's Return takes the name typed, as its OK does.
+            if (GetState() == State::kNameEntry && keyCode != keyanswers::kKeySpace) return false;
+            Item* focused = focus.Current(scope);
+            if (!focused) {
+                if (keyCode != keyanswers::kKeySpace && keyanswers::AnsweringClick(this, keyCode)) return false;
+                return focus.Step(scope, 1);
+            }
+            if (KeysSliderOf(focused) >= 0) return true;
+            if (std::find(places.begin(), places.end(), focused) != places.end())
+                PressMapPlaceByKey(focused);
+            else
+                keyanswers::PressItem(focused);
+            return true;
+        }
+        case KeyFocus::KeyAction::kNone: return false;
+    }
+    return false;
+}
+
 void MinGameScript::HandleKeyPress(InputEvent& event) {
     const int pressed = event.GetInt(kKeysKeyCodeField);
-    // The main menu's focus, then the key's answer on the question or panel
-    // shown (KeyAnswers.h); Escape not taken there goes to the menu button.
+    // The focus, then the key's answer on the question or panel shown
+    // (KeyAnswers.h); Escape not taken there goes to the menu button.
     bool answered = false;
-    keyanswers::MenuFocus& focus = keyanswers::TheMenuFocus();
-    if (GetState() == State::kMainMenu && !IsChangePending())
-        answered = focus.HandleKey(this, pressed, event.w5);
-    else if (focus.FocusedClick() != 0)
-        focus.Clear(this);
+    if (!IsChangePending()) answered = HandleFocusKey(pressed, event.w5);
     if (!answered) {
         if (const int click = keyanswers::AnsweringClick(this, pressed))
             answered = keyanswers::PressItem(keyanswers::ShownButton(this, click));

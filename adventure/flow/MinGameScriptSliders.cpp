@@ -25,6 +25,8 @@ constexpr int kSlidersKnobLeft = 387;
 constexpr int kSlidersKnobRight = 487;
 constexpr int kSlidersIndicatorDx = -20;
 constexpr int kSlidersCount = 3;
+// A key moves a knob a tenth of its bar.
+constexpr int kSlidersKeyStep = 10;
 // The movies fade to black before the next screen.
 constexpr int kSlidersMovieFadeMs = 600;
 
@@ -69,6 +71,13 @@ void MinGameScript::ApplySliderPosition(int slider, int x) {
     double* volumes[kSlidersCount] = {&sfxVolume, &musicVolume, &environmentsVolume};
     *volumes[slider] = v;
     SendGameSound(row.volumeEvent, v);
+}
+
+void MinGameScript::StepSliderByKey(int slider, int step) {
+    if (slider < 0 || slider >= kSlidersCount) return;
+    const double volumes[kSlidersCount] = {sfxVolume, musicVolume, environmentsVolume};
+    const int x = kSlidersKnobLeft + int(volumes[slider] * 100 + 0.5);
+    ApplySliderPosition(slider, x + step * kSlidersKeyStep);
 }
 
 void MinGameScript::HandleScreenPress(InputEvent& event) {

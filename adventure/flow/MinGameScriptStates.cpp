@@ -2,6 +2,8 @@
 // to one topic file's entry function; the waiting states have no entry
 // actions.
 #include "adventure/flow/GameFlowNames.h"
+#include "adventure/flow/KeyAnswers.h"
+#include "scene/KeyFocus.h"
 #include "adventure/flow/MinGameScript.h"
 
 namespace {
@@ -80,6 +82,9 @@ StateOwner OwnerOfState(int state) {
 void MinGameScript::EnterState() {
     const int state = GetState();
     ++stateEntries;
+    // A new screen, or a new step of one: the keyboard focus starts again
+    // from its first button.
+    keyanswers::TheKeyFocus().Clear();
     if (state < State::kOpening || state > State::kLoadLevel) return;
     // Each deal of the board starts here: what the purse and the hints hold
     // now is what a deal dealt again gives back to.

@@ -9,7 +9,6 @@
 #include "adventure/content/MyButton.h"
 #include "adventure/content/MyFlashPlayer.h"
 #include "adventure/flow/GameFlowNames.h"
-#include "adventure/flow/KeyAnswers.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/Curves.h"
 #include "scene/Fader.h"
@@ -163,7 +162,6 @@ void MinGameScript::EnterMenuState(int state) {
         SetState(State::kWaitForLoading, 0);
         break;
     case State::kMainMenu:
-        keyanswers::TheMenuFocus().Clear(this);
         mainMenuScriptItem.RunScript(kFadeInButtonsScript, L"");
         if (Item* name = playerDialogItem1.get()) {
             name->SetVisible(true);

@@ -13,6 +13,7 @@
 #include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/KeyAnswers.h"
 #include "adventure/flow/MinGameScript.h"
+#include "scene/KeyFocus.h"
 #include "shell/ApplicationWin32.h"
 #include "tests/adventure/endtoend/EndToEndInput.h"
 
@@ -32,7 +33,10 @@ public:
 
 class KeyAnswersEndToEndTest : public e2etest::GameFolderTest {};
 
-int Focused() { return keyanswers::TheMenuFocus().FocusedClick(); }
+int Focused() {
+    Item* focused = keyanswers::TheKeyFocus().Focused();
+    return focused ? focused->GetClickID() : 0;
+}
 
 bool MenuShown(MinGameScript& s) {
     return InState(s, State::kMainMenu) && FindButton(&s, ClickId::kMenuOptions) && FindButton(&s, ClickId::kMenuHelp);
@@ -58,8 +62,7 @@ TEST_F(KeyAnswersEndToEndTest, TheMenusAnswerTheirKeys) {
         {"a focus", [](MinGameScript& s) { return MenuShown(s) && Focused() != 0; },
          [&](MinGameScript& s) {
              focusPath.push_back(Focused());
-             Item* button = keyanswers::ShownButton(&s, Focused());
-             focusShown = keyanswers::MenuFocus::IsShownOn(button);
+             focusShown = KeyFocus::IsShownOn(keyanswers::TheKeyFocus().Focused());
              PushKey(SDLK_DOWN, SDL_SCANCODE_DOWN);
          }},
         {"the next focus", [&](MinGameScript& s) { return MenuShown(s) && Focused() != focusPath.back(); },

@@ -1,0 +1,353 @@
+// The focus keys on the screens besides the main menu, through the script's
+// own key handling: on each screen of the table Tab walks its buttons in
+// reading order and Shift+Tab and the arrows walk them too, Return and
+// Space press the focused one once; a question keeps the focus on its
+// answers, a key a button names itself is left to it, the name entry keeps
+// Return for the name, the help's arrows page it, the left and right arrows
+// move a focused volume knob, the player list's up and down arrows choose
+// its row, Return without a focus shows one, and a new
+// state starts without one.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "adventure/flow/GameFlowNames.h"
+#include "adventure/flow/KeyAnswers.h"
+#include "scene/KeyFocus.h"
+#include "tests/adventure/support/MenuFixture.h"
+
+namespace {
+
+using adventuretest::MenuTest;
+
+constexpr int kTab = KeyFocus::kKeyTab;
+constexpr int kReturn = KeyFocus::kKeyReturn;
+constexpr int kSpace = KeyFocus::kKeySpace;
+constexpr int kShift = 1;
+
+// A screen's button that counts the presses it gets.
+class CountingButton : public MyButton {
+public:
+    void OnClick(int button) override {
+        ++presses;
+        MyButton::OnClick(button);
+    }
+    int presses = 0;
+};
+
+struct Place {
+    int clickId;
+    int x, y, width, height;
+};
+
+class ScreenFocusKeys : public MenuTest {
+protected:
+    void TearDown() override {
+        keyanswers::TheKeyFocus().Clear();
+        for (auto& button : buttons) script->RemoveChild(button.get());
+        buttons.clear();
+        MenuTest::TearDown();
+    }
+    CountingButton* Add(const Place& place) {
+        auto button = std::make_unique<CountingButton>();
+        button->SetSurface(MakeSurface(place.width, place.height));
+        button->SetPosition(ts::Point(place.x, place.y));
+        button->SetClickID(place.clickId);
+        button->SetPriority(100);
+        script->AddChild(button.get());
+        buttons.push_back(std::move(button));
+        return buttons.back().get();
+    }
+    CountingButton* ButtonOf(int clickId) {
+        for (auto& button : buttons)
+            if (button->GetClickID() == clickId) return button.get();
+        return nullptr;
+    }
+    void Key(int state, int key, int modifiers = 0) {
+        InputEvent event;
+        event.SetType(kEventKeyDown);
+        event.w4 = key;
+        event.w5 = modifiers;
+        Send(state, event);
+    }
+    int FocusedClick() const {
+        Item* focused = keyanswers::TheKeyFocus().Focused();
+        return focused ? focused->GetClickID() : 0;
+    }
+    int Presses() const {
+        int total = 0;
+        for (const auto& button : buttons) total += button->presses;
+        return total;
+    }
+
+    std::vector<std::unique_ptr<CountingButton>> buttons;
+};
+
+struct Screen {
+    const char* name;
+    int state;
+    std::vector<Place> places;  // in any order
+    std::vector<int> reading;   // the click ids in reading order
+};
+
+const std::vector<Screen>& Screens() {
+    static const std::vector<Screen> screens = {
+        {"pause menu",
+         State::kPauseMenu,
+         {{ClickId::kPauseResume, 334, 419, 132, 40},
+          {ClickId::kPauseMainMenu, 336, 250, 128, 40},
+          {ClickId::kPauseHelp, 334, 365, 132, 40},
+          {ClickId::kPauseOptions, 334, 311, 132, 40}},
+         {ClickId::kPauseMainMenu, ClickId::kPauseOptions, ClickId::kPauseHelp, ClickId::kPauseResume}},
+        {"journal",
+         State::kJournal,
+         {{ClickId::kMenu, 728, 548, 64, 40},
+          {ClickId::kJournalBack, 730, 20, 60, 40},
+          {ClickId::kJournalPageForward, 650, 540, 60, 40},
+          {ClickId::kMap, 92, 548, 64, 40},
+          {ClickId::kJournalPageBack, 170, 540, 60, 40}},
+         {ClickId::kJournalBack, ClickId::kMap, ClickId::kJournalPageBack, ClickId::kJournalPageForward,
+          ClickId::kMenu}},
+        {"options",
+         State::kOptionsFromPause,
+         {{ClickId::kOptionsClose, 350, 500, 100, 40},
+          {ClickId::kTipsCheckBox, 300, 300, 20, 20},
+          {ClickId::kFullScreenCheckBox, 300, 250, 20, 20}},
+         {ClickId::kFullScreenCheckBox, ClickId::kTipsCheckBox, ClickId::kOptionsClose}},
+        {"upgrade shop",
+         State::kUpgradeShop,
+         {{ClickId::kShopContinue, 600, 520, 120, 40},
+          {ClickId::kBuyJewelBoard, 400, 200, 60, 60},
+          {ClickId::kBuyHints, 300, 200, 60, 60},
+          {ClickId::kBuyJewelSense, 500, 205, 60, 60}},
+         {ClickId::kBuyHints, ClickId::kBuyJewelBoard, ClickId::kBuyJewelSense, ClickId::kShopContinue}},
+        {"score tally", State::kScoreTally, {{ClickId::kFinishTally, 350, 500, 100, 40}}, {ClickId::kFinishTally}},
+        {"player list",
+         State::kPlayerList,
+         {{ClickId::kTakePlayer, 500, 450, 100, 40},
+          {ClickId::kNewPlayer, 200, 450, 100, 40},
+          {ClickId::kDeletePlayer, 350, 450, 100, 40},
+          {ClickId::kPlayerListClose, 700, 100, 40, 40}},
+         {ClickId::kPlayerListClose, ClickId::kNewPlayer, ClickId::kDeletePlayer, ClickId::kTakePlayer}},
+    };
+    return screens;
+}
+
+TEST_F(ScreenFocusKeys, TabAndTheArrowsWalkEachScreensButtonsAndReturnOrSpacePressesOnce) {
+    for (const Screen& screen : Screens()) {
+        SCOPED_TRACE(screen.name);
+        for (const Place& place : screen.places) Add(place);
+        const int count = int(screen.reading.size());
+
+        // Tab round the screen and on to the first again.
+        for (int i = 0; i <= count; ++i) {
+            Key(screen.state, kTab);
+            EXPECT_EQ(FocusedClick(), screen.reading[size_t(i % count)]) << "Tab " << i + 1;
+            EXPECT_TRUE(KeyFocus::IsShownOn(keyanswers::TheKeyFocus().Focused()));
+        }
+        // Shift+Tab and the arrows back to the last and on again (the
+        // player list keeps Up and Down for its rows).
+        Key(screen.state, kTab, kShift);
+        EXPECT_EQ(FocusedClick(), screen.reading.back());
+        const bool rows = screen.state == State::kPlayerList;
+        Key(screen.state, rows ? KeyFocus::kKeyRight : KeyFocus::kKeyDown);
+        EXPECT_EQ(FocusedClick(), screen.reading.front());
+        Key(screen.state, rows ? KeyFocus::kKeyLeft : KeyFocus::kKeyUp);
+        EXPECT_EQ(FocusedClick(), screen.reading.back());
+        Key(screen.state, KeyFocus::kKeyRight);
+        EXPECT_EQ(FocusedClick(), screen.reading.front());
+        Key(screen.state, KeyFocus::kKeyLeft);
+        Key(screen.state, KeyFocus::kKeyRight);
+        EXPECT_EQ(FocusedClick(), screen.reading.front());
+        EXPECT_EQ(Presses(), 0) << "moving presses nothing";
+
+        // Return presses the focused button, once; Space the next one.
+        Key(screen.state, kReturn);
+        EXPECT_EQ(ButtonOf(screen.reading.front())->presses, 1);
+        EXPECT_EQ(Presses(), 1);
+        Key(screen.state, kTab);
+        Key(screen.state, kSpace);
+        EXPECT_EQ(ButtonOf(screen.reading[size_t(1 % count)])->presses, count > 1 ? 1 : 2);
+        EXPECT_EQ(Presses(), 2);
+
+        keyanswers::TheKeyFocus().Clear();
+        for (auto& button : buttons) script->RemoveChild(button.get());
+        buttons.clear();
+    }
+}
+
+TEST_F(ScreenFocusKeys, AQuestionKeepsTheFocusOnItsAnswers) {
+    for (const Screen& screen : Screens()) Add(screen.places.front());
+    Add({ClickId::kLeaveBoardYes, 300, 320, 80, 40});
+    Add({ClickId::kLeaveBoardNo, 405, 320, 80, 40});
+    for (int i = 0; i < 3; ++i) {
+        Key(State::kPauseMenu, kTab);
+        EXPECT_EQ(FocusedClick(), i % 2 == 0 ? ClickId::kLeaveBoardYes : ClickId::kLeaveBoardNo) << i;
+    }
+    // No has the focus: Return answers No, not the question's default Yes.
+    Key(State::kPauseMenu, KeyFocus::kKeyLeft);
+    ASSERT_EQ(FocusedClick(), ClickId::kLeaveBoardNo);
+    Key(State::kPauseMenu, kReturn);
+    EXPECT_EQ(ButtonOf(ClickId::kLeaveBoardNo)->presses, 1);
+    EXPECT_EQ(Presses(), 1);
+}
+
+TEST_F(ScreenFocusKeys, ReturnWithoutAFocusGivesTheQuestionsAnswerOrShowsTheFocus) {
+    Add({ClickId::kDeleteYes, 300, 320, 80, 40});
+    Add({ClickId::kDeleteNo, 405, 320, 80, 40});
+    Key(State::kDeletePlayerQuestion, kReturn);
+    EXPECT_EQ(ButtonOf(ClickId::kDeleteYes)->presses, 1) << "the question's default";
+    EXPECT_EQ(Presses(), 1);
+    EXPECT_EQ(FocusedClick(), 0);
+
+    keyanswers::TheKeyFocus().Clear();
+    for (auto& button : buttons) script->RemoveChild(button.get());
+    buttons.clear();
+    Add({ClickId::kShopContinue, 600, 520, 120, 40});
+    Key(State::kUpgradeShop, kReturn);
+    EXPECT_EQ(FocusedClick(), ClickId::kShopContinue) << "a first Return shows the focus";
+    EXPECT_EQ(Presses(), 0);
+    Key(State::kUpgradeShop, kReturn);
+    EXPECT_EQ(Presses(), 1);
+}
+
+TEST_F(ScreenFocusKeys, AKeyAButtonNamesItselfIsLeftToThatButton) {
+    // The exit question: Yes answers Return and keypad Enter by itself, No
+    // Escape.
+    CountingButton* yes = Add({ClickId::kExitYes, 300, 320, 80, 40});
+    yes->SetKeyEquivalents(kReturn, KeyFocus::kKeyPadEnter, 0);
+    Add({ClickId::kExitNo, 405, 320, 80, 40})->SetKeyEquivalents(27, 0, 0);
+    Key(State::kExitQuestion, kTab);
+    Key(State::kExitQuestion, kTab);
+    ASSERT_EQ(FocusedClick(), ClickId::kExitNo);
+    Key(State::kExitQuestion, kReturn);
+    EXPECT_EQ(Presses(), 0) << "Yes clicks itself on Return; the focus presses nothing";
+    Key(State::kExitQuestion, kSpace);
+    EXPECT_EQ(ButtonOf(ClickId::kExitNo)->presses, 1);
+    EXPECT_EQ(Presses(), 1);
+}
+
+TEST_F(ScreenFocusKeys, TheNameEntryKeepsReturnForTheNameAndSpacePressesTheFocus) {
+    script->playerDialogItem2->SetVisible(true);
+    SetTextOf(script->playerDialogItem2, L"|");
+    script->guiString10 = L"empty";
+    Add({ClickId::kNameAccept, 290, 452, 80, 36});
+    Add({ClickId::kNameCancel, 430, 450, 100, 40});
+    Key(State::kNameEntry, kTab);
+    Key(State::kNameEntry, kTab);
+    ASSERT_EQ(FocusedClick(), ClickId::kNameCancel);
+    Key(State::kNameEntry, kReturn);
+    EXPECT_EQ(Presses(), 0);
+    EXPECT_EQ(TextOf(script->playerDialogItem3), L"empty") << "Return went to the name";
+    Key(State::kNameEntry, kSpace);
+    EXPECT_EQ(ButtonOf(ClickId::kNameCancel)->presses, 1);
+}
+
+TEST_F(ScreenFocusKeys, TheHelpsArrowsPageItAndTabMovesTheFocus) {
+    Add({ClickId::kHelpPageBack, 100, 500, 60, 40});
+    Add({ClickId::kHelpClose, 350, 500, 100, 40});
+    Add({ClickId::kHelpPageForward, 640, 500, 60, 40});
+    Key(State::kHelpFromPause, KeyFocus::kKeyRight);
+    EXPECT_EQ(ButtonOf(ClickId::kHelpPageForward)->presses, 1);
+    EXPECT_EQ(FocusedClick(), 0);
+    Key(State::kHelpFromPause, kTab);
+    EXPECT_EQ(FocusedClick(), ClickId::kHelpPageBack);
+    EXPECT_EQ(Presses(), 1);
+}
+
+TEST_F(ScreenFocusKeys, EscapeClosesTheJournalAsItsCloseButtonDoes) {
+    Add({ClickId::kJournalBack, 730, 20, 60, 40});
+    Add({ClickId::kMenu, 728, 548, 64, 40});
+    Key(State::kJournal, 27);
+    EXPECT_EQ(Requested(), State::kJournalToMap);
+}
+
+TEST_F(ScreenFocusKeys, TheLeftAndRightArrowsMoveAFocusedVolumeKnob) {
+    std::vector<std::unique_ptr<Actor>> knobs;
+    const wchar_t* names[] = {L"options_sfx_indicator", L"options_music_indicator", L"options_environment_indicator"};
+    for (int i = 0; i < 3; ++i) {
+        auto knob = std::make_unique<Actor>();
+        knob->SetName(names[i]);
+        knob->SetSurface(MakeSurface(20, 20));
+        knob->SetPosition(ts::Point(417, 174 + 50 * i));
+        script->AddChild(knob.get());
+        knobs.push_back(std::move(knob));
+    }
+    CountingButton* close = Add({ClickId::kOptionsClose, 350, 500, 100, 40});
+    script->sfxVolume = 0.5;
+    script->musicVolume = 0.95;
+    script->environmentsVolume = 0.05;
+
+    const struct {
+        int key;
+        double sfx, music, environments;
+    } steps[] = {
+        {kTab, 0.5, 0.95, 0.05},                      // the sound effects' knob
+        {KeyFocus::kKeyRight, 0.6, 0.95, 0.05},
+        {KeyFocus::kKeyLeft, 0.5, 0.95, 0.05},
+        {KeyFocus::kKeyDown, 0.5, 0.95, 0.05},        // the music's knob
+        {KeyFocus::kKeyRight, 0.5, 1.0, 0.05},        // held at the bar's end
+        {KeyFocus::kKeyRight, 0.5, 1.0, 0.05},
+        {kTab, 0.5, 1.0, 0.05},                       // the surroundings' knob
+        {KeyFocus::kKeyLeft, 0.5, 1.0, 0.0},
+        {kReturn, 0.5, 1.0, 0.0},                     // a knob is not pressed
+    };
+    for (const auto& step : steps) {
+        Key(State::kOptionsFromMenu, step.key);
+        EXPECT_NEAR(script->sfxVolume, step.sfx, 1e-9) << step.key;
+        EXPECT_NEAR(script->musicVolume, step.music, 1e-9) << step.key;
+        EXPECT_NEAR(script->environmentsVolume, step.environments, 1e-9) << step.key;
+    }
+    Key(State::kOptionsFromMenu, kTab);
+    EXPECT_EQ(FocusedClick(), ClickId::kOptionsClose);
+    Key(State::kOptionsFromMenu, KeyFocus::kKeyRight);
+    EXPECT_EQ(keyanswers::TheKeyFocus().Focused(), knobs[0].get()) << "on a button the arrows move the focus";
+    EXPECT_EQ(close->presses, 0);
+    keyanswers::TheKeyFocus().Clear();
+    for (auto& knob : knobs) script->RemoveChild(knob.get());
+}
+
+TEST_F(ScreenFocusKeys, ThePlayerListsUpAndDownArrowsChooseARowAndReturnTakesIt) {
+    SetProfiles({L"Ann", L"Bob", L"Cid", L"Dan", L"Eve", L"Fay", L"Gus"});
+    script->playerListTop = 0;
+    script->playerListSelection = -1;
+    script->RefreshPlayerList();
+    CountingButton* take = Add({ClickId::kTakePlayer, 290, 452, 80, 36});
+    const struct {
+        int key;
+        int top, selection;
+    } steps[] = {
+        {KeyFocus::kKeyDown, 0, 1},  // the first row when none was chosen
+        {KeyFocus::kKeyDown, 0, 2}, {KeyFocus::kKeyDown, 0, 3}, {KeyFocus::kKeyDown, 0, 4},
+        {KeyFocus::kKeyDown, 0, 5},
+        {KeyFocus::kKeyDown, 1, 5},  // scrolled on: Fay
+        {KeyFocus::kKeyDown, 2, 5},  // Gus, the last
+        {KeyFocus::kKeyDown, 2, 5},
+        {KeyFocus::kKeyUp, 2, 4},    {KeyFocus::kKeyUp, 2, 3}, {KeyFocus::kKeyUp, 2, 2},
+        {KeyFocus::kKeyUp, 2, 1},
+        {KeyFocus::kKeyUp, 1, 1},    // scrolled back: Bob
+    };
+    for (const auto& step : steps) {
+        Key(State::kPlayerList, step.key);
+        EXPECT_EQ(script->playerListTop, step.top);
+        EXPECT_EQ(script->playerListSelection, step.selection);
+    }
+    EXPECT_EQ(script->playerSlots[0]->GetText(), L"{click=2072}Bob{/click}");
+    EXPECT_EQ(FocusedClick(), 0) << "the rows are chosen, the focus stays off";
+    Key(State::kPlayerList, kReturn);
+    EXPECT_EQ(take->presses, 1) << "Return takes the chosen player";
+}
+
+TEST_F(ScreenFocusKeys, ANewStateStartsWithoutAFocus) {
+    CountingButton* resume = Add({ClickId::kPauseResume, 334, 419, 132, 40});
+    Key(State::kPauseMenu, kTab);
+    ASSERT_EQ(FocusedClick(), ClickId::kPauseResume);
+    script->MakeStateCurrent(State::kJournal);
+    script->EnterState();
+    EXPECT_EQ(FocusedClick(), 0);
+    EXPECT_FALSE(KeyFocus::IsShownOn(resume)) << "the glow is taken off";
+}
+
+}  // namespace
