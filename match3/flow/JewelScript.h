@@ -180,6 +180,8 @@ class JewelScript : public AnimatedAppScript,
   static constexpr int kBoardSheetsJob = 162;
   // The loading thread's job that decodes the game's sounds ahead.
   static constexpr int kBoardSoundsJob = 163;
+  // True while a loading thread still decodes the game's sounds ahead.
+  bool IsDecodingBoardSounds() const { return _soundsAheadPending.load(std::memory_order_acquire); }
   // The board picture made ahead of state 127 and not yet taken over
   // (tests), null when none waits (JewelScriptBoardPictureAhead.cpp).
   const ImageResource* GetBoardPictureAhead() const;
@@ -1209,7 +1211,6 @@ class JewelScript : public AnimatedAppScript,
   // Once a frame: samples decoded ahead handed to their sounds once the
   // thread is done; true while a thread still decodes.
   bool HandOverBoardSounds();
-  bool IsDecodingBoardSounds() const { return _soundsAheadPending.load(std::memory_order_acquire); }
   static constexpr const wchar_t* kMapRoomPicture = L"img_museum_maproom_alt";
   // The state code of each area of the game flow: true when `state` is
   // one of the area's and ran.  Called by DoState for states 0 to 190.
