@@ -298,9 +298,10 @@ bool NoBoardInPlay(benchmark::State& state, Session& s) {
 // for; the frames to the start of play; then the first swaps of play (the
 // pointer pressed on a jewel and on its neighbour, as a player swaps),
 // whose first sounds play.  The figures: the worst and mean frame from the
-// entry to play and in the first swaps, and the time from the entry to
-// play on the game's clock (the host's time handed to the game).  The
-// first case of the run: the game starts in it.
+// entry to play and in the first swaps, the start's own frame, and the
+// time from the entry to the game's wait and to play on the game's clock
+// (the host's time handed to the game).  The first case of the run: the
+// game starts in it.
 constexpr const wchar_t* kEntryPlayer = L"Nell";
 constexpr int kAttemptDelayFrames = 5;  // the adventure's 50 ms before the attempt
 constexpr int kSwapFrames = 100;        // 1 s of the host's frames after each swap
@@ -353,13 +354,15 @@ void BM_HostedBoardEntryAsTheAdventureMakesIt(benchmark::State& state) {
       return;
     }
     s.hostMs += startupMs;
-    double total = startupMs, worst = startupMs;
+    // The game's frames (the start's own frame is counted apart).
+    double total = 0, worst = 0;
     int frames = 0;
     if (!FramesUntil(s, kHostEventBoardGone, kWaitFrames, 0, &total, &worst, &frames)) {
       s.error = "the game never waited for the host (666)";
       Skip(state, s);
       return;
     }
+    const double entryToWaitMs = s.hostMs - enterMs;
     PacedFrames(s, kAttemptDelayFrames, total, worst);
     s.events.clear();
     PushUser(s, kHostUserPlayerName, reinterpret_cast<intptr_t>(kEntryPlayer), 0);
@@ -373,7 +376,7 @@ void BM_HostedBoardEntryAsTheAdventureMakesIt(benchmark::State& state) {
       return;
     }
     s.playing = true;
-    frames += 1 + kAttemptDelayFrames + playFrames;
+    frames += kAttemptDelayFrames + playFrames;
     const double entryToPlayMs = s.hostMs - enterMs;
     double swapTotal = 0, swapWorst = 0;
     // The tutorial's popup hint opens at the first turn: the player reads
@@ -396,6 +399,7 @@ void BM_HostedBoardEntryAsTheAdventureMakesIt(benchmark::State& state) {
     }
     ReportFrames(state, total, worst, frames);
     state.counters["entry_to_play_ms"] = entryToPlayMs;
+    state.counters["entry_to_wait_ms"] = entryToWaitMs;
     state.counters["startup_ms"] = startupMs;
     state.counters["swaps_mean_share"] =
         swapTotal / (kReadHintFrames + kSwapFrames + kEntrySwaps * (kSwapFrames + 2)) / kHostFrameMs;
