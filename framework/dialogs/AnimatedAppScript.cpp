@@ -136,6 +136,7 @@ void AnimatedAppScript::CreateSplashObjects() {
 }
 
 void AnimatedAppScript::StartSplashSheetsAhead() {
+  if (!_framework || !_framework->AllowLoadingThread()) return;
   // The description as state 1 reads it: its background and its sheets.
   SpriteRunnerConfigFile description(kDescriptionFile);
   if (!description.HasAnimation()) return;
