@@ -12,7 +12,7 @@ void SoundsAhead::Free() {
   _named.clear();
 }
 
-size_t SoundsAhead::Name() {
+size_t SoundsAhead::Name(const std::wstring& folder) {
   Free();
   std::set<std::wstring> seen;
   for (const Sound::SoundMap& map : Sound::_soundMaps)
@@ -20,6 +20,7 @@ size_t SoundsAhead::Name() {
       // The first map that holds a name is the one a lookup finds.
       if (!seen.insert(name).second) continue;
       if (!sound || sound->GetChunk() || sound->_fileName.empty()) continue;
+      if (sound->_fileName.compare(0, folder.size(), folder) != 0) continue;
       _named.push_back(Named{name, sound->_fileName, nullptr});
     }
   return _named.size();

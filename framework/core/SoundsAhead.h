@@ -25,11 +25,12 @@ class SoundsAhead {
   SoundsAhead(const SoundsAhead&) = delete;
   SoundsAhead& operator=(const SoundsAhead&) = delete;
 
-  // Main thread: every registered sound with no sample yet, in the maps'
-  // order (a name registered twice once, as the lookups find it).  What an
-  // earlier naming left undecoded or not handed over goes.  Answers how
-  // many are named.
-  size_t Name();
+  // Main thread: every registered sound with no sample yet whose file lies
+  // under `folder` (every one for an empty folder), in the maps' order (a
+  // name registered twice once, as the lookups find it).  What an earlier
+  // naming left undecoded or not handed over goes.  Answers how many are
+  // named.
+  size_t Name(const std::wstring& folder = L"");
   // Any thread: decodes the named files (a file that cannot be decoded is
   // left to the sound, which tries again when it plays and says why).
   void Decode();

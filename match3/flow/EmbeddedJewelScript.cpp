@@ -205,7 +205,7 @@ void EmbeddedJewelScript::DoState(int state) {
       // rest of the run.  One still loading stays until it ends.
       ForgetEndedLoadingThreads();
       // The waiting picture that the first leave of a board puts up is read
-      // while the game waits, not in a frame of the board; the game's
+      // while the game waits, not in a frame of the board; the board's
       // sounds are decoded then too (on a loading thread where one runs).
       PrepareBoardSounds();
       // Nothing the host asked of this board reaches the next one.

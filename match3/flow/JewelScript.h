@@ -178,9 +178,9 @@ class JewelScript : public AnimatedAppScript,
   static constexpr int kRoomPictureJob = 161;
   // The loading thread's job that reads the board picture's sheets.
   static constexpr int kBoardSheetsJob = 162;
-  // The loading thread's job that decodes the game's sounds ahead.
+  // The loading thread's job that decodes the board's sounds ahead.
   static constexpr int kBoardSoundsJob = 163;
-  // True while a loading thread still decodes the game's sounds ahead.
+  // True while a loading thread still decodes the board's sounds ahead.
   bool IsDecodingBoardSounds() const { return _soundsAheadPending.load(std::memory_order_acquire); }
   // The board picture made ahead of state 127 and not yet taken over
   // (tests), null when none waits (JewelScriptBoardPictureAhead.cpp).
@@ -1202,7 +1202,10 @@ class JewelScript : public AnimatedAppScript,
   // read decodes and converts the whole screen's picture; later ones find
   // it there), so the frame that puts it up is not the one that reads it.
   static void PrepareMapRoomPicture();
-  // The game's sounds decoded and the map room's picture read ahead, on a
+  // The board's own sounds (the board's settings keep them here): the ones
+  // decoded ahead.
+  static constexpr const wchar_t* kBoardSoundsFolder = L"snd/jewel/";
+  // The board's sounds decoded and the map room's picture read ahead, on a
   // loading thread while the game waits for the host (the decoded samples
   // handed to their sounds in a later frame), so that no frame of a board
   // is the one that decodes them.  Without a loading thread the sounds of a

@@ -225,7 +225,7 @@ ImageResource* JewelScript::TakeBoardPictureAhead(const std::wstring& key, FrPoi
 void JewelScript::PrepareBoardSounds() {
   // A thread still decoding keeps its list; what one decoded is handed over.
   if (HandOverBoardSounds()) return;
-  if (_soundsAhead.Name() > 0 || !IsRead(kMapRoomPicture)) {
+  if (_soundsAhead.Name(kBoardSoundsFolder) > 0 || !IsRead(kMapRoomPicture)) {
     if (_framework && _framework->AllowLoadingThread()) {
       _soundsAheadPending.store(true, std::memory_order_release);
       auto thread = std::make_unique<LoadingThread>(_framework, kBoardSoundsJob, true);

@@ -137,6 +137,15 @@ TEST_F(SoundsAheadTest, AFileThatCannotBeDecodedIsLeftToTheSoundAndANameRegister
   EXPECT_EQ(shadowed->GetChunk(), nullptr);
 }
 
+TEST_F(SoundsAheadTest, OnlyTheSoundsOfTheFolderAskedForAreNamed) {
+  Sound::SoundMap map;
+  Add(map, L"click");
+  Register(map);
+  SoundsAhead ahead;
+  EXPECT_EQ(ahead.Name(L"music/"), 0u) << "a sound of another folder is left to load when it plays";
+  EXPECT_EQ(ahead.Name(L"sfx/"), 1u);
+}
+
 TEST_F(SoundsAheadTest, ANewNamingOrTheEndFreesWhatWasDecodedAndNotHandedOver) {
   Sound::SoundMap map;
   Sound* click = Add(map, L"click");

@@ -1,4 +1,4 @@
-// The game's sounds are decoded while the hosted game waits for its first
+// The board's sounds are decoded while the hosted game waits for its first
 // board, on a loading thread, and handed to their sounds before play: the
 // board's first swap plays its sounds with the samples decoded then (no
 // frame of play decodes one), and the map room's picture is read in that
