@@ -45,13 +45,25 @@ Sound::~Sound() {
 
 Sound* Sound::LoadSound(std::wstring file, bool deferLoad) { return new Sound(file.c_str(), deferLoad); }
 
+Mix_Chunk* Sound::DecodeFile(const std::wstring& file) {
+  if (file.empty()) return nullptr;
+  SDL_RWops* stream = SDL_RWFromFile(NativePath::ForReading(file).c_str(), "rb");
+  return stream ? Mix_LoadWAV_RW(stream, 1) : nullptr;
+}
+
 void Sound::Init() {
   if (!_chunk && !_fileName.empty()) {
-    SDL_RWops* stream = SDL_RWFromFile(NativePath::ForReading(_fileName).c_str(), "rb");
-    if (stream) _chunk = Mix_LoadWAV_RW(stream, 1);
+    _chunk = DecodeFile(_fileName);
     if (!_chunk) DebugVar2(2, L"Sound could not be loaded - %ls", _fileName.c_str());
   }
   SetVolume(_volume);
+}
+
+bool Sound::TakeDecoded(Mix_Chunk* chunk) {
+  if (_chunk || !chunk) return false;
+  _chunk = chunk;
+  SetVolume(_volume);
+  return true;
 }
 
 void Sound::SetVolume(int volume) {

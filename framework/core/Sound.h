@@ -39,6 +39,13 @@ class Sound : public Debug {
 
   // Loads the sample when it is not loaded yet, then applies the own volume.
   void Init();
+  // Takes a sample decoded elsewhere (SoundsAhead) when none is loaded yet,
+  // then applies the own volume as Init does; false (the chunk left to the
+  // caller) when one is loaded already.
+  bool TakeDecoded(Mix_Chunk* chunk);
+  // Decodes one file into a chunk the caller owns (null when it cannot):
+  // what Init loads, on any thread.
+  static Mix_Chunk* DecodeFile(const std::wstring& file);
   bool IsValid() const { return _chunk != nullptr; }
   Mix_Chunk* GetChunk() const { return _chunk; }
   std::wstring GetFileName() const { return _fileName; }
@@ -88,6 +95,7 @@ class Sound : public Debug {
   static void DeleteGlobals();
 
  private:
+  friend class SoundsAhead;  // names the registered sounds
   struct SoundRecord {
     std::wstring name;
     uint32_t time;

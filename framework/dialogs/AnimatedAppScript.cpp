@@ -78,6 +78,10 @@ int AnimatedAppScript::TotalFrames() const {
 void AnimatedAppScript::DoState(int state) {
   AppScript::DoState(state);
   switch (state) {
+    case State::kStart:
+      // State 1 builds the splash: its pictures are built meanwhile.
+      StartSplashSheetsAhead();
+      break;
     case State::kMenuLoading:
       if (_hasAnimation) {
         ChangeState(State::kAnimationFrame, kFirstFrameDelayMs);
@@ -131,7 +135,29 @@ void AnimatedAppScript::CreateSplashObjects() {
   ChangeState(State::kMenuLoading, SplashFadeTime());
 }
 
+void AnimatedAppScript::StartSplashSheetsAhead() {
+  if (!_framework || !_framework->AllowLoadingThread()) return;
+  // The description as state 1 reads it: its background and its sheets.
+  SpriteRunnerConfigFile description(kDescriptionFile);
+  if (!description.HasAnimation()) return;
+  std::vector<SplashSheetsAhead::Sheet> sheets;
+  sheets.push_back({_pathPrefix + description.background, 1, nullptr});
+  for (const AnimData* data : description.animations) {
+    SDL_PixelFormat* format = data->transparency == 2 ? Canvas::kPerPixelAlphaFormat : nullptr;
+    sheets.push_back({_pathPrefix + data->image, data->frames, format});
+  }
+  _sheetsAhead = std::make_unique<SplashSheetsAhead>();
+  if (!_sheetsAhead->Begin(std::move(sheets))) _sheetsAhead.reset();
+}
+
+ImageResource* AnimatedAppScript::SplashSheet(const std::wstring& file, int frames, SDL_PixelFormat* format) {
+  if (_sheetsAhead)
+    if (ImageResource* built = _sheetsAhead->Take(file, frames, format)) return built;
+  return new ImageResource(file, frames, 1, format, true, false);
+}
+
 void AnimatedAppScript::DeleteSplashObjects() {
+  _sheetsAhead.reset();
   CleanUpAnimation(1);
   delete _music;
   _music = nullptr;
@@ -172,7 +198,7 @@ void AnimatedAppScript::BeginDescribed(const std::function<SpriteRunnerConfigFil
   }
   for (AnimData* data : _description->animations) {
     SDL_PixelFormat* format = data->transparency == 2 ? Canvas::kPerPixelAlphaFormat : nullptr;
-    auto* sheet = new ImageResource(_pathPrefix + data->image, data->frames, 1, format, true, false);
+    ImageResource* sheet = SplashSheet(_pathPrefix + data->image, data->frames, format);
     if (sheet->UsesDebugVar()) sheet->DebugVar2(1, L"AllowImageDelete(%d)", 1);
     sheet->AllowImageDelete(true);  // the image takes it along
     _images.push_back(new Image(sheet, 0, 0, false, false));

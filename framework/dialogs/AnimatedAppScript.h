@@ -24,10 +24,12 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "framework/dialogs/AppScript.h"
+#include "framework/dialogs/SplashSheetsAhead.h"
 
 struct AnimData;
 class CastMemberImage;
@@ -165,6 +167,11 @@ class AnimatedAppScript : public AppScript {
   Music* _music = nullptr;
   bool _hasAnimation = false;
   std::vector<ScreenTransitionCrossFade*> _crossFades;
+  // The splash's sheets built ahead while state 0 runs (SplashSheetsAhead.h).
+  std::unique_ptr<SplashSheetsAhead> _sheetsAhead;
+  void StartSplashSheetsAhead();
+  // The sheet built ahead for `file`, or a new one built now.
+  ImageResource* SplashSheet(const std::wstring& file, int frames, SDL_PixelFormat* format);
 
   static bool _splashPending;
   static Delay _delay;

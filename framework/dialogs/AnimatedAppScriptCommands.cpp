@@ -110,7 +110,10 @@ void AnimatedAppScript::ResetGlobalAnimationDefaults() {
   Channel::StopAll();
   if (_subtitle) _subtitle->SetText(L"");
   FreeBackgroundImage();
-  _splashImage = new Image(BackgroundFile(L""), nullptr);
+  // The description's background, built ahead when it was (as the Image of
+  // a file builds it: one frame, the default format, its own sheet).
+  ImageResource* ahead = _sheetsAhead ? _sheetsAhead->Take(BackgroundFile(L""), 1, nullptr) : nullptr;
+  _splashImage = ahead ? new Image(ahead, 0, 0, true, false) : new Image(BackgroundFile(L""), nullptr);
   if (cast) {
     Color fill = _description ? _description->bgColor : Color(0, 0, 0, 255);
     cast->SetBackgroundOffset(_description ? _description->bgOffset : 0, fill);

@@ -2,6 +2,7 @@
 
 #include <SDL_rotozoom.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -10,6 +11,8 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+// The fewest steps a unit of scale is cut into, whatever the picture's size.
+constexpr float kFewestScaleSteps = 8.0f;
 
 uint64_t ZoomMix(uint64_t h, uint64_t word) {
   h ^= word;
@@ -65,12 +68,13 @@ SDL_Surface* CanvasZoomCache::Transform(SDL_Surface* source, float angle, float 
 
 // An edge lies at most size / 2 * zoom from the middle; the nearest step
 // of the zoom is at most half a step away, which moves the edge by at most
-// size / 4 steps: the step is 1/16 or finer, so that this stays within
-// three quarters of a pixel.
+// size / 4 steps: with at least size / 4 steps a unit (an even number, and
+// never fewer than kFewestScaleSteps) this stays within one pixel, which the
+// eye cannot tell from the exact scale, and more sprites meet one look.
 float CanvasZoomCache::StepScale(float zoom, int w, int h) {
   const float size = float(w > h ? w : h);
-  float steps = 16.0f;
-  while (size / steps > 3.0f) steps *= 2.0f;
+  // An even number of steps a unit: a whole or a half scale stays exact.
+  const float steps = std::max(kFewestScaleSteps, 2.0f * std::ceil(size / 8.0f));
   const float stepped = std::nearbyint(zoom * steps) / steps;
   return stepped > 0.0f ? stepped : 1.0f / steps;
 }

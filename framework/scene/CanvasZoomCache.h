@@ -45,8 +45,8 @@ class CanvasZoomCache {
                           bool smooth);
 
   // The scale and angle the cache turns a picture of w x h pixels by: the
-  // nearest step of 1/16 (finer for pictures wider than 48 pixels, so that
-  // an edge moves by at most 3/4 of a pixel) and of 2 degrees (finer for
+  // nearest step of 1/8 (finer for pictures wider than 32 pixels, so that
+  // an edge moves by at most a pixel: 1/10 at 40) and of 2 degrees (finer for
   // pictures whose turned corners lie 57 pixels or farther from the middle,
   // so that a corner moves by less than a pixel).
   static float StepScale(float zoom, int w, int h);

@@ -205,9 +205,8 @@ void EmbeddedJewelScript::DoState(int state) {
       // rest of the run.  One still loading stays until it ends.
       ForgetEndedLoadingThreads();
       // The waiting picture that the first leave of a board puts up is read
-      // now, while the game waits, not in a frame of the board; so are the
-      // sounds of a board's start and first turns.
-      PrepareMapRoomPicture();
+      // while the game waits, not in a frame of the board; the board's
+      // sounds are decoded then too (on a loading thread where one runs).
       PrepareBoardSounds();
       // Nothing the host asked of this board reaches the next one.
       _boardInPlay = false;
@@ -218,6 +217,7 @@ void EmbeddedJewelScript::DoState(int state) {
       _idleTicks = 0;
       break;
     case JewelState::kWaitForHost:
+      HandOverBoardSounds();
       if (_startPending) {
         _startPending = false;
         if (_requestedLevel != -1 && _requestedRound != -1) {

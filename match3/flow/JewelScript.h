@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "framework/core/LoadingThread.h"
+#include "framework/core/SoundsAhead.h"
 #include "framework/dialogs/AnimatedAppScript.h"
 #include "framework/scene/ScreenTransition.h"
 #include "match3/rules/JewelLogicHost.h"
@@ -177,6 +178,10 @@ class JewelScript : public AnimatedAppScript,
   static constexpr int kRoomPictureJob = 161;
   // The loading thread's job that reads the board picture's sheets.
   static constexpr int kBoardSheetsJob = 162;
+  // The loading thread's job that decodes the board's sounds ahead.
+  static constexpr int kBoardSoundsJob = 163;
+  // True while a loading thread still decodes the board's sounds ahead.
+  bool IsDecodingBoardSounds() const { return _soundsAheadPending.load(std::memory_order_acquire); }
   // The board picture made ahead of state 127 and not yet taken over
   // (tests), null when none waits (JewelScriptBoardPictureAhead.cpp).
   const ImageResource* GetBoardPictureAhead() const;
@@ -678,6 +683,8 @@ class JewelScript : public AnimatedAppScript,
       PrepareRoomBackgroundJob();
     } else if (type == kBoardSheetsJob) {
       ReadBoardSheetsJob();
+    } else if (type == kBoardSoundsJob) {
+      DecodeBoardSoundsJob();
     } else {
       LoadImageSetJob(type, threaded);
     }
@@ -1201,10 +1208,18 @@ class JewelScript : public AnimatedAppScript,
   // read decodes and converts the whole screen's picture; later ones find
   // it there), so the frame that puts it up is not the one that reads it.
   static void PrepareMapRoomPicture();
-  // The sounds of a board's start and first turns loaded ahead (the first
-  // load reads and converts the whole sample; later ones find it loaded),
-  // so that no frame of a board is the one that loads them.
-  static void PrepareBoardSounds();
+  // The board's own sounds (the board's settings keep them here): the ones
+  // decoded ahead.
+  static constexpr const wchar_t* kBoardSoundsFolder = L"snd/jewel/";
+  // The board's sounds decoded and the map room's picture read ahead, on a
+  // loading thread while the game waits for the host (the decoded samples
+  // handed to their sounds in a later frame), so that no frame of a board
+  // is the one that decodes them.  Without a loading thread the sounds of a
+  // board's start and first turns, and the picture, are read at once.
+  void PrepareBoardSounds();
+  // Once a frame: samples decoded ahead handed to their sounds once the
+  // thread is done; true while a thread still decodes.
+  bool HandOverBoardSounds();
   static constexpr const wchar_t* kMapRoomPicture = L"img_museum_maproom_alt";
   // The state code of each area of the game flow: true when `state` is
   // one of the area's and ran.  Called by DoState for states 0 to 190.
@@ -1609,6 +1624,12 @@ class JewelScript : public AnimatedAppScript,
   // The picture made ahead for `key` at `at`, now the caller's; null when
   // none was made for the board as it is now (a stale one goes).
   ImageResource* TakeBoardPictureAhead(const std::wstring& key, FrPoint at);
+  // The sounds decoded ahead (PrepareBoardSounds).  Before the loading
+  // threads: they end before the list they decode goes.
+  SoundsAhead _soundsAhead;
+  std::atomic<bool> _soundsAheadPending{false};
+  // The loading thread's half: the map room's picture read, the sounds decoded.
+  int DecodeBoardSoundsJob();
   std::vector<std::unique_ptr<LoadingThread>> _loadingThreads;
   mutable SaveWriter _saveWriter;
 

@@ -150,6 +150,7 @@ int JewelScript::ReadBoardSheetsJob() {
 }
 
 void JewelScript::StepBoardPictureAhead() {
+  HandOverBoardSounds();
   BoardPictureAhead& ahead = _pictureAhead;
   const bool pictureDone = ahead.step == Step::kNone || ahead.step == Step::kReady;
   if (pictureDone && !_hintPicturesAhead.HasUnread()) return;
@@ -222,10 +223,40 @@ ImageResource* JewelScript::TakeBoardPictureAhead(const std::wstring& key, FrPoi
 }
 
 void JewelScript::PrepareBoardSounds() {
+  // A thread still decoding keeps its list; what one decoded is handed over.
+  if (HandOverBoardSounds()) return;
+  if (_soundsAhead.Name(kBoardSoundsFolder) > 0 || !IsRead(kMapRoomPicture)) {
+    if (_framework && _framework->AllowLoadingThread()) {
+      _soundsAheadPending.store(true, std::memory_order_release);
+      auto thread = std::make_unique<LoadingThread>(_framework, kBoardSoundsJob, true);
+      if (thread->GetThread()) {
+        _loadingThreads.push_back(std::move(thread));
+        return;
+      }
+      _soundsAheadPending.store(false, std::memory_order_release);
+    }
+    _soundsAhead.HandOver();  // nothing decoded: the list goes
+  }
+  PrepareMapRoomPicture();
   for (const wchar_t* name :
        {BoardPictureAhead::kSound, BoardPictureAhead::kPopupHintSound, BoardPictureAhead::kMoveHintSound}) {
     Sound::Init(name);
   }
+}
+
+int JewelScript::DecodeBoardSoundsJob() {
+  // Only this job touches the list while the pending flag is up, and the
+  // main thread named it before raising the flag.
+  PrepareMapRoomPicture();
+  _soundsAhead.Decode();
+  _soundsAheadPending.store(false, std::memory_order_release);
+  return 1;
+}
+
+bool JewelScript::HandOverBoardSounds() {
+  if (IsDecodingBoardSounds()) return true;
+  if (_soundsAhead.GetNamedCount() > 0) _soundsAhead.HandOver();
+  return false;
 }
 
 const ImageResource* JewelScript::GetBoardPictureAhead() const {

@@ -53,6 +53,7 @@ struct Session {
   std::vector<unsigned char> picture = std::vector<unsigned char>(size_t(kWidth) * kHeight * 4);
   std::string error;
   fs::path root;
+  bool bound = false;  // the plug-in opened and its entry points found
   bool started = false;
   bool playing = false;
   // The host's time handed with each frame: it moves on by the real time
@@ -126,7 +127,11 @@ double HostFrame(Session& s, int32_t stepMs = 0) {
   s.doIt(static_cast<int32_t>(static_cast<int64_t>(s.hostMs)));
   if (s.displayUpdated()) s.blit(s.picture.data(), kWidth, kHeight, kWidth * 4);
   benchmark::DoNotOptimize(s.picture.data());
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  // KX_BENCH_SLOW_FRAME_MS=N names each frame over N ms (its host time).
+  static const char* slow = std::getenv("KX_BENCH_SLOW_FRAME_MS");
+  if (slow && ms > std::atof(slow)) std::fprintf(stderr, "slow frame at host %.0f ms: %.2f ms\n", s.hostMs, ms);
+  return ms;
 }
 
 // Waits out the rest of the host's 10 ms frame.
@@ -138,7 +143,9 @@ Session& GetSession() {
   static Session* session = [] {
     auto* s = new Session;
     if (!EnterGameFolder(*s)) return s;
-    s->plugin = dlopen(KX_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND);
+    // KX_BENCH_PLUGIN names another build's plug-in, for a figure beside it.
+    const char* path = std::getenv("KX_BENCH_PLUGIN") ? std::getenv("KX_BENCH_PLUGIN") : KX_PLUGIN_PATH;
+    s->plugin = dlopen(path, RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND);
     if (!s->plugin) {
       s->error = std::string("cannot open the plug-in: ") + dlerror();
       return s;
@@ -151,21 +158,43 @@ Session& GetSession() {
       return s;
     // A plug-in that does not register its game when it loads is told to.
     if (auto use = reinterpret_cast<void (*)()>(dlsym(s->plugin, "FrameworkGame_UseJewelGame"))) use();
-    if (!s->startup() || !s->setCallback(s, &NoteEvent)) {
-      s->error = "the hosted game did not start";
-      return s;
-    }
-    s->started = true;
-    std::atexit([] {
-      Session& done = GetSession();
-      if (done.started) done.shutdown();
-      std::error_code ignored;
-      fs::current_path(fs::temp_directory_path(), ignored);
-      fs::remove_all(done.root, ignored);
-    });
+    s->bound = true;
     return s;
   }();
   return *session;
+}
+
+// The hosted game started, as the adventure starts it in the frame that
+// enters the board (state 184); answers that frame's time in ms, or a
+// negative time when the game could not start.
+double StartGame(Session& s) {
+  if (s.started) return 0;
+  if (!s.bound) return -1;
+  const Clock::time_point start = Clock::now();
+  if (!s.startup() || !s.setCallback(&s, &NoteEvent)) {
+    s.error = "the hosted game did not start";
+    s.bound = false;
+    return -1;
+  }
+  s.started = true;
+  s.lastFrame = start;
+  const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  // After the game's start: what it leaves for the end of the process goes
+  // after its shut-down.
+  std::atexit([] {
+    Session& done = GetSession();
+    if (done.started) done.shutdown();
+    std::error_code ignored;
+    fs::current_path(fs::temp_directory_path(), ignored);
+    fs::remove_all(done.root, ignored);
+  });
+  return ms;
+}
+
+Session& GetStartedSession() {
+  Session& s = GetSession();
+  StartGame(s);
+  return s;
 }
 
 // Host frames until the event is heard, at most `limit` of them: paced
@@ -244,7 +273,7 @@ void ReportFrames(benchmark::State& state, double total, double worst, int frame
 // The session for a case, or null with the case skipped when the game
 // could not start.
 Session* StartedSession(benchmark::State& state) {
-  Session& s = GetSession();
+  Session& s = GetStartedSession();
   if (s.started) return &s;
   state.SkipWithError(s.error.c_str());
   return nullptr;
@@ -261,6 +290,126 @@ bool Skip(benchmark::State& state, const Session& s) {
 bool NoBoardInPlay(benchmark::State& state, Session& s) {
   return !s.playing || LeaveBoard(s, kHostUserAbort) || Skip(state, s);
 }
+
+// The board's entry as the adventure makes it, for a player new to the
+// game: the frame that enters the board starts the hosted game; the host's
+// frames until the game reports its (empty) board gone; the adventure's
+// 50 ms before the attempt; the player's name and the first board asked
+// for; the frames to the start of play; then the first swaps of play (the
+// pointer pressed on a jewel and on its neighbour, as a player swaps),
+// whose first sounds play.  The figures: the worst and mean frame from the
+// entry to play and in the first swaps, the start's own frame, and the
+// time from the entry to the game's wait and to play on the game's clock
+// (the host's time handed to the game).  The first case of the run: the
+// game starts in it.
+constexpr const wchar_t* kEntryPlayer = L"Nell";
+constexpr int kAttemptDelayFrames = 5;  // the adventure's 50 ms before the attempt
+constexpr int kSwapFrames = 100;        // 1 s of the host's frames after each swap
+constexpr int kEntrySwaps = 3;
+constexpr int kReadHintFrames = 300;    // 3 s to read the tutorial's hint
+// Cells in the middle of the board (13 x 11 cells of 40 pixels): each
+// swap presses a jewel and the one to its right.
+constexpr int kSwapX = 380, kSwapY = 260, kCellPixels = 40;
+
+void PushButton(Session& s, uint8_t type, int x, int y) {
+  HostSdlEvent e{};
+  e.type = type;
+  e.state = 1;  // the left button
+  e.extra = type == kHostSdlButtonDown ? 1 : 0;
+  e.pos.x = static_cast<uint16_t>(x);
+  e.pos.y = static_cast<uint16_t>(y);
+  s.push(&e);
+}
+
+void PushMotion(Session& s, int x, int y) {
+  HostSdlEvent e{};
+  e.type = kHostSdlMouseMotion;
+  e.pos.x = static_cast<uint16_t>(x);
+  e.pos.y = static_cast<uint16_t>(y);
+  s.push(&e);
+}
+
+// Paced host frames, `count` of them, into the totals.
+void PacedFrames(Session& s, int count, double& total, double& worst) {
+  for (int i = 0; i < count; ++i) {
+    const Clock::time_point start = Clock::now();
+    const double ms = HostFrame(s);
+    total += ms;
+    worst = std::max(worst, ms);
+    Pace(start);
+  }
+}
+
+void BM_HostedBoardEntryAsTheAdventureMakesIt(benchmark::State& state) {
+  Session& s = GetSession();
+  if (s.started) {
+    state.SkipWithError("the game was started by a case before: run this case first");
+    return;
+  }
+  for (auto _ : state) {
+    const double enterMs = s.hostMs;
+    const double startupMs = StartGame(s);
+    if (startupMs < 0) {
+      Skip(state, s);
+      return;
+    }
+    s.hostMs += startupMs;
+    // The game's frames (the start's own frame is counted apart).
+    double total = 0, worst = 0;
+    int frames = 0;
+    if (!FramesUntil(s, kHostEventBoardGone, kWaitFrames, 0, &total, &worst, &frames)) {
+      s.error = "the game never waited for the host (666)";
+      Skip(state, s);
+      return;
+    }
+    const double entryToWaitMs = s.hostMs - enterMs;
+    PacedFrames(s, kAttemptDelayFrames, total, worst);
+    s.events.clear();
+    PushUser(s, kHostUserPlayerName, reinterpret_cast<intptr_t>(kEntryPlayer), 0);
+    PushUser(s, kHostUserPlayBoard, 1, 1);
+    PushUser(s, kHostUserVolumes, 100, 100);
+    PushUser(s, kHostUserUpgradeLevel, 0, 0);
+    int playFrames = 0;
+    if (!FramesUntil(s, kHostEventPlayStarts, kBoardFrames, 0, &total, &worst, &playFrames)) {
+      s.error = "the board never reached play (1005)";
+      Skip(state, s);
+      return;
+    }
+    s.playing = true;
+    frames += kAttemptDelayFrames + playFrames;
+    const double entryToPlayMs = s.hostMs - enterMs;
+    double swapTotal = 0, swapWorst = 0;
+    // The tutorial's popup hint opens at the first turn: the player reads
+    // it and closes it with a click before the first swap.
+    PacedFrames(s, kReadHintFrames, swapTotal, swapWorst);
+    PushMotion(s, kSwapX, kSwapY);
+    PushButton(s, kHostSdlButtonDown, kSwapX, kSwapY);
+    PushButton(s, kHostSdlButtonUp, kSwapX, kSwapY);
+    PacedFrames(s, kSwapFrames, swapTotal, swapWorst);
+    for (int swap = 0; swap < kEntrySwaps; ++swap) {
+      const int x = kSwapX + swap * 2 * kCellPixels, y = kSwapY + swap * kCellPixels;
+      PushMotion(s, x, y);
+      PushButton(s, kHostSdlButtonDown, x, y);
+      PushButton(s, kHostSdlButtonUp, x, y);
+      PacedFrames(s, 2, swapTotal, swapWorst);
+      PushMotion(s, x + kCellPixels, y);
+      PushButton(s, kHostSdlButtonDown, x + kCellPixels, y);
+      PushButton(s, kHostSdlButtonUp, x + kCellPixels, y);
+      PacedFrames(s, kSwapFrames, swapTotal, swapWorst);
+    }
+    ReportFrames(state, total, worst, frames);
+    state.counters["entry_to_play_ms"] = entryToPlayMs;
+    state.counters["entry_to_wait_ms"] = entryToWaitMs;
+    state.counters["startup_ms"] = startupMs;
+    state.counters["swaps_mean_share"] =
+        swapTotal / (kReadHintFrames + kSwapFrames + kEntrySwaps * (kSwapFrames + 2)) / kHostFrameMs;
+    state.counters["swaps_worst_share"] = swapWorst / kHostFrameMs;
+  }
+}
+BENCHMARK(BM_HostedBoardEntryAsTheAdventureMakesIt)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_HostedBoardFramesFromStartToPlay(benchmark::State& state) {
   Session* session = StartedSession(state);

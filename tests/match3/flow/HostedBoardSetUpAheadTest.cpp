@@ -167,6 +167,9 @@ TEST_F(HostedBoardSetUpAhead, TheSoundsOfABoardsStartAndFirstTurnsAreLoadedBefor
     return sound && sound->IsValid();
   };
   ASSERT_NO_FATAL_FAILURE(Start());
+  // A loading thread decodes them; a frame after it ends they are the sounds'.
+  ASSERT_TRUE(RunUntil([&] { return !Script()->IsDecodingBoardSounds(); }, 2000, 10));
+  RunUntil([] { return false; }, 2);
   for (const wchar_t* name : kSounds) EXPECT_TRUE(loaded(name)) << "while the game waits for its first board: " << name;
 }
 

@@ -50,6 +50,8 @@ TEST_F(HostedTimeOutFrames, NoFrameFromTheHostsWordToTheBoardGoneWaitsForTheMusi
 TEST_F(HostedTimeOutFrames, TheWaitingPictureIsReadBeforeTheFirstBoardAndNotAgainAtItsEnd) {
   static const std::wstring kWaitingPicture = L"img_museum_maproom_alt";
   ASSERT_NO_FATAL_FAILURE(Start());
+  // A loading thread reads it with the board's sounds as the wait begins.
+  ASSERT_TRUE(RunUntil([&] { return !Script()->IsDecodingBoardSounds(); }, 2000, 10));
   // Looked up without reading: GetAsset answers only what is there.
   ASSERT_NE(ImageResources::_self, nullptr);
   Asset* ahead = ImageResources::_self->GetAsset(kWaitingPicture);
