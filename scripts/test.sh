@@ -41,7 +41,7 @@ ASAN_SUITES=(shell scene framework framework_threads audio platform_dsound adven
              "adventure_e2e:(EndToEndTest|StartupEndToEndTest|MenusEndToEndTest|MenusSecondStartEndToEndTest)")
 TSAN_SUITES=(shell audio platform_dsound
              "scene:(ResourceManagerTest|ResourceFiles|ButtonTest|Clocks|ItemLeaks)"
-             "framework_threads:(ThreadTest|LoadingThreadTest|AssetManagerTest|WebUpdaterTest|TrackerFixture|FrameworkWiring|FontTest|AppScriptThreads|AppScriptConnect)"
+             "framework_threads:(ThreadTest|LoadingThreadTest|AssetManagerTest|WebUpdaterTest|TrackerFixture|FrameworkWiring|FontTest|AppScriptThreads|AppScriptConnect|SoundsAheadTest|SplashSheetsAhead)"
              "adventure_threads:(LoadingThreadsTest)" "adventure_e2e:(StartupEndToEndTest)" match3_threads)
 
 # ---- stage times ------------------------------------------------------------
