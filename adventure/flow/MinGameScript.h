@@ -1856,6 +1856,10 @@ public:
     // State::kScoreTally: the tally's bonuses, totals, first step and score
     // awards.
     void StartScoreTally();
+    // The seconds the tally pays as time left: what the clock shows (its
+    // raw value when the clock stands at or below zero), none for a board
+    // the player left.
+    int TallyTimeSeconds() const;
     // The first tally step: the search score, else the board score, else the
     // time bonus, over 50 ticks; 20 when none is positive.
     static int FirstTallyStep(int searchScore, int boardScoreNow, int timeBonus);
