@@ -285,10 +285,13 @@ bool PaintSpread(cairo_t* cr, const CelContext& c, const Recipe& r, std::string*
     cairo_set_source(cr, g);
     cairo_fill(cr);
     cairo_pattern_destroy(g);
-    const double margin = r.Number("margin", 8), mid = c.width / 2;
+    // "left" moves the book's left edge in (a screen that keeps controls
+    // at its left); the spine stays halfway between the book's edges.
+    const double margin = r.Number("margin", 8), left = r.Number("left", margin);
+    const double mid = std::round((left + c.width - margin) / 2);
     const Rgba paper = Colour("parchment"), fold = Colour("sand");
     for (int side = 0; side < 2; ++side) {
-        const double x0 = side == 0 ? margin : mid, x1 = side == 0 ? mid : c.width - margin;
+        const double x0 = side == 0 ? left : mid, x1 = side == 0 ? mid : c.width - margin;
         RoundedRect(cr, x0, margin, x1 - x0, c.height - 2 * margin, 6);
         cairo_pattern_t* page = cairo_pattern_create_linear(x0, 0, x1, 0);
         const Rgba outer = Shade(paper, 0.06);
