@@ -99,7 +99,8 @@ public:
     // The names after "_award", in AwardIndex order.
     static const wchar_t* const kAwardNames[kAwardCount];
 
-    // The slot bar: one slot per level.
+    // The slot bar: one slot per level, at most this many; the map shows as
+    // many as the game has levels.
     static constexpr int kMapSlotCount = 20;
     // The main menu's player rows.
     static constexpr int kPlayerRowCount = 5;
@@ -1856,6 +1857,9 @@ public:
     // State::kScoreTally: the tally's bonuses, totals, first step and score
     // awards.
     void StartScoreTally();
+    // The game's number of levels: the level list's, read from
+    // "xml/scripts/levels.xml" while no level is loaded yet; 0 without one.
+    int GameLevelCount() const;
     // The seconds the tally pays as time left: what the clock shows (its
     // raw value when the clock stands at or below zero), none for a board
     // the player left.

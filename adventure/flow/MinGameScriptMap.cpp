@@ -5,13 +5,17 @@
 #include <limits>
 
 #include "adventure/content/BezierMoveModifier.h"
+#include "adventure/content/XmlWalk.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/Cycler.h"
 #include "scene/ResAnim.h"
+#include "scene/ResourceManager.h"
 #include "scene/RootItem.h"
 
 namespace {
 
+// The level list, read for its count before the first level load.
+constexpr const wchar_t* kMapLevelListPath = L"xml/scripts/levels.xml";
 constexpr int kFirstLocationId = 5001;
 constexpr const wchar_t* kLocationNames[] = {
     L"tajMahalGardens",     L"monkeyRuinsCity",       L"shangriLaValley",
@@ -204,9 +208,28 @@ void MinGameScript::CreateMapSlots() {
     HideMapSlots();
 }
 
+int MinGameScript::GameLevelCount() const {
+    if (!levels.empty()) return int(levels.size());
+    // Before the first level load: the level list's own count.
+    if (!gResourceManager) return 0;
+    XmlData* document = gResourceManager->GetXml(kMapLevelListPath);
+    if (!document || !document->IsValid()) return 0;
+    int count = 0;
+    ForEachChildElement(*document, [&](const std::wstring& name, XmlData& child) {
+        if (name != L"levels") return;
+        ForEachChildElement(child, [&](const std::wstring& levelName, XmlData&) { count += levelName == L"level"; });
+    });
+    return count;
+}
+
 void MinGameScript::ShowMapSlots() {
     HideMapSlots();
-    for (auto& slot : mapSlots) {
+    // One slot for each level the game has (all of them when the count is
+    // unknown).
+    const int levelCount = GameLevelCount();
+    const size_t shown = levelCount > 0 ? size_t(std::min(levelCount, kMapSlotCount)) : mapSlots.size();
+    for (size_t i = 0; i < mapSlots.size() && i < shown; ++i) {
+        Actor* slot = mapSlots[i].get();
         if (!slot) continue;
         slot->SetVisible(true);
         slot->SetEnabled(true);
