@@ -384,12 +384,28 @@ bool PaintButton(cairo_t* cr, const CelContext& c, const Recipe& r, std::string*
     }
     // A tab's mark ("glyph"): ivory with an ink outline, so the tab reads on
     // a dark column whatever its colour: "shard" a cut jewel, "list" three
-    // lines, "bag" a tied pouch.
+    // lines, "bag" a tied pouch, "snow" a snowflake of three strokes.
+    // "glyph_y" places the mark's middle (a fraction of the height, 0.5 by
+    // default), for a control partly covered by its neighbour.
     if (r.Has("glyph")) {
         const std::string glyph = r.Text("glyph");
-        const double cx = c.width / 2 + shift - 1, cy = c.height / 2 + shift - 1, u = (c.height - 4) / 24.0;
+        const double cx = c.width / 2 + shift - 1, cy = c.height * r.Number("glyph_y", 0.5) + shift - 1;
+        const double u = (c.height - 4) / 24.0;
         cairo_new_path(cr);
-        if (glyph == "shard") {
+        if (glyph == "snow") {
+            for (int i = 0; i < 3; ++i) {
+                const double a = i * M_PI / 3 + M_PI / 2;
+                cairo_move_to(cr, cx - 4 * u * std::cos(a), cy - 4 * u * std::sin(a));
+                cairo_line_to(cr, cx + 4 * u * std::cos(a), cy + 4 * u * std::sin(a));
+            }
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            cairo_set_line_width(cr, 4);
+            SetColour(cr, WithAlpha(Colour("ink"), alpha));
+            cairo_stroke_preserve(cr);
+            cairo_set_line_width(cr, 2);
+            SetColour(cr, WithAlpha(Colour("ivory"), alpha));
+            cairo_stroke(cr);
+        } else if (glyph == "shard") {
             cairo_move_to(cr, cx - 7 * u, cy - 3 * u);
             cairo_line_to(cr, cx - 3 * u, cy - 7 * u);
             cairo_line_to(cr, cx + 3 * u, cy - 7 * u);
@@ -405,12 +421,14 @@ bool PaintButton(cairo_t* cr, const CelContext& c, const Recipe& r, std::string*
             cairo_curve_to(cr, cx - 9 * u, cy + 7 * u, cx - 10 * u, cy, cx - 3 * u, cy - 6 * u);
             cairo_close_path(cr);
         }
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-        cairo_set_line_width(cr, 3);
-        SetColour(cr, WithAlpha(Colour("ink"), alpha));
-        cairo_stroke_preserve(cr);
-        SetColour(cr, WithAlpha(Colour("ivory"), alpha));
-        cairo_fill(cr);
+        if (glyph != "snow") {
+            cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+            cairo_set_line_width(cr, 3);
+            SetColour(cr, WithAlpha(Colour("ink"), alpha));
+            cairo_stroke_preserve(cr);
+            SetColour(cr, WithAlpha(Colour("ivory"), alpha));
+            cairo_fill(cr);
+        }
     }
     // On the "on" loop the label is centred in the room right of the gold
     // mark, so the mark never runs into its first letter.
