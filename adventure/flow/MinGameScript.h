@@ -985,6 +985,11 @@ public:
     std::wstring toolTipsText;
     ts::Point toolTipsTextPos{0, 0};
     std::unique_ptr<TextBlock> fullScreenLabel;
+    // The options' word on a screen too small for the window (made on first
+    // use): why "Full screen" stays ticked.
+    std::unique_ptr<TextBlock> fullScreenRefusedText;
+    // Shows or hides that word.
+    void ShowFullScreenRefusal(bool shown);
     std::unique_ptr<TextBlock> toolTipsLabel;
     std::wstring versionString;
 
