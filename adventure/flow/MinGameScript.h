@@ -152,6 +152,8 @@ public:
     // State::kClosingMovie, State::kQuitBoardToMenu to State::kLoadLevel
     // (MinGameScriptStatesMenus.cpp).
     void EnterMenuState(int state);
+    // The loading picture, opaque and shown, over the screen it replaces.
+    void ShowLoadingLogo();
     // Options, credits from the options, help, high scores, exit and pause:
     // State::kCreditsClosed, State::kOptionsFromPause to State::kExitDeclined,
     // State::kPauseMenu (MinGameScriptStatesOptions.cpp).
