@@ -1871,6 +1871,10 @@ public:
     // raw value when the clock stands at or below zero), none for a board
     // the player left.
     int TallyTimeSeconds() const;
+    // A found object flies to the panel (the adventure object into the
+    // inventory before its reveal, or the dragonfly's piece): the scene
+    // still takes finds of the listed objects.
+    bool IsFindFlightRunning() const;
     // The first tally step: the search score, else the board score, else the
     // time bonus, over 50 ticks; 20 when none is positive.
     static int FirstTallyStep(int searchScore, int boardScoreNow, int timeBonus);
