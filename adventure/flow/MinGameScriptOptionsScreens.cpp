@@ -28,8 +28,8 @@ constexpr int kOptionsBarSpan = 50;
 // The word on a screen too small for the window, under the two boxes and
 // over the buttons, centred on the panel, in the labels' colour.
 constexpr const wchar_t* kFullScreenRefusedText =
-    L"This screen is too small for the game's window, so the game stays full screen.";
-const ts::Point kOptionsNoteAt(206, 398);
+    L"The screen is too small for a window: the game stays full screen.";
+const ts::Point kOptionsNoteAt(206, 401);
 const ts::Point kOptionsNoteSize(388, 24);
 constexpr int kOptionsNoteAlign = 2;
 constexpr int kOptionsNotePriority = 39500;
