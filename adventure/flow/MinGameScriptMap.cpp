@@ -8,9 +8,11 @@
 #include "adventure/content/XmlWalk.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/Cycler.h"
+#include "scene/Res.h"
 #include "scene/ResAnim.h"
 #include "scene/ResourceManager.h"
 #include "scene/RootItem.h"
+#include "shell/FileSystem.h"
 
 namespace {
 
@@ -210,9 +212,19 @@ void MinGameScript::CreateMapSlots() {
 
 int MinGameScript::GameLevelCount() const {
     if (!levels.empty()) return int(levels.size());
-    // Before the first level load: the level list's own count.
+    // Before the first level load: the level list's own count.  A list that
+    // is not there leaves the count unknown here: the level load tells of
+    // it (asked for, a missing list would be noted as damaged data).
     if (!gResourceManager) return 0;
-    XmlData* document = gResourceManager->GetXml(kMapLevelListPath);
+    XmlData* document = nullptr;
+    if (auto* cached = dynamic_cast<ResXml*>(gResourceManager->FindLoaded(kMapLevelListPath)))
+        document = cached->GetXml();
+    if (!document) {
+        ts::FileSystem* files = ts::ActiveFileSystem();
+        ts::ByteVector bytes;
+        if (!files || !files->ReadAll(bytes, kMapLevelListPath) || bytes.empty()) return 0;
+        document = gResourceManager->GetXml(kMapLevelListPath);
+    }
     if (!document || !document->IsValid()) return 0;
     int count = 0;
     ForEachChildElement(*document, [&](const std::wstring& name, XmlData& child) {
