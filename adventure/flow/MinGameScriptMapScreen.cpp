@@ -62,8 +62,8 @@ constexpr double kMapGearsRotation = 90.0;
 const ts::Point kMapParkedAt(-300, -300);
 const ts::Color kMapCounterColour(88, 79, 38, 255);
 constexpr int kMapCounterAlign = 2;
-// The badge of a place with nothing left to find.
-constexpr const wchar_t* kMapPlaceDoneMark = L"\u2713";
+// The badge of a place with nothing left to find: its count, none.
+constexpr const wchar_t* kMapPlaceDoneMark = L"0";
 // Fades of the reveal, the location just left and the black cover.
 constexpr int kMapRevealFadeMs = 800;
 constexpr int kMapLeaveFadeMs = 1800;
@@ -331,7 +331,7 @@ void MinGameScript::ApplyMapLocationActivity() {
                 }
                 MapScreenShow(shard, false);
             } else {
-                // Nothing left to find there: its badge shows a tick, so no
+                // Nothing left to find there: its badge counts 0, so no
                 // badge stands empty.
                 if (counter) {
                     counter->SetText(kMapPlaceDoneMark);

@@ -79,11 +79,11 @@ TEST_F(MapTest, OnlyLocationsWithSomethingLeftStayOnTheMap) {
     };
     const Case cases[] = {
         {"two clues", 2, false, false, false, true, L"2", false},
-        // A place shown with nothing left to find ticks its badge.
-        {"the adventure target only", 0, false, true, false, true, L"\u2713", true},
+        // A place shown with nothing left to find counts 0 in its badge.
+        {"the adventure target only", 0, false, true, false, true, L"0", true},
         {"a dragonfly counts one", 1, true, false, false, true, L"2", false},
         {"nothing left", 0, false, false, false, false, L"", false},
-        {"nothing left, just left", 0, false, false, true, true, L"\u2713", false},
+        {"nothing left, just left", 0, false, false, true, true, L"0", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
