@@ -71,6 +71,9 @@ public:
     void SetDebugOverlay(bool on) override;
     void SetTargetFps(int fps) override { targetFps_ = fps; }
     void SetFullScreen(bool fullScreen) override;
+    // Whether the game's window would fit the screen: where it does not, the
+    // game stays full screen.
+    bool WindowFitsScreen() const { return display_.WindowFitsScreen(); }
     void SetScreenMode(int width, int height, bool fullScreen) override;
     void SetTitle(const wchar_t* title) override;
     void SetMouseConfined(bool confined) override;

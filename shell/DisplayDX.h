@@ -157,6 +157,11 @@ public:
     const float* GetOverlayColor() const { return overlayColor_; }
     const std::wstring& GetDebugText() const { return debugText_; }
 
+    // Whether a window of the logical client size fits the work area (true
+    // when the screen is unknown); where it does not, leaving full screen is
+    // refused.
+    bool WindowFitsScreen() const;
+
 private:
     struct PresentParams;
 
@@ -164,9 +169,6 @@ private:
     void PlaceWindowOnMonitor();
     // The adapter's monitor and its work area; false when unknown.
     bool AdapterScreen(Rect* monitor, Rect* work) const;
-    // Whether a window of the logical client size fits the work area (true
-    // when the screen is unknown).
-    bool WindowFitsScreen() const;
     // The full-screen window: the whole monitor (the back buffer is shown
     // in it with its shape kept), else the back buffer's size at (0, 0).
     Rect FullScreenWindowRect() const;

@@ -17,25 +17,32 @@ SaveKeyName HighScoreKey(int index, const char* field) { return SaveKeyName("hig
 
 }  // namespace
 
-HighScoreTable DefaultHighScores() {
-    return {
+HighScoreTable DefaultHighScores(int levelCount) {
+    HighScoreTable table = {
         {L"{click=0}Ottilie{/click}", 100000, 12}, {L"{click=0}Maren{/click}", 75000, 10},
         {L"{click=0}Odile{/click}", 50000, 9},     {L"{click=0}Brisa{/click}", 30000, 8},
         {L"{click=0}Rosamund{/click}", 25000, 5},  {L"{click=0}Ysolde{/click}", 20000, 5},
         {L"{click=0}Tobias{/click}", 15000, 4},    {L"{click=0}Bram{/click}", 10000, 4},
         {L"{click=0}Leopold{/click}", 5000, 3},    {L"{click=0}Casimir{/click}", 1000, 2},
     };
+    // The levels come from a game of kBuiltInLevels levels; a shorter game
+    // sees them scaled to its own (rounded, at least level 1), so no row
+    // names a level the game does not have.
+    if (levelCount > 0 && levelCount < kBuiltInLevels)
+        for (HighScoreEntry& entry : table)
+            entry.level = std::max(1, (entry.level * levelCount + kBuiltInLevels / 2) / kBuiltInLevels);
+    return table;
 }
 
-HighScoreTable LoadHighScores(ts::FileSystem* fs, SaveReadOutcome* outcome) {
+HighScoreTable LoadHighScores(ts::FileSystem* fs, SaveReadOutcome* outcome, int levelCount) {
     if (outcome) *outcome = SaveReadOutcome::kMissing;
-    if (!fs) return DefaultHighScores();
+    if (!fs) return DefaultHighScores(levelCount);
     TiXmlDocument doc;
     TiXmlNode* root = nullptr;
     SaveKeys keys;
     const SaveReadOutcome read = SaveFiles::ReadChecked(*fs, kPath, savecheck::SoundHighScores, doc, root, keys);
     if (outcome) *outcome = read;
-    if (!root) return DefaultHighScores();
+    if (!root) return DefaultHighScores(levelCount);
     HighScoreTable table;
     for (int i = 0; i < kMaxEntries; ++i) {
         HighScoreEntry entry;

@@ -24,13 +24,16 @@ constexpr int kFinishedLevel = 666;
 constexpr int kMaxEntries = 10;
 constexpr const wchar_t* kPath = L"Saved Games\\highScores.xml";
 
-// The ten built-in entries, best first.
-HighScoreTable DefaultHighScores();
+// The highest level of the built-in entries.
+constexpr int kBuiltInLevels = 12;
+// The ten built-in entries, best first.  A game of fewer levels than
+// kBuiltInLevels (levelCount above 0) gets their levels scaled to its own.
+HighScoreTable DefaultHighScores(int levelCount = 0);
 // The file's table (program data first, then the user folder); the built-in
 // table when no file can be read or parsed.  Entries without a name are
 // skipped.  A damaged file is moved aside and its sound backup read in its
 // place; outcome (when given) says which happened.
-HighScoreTable LoadHighScores(ts::FileSystem* fs, SaveReadOutcome* outcome = nullptr);
+HighScoreTable LoadHighScores(ts::FileSystem* fs, SaveReadOutcome* outcome = nullptr, int levelCount = 0);
 // Replaces the file atomically; false (and logged) when it cannot be written.
 bool SaveHighScores(ts::FileSystem* fs, const HighScoreTable& table);
 // Highest score first: each position exchanges with every later one that

@@ -99,7 +99,8 @@ public:
     // The names after "_award", in AwardIndex order.
     static const wchar_t* const kAwardNames[kAwardCount];
 
-    // The slot bar: one slot per level.
+    // The slot bar: one slot per level, at most this many; the map shows as
+    // many as the game has levels.
     static constexpr int kMapSlotCount = 20;
     // The main menu's player rows.
     static constexpr int kPlayerRowCount = 5;
@@ -151,6 +152,8 @@ public:
     // State::kClosingMovie, State::kQuitBoardToMenu to State::kLoadLevel
     // (MinGameScriptStatesMenus.cpp).
     void EnterMenuState(int state);
+    // The loading picture, opaque and shown, over the screen it replaces.
+    void ShowLoadingLogo();
     // Options, credits from the options, help, high scores, exit and pause:
     // State::kCreditsClosed, State::kOptionsFromPause to State::kExitDeclined,
     // State::kPauseMenu (MinGameScriptStatesOptions.cpp).
@@ -997,6 +1000,11 @@ public:
     std::wstring toolTipsText;
     ts::Point toolTipsTextPos{0, 0};
     std::unique_ptr<TextBlock> fullScreenLabel;
+    // The options' word on a screen too small for the window (made on first
+    // use): why "Full screen" stays ticked.
+    std::unique_ptr<TextBlock> fullScreenRefusedText;
+    // Shows or hides that word.
+    void ShowFullScreenRefusal(bool shown);
     std::unique_ptr<TextBlock> toolTipsLabel;
     std::wstring versionString;
 
@@ -1869,6 +1877,17 @@ public:
     // State::kScoreTally: the tally's bonuses, totals, first step and score
     // awards.
     void StartScoreTally();
+    // The game's number of levels: the level list's, read from
+    // "xml/scripts/levels.xml" while no level is loaded yet; 0 without one.
+    int GameLevelCount() const;
+    // The seconds the tally pays as time left: what the clock shows (its
+    // raw value when the clock stands at or below zero), none for a board
+    // the player left.
+    int TallyTimeSeconds() const;
+    // A found object flies to the panel (the adventure object into the
+    // inventory before its reveal, or the dragonfly's piece): the scene
+    // still takes finds of the listed objects.
+    bool IsFindFlightRunning() const;
     // The first tally step: the search score, else the board score, else the
     // time bonus, over 50 ticks; 20 when none is positive.
     static int FirstTallyStep(int searchScore, int boardScoreNow, int timeBonus);

@@ -271,6 +271,15 @@ void MinGameScript::ToggleOptionBox(int clickId) {
     SendGameSound("Click_1");
     const bool fullScreenBox = clickId == ClickId::kFullScreenCheckBox;
     bool& option = fullScreenBox ? optionFullScreen : toolTipsEnabled;
+    // On a screen too small for the window the game stays full screen: the
+    // box stays ticked and the options say why.
+    if (fullScreenBox && option) {
+        ts::ApplicationWin32* app = ts::ApplicationWin32::GetInstance();
+        if (app && app->GetWindowHandle() && app->IsFullScreen() && !app->WindowFitsScreen()) {
+            ShowFullScreenRefusal(true);
+            return;
+        }
+    }
     option = !option;
     TextBlock* menuName = MenusText(playerDialogItem1);
     if (menuName && !menuName->GetText().empty()) {

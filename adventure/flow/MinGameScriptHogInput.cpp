@@ -134,9 +134,39 @@ void MinGameScript::RevealAdventureItemAfterTip() {
     advTipShowing = false;
 }
 
+bool MinGameScript::IsFindFlightRunning() const {
+    if (!sceneInputLocked || holdingObject || advTipShowing || advFoundStep > 0) return false;
+    // A jewel-board piece on its way from the scene's dragonfly.
+    if (pieceStep > 0) return !pieceFromAdvItem;
+    if (pieceFromAdvItem || advItemFinished) return false;
+    // The adventure object found here, on its way into the inventory
+    // before its reveal.
+    for (const std::unique_ptr<HOGItem>& item : sceneItems)
+        if (item && item->collected &&
+            std::find(advItemNames.begin(), advItemNames.end(), item->image) != advItemNames.end())
+            return true;
+    return false;
+}
+
 void MinGameScript::HandleHogPress(InputEvent& event) {
     if (GetState() != State::kSearchScene) return;
-    if (loseShown || sceneInputLocked || levelComplete || levelCompleteShown || logoAnimating) return;
+    if (loseShown || levelComplete || levelCompleteShown || logoAnimating) return;
+    // While a found object flies to the panel the player goes on finding
+    // the listed objects; misses cost nothing then, and nothing else takes
+    // the press.
+    if (sceneInputLocked) {
+        if (!IsFindFlightRunning()) return;
+        bool decoy = false;
+        const int index = FindPressedSceneItem(event.GetPoint(kHogPointField), &decoy);
+        if (index < 0 || decoy) return;
+        const HOGItem& item = *sceneItems[size_t(index)];
+        // Listed objects only: a coin's or a jewel's first find has a tip
+        // of its own, which waits for the sequence.
+        if (item.isCoin || item.isJewel) return;
+        if (std::find(advItemNames.begin(), advItemNames.end(), item.image) != advItemNames.end()) return;
+        OnSceneItemFound(index);
+        return;
+    }
     if (holdingObject) {
         PressWithHeldObject(event);
         return;

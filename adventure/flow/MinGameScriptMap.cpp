@@ -5,13 +5,19 @@
 #include <limits>
 
 #include "adventure/content/BezierMoveModifier.h"
+#include "adventure/content/XmlWalk.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/Cycler.h"
+#include "scene/Res.h"
 #include "scene/ResAnim.h"
+#include "scene/ResourceManager.h"
 #include "scene/RootItem.h"
+#include "shell/FileSystem.h"
 
 namespace {
 
+// The level list, read for its count before the first level load.
+constexpr const wchar_t* kMapLevelListPath = L"xml/scripts/levels.xml";
 constexpr int kFirstLocationId = 5001;
 constexpr const wchar_t* kLocationNames[] = {
     L"tajMahalGardens",     L"monkeyRuinsCity",       L"shangriLaValley",
@@ -204,9 +210,38 @@ void MinGameScript::CreateMapSlots() {
     HideMapSlots();
 }
 
+int MinGameScript::GameLevelCount() const {
+    if (!levels.empty()) return int(levels.size());
+    // Before the first level load: the level list's own count.  A list that
+    // is not there leaves the count unknown here: the level load tells of
+    // it (asked for, a missing list would be noted as damaged data).
+    if (!gResourceManager) return 0;
+    XmlData* document = nullptr;
+    if (auto* cached = dynamic_cast<ResXml*>(gResourceManager->FindLoaded(kMapLevelListPath)))
+        document = cached->GetXml();
+    if (!document) {
+        ts::FileSystem* files = ts::ActiveFileSystem();
+        ts::ByteVector bytes;
+        if (!files || !files->ReadAll(bytes, kMapLevelListPath) || bytes.empty()) return 0;
+        document = gResourceManager->GetXml(kMapLevelListPath);
+    }
+    if (!document || !document->IsValid()) return 0;
+    int count = 0;
+    ForEachChildElement(*document, [&](const std::wstring& name, XmlData& child) {
+        if (name != L"levels") return;
+        ForEachChildElement(child, [&](const std::wstring& levelName, XmlData&) { count += levelName == L"level"; });
+    });
+    return count;
+}
+
 void MinGameScript::ShowMapSlots() {
     HideMapSlots();
-    for (auto& slot : mapSlots) {
+    // One slot for each level the game has (all of them when the count is
+    // unknown).
+    const int levelCount = GameLevelCount();
+    const size_t shown = levelCount > 0 ? size_t(std::min(levelCount, kMapSlotCount)) : mapSlots.size();
+    for (size_t i = 0; i < mapSlots.size() && i < shown; ++i) {
+        Actor* slot = mapSlots[i].get();
         if (!slot) continue;
         slot->SetVisible(true);
         slot->SetEnabled(true);

@@ -38,40 +38,47 @@ void MinGameScript::HandleMapPress(InputEvent& event) {
     const ts::Point at = event.GetPoint(kMapPointerField);
     if (!IsInMapWindow(at)) return;
 
-    for (size_t i = 0; i < mapLocItems.size(); ++i) {
+    // A place that shows takes the press before any arrow: an arrow at the
+    // window's edge may lie over a place that is partly in the window, and
+    // a press on the place enters it at once.  Only then do the arrows
+    // scroll the map to their places.
+    bool taken = false;
+    for (size_t i = 0; i < mapLocItems.size() && !taken; ++i) {
         const MapLocItem* location = mapLocItems[i].get();
         if (!location || !location->shown) continue;
         MapItem* marker = mapscreen::EntryAt(mapItems, int(i));
         SpokeNode* spoke = mapscreen::EntryAt(mapSpokes, int(i));
+        if (!(marker && marker->HitTest(at)) && !IsActorOpaqueAt(spoke, at)) continue;
+        taken = true;
         const bool vehicle = !location->scrollingSceneName.empty();
-
-        MapArrowItem* arrow = mapscreen::EntryAt(mapArrows, int(i));
-        if (arrow && arrow->HitTest(at)) {
-            SendGameSound("Click_1");
-            if (marker) {
-                const ts::Point p = vehicle ? marker->scrollingSceneMapPoint : marker->hiddenObjectMapPoint;
-                ScrollMapTo(p.x, p.y);
-            }
-            break;
+        SendGameSound("Click_1");
+        locationId = GetLocationId(location->locationName);
+        if (marker) marker->SetCel(kMapChosenCel);
+        if (spoke) spoke->SetCel(kMapChosenCel);
+        if (MapShardLeft* shard = mapscreen::EntryAt(mapShardsLeft, int(i))) shard->SetAnimByName(L"map_wrench", -1, -1);
+        if (MapCluesLeftText* label = mapscreen::EntryAt(mapCluesLeft, int(i))) label->SetColor(kMapLabelColour);
+        if (vehicle) {
+            scrollingFound = 0;
+            scrollingVehicle = location->scrollingSceneName;
+            SetState(State::kMapToScrolling, 0);
+            chosenScrollingLocation = int(i);
+        } else {
+            selectedMapLocation = int(i);
+            SetState(State::kMapToSearchScene, 0);
         }
-        if ((marker && marker->HitTest(at)) || IsActorOpaqueAt(spoke, at)) {
-            SendGameSound("Click_1");
-            locationId = GetLocationId(location->locationName);
-            if (marker) marker->SetCel(kMapChosenCel);
-            if (spoke) spoke->SetCel(kMapChosenCel);
-            if (MapShardLeft* shard = mapscreen::EntryAt(mapShardsLeft, int(i))) shard->SetAnimByName(L"map_wrench", -1, -1);
-            if (MapCluesLeftText* label = mapscreen::EntryAt(mapCluesLeft, int(i))) label->SetColor(kMapLabelColour);
-            if (vehicle) {
-                scrollingFound = 0;
-                scrollingVehicle = location->scrollingSceneName;
-                SetState(State::kMapToScrolling, 0);
-                chosenScrollingLocation = int(i);
-            } else {
-                selectedMapLocation = int(i);
-                SetState(State::kMapToSearchScene, 0);
-            }
-            mapDragging = false;
-            break;
+        mapDragging = false;
+    }
+    for (size_t i = 0; i < mapLocItems.size() && !taken; ++i) {
+        const MapLocItem* location = mapLocItems[i].get();
+        if (!location || !location->shown) continue;
+        MapArrowItem* arrow = mapscreen::EntryAt(mapArrows, int(i));
+        if (!arrow || !arrow->HitTest(at)) continue;
+        taken = true;
+        SendGameSound("Click_1");
+        if (MapItem* marker = mapscreen::EntryAt(mapItems, int(i))) {
+            const bool vehicle = !location->scrollingSceneName.empty();
+            const ts::Point p = vehicle ? marker->scrollingSceneMapPoint : marker->hiddenObjectMapPoint;
+            ScrollMapTo(p.x, p.y);
         }
     }
 

@@ -62,6 +62,8 @@ constexpr double kMapGearsRotation = 90.0;
 const ts::Point kMapParkedAt(-300, -300);
 const ts::Color kMapCounterColour(88, 79, 38, 255);
 constexpr int kMapCounterAlign = 2;
+// The badge of a place with nothing left to find: its count, none.
+constexpr const wchar_t* kMapPlaceDoneMark = L"0";
 // Fades of the reveal, the location just left and the black cover.
 constexpr int kMapRevealFadeMs = 800;
 constexpr int kMapLeaveFadeMs = 1800;
@@ -329,7 +331,13 @@ void MinGameScript::ApplyMapLocationActivity() {
                 }
                 MapScreenShow(shard, false);
             } else {
-                if (counter) counter->SetText(L"");
+                // Nothing left to find there: its badge counts 0, so no
+                // badge stands empty.
+                if (counter) {
+                    counter->SetText(kMapPlaceDoneMark);
+                    counter->SetAlpha(255);
+                    counter->SetVisible(true);
+                }
                 MapScreenShow(shard, i != selectedMapLocation);
             }
             if (scrollingAhead) {
@@ -497,6 +505,11 @@ void MinGameScript::EnterMapScreen() {
             spoke->SetVisible(true);
             spoke->SetAlpha(255);
             mapscreen::Fade(spoke, kMapLeaveFadeMs, 0, false, true);
+        }
+        // Its badge's count goes with it.
+        if (MapCluesLeftText* counter = mapscreen::EntryAt(mapCluesLeft, j)) {
+            counter->SetAlpha(255);
+            counter->AddModifier(new Fader(kMapLeaveFadeMs, L"", 0, 1, 1), L"accelerate");
         }
         selectedMapLocation = -1;
     }

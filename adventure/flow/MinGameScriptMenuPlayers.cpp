@@ -142,7 +142,9 @@ void MinGameScript::AcceptNameEntry() {
 
 void MinGameScript::AddEnteredPlayer(const std::wstring& name, int music, int environments, int sfx) {
     PlayersShowText(playerDialogItem1, name);
-    if (playerDialogItem2) playerDialogItem2->SetVisible(false);
+    // A first name starts the game: its box stays whole, the name in it,
+    // until the loading screen takes over.
+    if (playerDialogItem2 && !nameEntryMakesCurrent) playerDialogItem2->SetVisible(false);
     if (playerDialogItem3) playerDialogItem3->SetVisible(false);
     playerName = name;
     auto profile = std::make_unique<PlayerProfile>();

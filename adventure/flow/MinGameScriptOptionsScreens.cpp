@@ -7,6 +7,7 @@
 #include "adventure/content/GameSound.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/ResourceManager.h"
+#include "scene/TextBlock.h"
 #include "shell/ApplicationWin32.h"
 
 namespace {
@@ -24,6 +25,15 @@ constexpr int kOptionsIndicatorSpan = 100;
 constexpr int kOptionsBarRight = 431;
 constexpr int kOptionsBarSpan = 50;
 // The rows of the three sliders: indicator y, bar y.
+// The word on a screen too small for the window, under the two boxes and
+// over the buttons, centred on the panel, in the labels' colour.
+constexpr const wchar_t* kFullScreenRefusedText =
+    L"The screen is too small for a window: the game stays full screen.";
+const ts::Point kOptionsNoteAt(206, 401);
+const ts::Point kOptionsNoteSize(388, 24);
+constexpr int kOptionsNoteAlign = 2;
+constexpr int kOptionsNotePriority = 39500;
+const ts::Color kOptionsNoteColour(221, 208, 129, 255);
 constexpr int kOptionsSfxIndicatorY = 174, kOptionsSfxBarY = 196;
 constexpr int kOptionsMusicIndicatorY = 224, kOptionsMusicBarY = 246;
 constexpr int kOptionsEnvironmentIndicatorY = 274, kOptionsEnvironmentBarY = 296;
@@ -68,8 +78,28 @@ void MinGameScript::ShowHelp() {
 
 void MinGameScript::HideHelp() { helpScriptItem.RunScript(kHelpHideScript, L""); }
 
+void MinGameScript::ShowFullScreenRefusal(bool shown) {
+    if (!shown) {
+        if (fullScreenRefusedText) fullScreenRefusedText->SetVisible(false);
+        return;
+    }
+    if (!fullScreenRefusedText) {
+        fullScreenRefusedText = std::make_unique<TextBlock>();
+        fullScreenRefusedText->SetFontByName(L"SmallWayfarerFont");
+        fullScreenRefusedText->SetAlign(kOptionsNoteAlign);
+        fullScreenRefusedText->SetSize(kOptionsNoteSize);
+        fullScreenRefusedText->SetPosition(kOptionsNoteAt);
+        fullScreenRefusedText->SetPriority(kOptionsNotePriority);
+        fullScreenRefusedText->SetColor(kOptionsNoteColour);
+        fullScreenRefusedText->SetText(kFullScreenRefusedText);
+        if (sceneNode) sceneNode->AddChild(fullScreenRefusedText.get());
+    }
+    fullScreenRefusedText->SetVisible(true);
+}
+
 void MinGameScript::ShowOptions() {
     SendGameSound("Pop-up_dialog");
+    ShowFullScreenRefusal(false);
     SendGameSound("Search_Screen1");
     SendGameSound("Ambience_2");
     OptionsShowLabel(fullScreenLabel.get(), true);
@@ -122,6 +152,7 @@ void MinGameScript::HideOptions() {
     ts::ApplicationWin32::GetInstance()->SetFullScreen(optionFullScreen);
     OptionsShowLabel(fullScreenLabel.get(), false);
     OptionsShowLabel(toolTipsLabel.get(), false);
+    ShowFullScreenRefusal(false);
     SaveLatestUser();
     optionsScriptItem.RunScript(kOptionsHideScript, L"");
 }

@@ -491,7 +491,7 @@ void MinGameScript::KeepRideForSave() {
 
 HighScoreTable MinGameScript::LoadHighScores() {
     SaveReadOutcome outcome = SaveReadOutcome::kMissing;
-    HighScoreTable table = highscores::LoadHighScores(ts::ActiveFileSystem(), &outcome);
+    HighScoreTable table = highscores::LoadHighScores(ts::ActiveFileSystem(), &outcome, GameLevelCount());
     if (outcome == SaveReadOutcome::kRestored || outcome == SaveReadOutcome::kLost)
         NoteDamagedFile(DamagedFile::kHighScores, outcome == SaveReadOutcome::kRestored);
     return table;

@@ -24,15 +24,19 @@ constexpr int kScrollStartSparkleMs = 1200;
 constexpr int kScrollStartDialogPriority = 10000;
 constexpr int kScrollStartPartPriority = 10001;
 
-// The window of each vehicle: x, y, width, height.
+// The window of each vehicle: x, y, width, height.  A ride's scenery shows
+// right across the screen, behind the side panel too, so every window
+// reaches from the screen's left edge to its vehicle's right edge: a piece
+// of scenery that has passed the panel's edge still draws until it leaves
+// the screen (drawn no further, it left a strip of black at the left edge).
 struct VehicleWindow {
     const wchar_t* vehicle;
     int x, y, width, height;
 };
 constexpr VehicleWindow kVehicleWindows[] = {
-    {L"train", 150, 56, 800, 554},
-    {L"airship", 189, 45, 777, 553},
-    {L"boat", 150, 0, 800, 573},
+    {L"train", 0, 56, 150 + 800, 554},
+    {L"airship", 0, 45, 189 + 777, 553},
+    {L"boat", 0, 0, 150 + 800, 573},
 };
 
 const ts::Color kScrollStartTextColor(221, 208, 129, 255);

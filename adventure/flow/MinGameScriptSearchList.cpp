@@ -182,6 +182,10 @@ void MinGameScript::HideGuiButtons() {
                        static_cast<Item*>(inventorySlot1.get()), static_cast<Item*>(inventorySlot2.get()),
                        static_cast<Item*>(inventorySlot3.get()), static_cast<Item*>(inventorySlotSpare.get())})
         SearchListHide(item);
+    // The panel's labels, made by the interface script, go with the panel.
+    if (sceneNode)
+        for (const wchar_t* label : {L"hudHintsLabel", L"hudJewelsLabel", L"hudScoreLabel"})
+            SearchListHide(sceneNode->FindChild(label));
 }
 
 void MinGameScript::CountScrollingFind(Item* item) {

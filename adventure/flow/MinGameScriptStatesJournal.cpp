@@ -55,6 +55,21 @@ void BetweenHideDisable(Item* item) {
 
 }  // namespace
 
+int MinGameScript::TallyTimeSeconds() const {
+    // A board the player left pays nothing for the time it had left.
+    if (boardLeftByPlayer && !boardUnavailable) return 0;
+    const int seconds = timeLeft / 1000;
+    if (timeLeft <= 0) return seconds;
+    // The seconds the clock shows: its digits turn a little after each
+    // whole second, so they may stand one above timeLeft / 1000.
+    if (clockText1.size() == 4 && std::all_of(clockText1.begin(), clockText1.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; })) {
+        const int shown = ((clockText1[0] - L'0') * 10 + (clockText1[1] - L'0')) * 60 +
+                          (clockText1[2] - L'0') * 10 + (clockText1[3] - L'0');
+        if (shown == seconds || shown == seconds + 1) return shown;
+    }
+    return seconds;
+}
+
 int MinGameScript::FirstTallyStep(int searchScore, int boardScoreNow, int timeBonus) {
     const int step = searchScore / kTallyStepsPerLine;
     if (step >= 1) return step;
@@ -115,7 +130,7 @@ void MinGameScript::StartScoreTally() {
 
     // 4. to 6. The bonuses and the totals, from the raw values.
     const int64_t hintPoints = kPointsPerHint * hints;
-    const int64_t timePoints = timeLeft / 1000;
+    const int64_t timePoints = TallyTimeSeconds();
     const int64_t freezePoints = kPointsPerFreezeSecond * int64_t(freezeTimeRemaining) / 1000;
     timeRemainingScore = timeLeft > 0 ? int(timePoints) : 0;
     freezeTimeRemainingScore = freezeTimeRemaining > 0 ? ScoreClamp(freezePoints) : 0;

@@ -143,6 +143,12 @@ std::array<Item*, 4> MinGameScript::DeleteDialogItems() const {
     return {deletePlayersItem.get(), exitYesButton2.get(), exitNoButton2.get(), exitDialogBack.get()};
 }
 
+void MinGameScript::ShowLoadingLogo() {
+    if (!loadingLogo) return;
+    loadingLogo->SetAlpha(255);
+    loadingLogo->SetVisible(true);
+}
+
 void MinGameScript::EnterMenuState(int state) {
     switch (state) {
     case State::kOpening:
@@ -211,7 +217,8 @@ void MinGameScript::EnterMenuState(int state) {
         ShowScreen(changePlayerNameScriptItem, kPlayerScreenPriority, kBootPlayerNameScript);
         break;
     case State::kFirstNameAccepted:
-        RemoveScreen(changePlayerNameScriptItem);
+        // The name box stays until the loading screen takes over, so the
+        // main menu does not flash up between them.
         nameEntryMakesCurrent = false;
         SetState(State::kLoadLevel, 100);
         break;
@@ -280,9 +287,11 @@ void MinGameScript::EnterMenuState(int state) {
         SetState(State::kMainMenu, 600);
         break;
     case State::kLoadLevel:
-        if (loadingLogo) {
-            loadingLogo->SetAlpha(255);
-            loadingLogo->SetVisible(true);
+        ShowLoadingLogo();
+        // A first name's box, kept until now, goes with its typed name.
+        if (changePlayerNameScriptItem.GetParent()) {
+            RemoveScreen(changePlayerNameScriptItem);
+            if (playerDialogItem2) playerDialogItem2->SetVisible(false);
         }
         // Joins and frees the finished thread of the last load before the
         // new one replaces it.

@@ -251,6 +251,46 @@ TEST_F(ScoreTallyTest, TheBonusesAndTotals) {
     }
 }
 
+TEST_F(ScoreTallyTest, TimeLeftPaysWhatTheClockShowsAndNothingForABoardThePlayerLeft) {
+    struct Case {
+        const char* name;
+        int timeLeft;
+        const wchar_t* clock;  // the clock's digits as shown
+        bool leftBoard, boardUnavailable;
+        int timeBonus;
+    } const cases[] = {
+        // The digits turn a little after each whole second: 122.5 s left
+        // still shows 2:03, and the tally pays those 123 seconds.
+        {"clock one above", 122500, L"0203", false, false, 123},
+        {"clock even", 122100, L"0202", false, false, 122},
+        // Digits that do not stand for the time left are not trusted.
+        {"stale digits", 90000, L"0500", false, false, 90},
+        {"no digits yet", 65500, L"%d%d%d%d", false, false, 65},
+        // A board the player left pays no time; one that could not start
+        // keeps the scenes' clock and pays it.
+        {"board left", 45000, L"0045", true, false, 0},
+        {"board never started", 45000, L"0045", true, true, 45},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        script->timeLeft = c.timeLeft;
+        script->clockText1 = c.clock;
+        script->boardLeftByPlayer = c.leftBoard;
+        script->boardUnavailable = c.boardUnavailable;
+        script->freezeTimeRemaining = 0;
+        script->hints = 0;
+        script->searchScreenScore = 0;
+        script->boardScore = 0;
+        script->totalScore = 1000;
+        script->totalScoreToCount = 0;
+        Enter(State::kScoreTally);
+        EXPECT_EQ(script->timeRemainingScore, c.timeBonus);
+        EXPECT_EQ(script->totalScore, 1000 + c.timeBonus);
+        EXPECT_EQ(script->totalScoreToCount, c.timeBonus);
+        script->MakeStateCurrent(0);
+    }
+}
+
 TEST_F(ScoreTallyTest, TheScoreAwardsAreEarnedAboveTheirTotals) {
     struct Case {
         int total;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
+#include <vector>
 
 #include "adventure/content/HighScoreTable.h"
 #include "tests/adventure/support/AdventureFixture.h"
@@ -23,6 +25,34 @@ protected:
         return n;
     }
 };
+
+TEST_F(HighScoreTableTest, TheBuiltInLevelsFitTheGamesLevels) {
+    struct Case {
+        int levelCount;
+        std::vector<int> levels;
+    } const cases[] = {
+        {0, {12, 10, 9, 8, 5, 5, 4, 4, 3, 2}},  // unknown: the table as it is
+        {2, {2, 2, 2, 1, 1, 1, 1, 1, 1, 1}},
+        {6, {6, 5, 5, 4, 3, 3, 2, 2, 2, 1}},
+        {12, {12, 10, 9, 8, 5, 5, 4, 4, 3, 2}},
+        {20, {12, 10, 9, 8, 5, 5, 4, 4, 3, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.levelCount);
+        std::vector<int> levels;
+        for (const HighScoreEntry& e : highscores::DefaultHighScores(c.levelCount)) levels.push_back(e.level);
+        EXPECT_EQ(levels, c.levels);
+    }
+}
+
+TEST_F(HighScoreTableTest, ATwoLevelGameShowsAndSavesNoLevelAboveTwo) {
+    for (int i = 0; i < 2; ++i) script->levels.push_back(std::make_unique<LevelEntry>());
+    for (const HighScoreEntry& e : script->LoadHighScores()) EXPECT_LE(e.level, 2) << "shown";
+    script->UpdateHighScore({L"Ann", 1500, 1});
+    ASSERT_TRUE(std::filesystem::exists(File()));
+    script->levels.clear();  // the file now speaks for itself
+    for (const HighScoreEntry& e : script->LoadHighScores()) EXPECT_LE(e.level, 2) << "saved";
+}
 
 TEST_F(HighScoreTableTest, AFirstSaveWithoutAFile) {
     EXPECT_EQ(script->LoadHighScores().size(), 10u);

@@ -379,6 +379,46 @@ TEST_F(HogPressTest, AnAdventureObjectLocksTheSceneWhenFound) {
     EXPECT_TRUE(script->sceneInputLocked);
 }
 
+TEST_F(HogPressTest, WhileAFoundObjectFliesToThePanelListedObjectsAreStillFound) {
+    struct Case {
+        const char* what;
+        bool adventureObjectFound;  // the key is on its way into the inventory
+        int pieceStep;
+        bool pieceFromAdvItem, advItemFinished, revealRunning;
+        bool taken;
+    } const cases[] = {
+        {"the adventure object's flight", true, -1, false, false, false, true},
+        {"the dragonfly's piece flight", false, 3, false, false, false, true},
+        {"the adventure object's reveal", true, -1, false, false, true, false},
+        {"the target's piece", false, 3, true, true, false, false},
+        {"the target in use", false, -1, false, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        script->advItemNames = {L"key"};
+        HOGItem* key = AddItem(L"key", Kind::kPlain, 200, 300);
+        HOGItem* cup = AddItem(L"cup", Kind::kPlain, 500, 300);
+        HOGItem* coin = AddItem(L"coin_1", Kind::kCoin, 300, 100, 30, 30);
+        AddItem(L"bowl", Kind::kPlain, 650, 300);  // still to find: the scene goes on
+        if (c.adventureObjectFound) {
+            Press(250, 350);
+            ASSERT_TRUE(Taken(key));
+        }
+        script->sceneInputLocked = true;
+        script->pieceStep = c.pieceStep;
+        script->pieceFromAdvItem = c.pieceFromAdvItem;
+        script->advItemFinished = c.advItemFinished;
+        script->advFoundStep = c.revealRunning ? 2 : -1;
+        Press(550, 350);
+        EXPECT_EQ(Taken(cup), c.taken);
+        Press(315, 115);
+        EXPECT_FALSE(Taken(coin)) << "a coin waits for the sequence";
+        EXPECT_TRUE(script->sceneInputLocked) << "the sequence keeps its lock";
+    }
+}
+
 TEST_F(HogPressTest, TheFirstPlainFindWithTipsOnMovesTheTipsOn) {
     script->toolTipsEnabled = true;
     AddItem(L"coin_1", Kind::kCoin, 500, 300, 30, 30);

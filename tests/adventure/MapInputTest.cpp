@@ -131,6 +131,29 @@ TEST_F(MapInputTest, AnArrowScrollsTheMapToItsLocationAndChoosesNothing) {
     EXPECT_TRUE(SentSince("Click_1", before));
 }
 
+TEST_F(MapInputTest, APlaceUnderAnArrowIsEnteredAtTheFirstPress) {
+    // A place partly in the window at its right edge, with its own arrow
+    // (or another place's) lying over the part that shows.
+    struct Case {
+        size_t arrowOf;
+    };
+    for (const Case c : {Case{0}, Case{1}}) {
+        SCOPED_TRACE(c.arrowOf);
+        script->MakeStateCurrent(State::kMap);
+        script->mapItems[1]->SetPosition(ts::Point(-400, -400));
+        script->mapItems[0]->SetPosition(ts::Point(760, 400));
+        MapArrowItem& arrow = *script->mapArrows[c.arrowOf];
+        arrow.SetPosition(ts::Point(765, 405));
+        arrow.SetVisible(true);
+        const ts::Point before(script->mapPositionX, script->mapPositionY);
+        Press(ts::Point(770, 410));
+        EXPECT_EQ(Requested(), State::kMapToSearchScene);
+        EXPECT_EQ(script->selectedMapLocation, 0);
+        EXPECT_EQ(ts::Point(script->mapPositionX, script->mapPositionY), before) << "the map did not scroll";
+        arrow.SetPosition(ts::Point(-500, -500));
+    }
+}
+
 TEST_F(MapInputTest, APressOnTheOverlayBeginsNoDrag) {
     script->mapOverlay->SetPosition(ts::Point(300, 300));
     script->mapOverlay->SetIsOnIgnoresTrans(true);  // every pixel opaque

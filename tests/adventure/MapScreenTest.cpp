@@ -79,10 +79,11 @@ TEST_F(MapTest, OnlyLocationsWithSomethingLeftStayOnTheMap) {
     };
     const Case cases[] = {
         {"two clues", 2, false, false, false, true, L"2", false},
-        {"the adventure target only", 0, false, true, false, true, L"", true},
+        // A place shown with nothing left to find counts 0 in its badge.
+        {"the adventure target only", 0, false, true, false, true, L"0", true},
         {"a dragonfly counts one", 1, true, false, false, true, L"2", false},
         {"nothing left", 0, false, false, false, false, L"", false},
-        {"nothing left, just left", 0, false, false, true, true, L"", false},
+        {"nothing left, just left", 0, false, false, true, true, L"0", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -106,6 +107,7 @@ TEST_F(MapTest, OnlyLocationsWithSomethingLeftStayOnTheMap) {
         EXPECT_EQ(script->advItemFound, c.target);
         const MapItem& marker = *script->mapItems[0];
         EXPECT_EQ(script->mapCluesLeft[0]->GetText(), c.counter);
+        EXPECT_EQ(script->mapCluesLeft[0]->IsVisible(), *c.counter != L'\0') << "a badge's text shows with it";
         EXPECT_EQ(script->mapShardsLeft[0]->IsVisible(), c.wrench);
         // The location just left fades out and takes no presses any more.
         if (c.lastLeft) {

@@ -77,7 +77,13 @@ TEST_F(MenuClicks, PlayWithNoPlayerOpensTheNameEntryAtOnceAndTheFirstNameStartsT
     EXPECT_EQ(Requested(), State::kFirstNameAccepted);
     EXPECT_EQ(script->playerName, L"Zed");
     EXPECT_EQ(TextOf(script->playerDialogItem1), L"Zed");
-    EXPECT_FALSE(script->playerDialogItem2->IsVisible());
+    // The box stays whole, its name in it, until the loading screen takes
+    // over: the main menu does not show between them.
+    EXPECT_TRUE(script->playerDialogItem2->IsVisible());
+    script->MakeStateCurrent(State::kFirstNameAccepted);
+    script->EnterState();
+    EXPECT_EQ(script->changePlayerNameScriptItem.GetParent(), script->sceneNode.get());
+    EXPECT_TRUE(script->playerDialogItem2->IsVisible());
     ASSERT_EQ(ProfileNames(), std::vector<std::wstring>{L"Zed"});
     EXPECT_EQ(script->profiles[0]->musicVolume, 80);
     EXPECT_EQ(script->profiles[0]->environmentVolume, 25);

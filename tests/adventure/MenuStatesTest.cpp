@@ -20,6 +20,7 @@
 #include "platform/webview/WebView.h"
 #include "scene/ResourceManager.h"
 #include "scene/RootItem.h"
+#include "scene/TextBlock.h"
 #include "shell/Thread.h"
 #include "tests/adventure/support/AdventureFixture.h"
 #include "tests/adventure/support/SoundRecorder.h"
@@ -499,12 +500,22 @@ TEST_F(MenuStatesTest, TheClosingMovieStopsTheGameAndItsEndBootsTheMenu) {
     script->sceneNode->AddChild(&board);
     script->shardOutline = &outline;
     script->shard1 = &board;
+    // The side panel's labels, as the interface script makes them.
+    TextBlock hintsLabel, jewelsLabel;
+    hintsLabel.SetName(L"hudHintsLabel");
+    jewelsLabel.SetName(L"hudJewelsLabel");
+    script->sceneNode->AddChild(&hintsLabel);
+    script->sceneNode->AddChild(&jewelsLabel);
     adventuretest::SoundRecorder sounds;
     Enter(State::kClosingMovie);
     EXPECT_FALSE(outline.Item::IsVisible()) << "the shards are not left for the main menu";
     EXPECT_FALSE(board.Item::IsVisible());
+    EXPECT_FALSE(hintsLabel.Item::IsVisible()) << "the panel's labels go with the panel";
+    EXPECT_FALSE(jewelsLabel.Item::IsVisible());
     script->sceneNode->RemoveChild(&outline);
     script->sceneNode->RemoveChild(&board);
+    script->sceneNode->RemoveChild(&hintsLabel);
+    script->sceneNode->RemoveChild(&jewelsLabel);
     script->shardOutline = script->shard1 = nullptr;
     ASSERT_NE(script->closingMovie, nullptr);
     EXPECT_EQ(script->closingMovie->GetName(), L"FlashPlayerOutro");

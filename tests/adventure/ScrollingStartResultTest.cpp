@@ -46,10 +46,12 @@ TEST_F(ScrollingStartTest, TheScreenIsClippedToTheVehiclesWindow) {
         ts::Rect clip;
     };
     const ClipCase cases[] = {
-        {L"train", ts::Rect(150, 56, 800, 554)},
-        {L"airship", ts::Rect(189, 45, 777, 553)},
-        {L"boat", ts::Rect(150, 0, 800, 573)},
-        {L"submarine", ts::Rect(150, 0, 800, 573)},  // unknown: the last clip stays
+        // Each window from the screen's left edge, where the scenery still
+        // shows beside the side panel, to its vehicle's right edge.
+        {L"train", ts::Rect(0, 56, 950, 554)},
+        {L"airship", ts::Rect(0, 45, 966, 553)},
+        {L"boat", ts::Rect(0, 0, 950, 573)},
+        {L"submarine", ts::Rect(0, 0, 950, 573)},  // unknown: the last clip stays
     };
     for (const ClipCase& c : cases) {
         SCOPED_TRACE(std::string(c.vehicle, c.vehicle + std::wcslen(c.vehicle)));

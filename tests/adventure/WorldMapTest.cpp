@@ -340,6 +340,23 @@ TEST_F(SlotBar, ShowsTheFinishedLevels) {
     }
 }
 
+TEST_F(SlotBar, ShowsOneSlotForEachLevelOfTheGame) {
+    struct {
+        int levelCount, level, slots, finished;
+    } cases[] = {{2, 1, 2, 0}, {2, 2, 2, 1}, {2, 3, 2, 2}, {7, 4, 7, 3}, {25, 1, 20, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.levelCount);
+        script->levels.clear();
+        for (int i = 0; i < c.levelCount; ++i) script->levels.push_back(std::make_unique<LevelEntry>());
+        script->currentLevel = c.level;
+        script->ShowMapSlots();
+        EXPECT_EQ(Visible(script->mapSlots), c.slots);
+        for (int i = 0; i < c.slots; ++i) EXPECT_TRUE(script->mapSlots[size_t(i)]->IsVisible()) << i;
+        EXPECT_EQ(Visible(script->mapSlotBrackets), c.finished);
+    }
+    script->levels.clear();
+}
+
 TEST_F(SlotBar, HidingStopsAllButTheGlows) {
     script->mapSlotGlows[2]->AddModifier(new Cycler(100, L"", 1, 5, L""), static_cast<TimeShift*>(nullptr));
     script->currentLevel = 5;

@@ -463,6 +463,47 @@ TEST(ArtRender, TabMarksShowOnEveryCel)
     cairo_surface_destroy(plain);
 }
 
+// A book moved right ("left") shows its cover where the side panel stands
+// and its pages, halved by the spine, in the rest.
+TEST(ArtRender, ABookMovedRightLeavesItsLeftEdgeToTheCover)
+{
+    cairo_surface_t* moved = Render("painter = spread\nwidth = 400\nheight = 100\ncolor = plum\nleft = 120\n");
+    cairo_surface_t* plain = Render("painter = spread\nwidth = 400\nheight = 100\ncolor = plum\n");
+    ASSERT_TRUE(moved && plain);
+    const auto paper = tools::Colour("parchment");
+    EXPECT_FALSE(Near(RgbAt(moved, 100, 50), paper, 0.15)) << "cover, not page, left of the book";
+    EXPECT_TRUE(Near(RgbAt(plain, 100, 50), paper, 0.15)) << "the plain book's page is there";
+    EXPECT_TRUE(Near(RgbAt(moved, 200, 50), paper, 0.15)) << "the left page";
+    EXPECT_TRUE(Near(RgbAt(moved, 330, 50), paper, 0.15)) << "the right page";
+    cairo_surface_destroy(moved);
+    cairo_surface_destroy(plain);
+}
+
+// A mark placed high on a tab ("glyph_y") shows in the top part of every
+// cel, the part a neighbour leaves in view; the snowflake is one.
+TEST(ArtRender, AMarkPlacedHighShowsInTheTopOfTheTab)
+{
+    cairo_surface_t* snow =
+        Render("painter = button\nwidth = 40\nheight = 40\ncels = 4\ncolor = teal\nglyph = snow\nglyph_y = 0.3\n");
+    cairo_surface_t* plain = Render("painter = button\nwidth = 40\nheight = 40\ncels = 4\ncolor = teal\n");
+    ASSERT_TRUE(snow && plain);
+    // Inside the rim (a rolled-over cel has an ivory one).
+    auto ivory = [](cairo_surface_t* image, int cel, int top, int bottom) {
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = cel * 40 + 8; x < cel * 40 + 32; ++x)
+                n += AlphaAt(image, x, y) == 255 && Near(RgbAt(image, x, y), tools::Colour("ivory"), 0.1);
+        return n;
+    };
+    for (int cel = 0; cel < 3; ++cel) {
+        EXPECT_GT(ivory(snow, cel, 2, 20) - ivory(plain, cel, 2, 20), 10) << "cel " << cel;
+        EXPECT_EQ(ivory(snow, cel, 22, 34), ivory(plain, cel, 22, 34))
+            << "cel " << cel << ": nothing of the mark under the neighbour";
+    }
+    cairo_surface_destroy(snow);
+    cairo_surface_destroy(plain);
+}
+
 // A labelled toggle ("More games") shows its gold "on" mark whole: the
 // label on that loop stands clear of the mark's dot.
 TEST(ArtRender, AToggleMarkStaysClearOfItsLabel)

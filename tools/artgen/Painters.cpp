@@ -293,10 +293,13 @@ bool PaintSpread(cairo_t* cr, const CelContext& c, const Recipe& r, std::string*
     cairo_set_source(cr, g);
     cairo_fill(cr);
     cairo_pattern_destroy(g);
-    const double margin = r.Number("margin", 8), mid = c.width / 2;
+    // "left" moves the book's left edge in (a screen that keeps controls
+    // at its left); the spine stays halfway between the book's edges.
+    const double margin = r.Number("margin", 8), left = r.Number("left", margin);
+    const double mid = std::round((left + c.width - margin) / 2);
     const Rgba paper = Colour("parchment"), fold = Colour("sand");
     for (int side = 0; side < 2; ++side) {
-        const double x0 = side == 0 ? margin : mid, x1 = side == 0 ? mid : c.width - margin;
+        const double x0 = side == 0 ? left : mid, x1 = side == 0 ? mid : c.width - margin;
         RoundedRect(cr, x0, margin, x1 - x0, c.height - 2 * margin, 6);
         cairo_pattern_t* page = cairo_pattern_create_linear(x0, 0, x1, 0);
         const Rgba outer = Shade(paper, 0.06);
@@ -389,12 +392,28 @@ bool PaintButton(cairo_t* cr, const CelContext& c, const Recipe& r, std::string*
     }
     // A tab's mark ("glyph"): ivory with an ink outline, so the tab reads on
     // a dark column whatever its colour: "shard" a cut jewel, "list" three
-    // lines, "bag" a tied pouch.
+    // lines, "bag" a tied pouch, "snow" a snowflake of three strokes.
+    // "glyph_y" places the mark's middle (a fraction of the height, 0.5 by
+    // default), for a control partly covered by its neighbour.
     if (r.Has("glyph")) {
         const std::string glyph = r.Text("glyph");
-        const double cx = c.width / 2 + shift - 1, cy = c.height / 2 + shift - 1, u = (c.height - 4) / 24.0;
+        const double cx = c.width / 2 + shift - 1, cy = c.height * r.Number("glyph_y", 0.5) + shift - 1;
+        const double u = (c.height - 4) / 24.0;
         cairo_new_path(cr);
-        if (glyph == "shard") {
+        if (glyph == "snow") {
+            for (int i = 0; i < 3; ++i) {
+                const double a = i * M_PI / 3 + M_PI / 2;
+                cairo_move_to(cr, cx - 4 * u * std::cos(a), cy - 4 * u * std::sin(a));
+                cairo_line_to(cr, cx + 4 * u * std::cos(a), cy + 4 * u * std::sin(a));
+            }
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            cairo_set_line_width(cr, 4);
+            SetColour(cr, WithAlpha(Colour("ink"), alpha));
+            cairo_stroke_preserve(cr);
+            cairo_set_line_width(cr, 2);
+            SetColour(cr, WithAlpha(Colour("ivory"), alpha));
+            cairo_stroke(cr);
+        } else if (glyph == "shard") {
             cairo_move_to(cr, cx - 7 * u, cy - 3 * u);
             cairo_line_to(cr, cx - 3 * u, cy - 7 * u);
             cairo_line_to(cr, cx + 3 * u, cy - 7 * u);
@@ -410,12 +429,14 @@ bool PaintButton(cairo_t* cr, const CelContext& c, const Recipe& r, std::string*
             cairo_curve_to(cr, cx - 9 * u, cy + 7 * u, cx - 10 * u, cy, cx - 3 * u, cy - 6 * u);
             cairo_close_path(cr);
         }
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-        cairo_set_line_width(cr, 3);
-        SetColour(cr, WithAlpha(Colour("ink"), alpha));
-        cairo_stroke_preserve(cr);
-        SetColour(cr, WithAlpha(Colour("ivory"), alpha));
-        cairo_fill(cr);
+        if (glyph != "snow") {
+            cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+            cairo_set_line_width(cr, 3);
+            SetColour(cr, WithAlpha(Colour("ink"), alpha));
+            cairo_stroke_preserve(cr);
+            SetColour(cr, WithAlpha(Colour("ivory"), alpha));
+            cairo_fill(cr);
+        }
     }
     // On the "on" loop the label is centred in the room right of the gold
     // mark, so the mark never runs into its first letter.

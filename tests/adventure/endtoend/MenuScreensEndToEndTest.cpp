@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "adventure/app/MinGame.h"
+#include "adventure/content/HighScoreTable.h"
 #include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/TextBlock.h"
@@ -359,8 +360,13 @@ TEST_F(MenuScreensEndToEndTest, TheHighScoresHaveHeadingsAndShowEachRowsLevel) {
     MsPlay(steps, 9000);
     EXPECT_GT(levelsKnown, 0u) << "the game's levels were loaded before the table was shown";
     // The built-in table: a game begun and left at once scores nothing and
-    // leaves it as it was.
-    EXPECT_EQ(levelColumn, (std::vector<std::wstring>{L"12", L"10", L"9", L"8", L"5", L"5", L"4", L"4", L"3", L"2"}));
+    // leaves it as it was, its levels fitted to the game's.
+    std::vector<std::wstring> fitted;
+    for (const HighScoreEntry& e : highscores::DefaultHighScores(int(levelsKnown)))
+        fitted.push_back(std::to_wstring(e.level));
+    EXPECT_EQ(levelColumn, fitted);
+    for (const std::wstring& level : levelColumn)
+        EXPECT_LE(std::stoi(level), int(levelsKnown)) << "a row names a level the game does not have";
     EXPECT_EQ(headingFaults, std::vector<std::string>{});
     EXPECT_EQ(faults, std::vector<std::string>{});
 }

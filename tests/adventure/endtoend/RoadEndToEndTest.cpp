@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cwchar>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -67,6 +68,17 @@ protected:
     FakeBoard board_;
 };
 
+// The ids of the journal's pages of the levels reached that lie beyond
+// the spread the journal opened at (a page's level is the number after "E").
+std::vector<std::wstring> PagesAheadOfTheSpread(const MinGameScript& s) {
+    std::vector<std::wstring> ahead;
+    for (size_t i = size_t(std::max(s.journalPage, 0)) + 1; i < s.journalEntries.size(); ++i) {
+        const std::wstring& id = s.journalEntries[i] ? s.journalEntries[i]->id : std::wstring();
+        if (id.size() > 1 && std::wcstol(id.c_str() + 1, nullptr, 10) <= s.currentLevel) ahead.push_back(id);
+    }
+    return ahead;
+}
+
 TEST_F(RoadEndToEndTest, AWonSceneTheBoardTheTallyTheShopAndTheNextLevel) {
     auto* game = new RoadRunGame();
     int scoreBeforeScene = -1, expectedScore = -1;
@@ -76,11 +88,19 @@ TEST_F(RoadEndToEndTest, AWonSceneTheBoardTheTallyTheShopAndTheNextLevel) {
     std::wstring nameOnBoard;
     int boardScoreAtReveal = -1, scriptLeftAtReveal = -1;
     int levelAfterShop = -1;
+    // The journal opens at the last spread of the pages reached: a page of
+    // the level beyond it would tell of what is still to come.
+    std::vector<std::wstring> level1PagesAhead{L"(not seen)"}, level2PagesAhead{L"(not seen)"};
     e2etest::StepRunner run(e2etest::Then(e2etest::NewPlayerAnnPlays(), {
         // Level 1's journal: the scene is taken as won from here, with two
         // coins in the purse and the tips off.
-        {"level 1's journal", [](MinGameScript& s) { return InState(s, State::kJournal) && s.currentLevel == 1; },
+        // (once it has turned by itself from its front spread to the level's).
+        {"level 1's journal",
+         [](MinGameScript& s) {
+             return InState(s, State::kJournal) && s.currentLevel == 1 && s.journalPage >= 2 && s.journalTurnTimer < 0;
+         },
          [&](MinGameScript& s) {
+             level1PagesAhead = PagesAheadOfTheSpread(s);
              s.levelCompleteShown = true;
              s.itemsLeft = 0;
              s.advItemFinished = true;
@@ -114,7 +134,7 @@ TEST_F(RoadEndToEndTest, AWonSceneTheBoardTheTallyTheShopAndTheNextLevel) {
              boardUnavailable = s.boardUnavailable;
              boardScoreAtReveal = s.boardScore;
              scriptLeftAtReveal = board_.ScriptLeft();
-             expectedScore = scoreBeforeScene + 2 * 25 + kBoardCoins + 500 * s.hints + s.timeLeft / 1000 +
+             expectedScore = scoreBeforeScene + 2 * 25 + kBoardCoins + 500 * s.hints + s.TallyTimeSeconds() +
                              3 * s.freezeTimeRemaining / 1000;
          }},
         // The tally's finish click (its button shows once the count has
@@ -129,9 +149,13 @@ TEST_F(RoadEndToEndTest, AWonSceneTheBoardTheTallyTheShopAndTheNextLevel) {
         {"the shop",
          [](MinGameScript& s) { return InState(s, State::kUpgradeShop) && FindButton(&s, ClickId::kShopContinue); },
          [](MinGameScript& s) { ClickButton(s, ClickId::kShopContinue); }},
-        {"level 2's journal", [](MinGameScript& s) { return InState(s, State::kJournal) && s.currentLevel == 2; },
+        {"level 2's journal",
+         [](MinGameScript& s) {
+             return InState(s, State::kJournal) && s.currentLevel == 2 && s.journalPage >= 2 && s.journalTurnTimer < 0;
+         },
          [&](MinGameScript& s) {
              levelAfterShop = s.currentLevel;
+             level2PagesAhead = PagesAheadOfTheSpread(s);
              s.SetState(State::kJournalToMap, 0);
          }},
         {"the map", [](MinGameScript& s) { return InState(s, State::kMap); },
@@ -158,6 +182,8 @@ TEST_F(RoadEndToEndTest, AWonSceneTheBoardTheTallyTheShopAndTheNextLevel) {
     EXPECT_EQ(nameOnBoard, L"Ann");
     EXPECT_EQ(scriptLeftAtReveal, 0);
     EXPECT_EQ(levelAfterShop, 2);
+    EXPECT_EQ(level1PagesAhead, std::vector<std::wstring>{}) << "level 1's first journal shows pages of what is to come";
+    EXPECT_EQ(level2PagesAhead, std::vector<std::wstring>{});
     for (int state :
          {State::kSceneJudgement, State::kCoinToolTip, State::kCoinFlights, State::kSceneTeardown, State::kEnterBoard,
           State::kBoardAttempt, State::kBoardPlay, State::kRevealStart, State::kRevealEnd, State::kScoreTally,

@@ -5,8 +5,8 @@
 // clicks are pushed where a person sees the buttons on that screen (the
 // button's logical centre times 0.8, worked out here, not asked of the
 // display), and the picture shown is compared with the logical one through
-// the same mapping.  Unticking full screen keeps it: the window would still
-// not fit.
+// the same mapping.  Unticking full screen keeps it, and the options say
+// why: the window would still not fit.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "adventure/flow/GameFlowNames.h"
@@ -83,6 +84,8 @@ TEST_F(SmallScreenEndToEndTest, TheWindowThatCannotFitStartsFullScreenAndClicksL
     bool quitPosted = false;
     std::vector<uint32_t> shown, logical;
     int shownWidth = 0, shownHeight = 0, aimedDifference = -1;
+    bool boxAfterClick = false;
+    std::wstring refusal;
     auto menu = [](MinGameScript& s) {
         return InState(s, State::kMainMenu) && App().IsFullScreen() && CoversScreen() &&
                FindButton(&s, ClickId::kMenuOptions) && FindButton(&s, ClickId::kMenuExit);
@@ -125,8 +128,17 @@ TEST_F(SmallScreenEndToEndTest, TheWindowThatCannotFitStartsFullScreenAndClicksL
              ClickSeen(s, ClickId::kMenuOptions);
          }},
         {"options", optionsOpen, [](MinGameScript& s) { ClickSeen(s, ClickId::kFullScreenCheckBox); }},
-        {"box unticked", [](MinGameScript& s) { return InState(s, State::kOptionsFromMenu) && !s.optionFullScreen; },
-         [](MinGameScript& s) { ClickSeen(s, ClickId::kOptionsClose); }},
+        // The box stays ticked, and the options say why.
+        {"the refusal said",
+         [](MinGameScript& s) {
+             return InState(s, State::kOptionsFromMenu) && s.fullScreenRefusedText &&
+                    s.fullScreenRefusedText->IsVisible();
+         },
+         [&](MinGameScript& s) {
+             boxAfterClick = s.optionFullScreen;
+             refusal = s.fullScreenRefusedText->GetText();
+             ClickSeen(s, ClickId::kOptionsClose);
+         }},
         // The bottom quarter of the picture is on the screen: Exit is there.
         {"still full screen", menu, [](MinGameScript& s) { ClickSeen(s, ClickId::kMenuExit); }},
         {"the quit question",
@@ -144,6 +156,8 @@ TEST_F(SmallScreenEndToEndTest, TheWindowThatCannotFitStartsFullScreenAndClicksL
     App().Run(game, "");
 
     EXPECT_TRUE(run.Done()) << run.Where();
+    EXPECT_TRUE(boxAfterClick) << "the box stays ticked";
+    EXPECT_NE(refusal.find(L"too small"), std::wstring::npos);
     EXPECT_EQ(shownWidth, kScreenWidth);
     EXPECT_EQ(shownHeight, kScreenHeight);
     EXPECT_GE(aimedDifference, 0);
