@@ -58,10 +58,9 @@ public:
             Park();
             return;
         }
-        std::vector<uint32_t> picture;
-        kxtest::ReadFrontBuffer(ts::ApplicationWin32::GetInstance()->GetDisplayDX(), picture);
-        if (picture.size() != 800u * 600u) return;
-        const Grid grid = reader_.Read(picture);
+        kxtest::ReadFrontBuffer(ts::ApplicationWin32::GetInstance()->GetDisplayDX(), picture_);
+        if (picture_.size() != 800u * 600u) return;
+        const Grid grid = reader_.Read(picture_);
         if (still_ == 0 || !(grid == last_)) {
             last_ = grid;
             still_ = 1;
@@ -157,6 +156,8 @@ private:
     void Queue(std::function<void()> step) { pending_.push_back(std::move(step)); }
 
     const BoardReader& reader_;
+    // The picture read each frame, kept: reading into it fills no new memory.
+    std::vector<uint32_t> picture_;
     std::vector<std::function<void()>> pending_;
     e2etest::GameClock::time_point lastStep_{};
     Grid last_{}, seen_{}, beforeDrag_{};

@@ -71,7 +71,7 @@ using playthrough::Runner;
 // each step has its own, smaller bound.
 class PlaythroughGame : public e2etest::GuardedGame {
 public:
-    PlaythroughGame() : GuardedGame(200000) {}
+    PlaythroughGame() : GuardedGame(200000, Time::kStepped, kSlowFramePeriodUs) {}
 };
 
 // The dragonfly while it can be caught: a point of it that is drawn.
@@ -812,6 +812,7 @@ TEST_F(PlaythroughEndToEndTest, ANewPlayerPlaysTheFirstLevelWithMouseAndKeyboard
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("playthrough: %d frames in %.1f s\n", run.TotalFrames(), seconds);
+    if (std::getenv("KX_PLAYTHROUGH_FRAMES")) std::printf("frames a step:\n%s", run.FrameTable().c_str());
 }
 
 // The second start of the playthrough above, run by it in a process of its
@@ -1035,7 +1036,11 @@ TEST_F(PlaythroughEndToEndTest, ASecondStartPlaysOnWhereTheGameWasSaved) {
         }
         run.Frame(*script);
     };
+    const auto started = std::chrono::steady_clock::now();
     ts::ApplicationWin32::GetInstance()->Run(game, "");
+    std::printf("second start: %d frames in %.1f s\n", run.TotalFrames(),
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+    if (std::getenv("KX_PLAYTHROUGH_FRAMES")) std::printf("frames a step:\n%s", run.FrameTable().c_str());
     EXPECT_TRUE(run.Done()) << run.Where() << "\nlast board drags " << lastBoardPlayer.Drags() << ", reads "
                             << lastBoardPlayer.Reads() << ", unread stills " << lastBoardPlayer.UnreadStills()
                             << "; last grid:\n"
