@@ -114,12 +114,15 @@ endfunction()
 # the same holds when a test executable is run by hand.
 set(KX_TEST_HOME ${CMAKE_BINARY_DIR}/test-home)
 
-# kx_folder_tests(<name> [TOPICS ...] LIBS ... [TIMEOUT s]): called from
-# tests/<folder>/CMakeLists.txt; TOPICS names subfolders whose tests join the
-# same executable (tests/framework/scene for framework/scene); TIMEOUT is each
-# test's limit in seconds (300 unless given).
+# kx_folder_tests(<name> [TOPICS ...] LIBS ... [TIMEOUT s] [COSTS Suite=s ...]):
+# called from tests/<folder>/CMakeLists.txt; TOPICS names subfolders whose
+# tests join the same executable (tests/framework/scene for framework/scene);
+# TIMEOUT is each test's limit in seconds (300 unless given); COSTS gives the
+# long suites their usual seconds, so that a parallel CTest run with no
+# timings of its own yet (a fresh build folder) starts them first and the
+# stage does not end on a long run begun late.
 function(kx_folder_tests name)
-  cmake_parse_arguments(A "" "TIMEOUT" "TOPICS;LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "TIMEOUT" "TOPICS;LIBS;COSTS" ${ARGN})
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 300)
   endif()
@@ -165,6 +168,7 @@ function(kx_folder_tests name)
 set(KX_PREFIX [==[${name}/]==])
 set(KX_WORKDIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])
 set(KX_TIMEOUT ${A_TIMEOUT})
+set(KX_COSTS [==[${A_COSTS}]==])
 set(KX_LIST [==[${CMAKE_CURRENT_BINARY_DIR}/test_${name}_suites.cmake]==])
 include([==[${PROJECT_SOURCE_DIR}/cmake/KxTestSuites.cmake]==])
 ")
