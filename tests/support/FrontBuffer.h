@@ -30,8 +30,9 @@ inline void ReadFrontBuffer(ts::DisplayDX& display, std::vector<uint32_t>& pictu
         }
     };
     static Image image;
-    if (!image.surface)
+    if (!image.surface) {
         ASSERT_EQ(display.GetDevice()->CreateImageSurface(800, 600, D3DFMT_A8R8G8B8, &image.surface), D3D_OK);
+    }
     ASSERT_EQ(display.GetDevice()->GetFrontBuffer(image.surface), D3D_OK);
     D3DLOCKED_RECT locked{};
     ASSERT_EQ(image.surface->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);
