@@ -7,7 +7,8 @@
 // Each step waits for its screen within a bound of frames; a step that does
 // not come fails the test by its name and leaves the last picture as a PNG
 // in the test's output folder.  With KX_PLAYTHROUGH_SHOTS=<folder> every
-// step's screen is written there as a PNG as well.
+// step's screen is written there as a PNG as well; with KX_PLAYTHROUGH_FRAMES
+// set the frames each step took are written out after the run.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -68,7 +69,9 @@ using playthrough::RideObjectOnScreen;
 using playthrough::Runner;
 
 // A run ends after this many frames at the latest;
-// each step has its own, smaller bound.
+// each step has its own, smaller bound.  The game runs at the slowest
+// machine's pace: its timings are in game time, so the whole game plays in
+// fewer frames (the score tally alone counts by frames).
 class PlaythroughGame : public e2etest::GuardedGame {
 public:
     PlaythroughGame() : GuardedGame(200000, Time::kStepped, kSlowFramePeriodUs) {}
