@@ -114,12 +114,21 @@ endfunction()
 # the same holds when a test executable is run by hand.
 set(KX_TEST_HOME ${CMAKE_BINARY_DIR}/test-home)
 
-# kx_folder_tests(<name> [TOPICS ...] LIBS ... [TIMEOUT s]): called from
-# tests/<folder>/CMakeLists.txt; TOPICS names subfolders whose tests join the
-# same executable (tests/framework/scene for framework/scene); TIMEOUT is each
-# test's limit in seconds (300 unless given).
+# kx_folder_tests(<name> [TOPICS ...] LIBS ... [TIMEOUT s] [COSTS Suite=s ...] [OPTIMISED]):
+# called from tests/<folder>/CMakeLists.txt; TOPICS names subfolders whose
+# tests join the same executable (tests/framework/scene for framework/scene);
+# TIMEOUT is each test's limit in seconds (300 unless given); COSTS gives the
+# long suites their usual seconds, so that a parallel CTest run with no
+# timings of its own yet (a fresh build folder) starts them first and the
+# stage does not end on a long run begun late; OPTIMISED compiles the
+# executable's own files optimised in a release build (for test code that
+# works every frame of a long run), with a precompiled header of its own.
 function(kx_folder_tests name)
-  cmake_parse_arguments(A "" "TIMEOUT" "TOPICS;LIBS" ${ARGN})
+  cmake_parse_arguments(A "OPTIMISED" "TIMEOUT" "TOPICS;LIBS;COSTS" ${ARGN})
+  set(optimised OFF)
+  if(A_OPTIMISED AND CMAKE_BUILD_TYPE STREQUAL "Release")
+    set(optimised ON)
+  endif()
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 300)
   endif()
@@ -134,7 +143,7 @@ function(kx_folder_tests name)
     target_link_libraries(test_${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock GTest::gtest_main
                           Threads::Threads ${CMAKE_DL_LIBS})
     # GoogleTest's headers dominate a test file's compile time: parse them once.
-    if(KX_TEST_PCH)
+    if(KX_TEST_PCH AND NOT optimised)
       # The shared header holds only where the definitions it reads are the
       # same: SDL's flags give most executables _REENTRANT, so all get it.
       target_precompile_headers(test_${name} REUSE_FROM ${KX_TEST_PCH})
@@ -144,7 +153,9 @@ function(kx_folder_tests name)
     endif()
     # Test code itself is compiled without optimisation (it is mostly
     # assertions, and the code under test keeps its libraries' flags).
-    if(KX_TEST_COMPILE_OPTIONS)
+    if(optimised)
+      target_compile_options(test_${name} PRIVATE -O2)
+    elseif(KX_TEST_COMPILE_OPTIONS)
       target_compile_options(test_${name} PRIVATE ${KX_TEST_COMPILE_OPTIONS})
     endif()
     target_compile_definitions(test_${name} PRIVATE
@@ -165,6 +176,7 @@ function(kx_folder_tests name)
 set(KX_PREFIX [==[${name}/]==])
 set(KX_WORKDIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])
 set(KX_TIMEOUT ${A_TIMEOUT})
+set(KX_COSTS [==[${A_COSTS}]==])
 set(KX_LIST [==[${CMAKE_CURRENT_BINARY_DIR}/test_${name}_suites.cmake]==])
 include([==[${PROJECT_SOURCE_DIR}/cmake/KxTestSuites.cmake]==])
 ")

@@ -4,7 +4,11 @@
 # tests share one process, as when the executable is run by hand; one process
 # a suite keeps the start-up cost of the GL and SDL libraries off every case.
 #
-# In: KX_EXE, KX_PREFIX, KX_WORKDIR, KX_TIMEOUT, KX_LIST (the cached listing).
+# A suite named in KX_COSTS ("Suite=seconds") gets that COST: CTest starts
+# the dearest tests first when it has no timings of earlier runs.
+#
+# In: KX_EXE, KX_PREFIX, KX_WORKDIR, KX_TIMEOUT, KX_COSTS, KX_LIST (the cached
+# listing).
 if(NOT EXISTS "${KX_EXE}")
   add_test("${KX_PREFIX}NOT_BUILT" "${KX_EXE}")
   return()
@@ -38,4 +42,15 @@ foreach(suite IN LISTS KX_SUITES)
   add_test("${KX_PREFIX}${suite}" "${KX_EXE}" "--gtest_filter=${suite}.*")
   set_tests_properties("${KX_PREFIX}${suite}" PROPERTIES
     WORKING_DIRECTORY "${KX_WORKDIR}" TIMEOUT "${KX_TIMEOUT}")
+  foreach(cost IN LISTS KX_COSTS)
+    string(FIND "${cost}" "=" eq)
+    if(eq GREATER 0)
+      string(SUBSTRING "${cost}" 0 ${eq} costSuite)
+      math(EXPR from "${eq} + 1")
+      string(SUBSTRING "${cost}" ${from} -1 seconds)
+      if(costSuite STREQUAL suite)
+        set_tests_properties("${KX_PREFIX}${suite}" PROPERTIES COST "${seconds}")
+      endif()
+    endif()
+  endforeach()
 endforeach()

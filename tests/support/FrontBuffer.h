@@ -17,19 +17,29 @@ struct Rgb {
     int r, g, b;
 };
 
-// The 800 x 600 front buffer as 0xAARRGGBB words, row after row.
+// The 800 x 600 front buffer as 0xAARRGGBB words, row after row.  The
+// picture is read into one image surface kept for the process (it belongs
+// to no device), and a vector that already holds a picture is written over
+// in place: a run that reads every frame fills no new memory.
 inline void ReadFrontBuffer(ts::DisplayDX& display, std::vector<uint32_t>& picture)
 {
-    Direct3DSurface8* image = nullptr;
-    ASSERT_EQ(display.GetDevice()->CreateImageSurface(800, 600, D3DFMT_A8R8G8B8, &image), D3D_OK);
-    ASSERT_EQ(display.GetDevice()->GetFrontBuffer(image), D3D_OK);
+    struct Image {
+        Direct3DSurface8* surface = nullptr;
+        ~Image() {
+            if (surface) surface->Release();
+        }
+    };
+    static Image image;
+    if (!image.surface) {
+        ASSERT_EQ(display.GetDevice()->CreateImageSurface(800, 600, D3DFMT_A8R8G8B8, &image.surface), D3D_OK);
+    }
+    ASSERT_EQ(display.GetDevice()->GetFrontBuffer(image.surface), D3D_OK);
     D3DLOCKED_RECT locked{};
-    ASSERT_EQ(image->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+    ASSERT_EQ(image.surface->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);
     picture.resize(800 * 600);
     for (int y = 0; y < 600; ++y)
         std::memcpy(&picture[size_t(y) * 800], static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch, 800 * 4);
-    image->UnlockRect();
-    image->Release();
+    image.surface->UnlockRect();
 }
 
 inline Rgb PixelAt(const std::vector<uint32_t>& picture, int x, int y)

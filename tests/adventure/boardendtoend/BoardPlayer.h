@@ -1,7 +1,8 @@
 // A player of the hosted jewel board on the real loop, by input only: the
-// pointer parked off the board, the presented picture read once it has
-// stood still for a few frames, the swap that turns the most cells still to
-// turn (BoardReader::FindBestSwap) dragged from one cell to its neighbour a
+// pointer parked off the board, the presented picture (read every other
+// frame while it moves) taken once it has stood still for a few frames,
+// the swap that turns the most cells still to turn
+// (BoardReader::FindBestSwap) dragged from one cell to its neighbour a
 // step at a time (the plug-in folds the motions of one frame into the last,
 // so each step waits for a frame of its own); a drag after which nothing
 // changed, or a board that stands still but cannot be read whole, gets a
@@ -58,11 +59,17 @@ public:
             Park();
             return;
         }
-        std::vector<uint32_t> picture;
-        kxtest::ReadFrontBuffer(ts::ApplicationWin32::GetInstance()->GetDisplayDX(), picture);
-        if (picture.size() != 800u * 600u) return;
-        const Grid grid = reader_.Read(picture);
+        // A board in motion is read every other frame: a still picture is
+        // still counted from its first read on, a frame later at most.
+        if (skipRead_) {
+            skipRead_ = false;
+            return;
+        }
+        kxtest::ReadFrontBuffer(ts::ApplicationWin32::GetInstance()->GetDisplayDX(), picture_);
+        if (picture_.size() != 800u * 600u) return;
+        const Grid grid = reader_.Read(picture_);
         if (still_ == 0 || !(grid == last_)) {
+            skipRead_ = still_ != 0;
             last_ = grid;
             still_ = 1;
             return;
@@ -133,6 +140,7 @@ public:
         parked_ = false;
         dragged_ = false;
         still_ = 0;
+        skipRead_ = false;
         pending_.clear();
         tried_.clear();
     }
@@ -157,6 +165,8 @@ private:
     void Queue(std::function<void()> step) { pending_.push_back(std::move(step)); }
 
     const BoardReader& reader_;
+    // The picture read each frame, kept: reading into it fills no new memory.
+    std::vector<uint32_t> picture_;
     std::vector<std::function<void()>> pending_;
     e2etest::GameClock::time_point lastStep_{};
     Grid last_{}, seen_{}, beforeDrag_{};
@@ -164,7 +174,7 @@ private:
     std::vector<Swap> tried_;
     int still_ = 0, runWaits_ = 0, stills_ = 0, drags_ = 0, reads_ = 0, retries_ = 0, unreadStills_ = 0, firstStill_ = -1;
     int parkX_ = 0, parkY_ = 0;
-    bool parked_ = false, dragged_ = false, held_ = false;
+    bool parked_ = false, dragged_ = false, held_ = false, skipRead_ = false;
 };
 
 // The middle of the widest part of `button` that `cover` leaves free: a

@@ -101,11 +101,12 @@ public:
 class GuardedGame : public MinGame {
 public:
     enum class Time { kStepped, kReal };
-    explicit GuardedGame(int frameGuard, Time time = Time::kStepped) : frameGuard_(frameGuard) {
+    explicit GuardedGame(int frameGuard, Time time = Time::kStepped, int64_t framePeriodUs = kSteppedFramePeriodUs)
+        : frameGuard_(frameGuard), framePeriodUs_(framePeriodUs) {
         if (time == Time::kStepped) {
             clock_.emplace();
             ts::FrameCap cap;
-            cap.SetPeriodUs(kSteppedFramePeriodUs);
+            cap.SetPeriodUs(framePeriodUs_);
             ts::ApplicationWin32::GetInstance()->SetFrameCap(cap);
         }
         DropStaleQuit();
@@ -118,6 +119,10 @@ public:
     // pace of a slower machine: the game's timings are all in game time, so
     // the same route plays in half the frames of a display's rate.
     static constexpr int64_t kSteppedFramePeriodUs = 33333;
+    // A twentieth of a second a frame: the pace of the slowest machine the
+    // game is played on, for the long runs (the same route in two thirds
+    // of the frames).
+    static constexpr int64_t kSlowFramePeriodUs = 50000;
 
     int Render(ts::Display* display) override {
         const int result = MinGame::Render(display);
@@ -126,7 +131,7 @@ public:
         // bounds in game time would otherwise pass in however few
         // milliseconds the waiting frames cost to draw.
         if (clock_ && WaitsOnLoading())
-            std::this_thread::sleep_for(std::chrono::microseconds(kSteppedFramePeriodUs));
+            std::this_thread::sleep_for(std::chrono::microseconds(framePeriodUs_));
         ++frames;
         if (afterFrame) afterFrame();
         if (frames >= frameGuard_) ts::ApplicationWin32::GetInstance()->PostQuit();
@@ -146,6 +151,7 @@ public:
 private:
     std::optional<SteppedClock> clock_;
     int frameGuard_;
+    int64_t framePeriodUs_;
 };
 
 // One step of a scripted run: once `ready` has held for kSettleFrames frames

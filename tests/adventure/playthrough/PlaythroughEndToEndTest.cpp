@@ -7,7 +7,8 @@
 // Each step waits for its screen within a bound of frames; a step that does
 // not come fails the test by its name and leaves the last picture as a PNG
 // in the test's output folder.  With KX_PLAYTHROUGH_SHOTS=<folder> every
-// step's screen is written there as a PNG as well.
+// step's screen is written there as a PNG as well; with KX_PLAYTHROUGH_FRAMES
+// set the frames each step took are written out after the run.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -70,10 +71,12 @@ using playthrough::RideObjectOnScreen;
 using playthrough::Runner;
 
 // A run ends after this many frames at the latest;
-// each step has its own, smaller bound.
+// each step has its own, smaller bound.  The game runs at the slowest
+// machine's pace: its timings are in game time, so the whole game plays in
+// fewer frames (the score tally alone counts by frames).
 class PlaythroughGame : public e2etest::GuardedGame {
 public:
-    PlaythroughGame() : GuardedGame(200000) {}
+    PlaythroughGame() : GuardedGame(200000, Time::kStepped, kSlowFramePeriodUs) {}
 };
 
 // The dragonfly while it can be caught: a point of it that is drawn.
@@ -814,6 +817,7 @@ TEST_F(PlaythroughEndToEndTest, ANewPlayerPlaysTheFirstLevelWithMouseAndKeyboard
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("playthrough: %d frames in %.1f s\n", run.TotalFrames(), seconds);
+    if (std::getenv("KX_PLAYTHROUGH_FRAMES")) std::printf("frames a step:\n%s", run.FrameTable().c_str());
 }
 
 // The second start of the playthrough above, run by it in a process of its
@@ -1052,7 +1056,11 @@ TEST_F(PlaythroughEndToEndTest, ASecondStartPlaysOnWhereTheGameWasSaved) {
         }
         run.Frame(*script);
     };
+    const auto started = std::chrono::steady_clock::now();
     ts::ApplicationWin32::GetInstance()->Run(game, "");
+    std::printf("second start: %d frames in %.1f s\n", run.TotalFrames(),
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+    if (std::getenv("KX_PLAYTHROUGH_FRAMES")) std::printf("frames a step:\n%s", run.FrameTable().c_str());
     EXPECT_TRUE(run.Done()) << run.Where() << "\nlast board drags " << lastBoardPlayer.Drags() << ", reads "
                             << lastBoardPlayer.Reads() << ", unread stills " << lastBoardPlayer.UnreadStills()
                             << "; last grid:\n"

@@ -78,9 +78,10 @@ inline bool LargeFadeRunning(const Item* item) {
 class Runner {
 public:
     // Frames and game time a step's screen must hold still before the step
-    // acts (the game's clock moves a frame's period a frame).
-    // A frame is one update and one render of the loop.
-    static constexpr int kSettleFrames = 6;
+    // acts (the game's clock moves a frame's period a frame): the time
+    // holds on a stepped clock, the frames on a real one that runs ahead of
+    // the loop.  A frame is one update and one render of the loop.
+    static constexpr int kSettleFrames = 4;
     static constexpr std::chrono::milliseconds kSettleTime{200};
 
     Runner(std::filesystem::path outputFolder, const char* shotsFolder)
@@ -134,6 +135,13 @@ public:
     bool Done() const { return index_ >= steps_.size(); }
     bool Failed() const { return failed_; }
     int TotalFrames() const { return totalFrames_; }
+    // The frames each finished step took, from the end of the step before,
+    // one line a step: where a run spends its frames.
+    std::string FrameTable() const {
+        std::string table;
+        for (const auto& [name, frames] : stepFrames_) table += "  " + std::to_string(frames) + "\t" + name + "\n";
+        return table;
+    }
     std::string Where() const {
         return std::string("stopped at step ") + std::to_string(index_ + 1) + " \"" +
                (Done() ? "" : steps_[index_].name) + "\"; states " + ::testing::PrintToString(statesSeen) +
@@ -146,6 +154,8 @@ private:
     // The step is over: its screen is written to the shots folder.
     void Next(const char* name) {
         if (!shotsFolder_.empty()) WriteShownPicture(shotsFolder_ / FileName(index_, name));
+        stepFrames_.emplace_back(name, totalFrames_ - stepStart_);
+        stepStart_ = totalFrames_;
         settle_ = 0;
         secondLook_ = false;
         waited_ = 0;
@@ -181,6 +191,8 @@ private:
     e2etest::GameClock::time_point readySince_;
     e2etest::GameClock::time_point waitingSince_;
     int totalFrames_ = 0;
+    int stepStart_ = 0;
+    std::vector<std::pair<std::string, int>> stepFrames_;
     bool failed_ = false;
 };
 
