@@ -211,6 +211,9 @@ inline double FlatShare(const std::vector<uint32_t>& picture) {
 }
 
 // The faults a person would see on this screen, one text each.
+// The map's window, inside its frame's border: where its places show.
+constexpr ts::Rect kMapWindow(165, 147, 774 - 165 + 1, 535 - 147 + 1);
+
 inline std::vector<std::string> Faults(MinGameScript& s, const std::vector<uint32_t>& picture) {
     std::vector<std::string> faults;
     std::vector<Item*> items;
@@ -232,11 +235,20 @@ inline std::vector<std::string> Faults(MinGameScript& s, const std::vector<uint3
     };
     std::vector<const Item*> marks;
     for (auto& stroke : s.crossOutStrokes) marks.push_back(stroke.get());
+    const bool onMap = s.GetState() == State::kMap;
     for (Item* item : items) {
         auto* text = dynamic_cast<TextBlock*>(item);
         if (!text || !Shown(text)) continue;
         ts::Rect box;
         if (!TextBox(*text, box)) continue;
+        // The places' texts on the map scroll with it and are cut at the
+        // map's window (its frame lies over the rest): a text astride the
+        // window's edge is read where the window shows it.
+        if (onMap && !Inside(box, kMapWindow, 0)) {
+            ts::Rect shown = box;
+            shown.Intersect(kMapWindow);
+            if (!shown.IsEmpty()) box = shown;
+        }
         const ts::Rect screen(0, 0, kWidth, kHeight);
         // Wholly beyond the screen's edges (a counter parked off screen
         // with its place): nobody sees it.  Partly beyond: cut off.
