@@ -2,8 +2,10 @@
 // player can use, on the game's clock, against the scripted stand-in board:
 // the found pulse, the banner's 4000 ms, the coin offer and flights, the
 // cover's fade, the board entered, its first report, the attempt and the
-// start of play.  The road may take no longer than the sum of its own waits
+// start of play.  The board's library opens while the won scene stands, not
+// in the board's entry frame.  The road may take no longer than the sum of its own waits
 // and a frame for each step, so a wait added on the way fails here.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -133,6 +135,47 @@ TEST_F(SceneEndToBoardRoadTest, WithoutCoinsTheRoadTakesOnlyItsOwnWaits) {
 
 TEST_F(SceneEndToBoardRoadTest, WithCoinsTheFlightsAddOnlyTheirOwnTime) {
     ExpectRoad(2, kFoundPulseMs + kBannerMs + kCoinOfferMs + kCoinFlightMs + kCoverFadeMs + kAttemptMs + kPlayMs);
+}
+
+// Whether the board library is loaded in the process (a handle is not kept).
+bool BoardLibraryLoaded() {
+    void* handle = ::dlopen(FakeBoard::Path().c_str(), FrameworkGameItem::kLibraryOpenFlags | RTLD_NOLOAD);
+    if (handle) ::dlclose(handle);
+    return handle != nullptr;
+}
+
+TEST_F(SceneEndToBoardRoadTest, TheBoardLibraryOpensWhileTheWonSceneStands) {
+    ASSERT_FALSE(BoardLibraryLoaded()) << "an earlier board host kept the library";
+    Enter(State::kSearchScene);
+    cup->AddModifier(new MyScaler(500, 1, 1.25, 1.25, 1, 0, MakeFoundPulseSteps(), script.get()),
+                     static_cast<TimeShift*>(nullptr));
+    Run(kFoundPulseMs + 100, kFrameMs);
+    ASSERT_EQ(script->GetDelayedState(), State::kSceneJudgement);
+    // Opened on its thread during the won scene's wait, before any host.
+    EXPECT_TRUE(script->boardLibraryOpener.Started());
+    script->boardLibraryOpener.Finish();
+    EXPECT_TRUE(BoardLibraryLoaded());
+    EXPECT_EQ(script->GetBoardHost(), nullptr);
+    // The board's entry: the host holds the library, the early handle is gone.
+    for (int t = 0; t < 6000 && script->GetState() != State::kEnterBoard; t += kFrameMs) Frame(kFrameMs);
+    ASSERT_EQ(script->GetState(), State::kEnterBoard);
+    EXPECT_FALSE(script->boardLibraryOpener.Started());
+    ASSERT_NE(script->GetBoardHost(), nullptr);
+    ASSERT_NE(script->GetBoardHost()->GetInstanceData(), nullptr);
+    EXPECT_TRUE(script->GetBoardHost()->GetInstanceData()->started);
+    // The host alone keeps it: once it goes, so does the library.
+    script->boardHost.reset();
+    EXPECT_FALSE(BoardLibraryLoaded());
+}
+
+TEST_F(SceneEndToBoardRoadTest, ASceneThatLeavesTheLevelUnfinishedOpensNoBoard) {
+    script->itemsLeft = 1;
+    Enter(State::kSearchScene);
+    cup->AddModifier(new MyScaler(500, 1, 1.25, 1.25, 1, 0, MakeFoundPulseSteps(), script.get()),
+                     static_cast<TimeShift*>(nullptr));
+    Run(kFoundPulseMs + 100, kFrameMs);
+    ASSERT_EQ(script->GetDelayedState(), State::kSceneJudgement);
+    EXPECT_FALSE(script->boardLibraryOpener.Started());
 }
 
 }  // namespace
