@@ -6,10 +6,17 @@
 // time, frames paced at 10 ms, so a frame's own work lengthens the road as
 // it does in the game.  Three roads, each with a new host; the median road
 // beside the sum of the waits its steps ask for, what the road took beyond
-// them, the worst frame and the frames over 5 ms.
+// them, the worst frame and the frames over 5 ms.  Beside it, the open of
+// the built board library (the real plug-in, with the SDL libraries it
+// needs) as the board's entry frame makes it: cold, as when the entry
+// opened it, and after the won scene's wait opened it ahead; each in a child
+// process of its own (a library once opened stays in its process), median
+// of three.
 #include <benchmark/benchmark.h>
 
 #include <dlfcn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -20,6 +27,7 @@
 
 #include "adventure/app/KX3WrapperItem.h"
 #include "adventure/content/GameScalers.h"
+#include "adventure/flow/BoardLibraryOpener.h"
 #include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "shell/ImageLoader.h"
@@ -152,5 +160,55 @@ void BM_SceneEndToBoardPlay(benchmark::State& state) {
     state.counters["frames_over_5ms"] = slow;
 }
 BENCHMARK(BM_SceneEndToBoardPlay)->Iterations(1)->Unit(benchmark::kSecond);
+
+#ifdef KX_BOARD_PLUGIN_PATH
+// The entry frame's open of the board library in a child process, in ms;
+// `ahead`: the library was opened on the opener's thread first.  -1 when
+// the child failed.
+double EntryOpenMs(bool ahead) {
+    int ends[2];
+    if (::pipe(ends) != 0) return -1;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(ends[0]);
+        BoardLibraryOpener opener;
+        if (ahead) {
+            opener.Start(KX_BOARD_PLUGIN_PATH);
+            opener.Finish();
+        }
+        const RoadClock::time_point start = RoadClock::now();
+        void* handle = ::dlopen(KX_BOARD_PLUGIN_PATH, FrameworkGameItem::kLibraryOpenFlags);
+        double ms = std::chrono::duration<double, std::milli>(RoadClock::now() - start).count();
+        if (!handle) ms = -1;
+        const bool written = ::write(ends[1], &ms, sizeof ms) == ssize_t(sizeof ms);
+        ::_exit(written ? 0 : 1);
+    }
+    ::close(ends[1]);
+    double ms = -1;
+    if (pid < 0 || ::read(ends[0], &ms, sizeof ms) != ssize_t(sizeof ms)) ms = -1;
+    ::close(ends[0]);
+    int status = 0;
+    if (pid > 0) ::waitpid(pid, &status, 0);
+    return ms;
+}
+
+void BM_BoardEntryFrameLibraryOpen(benchmark::State& state) {
+    std::vector<double> cold, ahead;
+    for (auto _ : state)
+        for (int i = 0; i < kRoadRuns; ++i) {
+            cold.push_back(EntryOpenMs(false));
+            ahead.push_back(EntryOpenMs(true));
+        }
+    std::sort(cold.begin(), cold.end());
+    std::sort(ahead.begin(), ahead.end());
+    if (cold.empty() || cold.front() < 0 || ahead.front() < 0) {
+        state.SkipWithError("the built board library did not open");
+        return;
+    }
+    state.counters["entry_open_cold_ms"] = cold[cold.size() / 2];
+    state.counters["entry_open_ahead_ms"] = ahead[ahead.size() / 2];
+}
+BENCHMARK(BM_BoardEntryFrameLibraryOpen)->Iterations(1)->Unit(benchmark::kMillisecond);
+#endif
 
 }  // namespace
