@@ -42,6 +42,7 @@
 #include "adventure/content/MapItems.h"
 #include "adventure/content/ScrollingLayerState.h"
 #include "adventure/content/ScrollingScreen.h"
+#include "adventure/flow/BoardLibraryOpener.h"
 #include "scene/Actor.h"
 #include "scene/CursorActor.h"
 #include "scene/ItemLink.h"
@@ -685,6 +686,9 @@ public:
     std::unique_ptr<ts::Thread> levelLoadingThread;
     std::unique_ptr<ts::Thread> levelToLevelLoadingThread;
     std::unique_ptr<FrameworkGameItem> boardHost;  // the match-three board host
+    // The board library opened ahead while a won scene that completes the
+    // level stands, before the first board's host opens it.
+    BoardLibraryOpener boardLibraryOpener;
 
     // Script runners: the parents that named XML scripts run under.
     Item scoreScriptItem;

@@ -7,7 +7,15 @@
 #include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/Fader.h"
+#include "scene/FrameworkGameItem.h"
 #include "scene/Scaler.h"
+
+namespace {
+
+// The board host's library (KX3WrapperItem's).
+const wchar_t* const kBoardLibraryName = L"KestrelCross3.dll";
+
+}  // namespace
 
 bool MinGameScript::IsPieceOpen() const {
     for (const auto& record : levelItems)
@@ -115,6 +123,9 @@ void MinGameScript::CompleteSearchScene() {
 
     SendGameSound("Win_Sting_1");
     SetState(State::kSceneJudgement, 4000);
+    // The level's board follows this scene: its library opens meanwhile.
+    if (!boardHost && IsLevelComplete())
+        boardLibraryOpener.Start(FrameworkGameItem::LibraryPath(FrameworkGameItem::ExecutableFolder(), kBoardLibraryName));
 
     for (bool* pending : {&coinAnimPendingA, &coinAnimPendingB}) {
         if (!*pending) continue;

@@ -130,7 +130,11 @@ void MinGameScript::EnterJewelBoard() {
         host->firstOutcome = false;
         host->secondOutcome = false;
         boardHost = std::move(host);
+        // A library opened ahead is loaded by now: the host's open only
+        // counts it again, and the early handle goes.
+        boardLibraryOpener.Finish();
         boardHost->StartGame(kBoardWidth, kBoardHeight);
+        boardLibraryOpener.Release();
         // A running board reports that it left its (empty) board, which
         // starts the first attempt.
         if (BoardHostRuns(boardHost.get())) return;

@@ -3,6 +3,7 @@
 // the level run leaves the flag to the loading bar's fade on the main
 // thread, and the level-to-level run requests 208 before it clears the flag.
 // These run real threads: the suite also runs under ThreadSanitizer.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -11,6 +12,7 @@
 #include <thread>
 
 #include "adventure/app/MinGame.h"
+#include "adventure/flow/BoardLibraryOpener.h"
 #include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/ProgressBar.h"
@@ -213,6 +215,31 @@ TEST_F(LoadingThreadsTest, AThreadAskedForDuringTheMainUpdateStartsWhenTheUpdate
     EXPECT_EQ(during.starts, 1) << "a start is taken once";
     game->StartLoadingThread(&outside);
     EXPECT_EQ(outside.starts, 1) << "outside the update a thread starts at once";
+}
+
+// The board library opened ahead on the opener's thread: the handle it
+// takes there is read, and let go, on the main thread after the join; an
+// opener that goes while its open runs waits for it.  (zlib stands in for
+// the board library: any library shows the hand-over.)
+TEST_F(LoadingThreadsTest, TheBoardLibraryOpenedAheadIsHandedOverAfterItsThread) {
+    const char* library = "libz.so.1";
+    {
+        BoardLibraryOpener opener;
+        opener.Start(library);
+        EXPECT_TRUE(opener.Started());
+        opener.Finish();
+        void* loaded = ::dlopen(library, RTLD_NOW | RTLD_NOLOAD);
+        EXPECT_NE(loaded, nullptr);
+        if (loaded) ::dlclose(loaded);
+        opener.Release();
+        EXPECT_FALSE(opener.Started());
+        // Opened again after a release; then the opener goes mid-open.
+        opener.Start(library);
+        EXPECT_TRUE(opener.Started());
+    }
+    BoardLibraryOpener none;
+    none.Start("");
+    EXPECT_FALSE(none.Started());
 }
 
 // Kept out of the thread sanitizer's suites: a game object deleted while a
