@@ -5,6 +5,7 @@
 // frame rate, the picture 127 shows is the whole one (the picture drawn at
 // once): a picture still unfinished is not taken.
 #include "tests/match3/flow/HostedSampleRun.h"
+#include "tests/match3/flow/HostedBoardPicture.h"
 
 #include <cstring>
 #include <filesystem>
@@ -25,51 +26,10 @@
 
 namespace slowframes {
 
-// The picture that state 127 draws in place: the board's picture with the
-// decorations drawn into it at once.
-std::unique_ptr<ImageResource> PictureDrawnAtOnce(JewelScript* script, const std::wstring& key) {
-  CastMemberImage stamp(nullptr, key, 0, 0, 0, false);
-  stamp.UseTransparency(false);
-  stamp.SetAlpha(255);
-  Image* back = stamp.GetImage();
-  if (!back || !back->GetCanvas()) return nullptr;
-  auto picture = std::make_unique<ImageResource>(1, 1, back->GetW(), back->GetH(), Canvas::kPerPixelAlphaFormat, false);
-  back->RawBlit(picture.get(), 0, 0);
-  script->DrawBoardDecorations(picture.get(), 0, 0, false);
-  return picture;
-}
+using hostedrun::FirstDifferentRow;
+using hostedrun::PictureDrawnAtOnce;
 
-// The first differing row, or -1 when the two pictures hold the same pixels.
-int FirstDifferentRow(ImageResource& a, ImageResource& b) {
-  SDL_Surface* sa = a.GetSurface();
-  SDL_Surface* sb = b.GetSurface();
-  if (!sa || !sb || sa->w != sb->w || sa->h != sb->h) return 0;
-  const size_t row = static_cast<size_t>(sa->w) * sa->format->BytesPerPixel;
-  for (int y = 0; y < sa->h; ++y) {
-    if (std::memcmp(static_cast<const char*>(sa->pixels) + static_cast<size_t>(y) * sa->pitch,
-                    static_cast<const char*>(sb->pixels) + static_cast<size_t>(y) * sb->pitch, row) != 0)
-      return y;
-  }
-  return -1;
-}
-
-class HostedBoardPictureSlowFrames : public hostedrun::HostedSampleRun {
- protected:
-  // The game folder's settings with the loading threads turned off: the
-  // sheets are read in the game's own frames, one a frame, so the steps
-  // that a frame length leaves undone do not hang on a thread's speed.
-  void TurnOffLoadingThreads() {
-    const std::filesystem::path file = root / "game.cfg";
-    std::stringstream text;
-    text << std::ifstream(file).rdbuf();
-    std::string settings = text.str();
-    const std::string on = "allowloadingthread=1";
-    const size_t at = settings.find(on);
-    ASSERT_NE(at, std::string::npos) << "the sample's settings allow loading threads";
-    settings.replace(at, on.size(), "allowloadingthread=0");
-    std::ofstream(file, std::ios::trunc) << settings;
-  }
-};
+using HostedBoardPictureSlowFrames = hostedrun::HostedSampleRun;
 
 TEST_F(HostedBoardPictureSlowFrames, TheBoardShowsItsWholePictureAtEveryFrameRate) {
   ASSERT_NO_FATAL_FAILURE(TurnOffLoadingThreads());

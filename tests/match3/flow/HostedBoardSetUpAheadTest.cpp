@@ -11,6 +11,7 @@
 // popup hint opens with pictures read in that wait too, and the round's
 // opening big texts are read there as well.
 #include "tests/match3/flow/HostedSampleRun.h"
+#include "tests/match3/flow/HostedBoardPicture.h"
 
 #include <cstring>
 #include <filesystem>
@@ -33,33 +34,8 @@
 
 namespace {
 
-// The picture that state 127 draws in place: the board's picture with the
-// decorations drawn into it at once.
-std::unique_ptr<ImageResource> PictureDrawnAtOnce(JewelScript* script, const std::wstring& key) {
-  CastMemberImage stamp(nullptr, key, 0, 0, 0, false);
-  stamp.UseTransparency(false);
-  stamp.SetAlpha(255);
-  Image* back = stamp.GetImage();
-  if (!back || !back->GetCanvas()) return nullptr;
-  auto picture = std::make_unique<ImageResource>(1, 1, back->GetW(), back->GetH(), Canvas::kPerPixelAlphaFormat, false);
-  back->RawBlit(picture.get(), 0, 0);
-  script->DrawBoardDecorations(picture.get(), 0, 0, false);
-  return picture;
-}
-
-// The first differing row, or -1 when the two pictures hold the same pixels.
-int FirstDifferentRow(ImageResource& a, ImageResource& b) {
-  SDL_Surface* sa = a.GetSurface();
-  SDL_Surface* sb = b.GetSurface();
-  if (!sa || !sb || sa->w != sb->w || sa->h != sb->h) return 0;
-  const size_t row = static_cast<size_t>(sa->w) * sa->format->BytesPerPixel;
-  for (int y = 0; y < sa->h; ++y) {
-    if (std::memcmp(static_cast<const char*>(sa->pixels) + static_cast<size_t>(y) * sa->pitch,
-                    static_cast<const char*>(sb->pixels) + static_cast<size_t>(y) * sb->pitch, row) != 0)
-      return y;
-  }
-  return -1;
-}
+using hostedrun::FirstDifferentRow;
+using hostedrun::PictureDrawnAtOnce;
 
 class HostedBoardSetUpAhead : public hostedrun::HostedSampleRun {
  protected:
@@ -69,19 +45,6 @@ class HostedBoardSetUpAhead : public hostedrun::HostedSampleRun {
     PushUser(kHostUserPlayBoard, level, round);
     PushUser(kHostUserVolumes, 0, 0);
     PushUser(kHostUserUpgradeLevel, 0, 0);
-  }
-  // The game folder's settings with the loading threads turned off: what
-  // the threads read is read in the game's own frames.
-  void TurnOffLoadingThreads() {
-    const std::filesystem::path file = root / "game.cfg";
-    std::stringstream text;
-    text << std::ifstream(file).rdbuf();
-    std::string settings = text.str();
-    const std::string on = "allowloadingthread=1";
-    const size_t at = settings.find(on);
-    ASSERT_NE(at, std::string::npos) << "the sample's settings allow loading threads";
-    settings.replace(at, on.size(), "allowloadingthread=0");
-    std::ofstream(file, std::ios::trunc) << settings;
   }
   // Frames until state 127 is asked for and not yet run.
   void RunToBoardPictureState() {

@@ -35,17 +35,6 @@ Mix_Chunk* ChunkOf(const wchar_t* name) {
 
 class HostedBoardSoundsAhead : public hostedrun::HostedSampleRun {
  protected:
-  void TurnOffLoadingThreads() {
-    const std::filesystem::path file = root / "game.cfg";
-    std::stringstream text;
-    text << std::ifstream(file).rdbuf();
-    std::string settings = text.str();
-    const std::string on = "allowloadingthread=1";
-    const size_t at = settings.find(on);
-    ASSERT_NE(at, std::string::npos) << "the sample's settings allow loading threads";
-    settings.replace(at, on.size(), "allowloadingthread=0");
-    std::ofstream(file, std::ios::trunc) << settings;
-  }
   void Frames(int count) { RunUntil([] { return false; }, count); }
   // Whether a mixing channel has played this very sample.
   static bool PlayedOnAChannel(Mix_Chunk* chunk) {

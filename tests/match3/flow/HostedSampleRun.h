@@ -13,7 +13,9 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 
 #include "framework/core/ConfigFile.h"
@@ -50,6 +52,20 @@ class HostedSampleRun : public hostedsample::HostedSampleGame {
   // The host's frame: 10 ms of its time.
   static constexpr unsigned kFrameMs = 10;
   static constexpr int kFrameLimit = 3000;
+
+  // The game folder's settings with the loading threads turned off: the
+  // game's own frames read what the threads would.
+  void TurnOffLoadingThreads() {
+    const std::filesystem::path file = root / "game.cfg";
+    std::stringstream text;
+    text << std::ifstream(file).rdbuf();
+    std::string settings = text.str();
+    const std::string on = "allowloadingthread=1";
+    const size_t at = settings.find(on);
+    ASSERT_NE(at, std::string::npos) << "the sample's settings allow loading threads";
+    settings.replace(at, on.size(), "allowloadingthread=0");
+    std::ofstream(file, std::ios::trunc) << settings;
+  }
 
   // Frames of `ms` of the test's clock until `done`, at most `limit`; each
   // frame's wall time goes to `slowest` when given.

@@ -34,14 +34,7 @@ using roundtest::RoundFixture;
 using S = JewelState;
 using L = JewelGameLogic;
 
-// A rival whose cell counts the test sets.
-class CountedRival : public VersusAI {
- public:
-  explicit CountedRival(JewelGame* board) : VersusAI(nullptr, board) {}
-  int GetRivalGoldCount() override { return rival; }
-  int GetPlayerGoldCount() override { return player; }
-  int rival = 0, player = 0;
-};
+using roundtest::CountedRival;
 
 // A member that notes how often its drag or tracking was let go.
 class HeldMember : public CastMemberImage {

@@ -12,9 +12,20 @@
 #include "framework/core/ConfigFile.h"
 #include "match3/rules/JewelGameLogic.h"
 #include "match3/flow/JewelStates.h"
+#include "match3/opponents/VersusAI.h"
 #include "tests/match3/flow/HostedJewelSupport.h"
 
 namespace roundtest {
+
+// A rival whose cell counts the test sets.
+class CountedRival : public VersusAI {
+ public:
+  explicit CountedRival(JewelGame* board) : VersusAI(nullptr, board) {}
+  int GetRivalGoldCount() override { return rival; }
+  int GetPlayerGoldCount() override { return player; }
+  int rival = 0, player = 0;
+};
+
 
 // Level 1: round 1 three rows with gold-quest keys, round 2 one row, round
 // 3 without item kinds.  Level 2: an opponent game.  Level 3: the

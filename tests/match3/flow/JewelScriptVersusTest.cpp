@@ -22,14 +22,7 @@ namespace versustest {
 
 using S = JewelState;
 
-// A rival whose cell counts the test sets.
-class CountedRival : public VersusAI {
- public:
-  explicit CountedRival(JewelGame* board) : VersusAI(nullptr, board) {}
-  int GetRivalGoldCount() override { return rival; }
-  int GetPlayerGoldCount() override { return player; }
-  int rival = 0, player = 0;
-};
+using roundtest::CountedRival;
 
 class VersusDisplay : public roundtest::RoundFixture {
  protected:

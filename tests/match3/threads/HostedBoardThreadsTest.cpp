@@ -6,6 +6,7 @@
 // of a board that went are not kept (the game holds no more of them for
 // the first board played again than it held the first time).
 #include "tests/match3/flow/HostedSampleRun.h"
+#include "tests/match3/flow/HostedBoardPicture.h"
 
 #include <algorithm>
 #include <chrono>
@@ -28,31 +29,8 @@
 
 namespace boardthreads {
 
-// The picture that state 127 draws in place: the board's picture with the
-// decorations drawn into it at once.
-std::unique_ptr<ImageResource> PictureDrawnAtOnce(JewelScript* script, const std::wstring& key) {
-  CastMemberImage stamp(nullptr, key, 0, 0, 0, false);
-  stamp.UseTransparency(false);
-  stamp.SetAlpha(255);
-  Image* back = stamp.GetImage();
-  if (!back || !back->GetCanvas()) return nullptr;
-  auto picture = std::make_unique<ImageResource>(1, 1, back->GetW(), back->GetH(), Canvas::kPerPixelAlphaFormat, false);
-  back->RawBlit(picture.get(), 0, 0);
-  script->DrawBoardDecorations(picture.get(), 0, 0, false);
-  return picture;
-}
+using hostedrun::PictureDrawnAtOnce;
 
-bool SamePixels(ImageResource& a, ImageResource& b) {
-  SDL_Surface* sa = a.GetSurface();
-  SDL_Surface* sb = b.GetSurface();
-  if (!sa || !sb || sa->w != sb->w || sa->h != sb->h) return false;
-  const size_t row = static_cast<size_t>(sa->w) * sa->format->BytesPerPixel;
-  for (int y = 0; y < sa->h; ++y)
-    if (std::memcmp(static_cast<const char*>(sa->pixels) + static_cast<size_t>(y) * sa->pitch,
-                    static_cast<const char*>(sb->pixels) + static_cast<size_t>(y) * sb->pitch, row) != 0)
-      return false;
-  return true;
-}
 
 class HostedBoardThreads : public hostedrun::HostedSampleRun {
  protected:
@@ -98,7 +76,7 @@ TEST_F(HostedBoardThreads, BoardsInTurnReadOnLoadingThreadsAndShowTheirWholePict
     ASSERT_EQ(record->number, board.round);
     std::unique_ptr<ImageResource> atOnce = PictureDrawnAtOnce(script, record->backImageKey);
     ASSERT_NE(atOnce, nullptr);
-    EXPECT_TRUE(SamePixels(*shown, *atOnce)) << "the board shows its whole picture";
+    EXPECT_EQ(hostedrun::FirstDifferentRow(*shown, *atOnce), -1) << "the board shows its whole picture";
     ASSERT_TRUE(Frames([&] { return Count(kHostEventPlayStarts) > 0; })) << "in state " << State();
     const size_t gone = Count(kHostEventBoardGone);
     PushUser(kHostUserLeaveOnTimeout, 0, 0);
