@@ -13,6 +13,8 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 // The fewest steps a unit of scale is cut into, whatever the picture's size.
 constexpr float kFewestScaleSteps = 8.0f;
+// Turns smaller than this the library makes as a plain zoom.
+constexpr double kTurnLimit = 0.001;
 
 uint64_t ZoomMix(uint64_t h, uint64_t word) {
   h ^= word;
@@ -55,9 +57,90 @@ size_t CanvasZoomCache::KeyHash::operator()(const Key& k) const {
   return size_t(h);
 }
 
+// The clear rows and columns at the picture's edges that a turn may leave
+// out: the same count at both ends of each axis (so that the middle stays
+// where it is), one fewer than the clear run there, so that the outermost
+// row and column kept are clear too and every turned pixel that blends
+// the edge blends clear pixels only, as it would in the whole picture.
+// Clear means all four bytes zero, which a smoothed turn carries as zero.
+void CanvasZoomCache::ClearMargins(SDL_Surface* s, int& mx, int& my) {
+  mx = my = 0;
+  // Pictures of an odd width or height keep their margins: the library's
+  // middle of those falls between pixels, and a turn by a quarter comes out
+  // a column apart.
+  if (!s || !s->pixels || SDL_MUSTLOCK(s) || s->format->BytesPerPixel != 4 || s->w < 4 || s->h < 4 || s->w % 2 ||
+      s->h % 2)
+    return;
+  auto row = [s](int y) {
+    return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + size_t(y) * s->pitch);
+  };
+  auto rowClear = [&](int y) {
+    const Uint32* r = row(y);
+    for (int x = 0; x < s->w; ++x)
+      if (r[x]) return false;
+    return true;
+  };
+  auto columnClear = [&](int x, int top, int bottom) {
+    for (int y = top; y < bottom; ++y)
+      if (row(y)[x]) return false;
+    return true;
+  };
+  int top = 0;
+  while (top < s->h / 2 && rowClear(top) && rowClear(s->h - 1 - top)) ++top;
+  if (top >= s->h / 2) return;  // nothing to turn: left to the library as it is
+  int left = 0;
+  while (left < s->w / 2 && columnClear(left, top, s->h - top) && columnClear(s->w - 1 - left, top, s->h - top))
+    ++left;
+  mx = std::max(0, left - 1);
+  my = std::max(0, top - 1);
+}
+
+// A turn of the picture without its clear margins, set in the middle of a
+// clear picture of the whole turn's size: the library maps each turned
+// pixel from the middle of both, so the pixels are the whole turn's.
+SDL_Surface* CanvasZoomCache::TurnWithoutMargins(SDL_Surface* source, float angle, float zoom, int smoothing) {
+  int mx = 0, my = 0;
+  if (std::fabs(angle) <= kTurnLimit) return nullptr;
+  ClearMargins(source, mx, my);
+  if (mx == 0 && my == 0) return nullptr;
+  const SDL_PixelFormat* f = source->format;
+  SDL_Surface* inner = SDL_CreateRGBSurfaceFrom(
+      static_cast<Uint8*>(source->pixels) + size_t(my) * source->pitch + size_t(mx) * 4, source->w - 2 * mx,
+      source->h - 2 * my, 32, source->pitch, f->Rmask, f->Gmask, f->Bmask, f->Amask);
+  if (!inner) return nullptr;
+  SDL_SetAlpha(inner, source->flags & (SDL_SRCALPHA | SDL_RLEACCELOK), f->alpha);
+  if (source->flags & SDL_SRCCOLORKEY) SDL_SetColorKey(inner, SDL_SRCCOLORKEY, f->colorkey);
+  SDL_Surface* turned = ZoomClipToPicture(rotozoomSurface(inner, angle, zoom, smoothing));
+  SDL_FreeSurface(inner);
+  if (!turned) return nullptr;
+  int w = 0, h = 0;
+  rotozoomSurfaceSize(source->w, source->h, angle, zoom, &w, &h);
+  const int dx = (w - turned->w) / 2, dy = (h - turned->h) / 2;
+  const SDL_PixelFormat* t = turned->format;
+  SDL_Surface* whole = nullptr;
+  if (t->BytesPerPixel == 4 && dx >= 0 && dy >= 0 && (w - turned->w) % 2 == 0 && (h - turned->h) % 2 == 0)
+    whole = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, t->Rmask, t->Gmask, t->Bmask, t->Amask);
+  if (!whole) {
+    SDL_FreeSurface(turned);
+    return nullptr;
+  }
+  const size_t rowBytes = size_t(turned->w) * 4;
+  for (int y = 0; y < turned->h; ++y)
+    std::memcpy(static_cast<Uint8*>(whole->pixels) + size_t(y + dy) * whole->pitch + size_t(dx) * 4,
+                static_cast<const Uint8*>(turned->pixels) + size_t(y) * turned->pitch, rowBytes);
+  SDL_SetAlpha(whole, turned->flags & (SDL_SRCALPHA | SDL_RLEACCELOK), t->alpha);
+  if (turned->flags & SDL_SRCCOLORKEY) SDL_SetColorKey(whole, SDL_SRCCOLORKEY, t->colorkey);
+  SDL_SetClipRect(whole, nullptr);
+  SDL_FreeSurface(turned);
+  return whole;
+}
+
 SDL_Surface* CanvasZoomCache::Transform(SDL_Surface* source, float angle, float zoomX, float zoomY, bool smooth) {
   const int smoothing = smooth ? SMOOTHING_ON : SMOOTHING_OFF;
-  if (zoomX == zoomY) return ZoomClipToPicture(rotozoomSurface(source, angle, zoomX, smoothing));
+  if (zoomX == zoomY) {
+    if (SDL_Surface* turned = TurnWithoutMargins(source, angle, zoomX, smoothing)) return turned;
+    return ZoomClipToPicture(rotozoomSurface(source, angle, zoomX, smoothing));
+  }
   if (angle == 0.0f) return ZoomClipToPicture(zoomSurface(source, zoomX, zoomY, smoothing));
   SDL_Surface* zoomed = ZoomClipToPicture(zoomSurface(source, zoomX, zoomY, smoothing));
   if (!zoomed) return nullptr;

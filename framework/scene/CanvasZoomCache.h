@@ -86,6 +86,8 @@ class CanvasZoomCache {
   };
 
   static SDL_Surface* Transform(SDL_Surface* source, float angle, float zoomX, float zoomY, bool smooth);
+  static void ClearMargins(SDL_Surface* s, int& mx, int& my);
+  static SDL_Surface* TurnWithoutMargins(SDL_Surface* source, float angle, float zoom, int smoothing);
   static SDL_Surface* Copy(SDL_Surface* picture);
   static bool KeyOf(SDL_Surface* source, Key& key, const uint64_t* pixelHash);
   SDL_Surface* ZoomKeyed(SDL_Surface* source, bool keyed, Key& key, float angle, float zoomX, float zoomY,
