@@ -137,7 +137,5 @@ SDL_Surface* CanvasUnfaded::Zoom(SDL_Surface* s, CanvasZoomCache& cache, float a
                                  bool smooth) const {
   if (!s) return nullptr;
   if (!HeldBy(s)) return cache.Zoom(s, angle, zoomX, zoomY, smooth);
-  SDL_Surface* z = cache.ZoomHashed(_pixels, _hash, angle, zoomX, zoomY, smooth);
-  if (z) FadeSurface(z, _factor);
-  return z;
+  return cache.ZoomHashed(_pixels, _hash, angle, zoomX, zoomY, smooth, _factor);
 }

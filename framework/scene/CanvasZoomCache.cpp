@@ -8,6 +8,8 @@
 #include <iterator>
 #include <vector>
 
+#include "framework/scene/CanvasUnfaded.h"
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -233,42 +235,63 @@ bool CanvasZoomCache::KeyOf(SDL_Surface* source, Key& key, const uint64_t* pixel
   return ok;
 }
 
-// A surface of the picture's format with its pixels, alpha and colour key.
-SDL_Surface* CanvasZoomCache::Copy(SDL_Surface* picture) {
+// A surface of the picture's format with its pixels, alpha and colour key;
+// with a fade below 255, each row's alpha scaled by fade / 255 as it is
+// copied (a picture of 32 bits with an alpha channel).
+SDL_Surface* CanvasZoomCache::Copy(SDL_Surface* picture, Uint32 fade) {
   const SDL_PixelFormat* f = picture->format;
   SDL_Surface* copy = SDL_CreateRGBSurface(SDL_SWSURFACE, picture->w, picture->h, f->BitsPerPixel, f->Rmask,
                                            f->Gmask, f->Bmask, f->Amask);
   if (!copy) return nullptr;
+  const bool fades = Fades(copy, fade);
   const size_t rowBytes = size_t(picture->w) * f->BytesPerPixel;
-  for (int y = 0; y < picture->h; ++y)
-    std::memcpy(static_cast<uint8_t*>(copy->pixels) + size_t(y) * copy->pitch,
-                static_cast<const uint8_t*>(picture->pixels) + size_t(y) * picture->pitch, rowBytes);
+  for (int y = 0; y < picture->h; ++y) {
+    auto* row = static_cast<uint8_t*>(copy->pixels) + size_t(y) * copy->pitch;
+    std::memcpy(row, static_cast<const uint8_t*>(picture->pixels) + size_t(y) * picture->pitch, rowBytes);
+    if (fades) CanvasUnfaded::FadeRow(reinterpret_cast<Uint32*>(row), copy->w, f->Amask, f->Ashift, fade);
+  }
   SDL_SetAlpha(copy, picture->flags & (SDL_SRCALPHA | SDL_RLEACCELOK), f->alpha);
   if (picture->flags & SDL_SRCCOLORKEY) SDL_SetColorKey(copy, SDL_SRCCOLORKEY, f->colorkey);
   SDL_SetClipRect(copy, nullptr);
   return copy;
 }
 
+bool CanvasZoomCache::Fades(const SDL_Surface* s, Uint32 fade) {
+  return fade < 255 && s && s->format->BytesPerPixel == 4 && s->format->Amask;
+}
+
+// A picture made for the caller alone (not kept), faded in place.
+SDL_Surface* CanvasZoomCache::FadedInPlace(SDL_Surface* s, Uint32 fade) {
+  if (!Fades(s, fade)) return s;
+  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return s;
+  const SDL_PixelFormat* f = s->format;
+  for (int y = 0; y < s->h; ++y)
+    CanvasUnfaded::FadeRow(reinterpret_cast<Uint32*>(static_cast<uint8_t*>(s->pixels) + size_t(y) * s->pitch), s->w,
+                           f->Amask, f->Ashift, fade);
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  return s;
+}
+
 SDL_Surface* CanvasZoomCache::Zoom(SDL_Surface* source, float angle, float zoomX, float zoomY, bool smooth) {
   if (!source) return nullptr;
   Key key;
   const bool keyed = KeyOf(source, key, nullptr);
-  return ZoomKeyed(source, keyed, key, angle, zoomX, zoomY, smooth);
+  return ZoomKeyed(source, keyed, key, angle, zoomX, zoomY, smooth, 255);
 }
 
 SDL_Surface* CanvasZoomCache::ZoomHashed(SDL_Surface* source, uint64_t pixelHash, float angle, float zoomX,
-                                         float zoomY, bool smooth) {
+                                         float zoomY, bool smooth, Uint32 fade) {
   if (!source) return nullptr;
   Key key;
   const bool keyed = KeyOf(source, key, &pixelHash);
-  return ZoomKeyed(source, keyed, key, angle, zoomX, zoomY, smooth);
+  return ZoomKeyed(source, keyed, key, angle, zoomX, zoomY, smooth, fade);
 }
 
 SDL_Surface* CanvasZoomCache::ZoomKeyed(SDL_Surface* source, bool keyed, Key& key, float angle, float zoomX,
-                                        float zoomY, bool smooth) {
+                                        float zoomY, bool smooth, Uint32 fade) {
   if (!keyed) {
     ++transforms_;
-    return Transform(source, angle, zoomX, zoomY, smooth);
+    return FadedInPlace(Transform(source, angle, zoomX, zoomY, smooth), fade);
   }
   zoomX = StepScale(zoomX, source->w, source->h);
   zoomY = StepScale(zoomY, source->w, source->h);
@@ -281,17 +304,17 @@ SDL_Surface* CanvasZoomCache::ZoomKeyed(SDL_Surface* source, bool keyed, Key& ke
   if (it != entries_.end()) {
     order_.splice(order_.end(), order_, it->second.use);
     ++hits_;
-    return Copy(it->second.picture);
+    return Copy(it->second.picture, fade);
   }
   ++transforms_;
   SDL_Surface* picture = Transform(source, angle, zoomX, zoomY, smooth);
-  if (!picture || picture->format->BytesPerPixel != 4) return picture;
+  if (!picture || picture->format->BytesPerPixel != 4) return FadedInPlace(picture, fade);
   const size_t bytes = size_t(picture->pitch) * size_t(picture->h);
-  if (bytes > kMaxPictureBytes) return picture;
+  if (bytes > kMaxPictureBytes) return FadedInPlace(picture, fade);
   while (!order_.empty() && (entries_.size() >= kMaxEntries || bytes_ + bytes > kMaxBytes)) DropOldest();
   // The cache keeps the picture it made and hands out a copy.
-  SDL_Surface* copy = Copy(picture);
-  if (!copy) return picture;
+  SDL_Surface* copy = Copy(picture, fade);
+  if (!copy) return FadedInPlace(picture, fade);
   order_.push_back(key);
   entries_.emplace(key, Entry{picture, std::prev(order_.end()), bytes});
   bytes_ += bytes;

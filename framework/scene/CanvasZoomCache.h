@@ -40,9 +40,11 @@ class CanvasZoomCache {
   // The picture of `source` turned by `angle` degrees and scaled by zoomX and
   // zoomY, as a new surface the caller frees (null when SDL_gfx makes none).
   SDL_Surface* Zoom(SDL_Surface* source, float angle, float zoomX, float zoomY, bool smooth);
-  // The same, for a source whose PixelHash the caller holds already.
+  // The same, for a source whose PixelHash the caller holds already, and
+  // with a fade below 255 the picture's alpha scaled by fade / 255 as it is
+  // handed out (CanvasUnfaded::FadeRow; the kept picture stays unfaded).
   SDL_Surface* ZoomHashed(SDL_Surface* source, uint64_t pixelHash, float angle, float zoomX, float zoomY,
-                          bool smooth);
+                          bool smooth, Uint32 fade = 255);
 
   // The scale and angle the cache turns a picture of w x h pixels by: the
   // nearest step of 1/8 (finer for pictures wider than 32 pixels, so that
@@ -88,10 +90,12 @@ class CanvasZoomCache {
   static SDL_Surface* Transform(SDL_Surface* source, float angle, float zoomX, float zoomY, bool smooth);
   static void ClearMargins(SDL_Surface* s, int& mx, int& my);
   static SDL_Surface* TurnWithoutMargins(SDL_Surface* source, float angle, float zoom, int smoothing);
-  static SDL_Surface* Copy(SDL_Surface* picture);
+  static SDL_Surface* Copy(SDL_Surface* picture, Uint32 fade);
+  static bool Fades(const SDL_Surface* s, Uint32 fade);
+  static SDL_Surface* FadedInPlace(SDL_Surface* s, Uint32 fade);
   static bool KeyOf(SDL_Surface* source, Key& key, const uint64_t* pixelHash);
   SDL_Surface* ZoomKeyed(SDL_Surface* source, bool keyed, Key& key, float angle, float zoomX, float zoomY,
-                         bool smooth);
+                         bool smooth, Uint32 fade);
   void DropOldest();
 
   std::unordered_map<Key, Entry, KeyHash> entries_;
