@@ -237,23 +237,49 @@ bool CanvasZoomCache::KeyOf(SDL_Surface* source, Key& key, const uint64_t* pixel
 
 // A surface of the picture's format with its pixels, alpha and colour key;
 // with a fade below 255, each row's alpha scaled by fade / 255 as it is
-// copied (a picture of 32 bits with an alpha channel).
-SDL_Surface* CanvasZoomCache::Copy(SDL_Surface* picture, Uint32 fade) {
+// copied (a picture of 32 bits with an alpha channel).  The new surface
+// starts all zero: with the picture's spans, only the pixels between them
+// are copied and faded (a zero pixel faded stays zero).
+SDL_Surface* CanvasZoomCache::Copy(SDL_Surface* picture, Uint32 fade, const std::vector<Span>* spans) {
   const SDL_PixelFormat* f = picture->format;
   SDL_Surface* copy = SDL_CreateRGBSurface(SDL_SWSURFACE, picture->w, picture->h, f->BitsPerPixel, f->Rmask,
                                            f->Gmask, f->Bmask, f->Amask);
   if (!copy) return nullptr;
   const bool fades = Fades(copy, fade);
-  const size_t rowBytes = size_t(picture->w) * f->BytesPerPixel;
+  const int bytesPerPixel = f->BytesPerPixel;
+  if (spans && (bytesPerPixel != 4 || spans->size() != size_t(picture->h))) spans = nullptr;
   for (int y = 0; y < picture->h; ++y) {
-    auto* row = static_cast<uint8_t*>(copy->pixels) + size_t(y) * copy->pitch;
-    std::memcpy(row, static_cast<const uint8_t*>(picture->pixels) + size_t(y) * picture->pitch, rowBytes);
-    if (fades) CanvasUnfaded::FadeRow(reinterpret_cast<Uint32*>(row), copy->w, f->Amask, f->Ashift, fade);
+    const int first = spans ? (*spans)[y].first : 0;
+    const int last = spans ? (*spans)[y].last : picture->w;
+    if (first >= last) continue;
+    auto* row = static_cast<uint8_t*>(copy->pixels) + size_t(y) * copy->pitch + size_t(first) * bytesPerPixel;
+    std::memcpy(row,
+                static_cast<const uint8_t*>(picture->pixels) + size_t(y) * picture->pitch +
+                    size_t(first) * bytesPerPixel,
+                size_t(last - first) * bytesPerPixel);
+    if (fades) CanvasUnfaded::FadeRow(reinterpret_cast<Uint32*>(row), last - first, f->Amask, f->Ashift, fade);
   }
   SDL_SetAlpha(copy, picture->flags & (SDL_SRCALPHA | SDL_RLEACCELOK), f->alpha);
   if (picture->flags & SDL_SRCCOLORKEY) SDL_SetColorKey(copy, SDL_SRCCOLORKEY, f->colorkey);
   SDL_SetClipRect(copy, nullptr);
   return copy;
+}
+
+// Each row's first and last pixel that is not all zero (a turned picture's
+// corners are clear).
+std::vector<CanvasZoomCache::Span> CanvasZoomCache::SpansOf(SDL_Surface* picture) {
+  std::vector<Span> spans;
+  if (!picture || picture->format->BytesPerPixel != 4 || picture->w > 0xFFFF) return spans;
+  spans.resize(size_t(picture->h));
+  for (int y = 0; y < picture->h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(picture->pixels) +
+                                                      size_t(y) * picture->pitch);
+    int first = 0, last = picture->w;
+    while (first < last && row[first] == 0) ++first;
+    while (last > first && row[last - 1] == 0) --last;
+    spans[y] = Span{uint16_t(first), uint16_t(last)};
+  }
+  return spans;
 }
 
 bool CanvasZoomCache::Fades(const SDL_Surface* s, Uint32 fade) {
@@ -304,7 +330,7 @@ SDL_Surface* CanvasZoomCache::ZoomKeyed(SDL_Surface* source, bool keyed, Key& ke
   if (it != entries_.end()) {
     order_.splice(order_.end(), order_, it->second.use);
     ++hits_;
-    return Copy(it->second.picture, fade);
+    return Copy(it->second.picture, fade, &it->second.spans);
   }
   ++transforms_;
   SDL_Surface* picture = Transform(source, angle, zoomX, zoomY, smooth);
@@ -313,10 +339,11 @@ SDL_Surface* CanvasZoomCache::ZoomKeyed(SDL_Surface* source, bool keyed, Key& ke
   if (bytes > kMaxPictureBytes) return FadedInPlace(picture, fade);
   while (!order_.empty() && (entries_.size() >= kMaxEntries || bytes_ + bytes > kMaxBytes)) DropOldest();
   // The cache keeps the picture it made and hands out a copy.
-  SDL_Surface* copy = Copy(picture, fade);
+  std::vector<Span> spans = SpansOf(picture);
+  SDL_Surface* copy = Copy(picture, fade, &spans);
   if (!copy) return FadedInPlace(picture, fade);
   order_.push_back(key);
-  entries_.emplace(key, Entry{picture, std::prev(order_.end()), bytes});
+  entries_.emplace(key, Entry{picture, std::prev(order_.end()), bytes, std::move(spans)});
   bytes_ += bytes;
   return copy;
 }

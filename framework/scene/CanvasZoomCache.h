@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <list>
 #include <unordered_map>
+#include <vector>
 
 class CanvasZoomCache {
  public:
@@ -81,16 +82,23 @@ class CanvasZoomCache {
   struct KeyHash {
     size_t operator()(const Key& k) const;
   };
+  // The columns of one row between its first and last pixel that is not
+  // all zero (first == last for a row all zero).
+  struct Span {
+    uint16_t first = 0, last = 0;
+  };
   struct Entry {
     SDL_Surface* picture = nullptr;
     std::list<Key>::iterator use;  // its place in order_
     size_t bytes = 0;
+    std::vector<Span> spans;  // a row's pixels past these are zero
   };
 
   static SDL_Surface* Transform(SDL_Surface* source, float angle, float zoomX, float zoomY, bool smooth);
   static void ClearMargins(SDL_Surface* s, int& mx, int& my);
   static SDL_Surface* TurnWithoutMargins(SDL_Surface* source, float angle, float zoom, int smoothing);
-  static SDL_Surface* Copy(SDL_Surface* picture, Uint32 fade);
+  static SDL_Surface* Copy(SDL_Surface* picture, Uint32 fade, const std::vector<Span>* spans);
+  static std::vector<Span> SpansOf(SDL_Surface* picture);
   static bool Fades(const SDL_Surface* s, Uint32 fade);
   static SDL_Surface* FadedInPlace(SDL_Surface* s, Uint32 fade);
   static bool KeyOf(SDL_Surface* source, Key& key, const uint64_t* pixelHash);

@@ -1,8 +1,9 @@
-// A faded picture handed out by the zoom cache: the turn of the unfaded
-// pixels with every alpha scaled as it is copied, the same as fading the
-// turned copy afterwards, whether the turn was just made or kept from
+// A faded picture handed out by the zoom cache: the library's turn of the
+// unfaded pixels with every alpha scaled as it is copied, the same as
+// fading the turned picture afterwards, whether the turn was just made or kept from
 // before, and the kept picture stays unfaded for the next fade.
 #include <SDL.h>
+#include <SDL_rotozoom.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -57,8 +58,9 @@ TEST(ZoomCacheFade, AFadedTurnIsTheTurnFadedAfterwardsMadeOrKept) {
     for (Uint32 fade : fades) {
       SCOPED_TRACE(testing::Message() << "angle " << c.angle << " zoom " << c.zoom << " fade " << fade);
       SDL_Surface* faded = cache.ZoomHashed(source, hash, c.angle, c.zoom, c.zoom, true, fade);
-      CanvasZoomCache plain;
-      SDL_Surface* expected = plain.Zoom(source, c.angle, c.zoom, c.zoom, true);
+      const float z = CanvasZoomCache::StepScale(c.zoom, source->w, source->h);
+      SDL_Surface* expected =
+          rotozoomSurface(source, CanvasZoomCache::StepAngle(c.angle, source->w, source->h, z, z), z, SMOOTHING_ON);
       ASSERT_NE(faded, nullptr);
       ASSERT_NE(expected, nullptr);
       FadeAfter(expected, fade);
