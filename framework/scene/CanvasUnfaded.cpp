@@ -37,10 +37,18 @@ bool SameChannelMasks(const SDL_PixelFormat* a, const SDL_PixelFormat* b) {
 }  // namespace
 
 // Built so the compiler makes it a vector loop: fixed shifts for the
-// engine's own format (alpha in the top byte), no division.
-#if defined(__GNUC__) && !defined(__clang__)
-__attribute__((optimize("tree-vectorize", "vect-cost-model=dynamic")))
+// engine's own format (alpha in the top byte), no division; on processors
+// with AVX2 the loop takes eight pixels a step.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define UNFADED_VECTOR_LOOP \
+  __attribute__((optimize("tree-vectorize", "vect-cost-model=dynamic"), target_clones("avx2", "default")))
+#elif defined(__GNUC__) && !defined(__clang__)
+#define UNFADED_VECTOR_LOOP __attribute__((optimize("tree-vectorize", "vect-cost-model=dynamic")))
+#else
+#define UNFADED_VECTOR_LOOP
 #endif
+
+UNFADED_VECTOR_LOOP
 void CanvasUnfaded::FadeRow(Uint32* __restrict row, int w, Uint32 amask, unsigned ashift, Uint32 factor) {
   if (amask == 0xFF000000u) {
     for (int i = 0; i < w; ++i) row[i] = (row[i] & 0xFFFFFFu) | (UnfadedDiv255(factor * (row[i] >> 24)) << 24);
