@@ -172,7 +172,9 @@ float CanvasZoomCache::StepAngle(float angle, int w, int h, float zoomX, float z
   const double reach = 0.5 * std::hypot(double(w) * zoomX, double(h) * zoomY);
   double step = 2.0;
   while (reach * step * kPi / 180.0 >= 2.0 && step > 1.0 / 4096.0) step *= 0.5;
-  return float(std::nearbyint(double(angle) / step) * step);
+  // A turn rounded to nothing from below is -0, the same picture as 0 but
+  // a key of other bits: plus zero makes it 0.
+  return float(std::nearbyint(double(angle) / step) * step) + 0.0f;
 }
 
 bool CanvasZoomCache::Keeps(const SDL_Surface* source) {
