@@ -58,6 +58,23 @@ void CanvasUnfaded::FadeRow(Uint32* __restrict row, int w, Uint32 amask, unsigne
     row[i] = (row[i] & ~amask) | ((UnfadedDiv255(factor * ((row[i] & amask) >> ashift)) << ashift) & amask);
 }
 
+// Whether `faded` is `row` faded by factor / 255 (FadeRow), in one pass
+// without a copy: the differences of a row gathered and looked at once.
+UNFADED_VECTOR_LOOP
+bool CanvasUnfaded::FadedRowMatches(const Uint32* __restrict row, const Uint32* __restrict faded, int w, Uint32 amask,
+                                    unsigned ashift, Uint32 factor) {
+  Uint32 differ = 0;
+  if (amask == 0xFF000000u) {
+    for (int i = 0; i < w; ++i)
+      differ |= ((row[i] & 0xFFFFFFu) | (UnfadedDiv255(factor * (row[i] >> 24)) << 24)) ^ faded[i];
+    return differ == 0;
+  }
+  for (int i = 0; i < w; ++i)
+    differ |= ((row[i] & ~amask) | ((UnfadedDiv255(factor * ((row[i] & amask) >> ashift)) << ashift) & amask)) ^
+              faded[i];
+  return differ == 0;
+}
+
 void CanvasUnfaded::FadeSurface(SDL_Surface* s, Uint32 factor) {
   const SDL_PixelFormat* f = s->format;
   if (f->BytesPerPixel != 4 || !f->Amask) return;
@@ -126,15 +143,9 @@ bool CanvasUnfaded::HeldBy(SDL_Surface* s) const {
   if (!s || !u || s->w != u->w || s->h != u->h || s->format->BytesPerPixel != 4) return false;
   const SDL_PixelFormat* f = u->format;
   if (!SameChannelMasks(s->format, f)) return false;
-  static thread_local std::vector<Uint32> row;
-  row.resize(static_cast<size_t>(u->w));
-  const size_t rowBytes = static_cast<size_t>(u->w) * 4;
   UnfadedLock lock(s);
-  for (int y = 0; y < u->h; ++y) {
-    std::memcpy(row.data(), UnfadedRow(u, y), rowBytes);
-    FadeRow(row.data(), u->w, f->Amask, f->Ashift, _factor);
-    if (std::memcmp(row.data(), UnfadedRow(s, y), rowBytes) != 0) return false;
-  }
+  for (int y = 0; y < u->h; ++y)
+    if (!FadedRowMatches(UnfadedRow(u, y), UnfadedRow(s, y), u->w, f->Amask, f->Ashift, _factor)) return false;
   return true;
 }
 
