@@ -12,6 +12,11 @@
 // pictures and kMaxBytes of pixels, dropping the least recently used first;
 // pictures larger than kMaxPictureBytes (a whole scaled background) and
 // pictures of fewer than 32 bits a pixel are made every time and not kept.
+// A turned picture whose source has clear margins (rows and columns all
+// zero, as a jewel's cel has) is turned without them and set in the middle
+// of a clear picture of the whole turn's size, pixel for pixel the whole
+// turn; a kept picture knows where each row's pixels that are not zero
+// begin and end, and only those are copied (and faded) into a copy.
 //
 // Depends on SDL 1.2 and SDL_gfx.  Main thread only.
 #pragma once
