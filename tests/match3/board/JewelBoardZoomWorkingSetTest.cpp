@@ -113,8 +113,7 @@ struct Board {
     logic->SetListener(nullptr);
     view.reset();
     cast.reset();
-    manager.reset();
-    SDL_FreeSurface(surface);
+    manager.reset();  // frees the display surface with its canvas
     config->itemImages.fill(nullptr);
     config->itemImagesM.fill(nullptr);
     config->normalSpaceImage = config->silverSpaceImage = config->goldSpaceImage = nullptr;
