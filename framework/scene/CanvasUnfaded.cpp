@@ -37,10 +37,18 @@ bool SameChannelMasks(const SDL_PixelFormat* a, const SDL_PixelFormat* b) {
 }  // namespace
 
 // Built so the compiler makes it a vector loop: fixed shifts for the
-// engine's own format (alpha in the top byte), no division.
-#if defined(__GNUC__) && !defined(__clang__)
-__attribute__((optimize("tree-vectorize", "vect-cost-model=dynamic")))
+// engine's own format (alpha in the top byte), no division; on processors
+// with AVX2 the loop takes eight pixels a step.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define UNFADED_VECTOR_LOOP \
+  __attribute__((optimize("tree-vectorize", "vect-cost-model=dynamic"), target_clones("avx2", "default")))
+#elif defined(__GNUC__) && !defined(__clang__)
+#define UNFADED_VECTOR_LOOP __attribute__((optimize("tree-vectorize", "vect-cost-model=dynamic")))
+#else
+#define UNFADED_VECTOR_LOOP
 #endif
+
+UNFADED_VECTOR_LOOP
 void CanvasUnfaded::FadeRow(Uint32* __restrict row, int w, Uint32 amask, unsigned ashift, Uint32 factor) {
   if (amask == 0xFF000000u) {
     for (int i = 0; i < w; ++i) row[i] = (row[i] & 0xFFFFFFu) | (UnfadedDiv255(factor * (row[i] >> 24)) << 24);
@@ -48,6 +56,23 @@ void CanvasUnfaded::FadeRow(Uint32* __restrict row, int w, Uint32 amask, unsigne
   }
   for (int i = 0; i < w; ++i)
     row[i] = (row[i] & ~amask) | ((UnfadedDiv255(factor * ((row[i] & amask) >> ashift)) << ashift) & amask);
+}
+
+// Whether `faded` is `row` faded by factor / 255 (FadeRow), in one pass
+// without a copy: the differences of a row gathered and looked at once.
+UNFADED_VECTOR_LOOP
+bool CanvasUnfaded::FadedRowMatches(const Uint32* __restrict row, const Uint32* __restrict faded, int w, Uint32 amask,
+                                    unsigned ashift, Uint32 factor) {
+  Uint32 differ = 0;
+  if (amask == 0xFF000000u) {
+    for (int i = 0; i < w; ++i)
+      differ |= ((row[i] & 0xFFFFFFu) | (UnfadedDiv255(factor * (row[i] >> 24)) << 24)) ^ faded[i];
+    return differ == 0;
+  }
+  for (int i = 0; i < w; ++i)
+    differ |= ((row[i] & ~amask) | ((UnfadedDiv255(factor * ((row[i] & amask) >> ashift)) << ashift) & amask)) ^
+              faded[i];
+  return differ == 0;
 }
 
 void CanvasUnfaded::FadeSurface(SDL_Surface* s, Uint32 factor) {
@@ -118,15 +143,9 @@ bool CanvasUnfaded::HeldBy(SDL_Surface* s) const {
   if (!s || !u || s->w != u->w || s->h != u->h || s->format->BytesPerPixel != 4) return false;
   const SDL_PixelFormat* f = u->format;
   if (!SameChannelMasks(s->format, f)) return false;
-  static thread_local std::vector<Uint32> row;
-  row.resize(static_cast<size_t>(u->w));
-  const size_t rowBytes = static_cast<size_t>(u->w) * 4;
   UnfadedLock lock(s);
-  for (int y = 0; y < u->h; ++y) {
-    std::memcpy(row.data(), UnfadedRow(u, y), rowBytes);
-    FadeRow(row.data(), u->w, f->Amask, f->Ashift, _factor);
-    if (std::memcmp(row.data(), UnfadedRow(s, y), rowBytes) != 0) return false;
-  }
+  for (int y = 0; y < u->h; ++y)
+    if (!FadedRowMatches(UnfadedRow(u, y), UnfadedRow(s, y), u->w, f->Amask, f->Ashift, _factor)) return false;
   return true;
 }
 
@@ -137,7 +156,5 @@ SDL_Surface* CanvasUnfaded::Zoom(SDL_Surface* s, CanvasZoomCache& cache, float a
                                  bool smooth) const {
   if (!s) return nullptr;
   if (!HeldBy(s)) return cache.Zoom(s, angle, zoomX, zoomY, smooth);
-  SDL_Surface* z = cache.ZoomHashed(_pixels, _hash, angle, zoomX, zoomY, smooth);
-  if (z) FadeSurface(z, _factor);
-  return z;
+  return cache.ZoomHashed(_pixels, _hash, angle, zoomX, zoomY, smooth, _factor);
 }

@@ -8,11 +8,15 @@
 #include <iterator>
 #include <vector>
 
+#include "framework/scene/CanvasUnfaded.h"
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 // The fewest steps a unit of scale is cut into, whatever the picture's size.
 constexpr float kFewestScaleSteps = 8.0f;
+// Turns smaller than this the library makes as a plain zoom.
+constexpr double kTurnLimit = 0.001;
 
 uint64_t ZoomMix(uint64_t h, uint64_t word) {
   h ^= word;
@@ -55,9 +59,90 @@ size_t CanvasZoomCache::KeyHash::operator()(const Key& k) const {
   return size_t(h);
 }
 
+// The clear rows and columns at the picture's edges that a turn may leave
+// out: the same count at both ends of each axis (so that the middle stays
+// where it is), one fewer than the clear run there, so that the outermost
+// row and column kept are clear too and every turned pixel that blends
+// the edge blends clear pixels only, as it would in the whole picture.
+// Clear means all four bytes zero, which a smoothed turn carries as zero.
+void CanvasZoomCache::ClearMargins(SDL_Surface* s, int& mx, int& my) {
+  mx = my = 0;
+  // Pictures of an odd width or height keep their margins: the library's
+  // middle of those falls between pixels, and a turn by a quarter comes out
+  // a column apart.
+  if (!s || !s->pixels || SDL_MUSTLOCK(s) || s->format->BytesPerPixel != 4 || s->w < 4 || s->h < 4 || s->w % 2 ||
+      s->h % 2)
+    return;
+  auto row = [s](int y) {
+    return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + size_t(y) * s->pitch);
+  };
+  auto rowClear = [&](int y) {
+    const Uint32* r = row(y);
+    for (int x = 0; x < s->w; ++x)
+      if (r[x]) return false;
+    return true;
+  };
+  auto columnClear = [&](int x, int top, int bottom) {
+    for (int y = top; y < bottom; ++y)
+      if (row(y)[x]) return false;
+    return true;
+  };
+  int top = 0;
+  while (top < s->h / 2 && rowClear(top) && rowClear(s->h - 1 - top)) ++top;
+  if (top >= s->h / 2) return;  // nothing to turn: left to the library as it is
+  int left = 0;
+  while (left < s->w / 2 && columnClear(left, top, s->h - top) && columnClear(s->w - 1 - left, top, s->h - top))
+    ++left;
+  mx = std::max(0, left - 1);
+  my = std::max(0, top - 1);
+}
+
+// A turn of the picture without its clear margins, set in the middle of a
+// clear picture of the whole turn's size: the library maps each turned
+// pixel from the middle of both, so the pixels are the whole turn's.
+SDL_Surface* CanvasZoomCache::TurnWithoutMargins(SDL_Surface* source, float angle, float zoom, int smoothing) {
+  int mx = 0, my = 0;
+  if (std::fabs(angle) <= kTurnLimit) return nullptr;
+  ClearMargins(source, mx, my);
+  if (mx == 0 && my == 0) return nullptr;
+  const SDL_PixelFormat* f = source->format;
+  SDL_Surface* inner = SDL_CreateRGBSurfaceFrom(
+      static_cast<Uint8*>(source->pixels) + size_t(my) * source->pitch + size_t(mx) * 4, source->w - 2 * mx,
+      source->h - 2 * my, 32, source->pitch, f->Rmask, f->Gmask, f->Bmask, f->Amask);
+  if (!inner) return nullptr;
+  SDL_SetAlpha(inner, source->flags & (SDL_SRCALPHA | SDL_RLEACCELOK), f->alpha);
+  if (source->flags & SDL_SRCCOLORKEY) SDL_SetColorKey(inner, SDL_SRCCOLORKEY, f->colorkey);
+  SDL_Surface* turned = ZoomClipToPicture(rotozoomSurface(inner, angle, zoom, smoothing));
+  SDL_FreeSurface(inner);
+  if (!turned) return nullptr;
+  int w = 0, h = 0;
+  rotozoomSurfaceSize(source->w, source->h, angle, zoom, &w, &h);
+  const int dx = (w - turned->w) / 2, dy = (h - turned->h) / 2;
+  const SDL_PixelFormat* t = turned->format;
+  SDL_Surface* whole = nullptr;
+  if (t->BytesPerPixel == 4 && dx >= 0 && dy >= 0 && (w - turned->w) % 2 == 0 && (h - turned->h) % 2 == 0)
+    whole = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, t->Rmask, t->Gmask, t->Bmask, t->Amask);
+  if (!whole) {
+    SDL_FreeSurface(turned);
+    return nullptr;
+  }
+  const size_t rowBytes = size_t(turned->w) * 4;
+  for (int y = 0; y < turned->h; ++y)
+    std::memcpy(static_cast<Uint8*>(whole->pixels) + size_t(y + dy) * whole->pitch + size_t(dx) * 4,
+                static_cast<const Uint8*>(turned->pixels) + size_t(y) * turned->pitch, rowBytes);
+  SDL_SetAlpha(whole, turned->flags & (SDL_SRCALPHA | SDL_RLEACCELOK), t->alpha);
+  if (turned->flags & SDL_SRCCOLORKEY) SDL_SetColorKey(whole, SDL_SRCCOLORKEY, t->colorkey);
+  SDL_SetClipRect(whole, nullptr);
+  SDL_FreeSurface(turned);
+  return whole;
+}
+
 SDL_Surface* CanvasZoomCache::Transform(SDL_Surface* source, float angle, float zoomX, float zoomY, bool smooth) {
   const int smoothing = smooth ? SMOOTHING_ON : SMOOTHING_OFF;
-  if (zoomX == zoomY) return ZoomClipToPicture(rotozoomSurface(source, angle, zoomX, smoothing));
+  if (zoomX == zoomY) {
+    if (SDL_Surface* turned = TurnWithoutMargins(source, angle, zoomX, smoothing)) return turned;
+    return ZoomClipToPicture(rotozoomSurface(source, angle, zoomX, smoothing));
+  }
   if (angle == 0.0f) return ZoomClipToPicture(zoomSurface(source, zoomX, zoomY, smoothing));
   SDL_Surface* zoomed = ZoomClipToPicture(zoomSurface(source, zoomX, zoomY, smoothing));
   if (!zoomed) return nullptr;
@@ -87,7 +172,9 @@ float CanvasZoomCache::StepAngle(float angle, int w, int h, float zoomX, float z
   const double reach = 0.5 * std::hypot(double(w) * zoomX, double(h) * zoomY);
   double step = 2.0;
   while (reach * step * kPi / 180.0 >= 2.0 && step > 1.0 / 4096.0) step *= 0.5;
-  return float(std::nearbyint(double(angle) / step) * step);
+  // A turn rounded to nothing from below is -0, the same picture as 0 but
+  // a key of other bits: plus zero makes it 0.
+  return float(std::nearbyint(double(angle) / step) * step) + 0.0f;
 }
 
 bool CanvasZoomCache::Keeps(const SDL_Surface* source) {
@@ -150,42 +237,89 @@ bool CanvasZoomCache::KeyOf(SDL_Surface* source, Key& key, const uint64_t* pixel
   return ok;
 }
 
-// A surface of the picture's format with its pixels, alpha and colour key.
-SDL_Surface* CanvasZoomCache::Copy(SDL_Surface* picture) {
+// A surface of the picture's format with its pixels, alpha and colour key;
+// with a fade below 255, each row's alpha scaled by fade / 255 as it is
+// copied (a picture of 32 bits with an alpha channel).  The new surface
+// starts all zero: with the picture's spans, only the pixels between them
+// are copied and faded (a zero pixel faded stays zero).
+SDL_Surface* CanvasZoomCache::Copy(SDL_Surface* picture, Uint32 fade, const std::vector<Span>* spans) {
   const SDL_PixelFormat* f = picture->format;
   SDL_Surface* copy = SDL_CreateRGBSurface(SDL_SWSURFACE, picture->w, picture->h, f->BitsPerPixel, f->Rmask,
                                            f->Gmask, f->Bmask, f->Amask);
   if (!copy) return nullptr;
-  const size_t rowBytes = size_t(picture->w) * f->BytesPerPixel;
-  for (int y = 0; y < picture->h; ++y)
-    std::memcpy(static_cast<uint8_t*>(copy->pixels) + size_t(y) * copy->pitch,
-                static_cast<const uint8_t*>(picture->pixels) + size_t(y) * picture->pitch, rowBytes);
+  const bool fades = Fades(copy, fade);
+  const int bytesPerPixel = f->BytesPerPixel;
+  if (spans && (bytesPerPixel != 4 || spans->size() != size_t(picture->h))) spans = nullptr;
+  for (int y = 0; y < picture->h; ++y) {
+    const int first = spans ? (*spans)[y].first : 0;
+    const int last = spans ? (*spans)[y].last : picture->w;
+    if (first >= last) continue;
+    auto* row = static_cast<uint8_t*>(copy->pixels) + size_t(y) * copy->pitch + size_t(first) * bytesPerPixel;
+    std::memcpy(row,
+                static_cast<const uint8_t*>(picture->pixels) + size_t(y) * picture->pitch +
+                    size_t(first) * bytesPerPixel,
+                size_t(last - first) * bytesPerPixel);
+    if (fades) CanvasUnfaded::FadeRow(reinterpret_cast<Uint32*>(row), last - first, f->Amask, f->Ashift, fade);
+  }
   SDL_SetAlpha(copy, picture->flags & (SDL_SRCALPHA | SDL_RLEACCELOK), f->alpha);
   if (picture->flags & SDL_SRCCOLORKEY) SDL_SetColorKey(copy, SDL_SRCCOLORKEY, f->colorkey);
   SDL_SetClipRect(copy, nullptr);
   return copy;
 }
 
+// Each row's first and last pixel that is not all zero (a turned picture's
+// corners are clear).
+std::vector<CanvasZoomCache::Span> CanvasZoomCache::SpansOf(SDL_Surface* picture) {
+  std::vector<Span> spans;
+  if (!picture || picture->format->BytesPerPixel != 4 || picture->w > 0xFFFF) return spans;
+  spans.resize(size_t(picture->h));
+  for (int y = 0; y < picture->h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(picture->pixels) +
+                                                      size_t(y) * picture->pitch);
+    int first = 0, last = picture->w;
+    while (first < last && row[first] == 0) ++first;
+    while (last > first && row[last - 1] == 0) --last;
+    spans[y] = Span{uint16_t(first), uint16_t(last)};
+  }
+  return spans;
+}
+
+bool CanvasZoomCache::Fades(const SDL_Surface* s, Uint32 fade) {
+  return fade < 255 && s && s->format->BytesPerPixel == 4 && s->format->Amask;
+}
+
+// A picture made for the caller alone (not kept), faded in place.
+SDL_Surface* CanvasZoomCache::FadedInPlace(SDL_Surface* s, Uint32 fade) {
+  if (!Fades(s, fade)) return s;
+  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return s;
+  const SDL_PixelFormat* f = s->format;
+  for (int y = 0; y < s->h; ++y)
+    CanvasUnfaded::FadeRow(reinterpret_cast<Uint32*>(static_cast<uint8_t*>(s->pixels) + size_t(y) * s->pitch), s->w,
+                           f->Amask, f->Ashift, fade);
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  return s;
+}
+
 SDL_Surface* CanvasZoomCache::Zoom(SDL_Surface* source, float angle, float zoomX, float zoomY, bool smooth) {
   if (!source) return nullptr;
   Key key;
   const bool keyed = KeyOf(source, key, nullptr);
-  return ZoomKeyed(source, keyed, key, angle, zoomX, zoomY, smooth);
+  return ZoomKeyed(source, keyed, key, angle, zoomX, zoomY, smooth, 255);
 }
 
 SDL_Surface* CanvasZoomCache::ZoomHashed(SDL_Surface* source, uint64_t pixelHash, float angle, float zoomX,
-                                         float zoomY, bool smooth) {
+                                         float zoomY, bool smooth, Uint32 fade) {
   if (!source) return nullptr;
   Key key;
   const bool keyed = KeyOf(source, key, &pixelHash);
-  return ZoomKeyed(source, keyed, key, angle, zoomX, zoomY, smooth);
+  return ZoomKeyed(source, keyed, key, angle, zoomX, zoomY, smooth, fade);
 }
 
 SDL_Surface* CanvasZoomCache::ZoomKeyed(SDL_Surface* source, bool keyed, Key& key, float angle, float zoomX,
-                                        float zoomY, bool smooth) {
+                                        float zoomY, bool smooth, Uint32 fade) {
   if (!keyed) {
     ++transforms_;
-    return Transform(source, angle, zoomX, zoomY, smooth);
+    return FadedInPlace(Transform(source, angle, zoomX, zoomY, smooth), fade);
   }
   zoomX = StepScale(zoomX, source->w, source->h);
   zoomY = StepScale(zoomY, source->w, source->h);
@@ -198,19 +332,20 @@ SDL_Surface* CanvasZoomCache::ZoomKeyed(SDL_Surface* source, bool keyed, Key& ke
   if (it != entries_.end()) {
     order_.splice(order_.end(), order_, it->second.use);
     ++hits_;
-    return Copy(it->second.picture);
+    return Copy(it->second.picture, fade, &it->second.spans);
   }
   ++transforms_;
   SDL_Surface* picture = Transform(source, angle, zoomX, zoomY, smooth);
-  if (!picture || picture->format->BytesPerPixel != 4) return picture;
+  if (!picture || picture->format->BytesPerPixel != 4) return FadedInPlace(picture, fade);
   const size_t bytes = size_t(picture->pitch) * size_t(picture->h);
-  if (bytes > kMaxPictureBytes) return picture;
+  if (bytes > kMaxPictureBytes) return FadedInPlace(picture, fade);
   while (!order_.empty() && (entries_.size() >= kMaxEntries || bytes_ + bytes > kMaxBytes)) DropOldest();
   // The cache keeps the picture it made and hands out a copy.
-  SDL_Surface* copy = Copy(picture);
-  if (!copy) return picture;
+  std::vector<Span> spans = SpansOf(picture);
+  SDL_Surface* copy = Copy(picture, fade, &spans);
+  if (!copy) return FadedInPlace(picture, fade);
   order_.push_back(key);
-  entries_.emplace(key, Entry{picture, std::prev(order_.end()), bytes});
+  entries_.emplace(key, Entry{picture, std::prev(order_.end()), bytes, std::move(spans)});
   bytes_ += bytes;
   return copy;
 }

@@ -12,6 +12,11 @@
 // pictures and kMaxBytes of pixels, dropping the least recently used first;
 // pictures larger than kMaxPictureBytes (a whole scaled background) and
 // pictures of fewer than 32 bits a pixel are made every time and not kept.
+// A turned picture whose source has clear margins (rows and columns all
+// zero, as a jewel's cel has) is turned without them and set in the middle
+// of a clear picture of the whole turn's size, pixel for pixel the whole
+// turn; a kept picture knows where each row's pixels that are not zero
+// begin and end, and only those are copied (and faded) into a copy.
 //
 // Depends on SDL 1.2 and SDL_gfx.  Main thread only.
 #pragma once
@@ -22,6 +27,7 @@
 #include <cstdint>
 #include <list>
 #include <unordered_map>
+#include <vector>
 
 class CanvasZoomCache {
  public:
@@ -40,9 +46,11 @@ class CanvasZoomCache {
   // The picture of `source` turned by `angle` degrees and scaled by zoomX and
   // zoomY, as a new surface the caller frees (null when SDL_gfx makes none).
   SDL_Surface* Zoom(SDL_Surface* source, float angle, float zoomX, float zoomY, bool smooth);
-  // The same, for a source whose PixelHash the caller holds already.
+  // The same, for a source whose PixelHash the caller holds already, and
+  // with a fade below 255 the picture's alpha scaled by fade / 255 as it is
+  // handed out (CanvasUnfaded::FadeRow; the kept picture stays unfaded).
   SDL_Surface* ZoomHashed(SDL_Surface* source, uint64_t pixelHash, float angle, float zoomX, float zoomY,
-                          bool smooth);
+                          bool smooth, Uint32 fade = 255);
 
   // The scale and angle the cache turns a picture of w x h pixels by: the
   // nearest step of 1/8 (finer for pictures wider than 32 pixels, so that
@@ -79,17 +87,28 @@ class CanvasZoomCache {
   struct KeyHash {
     size_t operator()(const Key& k) const;
   };
+  // The columns of one row between its first and last pixel that is not
+  // all zero (first == last for a row all zero).
+  struct Span {
+    uint16_t first = 0, last = 0;
+  };
   struct Entry {
     SDL_Surface* picture = nullptr;
     std::list<Key>::iterator use;  // its place in order_
     size_t bytes = 0;
+    std::vector<Span> spans;  // a row's pixels past these are zero
   };
 
   static SDL_Surface* Transform(SDL_Surface* source, float angle, float zoomX, float zoomY, bool smooth);
-  static SDL_Surface* Copy(SDL_Surface* picture);
+  static void ClearMargins(SDL_Surface* s, int& mx, int& my);
+  static SDL_Surface* TurnWithoutMargins(SDL_Surface* source, float angle, float zoom, int smoothing);
+  static SDL_Surface* Copy(SDL_Surface* picture, Uint32 fade, const std::vector<Span>* spans);
+  static std::vector<Span> SpansOf(SDL_Surface* picture);
+  static bool Fades(const SDL_Surface* s, Uint32 fade);
+  static SDL_Surface* FadedInPlace(SDL_Surface* s, Uint32 fade);
   static bool KeyOf(SDL_Surface* source, Key& key, const uint64_t* pixelHash);
   SDL_Surface* ZoomKeyed(SDL_Surface* source, bool keyed, Key& key, float angle, float zoomX, float zoomY,
-                         bool smooth);
+                         bool smooth, Uint32 fade);
   void DropOldest();
 
   std::unordered_map<Key, Entry, KeyHash> entries_;
