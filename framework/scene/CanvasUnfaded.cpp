@@ -38,8 +38,11 @@ bool SameChannelMasks(const SDL_PixelFormat* a, const SDL_PixelFormat* b) {
 
 // Built so the compiler makes it a vector loop: fixed shifts for the
 // engine's own format (alpha in the top byte), no division; on processors
-// with AVX2 the loop takes eight pixels a step.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+// with AVX2 the loop takes eight pixels a step.  The checking builds keep one
+// version: the choice between the two is made before the thread checker has
+// started, which it does not survive.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__) && \
+    !defined(__SANITIZE_ADDRESS__)
 #define UNFADED_VECTOR_LOOP \
   __attribute__((optimize("tree-vectorize", "vect-cost-model=dynamic"), target_clones("avx2", "default")))
 #elif defined(__GNUC__) && !defined(__clang__)
