@@ -61,6 +61,17 @@ void CanvasUnfaded::FadeRow(Uint32* __restrict row, int w, Uint32 amask, unsigne
     row[i] = (row[i] & ~amask) | ((UnfadedDiv255(factor * ((row[i] & amask) >> ashift)) << ashift) & amask);
 }
 
+UNFADED_VECTOR_LOOP
+void CanvasUnfaded::FadeRowTo(const Uint32* __restrict row, Uint32* __restrict out, int w, Uint32 amask,
+                              unsigned ashift, Uint32 factor) {
+  if (amask == 0xFF000000u) {
+    for (int i = 0; i < w; ++i) out[i] = (row[i] & 0xFFFFFFu) | (UnfadedDiv255(factor * (row[i] >> 24)) << 24);
+    return;
+  }
+  for (int i = 0; i < w; ++i)
+    out[i] = (row[i] & ~amask) | ((UnfadedDiv255(factor * ((row[i] & amask) >> ashift)) << ashift) & amask);
+}
+
 // Whether `faded` is `row` faded by factor / 255 (FadeRow), in one pass
 // without a copy: the differences of a row gathered and looked at once.
 UNFADED_VECTOR_LOOP

@@ -45,6 +45,8 @@ class CanvasUnfaded {
   // One row's alpha scaled by factor / 255 (factor 0..255), the colour kept;
   // the truncated quotient of a division.
   static void FadeRow(Uint32* row, int w, Uint32 amask, unsigned ashift, Uint32 factor);
+  // The same fade of `row` written to `out` (w pixels each, apart), `row` kept.
+  static void FadeRowTo(const Uint32* row, Uint32* out, int w, Uint32 amask, unsigned ashift, Uint32 factor);
   // Whether `faded` holds exactly what FadeRow makes of `row`.
   static bool FadedRowMatches(const Uint32* row, const Uint32* faded, int w, Uint32 amask, unsigned ashift,
                               Uint32 factor);

@@ -100,7 +100,8 @@ void CanvasZoomCache::ClearMargins(SDL_Surface* s, int& mx, int& my) {
 // A turn of the picture without its clear margins, set in the middle of a
 // clear picture of the whole turn's size: the library maps each turned
 // pixel from the middle of both, so the pixels are the whole turn's.
-SDL_Surface* CanvasZoomCache::TurnWithoutMargins(SDL_Surface* source, float angle, float zoom, int smoothing) {
+SDL_Surface* CanvasZoomCache::TurnWithoutMargins(SDL_Surface* source, float angle, float zoom, int smoothing,
+                                                 std::vector<Span>* spans) {
   int mx = 0, my = 0;
   if (std::fabs(angle) <= kTurnLimit) return nullptr;
   ClearMargins(source, mx, my);
@@ -130,6 +131,16 @@ SDL_Surface* CanvasZoomCache::TurnWithoutMargins(SDL_Surface* source, float angl
   for (int y = 0; y < turned->h; ++y)
     std::memcpy(static_cast<Uint8*>(whole->pixels) + size_t(y + dy) * whole->pitch + size_t(dx) * 4,
                 static_cast<const Uint8*>(turned->pixels) + size_t(y) * turned->pitch, rowBytes);
+  // The spans of the turn, moved to where it stands in the whole: the rows
+  // above and below it are clear.
+  if (spans && w <= 0xFFFF) {
+    std::vector<Span> inner = SpansOf(turned);
+    spans->assign(size_t(h), Span{});
+    if (inner.size() == size_t(turned->h))
+      for (int y = 0; y < turned->h; ++y)
+        if (inner[y].first < inner[y].last)
+          (*spans)[size_t(y + dy)] = Span{uint16_t(inner[y].first + dx), uint16_t(inner[y].last + dx)};
+  }
   SDL_SetAlpha(whole, turned->flags & (SDL_SRCALPHA | SDL_RLEACCELOK), t->alpha);
   if (turned->flags & SDL_SRCCOLORKEY) SDL_SetColorKey(whole, SDL_SRCCOLORKEY, t->colorkey);
   SDL_SetClipRect(whole, nullptr);
@@ -137,10 +148,11 @@ SDL_Surface* CanvasZoomCache::TurnWithoutMargins(SDL_Surface* source, float angl
   return whole;
 }
 
-SDL_Surface* CanvasZoomCache::Transform(SDL_Surface* source, float angle, float zoomX, float zoomY, bool smooth) {
+SDL_Surface* CanvasZoomCache::Transform(SDL_Surface* source, float angle, float zoomX, float zoomY, bool smooth,
+                                        std::vector<Span>* spans) {
   const int smoothing = smooth ? SMOOTHING_ON : SMOOTHING_OFF;
   if (zoomX == zoomY) {
-    if (SDL_Surface* turned = TurnWithoutMargins(source, angle, zoomX, smoothing)) return turned;
+    if (SDL_Surface* turned = TurnWithoutMargins(source, angle, zoomX, smoothing, spans)) return turned;
     return ZoomClipToPicture(rotozoomSurface(source, angle, zoomX, smoothing));
   }
   if (angle == 0.0f) return ZoomClipToPicture(zoomSurface(source, zoomX, zoomY, smoothing));
@@ -255,11 +267,13 @@ SDL_Surface* CanvasZoomCache::Copy(SDL_Surface* picture, Uint32 fade, const std:
     const int last = spans ? (*spans)[y].last : picture->w;
     if (first >= last) continue;
     auto* row = static_cast<uint8_t*>(copy->pixels) + size_t(y) * copy->pitch + size_t(first) * bytesPerPixel;
-    std::memcpy(row,
-                static_cast<const uint8_t*>(picture->pixels) + size_t(y) * picture->pitch +
-                    size_t(first) * bytesPerPixel,
-                size_t(last - first) * bytesPerPixel);
-    if (fades) CanvasUnfaded::FadeRow(reinterpret_cast<Uint32*>(row), last - first, f->Amask, f->Ashift, fade);
+    const auto* from =
+        static_cast<const uint8_t*>(picture->pixels) + size_t(y) * picture->pitch + size_t(first) * bytesPerPixel;
+    if (fades)
+      CanvasUnfaded::FadeRowTo(reinterpret_cast<const Uint32*>(from), reinterpret_cast<Uint32*>(row), last - first,
+                               f->Amask, f->Ashift, fade);
+    else
+      std::memcpy(row, from, size_t(last - first) * bytesPerPixel);
   }
   SDL_SetAlpha(copy, picture->flags & (SDL_SRCALPHA | SDL_RLEACCELOK), f->alpha);
   if (picture->flags & SDL_SRCCOLORKEY) SDL_SetColorKey(copy, SDL_SRCCOLORKEY, f->colorkey);
@@ -335,13 +349,14 @@ SDL_Surface* CanvasZoomCache::ZoomKeyed(SDL_Surface* source, bool keyed, Key& ke
     return Copy(it->second.picture, fade, &it->second.spans);
   }
   ++transforms_;
-  SDL_Surface* picture = Transform(source, angle, zoomX, zoomY, smooth);
+  std::vector<Span> spans;
+  SDL_Surface* picture = Transform(source, angle, zoomX, zoomY, smooth, &spans);
   if (!picture || picture->format->BytesPerPixel != 4) return FadedInPlace(picture, fade);
   const size_t bytes = size_t(picture->pitch) * size_t(picture->h);
   if (bytes > kMaxPictureBytes) return FadedInPlace(picture, fade);
   while (!order_.empty() && (entries_.size() >= kMaxEntries || bytes_ + bytes > kMaxBytes)) DropOldest();
   // The cache keeps the picture it made and hands out a copy.
-  std::vector<Span> spans = SpansOf(picture);
+  if (spans.size() != size_t(picture->h)) spans = SpansOf(picture);
   SDL_Surface* copy = Copy(picture, fade, &spans);
   if (!copy) return FadedInPlace(picture, fade);
   order_.push_back(key);

@@ -99,9 +99,12 @@ class CanvasZoomCache {
     std::vector<Span> spans;  // a row's pixels past these are zero
   };
 
-  static SDL_Surface* Transform(SDL_Surface* source, float angle, float zoomX, float zoomY, bool smooth);
+  // With spans, a turn made without margins leaves its picture's spans there.
+  static SDL_Surface* Transform(SDL_Surface* source, float angle, float zoomX, float zoomY, bool smooth,
+                                std::vector<Span>* spans = nullptr);
   static void ClearMargins(SDL_Surface* s, int& mx, int& my);
-  static SDL_Surface* TurnWithoutMargins(SDL_Surface* source, float angle, float zoom, int smoothing);
+  static SDL_Surface* TurnWithoutMargins(SDL_Surface* source, float angle, float zoom, int smoothing,
+                                         std::vector<Span>* spans);
   static SDL_Surface* Copy(SDL_Surface* picture, Uint32 fade, const std::vector<Span>* spans);
   static std::vector<Span> SpansOf(SDL_Surface* picture);
   static bool Fades(const SDL_Surface* s, Uint32 fade);
