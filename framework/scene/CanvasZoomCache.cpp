@@ -97,11 +97,11 @@ void CanvasZoomCache::ClearMargins(SDL_Surface* s, int& mx, int& my) {
   my = std::max(0, top - 1);
 }
 
-// A turn of the picture without its clear margins, set in the middle of a
-// clear picture of the whole turn's size: the library maps each turned
-// pixel from the middle of both, so the pixels are the whole turn's.
-SDL_Surface* CanvasZoomCache::TurnWithoutMargins(SDL_Surface* source, float angle, float zoom, int smoothing,
-                                                 std::vector<Span>* spans) {
+// A turn of the picture without its clear margins and where it stands in
+// the whole turn (the library maps each turned pixel from the middle of
+// both, so set in the middle of a clear picture of the whole turn's size
+// its pixels are the whole turn's).
+SDL_Surface* CanvasZoomCache::TurnInner(SDL_Surface* source, float angle, float zoom, int smoothing, Placed& at) {
   int mx = 0, my = 0;
   if (std::fabs(angle) <= kTurnLimit) return nullptr;
   ClearMargins(source, mx, my);
@@ -119,40 +119,28 @@ SDL_Surface* CanvasZoomCache::TurnWithoutMargins(SDL_Surface* source, float angl
   int w = 0, h = 0;
   rotozoomSurfaceSize(source->w, source->h, angle, zoom, &w, &h);
   const int dx = (w - turned->w) / 2, dy = (h - turned->h) / 2;
-  const SDL_PixelFormat* t = turned->format;
-  SDL_Surface* whole = nullptr;
-  if (t->BytesPerPixel == 4 && dx >= 0 && dy >= 0 && (w - turned->w) % 2 == 0 && (h - turned->h) % 2 == 0)
-    whole = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, t->Rmask, t->Gmask, t->Bmask, t->Amask);
-  if (!whole) {
+  if (turned->format->BytesPerPixel != 4 || dx < 0 || dy < 0 || (w - turned->w) % 2 != 0 ||
+      (h - turned->h) % 2 != 0) {
     SDL_FreeSurface(turned);
     return nullptr;
   }
-  const size_t rowBytes = size_t(turned->w) * 4;
-  for (int y = 0; y < turned->h; ++y)
-    std::memcpy(static_cast<Uint8*>(whole->pixels) + size_t(y + dy) * whole->pitch + size_t(dx) * 4,
-                static_cast<const Uint8*>(turned->pixels) + size_t(y) * turned->pitch, rowBytes);
-  // The spans of the turn, moved to where it stands in the whole: the rows
-  // above and below it are clear.
-  if (spans && w <= 0xFFFF) {
-    std::vector<Span> inner = SpansOf(turned);
-    spans->assign(size_t(h), Span{});
-    if (inner.size() == size_t(turned->h))
-      for (int y = 0; y < turned->h; ++y)
-        if (inner[y].first < inner[y].last)
-          (*spans)[size_t(y + dy)] = Span{uint16_t(inner[y].first + dx), uint16_t(inner[y].last + dx)};
-  }
-  SDL_SetAlpha(whole, turned->flags & (SDL_SRCALPHA | SDL_RLEACCELOK), t->alpha);
-  if (turned->flags & SDL_SRCCOLORKEY) SDL_SetColorKey(whole, SDL_SRCCOLORKEY, t->colorkey);
-  SDL_SetClipRect(whole, nullptr);
+  at = Placed{w, h, dx, dy};
+  return turned;
+}
+
+SDL_Surface* CanvasZoomCache::TurnWithoutMargins(SDL_Surface* source, float angle, float zoom, int smoothing) {
+  Placed at;
+  SDL_Surface* turned = TurnInner(source, angle, zoom, smoothing, at);
+  if (!turned) return nullptr;
+  SDL_Surface* whole = Copy(turned, 255, nullptr, &at);
   SDL_FreeSurface(turned);
   return whole;
 }
 
-SDL_Surface* CanvasZoomCache::Transform(SDL_Surface* source, float angle, float zoomX, float zoomY, bool smooth,
-                                        std::vector<Span>* spans) {
+SDL_Surface* CanvasZoomCache::Transform(SDL_Surface* source, float angle, float zoomX, float zoomY, bool smooth) {
   const int smoothing = smooth ? SMOOTHING_ON : SMOOTHING_OFF;
   if (zoomX == zoomY) {
-    if (SDL_Surface* turned = TurnWithoutMargins(source, angle, zoomX, smoothing, spans)) return turned;
+    if (SDL_Surface* turned = TurnWithoutMargins(source, angle, zoomX, smoothing)) return turned;
     return ZoomClipToPicture(rotozoomSurface(source, angle, zoomX, smoothing));
   }
   if (angle == 0.0f) return ZoomClipToPicture(zoomSurface(source, zoomX, zoomY, smoothing));
@@ -253,11 +241,17 @@ bool CanvasZoomCache::KeyOf(SDL_Surface* source, Key& key, const uint64_t* pixel
 // with a fade below 255, each row's alpha scaled by fade / 255 as it is
 // copied (a picture of 32 bits with an alpha channel).  The new surface
 // starts all zero: with the picture's spans, only the pixels between them
-// are copied and faded (a zero pixel faded stays zero).
-SDL_Surface* CanvasZoomCache::Copy(SDL_Surface* picture, Uint32 fade, const std::vector<Span>* spans) {
+// are copied and faded (a zero pixel faded stays zero); placed (a turn
+// without margins), it is of the whole turn's size with the picture where
+// it stands in it.
+SDL_Surface* CanvasZoomCache::Copy(SDL_Surface* picture, Uint32 fade, const std::vector<Span>* spans,
+                                   const Placed* at) {
   const SDL_PixelFormat* f = picture->format;
-  SDL_Surface* copy = SDL_CreateRGBSurface(SDL_SWSURFACE, picture->w, picture->h, f->BitsPerPixel, f->Rmask,
-                                           f->Gmask, f->Bmask, f->Amask);
+  const Placed whole = at ? *at : Placed{picture->w, picture->h, 0, 0};
+  if (whole.dx < 0 || whole.dy < 0 || whole.dx + picture->w > whole.w || whole.dy + picture->h > whole.h)
+    return nullptr;
+  SDL_Surface* copy = SDL_CreateRGBSurface(SDL_SWSURFACE, whole.w, whole.h, f->BitsPerPixel, f->Rmask, f->Gmask,
+                                           f->Bmask, f->Amask);
   if (!copy) return nullptr;
   const bool fades = Fades(copy, fade);
   const int bytesPerPixel = f->BytesPerPixel;
@@ -266,7 +260,8 @@ SDL_Surface* CanvasZoomCache::Copy(SDL_Surface* picture, Uint32 fade, const std:
     const int first = spans ? (*spans)[y].first : 0;
     const int last = spans ? (*spans)[y].last : picture->w;
     if (first >= last) continue;
-    auto* row = static_cast<uint8_t*>(copy->pixels) + size_t(y) * copy->pitch + size_t(first) * bytesPerPixel;
+    auto* row = static_cast<uint8_t*>(copy->pixels) + size_t(y + whole.dy) * copy->pitch +
+                size_t(first + whole.dx) * bytesPerPixel;
     const auto* from =
         static_cast<const uint8_t*>(picture->pixels) + size_t(y) * picture->pitch + size_t(first) * bytesPerPixel;
     if (fades)
@@ -346,21 +341,35 @@ SDL_Surface* CanvasZoomCache::ZoomKeyed(SDL_Surface* source, bool keyed, Key& ke
   if (it != entries_.end()) {
     order_.splice(order_.end(), order_, it->second.use);
     ++hits_;
-    return Copy(it->second.picture, fade, &it->second.spans);
+    return Copy(it->second.picture, fade, &it->second.spans, &it->second.at);
   }
   ++transforms_;
-  std::vector<Span> spans;
-  SDL_Surface* picture = Transform(source, angle, zoomX, zoomY, smooth, &spans);
-  if (!picture || picture->format->BytesPerPixel != 4) return FadedInPlace(picture, fade);
+  // A turn without margins is kept as it is made, with where it stands in
+  // the whole turn, which each copy is of.
+  Placed at;
+  SDL_Surface* picture =
+      zoomX == zoomY ? TurnInner(source, angle, zoomX, smooth ? SMOOTHING_ON : SMOOTHING_OFF, at) : nullptr;
+  if (!picture) {
+    picture = Transform(source, angle, zoomX, zoomY, smooth);
+    if (!picture || picture->format->BytesPerPixel != 4) return FadedInPlace(picture, fade);
+    at = Placed{picture->w, picture->h, 0, 0};
+  }
+  if (size_t(at.w) * 4 * size_t(at.h) > kMaxPictureBytes) {
+    SDL_Surface* whole = Copy(picture, fade, nullptr, &at);
+    SDL_FreeSurface(picture);
+    return whole;
+  }
   const size_t bytes = size_t(picture->pitch) * size_t(picture->h);
-  if (bytes > kMaxPictureBytes) return FadedInPlace(picture, fade);
   while (!order_.empty() && (entries_.size() >= kMaxEntries || bytes_ + bytes > kMaxBytes)) DropOldest();
   // The cache keeps the picture it made and hands out a copy.
-  if (spans.size() != size_t(picture->h)) spans = SpansOf(picture);
-  SDL_Surface* copy = Copy(picture, fade, &spans);
-  if (!copy) return FadedInPlace(picture, fade);
+  std::vector<Span> spans = SpansOf(picture);
+  SDL_Surface* copy = Copy(picture, fade, &spans, &at);
+  if (!copy) {
+    SDL_FreeSurface(picture);
+    return nullptr;
+  }
   order_.push_back(key);
-  entries_.emplace(key, Entry{picture, std::prev(order_.end()), bytes, std::move(spans)});
+  entries_.emplace(key, Entry{picture, std::prev(order_.end()), bytes, std::move(spans), at});
   bytes_ += bytes;
   return copy;
 }

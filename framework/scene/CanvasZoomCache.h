@@ -15,8 +15,10 @@
 // A turned picture whose source has clear margins (rows and columns all
 // zero, as a jewel's cel has) is turned without them and set in the middle
 // of a clear picture of the whole turn's size, pixel for pixel the whole
-// turn; a kept picture knows where each row's pixels that are not zero
-// begin and end, and only those are copied (and faded) into a copy.
+// turn; the cache keeps such a turn without the clear rows and columns
+// round it, and where it stands in the whole.  A kept picture knows where
+// each row's pixels that are not zero begin and end, and only those are
+// copied (and faded) into a copy.
 //
 // Depends on SDL 1.2 and SDL_gfx.  Main thread only.
 #pragma once
@@ -92,20 +94,24 @@ class CanvasZoomCache {
   struct Span {
     uint16_t first = 0, last = 0;
   };
+  // The size of a whole picture and where a kept picture stands in it (a
+  // turn without margins is kept without the clear rows and columns round it).
+  struct Placed {
+    int w = 0, h = 0, dx = 0, dy = 0;
+  };
   struct Entry {
     SDL_Surface* picture = nullptr;
     std::list<Key>::iterator use;  // its place in order_
     size_t bytes = 0;
     std::vector<Span> spans;  // a row's pixels past these are zero
+    Placed at;
   };
 
-  // With spans, a turn made without margins leaves its picture's spans there.
-  static SDL_Surface* Transform(SDL_Surface* source, float angle, float zoomX, float zoomY, bool smooth,
-                                std::vector<Span>* spans = nullptr);
+  static SDL_Surface* Transform(SDL_Surface* source, float angle, float zoomX, float zoomY, bool smooth);
   static void ClearMargins(SDL_Surface* s, int& mx, int& my);
-  static SDL_Surface* TurnWithoutMargins(SDL_Surface* source, float angle, float zoom, int smoothing,
-                                         std::vector<Span>* spans);
-  static SDL_Surface* Copy(SDL_Surface* picture, Uint32 fade, const std::vector<Span>* spans);
+  static SDL_Surface* TurnInner(SDL_Surface* source, float angle, float zoom, int smoothing, Placed& at);
+  static SDL_Surface* TurnWithoutMargins(SDL_Surface* source, float angle, float zoom, int smoothing);
+  static SDL_Surface* Copy(SDL_Surface* picture, Uint32 fade, const std::vector<Span>* spans, const Placed* at);
   static std::vector<Span> SpansOf(SDL_Surface* picture);
   static bool Fades(const SDL_Surface* s, Uint32 fade);
   static SDL_Surface* FadedInPlace(SDL_Surface* s, Uint32 fade);
