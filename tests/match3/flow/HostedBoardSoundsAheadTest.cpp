@@ -71,11 +71,14 @@ TEST_F(HostedBoardSoundsAhead, TheFirstSwapPlaysSoundsDecodedWhileTheGameWaitedF
   ASSERT_NE(first, nullptr);
   ASSERT_NE(second, nullptr);
   first->OnMouseDown(first->GetX() + 5, first->GetY() + 5, 1);
+  // Looked for at once: the swap's later sounds may take the click's
+  // channel once the mixer has played it out.
+  EXPECT_TRUE(RunUntil([&] { return PlayedOnAChannel(before[L"AU_GEMCLICK"]); }, 5))
+      << "the press played the click decoded in the wait";
   second->OnMouseDown(second->GetX() + 5, second->GetY() + 5, 1);
   Frames(150);  // the swap, its judgement and what falls
   for (const wchar_t* name : kPlaySounds)
     EXPECT_EQ(ChunkOf(name), before[name]) << "the sample decoded in the wait plays, none decoded in play: " << name;
-  EXPECT_TRUE(PlayedOnAChannel(before[L"AU_GEMCLICK"])) << "the press played the click decoded in the wait";
 }
 
 TEST_F(HostedBoardSoundsAhead, WithoutLoadingThreadsTheSoundsOfABoardsStartAreLoadedAsTheWaitBegins) {
