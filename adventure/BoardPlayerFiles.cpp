@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "adventure/SaveFiles.h"
+#include "host/HostedTempFileName.h"
 #include "shell/ConfigSection.h"
 #include "shell/DebugStream.h"
 #include "shell/TextUtils.h"
@@ -23,20 +24,10 @@ constexpr const char* kRecordEndings[] = {" (Quest Mode).KX3SaveGame", " (Tourna
 // The settings file, its scrambled copy and their backups.
 constexpr const char* kSettingsEndings[] = {".cfg", ".cfge", ".cfgb", ".cfgeb"};
 
-// The board writes a file through "<file>.kxtmp-" and six characters
-// beside it; a run ended mid-write leaves that file behind.
-constexpr const char* kBoardTempMarker = ".kxtmp-";
-constexpr size_t kBoardTempTailLength = 6;
 // Folders below the board's two folders that are searched for them.
 constexpr int kLeftoverSearchDepth = 3;
 
 std::string gTestDataHome, gTestWriteFolder;
-
-bool IsBoardTempName(const std::string& name) {
-    const size_t marker = name.rfind(kBoardTempMarker);
-    return marker != std::string::npos && marker > 0 &&
-           name.size() == marker + std::char_traits<char>::length(kBoardTempMarker) + kBoardTempTailLength;
-}
 
 // A folder name as the library makes it: no separators, never "." or "..".
 std::string FolderName(std::string name) {
@@ -112,7 +103,7 @@ int BoardPlayerFiles::RemoveLeftoverTemps() {
         for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
             if (it.depth() >= kLeftoverSearchDepth) it.disable_recursion_pending();
             std::error_code entryError;
-            if (!it->is_regular_file(entryError) || !IsBoardTempName(it->path().filename().string())) continue;
+            if (!it->is_regular_file(entryError) || !IsHostedTempFileName(it->path().filename().string())) continue;
             if (fs::remove(it->path(), entryError)) {
                 ++removed;
                 ts::DebugStream() << "removed the board's leftover temporary file '" << it->path().string() << "'";

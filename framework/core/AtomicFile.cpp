@@ -11,6 +11,10 @@
 #include <utility>
 
 #include "framework/core/NativePath.h"
+#include "host/HostedTempFileName.h"
+
+static_assert(std::string_view(AtomicFile::kTempMarker) == kHostedTempMarker,
+              "the host sweeps the temporary names that AtomicFile makes");
 
 AtomicFile::AtomicFile(std::string target) : _target(std::move(target)) {}
 
@@ -117,8 +121,7 @@ void AtomicFile::RemoveLeftovers(const std::string& folder) {
   fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec);
   for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
     std::error_code entryError;
-    if (it->is_regular_file(entryError) &&
-        it->path().filename().string().find(kTempMarker) != std::string::npos) {
+    if (it->is_regular_file(entryError) && IsHostedTempFileName(it->path().filename().string())) {
       fs::remove(it->path(), entryError);
     }
   }

@@ -41,7 +41,9 @@ class AtomicFile {
   // The marker in the names of temporary files.
   static constexpr const char* kTempMarker = ".kxtmp-";
   // Removes temporary files left in `folder` and its sub-folders by a run
-  // that ended before it could commit them.
+  // that ended before it could commit them: only names of the shape Open
+  // makes ("<file>.kxtmp-" and six letters or digits), since the folder may
+  // hold other programs' files whose names merely contain the marker.
   static void RemoveLeftovers(const std::string& folder);
 
  private:

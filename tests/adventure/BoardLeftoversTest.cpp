@@ -20,6 +20,7 @@ TEST(BoardLeftoversTest, TheBoardsLeftoverTemporaryFilesGoAndItsFilesStay) {
     const std::string data = dir / "data", board = dir / "data/Tovo/KXN2/";
     const std::string records = data + "/Saved Games/Tovo/KestrelCrossIII/";
     fs::create_directories(board + "cfg");
+    fs::create_directories(board + "Saved Games");
     fs::create_directories(records);
     BoardPlayerFiles::SetFoldersForTest(data, board);
     struct Restore {
@@ -38,6 +39,12 @@ TEST(BoardLeftoversTest, TheBoardsLeftoverTemporaryFilesGoAndItsFilesStay) {
         board + "Notes.kxtmp-short",       // not six characters
         board + ".kxtmp-abcdef",           // no file before the marker
         data + "/Saved Games/Ann.xml.kxtmp-abcdef",  // not the board's folder
+        // The main program's saves share the board's write folder: players
+        // whose names hold the marker keep them.
+        board + "Saved Games/Ann.kxtmp-ab.xml",
+        board + "Saved Games/Ann.kxtmp-ab.xml.bak",
+        board + "Saved Games/.Bo.kxtmp-.xml.finished",
+        board + "Notes.kxtmp-ab.cde",  // not letters and digits
     };
     for (const std::string& path : leftovers) std::ofstream(path) << std::string(8192, 'x');
     for (const std::string& path : kept) std::ofstream(path) << "keep";
