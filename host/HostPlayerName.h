@@ -6,10 +6,18 @@
 #include <string>
 #include <string_view>
 
+#include "host/HostedTempFileName.h"
 #include "platform/text/Utf8.h"
 
-// Longest ending either side adds to the name of a file.
-constexpr std::size_t kHostPlayerNameEndingBytes = 4;
+// Longest ending either side adds to a player's name in a file's name: the
+// hosted game's saved-game record of a tournament ("<name> (Tournament
+// Mode).KX3SaveGame") while it is written through its temporary file
+// ("....kxtmp-XXXXXX").  The others are shorter: "<name>.xml.bak" here, its
+// parked copy ".<name>.xml.bak.gone.kxtmp" (20), a finished game's
+// ".<name>.xml.finished" (14), the game's "<name>.cfgeb" and its temporary
+// file there (19).
+constexpr std::size_t kHostPlayerNameEndingBytes =
+    std::string_view(" (Tournament Mode).KX3SaveGame").size() + kHostedTempEndingBytes;
 constexpr std::size_t kHostPlayerFileNameMaxBytes = 255;
 
 // Not empty, no "..", no '/' or '\', no control character (C0, DEL, C1),

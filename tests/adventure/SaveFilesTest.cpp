@@ -1,6 +1,12 @@
 // The saved-data document, its value operations and the save-file writers.
 #include "adventure/SaveFiles.h"
 
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "adventure/BoardPlayerFiles.h"
+
 #include "shell/FileSystemWin32.h"
 #include "shell/TextUtils.h"
 #include "tests/shell/FileTestSupport.h"
@@ -235,21 +241,23 @@ TEST_F(SaveFilesTest, NameLengthsAtTheFileNameLimit)
             out += part;
         return out;
     };
+    // The longest name leaves room in 255 bytes for the longest ending that
+    // either program puts after it (the hosted game's tournament record while
+    // it is written: 43 bytes).
     const struct {
         const char* what;
         std::wstring name;
         bool usable;
     } cases[] = {
-        {"251 bytes", std::wstring(251, L'n'), true},
-        {"252 bytes", std::wstring(252, L'n'), false},
-        {"253 bytes", std::wstring(253, L'n'), false},
-        {"254 bytes", std::wstring(254, L'n'), false},
-        {"255 bytes", std::wstring(255, L'n'), false},
+        {"212 bytes", std::wstring(212, L'n'), true},
+        {"213 bytes", std::wstring(213, L'n'), false},
+        {"240 bytes", std::wstring(240, L'n'), false},
+        {"251 bytes", std::wstring(251, L'n'), false},
         {"256 bytes", std::wstring(256, L'n'), false},
-        {"125 two-byte letters and one more: 251 bytes", times(e2, 125) + L"n", true},
-        {"126 two-byte letters: 252 bytes in 126 letters", times(e2, 126), false},
-        {"83 three-byte signs and two more: 251 bytes", times(e3, 83) + L"nn", true},
-        {"84 three-byte signs: 252 bytes", times(e3, 84), false},
+        {"106 two-byte letters: 212 bytes", times(e2, 106), true},
+        {"106 two-byte letters and one more: 213 bytes in 107 letters", times(e2, 106) + L"n", false},
+        {"70 three-byte signs and two more: 212 bytes", times(e3, 70) + L"nn", true},
+        {"71 three-byte signs: 213 bytes", times(e3, 71), false},
     };
     SaveDocument doc;
     WriteIntData(doc, "_currentLevel", 2);
@@ -257,10 +265,32 @@ TEST_F(SaveFilesTest, NameLengthsAtTheFileNameLimit)
         LogWatch log;
         EXPECT_EQ(SaveFiles::IsSafePlayerName(c.name), c.usable) << c.what;
         EXPECT_EQ(SaveFiles::WritePlayerSave(fs, c.name, doc), c.usable) << c.what;
+        // A second save keeps the first as its backup.
+        EXPECT_EQ(SaveFiles::WritePlayerSave(fs, c.name, doc), c.usable) << c.what;
         ts::ByteVector bytes;
         EXPECT_EQ(SaveFiles::ReadPlayerSave(fs, c.name, bytes), c.usable) << c.what;
         EXPECT_EQ(SaveFiles::RemovePlayerSave(fs, c.name), c.usable) << c.what;
-        EXPECT_EQ(log.Count("refused a player name"), c.usable ? 0 : 3) << c.what;
+        EXPECT_EQ(log.Count("refused a player name"), c.usable ? 0 : 4) << c.what;
+        if (!c.usable)
+            continue;
+        // Every other file either program may make of the name can be made:
+        // the parked save and backup, a finished game's file, and the hosted
+        // game's profile and records, each through its temporary file.
+        std::vector<std::wstring> paths;
+        std::wstring save;
+        ASSERT_TRUE(SaveFiles::PlayerSavePath(c.name, save));
+        paths.push_back(SaveFiles::ParkedPath(save));
+        paths.push_back(SaveFiles::ParkedPath(save + L".bak"));
+        paths.push_back(SaveFiles::FinishedSavePath(c.name));
+        for (const std::string& board : BoardPlayerFiles::PathsOf(c.name))
+            paths.push_back(ts::ToWide(board.substr(board.rfind('/') + 1) + ".kxtmp-a1B2c3"));
+        ASSERT_FALSE(BoardPlayerFiles::PathsOf(c.name).empty()) << c.what;
+        for (const std::wstring& path : paths) {
+            const std::wstring file = path.substr(path.find_last_of(L"\\/") + 1);
+            const std::string made = user + "/Saved Games/" + ts::ToNarrow(file);
+            EXPECT_TRUE(std::ofstream(made).good()) << c.what << ": " << ts::ToNarrow(file).size() << " bytes";
+            std::filesystem::remove(made);
+        }
     }
 }
 

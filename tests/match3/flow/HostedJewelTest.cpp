@@ -243,7 +243,7 @@ TEST_F(HostedJewel, ThePlayerNameIsCopiedAndARefusedOneOpensNoOtherPlayersProfil
   select(nullptr);
   EXPECT_EQ(Game()->GetPlayerFileName(), L"Ada.cfg");
 
-  const std::wstring tooLong(252, L'n');
+  const std::wstring tooLong(213, L'n');  // no room for its longest file name
   const std::wstring refused[] = {L"", L"..", L"../elsewhere", L"a/b", L"a\\b", L"tab\there", L"c1\x85", tooLong};
   for (const std::wstring& name : refused) {
     select(L"Ada");
@@ -259,7 +259,7 @@ TEST_F(HostedJewel, ThePlayerNameIsCopiedAndARefusedOneOpensNoOtherPlayersProfil
 
   // The names the main program keeps saves under are this game's too: each
   // plays on its own profile, the next round's set-up reopens that one.
-  const std::wstring taken[] = {L"Ann:Lee", L"O'Neil", L"Zo\u00eb", std::wstring(251, L'n')};
+  const std::wstring taken[] = {L"Ann:Lee", L"O'Neil", L"Zo\u00eb", std::wstring(212, L'n')};
   for (const std::wstring& name : taken) {
     select(name.c_str());
     EXPECT_EQ(Game()->GetPlayerFileName(), name + L".cfg");
