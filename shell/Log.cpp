@@ -99,8 +99,10 @@ int FatalError(const std::wstring& text) {
     return 0;
 }
 
+// A notice is told once: in its box, or on standard error where no box can
+// be shown (the box's own stand-in prints it there), never both.
 void NoticeBox(const std::wstring& caption, const std::wstring& text, bool error) {
-    Write(text + L"\n", true);
+    Write(text + L"\n", EveryLineToTerminal());
     MessageBoxW(nullptr, text.c_str(), caption.c_str(), MB_OK | (error ? MB_ICONERROR : MB_ICONWARNING));
 }
 

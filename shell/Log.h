@@ -2,7 +2,8 @@
 // most recent lines and to the debugger output, which is silent unless a
 // developer asks for it: KX_LOG_TERMINAL=1 writes every line on standard
 // error.  The lines of FatalError and NoticeBox (errors and warnings told to
-// the player) always reach standard error.  Lines are free text: no time
+// the player) reach standard error once: FatalError's always, NoticeBox's as
+// its box's text where no box can be shown.  Lines are free text: no time
 // stamp, no level, no prefix.
 #pragma once
 

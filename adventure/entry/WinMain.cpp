@@ -16,7 +16,9 @@ int main(int argc, char** argv)
     ts::Game* game = CreateGame();
     // Kept to the process's end: the application holds a pointer to it.
     static const std::string commandLine = ts::JoinCommandLine(argc, argv);
-    ts::ApplicationWin32::GetInstance()->Run(game, commandLine.c_str());
-    // Whatever ended the game has been shown and logged already.
-    return 0;
+    ts::ApplicationWin32* application = ts::ApplicationWin32::GetInstance();
+    application->Run(game, commandLine.c_str());
+    // Whatever ended the game has been shown and logged already; a start
+    // that failed (damaged data, no display, a second copy) ends with 1.
+    return application->GetExitStatus();
 }

@@ -45,8 +45,8 @@ TEST(Log, OnlyTheValueOneAsksForEveryLineOnTheTerminal) {
 }
 
 // A player's terminal (KX_LOG_TERMINAL unset, as the tests run): plain lines
-// stay in the history only; a warning told to the player also reaches the
-// terminal, before its box (here, with no display, the box's own line).
+// stay in the history only; a warning told to the player reaches the
+// terminal once, as its box's line where no box can be shown (as here).
 TEST(Log, APlayersTerminalGetsTheWarningsButNotThePlainLines) {
     ASSERT_EQ(std::getenv("KX_LOG_TERMINAL"), nullptr);
     ::testing::internal::CaptureStderr();
@@ -58,7 +58,7 @@ TEST(Log, APlayersTerminalGetsTheWarningsButNotThePlainLines) {
     ::testing::internal::CaptureStderr();
     ts::NoticeBox(L"Not saved", L"The game could not be saved.", false);
     const std::string warning = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(warning.rfind("The game could not be saved.\n", 0), 0u) << warning;
+    EXPECT_EQ(warning, "Not saved: The game could not be saved.\n");
     EXPECT_EQ(LastLine(), L"The game could not be saved.\n");
 }
 

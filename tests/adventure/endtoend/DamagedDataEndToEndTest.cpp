@@ -40,33 +40,6 @@ constexpr const wchar_t* kPlainWords =
     L"The game cannot start: its data file (data.zip, in the game's folder) is damaged or missing.\n\n"
     L"Please install the game again.";
 
-// A line of the log that starts a run, so that the run's own lines can be
-// told from the earlier runs' in the history.
-constexpr const wchar_t* kRunMarker = L"-- a damaged data run starts --\n";
-
-// The boxes a run showed: what it wrote on standard error, less its log
-// lines (the log writes every line there too).  Each box without a display
-// is one "<caption>: <text>" line.
-std::string BoxesShown(const std::string& standardError) {
-    std::vector<std::wstring> lines = ts::GetLogHistory();
-    size_t first = lines.size();
-    for (size_t i = lines.size(); i-- > 0;)
-        if (lines[i] == kRunMarker) {
-            first = i;
-            break;
-        }
-    std::string rest = standardError;
-    size_t from = 0;
-    for (size_t i = first; i < lines.size(); ++i) {
-        const std::string line = ts::ToNarrow(lines[i]);
-        const size_t at = rest.find(line, from);
-        if (at == std::string::npos) continue;
-        rest.erase(at, line.size());
-        from = at;
-    }
-    return rest;
-}
-
 // The game, given up after a few seconds of frames should it run on.
 class BoundedGame : public MinGame {
 public:
@@ -106,9 +79,11 @@ TEST(DamagedDataEndToEndTest, ADamagedDataFileIsToldAndEndsWithAFailure) {
         const auto started = std::chrono::steady_clock::now();
         ts::ApplicationWin32& app = *ts::ApplicationWin32::GetInstance();
         ::testing::internal::CaptureStderr();
-        ts::WriteLog(kRunMarker);
         app.Run(new BoundedGame(), "");
-        const std::string boxes = BoxesShown(::testing::internal::GetCapturedStderr());
+        // What the run wrote on standard error: its log lines stay off a
+        // player's terminal, so each box without a display is one
+        // "<caption>: <text>" line there, and nothing is told twice.
+        const std::string boxes = ::testing::internal::GetCapturedStderr();
         const auto took = std::chrono::steady_clock::now() - started;
         ASSERT_EQ(::chdir(previousFolder.c_str()), 0);
 
@@ -223,9 +198,11 @@ TEST(DamagedDataEndToEndTest, AScreenThatCannotBeBuiltFromItsDataIsToldAndEndsWi
         ts::ApplicationWin32& app = *ts::ApplicationWin32::GetInstance();
         const auto started = std::chrono::steady_clock::now();
         ::testing::internal::CaptureStderr();
-        ts::WriteLog(kRunMarker);
         app.Run(game, "");
-        const std::string boxes = BoxesShown(::testing::internal::GetCapturedStderr());
+        // What the run wrote on standard error: its log lines stay off a
+        // player's terminal, so each box without a display is one
+        // "<caption>: <text>" line there, and nothing is told twice.
+        const std::string boxes = ::testing::internal::GetCapturedStderr();
         const auto took = std::chrono::steady_clock::now() - started;
         ASSERT_EQ(::chdir(previousFolder.c_str()), 0);
 
