@@ -8,6 +8,8 @@
 #include <cwctype>
 
 #include "scene/EventManager.h"
+#include "scene/SharedLibraryFile.h"
+#include "shell/DebugStream.h"
 #include "shell/Display.h"
 #include "shell/HugeSurface.h"
 #include "shell/InputEvent.h"
@@ -106,9 +108,18 @@ bool FrameworkGameItem::StartGame(int width, int height) {
     instance_ = std::make_unique<FrameworkGameInstanceData>();
     FrameworkGameInstanceData& d = *instance_;
 
-    // A missing library fails quietly: the item stays empty.
+    // A missing library fails quietly: the item stays empty.  A damaged one
+    // is not loaded at all (the loader would fault on a file cut short).
     const std::string path = LibraryPath(ExecutableFolder(), GetLibraryName());
-    if (!path.empty()) d.module = ::dlopen(path.c_str(), kLibraryOpenFlags);
+    if (!path.empty() && ::access(path.c_str(), F_OK) == 0) {
+        std::string why;
+        if (SharedLibraryFile::IsWhole(path, &why)) {
+            d.module = ::dlopen(path.c_str(), kLibraryOpenFlags);
+        } else {
+            d.libraryDamaged = true;
+            ts::DebugStream() << "the game library '" << path << "' is damaged (" << why << "): it is not loaded";
+        }
+    }
     if (!d.module) return true;
 
     d.startup = Bind<FrameworkGameStartupFn>(d.module, "FrameworkGame_Startup");

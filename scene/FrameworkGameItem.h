@@ -41,6 +41,9 @@ public:
     // FrameworkGame_Startup answered true; without it no other entry point
     // but FrameworkGame_Shutdown is called.
     bool started = false;
+    // The library's file is there but damaged (cut short): it was not
+    // loaded, and the player is to be told to install the game again.
+    bool libraryDamaged = false;
 };
 
 class FrameworkGameItem : public Actor {

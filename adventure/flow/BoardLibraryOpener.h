@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "scene/FrameworkGameItem.h"
+#include "scene/SharedLibraryFile.h"
 
 class BoardLibraryOpener {
 public:
@@ -26,7 +27,11 @@ public:
     void Start(const std::string& path) {
         if (started_ || path.empty()) return;
         started_ = true;
-        thread_ = std::thread([this, path] { handle_ = ::dlopen(path.c_str(), FrameworkGameItem::kLibraryOpenFlags); });
+        // A damaged file is left alone: the host's own open finds it so and
+        // tells the player.
+        thread_ = std::thread([this, path] {
+            if (SharedLibraryFile::IsWhole(path)) handle_ = ::dlopen(path.c_str(), FrameworkGameItem::kLibraryOpenFlags);
+        });
     }
     // Waits for the open, which has long ended by the board's entry.
     void Finish() {

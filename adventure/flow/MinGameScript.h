@@ -1081,6 +1081,10 @@ public:
     // "rebuilt" of the profiles' notice and "saveFailed"'s text.
     std::wstring profilesRebuiltText;
     std::wstring saveFailedText;
+    // The board's library file is damaged and was not loaded: the player is
+    // told once ("boardLibrary"'s text) that the board was skipped.
+    void NoteDamagedBoardLibrary();
+    std::wstring boardLibraryDamagedText;
     std::wstring pendingNotice;
     // A save of the player's files did not reach the disk: told once on a
     // screen, and again at the next failed save of a later screen (her play

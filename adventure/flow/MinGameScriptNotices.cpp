@@ -36,6 +36,8 @@ void MinGameScript::LoadDamageNotices() {
             while (entry) {
                 if (entry->GetElementName() == L"profiles") entry->GetString(L"rebuilt", profilesRebuiltText, L"");
                 if (entry->GetElementName() == L"saveFailed") entry->GetString(L"text", saveFailedText, L"");
+                if (entry->GetElementName() == L"boardLibrary")
+                    entry->GetString(L"text", boardLibraryDamagedText, L"");
                 for (int f = 0; f < 4; ++f) {
                     if (entry->GetElementName() != kNoticeElements[f]) continue;
                     auto& texts = damageNoticeTexts[f];
@@ -104,4 +106,12 @@ void MinGameScript::ShowPendingNotice() {
         if (widget) widget->SetVisible(false);
     ShowToolTip(true, false, true, false, true, false);
     pendingNotice.clear();
+}
+
+void MinGameScript::NoteDamagedBoardLibrary() {
+    if (boardLibraryDamagedText.empty()) LoadDamageNotices();
+    ts::WriteLog(L"The board library is damaged; the player is told: " + boardLibraryDamagedText + L"\n");
+    if (boardLibraryDamagedText.empty() || pendingNotice.find(boardLibraryDamagedText) != std::wstring::npos) return;
+    if (!pendingNotice.empty()) pendingNotice += L" ";
+    pendingNotice += boardLibraryDamagedText;
 }

@@ -147,6 +147,7 @@ void MinGameScript::EnterJewelBoard() {
                                  L"one says why); the board is skipped";
         else
             ts::DebugStream() << L"Jewel board: the board library could not be opened; the board is skipped";
+        if (data && data->libraryDamaged) NoteDamagedBoardLibrary();
         boardUnavailable = true;
         boardLeftByPlayer = true;
         if (timeLeft != sceneClock) {

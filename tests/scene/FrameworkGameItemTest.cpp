@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -184,6 +186,44 @@ TEST_F(HostingItem, AnAbsentLibraryLeavesTheItemEmptyAndIsNotRetried) {
     EXPECT_TRUE(item->StartGame(800, 600));
     EXPECT_EQ(item->GetInstanceData()->module, nullptr);
     EXPECT_EQ(display.surfacesMade, 0);
+}
+
+TEST_F(HostingItem, ADamagedLibraryIsNotLoadedAndIsToldApart) {
+    // A copy of a real stand-in cut to half, as a broken copy leaves it: the
+    // loader would fault on it.
+    const std::string dir = KX_TEST_BINARY_DIR;
+    const std::string cut = dir + "/libFakeGameCutToHalf.so";
+    {
+        std::ifstream in(dir + "/libFakeGame.so", std::ios::binary);
+        const std::string bytes(std::istreambuf_iterator<char>(in), {});
+        ASSERT_FALSE(bytes.empty());
+        std::ofstream(cut, std::ios::binary | std::ios::trunc) << bytes.substr(0, bytes.size() / 2);
+    }
+    struct Remove {
+        std::string path;
+        ~Remove() { std::remove(path.c_str()); }
+    } remove{cut};
+    // Not through Start, whose own open of the stand-in would load it.
+    item = std::make_unique<TestGameItem>(L"FakeGameCutToHalf.dll");
+    root->AddChild(item.get());
+    EXPECT_TRUE(item->StartGame(800, 600));
+    ASSERT_NE(item->GetInstanceData(), nullptr);
+    EXPECT_EQ(item->GetInstanceData()->module, nullptr);
+    EXPECT_TRUE(item->GetInstanceData()->libraryDamaged);
+    EXPECT_FALSE(item->GetInstanceData()->started);
+    EXPECT_FALSE(item->GetSurface());
+    item->Update();
+    EXPECT_TRUE(gCalls.empty());
+
+    // An absent library is no damage: the item stays empty without a word.
+    item.reset();
+    Start("NoSuchGame");
+    EXPECT_FALSE(item->GetInstanceData()->libraryDamaged);
+    // A whole one is loaded as before.
+    item.reset();
+    Start("FakeGame");
+    EXPECT_NE(item->GetInstanceData()->module, nullptr);
+    EXPECT_FALSE(item->GetInstanceData()->libraryDamaged);
 }
 
 TEST_F(HostingItem, AStartedGameGetsASurfaceCentredRotationAndOneBinding) {
