@@ -10,6 +10,7 @@
 #include <string>
 
 #include "audio/VelWriter.h"
+#include "shell/Font.h"
 #include "shell/ShellSettings.h"
 #include "tests/support/TempDir.h"
 #include "tools/artgen/ArtRender.h"
@@ -249,6 +250,19 @@ TEST(ContentCheck, ReportsEachFault)
              replace(f.archive["xml/Resources.xml"], "<string", "<font id=\"F\" file=\"fonts/F.ttf\" size=\"12\"/><string");
          },
          "font F at xml/Resources.xml:appResources row 1: its bitmap font (fonts/F.png and .map) is not shipped"},
+        {"font whose glyphs do not fit its atlas",
+         [&](Fixture& f) {
+             // A 64 x 16 atlas: "A" lies inside it, "B" below it.
+             replace(f.archive["xml/Resources.xml"], "<string", "<font id=\"F\" file=\"fonts/F.ttf\" size=\"12\"/><string");
+             f.loose["fonts/F.ttf"] = "a TrueType file";
+             f.archive["fonts/F.png"] = Png64x16();
+             ts::Rect glyphs[ts::kGlyphCount] = {};
+             glyphs['A' - ts::kFirstGlyph] = ts::Rect(0, 0, 10, 12);
+             glyphs['B' - ts::kFirstGlyph] = ts::Rect(12, 10, 10, 12);
+             const std::vector<uint8_t> map = ts::EncodeGlyphMap(glyphs);
+             f.archive["fonts/F.map"] = std::string(map.begin(), map.end());
+         },
+         "font F at xml/Resources.xml:appResources row 1: 1 of its 224 glyphs lie outside its 64 x 16 atlas"},
         {"no archive", [](Fixture& f) { f.writeZip = false; }, "data.zip is missing"},
         {"a list the code does not name yet",
          [](Fixture& f) {

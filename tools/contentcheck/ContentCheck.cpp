@@ -597,6 +597,20 @@ private:
             Error("font " + id + " at " + where + " does not load");
             return;
         }
+        // Every glyph of the map lies inside the atlas: one outside draws
+        // nothing (a font too large for the atlas loses its last glyphs).
+        ts::ByteVector map;
+        ts::Rect glyphs[ts::kGlyphCount];
+        RefPtr<ts::Surface> atlas = font->GetFont()->GetSurface();
+        if (atlas && files_.ReadAll(map, ts::FontMapPath(ts::ToWide(id))) && ts::DecodeGlyphMap(map, glyphs)) {
+            const int outside = ts::DropGlyphsOutsideAtlas(glyphs, atlas->GetWidth(), atlas->GetHeight());
+            if (outside > 0)
+                Error("font " + id + " at " + where + ": " + std::to_string(outside) + " of its " +
+                      std::to_string(ts::kGlyphCount) + " glyphs lie outside its " + std::to_string(atlas->GetWidth()) +
+                      " x " + std::to_string(atlas->GetHeight()) + " atlas and draw nothing (a smaller size fits)");
+        } else {
+            Error("font " + id + " at " + where + ": its glyph map does not read");
+        }
         if (font->GetFont()->GetOutline() >= 1.0f) {
             ts::ByteVector bytes;
             if (!files_.ReadAll(bytes, ts::FontOutlinePath(font->GetFont()->GetId(), font->GetFont()->GetOutline())))
