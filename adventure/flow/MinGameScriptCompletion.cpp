@@ -34,7 +34,10 @@ void MinGameScript::TestSceneEnd(bool setsTab) {
     const bool pieceOpen = IsPieceOpen();
     const bool allFound = !IsAnythingLeftToFind();
     if (setsTab) inventoryTab = allFound ? 2 : 1;
-    if (!allFound || levelCompleteShown || pieceOpen) return;
+    // The click on the last find already marks the search done (it ends the
+    // scene's clicks); when that find was the adventure object, this test is
+    // what completes the scene, so only a completion already run stops it.
+    if (!allFound || levelComplete || pieceOpen) return;
     if (advTargetActive && !advItemFinished) return;
     inventoryTab = 0;
     CompleteSearchScene();

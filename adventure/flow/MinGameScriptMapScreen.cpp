@@ -273,6 +273,10 @@ void MinGameScript::BuildMapLayout() {
 void MinGameScript::ApplyMapLocationActivity() {
     nextLocation = -1;
     nextLocationFound = false;
+    // The location just left keeps its place on the map while it still has
+    // work (a find, its dragonfly, its door with the object in hand): only a
+    // location with nothing left fades out, so the map always shows a way on.
+    bool leftStillActive = false;
     for (const std::unique_ptr<LevelItemsRecord>& recordPtr : levelItems) {
         if (!recordPtr) continue;
         const LevelItemsRecord& record = *recordPtr;
@@ -305,6 +309,7 @@ void MinGameScript::ApplyMapLocationActivity() {
                 location->shown = false;
                 continue;
             }
+            if (i == selectedMapLocation && active) leftStillActive = true;
             if (!nextLocationFound && i != selectedMapLocation) {
                 nextLocation = i;
                 nextLocationFound = true;
@@ -338,7 +343,7 @@ void MinGameScript::ApplyMapLocationActivity() {
                     counter->SetAlpha(255);
                     counter->SetVisible(true);
                 }
-                MapScreenShow(shard, i != selectedMapLocation);
+                MapScreenShow(shard, active);
             }
             if (scrollingAhead) {
                 location->scrollingSceneName = record.isScrollingLocked;
@@ -360,6 +365,7 @@ void MinGameScript::ApplyMapLocationActivity() {
             }
         }
     }
+    if (leftStillActive) selectedMapLocation = -1;
 }
 
 void MinGameScript::CreateSunstoneGlows() {

@@ -84,6 +84,11 @@ TEST_F(MapTest, OnlyLocationsWithSomethingLeftStayOnTheMap) {
         {"a dragonfly counts one", 1, true, false, false, true, L"2", false},
         {"nothing left", 0, false, false, false, false, L"", false},
         {"nothing left, just left", 0, false, false, true, true, L"0", false},
+        // A place just left with work still there stays as it is: its
+        // door (the object in hand), a find or its dragonfly.
+        {"the adventure target only, just left", 0, false, true, true, true, L"0", true},
+        {"a clue, just left", 1, false, false, true, true, L"1", false},
+        {"a dragonfly, just left", 0, true, false, true, true, L"1", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -109,8 +114,16 @@ TEST_F(MapTest, OnlyLocationsWithSomethingLeftStayOnTheMap) {
         EXPECT_EQ(script->mapCluesLeft[0]->GetText(), c.counter);
         EXPECT_EQ(script->mapCluesLeft[0]->IsVisible(), *c.counter != L'\0') << "a badge's text shows with it";
         EXPECT_EQ(script->mapShardsLeft[0]->IsVisible(), c.wrench);
-        // The location just left fades out and takes no presses any more.
-        if (c.lastLeft) {
+        const bool workLeft = c.clues > 0 || c.dragonfly || c.target;
+        if (c.lastLeft && workLeft) {
+            EXPECT_TRUE(script->mapLocItems[0]->shown);
+            EXPECT_TRUE(marker.IsVisible());
+            EXPECT_TRUE(script->mapSpokes[0]->IsVisible());
+            EXPECT_EQ(ModifierOf<MapLocFader>(&marker), nullptr) << "a place with work left fades out";
+            EXPECT_TRUE(script->mapSpokes[0]->GetModifiers().empty());
+            EXPECT_EQ(script->selectedMapLocation, -1);
+        } else if (c.lastLeft) {
+            // The location just left fades out and takes no presses any more.
             EXPECT_FALSE(script->mapLocItems[0]->shown);
             EXPECT_NE(ModifierOf<MapLocFader>(&marker), nullptr);
             EXPECT_EQ(script->selectedMapLocation, -1);
@@ -210,7 +223,7 @@ TEST_F(MapTest, ACompletedScrollingScreenRevealsItsLocation) {
 }
 
 TEST_F(MapTest, TheLocationJustLeftScrollsTheMapOnToTheNextActiveOne) {
-    AddRecord(kTaj, 1);
+    AddRecord(kTaj, 0, 2);  // all found there
     AddRecord(kShangri, 1);
     script->selectedMapLocation = 0;
     Enter(State::kMap);

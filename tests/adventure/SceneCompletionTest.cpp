@@ -130,10 +130,14 @@ TEST_F(SceneEndTest, TheEndOfSceneConditions) {
 TEST_F(SceneEndTest, TheSequencesEndTestCompletesOnceAndChecksTheBanner) {
     AddItem(L"item_cup", true)->found = true;
     Enter(State::kSearchScene);
+    // The click on the last find (the adventure object) has marked the
+    // search done; the end of its sequence completes the scene.
+    script->levelCompleteShown = true;
     script->TestSceneEnd(true);
     EXPECT_EQ(SoundCount("Win_Sting_1"), 1);
     EXPECT_EQ(script->inventoryTab, 0);
-    // A later test sees levelCompleteShown; the banner alone also stops it.
+    EXPECT_TRUE(script->levelComplete);
+    // A later test sees levelComplete; the banner alone also stops it.
     script->TestSceneEnd(true);
     script->levelCompleteShown = false;
     script->CompleteSearchScene();
