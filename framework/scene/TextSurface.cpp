@@ -1,6 +1,7 @@
 #include "framework/scene/TextSurface.h"
 
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -20,9 +21,13 @@ inline Uint32* TextRow(SDL_Surface* s, int y) {
   return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch);
 }
 
+// The pixel loops (ComposeGlyph to ShadowRow) stay out of line: the fuzz
+// build leaves them out of its coverage by name
+// (cmake/fuzz-coverage-ignore.txt), which an inlined copy would not be.
+
 // Draws `glyph` onto `line` at (x, 0), keeping the stronger coverage where
 // neighbouring characters overlap (every pixel has the one text colour).
-void ComposeGlyph(SDL_Surface* glyph, SDL_Surface* line, int x) {
+[[gnu::noinline]] void ComposeGlyph(SDL_Surface* glyph, SDL_Surface* line, int x) {
   if (glyph->format->BytesPerPixel != 4) return;
   const SDL_PixelFormat* gf = glyph->format;
   const int rows = std::min(glyph->h, line->h);
@@ -52,13 +57,46 @@ inline Uint32 FadePixel(Uint32 p, Uint32 old, Uint32 amask, Uint32 ashift, Uint3
 }
 
 // One row, in blocks of eight that the compiler vectorises, then the rest.
-void FadeRow(const Uint32* __restrict src, Uint32* __restrict dst, int w, Uint32 amask, Uint32 ashift, Uint32 factor) {
+[[gnu::noinline]] void FadeRow(const Uint32* __restrict src, Uint32* __restrict dst, int w, Uint32 amask, Uint32 ashift, Uint32 factor) {
   constexpr int kBlock = 8;
   int i = 0;
   for (; i + kBlock <= w; i += kBlock) {
     for (int k = 0; k < kBlock; ++k) dst[i + k] = FadePixel(src[i + k], dst[i + k], amask, ashift, factor);
   }
   for (; i < w; ++i) dst[i] = FadePixel(src[i], dst[i], amask, ashift, factor);
+}
+
+// One row of the drop shadow at a new alpha: every pixel but the colour key
+// takes the shadow's alpha bits.
+[[gnu::noinline]] void FadeShadowRow(Uint32* row, int w, Uint32 colourMask, Uint32 colourKey, Uint32 alphaBits) {
+  for (int i = 0; i < w; ++i) {
+    const Uint32 colour = row[i] & colourMask;
+    if (colour != colourKey) row[i] = colour | alphaBits;
+  }
+}
+
+// One row of a new drop shadow: the shadow's pixel under every covered
+// pixel of the text, the colour key elsewhere.
+[[gnu::noinline]] void ShadowRow(const Uint32* src, Uint32* dst, int w, Uint32 pixel, Uint32 colourKey) {
+  for (int i = 0; i < w; ++i) dst[i] = (src[i] & 0xFF000000) ? pixel : colourKey;
+}
+
+// A copy of a rendered line, pixel for pixel (a blit would blend it).
+SDL_Surface* CopyLine(SDL_Surface* from) {
+  const SDL_PixelFormat* f = from->format;
+  SDL_Surface* copy = SDL_CreateRGBSurface(SDL_SWSURFACE, from->w, from->h, f->BitsPerPixel, f->Rmask, f->Gmask,
+                                           f->Bmask, f->Amask);
+  if (!copy || copy->format->BytesPerPixel != f->BytesPerPixel) {
+    if (copy) SDL_FreeSurface(copy);
+    return nullptr;
+  }
+  if (SDL_MUSTLOCK(from)) SDL_LockSurface(from);
+  const size_t rowBytes = static_cast<size_t>(from->w) * f->BytesPerPixel;
+  for (int y = 0; y < from->h; ++y)
+    std::memcpy(static_cast<Uint8*>(copy->pixels) + static_cast<ptrdiff_t>(y) * copy->pitch,
+                static_cast<const Uint8*>(from->pixels) + static_cast<ptrdiff_t>(y) * from->pitch, rowBytes);
+  if (SDL_MUSTLOCK(from)) SDL_UnlockSurface(from);
+  return copy;
 }
 
 }  // namespace
@@ -111,8 +149,9 @@ TextSurface::TextSurface(const std::wstring& text, Font* font, Color colour, int
     if (GetDebugFlag()) DebugVar2(1, L"TextSurface called with empty wstring.");
     return;
   }
+  // The line is rendered once; the surface that fades is a copy of it.
   _textSurfaceOrig = RenderLine(font, text, colour, spacing);
-  _textSurface = RenderLine(font, text, colour, spacing);
+  _textSurface = _textSurfaceOrig ? CopyLine(_textSurfaceOrig) : nullptr;
   if (!_textSurfaceOrig || !_textSurface) {
     const char* error = SDL_GetError();
     DebugVar2(-1, L"_textSurfaceOrig or _textSurface is NULL, GetError returns: %s", error ? error : "");
@@ -157,13 +196,8 @@ void TextSurface::SetAlpha(int alpha) {
     const Uint32 colourMask = f->Rmask | f->Gmask | f->Bmask;
     const Uint32 v = static_cast<Uint32>(alpha * _dropShadowAlpha / 255);
     if (SDL_MUSTLOCK(_dropShadow)) SDL_LockSurface(_dropShadow);
-    for (int y = 0; y < _dropShadow->h; ++y) {
-      Uint32* row = TextRow(_dropShadow, y);
-      for (int i = 0; i < _dropShadow->w; ++i) {
-        const Uint32 colour = row[i] & colourMask;
-        if (colour != _colorKeyValue) row[i] = colour | (v << f->Ashift);
-      }
-    }
+    for (int y = 0; y < _dropShadow->h; ++y)
+      FadeShadowRow(TextRow(_dropShadow, y), _dropShadow->w, colourMask, _colorKeyValue, v << f->Ashift);
     if (SDL_MUSTLOCK(_dropShadow)) SDL_UnlockSurface(_dropShadow);
   }
   _alpha = alpha;
@@ -201,11 +235,7 @@ SDL_Surface* TextSurface::CreateDropShadow(Color& colour, int shadowAlpha) {
   _colorKeyValue = SDL_MapRGBA(shadow->format, 255, 255, 255, 0);
   const int w = std::min(shadow->w, orig->w);
   const int h = std::min(shadow->h, orig->h);
-  for (int y = 0; y < h; ++y) {
-    const Uint32* src = TextRow(orig, y);
-    Uint32* dst = TextRow(shadow, y);
-    for (int i = 0; i < w; ++i) dst[i] = (src[i] & 0xFF000000) ? pixel : _colorKeyValue;
-  }
+  for (int y = 0; y < h; ++y) ShadowRow(TextRow(orig, y), TextRow(shadow, y), w, pixel, _colorKeyValue);
   if (SDL_MUSTLOCK(orig)) SDL_UnlockSurface(orig);
   if (SDL_MUSTLOCK(shadow)) SDL_UnlockSurface(shadow);
   SDL_SetColorKey(shadow, SDL_SRCCOLORKEY | SDL_RLEACCEL, _colorKeyValue);

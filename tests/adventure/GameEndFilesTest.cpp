@@ -24,11 +24,13 @@ namespace fs = std::filesystem;
 
 // The user folder of a program that ends after a number of changes on disk
 // (a kill at that moment): every later change is refused and does nothing.
-// Writes can be refused as on a full disk.
+// Writes can be refused as on a full disk, or for the high-score table
+// alone (a table file another program holds read-only).
 class EndingFiles : public ts::FileSystemWin32 {
 public:
     int endAfterChanges = -1;  // -1: the program does not end
     bool fullDisk = false;
+    bool tableRefused = false;
     int changes = 0;
 
     bool RemoveFile(const std::wstring& path) override {
@@ -37,18 +39,19 @@ public:
         return FileSystemWin32::RemoveFile(path);
     }
     bool MoveUserFile(const std::wstring& from, const std::wstring& to) override {
-        if (Ended()) return false;
+        if (Ended() || (tableRefused && (NamesTable(from) || NamesTable(to)))) return false;
         const bool moved = FileSystemWin32::MoveUserFile(from, to);
         changes += moved;
         return moved;
     }
     bool OpenForWrite(FileRef& file, const std::wstring& path, int flags, bool scramble) override {
-        if (Ended() || fullDisk) return false;
+        if (Ended() || fullDisk || (tableRefused && NamesTable(path))) return false;
         ++changes;
         return FileSystemWin32::OpenForWrite(file, path, flags, scramble);
     }
 
 private:
+    static bool NamesTable(const std::wstring& path) { return path.find(L"highScores") != std::wstring::npos; }
     bool Ended() const { return endAfterChanges >= 0 && changes >= endAfterChanges; }
 };
 
@@ -189,6 +192,51 @@ TEST_F(GameEndFilesTest, AFinishedGameTheHighScoresCannotTakeIsToldAndKept) {
         << ts::ToNarrow(script->pendingNotice);
     EXPECT_TRUE(fs::exists(saves + "/Ann.xml")) << "her game is kept for another try";
     EXPECT_FALSE(fs::exists(ts::ToNarrow(ts::ToWide(saves) + L"/.Ann.xml.finished")));
+}
+
+// The high scores alone refuse her finished game while her save can be
+// written: her save takes the game as it ends, which the next Play resumes
+// as finished, at the same score, and finishes again once the table can
+// take it.  Whether the table is still refused at that start or not.
+TEST_F(GameEndFilesTest, AFinishedGameTheTableAloneRefusesResumesFinishedAtItsScore) {
+    constexpr int kFinished = 9400;
+    for (const bool refusedAtTheNextStart : {false, true}) {
+        SCOPED_TRACE(refusedAtTheNextStart ? "still refused at the next start" : "writable at the next start");
+        fs::remove_all(saves);
+        fs::create_directories(saves);
+        SaveFiles::ForgetHeldSaves();
+        files.tableRefused = false;
+        script = NewScript();
+        SaveAnnOnTheLastLevel();
+        script->totalScore = kFinished;
+        files.tableRefused = true;
+        script->currentLevel = 3;
+        script->FinishGame();
+        EXPECT_NE(script->pendingNotice.find(L"finished game could not be recorded"), std::wstring::npos);
+        EXPECT_FALSE(fs::exists(saves + "/.Ann.xml.finished")) << "her save holds the finished game";
+
+        // The next start (a new run holds none of the unwritten files) and Play.
+        SaveFiles::ForgetHeldSaves();
+        files.tableRefused = refusedAtTheNextStart;
+        auto next = NewScript();
+        next->SettleFinishedGames();
+        ASSERT_TRUE(next->SavedGameExists());
+        ASSERT_TRUE(next->LoadGame()) << "the save checks refuse what her save holds";
+        EXPECT_EQ(next->totalScore, kFinished);
+        EXPECT_EQ(next->loadedGameState, State::kAfterTally);
+        EXPECT_EQ(next->currentLevel, 2) << "resumed after the last level's tally";
+        // Play finishes it again, now that the table can take it.
+        files.tableRefused = false;
+        next->currentLevel += 1;
+        next->FinishGame();
+        EXPECT_TRUE(next->pendingNotice.empty()) << ts::ToNarrow(next->pendingNotice);
+        std::vector<int> rows;
+        for (const HighScoreEntry& row : next->LoadHighScores())
+            if (row.name == L"Ann") rows.push_back(row.level == highscores::kFinishedLevel ? row.score : -row.score);
+        EXPECT_EQ(rows, std::vector<int>{kFinished});
+        EXPECT_FALSE(next->SavedGameExists());
+    }
+    SaveFiles::ForgetHeldSaves();
 }
 
 }  // namespace

@@ -171,6 +171,87 @@ TEST_F(HogPressTest, AnObjectTakesThePressInTheHoleItClosesAndJustBesideIt) {
     }
 }
 
+// A frame of 40 x 40 pixels with sides 4 thick, and a gap of 12 through the
+// middle of one side (side 0: none, 1 to 4: top, bottom, left, right).
+void MakeFrame(Actor* item, int openSide) {
+    ts::Surface* surface = item->GetSurface().Get();
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const bool side = x < 4 || y < 4 || x >= 36 || y >= 36;
+            const bool across = x >= 14 && x < 26, down = y >= 14 && y < 26;
+            const bool gap = (openSide == 1 && y < 4 && across) || (openSide == 2 && y >= 36 && across) ||
+                             (openSide == 3 && x < 4 && down) || (openSide == 4 && x >= 36 && down);
+            SetPixelAlpha(surface, x, y, side && !gap ? 255 : 0);
+        }
+}
+
+// A gap open to an edge of the picture (an arch, a table's legs) is no hole
+// of the object: a press in the frame's middle lands on what lies behind,
+// a listed cup or a decoy.  Closed all round, the frame takes it.
+TEST_F(HogPressTest, APressInAFrameOpenOnOneSideLandsOnWhatLiesBehind) {
+    const char* sides[] = {"closed", "open at the top", "open at the bottom", "open at the left",
+                           "open at the right"};
+    for (int open = 0; open <= 4; ++open)
+        for (const bool decoyBehind : {false, true}) {
+            SCOPED_TRACE(std::string(sides[open]) + (decoyBehind ? ", over a decoy" : ", over a cup"));
+            TearDown();
+            SetUp();
+            HOGItem* behind = AddItem(decoyBehind ? L"curtain" : L"cup", decoyBehind ? Kind::kDecoy : Kind::kPlain,
+                                      290, 290, 60, 60);
+            HOGItem* frame = AddItem(L"Frame", Kind::kPlain, 300, 300, 40, 40);
+            MakeFrame(frame, open);
+            Press(320, 320);
+            EXPECT_EQ(Taken(frame), open == 0);
+            EXPECT_EQ(Taken(behind), open != 0 && !decoyBehind);
+            EXPECT_EQ(script->wrongClicks, open != 0 && decoyBehind ? 1 : 0);
+        }
+}
+
+// The margin around an object's solid pixels and the holes they close
+// belong to an object the player may find now: a press just beside, or in
+// the bow of, a ring that is not on the list, a piece of scenery, a decoy
+// or an object already found finds nothing, costs nothing and is not
+// heard.  The listed ring shows where the presses land.
+TEST_F(HogPressTest, BesideOrInsideARingThatCannotBeFoundAPressFindsNothing) {
+    enum class Ring { kListed, kUnlisted, kScenery, kDecoy, kFound };
+    const struct {
+        const char* what;
+        Ring ring;
+    } rings[] = {
+        {"listed", Ring::kListed}, {"unlisted", Ring::kUnlisted}, {"scenery", Ring::kScenery},
+        {"a decoy", Ring::kDecoy}, {"found already", Ring::kFound},
+    };
+    const struct {
+        const char* what;
+        int x, y;
+    } presses[] = {
+        {"two pixels above", 320, 303},
+        {"two pixels left", 303, 320},
+        {"in the bow", 320, 320},
+    };
+    for (const auto& r : rings)
+        for (const auto& p : presses) {
+            SCOPED_TRACE(std::string(r.what) + ", " + p.what);
+            TearDown();
+            SetUp();
+            const Kind kind = r.ring == Ring::kScenery ? Kind::kScenery
+                              : r.ring == Ring::kDecoy ? Kind::kDecoy
+                                                       : Kind::kPlain;
+            HOGItem* ring = AddItem(L"Key", kind, 300, 300, 40, 40, 255, r.ring != Ring::kUnlisted);
+            MakeRing(ring);
+            if (r.ring == Ring::kFound) ring->found = ring->collected = true;
+            const int itemsLeft = script->itemsLeft;
+            Press(p.x, p.y);
+            const bool listed = r.ring == Ring::kListed;
+            EXPECT_EQ(Taken(ring), listed || r.ring == Ring::kFound);
+            EXPECT_EQ(script->searchScreenScore, listed ? 500 : 0);
+            EXPECT_EQ(script->itemsLeft, itemsLeft - (listed ? 1 : 0));
+            EXPECT_EQ(script->flights.empty(), !listed) << "a sparkle or a flight";
+            EXPECT_EQ(sounds.empty(), !listed);
+            EXPECT_EQ(script->wrongClicks, 0);
+        }
+}
+
 TEST_F(HogPressTest, APressBesideAnObjectGoesToAnObjectBelowThatIsSolidThere) {
     HOGItem* cup = AddItem(L"Cup", Kind::kPlain, 300, 280, 40, 20);
     HOGItem* key = AddItem(L"Key", Kind::kPlain, 300, 300, 40, 40);

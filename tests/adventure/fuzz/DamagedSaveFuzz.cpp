@@ -2,7 +2,9 @@
 // and "Saved Games\Ann.xml" (each with its backup beside it), starts the
 // profile and saved-game readers, saves again and reads afresh: unless the
 // bytes are themselves a sound file, every player and the level the backups
-// held survive.
+// held survive.  The high-score table is not among the damaged files: it is
+// left out of the sound files, so each save starts it afresh rather than
+// reading it again (its reader has targets of its own).
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -39,15 +41,25 @@ void WriteSoundFiles() {
         s->totalScore = 4200;
         s->SaveGame();
     }
+    kxtest::MemoryFileSystem& files = kxtest::InstallMemoryFileSystem();
+    files.RemoveFile(L"Saved Games\\highScores.xml");
+    files.RemoveFile(L"Saved Games\\highScores.xml.bak");
 }
 
-bool Sound(const uint8_t* data, size_t size, bool (*check)(TiXmlNode*, const SaveKeys&)) {
+// Whether the bytes are themselves a sound list of players and a sound
+// save, from one parse of them.
+struct SoundAs {
+    bool profiles = false;
+    bool save = false;
+};
+
+SoundAs Sound(const uint8_t* data, size_t size) {
     TiXmlDocument doc;
     TiXmlNode* root = SaveDocument::Parse(ts::ByteVector(data, data + size), doc);
-    return root && check(root, SaveKeys(root));
+    if (!root) return {};
+    const SaveKeys keys(root);
+    return {savecheck::SoundProfiles(root, keys), savecheck::SoundGameSave(root, keys, 2)};
 }
-
-bool SoundSave(TiXmlNode* root, const SaveKeys& keys) { return savecheck::SoundGameSave(root, keys, 2); }
 
 }  // namespace
 
@@ -58,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // from them, and puts them back at its end: what an input writes is
     // freed by the same input, so libFuzzer finds as many frees as
     // allocations and does not run its leak check again after it.
-    static const kxtest::MemoryFileSystem::UserState sound = [&] {
+    static const kxtest::MemoryFileSystem::UserState soundFiles = [&] {
         WriteSoundFiles();
         return files.SaveUser();
     }();
@@ -74,14 +86,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     auto after = NewDamageScript();
     after->LoadProfiles();
-    if (!Sound(data, size, savecheck::SoundProfiles)) {
+    const SoundAs sound = Sound(data, size);
+    if (!sound.profiles) {
         if (after->profiles.size() != 3 || after->profiles[0]->name != L"Ann" || after->profiles[2]->name != L"Cy")
             std::abort();
     }
-    if (!Sound(data, size, SoundSave)) {
+    if (!sound.save) {
         if (!after->LoadGame() || after->currentLevel != 2 || after->totalScore != 4200) std::abort();
     }
     after.reset();
-    files.RestoreUser(sound);
+    files.RestoreUser(soundFiles);
     return 0;
 }

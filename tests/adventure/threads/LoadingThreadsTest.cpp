@@ -242,6 +242,42 @@ TEST_F(LoadingThreadsTest, TheBoardLibraryOpenedAheadIsHandedOverAfterItsThread)
     EXPECT_FALSE(none.Started());
 }
 
+// Whether the library at `path` is in the process now (the look itself
+// takes a reference, which it gives back).
+bool LibraryLoaded(const char* path) {
+    void* handle = ::dlopen(path, RTLD_NOW | RTLD_NOLOAD);
+    if (handle) ::dlclose(handle);
+    return handle != nullptr;
+}
+
+// The board host opens the library opened ahead and holds it while its
+// board plays; the opener lets its own reference go at the board's entry,
+// and once more when it goes at shut-down, which must not take the host's.
+// A library of the tests' own: nothing else keeps it loaded.
+TEST(BoardLibraryOpenedAhead, StaysLoadedWhileItsHostHoldsIt) {
+    const char* library = KX_OPENED_AHEAD_LIBRARY;
+    ASSERT_FALSE(LibraryLoaded(library)) << "a library the process holds shows nothing";
+    for (const int releases : {0, 1, 2}) {
+        SCOPED_TRACE(testing::Message() << releases << " releases before the opener goes");
+        void* host = nullptr;
+        {
+            BoardLibraryOpener opener;
+            opener.Start(library);
+            opener.Finish();
+            ASSERT_TRUE(LibraryLoaded(library));
+            host = ::dlopen(library, FrameworkGameItem::kLibraryOpenFlags);
+            ASSERT_NE(host, nullptr) << ::dlerror();
+            for (int i = 0; i < releases; ++i) opener.Release();
+        }
+        EXPECT_TRUE(LibraryLoaded(library)) << "the host's library was unloaded under it";
+        auto answer = reinterpret_cast<int (*)()>(::dlsym(host, "OpenedAheadAnswer"));
+        ASSERT_NE(answer, nullptr);
+        EXPECT_EQ(answer(), 42);
+        ::dlclose(host);
+        EXPECT_FALSE(LibraryLoaded(library)) << "the opener kept a reference of its own";
+    }
+}
+
 // Kept out of the thread sanitizer's suites: a game object deleted while a
 // run is inside one of its virtual calls shows there as a race on the
 // object's own virtual table, which the destructor's wait then ends.  The

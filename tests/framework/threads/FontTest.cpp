@@ -128,6 +128,30 @@ TEST_F(FontTest, AlphaFadesRewriteTheWorkingCopyAndRestoreItExactly) {
   EXPECT_EQ(faint.GetAlpha(), 64);
 }
 
+// The surface that fades starts as a surface of its own holding the line
+// as rendered, pixel for pixel, with and without letter spacing.
+TEST_F(FontTest, TheWorkingCopyStartsAsTheRenderedLine) {
+  for (const int spacing : {0, 3}) {
+    SCOPED_TRACE(spacing);
+    TextSurface line(L"Copied line", font.get(), Color(250, 200, 100, 255), 255, spacing);
+    SDL_Surface* orig = line.GetOriginalSurface();
+    SDL_Surface* shown = line.GetSurface();
+    ASSERT_TRUE(orig && shown);
+    ASSERT_NE(orig, shown);
+    ASSERT_EQ(shown->w, orig->w);
+    ASSERT_EQ(shown->h, orig->h);
+    EXPECT_EQ(shown->format->Amask, orig->format->Amask);
+    EXPECT_EQ(shown->flags & SDL_SRCALPHA, orig->flags & SDL_SRCALPHA);
+    int covered = 0;
+    for (int y = 0; y < orig->h; ++y)
+      for (int x = 0; x < orig->w; ++x) {
+        ASSERT_EQ(Px(shown, x, y), Px(orig, x, y)) << x << "," << y;
+        covered += (Px(orig, x, y) >> 24) != 0;
+      }
+    EXPECT_GT(covered, 0);
+  }
+}
+
 TEST_F(FontTest, SilhouetteCoversEveryCoveredPixelWithOneAlphaAndKeysTheRest) {
   TextSurface line(L"Shadow", font.get(), Color(255, 255, 255, 255), 255, 0);
   Color colour(10, 20, 30, 255);

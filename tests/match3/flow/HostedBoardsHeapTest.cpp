@@ -8,9 +8,14 @@
 
 #include <malloc.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <sstream>
 #include <vector>
 
+#include "framework/core/LoadingThread.h"
+#include "framework/core/Thread.h"
 #include "framework/scene/Cast.h"
 #include "framework/scene/CanvasZoomCache.h"
 
@@ -84,14 +89,85 @@ TEST_F(HostedBoardsHeap, TheHeapLevelsOffOnceEachRoundWasPlayed) {
   }
 }
 
+// The loading threads made while it is installed, counted as they start
+// and as their work ends, so that a test can wait for the end of each one
+// itself rather than for a stretch of time that a loaded machine may not
+// give them.
+class LoadingThreadEnds {
+ public:
+  LoadingThreadEnds() { Thread::SetCreator(&Create); }
+  ~LoadingThreadEnds() { Thread::SetCreator(nullptr); }
+  LoadingThreadEnds(const LoadingThreadEnds&) = delete;
+  LoadingThreadEnds& operator=(const LoadingThreadEnds&) = delete;
+
+  // Waits until every loading thread started so far has done its work;
+  // false when one is still at it after `limit` (a hang, not a slow run).
+  static bool WaitForAll(std::chrono::seconds limit = std::chrono::seconds(120)) {
+    std::unique_lock<std::mutex> lock(Mutex());
+    return Ended().wait_for(lock, limit, [] { return ended == started; });
+  }
+
+ private:
+  struct Run {
+    int (*function)(void*);
+    void* data;
+    bool counted;
+  };
+  static std::mutex& Mutex() {
+    static std::mutex mutex;
+    return mutex;
+  }
+  static std::condition_variable& Ended() {
+    static std::condition_variable ended;
+    return ended;
+  }
+  static int RunThread(void* argument) {
+    Run* run = static_cast<Run*>(argument);
+    // The thread's own function clears its running flag before it returns,
+    // so a thread counted here has ended as its owner sees it.
+    const int result = run->function(run->data);
+    if (run->counted) {
+      std::lock_guard<std::mutex> lock(Mutex());
+      ++ended;
+      Ended().notify_all();
+    }
+    delete run;
+    return result;
+  }
+  // On the thread that starts it, inside the new thread's construction:
+  // `data` is the starting Thread.
+  static SDL_Thread* Create(int (*function)(void*), void* data) {
+    const bool counted = dynamic_cast<LoadingThread*>(static_cast<Thread*>(data)) != nullptr;
+    auto* run = new Run{function, data, counted};
+    if (counted) {
+      std::lock_guard<std::mutex> lock(Mutex());
+      ++started;
+    }
+    SDL_Thread* thread = SDL_CreateThread(&RunThread, run);
+    if (!thread) {
+      delete run;
+      if (counted) {
+        std::lock_guard<std::mutex> lock(Mutex());
+        --started;
+      }
+    }
+    return thread;
+  }
+  static inline int started = 0;  // both under Mutex()
+  static inline int ended = 0;
+};
+
 // Each board starts loading threads for its room and its picture sets; a
 // thread that has done its set is joined and goes with the board, so no
-// ended thread keeps its record and its stack from board to board.
+// ended thread keeps its record and its stack from board to board.  Each
+// board is left once its threads' work has ended, however long that takes.
 TEST_F(HostedBoardsHeap, EndedLoadingThreadsGoWithTheirBoard) {
+  const LoadingThreadEnds ends;
   ASSERT_NO_FATAL_FAILURE(Start());
   std::vector<size_t> threads;
   for (int board = 0; board < 2 * kRounds; ++board) {
     ASSERT_NO_FATAL_FAILURE(PlayBoard(1, board % kRounds + 1, kStepMs)) << "board " << board + 1;
+    ASSERT_TRUE(LoadingThreadEnds::WaitForAll()) << "a loading thread of board " << board + 1 << " hangs";
     ASSERT_NO_FATAL_FAILURE(LeaveBoard(kHostUserAbort, kStepMs)) << "board " << board + 1;
     RunUntil([] { return false; }, kSettleFrames, kStepMs);
     threads.push_back(Script()->GetLoadingThreadCount());

@@ -359,35 +359,74 @@ TEST_F(VersusDisplay, TheTurnShowsTheMoverWithItsSoundAndGlow) {
   }
 }
 
+// The majority is over the cells that can turn: a catcher takes a stone
+// and a trap a monkey, and neither ever turns gold.  On a board with them
+// the side that holds more than half of the rest has won, and its turn
+// call would play over the race's outcome.
 TEST_F(VersusDisplay, AMajorityMakesTheTurnSilentButTheDisplayStillSwitches) {
   Script()->SetGameMode(4);
   MakeSides(L"talia");
   Script()->GetFramework()->SetHighDetail(true);
-  const int half = Logic()->CountCells() / 2;
-  ASSERT_GT(half, 0);
+  struct Board {
+    int catchers, traps;
+  };
   struct Case {
     int player, rival;
     bool check, sound;
   };
-  const Case cases[] = {
-      {half + 1, 0, true, false}, {0, half + 1, true, false}, {half, half, true, true}, {half + 1, 0, false, true}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.player << " " << c.rival << " " << c.check);
-    rival->player = c.player;
-    rival->rival = c.rival;
-    const size_t before = Script()->GetTurnSounds().size();
-    Script()->ShowTurn(2, c.check);
-    EXPECT_EQ(Script()->GetTurnSounds().size(), before + (c.sound ? 1 : 0));
-    EXPECT_EQ(Script()->GetVersusSide(0).glow->GetState(), 110);
-    Script()->ShowTurn(1, c.check);
-    EXPECT_EQ(Script()->GetVersusSide(1).glow->GetState(), 110);
-    EXPECT_EQ(Script()->GetVersusSide(0).glow->GetState(), 120);
+  // The board of three rows of thirteen cells as it is, then with two
+  // catchers and a trap on its top row (36 cells that can turn of 39).
+  for (const Board& b : {Board{0, 0}, Board{2, 1}}) {
+    for (int i = 0; i < b.catchers; ++i) Logic()->SetSpace(JewelGameLogic::kColumns - 1 - i, 0, JewelGameLogic::kCatcher);
+    for (int i = 0; i < b.traps; ++i)
+      Logic()->SetSpace(JewelGameLogic::kColumns - 1 - b.catchers - i, 0, JewelGameLogic::kTrap);
+    ASSERT_EQ(Logic()->CountCells(), 39);
+    const int half = (39 - b.catchers - b.traps) / 2;
+    const Case cases[] = {
+        {half + 1, 0, true, false}, {0, half + 1, true, false}, {half, half, true, true}, {half + 1, 0, false, true}};
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << b.catchers << " catchers, " << b.traps << " traps: " << c.player << " to "
+                                      << c.rival << (c.check ? ", checked" : ""));
+      rival->player = c.player;
+      rival->rival = c.rival;
+      const size_t before = Script()->GetTurnSounds().size();
+      Script()->ShowTurn(2, c.check);
+      EXPECT_EQ(Script()->GetTurnSounds().size(), before + (c.sound ? 1 : 0));
+      EXPECT_EQ(Script()->GetVersusSide(0).glow->GetState(), 110);
+      Script()->ShowTurn(1, c.check);
+      EXPECT_EQ(Script()->GetTurnSounds().size(), before + (c.sound ? 2 : 0));
+      EXPECT_EQ(Script()->GetVersusSide(1).glow->GetState(), 110);
+      EXPECT_EQ(Script()->GetVersusSide(0).glow->GetState(), 120);
+    }
   }
   // Outside a versus round nothing changes.
   Script()->SetGameMode(1);
   Script()->GetVersusSide(0).glow->ChangeState(1, 1);
   Script()->ShowTurn(2, false);
   EXPECT_EQ(Script()->GetVersusSide(0).glow->GetState(), 1);
+}
+
+// The settle that brings the player to the winning count of a board with
+// catchers and a trap leaves the turn silent, and the next poll shows the
+// race's outcome; one cell short, the turn is called as ever.
+TEST_F(VersusDisplay, TheSettleThatWinsTheRaceOnABoardWithCatchersCallsNoTurn) {
+  Script()->SetGameMode(4);
+  MakeSides(L"talia");
+  for (int i = 0; i < 2; ++i) Logic()->SetSpace(JewelGameLogic::kColumns - 1 - i, 0, JewelGameLogic::kCatcher);
+  Logic()->SetSpace(JewelGameLogic::kColumns - 3, 0, JewelGameLogic::kTrap);
+  // 36 cells can turn: 19 wins, 18 does not.
+  for (const int player : {18, 19}) {
+    SCOPED_TRACE(player);
+    rival->player = player;
+    rival->rival = 0;
+    Turn(true);
+    const size_t sounds = Script()->GetTurnSounds().size();
+    Step(S::kSettleResolve);
+    ASSERT_EQ(next, S::kTurnPoll);
+    EXPECT_EQ(Script()->GetTurnSounds().size(), sounds + (player == 19 ? 0 : 1));
+    Step(S::kTurnPoll);
+    EXPECT_EQ(board->IsStopped(), player == 19);
+  }
 }
 
 }  // namespace versustest
