@@ -97,7 +97,9 @@ TEST_F(EffectsTest, AGapBetweenFramesTakesNoMoreThanASlowFrameOffTheClock) {
         const int after = *counted;
         Run(1000, 50);
         EXPECT_EQ(*counted, after - 1000);
-        if (c.frozen) EXPECT_EQ(script->timeLeft, 532000);
+        if (c.frozen) {
+            EXPECT_EQ(script->timeLeft, 532000);
+        }
     }
 }
 
