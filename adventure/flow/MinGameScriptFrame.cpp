@@ -90,6 +90,8 @@ void MinGameScript::Update() {
     ShowPendingNotice();
 
     const int now = DelayClock();
+    RetryHeldSaves(now);
+    UpdateBoardNotice(now);
     if (GetHtmlActor() && !surveyPageLoaded_) {
         pageLoadTimeLeft -= now - pageLoadLastTime;
         if (pageLoadTimeLeft <= 0) {
