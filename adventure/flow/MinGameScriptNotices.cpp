@@ -178,6 +178,9 @@ void MinGameScript::ShowBoardNotice(const std::wstring& text) {
         boardNoticeText->SetFontByName(kCardFont);
         boardNoticeText->SetColor(kCardInk);
         boardNoticeText->SetPriority(kCardPriority + 1);
+        // It asks nothing: presses go on to what lies under it.
+        boardNoticeBack->SetEnabled(false);
+        boardNoticeText->SetEnabled(false);
     }
     boardNoticeText->SetWidth(kCardWidth - 2 * kCardPadding);
     boardNoticeText->SetText(text);
