@@ -1,8 +1,9 @@
 // The player's saved game ("Saved Games\<player>.xml"): the writer, the
 // reader with the inventory rebuild that follows it, the test for a saved
-// game, the save on quitting, and the high-score updates that every save
-// and every finished game make.  Main thread (the reader also on the level
-// loading thread, through LoadLevels).
+// game, the save on quitting, the saves on the way from a level's last
+// scene to the next map, the retries of saves a full disk refused, and the
+// high-score updates that every save and every finished game make.  Main
+// thread (the reader also on the level loading thread, through LoadLevels).
 #include <algorithm>
 #include <array>
 #include <iterator>
