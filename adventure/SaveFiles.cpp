@@ -370,6 +370,12 @@ int SaveFiles::WriteHeldSaves(ts::FileSystem& fs)
     return written;
 }
 
+bool SaveFiles::HasHeldSaves(ts::FileSystem& fs)
+{
+    const std::vector<HeldSave>& held = HeldSaves();
+    return std::any_of(held.begin(), held.end(), [&](const HeldSave& h) { return SameFolder(h, fs); });
+}
+
 bool SaveFiles::HasHeldSave(ts::FileSystem& fs, const std::wstring& path)
 {
     return CurrentHeld(fs, path) != nullptr;

@@ -67,6 +67,8 @@ public:
                               const SaveDocumentCheck& check = SaveDocumentCheck());
     // Writes the held saves of fs that still stand; how many were written.
     static int WriteHeldSaves(ts::FileSystem& fs);
+    // Whether a save of fs's user folder is held, unwritten.
+    static bool HasHeldSaves(ts::FileSystem& fs);
     // Whether a held, unwritten save stands for the file at path.
     static bool HasHeldSave(ts::FileSystem& fs, const std::wstring& path);
     // A file at path, or a held save of it.

@@ -44,6 +44,7 @@
 #include "adventure/content/ScrollingScreen.h"
 #include "adventure/flow/BoardLibraryOpener.h"
 #include "scene/Actor.h"
+#include "scene/ColorRect.h"
 #include "scene/CursorActor.h"
 #include "scene/ItemLink.h"
 #include "scene/StateMachine.h"
@@ -1091,6 +1092,28 @@ public:
     // since is still not on the disk), or once a save succeeded again.
     void NoteSaveResult(bool written);
     bool saveFailureTold = false;
+    // "saveFailed"'s "retry": what the player can do while the game runs
+    // (the close tells the failure alone).
+    std::wstring saveRetryText;
+    // "saveWritten"'s text: the saves that failed reached the disk after all.
+    std::wstring saveWrittenText;
+    // The saves that failed are written again every kHeldSaveRetryMs of the
+    // game's time while the game runs, so that room made on the disk saves
+    // the game by itself; `now` is the parent's time.  Told once they are
+    // all written.
+    static constexpr int kHeldSaveRetryMs = 2000;
+    void RetryHeldSaves(int now);
+    int heldSaveRetryAt = 0;
+    // On the jewel board a note stands in the side panel, on a card over
+    // the inventory paper, clear of the board's cells (they start at x 150):
+    // shown for kBoardNoticeMs, then faded; it goes with the board's screen.
+    static constexpr int kBoardNoticeMs = 12000;
+    void ShowBoardNotice(const std::wstring& text);
+    void UpdateBoardNotice(int now);
+    std::unique_ptr<ColorRect> boardNoticeBack;
+    std::unique_ptr<TextBlock> boardNoticeText;
+    int boardNoticeUntil = 0;
+    bool boardNoticeShown = false;
     // The states entered so far (EnterState): a later screen has a higher
     // count; saveFailureToldAt is the count when a failure was last told.
     int stateEntries = 0;
@@ -1137,6 +1160,11 @@ public:
     bool SaveGame();
     // The same, recording `resumeState` as the state the game goes on from.
     bool SaveGameResumingIn(int resumeState);
+    // The saves on the road from the end of a level's last scene to the
+    // next map, each on entering its state: the board entered (the scene's
+    // finds), the board won, the tally (its bonuses booked).  Each resumes
+    // where a close there would.
+    void SaveAtCheckpoint(int state);
     // The save file alone (no high score, nothing told), at `level`.
     bool WriteSaveFile(int resumeState, int level);
     void FillSaveDocument(SaveDocument& doc, int resumeState, int level);

@@ -2,6 +2,7 @@
 // page's time-out, the clock's flip digits, the search scene's and the
 // board's per-frame rules and, last, the delayed request (entered the frame
 // after it fires).  Main thread only.
+#include <algorithm>
 #include <cwchar>
 
 #include "adventure/app/KX3WrapperItem.h"
@@ -19,6 +20,11 @@
 namespace {
 
 constexpr int kDigitRollStepMs = 67;
+// The most one frame takes off the level clock (or the freeze time): four
+// frames a second, below any machine the game is played on.  A longer gap
+// between two frames (the loop held up, the machine asleep, a change of
+// screen the clock did not see) is not play time.
+constexpr int kClockMaxStepMs = 250;
 // The whole seconds from which the clock ticks.
 constexpr int kTickFromSeconds = 15;
 // The limits of the four digit strips and the cel each starts over at.
@@ -84,6 +90,8 @@ void MinGameScript::Update() {
     ShowPendingNotice();
 
     const int now = DelayClock();
+    RetryHeldSaves(now);
+    UpdateBoardNotice(now);
     if (GetHtmlActor() && !surveyPageLoaded_) {
         pageLoadTimeLeft -= now - pageLoadLastTime;
         if (pageLoadTimeLeft <= 0) {
@@ -174,7 +182,8 @@ void MinGameScript::UpdateAdventureItemCues(int elapsed) {
     }
 }
 
-void MinGameScript::UpdateLevelClock(int elapsed) {
+void MinGameScript::UpdateLevelClock(int frameMs) {
+    const int elapsed = std::clamp(frameMs, 0, kClockMaxStepMs);
     const int state = currentState_;
     if (freezeActive) {
         if (freezeTimeRemaining > 0) {

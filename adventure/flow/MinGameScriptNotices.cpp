@@ -1,14 +1,20 @@
 // Notes to the player about damaged player files and failed saves: the
 // readers note what they restored from a backup, rebuilt or lost, a save
-// that did not reach the disk is noted once, and the tooltip tells the
-// player, in plain words, on the next screen that can show it.
+// that did not reach the disk is noted once (and again once the saves that
+// failed are written after all), and the tooltip tells the player, in plain
+// words, on the next screen that can show it.  On the jewel board the note
+// stands on a card in the side panel instead, clear of the board's cells.
+#include <algorithm>
 #include <string>
 
+#include "adventure/content/GameSound.h"
 #include "adventure/content/MyButton.h"
 #include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
+#include "scene/Fader.h"
 #include "scene/ResourceManager.h"
 #include "scene/XmlData.h"
+#include "shell/FileSystem.h"
 #include "shell/Log.h"
 
 namespace {
@@ -23,6 +29,36 @@ constexpr int kNoticeStates[] = {State::kMainMenu, State::kMap, State::kSearchSc
 // The note's panel stands centred on this point.
 const ts::Point kNoticeAt(400, 250);
 
+// What the saved-again note says when the game's own text cannot be read.
+constexpr const wchar_t* kSaveWrittenFallback = L"Your game is saved again.";
+
+// The board's screens, where the note stands on the side panel's card.
+constexpr int kBoardNoticeStates[] = {
+    State::kEnterBoard,      State::kBoardAttempt,        State::kBoardPlay,   State::kBoardCompleteWait,
+    State::kRevealStart,     State::kRevealSunstone,      State::kRevealSmash, State::kRevealJewelShows,
+    State::kRevealJewelEmerges, State::kRevealCover,      State::kRevealEnd,   State::kBoardTimeOutRestart,
+};
+bool IsBoardNoticeState(int state) {
+    return std::find(std::begin(kBoardNoticeStates), std::end(kBoardNoticeStates), state) !=
+           std::end(kBoardNoticeStates);
+}
+
+// The card: over the inventory paper of the side panel (x 0 to 150), as
+// wide as the paper's inside, from its top down as far as the text needs.
+constexpr int kCardLeft = 8;
+constexpr int kCardTop = 222;
+constexpr int kCardWidth = 134;
+constexpr int kCardPadding = 7;
+constexpr int kCardMaxHeight = 194;
+// Over the side panel's paper and shards, under the tooltips.
+constexpr int kCardPriority = 9000;
+constexpr int kCardFadeMs = 400;
+// As the display's notices: parchment framed in sand, the text in ink.
+const ts::Color kCardFill(0xE8, 0xD8, 0xB0, 0xFF);
+const ts::Color kCardBorder(0xCD, 0xB2, 0x85, 0xFF);
+const ts::Color kCardInk(0x2B, 0x2A, 0x33, 0xFF);
+constexpr const wchar_t* kCardFont = L"HideTipsFont";
+
 }  // namespace
 
 void MinGameScript::LoadDamageNotices() {
@@ -35,7 +71,11 @@ void MinGameScript::LoadDamageNotices() {
             std::unique_ptr<XmlData> entry(block->CreateFromFirstChild(L""));
             while (entry) {
                 if (entry->GetElementName() == L"profiles") entry->GetString(L"rebuilt", profilesRebuiltText, L"");
-                if (entry->GetElementName() == L"saveFailed") entry->GetString(L"text", saveFailedText, L"");
+                if (entry->GetElementName() == L"saveFailed") {
+                    entry->GetString(L"text", saveFailedText, L"");
+                    entry->GetString(L"retry", saveRetryText, L"");
+                }
+                if (entry->GetElementName() == L"saveWritten") entry->GetString(L"text", saveWrittenText, L"");
                 if (entry->GetElementName() == L"boardLibrary")
                     entry->GetString(L"text", boardLibraryDamagedText, L"");
                 for (int f = 0; f < 4; ++f) {
@@ -67,22 +107,43 @@ void MinGameScript::NoteDamagedFile(DamagedFile file, bool restored, const std::
 
 void MinGameScript::NoteSaveResult(bool written) {
     if (written) {
+        if (!saveFailureTold) return;
+        // Once nothing that failed is left unwritten, a failure the player
+        // was shown (and may have made room for) is told as mended; one
+        // still waiting to be shown needs no second note.
+        ts::FileSystem* fs = ts::ActiveFileSystem();
+        if (fs && SaveFiles::HasHeldSaves(*fs)) return;
         saveFailureTold = false;
+        if (!saveFailedText.empty() && pendingNotice.find(saveFailedText) != std::wstring::npos) return;
+        const std::wstring text = saveWrittenText.empty() ? std::wstring(kSaveWrittenFallback) : saveWrittenText;
+        ts::WriteLog(L"The player's game is saved again; the player is told: " + text + L"\n");
+        if (!pendingNotice.empty()) pendingNotice += L" ";
+        pendingNotice += text;
         return;
     }
     if (saveFailureTold && saveFailureToldAt == stateEntries) return;
     saveFailureTold = true;
     saveFailureToldAt = stateEntries;
     if (saveFailedText.empty()) LoadDamageNotices();
-    ts::WriteLog(L"The player's game could not be saved; the player is told: " + saveFailedText + L"\n");
+    // While the game runs, what to do about it: the game tries again.
+    const std::wstring note = saveFailedText.empty() || saveRetryText.empty()
+                                  ? saveFailedText
+                                  : saveFailedText + L" " + saveRetryText;
+    ts::WriteLog(L"The player's game could not be saved; the player is told: " + note + L"\n");
     // A note not yet shown already tells it.
-    if (saveFailedText.empty() || pendingNotice.find(saveFailedText) != std::wstring::npos) return;
+    if (note.empty() || pendingNotice.find(saveFailedText) != std::wstring::npos) return;
     if (!pendingNotice.empty()) pendingNotice += L" ";
-    pendingNotice += saveFailedText;
+    pendingNotice += note;
 }
 
 void MinGameScript::ShowPendingNotice() {
-    if (pendingNotice.empty() || tutorialTipBusy) return;
+    if (pendingNotice.empty()) return;
+    if (IsBoardNoticeState(GetState())) {
+        ShowBoardNotice(pendingNotice);
+        pendingNotice.clear();
+        return;
+    }
+    if (tutorialTipBusy) return;
     bool shown = false;
     for (int state : kNoticeStates) shown = shown || GetState() == state;
     if (!shown) return;
@@ -114,4 +175,63 @@ void MinGameScript::NoteDamagedBoardLibrary() {
     if (boardLibraryDamagedText.empty() || pendingNotice.find(boardLibraryDamagedText) != std::wstring::npos) return;
     if (!pendingNotice.empty()) pendingNotice += L" ";
     pendingNotice += boardLibraryDamagedText;
+}
+
+void MinGameScript::ShowBoardNotice(const std::wstring& text) {
+    if (!sceneNode) return;
+    if (!boardNoticeBack) {
+        boardNoticeBack = std::make_unique<ColorRect>();
+        boardNoticeBack->SetColor(kCardFill);
+        boardNoticeBack->SetBorderColor(kCardBorder);
+        boardNoticeBack->SetPriority(kCardPriority);
+        boardNoticeText = std::make_unique<TextBlock>();
+        boardNoticeText->SetFontByName(kCardFont);
+        boardNoticeText->SetColor(kCardInk);
+        boardNoticeText->SetPriority(kCardPriority + 1);
+        // It asks nothing: presses go on to what lies under it.
+        boardNoticeBack->SetEnabled(false);
+        boardNoticeText->SetEnabled(false);
+    }
+    boardNoticeText->SetWidth(kCardWidth - 2 * kCardPadding);
+    boardNoticeText->SetText(text);
+    ts::Rect lines;
+    boardNoticeText->MeasureLines(&lines);
+    const int height = std::min(kCardMaxHeight, lines.height + 2 * kCardPadding);
+    boardNoticeText->SetHeight(height - 2 * kCardPadding);
+    boardNoticeBack->SetPosition(ts::Point(kCardLeft, kCardTop));
+    boardNoticeBack->SetWidth(kCardWidth);
+    boardNoticeBack->SetHeight(height);
+    boardNoticeText->SetPosition(ts::Point(kCardLeft + kCardPadding, kCardTop + kCardPadding));
+    for (Actor* part : {static_cast<Actor*>(boardNoticeBack.get()), static_cast<Actor*>(boardNoticeText.get())}) {
+        if (part->GetParent() != sceneNode.get()) {
+            if (part->GetParent()) part->GetParent()->RemoveChild(part);
+            sceneNode->AddChild(part);
+        }
+        part->StopModifiers();
+        part->SetVisible(true);
+        part->SetAlpha(0);
+        part->AddModifier(new Fader(kCardFadeMs, std::wstring(), 255, 1, 1), static_cast<TimeShift*>(nullptr));
+    }
+    SendGameSound("Pop-up_dialog");
+    ts::WriteLog(L"A note on the board's side panel: " + text + L"\n");
+    boardNoticeUntil = DelayClock() + kBoardNoticeMs;
+    boardNoticeShown = true;
+}
+
+void MinGameScript::UpdateBoardNotice(int now) {
+    if (!boardNoticeShown) return;
+    const bool onBoard = IsBoardNoticeState(GetState());
+    if (onBoard && now - boardNoticeUntil < 0) return;
+    boardNoticeShown = false;
+    for (Actor* part : {static_cast<Actor*>(boardNoticeBack.get()), static_cast<Actor*>(boardNoticeText.get())}) {
+        if (!part) continue;
+        part->StopModifiers();
+        if (onBoard) {
+            // Its time is up: it fades, then stays hidden.
+            part->AddModifier(new Fader(kCardFadeMs, std::wstring(), 0, 1, 1), static_cast<TimeShift*>(nullptr));
+        } else {
+            // The board's screen is gone: so is its card.
+            part->SetVisible(false);
+        }
+    }
 }

@@ -1,8 +1,9 @@
 // The player's saved game ("Saved Games\<player>.xml"): the writer, the
 // reader with the inventory rebuild that follows it, the test for a saved
-// game, the save on quitting, and the high-score updates that every save
-// and every finished game make.  Main thread (the reader also on the level
-// loading thread, through LoadLevels).
+// game, the save on quitting, the saves on the way from a level's last
+// scene to the next map, the retries of saves a full disk refused, and the
+// high-score updates that every save and every finished game make.  Main
+// thread (the reader also on the level loading thread, through LoadLevels).
 #include <algorithm>
 #include <array>
 #include <iterator>
@@ -101,6 +102,13 @@ const CloseRule* CloseRuleOf(int state) {
                                    [state](const CloseRule& r) { return r.state == state; });
     return rule == std::end(kCloseRules) ? nullptr : rule;
 }
+
+// The states whose entry saves the game: between the map's save before a
+// level's last scene and the next map's, the scene's win, the board's and
+// the tally's bonuses would otherwise reach the disk only at a close, and a
+// disk that is full would be found out only then.  Each resumes as a close
+// in it does (a close step of its own would change the game: none has one).
+constexpr int kCheckpointStates[] = {State::kEnterBoard, State::kBoardCompleteWait, State::kScoreTally};
 
 // Takes the modifier off its item and deletes it, as its own end would.
 void DropFlight(Item& item, Modifier* flight) {
@@ -222,6 +230,32 @@ bool MinGameScript::SaveGameResumingIn(int resumeState) {
     const bool written = WriteSaveFile(resumeState, currentLevel) && scores;
     NoteSaveResult(written);
     return written;
+}
+
+void MinGameScript::SaveAtCheckpoint(int state) {
+    if (playerName.empty()) return;
+    if (std::find(std::begin(kCheckpointStates), std::end(kCheckpointStates), state) == std::end(kCheckpointStates))
+        return;
+    const CloseRule* rule = CloseRuleOf(state);
+    if (!rule || rule->step != CloseStep::kNone) return;
+    SaveGameResumingIn(rule->resumeState);
+}
+
+void MinGameScript::RetryHeldSaves(int now) {
+    ts::FileSystem* fs = ts::ActiveFileSystem();
+    if (!fs || !SaveFiles::HasHeldSaves(*fs)) {
+        heldSaveRetryAt = 0;
+        return;
+    }
+    // The first retry comes a while after the failure, then one every
+    // kHeldSaveRetryMs: a full disk is not written at every frame.
+    if (heldSaveRetryAt == 0) heldSaveRetryAt = now + kHeldSaveRetryMs;
+    if (now - heldSaveRetryAt < 0) return;
+    heldSaveRetryAt = now + kHeldSaveRetryMs;
+    if (SaveFiles::WriteHeldSaves(*fs) > 0 && !SaveFiles::HasHeldSaves(*fs)) {
+        ts::WriteLog(L"The saves that had failed are written now\n");
+        NoteSaveResult(true);
+    }
 }
 
 bool MinGameScript::WriteSaveFile(int resumeState, int level) {

@@ -103,4 +103,5 @@ void MinGameScript::EnterState() {
     case StateOwner::kSearchScene: EnterSearchSceneState(state); break;
     case StateOwner::kSceneOutcome: EnterSceneOutcomeState(state); break;
     }
+    SaveAtCheckpoint(state);
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "adventure/SaveChecks.h"
 #include "adventure/SaveFiles.h"
 #include "adventure/app/MinGame.h"
+#include "adventure/flow/GameFlowNames.h"
 #include "shell/FileSystemWin32.h"
 #include "shell/TextUtils.h"
 #include "tests/adventure/support/SceneDataFixture.h"
@@ -26,12 +28,14 @@ namespace stdfs = std::filesystem;
 class FillableDisk : public ts::FileSystemWin32 {
 public:
     bool OpenForWrite(FileRef& file, const std::wstring& path, int flags, bool scramble) override {
+        ++writesTried;
         if (!full) return FileSystemWin32::OpenForWrite(file, path, flags, scramble);
         file.Reset();
         file.Hold(std::make_unique<FullFile>());
         return true;
     }
     bool full = false;
+    int writesTried = 0;
 
 private:
     class FullFile : public ts::FileImpl {
@@ -105,6 +109,13 @@ protected:
             for (HOGItem* item : record->items)
                 if (item->image == image) item->found = true;
     }
+    // The state the file on disk resumes in; -1 when none is read.
+    int SavedResume() const {
+        const std::string text = SaveText();
+        const std::string key = "<_loadedGameState data=\"";
+        const size_t at = text.find(key);
+        return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + key.size());
+    }
     std::string SaveText() const {
         std::ifstream in(dataFolder() / "user/Saved Games/Ann.xml", std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
@@ -155,6 +166,103 @@ TEST_F(FullDiskPlayTest, PlayAfterAFailedSaveGoesOnAndIsWrittenOnceThereIsRoom) 
     EXPECT_EQ(script->totalScore, 1200);
     EXPECT_TRUE(Found(L"item_cup"));
     EXPECT_TRUE(Found(L"item_key"));
+}
+
+// From the end of a level's last scene to the next map the game is saved as
+// the board opens, as it is won and as the tally books its bonuses, each
+// resuming where a close there would; on a full disk each of them fails
+// (her play since the last one is still not on the disk) and is told.
+TEST_F(FullDiskPlayTest, TheBoardsOpeningItsWinAndTheTallyAreEachSavedAndEachFailureIsTold) {
+    PressPlay();
+    struct Case {
+        int state;
+        int resume;  // -1: the state saves nothing
+    } const cases[] = {
+        {State::kEnterBoard, State::kEnterBoard},
+        {State::kBoardAttempt, -1},
+        {State::kBoardPlay, -1},
+        {State::kBoardCompleteWait, State::kScoreTally},
+        {State::kRevealStart, -1},
+        {State::kScoreTally, State::kAfterTally},
+    };
+    for (bool full : {false, true}) {
+        ASSERT_TRUE(script->SaveGameResumingIn(State::kMap));
+        disk->full = full;
+        int onDisk = State::kMap;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(c.state) + (full ? ", full disk" : ""));
+            script->pendingNotice.clear();  // the last note was shown
+            script->totalScore += 100;
+            script->MakeStateCurrent(c.state);
+            ++script->stateEntries;
+            script->SaveAtCheckpoint(c.state);
+            if (c.resume >= 0 && !full) {
+                onDisk = c.resume;
+                EXPECT_NE(SaveText().find("<_totalScore data=\"" + std::to_string(script->totalScore) + "\""),
+                          std::string::npos);
+            }
+            EXPECT_EQ(SavedResume(), onDisk);
+            EXPECT_EQ(script->pendingNotice, full && c.resume >= 0 ? L"not saved" : L"");
+        }
+        disk->full = false;
+    }
+    // Without a player nothing is saved.
+    script->playerName.clear();
+    const int tried = disk->writesTried;
+    script->SaveAtCheckpoint(State::kScoreTally);
+    EXPECT_EQ(disk->writesTried, tried);
+}
+
+// A save the full disk refused is written again every two seconds of game
+// time while the game runs: room made meanwhile saves the game without the
+// player doing anything, and she is told it is saved again.
+TEST_F(FullDiskPlayTest, RoomMadeWhileTheGamePlaysOnSavesTheRefusedSaveAtTheNextTry) {
+    PressPlay();
+    script->saveWrittenText = L"saved again";
+    script->totalScore = 300;
+    ASSERT_TRUE(script->SaveGameResumingIn(State::kMap));
+    disk->full = true;
+    script->totalScore = 900;
+    ASSERT_FALSE(script->SaveGameResumingIn(State::kScoreTally));
+    ASSERT_EQ(script->pendingNotice, L"not saved");
+    script->pendingNotice.clear();  // shown
+
+    // Still full: one try every two seconds, not one a frame; none told.
+    const int t = 50000;
+    const int tried = disk->writesTried;
+    for (int now = t; now < t + MinGameScript::kHeldSaveRetryMs * 2; now += 33) script->RetryHeldSaves(now);
+    EXPECT_GE(disk->writesTried, tried + 1);
+    EXPECT_LE(disk->writesTried, tried + 2 * 3) << "at most two tries of the three held files";
+    EXPECT_EQ(script->pendingNotice, L"");
+    EXPECT_EQ(SavedResume(), State::kMap) << "the old file, whole";
+
+    // Room: the next try writes it, and she is told once.
+    disk->full = false;
+    int now = t + MinGameScript::kHeldSaveRetryMs * 2;
+    for (int end = now + MinGameScript::kHeldSaveRetryMs + 33; now < end; now += 33) script->RetryHeldSaves(now);
+    EXPECT_EQ(SavedResume(), State::kScoreTally);
+    EXPECT_NE(SaveText().find("<_totalScore data=\"900\""), std::string::npos);
+    EXPECT_FALSE(SaveFiles::HasHeldSaves(*disk));
+    EXPECT_EQ(script->pendingNotice, L"saved again");
+    script->pendingNotice.clear();
+    const int afterWrite = disk->writesTried;
+    for (int end = now + 3 * MinGameScript::kHeldSaveRetryMs; now < end; now += 33) script->RetryHeldSaves(now);
+    EXPECT_EQ(disk->writesTried, afterWrite) << "nothing held: nothing written";
+    EXPECT_EQ(script->pendingNotice, L"");
+
+    // A later save that succeeds after a failure that was shown tells it too;
+    // one whose failure was never shown tells nothing.
+    for (bool shown : {true, false}) {
+        SCOPED_TRACE(shown ? "shown" : "not shown");
+        disk->full = true;
+        ++script->stateEntries;
+        EXPECT_FALSE(script->SaveGame());
+        if (shown) script->pendingNotice.clear();
+        disk->full = false;
+        EXPECT_TRUE(script->SaveGame());
+        EXPECT_EQ(script->pendingNotice, shown ? L"saved again" : L"not saved");
+        script->pendingNotice.clear();
+    }
 }
 
 // A first save that fails leaves no file at all: Play still goes on from it.

@@ -67,6 +67,42 @@ TEST_F(EffectsTest, TheFrameAfterAStateChangeCountsTheTimeOfTheChange) {
     EXPECT_EQ(script->lastFrameTime, gFakeNow);
 }
 
+// Two minutes between two frames (the loop held up, the machine asleep, a
+// screen change the clock did not see) are not two minutes of play: the
+// level clock, or the freeze time while frozen, loses at most a slow frame's
+// worth, and the frames after it count as before.
+TEST_F(EffectsTest, AGapBetweenFramesTakesNoMoreThanASlowFrameOffTheClock) {
+    struct Case {
+        const char* name;
+        int state;
+        bool frozen;
+    } const cases[] = {
+        {"search scene", State::kSearchScene, false},
+        {"board", State::kBoardPlay, false},
+        {"search scene, frozen", State::kSearchScene, true},
+    };
+    constexpr int kSlowFrameMs = 250;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        script->timeLeft = 532000;  // 8:52
+        script->freezeActive = c.frozen;
+        script->freezeTimeRemaining = c.frozen ? 200000 : 0;
+        Enter(c.state);
+        int* counted = c.frozen ? &script->freezeTimeRemaining : &script->timeLeft;
+        Frame(40);
+        const int before = *counted;
+        Frame(123000);
+        EXPECT_GE(*counted, before - kSlowFrameMs);
+        EXPECT_LT(*counted, before) << "the frame itself still counts";
+        const int after = *counted;
+        Run(1000, 50);
+        EXPECT_EQ(*counted, after - 1000);
+        if (c.frozen) {
+            EXPECT_EQ(script->timeLeft, 532000);
+        }
+    }
+}
+
 struct RunOutCase {
     int state;
     int nextState;

@@ -156,11 +156,15 @@ TEST_F(LevelClockEndToEndTest, TheMapAndTheSceneAfterItReadTheSameClock) {
             EXPECT_LE(sceneEntered[v].clockMs, onMap[v].clockMs);
             EXPECT_EQ(sceneEntered[v].face, onMap[v].face);
             // From the map's last frame on, the clock has run down by the
-            // game time that passed (the way into the scene counts).
+            // game time played in the scene: the way into it (the cover's
+            // fades, the scene's build) takes at most a slow frame's worth
+            // off at once.
             const int ranDown = onMap[v].clockMs - sceneSettled[v].clockMs;
             const int passed = sceneSettled[v].at - onMap[v].at;
+            const int played = sceneSettled[v].at - sceneEntered[v].at;
             EXPECT_LE(ranDown, passed + 50);
-            EXPECT_GE(ranDown, passed - 500);
+            EXPECT_GE(ranDown, played - 50);
+            EXPECT_LE(ranDown, played + 250 + 50);
         }
         if (v > 0) {
             // The map after the scene shows where the scene left the clock.
