@@ -1057,6 +1057,12 @@ public:
     // kind, the player rows' double click and the exit message's quit; the
     // answer is the script's own handlers'.
     bool HandleEvent(InputEvent& event) override;
+    // While a box that asks for an answer stands, an event passes the screen
+    // with the buttons behind the box taking neither the pointer nor keys
+    // (KeyAnswers.h).
+    bool DispatchEvent(InputEvent& event) override;
+    // The buttons of the box that stands now, empty when none does.
+    std::vector<int> StandingBoxClicks();
     // The application is active again / lost its activation.
     void OnActivate();
     void OnDeactivate();

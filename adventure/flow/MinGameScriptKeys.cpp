@@ -178,7 +178,7 @@ bool MinGameScript::HandleFocusKey(int keyCode, int modifiers) {
     KeyFocus::Scope scope;
     scope.root = this;
     scope.extra = KeyFocusPlaces();
-    scope.onlyClicks = keyanswers::QuestionClicks(this);
+    scope.onlyClicks = StandingBoxClicks();
     const std::vector<Item*>& places = scope.extra;
     if (GetState() == State::kPlayerList && scope.onlyClicks.empty() &&
         (keyCode == keyanswers::kKeyUp || keyCode == keyanswers::kKeyDown)) {
@@ -218,6 +218,17 @@ bool MinGameScript::HandleFocusKey(int keyCode, int modifiers) {
         case KeyFocus::KeyAction::kNone: return false;
     }
     return false;
+}
+
+std::vector<int> MinGameScript::StandingBoxClicks() {
+    return keyanswers::StandingBoxClicks(this, GetState(), tutorialTipBusy);
+}
+
+bool MinGameScript::DispatchEvent(InputEvent& event) {
+    const std::vector<int> box = StandingBoxClicks();
+    if (box.empty()) return StateMachine::DispatchEvent(event);
+    const keyanswers::BehindBoxGate gate(this, box);
+    return StateMachine::DispatchEvent(event);
 }
 
 void MinGameScript::HandleKeyPress(InputEvent& event) {

@@ -351,3 +351,131 @@ TEST_F(ScreenFocusKeys, ANewStateStartsWithoutAFocus) {
 }
 
 }  // namespace
+
+namespace {
+
+using adventuretest::MenuTest;
+
+// The side panel, live behind every box below.
+const std::vector<Place> kSidePanel = {{ClickId::kJournal, 8, 548, 80, 40},
+                                       {ClickId::kMap, 92, 548, 80, 40},
+                                       {ClickId::kMenu, 728, 548, 64, 40},
+                                       {ClickId::kInventoryTab0, 10, 200, 40, 30}};
+
+struct AnswerBox {
+    const char* name;
+    int state;
+    std::vector<Place> buttons;
+    std::vector<int> reading;  // the box's click ids in reading order
+};
+
+const std::vector<AnswerBox>& AnswerBoxes() {
+    static const std::vector<AnswerBox> boxes = {
+        {"ride's start", State::kScrollingScreen, {{ClickId::kScrollingStart, 430, 370, 90, 40}},
+         {ClickId::kScrollingStart}},
+        {"ride's result",
+         State::kScrollingResult,
+         {{ClickId::kScrollingRetry, 510, 417, 90, 40}, {ClickId::kScrollingOk, 430, 370, 90, 40}},
+         {ClickId::kScrollingOk, ClickId::kScrollingRetry}},
+        {"tip on the map",
+         State::kMap,
+         {{ClickId::kToolTipDone, 600, 300, 80, 30}, {ClickId::kToolTipCheckBox, 480, 305, 20, 20}},
+         {ClickId::kToolTipCheckBox, ClickId::kToolTipDone}},
+        {"tip on the ride's start",
+         State::kScrollingScreen,
+         {{ClickId::kScrollingStart, 430, 370, 90, 40}, {ClickId::kToolTipDone, 600, 300, 80, 30}},
+         {ClickId::kToolTipDone}},
+        {"score tally", State::kScoreTally, {{ClickId::kFinishTally, 390, 470, 100, 40}}, {ClickId::kFinishTally}},
+        {"upgrade shop",
+         State::kUpgradeShop,
+         {{ClickId::kShopContinue, 600, 520, 120, 40}, {ClickId::kBuyHints, 300, 200, 60, 60}},
+         {ClickId::kBuyHints, ClickId::kShopContinue}},
+    };
+    return boxes;
+}
+
+class AnswerBoxInput : public ScreenFocusKeys {
+protected:
+    // A press and a release at the button's middle, through the screen's
+    // dispatch as the loop hands them on.
+    void PointerClick(int state, const Item& button) {
+        script->MakeStateCurrent(state);
+        const ts::Rect r = button.GetScreenRect();
+        const ts::Point middle(r.x + r.width / 2, r.y + r.height / 2);
+        for (int kind : {kEventMouseMotion, kEventButtonDown, kEventButtonUp}) {
+            InputEvent event = Pointer(kind, middle.x, middle.y);
+            event.SetPoint(16, middle);
+            event.w2 = 1;
+            script->DispatchEvent(event);
+        }
+    }
+};
+
+TEST_F(AnswerBoxInput, WhileABoxStandsOnlyItsButtonsTakeClicksAndKeys) {
+    for (const AnswerBox& box : AnswerBoxes()) {
+        SCOPED_TRACE(box.name);
+        for (const Place& place : kSidePanel) Add(place);
+        for (const Place& place : box.buttons) Add(place);
+        // A tip is open; a press from behind it closes it (and does no more).
+        const bool tip = ButtonOf(ClickId::kToolTipDone) != nullptr;
+        script->tutorialTipBusy = tip;
+        const int count = int(box.reading.size());
+
+        for (int i = 0; i <= count; ++i) {
+            Key(box.state, kTab);
+            EXPECT_EQ(FocusedClick(), box.reading[size_t(i % count)]) << "Tab " << i + 1;
+        }
+        for (const Place& place : kSidePanel) {
+            PointerClick(box.state, *ButtonOf(place.clickId));
+            EXPECT_EQ(ButtonOf(place.clickId)->presses, 0) << place.clickId << " pressed behind the box";
+            script->tutorialTipBusy = tip;
+            Click(box.state, place.clickId);
+            EXPECT_EQ(Requested(), -1) << place.clickId << " acted behind the box";
+            script->tutorialTipBusy = tip;
+        }
+        Key(box.state, 27);
+        EXPECT_EQ(Requested(), -1) << "Escape went to the menu behind the box";
+
+        // The box's own button takes the pointer; a press on a tip's OK
+        // closes the tip at once.
+        CountingButton* answer = ButtonOf(box.reading.back());
+        const int before = answer->presses;
+        PointerClick(box.state, *answer);
+        if (tip)
+            EXPECT_FALSE(script->tutorialTipBusy);
+        else
+            EXPECT_EQ(answer->presses, before + 1);
+        EXPECT_TRUE(answer->GetAcceptMouse());
+        EXPECT_TRUE(ButtonOf(ClickId::kMap)->GetAcceptMouse()) << "the panel is given back after each event";
+
+        keyanswers::TheKeyFocus().Clear();
+        for (auto& button : buttons) script->RemoveChild(button.get());
+        buttons.clear();
+        script->MakeStateCurrent(State::kMap);
+        script->tutorialTipBusy = false;
+    }
+}
+
+TEST_F(AnswerBoxInput, ATipFadingOutAfterItsOkKeepsNothing) {
+    for (const Place& place : kSidePanel) Add(place);
+    Add({ClickId::kToolTipDone, 600, 300, 80, 30});
+    script->tutorialTipBusy = false;  // closed: its OK still shows as it fades
+    PointerClick(State::kMap, *ButtonOf(ClickId::kMenu));
+    EXPECT_EQ(ButtonOf(ClickId::kMenu)->presses, 1);
+    Key(State::kMap, kTab);
+    EXPECT_NE(FocusedClick(), ClickId::kToolTipDone);
+}
+
+TEST_F(AnswerBoxInput, OnceTheBoxIsAnsweredThePanelTakesClicksAgain) {
+    for (const Place& place : kSidePanel) Add(place);
+    CountingButton* ok = Add({ClickId::kScrollingStart, 430, 370, 90, 40});
+    PointerClick(State::kScrollingScreen, *ButtonOf(ClickId::kMap));
+    EXPECT_EQ(ButtonOf(ClickId::kMap)->presses, 0);
+    ok->SetEnabled(false);  // the box answered: its OK is put out as it fades
+    PointerClick(State::kScrollingScreen, *ButtonOf(ClickId::kMap));
+    EXPECT_EQ(ButtonOf(ClickId::kMap)->presses, 1);
+    Click(State::kScrollingScreen, ClickId::kMap);
+    EXPECT_EQ(Requested(), State::kScrollingToMap);
+}
+
+}  // namespace
