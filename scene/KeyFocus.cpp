@@ -21,9 +21,10 @@ constexpr int kRingMargin = 3;
 constexpr int kRingPriority = 1 << 30;
 
 // An item a click could press: enabled, drawn, with a button handler and a
-// click id.
+// click id (an item made without one answers -1: its press tells nobody, as
+// a logo drawn as a button).
 bool IsPressable(const Item* item) {
-    return item->GetClickID() != 0 && item->IsVisible() && item->FindHandler(kTypeButtonHandler) != nullptr;
+    return item->GetClickID() > 0 && item->IsVisible() && item->FindHandler(kTypeButtonHandler) != nullptr;
 }
 
 // The pressable items under `item` in the order a click meets them: the

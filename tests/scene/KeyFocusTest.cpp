@@ -89,6 +89,7 @@ TEST_F(KeyFocusTest, OnlyButtonsAClickCouldPressAreTaken) {
         {"faded out", [](Button& b, Actor&) { b.SetAlpha(0); }, {8}},
         {"refusing the mouse", [](Button& b, Actor&) { b.SetAcceptMouse(false); }, {8}},
         {"without a click id", [](Button& b, Actor&) { b.SetClickID(0); }, {8}},
+        {"made without a click id", [](Button& b, Actor&) { b.SetClickID(Button().GetClickID()); }, {8}},
         {"on a hidden screen", [](Button&, Actor& s) { s.SetVisible(false); }, {}},
         {"on a disabled screen", [](Button&, Actor& s) { s.SetEnabled(false); }, {}},
         {"on a screen refusing the mouse", [](Button&, Actor& s) { s.SetAcceptMouse(false); }, {}},
