@@ -184,4 +184,9 @@ KeyFocus& TheKeyFocus() {
     return focus;
 }
 
+PressedByKey& LastPressedByKey() {
+    static PressedByKey pressed;
+    return pressed;
+}
+
 }  // namespace keyanswers

@@ -82,4 +82,13 @@ private:
 // The one keyboard focus of the program's screens.
 KeyFocus& TheKeyFocus();
 
+// The button last pressed by a key and the state it was pressed in: back in
+// that state (its screen shown again after the one the button opened), the
+// focus's first key finds that button again.
+struct PressedByKey {
+    int state = 0;
+    int clickId = 0;
+};
+PressedByKey& LastPressedByKey();
+
 }  // namespace keyanswers

@@ -332,11 +332,11 @@ public:
     // The keyboard focus's keys on the screen shown (KeyFocus.h); true when
     // the key was used.
     bool HandleFocusKey(int keyCode, int modifiers);
-    // The map's places and the options' volume knobs, which take the focus
-    // beside the buttons, and a key's press on a place (as a click on its
-    // marker).
+    // The map's places (a place off the map's window by its arrow) and the
+    // options' volume knobs, which take the focus beside the buttons, and a
+    // key's press on a place (as a click on its marker or its arrow).
     std::vector<Item*> KeyFocusPlaces();
-    void PressMapPlaceByKey(Item* marker);
+    void PressMapPlaceByKey(Item* item);
     // The player list's chosen row a row down (step > 0) or up, by a key.
     void MovePlayerRowByKey(int step);
     void HandleTypedCharacter(InputEvent& event);

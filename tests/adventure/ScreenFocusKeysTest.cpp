@@ -9,6 +9,7 @@
 // state starts without one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/KeyAnswers.h"
 #include "scene/KeyFocus.h"
+#include "tests/adventure/support/MapFixture.h"
 #include "tests/adventure/support/MenuFixture.h"
 
 namespace {
@@ -340,6 +342,40 @@ TEST_F(ScreenFocusKeys, ThePlayerListsUpAndDownArrowsChooseARowAndReturnTakesIt)
     EXPECT_EQ(take->presses, 1) << "Return takes the chosen player";
 }
 
+// Back on a screen after the one its button opened (the main menu after
+// the high scores), the first focus key finds that button again, not the
+// screen's first.
+TEST_F(ScreenFocusKeys, BackOnAScreenTheFocusComesBackToTheButtonThatLeftIt) {
+    const std::vector<Place> menu = {{ClickId::kPlay, 334, 290, 132, 40},
+                                     {ClickId::kMenuPlayers, 334, 340, 132, 40},
+                                     {ClickId::kMenuHighScores, 334, 390, 132, 40},
+                                     {ClickId::kMenuExit, 334, 440, 132, 40}};
+    for (int key : {kTab, kReturn}) {
+        SCOPED_TRACE(key);
+        for (const Place& place : menu) Add(place);
+        for (int i = 0; i < 3; ++i) Key(State::kMainMenu, kTab);
+        ASSERT_EQ(FocusedClick(), ClickId::kMenuHighScores);
+        Key(State::kMainMenu, kReturn);
+        EXPECT_EQ(ButtonOf(ClickId::kMenuHighScores)->presses, 1);
+        // The high scores come and go: each new state starts without a focus.
+        script->MakeStateCurrent(State::kHighScores);
+        script->EnterState();
+        Key(State::kHighScores, kTab);
+        script->MakeStateCurrent(State::kMainMenu);
+        script->EnterState();
+        ASSERT_EQ(FocusedClick(), 0);
+        Key(State::kMainMenu, key);
+        EXPECT_EQ(FocusedClick(), ClickId::kMenuHighScores);
+        EXPECT_EQ(Presses(), 1) << "the first key only shows the focus";
+        Key(State::kMainMenu, kTab);
+        EXPECT_EQ(FocusedClick(), ClickId::kMenuExit) << "and Tab goes on from there";
+
+        keyanswers::TheKeyFocus().Clear();
+        for (auto& button : buttons) script->RemoveChild(button.get());
+        buttons.clear();
+    }
+}
+
 TEST_F(ScreenFocusKeys, ANewStateStartsWithoutAFocus) {
     CountingButton* resume = Add({ClickId::kPauseResume, 334, 419, 132, 40});
     Key(State::kPauseMenu, kTab);
@@ -476,6 +512,77 @@ TEST_F(AnswerBoxInput, OnceTheBoxIsAnsweredThePanelTakesClicksAgain) {
     EXPECT_EQ(ButtonOf(ClickId::kMap)->presses, 1);
     Click(State::kScrollingScreen, ClickId::kMap);
     EXPECT_EQ(Requested(), State::kScrollingToMap);
+}
+
+}  // namespace
+
+namespace {
+
+// The map's places by key: a place in the map's window takes the focus on
+// its marker; one outside it on its arrow, which shows the ring; Return on
+// the arrow brings the place in and the focus goes on with it, so the next
+// Return enters it.
+class MapFocusKeys : public adventuretest::MapTest {
+protected:
+    void SetUp() override {
+        MapTest::SetUp();
+        AddRecord(kTaj, 1);
+        AddRecord(kMonkey, 1);
+        script->levelItems.back()->isScrollingLocked = L"train";  // the monkey's place is a ride
+        script->mapPositionX = 0;
+        script->mapPositionY = 0;
+        Enter(State::kMap);
+        script->mapOverlay->SetPosition(ts::Point(-500, -500));
+    }
+    void TearDown() override {
+        keyanswers::TheKeyFocus().Clear();
+        MapTest::TearDown();
+    }
+    void Key(int key) {
+        InputEvent event;
+        event.SetType(kEventKeyDown);
+        event.w4 = key;
+        script->MakeStateCurrent(State::kMap);
+        script->HandleEvent(event);
+    }
+};
+
+TEST_F(MapFocusKeys, APlaceOffTheMapIsReachedByItsArrowWhichShowsTheRing) {
+    ASSERT_TRUE(script->mapReady);
+    ASSERT_GE(script->mapArrows.size(), 2u);
+    MapItem* inside = script->mapItems[0].get();
+    MapItem* outside = script->mapItems[1].get();
+    MapArrowItem* arrow = script->mapArrows[1].get();
+    inside->SetPosition(ts::Point(300, 300));
+    outside->SetPosition(ts::Point(-400, -400));
+    arrow->SetPosition(ts::Point(700, 300));
+    arrow->SetVisible(true);
+    script->mapArrows[0]->SetVisible(false);
+
+    std::vector<Item*> path;
+    for (int i = 0; i < 4; ++i) {
+        Key(KeyFocus::kKeyTab);
+        path.push_back(keyanswers::TheKeyFocus().Focused());
+        EXPECT_TRUE(KeyFocus::IsShownOn(path.back()));
+    }
+    EXPECT_NE(std::find(path.begin(), path.end(), inside), path.end());
+    EXPECT_NE(std::find(path.begin(), path.end(), arrow), path.end()) << "the arrow takes a Tab stop";
+    EXPECT_EQ(std::find(path.begin(), path.end(), outside), path.end()) << "an unseen place took the focus";
+
+    // Return on the arrow: the map scrolls to the ride's point, nothing is
+    // chosen, and the focus goes on with the place.
+    for (int i = 0; i < 4 && keyanswers::TheKeyFocus().Focused() != arrow; ++i) Key(KeyFocus::kKeyTab);
+    ASSERT_EQ(keyanswers::TheKeyFocus().Focused(), arrow);
+    Key(KeyFocus::kKeyReturn);
+    EXPECT_EQ(Requested(), -1);
+    EXPECT_EQ(ts::Point(script->mapPositionX, script->mapPositionY), ts::Point(400 - 450, 300 - 350));
+    EXPECT_EQ(keyanswers::TheKeyFocus().Focused(), outside);
+    EXPECT_TRUE(KeyFocus::IsShownOn(outside));
+
+    // Brought in, the place is entered by the next Return.
+    outside->SetPosition(ts::Point(400, 300));
+    Key(KeyFocus::kKeyReturn);
+    EXPECT_EQ(Requested(), State::kMapToScrolling);
 }
 
 }  // namespace
