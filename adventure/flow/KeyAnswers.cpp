@@ -131,9 +131,12 @@ bool PressItem(Item* item) {
     return true;
 }
 
-std::vector<int> StandingBoxClicks(Item* root, int state, bool tipOpen) {
-    if (!root) return {};
-    std::vector<int> shown;
+const std::vector<int>& StandingBoxClicks(Item* root, int state, bool tipOpen) {
+    static const std::vector<int> kNone;
+    if (!root) return kNone;
+    // Every event asks: the list of shown buttons keeps its room.
+    static thread_local std::vector<int> shown;
+    shown.clear();
     CollectShownClicks(root, shown);
     for (const AnswerBox& box : kBoxes) {
         if (box.stands == Stands::kInState) {
@@ -144,7 +147,7 @@ std::vector<int> StandingBoxClicks(Item* root, int state, bool tipOpen) {
         for (int id : box.clicks)
             if (Contains(shown, id)) return box.clicks;
     }
-    return {};
+    return kNone;
 }
 
 bool IsBehindBox(const std::vector<int>& boxClicks, int clickId) {

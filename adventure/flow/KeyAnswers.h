@@ -52,7 +52,7 @@ bool PressItem(Item* item);
 // The buttons (click ids) of the box that stands under `root` in the
 // state, with a tip open or not; empty when none does.  While one stands,
 // the focus stays on them.
-std::vector<int> StandingBoxClicks(Item* root, int state, bool tipOpen);
+const std::vector<int>& StandingBoxClicks(Item* root, int state, bool tipOpen);
 
 // Whether a click of that id lies behind the standing box of those buttons
 // (it is none of them): it does nothing.  False when no box stands.

@@ -1062,7 +1062,7 @@ public:
     // (KeyAnswers.h).
     bool DispatchEvent(InputEvent& event) override;
     // The buttons of the box that stands now, empty when none does.
-    std::vector<int> StandingBoxClicks();
+    const std::vector<int>& StandingBoxClicks();
     // The application is active again / lost its activation.
     void OnActivate();
     void OnDeactivate();

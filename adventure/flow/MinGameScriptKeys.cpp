@@ -257,12 +257,12 @@ bool MinGameScript::HandleFocusKey(int keyCode, int modifiers) {
     return false;
 }
 
-std::vector<int> MinGameScript::StandingBoxClicks() {
+const std::vector<int>& MinGameScript::StandingBoxClicks() {
     return keyanswers::StandingBoxClicks(this, GetState(), tutorialTipBusy);
 }
 
 bool MinGameScript::DispatchEvent(InputEvent& event) {
-    const std::vector<int> box = StandingBoxClicks();
+    const std::vector<int>& box = StandingBoxClicks();
     if (box.empty()) return StateMachine::DispatchEvent(event);
     const keyanswers::BehindBoxGate gate(this, box);
     return StateMachine::DispatchEvent(event);

@@ -48,6 +48,7 @@ class ScreenFocusKeys : public MenuTest {
 protected:
     void TearDown() override {
         keyanswers::TheKeyFocus().Clear();
+        keyanswers::LastPressedByKey() = {};
         for (auto& button : buttons) script->RemoveChild(button.get());
         buttons.clear();
         MenuTest::TearDown();
@@ -421,6 +422,14 @@ const std::vector<AnswerBox>& AnswerBoxes() {
          State::kScrollingScreen,
          {{ClickId::kScrollingStart, 430, 370, 90, 40}, {ClickId::kToolTipDone, 600, 300, 80, 30}},
          {ClickId::kToolTipDone}},
+        {"exit question",
+         State::kExitQuestion,
+         {{ClickId::kExitNo, 405, 320, 80, 40}, {ClickId::kExitYes, 300, 320, 80, 40}},
+         {ClickId::kExitYes, ClickId::kExitNo}},
+        {"leave-board question",
+         State::kBoardPlay,
+         {{ClickId::kLeaveBoardYes, 300, 320, 80, 40}, {ClickId::kLeaveBoardNo, 405, 320, 80, 40}},
+         {ClickId::kLeaveBoardYes, ClickId::kLeaveBoardNo}},
         {"score tally", State::kScoreTally, {{ClickId::kFinishTally, 390, 470, 100, 40}}, {ClickId::kFinishTally}},
         {"upgrade shop",
          State::kUpgradeShop,
@@ -536,6 +545,7 @@ protected:
     }
     void TearDown() override {
         keyanswers::TheKeyFocus().Clear();
+        keyanswers::LastPressedByKey() = {};
         MapTest::TearDown();
     }
     void Key(int key) {
