@@ -10,20 +10,21 @@
 
 namespace {
 
-// The focused item is lit by a warm glow added to its colours (its
-// rolled-over look follows the pointer, which may be elsewhere).
-constexpr ts::Color kFocusGlow(70, 56, 20, 0);
-// The ring: gold, its two-pixel border this far outside the item, drawn
-// above the item's own children.
-constexpr ts::Color kRingColour(255, 214, 96, 255);
+// The ring: the palette's gold, its two-pixel border this far outside the
+// item (a pixel of what lies behind shows between), and the edge of ink
+// two pixels further out; drawn above the item's own children.
+constexpr ts::Color kRingColour(242, 193, 78, 255);
+constexpr ts::Color kRingEdgeColour(43, 42, 51, 230);
 constexpr ts::Color kRingFill(0, 0, 0, 0);
 constexpr int kRingMargin = 3;
+constexpr int kRingEdgeMargin = 5;
 constexpr int kRingPriority = 1 << 30;
 
 // An item a click could press: enabled, drawn, with a button handler and a
-// click id.
+// click id (an item made without one answers -1: its press tells nobody, as
+// a logo drawn as a button).
 bool IsPressable(const Item* item) {
-    return item->GetClickID() != 0 && item->IsVisible() && item->FindHandler(kTypeButtonHandler) != nullptr;
+    return item->GetClickID() > 0 && item->IsVisible() && item->FindHandler(kTypeButtonHandler) != nullptr;
 }
 
 // The pressable items under `item` in the order a click meets them: the
@@ -119,14 +120,35 @@ void SortReadingOrder(std::vector<Item*>& items) {
 
 }  // namespace
 
-KeyFocus::~KeyFocus() { Clear(); }
-
-void KeyFocus::TakeRingOff() {
-    if (!ring_) return;
-    // The focused item's destruction leaves its children parentless.
-    if (Item* parent = ring_->GetParent()) parent->RemoveChild(ring_.get());
-    ring_.reset();
+FocusRing::FocusRing(Item& around) {
+    SetName(L"focusRing");
+    // In the item's own coordinates, around its rectangle; the edge in the
+    // ring's.
+    const ts::Rect local = around.GetLocalRect();
+    SetColor(kRingFill);
+    SetBorderColor(kRingColour);
+    SetPosition(ts::Point(local.x - kRingMargin, local.y - kRingMargin));
+    SetSize(ts::Point(local.width + 2 * kRingMargin, local.height + 2 * kRingMargin));
+    SetPriority(kRingPriority);
+    SetEnabled(false);
+    const int out = kRingEdgeMargin - kRingMargin;
+    edge_.SetColor(kRingFill);
+    edge_.SetBorderColor(kRingEdgeColour);
+    edge_.SetPosition(ts::Point(-out, -out));
+    edge_.SetSize(ts::Point(local.width + 2 * kRingEdgeMargin, local.height + 2 * kRingEdgeMargin));
+    edge_.SetEnabled(false);
+    AddChild(&edge_);
+    around.AddChild(this);
 }
+
+FocusRing* FocusRing::On(const Item* item) {
+    if (!item) return nullptr;
+    for (Item* child : item->GetChildren())
+        if (auto* ring = dynamic_cast<FocusRing*>(child)) return ring;
+    return nullptr;
+}
+
+KeyFocus::~KeyFocus() { Clear(); }
 
 KeyFocus::KeyAction KeyFocus::ActionOf(int keyCode, int modifiers) {
     switch (keyCode) {
@@ -198,35 +220,22 @@ Item* KeyFocus::Current(const Scope& scope) {
 }
 
 void KeyFocus::Clear() {
-    TakeRingOff();
-    if (auto* actor = dynamic_cast<Actor*>(focused_.Get())) actor->SetShadowColor(savedShadow_);
+    ring_.reset();
     focused_.Set(nullptr);
-    savedShadow_ = ts::Color(0, 0, 0, 0);
+}
+
+void KeyFocus::FocusOn(Item* item) {
+    if (item)
+        Show(item);
+    else
+        Clear();
 }
 
 void KeyFocus::Show(Item* item) {
     if (item == focused_.Get()) return;
     Clear();
     focused_.Set(item);
-    if (auto* actor = dynamic_cast<Actor*>(item)) {
-        savedShadow_ = actor->GetShadowColor();
-        actor->SetShadowColor(kFocusGlow);
-    }
-    // In the item's own coordinates, around its rectangle.
-    const ts::Rect local = item->GetLocalRect();
-    ring_ = std::make_unique<ColorRect>();
-    ring_->SetColor(kRingFill);
-    ring_->SetBorderColor(kRingColour);
-    ring_->SetPosition(ts::Point(local.x - kRingMargin, local.y - kRingMargin));
-    ring_->SetSize(ts::Point(local.width + 2 * kRingMargin, local.height + 2 * kRingMargin));
-    ring_->SetPriority(kRingPriority);
-    ring_->SetEnabled(false);
-    item->AddChild(ring_.get());
+    ring_ = std::make_unique<FocusRing>(*item);
 }
 
-bool KeyFocus::IsShownOn(const Item* item) {
-    const auto* actor = dynamic_cast<const Actor*>(item);
-    if (!actor) return false;
-    const ts::Color glow = actor->GetShadowColor();
-    return glow.r == kFocusGlow.r && glow.g == kFocusGlow.g && glow.b == kFocusGlow.b;
-}
+bool KeyFocus::IsShownOn(const Item* item) { return FocusRing::On(item) != nullptr; }

@@ -1,6 +1,5 @@
 // The keyboard focus of a screen: one of the buttons a click could press
-// now, shown by a warm glow added to its colours and a gold ring around it
-// (a child of the focused item, so it moves and fades with it).  Tab (Shift+Tab back) and
+// now, shown by a gold ring around it (FocusRing, below).  Tab (Shift+Tab back) and
 // the arrows move it over the screen's buttons in reading order (top to
 // bottom, then left to right); Return, keypad Enter and Space press it, as a
 // click on it would.  A key that a shown button names among its own key
@@ -25,6 +24,31 @@
 
 
 class Item;
+
+// The focus's look: a gold ring two pixels thick a little outside the item
+// it rings, edged by a dark line further out, so that it reads on dark art
+// and on parchment alike.  It leaves the item's own look alone: the
+// pointer's roll-over lights the item itself, so hover and focus never look
+// alike and may show on two items at once.  The ring is the item's child
+// (it moves, turns and fades with it), drawn above the item's own children,
+// and takes no input; it comes off when it is destroyed, and an item
+// destroyed first leaves it parentless.  Any owner of a focus of its own
+// (a board's cell, a scene's object) shows it with one.
+class FocusRing : public ColorRect {
+public:
+    explicit FocusRing(Item& around);
+    FocusRing(const FocusRing&) = delete;
+    FocusRing& operator=(const FocusRing&) = delete;
+    ~FocusRing() override = default;
+
+    // The ring on the item, null when it has none.
+    static FocusRing* On(const Item* item);
+    // The dark line outside the gold.
+    const ColorRect& Edge() const { return edge_; }
+
+private:
+    ColorRect edge_;
+};
 
 class KeyFocus {
 public:
@@ -71,18 +95,19 @@ public:
     Item* Current(const Scope& scope);
     // The focused item, whatever shows now.
     Item* Focused() const { return focused_.Get(); }
-    // Drops the focus and takes its glow off.
+    // Moves the focus onto the item, its ring shown at once: the owner's
+    // choice (a place it brought into view goes on with the focus); null
+    // drops the focus.
+    void FocusOn(Item* item);
+    // Drops the focus and takes its ring off.
     void Clear();
-    // Whether the item shows the focus's glow.
+    // Whether the item shows a focus ring.
     static bool IsShownOn(const Item* item);
 
 private:
     void Show(Item* item);
-    void TakeRingOff();
 
     ItemLink focused_;
-    // The focused item's own shadow colour, given back when it loses focus.
-    ts::Color savedShadow_{0, 0, 0, 0};
     // The ring around the focused item, while it shows.
-    std::unique_ptr<ColorRect> ring_;
+    std::unique_ptr<FocusRing> ring_;
 };

@@ -4,6 +4,7 @@
 #include "scene/Button.h"
 #include "scene/Item.h"
 #include "scene/KeyFocus.h"
+#include "scene/TypeIds.h"
 
 namespace keyanswers {
 
@@ -37,16 +38,46 @@ constexpr KeyAnswer kAnswers[] = {
     {ClickId::kCreditsBack, KeyRole::kCancel},
 };
 
-// The questions, tips and notices that keep the focus while they show, in
-// the order they are tried; each lists its buttons.
-const std::vector<std::vector<int>> kQuestions = {
-    {ClickId::kDeleteYes, ClickId::kDeleteNo},
-    {ClickId::kLeaveBoardYes, ClickId::kLeaveBoardNo},
-    {ClickId::kExitYes, ClickId::kExitNo},
-    {ClickId::kToolTipDone, ClickId::kToolTipCheckBox},
-    {ClickId::kPromotionOk},
-    {ClickId::kNameAccept, ClickId::kNameCancel},
+// The boxes that keep the input while they stand, in the order they are
+// tried (a tip over a box answers first); each lists its buttons.  A box
+// of a state stands for the whole of it (the tally's button shows only once
+// its counting is over; a question's buttons may still show as it fades).
+// The others stand while one of their buttons shows, a tip only while it is
+// open (a closed tip fades out where it stood).
+enum class Stands { kWhileShown, kWhileTipOpen, kInState };
+struct AnswerBox {
+    Stands stands;
+    int state;
+    std::vector<int> clicks;
 };
+const std::vector<AnswerBox> kBoxes = {
+    {Stands::kInState, State::kDeletePlayerQuestion, {ClickId::kDeleteYes, ClickId::kDeleteNo}},
+    {Stands::kWhileShown, 0, {ClickId::kLeaveBoardYes, ClickId::kLeaveBoardNo}},
+    {Stands::kInState, State::kExitQuestion, {ClickId::kExitYes, ClickId::kExitNo}},
+    {Stands::kWhileTipOpen, 0, {ClickId::kToolTipDone, ClickId::kToolTipCheckBox}},
+    {Stands::kWhileShown, 0, {ClickId::kPromotionOk}},
+    {Stands::kInState, State::kNameEntry, {ClickId::kNameAccept, ClickId::kNameCancel}},
+    {Stands::kWhileShown, 0, {ClickId::kScrollingStart}},
+    {Stands::kWhileShown, 0, {ClickId::kScrollingOk, ClickId::kScrollingRetry}},
+    {Stands::kInState, State::kScoreTally, {ClickId::kFinishTally}},
+    {Stands::kInState, State::kUpgradeShop,
+     {ClickId::kShopContinue, ClickId::kBuyHints, ClickId::kBuyJewelBoard, ClickId::kBuyJewelSense,
+      ClickId::kBuyDragonfly, ClickId::kBuyFreezeTime}},
+};
+
+bool Contains(const std::vector<int>& clicks, int clickId) {
+    for (int id : clicks)
+        if (id == clickId) return true;
+    return false;
+}
+
+// The click ids of the shown, enabled buttons under `item`, once each.
+void CollectShownClicks(Item* item, std::vector<int>& out) {
+    if (!item->Item::IsVisible()) return;
+    const int id = item->GetClickID();
+    if (id > 0 && item->IsEnabled() && item->IsVisible() && !Contains(out, id)) out.push_back(id);
+    for (Item* child : item->GetChildren()) CollectShownClicks(child, out);
+}
 
 bool NamesKey(const Item* item, int keyCode) {
     const auto* button = dynamic_cast<const Button*>(item);
@@ -100,16 +131,65 @@ bool PressItem(Item* item) {
     return true;
 }
 
-std::vector<int> QuestionClicks(Item* root) {
-    for (const std::vector<int>& question : kQuestions)
-        for (int id : question)
-            if (ShownButton(root, id)) return question;
-    return {};
+const std::vector<int>& StandingBoxClicks(Item* root, int state, bool tipOpen) {
+    static const std::vector<int> kNone;
+    if (!root) return kNone;
+    // Every event asks: the list of shown buttons keeps its room.
+    static thread_local std::vector<int> shown;
+    shown.clear();
+    CollectShownClicks(root, shown);
+    for (const AnswerBox& box : kBoxes) {
+        if (box.stands == Stands::kInState) {
+            if (box.state == state) return box.clicks;
+            continue;
+        }
+        if (box.stands == Stands::kWhileTipOpen && !tipOpen) continue;
+        for (int id : box.clicks)
+            if (Contains(shown, id)) return box.clicks;
+    }
+    return kNone;
+}
+
+bool IsBehindBox(const std::vector<int>& boxClicks, int clickId) {
+    return !boxClicks.empty() && !Contains(boxClicks, clickId);
+}
+
+BehindBoxGate::BehindBoxGate(Item* root, const std::vector<int>& boxClicks) {
+    if (root && !boxClicks.empty()) Hold(root, boxClicks);
+}
+
+void BehindBoxGate::Hold(Item* item, const std::vector<int>& boxClicks) {
+    // Only buttons: an item of another kind passes the event on to its
+    // children, which may be the box's.
+    const int id = item->GetClickID();
+    if (id > 0 && !Contains(boxClicks, id) && item->FindHandler(kTypeButtonHandler) &&
+        (item->GetAcceptMouse() || item->GetAcceptKeys())) {
+        held_.push_back(Held{ItemLink(item), item->GetAcceptMouse(), item->GetAcceptKeys()});
+        item->SetAcceptMouse(false);
+        item->SetAcceptKeys(false);
+        // The pointer that lay on it before the box came no longer lights it.
+        if (item->IsRolledOver()) item->SetRolledOver(false);
+    }
+    for (Item* child : item->GetChildren()) Hold(child, boxClicks);
+}
+
+BehindBoxGate::~BehindBoxGate() {
+    for (Held& held : held_) {
+        Item* item = held.item.Get();
+        if (!item) continue;
+        item->SetAcceptMouse(held.mouse);
+        item->SetAcceptKeys(held.keys);
+    }
 }
 
 KeyFocus& TheKeyFocus() {
     static KeyFocus focus;
     return focus;
+}
+
+PressedByKey& LastPressedByKey() {
+    static PressedByKey pressed;
+    return pressed;
 }
 
 }  // namespace keyanswers

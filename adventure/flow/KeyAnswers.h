@@ -6,10 +6,16 @@
 // the key among its own key equivalents answers it itself and is skipped.
 // Every screen's keyboard focus (scene/KeyFocus.h): Tab and the arrows move
 // it over the screen's buttons, Return and Space press the focused one.
-// Main thread.
+//
+// A box that asks for an answer (a question, a tip with its OK, the ride's
+// start and result boxes, the score tally, the upgrade shop) keeps the input
+// while it stands: clicks and keys reach only its buttons, never the side
+// panel or the screen behind it.  Main thread.
 #pragma once
 
 #include <vector>
+
+#include "scene/ItemLink.h"
 
 class Item;
 class KeyFocus;
@@ -43,11 +49,46 @@ int AnsweringClick(Item* root, int keyCode);
 // sound and click event); false when it is null.
 bool PressItem(Item* item);
 
-// The click ids of the question, tip or notice shown under `root` (its
-// answers), empty when none shows: while one shows, the focus stays on it.
-std::vector<int> QuestionClicks(Item* root);
+// The buttons (click ids) of the box that stands under `root` in the
+// state, with a tip open or not; empty when none does.  While one stands,
+// the focus stays on them.
+const std::vector<int>& StandingBoxClicks(Item* root, int state, bool tipOpen);
+
+// Whether a click of that id lies behind the standing box of those buttons
+// (it is none of them): it does nothing.  False when no box stands.
+bool IsBehindBox(const std::vector<int>& boxClicks, int clickId);
+
+// For the time one event passes the screen: the buttons under `root` that
+// are not the box's take neither the pointer nor keys (no roll-over, no
+// press, no click sound, no key of their own).  They are given back when
+// the gate goes; one deleted meanwhile is skipped.
+class BehindBoxGate {
+public:
+    BehindBoxGate(Item* root, const std::vector<int>& boxClicks);
+    ~BehindBoxGate();
+    BehindBoxGate(const BehindBoxGate&) = delete;
+    BehindBoxGate& operator=(const BehindBoxGate&) = delete;
+
+private:
+    struct Held {
+        ItemLink item;
+        bool mouse;
+        bool keys;
+    };
+    void Hold(Item* item, const std::vector<int>& boxClicks);
+    std::vector<Held> held_;
+};
 
 // The one keyboard focus of the program's screens.
 KeyFocus& TheKeyFocus();
+
+// The button last pressed by a key and the state it was pressed in: back in
+// that state (its screen shown again after the one the button opened), the
+// focus's first key finds that button again.
+struct PressedByKey {
+    int state = 0;
+    int clickId = 0;
+};
+PressedByKey& LastPressedByKey();
 
 }  // namespace keyanswers

@@ -333,11 +333,11 @@ public:
     // The keyboard focus's keys on the screen shown (KeyFocus.h); true when
     // the key was used.
     bool HandleFocusKey(int keyCode, int modifiers);
-    // The map's places and the options' volume knobs, which take the focus
-    // beside the buttons, and a key's press on a place (as a click on its
-    // marker).
+    // The map's places (a place off the map's window by its arrow) and the
+    // options' volume knobs, which take the focus beside the buttons, and a
+    // key's press on a place (as a click on its marker or its arrow).
     std::vector<Item*> KeyFocusPlaces();
-    void PressMapPlaceByKey(Item* marker);
+    void PressMapPlaceByKey(Item* item);
     // The player list's chosen row a row down (step > 0) or up, by a key.
     void MovePlayerRowByKey(int step);
     void HandleTypedCharacter(InputEvent& event);
@@ -1058,6 +1058,12 @@ public:
     // kind, the player rows' double click and the exit message's quit; the
     // answer is the script's own handlers'.
     bool HandleEvent(InputEvent& event) override;
+    // While a box that asks for an answer stands, an event passes the screen
+    // with the buttons behind the box taking neither the pointer nor keys
+    // (KeyAnswers.h).
+    bool DispatchEvent(InputEvent& event) override;
+    // The buttons of the box that stands now, empty when none does.
+    const std::vector<int>& StandingBoxClicks();
     // The application is active again / lost its activation.
     void OnActivate();
     void OnDeactivate();

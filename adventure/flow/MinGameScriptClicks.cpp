@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 #include "adventure/flow/GameFlowNames.h"
+#include "adventure/flow/KeyAnswers.h"
 #include "adventure/flow/MinGameScript.h"
 #include "shell/InputEvent.h"
 
@@ -94,9 +95,14 @@ void MinGameScript::HandleClick(InputEvent& event) {
     // them afterwards never changes the tips option or the state.
     const bool tipOpen = tutorialTipBusy;
 
+    // A box that asks for an answer keeps the input: a click from behind it
+    // (its key, or a press made for it) does nothing but close a tip.
+    const bool behindBox = keyanswers::IsBehindBox(StandingBoxClicks(), clickId);
+
     // Each step reads the state afresh: an earlier one may have changed it.
     if (ClickSharedSteps(GetState(), clickId, false, false, false) & kStepDismissToolTip)
         ClickDismissToolTip(clickId);
+    if (behindBox) return;
     if (ClickSharedSteps(GetState(), clickId, sceneInputLocked, levelCompleteShown, false) & kStepInventoryPanel)
         ClickInventoryPanel(clickId);
     if (clickId >= ClickId::kInventorySlot1 && clickId <= ClickId::kInventorySlot3 &&

@@ -56,6 +56,11 @@ constexpr size_t kKeysMaxLineLength = 14;
 constexpr int kKeysMaxCoinDraws = 10000;
 constexpr int kKeysSparkleCount = 20;
 
+ts::Point KeysMiddle(const Item& item) {
+    const ts::Rect r = item.GetScreenRect();
+    return ts::Point(r.x + r.width / 2, r.y + r.height / 2);
+}
+
 TextBlock* KeysText(const std::unique_ptr<Item>& item) { return dynamic_cast<TextBlock*>(item.get()); }
 
 bool KeysIsNameCharacter(wchar_t c) {
@@ -76,6 +81,22 @@ bool KeysButtonShown(Item* item, int clickId) {
     if (item->GetClickID() == clickId && item->IsEnabled()) return true;
     for (Item* child : item->GetChildren())
         if (KeysButtonShown(child, clickId)) return true;
+    return false;
+}
+
+// Back on the screen whose button a key pressed last, the focus goes to
+// that button again (once); false when the screen is another or the button
+// is not there.
+bool KeysRefocusPressedButton(int state, const KeyFocus::Scope& scope) {
+    keyanswers::PressedByKey& pressed = keyanswers::LastPressedByKey();
+    if (pressed.clickId == 0 || pressed.state != state) return false;
+    const int clickId = pressed.clickId;
+    pressed = {};
+    for (Item* target : KeyFocus::Targets(scope)) {
+        if (target->GetClickID() != clickId) continue;
+        keyanswers::TheKeyFocus().FocusOn(target);
+        return true;
+    }
     return false;
 }
 
@@ -101,8 +122,11 @@ void MinGameScript::HandleEscapeKey() {
 }
 
 // The places of the built map take the focus beside its buttons: their
-// markers, pressed as a click on them is.  On the options the three volume
-// knobs take it too: the left and right arrows move a focused knob.
+// markers, pressed as a click on them is; a place off the map's window by
+// its arrow, which then shows the ring for what Return does there (it
+// brings the place in, as a click on the arrow does).  On the options the
+// three volume knobs take it too: the left and right arrows move a focused
+// knob.
 std::vector<Item*> MinGameScript::KeyFocusPlaces() {
     std::vector<Item*> places;
     const int state = GetState();
@@ -115,7 +139,12 @@ std::vector<Item*> MinGameScript::KeyFocusPlaces() {
     for (size_t i = 0; i < mapLocItems.size() && i < mapItems.size(); ++i) {
         const MapLocItem* location = mapLocItems[i].get();
         MapItem* marker = mapItems[i].get();
-        if (location && location->shown && marker && marker->IsVisible() && marker->IsEnabled()) places.push_back(marker);
+        if (!location || !location->shown || !marker || !marker->IsVisible() || !marker->IsEnabled()) continue;
+        if (IsInMapWindow(KeysMiddle(*marker))) {
+            places.push_back(marker);
+        } else if (i < mapArrows.size() && mapArrows[i] && mapArrows[i]->IsVisible()) {
+            places.push_back(mapArrows[i].get());
+        }
     }
     return places;
 }
@@ -142,28 +171,32 @@ void MinGameScript::MovePlayerRowByKey(int step) {
     HandleClick(click);
 }
 
-void MinGameScript::PressMapPlaceByKey(Item* marker) {
-    const ts::Rect r = marker->GetScreenRect();
-    const ts::Point middle(r.x + r.width / 2, r.y + r.height / 2);
-    // A place outside the map's window is brought into it first, as its
-    // arrow does; the next press chooses it.
-    if (!IsInMapWindow(middle)) {
-        for (size_t i = 0; i < mapItems.size() && i < mapLocItems.size(); ++i) {
-            if (mapItems[i].get() != marker || !mapLocItems[i]) continue;
+void MinGameScript::PressMapPlaceByKey(Item* item) {
+    for (size_t i = 0; i < mapItems.size() && i < mapLocItems.size(); ++i) {
+        MapItem* marker = mapItems[i].get();
+        Item* arrow = i < mapArrows.size() ? mapArrows[i].get() : nullptr;
+        if (!item || (item != marker && item != arrow) || !marker || !mapLocItems[i]) continue;
+        const ts::Point middle = KeysMiddle(*marker);
+        // A place outside the map's window is brought into it, as its
+        // arrow does; the focus goes on with the place, so the next Return
+        // chooses it once it shows.
+        if (item == arrow || !IsInMapWindow(middle)) {
             SendGameSound("Click_1");
             const bool vehicle = !mapLocItems[i]->scrollingSceneName.empty();
-            const ts::Point p = vehicle ? mapItems[i]->scrollingSceneMapPoint : mapItems[i]->hiddenObjectMapPoint;
+            const ts::Point p = vehicle ? marker->scrollingSceneMapPoint : marker->hiddenObjectMapPoint;
             ScrollMapTo(p.x, p.y);
+            keyanswers::TheKeyFocus().FocusOn(marker);
+            return;
         }
+        InputEvent press;
+        press.SetType(kEventButtonDown);
+        press.SetPoint(kKeysPointerField, middle);
+        press.SetPoint(kKeysScreenPointerField, middle);
+        press.w2 = kKeysLeftButton;
+        HandleMapPress(press);
+        HandleMapRelease();
         return;
     }
-    InputEvent press;
-    press.SetType(kEventButtonDown);
-    press.SetPoint(kKeysPointerField, middle);
-    press.SetPoint(kKeysScreenPointerField, middle);
-    press.w2 = kKeysLeftButton;
-    HandleMapPress(press);
-    HandleMapRelease();
 }
 
 // The focus keys (KeyFocus.h) on every screen: Tab and the arrows move the
@@ -178,7 +211,7 @@ bool MinGameScript::HandleFocusKey(int keyCode, int modifiers) {
     KeyFocus::Scope scope;
     scope.root = this;
     scope.extra = KeyFocusPlaces();
-    scope.onlyClicks = keyanswers::QuestionClicks(this);
+    scope.onlyClicks = StandingBoxClicks();
     const std::vector<Item*>& places = scope.extra;
     if (GetState() == State::kPlayerList && scope.onlyClicks.empty() &&
         (keyCode == keyanswers::kKeyUp || keyCode == keyanswers::kKeyDown)) {
@@ -196,6 +229,7 @@ bool MinGameScript::HandleFocusKey(int keyCode, int modifiers) {
                     return true;
                 }
             }
+            if (!focus.Current(scope) && KeysRefocusPressedButton(GetState(), scope)) return true;
             const int step = KeyFocus::ActionOf(keyCode, modifiers) == KeyFocus::KeyAction::kNext ? 1 : -1;
             return focus.Step(scope, step);
         }
@@ -206,18 +240,32 @@ bool MinGameScript::HandleFocusKey(int keyCode, int modifiers) {
             Item* focused = focus.Current(scope);
             if (!focused) {
                 if (keyCode != keyanswers::kKeySpace && keyanswers::AnsweringClick(this, keyCode)) return false;
+                if (KeysRefocusPressedButton(GetState(), scope)) return true;
                 return focus.Step(scope, 1);
             }
             if (KeysSliderOf(focused) >= 0) return true;
-            if (std::find(places.begin(), places.end(), focused) != places.end())
+            if (std::find(places.begin(), places.end(), focused) != places.end()) {
                 PressMapPlaceByKey(focused);
-            else
+            } else {
+                keyanswers::LastPressedByKey() = {GetState(), focused->GetClickID()};
                 keyanswers::PressItem(focused);
+            }
             return true;
         }
         case KeyFocus::KeyAction::kNone: return false;
     }
     return false;
+}
+
+const std::vector<int>& MinGameScript::StandingBoxClicks() {
+    return keyanswers::StandingBoxClicks(this, GetState(), tutorialTipBusy);
+}
+
+bool MinGameScript::DispatchEvent(InputEvent& event) {
+    const std::vector<int>& box = StandingBoxClicks();
+    if (box.empty()) return StateMachine::DispatchEvent(event);
+    const keyanswers::BehindBoxGate gate(this, box);
+    return StateMachine::DispatchEvent(event);
 }
 
 void MinGameScript::HandleKeyPress(InputEvent& event) {

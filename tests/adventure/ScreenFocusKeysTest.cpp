@@ -9,6 +9,7 @@
 // state starts without one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/KeyAnswers.h"
 #include "scene/KeyFocus.h"
+#include "tests/adventure/support/MapFixture.h"
 #include "tests/adventure/support/MenuFixture.h"
 
 namespace {
@@ -46,6 +48,7 @@ class ScreenFocusKeys : public MenuTest {
 protected:
     void TearDown() override {
         keyanswers::TheKeyFocus().Clear();
+        keyanswers::LastPressedByKey() = {};
         for (auto& button : buttons) script->RemoveChild(button.get());
         buttons.clear();
         MenuTest::TearDown();
@@ -340,6 +343,40 @@ TEST_F(ScreenFocusKeys, ThePlayerListsUpAndDownArrowsChooseARowAndReturnTakesIt)
     EXPECT_EQ(take->presses, 1) << "Return takes the chosen player";
 }
 
+// Back on a screen after the one its button opened (the main menu after
+// the high scores), the first focus key finds that button again, not the
+// screen's first.
+TEST_F(ScreenFocusKeys, BackOnAScreenTheFocusComesBackToTheButtonThatLeftIt) {
+    const std::vector<Place> menu = {{ClickId::kPlay, 334, 290, 132, 40},
+                                     {ClickId::kMenuPlayers, 334, 340, 132, 40},
+                                     {ClickId::kMenuHighScores, 334, 390, 132, 40},
+                                     {ClickId::kMenuExit, 334, 440, 132, 40}};
+    for (int key : {kTab, kReturn}) {
+        SCOPED_TRACE(key);
+        for (const Place& place : menu) Add(place);
+        for (int i = 0; i < 3; ++i) Key(State::kMainMenu, kTab);
+        ASSERT_EQ(FocusedClick(), ClickId::kMenuHighScores);
+        Key(State::kMainMenu, kReturn);
+        EXPECT_EQ(ButtonOf(ClickId::kMenuHighScores)->presses, 1);
+        // The high scores come and go: each new state starts without a focus.
+        script->MakeStateCurrent(State::kHighScores);
+        script->EnterState();
+        Key(State::kHighScores, kTab);
+        script->MakeStateCurrent(State::kMainMenu);
+        script->EnterState();
+        ASSERT_EQ(FocusedClick(), 0);
+        Key(State::kMainMenu, key);
+        EXPECT_EQ(FocusedClick(), ClickId::kMenuHighScores);
+        EXPECT_EQ(Presses(), 1) << "the first key only shows the focus";
+        Key(State::kMainMenu, kTab);
+        EXPECT_EQ(FocusedClick(), ClickId::kMenuExit) << "and Tab goes on from there";
+
+        keyanswers::TheKeyFocus().Clear();
+        for (auto& button : buttons) script->RemoveChild(button.get());
+        buttons.clear();
+    }
+}
+
 TEST_F(ScreenFocusKeys, ANewStateStartsWithoutAFocus) {
     CountingButton* resume = Add({ClickId::kPauseResume, 334, 419, 132, 40});
     Key(State::kPauseMenu, kTab);
@@ -348,6 +385,214 @@ TEST_F(ScreenFocusKeys, ANewStateStartsWithoutAFocus) {
     script->EnterState();
     EXPECT_EQ(FocusedClick(), 0);
     EXPECT_FALSE(KeyFocus::IsShownOn(resume)) << "the glow is taken off";
+}
+
+}  // namespace
+
+namespace {
+
+using adventuretest::MenuTest;
+
+// The side panel, live behind every box below.
+const std::vector<Place> kSidePanel = {{ClickId::kJournal, 8, 548, 80, 40},
+                                       {ClickId::kMap, 92, 548, 80, 40},
+                                       {ClickId::kMenu, 728, 548, 64, 40},
+                                       {ClickId::kInventoryTab0, 10, 200, 40, 30}};
+
+struct AnswerBox {
+    const char* name;
+    int state;
+    std::vector<Place> buttons;
+    std::vector<int> reading;  // the box's click ids in reading order
+};
+
+const std::vector<AnswerBox>& AnswerBoxes() {
+    static const std::vector<AnswerBox> boxes = {
+        {"ride's start", State::kScrollingScreen, {{ClickId::kScrollingStart, 430, 370, 90, 40}},
+         {ClickId::kScrollingStart}},
+        {"ride's result",
+         State::kScrollingResult,
+         {{ClickId::kScrollingRetry, 510, 417, 90, 40}, {ClickId::kScrollingOk, 430, 370, 90, 40}},
+         {ClickId::kScrollingOk, ClickId::kScrollingRetry}},
+        {"tip on the map",
+         State::kMap,
+         {{ClickId::kToolTipDone, 600, 300, 80, 30}, {ClickId::kToolTipCheckBox, 480, 305, 20, 20}},
+         {ClickId::kToolTipCheckBox, ClickId::kToolTipDone}},
+        {"tip on the ride's start",
+         State::kScrollingScreen,
+         {{ClickId::kScrollingStart, 430, 370, 90, 40}, {ClickId::kToolTipDone, 600, 300, 80, 30}},
+         {ClickId::kToolTipDone}},
+        {"exit question",
+         State::kExitQuestion,
+         {{ClickId::kExitNo, 405, 320, 80, 40}, {ClickId::kExitYes, 300, 320, 80, 40}},
+         {ClickId::kExitYes, ClickId::kExitNo}},
+        {"leave-board question",
+         State::kBoardPlay,
+         {{ClickId::kLeaveBoardYes, 300, 320, 80, 40}, {ClickId::kLeaveBoardNo, 405, 320, 80, 40}},
+         {ClickId::kLeaveBoardYes, ClickId::kLeaveBoardNo}},
+        {"score tally", State::kScoreTally, {{ClickId::kFinishTally, 390, 470, 100, 40}}, {ClickId::kFinishTally}},
+        {"upgrade shop",
+         State::kUpgradeShop,
+         {{ClickId::kShopContinue, 600, 520, 120, 40}, {ClickId::kBuyHints, 300, 200, 60, 60}},
+         {ClickId::kBuyHints, ClickId::kShopContinue}},
+    };
+    return boxes;
+}
+
+class AnswerBoxInput : public ScreenFocusKeys {
+protected:
+    // A press and a release at the button's middle, through the screen's
+    // dispatch as the loop hands them on.
+    void PointerClick(int state, const Item& button) {
+        script->MakeStateCurrent(state);
+        const ts::Rect r = button.GetScreenRect();
+        const ts::Point middle(r.x + r.width / 2, r.y + r.height / 2);
+        for (int kind : {kEventMouseMotion, kEventButtonDown, kEventButtonUp}) {
+            InputEvent event = Pointer(kind, middle.x, middle.y);
+            event.SetPoint(16, middle);
+            event.w2 = 1;
+            script->DispatchEvent(event);
+        }
+    }
+};
+
+TEST_F(AnswerBoxInput, WhileABoxStandsOnlyItsButtonsTakeClicksAndKeys) {
+    for (const AnswerBox& box : AnswerBoxes()) {
+        SCOPED_TRACE(box.name);
+        for (const Place& place : kSidePanel) Add(place);
+        for (const Place& place : box.buttons) Add(place);
+        // A tip is open; a press from behind it closes it (and does no more).
+        const bool tip = ButtonOf(ClickId::kToolTipDone) != nullptr;
+        script->tutorialTipBusy = tip;
+        const int count = int(box.reading.size());
+
+        for (int i = 0; i <= count; ++i) {
+            Key(box.state, kTab);
+            EXPECT_EQ(FocusedClick(), box.reading[size_t(i % count)]) << "Tab " << i + 1;
+        }
+        for (const Place& place : kSidePanel) {
+            PointerClick(box.state, *ButtonOf(place.clickId));
+            EXPECT_EQ(ButtonOf(place.clickId)->presses, 0) << place.clickId << " pressed behind the box";
+            script->tutorialTipBusy = tip;
+            Click(box.state, place.clickId);
+            EXPECT_EQ(Requested(), -1) << place.clickId << " acted behind the box";
+            script->tutorialTipBusy = tip;
+        }
+        Key(box.state, 27);
+        EXPECT_EQ(Requested(), -1) << "Escape went to the menu behind the box";
+
+        // The box's own button takes the pointer; a press on a tip's OK
+        // closes the tip at once.
+        CountingButton* answer = ButtonOf(box.reading.back());
+        const int before = answer->presses;
+        PointerClick(box.state, *answer);
+        if (tip)
+            EXPECT_FALSE(script->tutorialTipBusy);
+        else
+            EXPECT_EQ(answer->presses, before + 1);
+        EXPECT_TRUE(answer->GetAcceptMouse());
+        EXPECT_TRUE(ButtonOf(ClickId::kMap)->GetAcceptMouse()) << "the panel is given back after each event";
+
+        keyanswers::TheKeyFocus().Clear();
+        for (auto& button : buttons) script->RemoveChild(button.get());
+        buttons.clear();
+        script->MakeStateCurrent(State::kMap);
+        script->tutorialTipBusy = false;
+    }
+}
+
+TEST_F(AnswerBoxInput, ATipFadingOutAfterItsOkKeepsNothing) {
+    for (const Place& place : kSidePanel) Add(place);
+    Add({ClickId::kToolTipDone, 600, 300, 80, 30});
+    script->tutorialTipBusy = false;  // closed: its OK still shows as it fades
+    PointerClick(State::kMap, *ButtonOf(ClickId::kMenu));
+    EXPECT_EQ(ButtonOf(ClickId::kMenu)->presses, 1);
+    Key(State::kMap, kTab);
+    EXPECT_NE(FocusedClick(), ClickId::kToolTipDone);
+}
+
+TEST_F(AnswerBoxInput, OnceTheBoxIsAnsweredThePanelTakesClicksAgain) {
+    for (const Place& place : kSidePanel) Add(place);
+    CountingButton* ok = Add({ClickId::kScrollingStart, 430, 370, 90, 40});
+    PointerClick(State::kScrollingScreen, *ButtonOf(ClickId::kMap));
+    EXPECT_EQ(ButtonOf(ClickId::kMap)->presses, 0);
+    ok->SetEnabled(false);  // the box answered: its OK is put out as it fades
+    PointerClick(State::kScrollingScreen, *ButtonOf(ClickId::kMap));
+    EXPECT_EQ(ButtonOf(ClickId::kMap)->presses, 1);
+    Click(State::kScrollingScreen, ClickId::kMap);
+    EXPECT_EQ(Requested(), State::kScrollingToMap);
+}
+
+}  // namespace
+
+namespace {
+
+// The map's places by key: a place in the map's window takes the focus on
+// its marker; one outside it on its arrow, which shows the ring; Return on
+// the arrow brings the place in and the focus goes on with it, so the next
+// Return enters it.
+class MapFocusKeys : public adventuretest::MapTest {
+protected:
+    void SetUp() override {
+        MapTest::SetUp();
+        AddRecord(kTaj, 1);
+        AddRecord(kMonkey, 1);
+        script->levelItems.back()->isScrollingLocked = L"train";  // the monkey's place is a ride
+        script->mapPositionX = 0;
+        script->mapPositionY = 0;
+        Enter(State::kMap);
+        script->mapOverlay->SetPosition(ts::Point(-500, -500));
+    }
+    void TearDown() override {
+        keyanswers::TheKeyFocus().Clear();
+        keyanswers::LastPressedByKey() = {};
+        MapTest::TearDown();
+    }
+    void Key(int key) {
+        InputEvent event;
+        event.SetType(kEventKeyDown);
+        event.w4 = key;
+        script->MakeStateCurrent(State::kMap);
+        script->HandleEvent(event);
+    }
+};
+
+TEST_F(MapFocusKeys, APlaceOffTheMapIsReachedByItsArrowWhichShowsTheRing) {
+    ASSERT_TRUE(script->mapReady);
+    ASSERT_GE(script->mapArrows.size(), 2u);
+    MapItem* inside = script->mapItems[0].get();
+    MapItem* outside = script->mapItems[1].get();
+    MapArrowItem* arrow = script->mapArrows[1].get();
+    inside->SetPosition(ts::Point(300, 300));
+    outside->SetPosition(ts::Point(-400, -400));
+    arrow->SetPosition(ts::Point(700, 300));
+    arrow->SetVisible(true);
+    script->mapArrows[0]->SetVisible(false);
+
+    std::vector<Item*> path;
+    for (int i = 0; i < 4; ++i) {
+        Key(KeyFocus::kKeyTab);
+        path.push_back(keyanswers::TheKeyFocus().Focused());
+        EXPECT_TRUE(KeyFocus::IsShownOn(path.back()));
+    }
+    EXPECT_NE(std::find(path.begin(), path.end(), inside), path.end());
+    EXPECT_NE(std::find(path.begin(), path.end(), arrow), path.end()) << "the arrow takes a Tab stop";
+    EXPECT_EQ(std::find(path.begin(), path.end(), outside), path.end()) << "an unseen place took the focus";
+
+    // Return on the arrow: the map scrolls to the ride's point, nothing is
+    // chosen, and the focus goes on with the place.
+    for (int i = 0; i < 4 && keyanswers::TheKeyFocus().Focused() != arrow; ++i) Key(KeyFocus::kKeyTab);
+    ASSERT_EQ(keyanswers::TheKeyFocus().Focused(), arrow);
+    Key(KeyFocus::kKeyReturn);
+    EXPECT_EQ(Requested(), -1);
+    EXPECT_EQ(ts::Point(script->mapPositionX, script->mapPositionY), ts::Point(400 - 450, 300 - 350));
+    EXPECT_EQ(keyanswers::TheKeyFocus().Focused(), outside);
+    EXPECT_TRUE(KeyFocus::IsShownOn(outside));
+
+    // Brought in, the place is entered by the next Return.
+    outside->SetPosition(ts::Point(400, 300));
+    Key(KeyFocus::kKeyReturn);
+    EXPECT_EQ(Requested(), State::kMapToScrolling);
 }
 
 }  // namespace

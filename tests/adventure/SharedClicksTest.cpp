@@ -71,7 +71,8 @@ TEST_F(SharedClicksTest, AClickOnTheCheckBoxKeepsTheTipAndAnyOtherClickClosesIt)
     EXPECT_FALSE(script->tutorialTipBusy);
     EXPECT_FALSE(script->tipVisible);
     EXPECT_EQ(CountModifiers<Fader>(script->toolTipBack.get()), 1);
-    EXPECT_EQ(script->inventoryTab, 1);  // the click went on to the tabs
+    // The tip kept the input: the click from behind it only closed it.
+    EXPECT_NE(script->inventoryTab, 1);
 }
 
 TEST_F(SharedClicksTest, AClickDuringTheSlideInOrOutsideTheInGameScreensKeepsTheTip) {

@@ -89,6 +89,7 @@ TEST_F(KeyFocusTest, OnlyButtonsAClickCouldPressAreTaken) {
         {"faded out", [](Button& b, Actor&) { b.SetAlpha(0); }, {8}},
         {"refusing the mouse", [](Button& b, Actor&) { b.SetAcceptMouse(false); }, {8}},
         {"without a click id", [](Button& b, Actor&) { b.SetClickID(0); }, {8}},
+        {"made without a click id", [](Button& b, Actor&) { b.SetClickID(Button().GetClickID()); }, {8}},
         {"on a hidden screen", [](Button&, Actor& s) { s.SetVisible(false); }, {}},
         {"on a disabled screen", [](Button&, Actor& s) { s.SetEnabled(false); }, {}},
         {"on a screen refusing the mouse", [](Button&, Actor& s) { s.SetAcceptMouse(false); }, {}},
@@ -184,22 +185,64 @@ TEST_F(KeyFocusTest, StepsGoRoundBothWaysFromTheFirstOrTheLast) {
     EXPECT_EQ(focus.Focused(), nullptr);
 }
 
-TEST_F(KeyFocusTest, TheGlowShowsOnTheFocusedButtonOnlyAndItsOwnColourComesBack) {
+// The focus rings its button from outside and leaves the button's own look
+// (its cel, its colours) alone: the pointer's roll-over lights the button
+// itself, so the two never look alike and both can show at once.
+TEST_F(KeyFocusTest, TheFocusRingsItsButtonFromOutsideAndLeavesItsLookToThePointer) {
     Button* first = Place(100, 100, 1);
     Button* second = Place(200, 100, 2);
     const ts::Color own(5, 6, 7, 0);
     second->SetShadowColor(own);
+    second->SetRolledOver(true);  // the pointer lies on it
+    const int celBefore = second->GetCel();
     KeyFocus focus;
     focus.Step(Scope(), 1);
     EXPECT_TRUE(KeyFocus::IsShownOn(first));
     EXPECT_FALSE(KeyFocus::IsShownOn(second));
     focus.Step(Scope(), 1);
     EXPECT_FALSE(KeyFocus::IsShownOn(first));
-    EXPECT_TRUE(KeyFocus::IsShownOn(second));
-    focus.Clear();
+    ASSERT_TRUE(KeyFocus::IsShownOn(second));
+    EXPECT_EQ(second->GetCel(), celBefore);
+    EXPECT_TRUE(second->IsRolledOver());
     EXPECT_EQ(second->GetShadowColor().r, own.r);
+    EXPECT_EQ(second->GetShadowColor().g, own.g);
     EXPECT_EQ(second->GetShadowColor().b, own.b);
+    EXPECT_EQ(second->GetColor().r, first->GetColor().r);
+
+    // The ring's gold lies wholly outside the button, edged in a dark
+    // line further out, so it reads on dark art and on parchment alike.
+    const FocusRing* ring = FocusRing::On(second);
+    ASSERT_NE(ring, nullptr);
+    const ts::Rect button = second->GetScreenRect();
+    const ts::Rect gold = ring->GetScreenRect();
+    EXPECT_LE(gold.x, button.x - 2);
+    EXPECT_LE(gold.y, button.y - 2);
+    EXPECT_GE(gold.x + gold.width, button.x + button.width + 2);
+    EXPECT_GE(gold.y + gold.height, button.y + button.height + 2);
+    EXPECT_GT(ring->GetBorderColor().r, 200);
+    EXPECT_GT(ring->GetBorderColor().g, 150);
+    const ts::Rect edge = ring->Edge().GetScreenRect();
+    EXPECT_LT(edge.x, gold.x);
+    EXPECT_GT(edge.x + edge.width, gold.x + gold.width);
+    EXPECT_LT(ring->Edge().GetBorderColor().r + ring->Edge().GetBorderColor().g, 200);
+
+    focus.Clear();
+    EXPECT_EQ(FocusRing::On(second), nullptr);
     EXPECT_EQ(first->GetShadowColor().r, 0);
+}
+
+// Another owner of a focus rings its own item with the same look.
+TEST_F(KeyFocusTest, ARingRingsAnyItemAndComesOffWithIt) {
+    Button* button = Place(100, 100, 1);
+    {
+        FocusRing ring(*button);
+        EXPECT_EQ(FocusRing::On(button), &ring);
+        EXPECT_TRUE(KeyFocus::IsShownOn(button));
+    }
+    EXPECT_EQ(FocusRing::On(button), nullptr);
+    auto ring = std::make_unique<FocusRing>(*button);
+    buttons.clear();  // the item goes first
+    ring.reset();
 }
 
 TEST_F(KeyFocusTest, AFocusWhoseButtonHidesOrGoesIsDropped) {
@@ -209,7 +252,7 @@ TEST_F(KeyFocusTest, AFocusWhoseButtonHidesOrGoesIsDropped) {
     focus.Step(Scope(), 1);
     first->SetVisible(false);
     EXPECT_EQ(focus.Current(Scope()), nullptr);
-    EXPECT_FALSE(KeyFocus::IsShownOn(first)) << "the glow is taken off";
+    EXPECT_FALSE(KeyFocus::IsShownOn(first)) << "the ring is taken off";
     first->SetVisible(true);
     focus.Step(Scope(), 1);
     ASSERT_EQ(focus.Focused(), first);

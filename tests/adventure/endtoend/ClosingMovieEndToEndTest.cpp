@@ -45,7 +45,16 @@ TEST_F(ClosingMovieEndToEndTest, TheClosingMoviePlaysEveryPictureThenTheMainMenu
         {"level 1's journal",
          [](MinGameScript& s) { return InState(s, State::kJournal) && FindButton(&s, ClickId::kMap); },
          [](MinGameScript& s) { ClickButton(s, ClickId::kMap); }},
-        {"the map", [](MinGameScript& s) { return InState(s, State::kMap) && s.mapReady; },
+        // The map's tip keeps the input until its OK.
+        {"the map's tip",
+         [](MinGameScript& s) {
+             return InState(s, State::kMap) && s.mapReady &&
+                    (!s.tutorialTipBusy || (!s.tipSuppressed && FindButton(&s, ClickId::kToolTipDone)));
+         },
+         [](MinGameScript& s) {
+             if (s.tutorialTipBusy) ClickButton(s, ClickId::kToolTipDone);
+         }},
+        {"the map", [](MinGameScript& s) { return InState(s, State::kMap) && s.mapReady && !s.tutorialTipBusy; },
          [](MinGameScript& s) {
              s.currentLevel = int(s.levels.size());
              s.toolTipsEnabled = false;

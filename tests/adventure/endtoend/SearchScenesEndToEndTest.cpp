@@ -86,11 +86,14 @@ TEST_F(SearchScenesEndToEndTest, AHiddenObjectSceneAndAScrollingRideFromTheMap) 
              ASSERT_NE(clicked, nullptr) << "no findable item on screen";
              ClickAt(Centre(*clicked));
          }},
+        // A tip that the find opens keeps the input until its OK.
         {"item taken", [&](MinGameScript&) { return clicked && (clicked->collected || clicked->found); },
          [&](MinGameScript& s) {
              clickedTaken = true;
-             clickId(s, ClickId::kMap);
+             if (s.tutorialTipBusy) clickId(s, ClickId::kToolTipDone);
          }},
+        {"no tip over the scene", [](MinGameScript& s) { return InState(s, State::kSearchScene) && !s.tutorialTipBusy; },
+         [&](MinGameScript& s) { clickId(s, ClickId::kMap); }},
         {"scene left for the map", [](MinGameScript& s) { return s.GetState() == State::kSceneJudgement; },
          [](MinGameScript& s) { s.SetState(State::kMap, 0); }},
         {"map again", [](MinGameScript& s) { return InState(s, State::kMap) && s.mapReady; },
