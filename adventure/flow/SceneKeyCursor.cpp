@@ -1,0 +1,324 @@
+#include "adventure/flow/SceneKeyCursor.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "adventure/content/GameItems.h"
+#include "adventure/content/HogScreen.h"
+#include "adventure/content/ScrollingLayerState.h"
+#include "adventure/flow/GameFlowNames.h"
+#include "adventure/flow/KeyAnswers.h"
+#include "adventure/flow/MinGameScript.h"
+#include "scene/Actor.h"
+#include "scene/KeyFocus.h"
+#include "shell/InputEvent.h"
+
+namespace {
+
+// The picture of the scene and the ride: the panel at the left and the
+// frame take no search.
+constexpr int kSpotPictureLeft = 153;
+constexpr int kSpotPictureRight = 794;
+constexpr int kSpotPictureTop = 6;
+constexpr int kSpotPictureBottom = 594;
+// A thing takes a press above this alpha (a scene object above 60; a
+// ride's objects at any drawn pixel, where solid is safer still).
+constexpr int kSpotSolidAlpha = 60;
+// A picture that covers this much of the screen or more is the scene's
+// backdrop, not a thing of it.
+constexpr long kSpotBackdropArea = 800L * 600L / 4;
+// Press points are looked for on a grid of this pitch over the spot.
+constexpr int kSpotGridPitch = 3;
+// Pointer fields of a made press, and the buttons.
+constexpr int kSpotPointField = 8;
+constexpr int kSpotScreenPointField = 16;
+constexpr int kSpotLeftButton = 1;
+constexpr int kSpotRightButton = 3;
+constexpr int kSpotKeyEscape = 27;
+
+// The item and every item above it are shown.
+bool IsShown(const Item* item) {
+    if (!item || !item->IsVisible()) return false;
+    for (const Item* up = item->GetParent(); up; up = up->GetParent())
+        if (!up->Item::IsVisible()) return false;
+    return true;
+}
+
+bool IsBackdrop(const Item* item) {
+    const ts::Rect r = item->GetScreenRect();
+    return long(r.width) * long(r.height) >= kSpotBackdropArea;
+}
+
+bool InPicture(const ts::Point& p) {
+    return p.x >= kSpotPictureLeft && p.x <= kSpotPictureRight && p.y >= kSpotPictureTop && p.y <= kSpotPictureBottom;
+}
+
+int AlphaAt(const Item* item, const ts::Point& p) {
+    const auto* actor = dynamic_cast<const Actor*>(item);
+    return actor ? actor->GetAlphaAt(p) : (item->IsOpaqueAt(p) ? 255 : 0);
+}
+
+bool IsRideScreen(const MinGameScript& s) { return s.GetState() == State::kScrollingScreen; }
+
+// The things of the picture in the order they are drawn, lowest first: a
+// scene's objects, or a ride's passing items (layer by layer, each pair's
+// two items and then its copies).
+std::vector<const Item*> PictureThings(MinGameScript& s) {
+    std::vector<const Item*> things;
+    if (IsRideScreen(s)) {
+        for (const ScrollingLayerState* layer : s.scrollingLayers) {
+            if (!layer) continue;
+            for (size_t i = 0; i < layer->itemPairs.size(); ++i) {
+                things.push_back(layer->itemPairs[i].first.get());
+                things.push_back(layer->itemPairs[i].second.get());
+                if (i < layer->spawnedCopies.size())
+                    for (const auto& copy : layer->spawnedCopies[i]) things.push_back(copy.get());
+            }
+        }
+    } else {
+        for (const auto& item : s.sceneItems) things.push_back(item.get());
+    }
+    things.erase(std::remove(things.begin(), things.end(), nullptr), things.end());
+    // Within the picture a higher priority draws later; the list's order
+    // holds among equals.
+    std::stable_sort(things.begin(), things.end(),
+                     [](const Item* a, const Item* b) { return a->GetPriority() < b->GetPriority(); });
+    return things;
+}
+
+// Whether a thing drawn above `spot` is solid at the point.
+bool CoveredAt(const std::vector<const Item*>& things, const Item* spot, const ts::Point& p) {
+    const auto at = std::find(things.begin(), things.end(), spot);
+    if (at == things.end()) return false;
+    for (auto above = at + 1; above != things.end(); ++above)
+        if (IsShown(*above) && AlphaAt(*above, p) > kSpotSolidAlpha) return true;
+    return false;
+}
+
+// The middle a person aims at: an object's own centre when it has one.
+ts::Point AimOf(const Item* spot) {
+    const ts::Rect r = spot->GetScreenRect();
+    if (const auto* object = dynamic_cast<const HOGItem*>(spot);
+        object && (object->centre.x != 0 || object->centre.y != 0))
+        return ts::Point(r.x + object->centre.x, r.y + object->centre.y);
+    return ts::Point(r.x + r.width / 2, r.y + r.height / 2);
+}
+
+bool IsSearchObject(const Item* spot) {
+    if (const auto* object = dynamic_cast<const HOGItem*>(spot)) return object->toFind;
+    if (const auto* passing = dynamic_cast<const SSSItem*>(spot)) return passing->texts[SSSItem::kTypeText] == L"item";
+    return true;
+}
+
+void AddSceneSpots(MinGameScript& s, std::vector<Item*>& spots) {
+    if (s.loseShown || s.levelComplete || s.levelCompleteShown) return;
+    for (const auto& item : s.sceneItems) {
+        if (!item || item->found || item->collected || !IsShown(item.get()) || IsBackdrop(item.get())) continue;
+        spots.push_back(item.get());
+    }
+    if (Item* fly = s.pieceSourceActor.Get(); fly && s.pieceStep < 0 && IsShown(fly)) spots.push_back(fly);
+    if (Item* logo = s.logoItem.get(); logo && IsShown(logo)) spots.push_back(logo);
+}
+
+void AddRideSpots(MinGameScript& s, std::vector<Item*>& spots) {
+    if (s.scrollDialogOpen || s.loseShown) return;
+    auto add = [&spots](SSSItem* item) {
+        if (!item || !IsShown(item) || item->flags[SSSItem::kFoundFlag] || item->flags[SSSItem::kCollectedFlag]) return;
+        if (item->texts[SSSItem::kTypeText] != L"item") return;
+        spots.push_back(item);
+    };
+    for (ScrollingLayerState* layer : s.scrollingLayers) {
+        if (!layer) continue;
+        for (size_t i = 0; i < layer->itemPairs.size(); ++i) {
+            add(layer->itemPairs[i].first.get());
+            add(layer->itemPairs[i].second.get());
+            if (i < layer->spawnedCopies.size())
+                for (const auto& copy : layer->spawnedCopies[i]) add(copy.get());
+        }
+    }
+}
+
+KeyFocus::Scope ScopeOf(const std::vector<Item*>& items, Item* root) {
+    KeyFocus::Scope scope;
+    scope.root = root;
+    scope.extra = items;
+    return scope;
+}
+
+bool IsSpot(const std::vector<Item*>& spots, const Item* item) {
+    return item && std::find(spots.begin(), spots.end(), item) != spots.end();
+}
+
+// The game's pointer handling sees the pointer come to the point: the
+// held object and a dark scene's light follow it.
+void PointerTo(MinGameScript& s, const ts::Point& at) {
+    InputEvent move;
+    move.SetType(kEventMouseMotion);
+    move.SetPoint(kSpotPointField, at);
+    move.SetPoint(kSpotScreenPointField, at);
+    s.HandleEvent(move);
+}
+
+// A press and a release of the button at the point, through the game's
+// own pointer handling.
+void ClickAt(MinGameScript& s, const ts::Point& at, int button) {
+    PointerTo(s, at);
+    InputEvent press;
+    press.SetType(kEventButtonDown);
+    press.SetPoint(kSpotPointField, at);
+    press.SetPoint(kSpotScreenPointField, at);
+    press.w2 = button;
+    s.HandleEvent(press);
+    InputEvent release = press;
+    release.SetType(kEventButtonUp);
+    s.HandleEvent(release);
+}
+
+// The cursor comes onto the spot: the pointer's followers go with it.
+void Arrive(MinGameScript& s, Item* spot) {
+    ts::Point at;
+    if (spot && SceneKeyCursor::PressPoint(s, spot, at)) PointerTo(s, at);
+}
+
+// The focus goes onto that one item.
+void FocusOn(KeyFocus& focus, Item* item) { focus.Step(ScopeOf({item}, nullptr), 1); }
+
+bool IsInventorySlot(const Item* item) {
+    const int id = item ? item->GetClickID() : 0;
+    return id == ClickId::kInventorySlot1 || id == ClickId::kInventorySlot2 || id == ClickId::kInventorySlot3;
+}
+
+// The spot pressed: a click at its press point.  A spot that the press took
+// out of play hands the cursor on to the spot after it.
+void PressSpot(MinGameScript& s, KeyFocus& focus, Item* spot) {
+    ts::Point at;
+    if (!SceneKeyCursor::PressPoint(s, spot, at)) return;
+    const std::vector<Item*> before = KeyFocus::Targets(ScopeOf(SceneKeyCursor::Spots(s), nullptr));
+    Item* after = nullptr;
+    const auto it = std::find(before.begin(), before.end(), spot);
+    if (it != before.end() && before.size() > 1) after = it + 1 == before.end() ? before.front() : *(it + 1);
+    ClickAt(s, at, kSpotLeftButton);
+    const std::vector<Item*> now = SceneKeyCursor::Spots(s);
+    if (IsSpot(now, spot) || !IsSpot(now, after)) return;
+    FocusOn(focus, after);
+    Arrive(s, after);
+}
+
+}  // namespace
+
+std::vector<Item*> SceneKeyCursor::Spots(MinGameScript& script) {
+    std::vector<Item*> spots;
+    const int state = script.GetState();
+    if (state == State::kSearchScene)
+        AddSceneSpots(script, spots);
+    else if (state == State::kScrollingScreen)
+        AddRideSpots(script, spots);
+    // Only what a click can reach where it shows.
+    ts::Point at;
+    spots.erase(std::remove_if(spots.begin(), spots.end(),
+                               [&script, &at](const Item* spot) { return !PressPoint(script, spot, at); }),
+                spots.end());
+    return spots;
+}
+
+bool SceneKeyCursor::PressPoint(MinGameScript& script, const Item* spot, ts::Point& at) {
+    if (!spot) return false;
+    const ts::Rect r = spot->GetScreenRect();
+    if (r.width <= 0 || r.height <= 0) return false;
+    const std::vector<const Item*> things = PictureThings(script);
+    const ts::Point aim = AimOf(spot);
+    // The grid's points nearest the aim first.
+    bool found = false;
+    bool foundCovered = false;
+    long best = 0;
+    long bestCovered = 0;
+    ts::Point covered;
+    for (int y = r.y + kSpotGridPitch / 2; y < r.y + r.height; y += kSpotGridPitch) {
+        for (int x = r.x + kSpotGridPitch / 2; x < r.x + r.width; x += kSpotGridPitch) {
+            const ts::Point p(x, y);
+            if (!InPicture(p) || AlphaAt(spot, p) <= kSpotSolidAlpha) continue;
+            const long distance = long(x - aim.x) * (x - aim.x) + long(y - aim.y) * (y - aim.y);
+            if (found && distance >= best) continue;
+            if (CoveredAt(things, spot, p)) {
+                if (!foundCovered || distance < bestCovered) {
+                    foundCovered = true;
+                    bestCovered = distance;
+                    covered = p;
+                }
+                continue;
+            }
+            found = true;
+            best = distance;
+            at = p;
+        }
+    }
+    if (found) return true;
+    // An object of the search lies wholly behind props: the props let a
+    // click through, so it is pressed where it lies.
+    if (foundCovered && IsSearchObject(spot)) {
+        at = covered;
+        return true;
+    }
+    return false;
+}
+
+bool SceneKeyCursor::HandleKey(MinGameScript& script, int keyCode, int modifiers) {
+    const int state = script.GetState();
+    if (state != State::kSearchScene && state != State::kScrollingScreen) return false;
+    // A tip or a question keeps the keys while it shows.
+    if (!keyanswers::QuestionClicks(&script).empty()) return false;
+    KeyFocus& focus = keyanswers::TheKeyFocus();
+    const bool holding = state == State::kSearchScene && script.holdingObject;
+
+    if (keyCode == kSpotKeyEscape) {
+        if (!holding) return false;
+        // As the right button: the object goes back into the inventory.
+        Actor* held = script.heldObjectActor.get();
+        ClickAt(script, held ? AimOf(held) : ts::Point(0, 0), kSpotRightButton);
+        return true;
+    }
+
+    const KeyFocus::KeyAction action = KeyFocus::ActionOf(keyCode, modifiers);
+    if (action == KeyFocus::KeyAction::kNone) return false;
+    const std::vector<Item*> spots = Spots(script);
+    if (spots.empty()) return false;
+    const KeyFocus::Scope onSpots = ScopeOf(spots, nullptr);
+    // Tab goes over the screen's buttons too, but not with an object in hand.
+    const KeyFocus::Scope onAll = ScopeOf(spots, &script);
+    const bool tab = keyCode == keyanswers::kKeyTab;
+
+    if (action == KeyFocus::KeyAction::kNext || action == KeyFocus::KeyAction::kPrevious) {
+        if (!focus.Step(tab && !holding ? onAll : onSpots, action == KeyFocus::KeyAction::kNext ? 1 : -1))
+            return false;
+        if (IsSpot(spots, focus.Focused())) Arrive(script, focus.Focused());
+        return true;
+    }
+
+    // A press.  A button that names the key clicks itself.
+    if (KeyFocus::KeyBelongsToAButton(&script, keyCode)) return false;
+    Item* focused = focus.Current(holding ? onSpots : onAll);
+    if (!focused) {
+        // The cursor shows first.
+        if (!focus.Step(onSpots, 1)) return false;
+        Arrive(script, focus.Focused());
+        return true;
+    }
+    if (IsSpot(spots, focused)) {
+        PressSpot(script, focus, focused);
+        return true;
+    }
+    if (state == State::kSearchScene && IsInventorySlot(focused)) {
+        // The slot's click picks the object up as it lands; the cursor goes
+        // into the picture at once, and the object comes onto it there.
+        keyanswers::PressItem(focused);
+        if (!focus.Step(onSpots, 1)) return true;
+        ts::Point at;
+        if (!PressPoint(script, focus.Focused(), at)) return true;
+        PointerTo(script, at);
+        if (Actor* held = script.heldObjectActor.get())
+            held->SetPosition(ts::Point(at.x - held->GetWidth() / 2, at.y - held->GetHeight() / 2));
+        return true;
+    }
+    // Another button: the screen's focus presses it.
+    return false;
+}
