@@ -11,6 +11,7 @@
 #include "adventure/flow/MinGameScript.h"
 #include "scene/Actor.h"
 #include "scene/KeyFocus.h"
+#include "scene/RootItem.h"
 #include "shell/InputEvent.h"
 
 namespace {
@@ -308,15 +309,12 @@ bool SceneKeyCursor::HandleKey(MinGameScript& script, int keyCode, int modifiers
         return true;
     }
     if (state == State::kSearchScene && IsInventorySlot(focused)) {
-        // The slot's click picks the object up as it lands; the cursor goes
-        // into the picture at once, and the object comes onto it there.
+        // The slot's click lands at once (the scene's dispatch takes a
+        // nested one), so the object is in hand before the cursor goes into
+        // the picture and brings it there, off the pointer's place.
         keyanswers::PressItem(focused);
-        if (!focus.Step(onSpots, 1)) return true;
-        ts::Point at;
-        if (!PressPoint(script, focus.Focused(), at)) return true;
-        PointerTo(script, at);
-        if (Actor* held = script.heldObjectActor.get())
-            held->SetPosition(ts::Point(at.x - held->GetWidth() / 2, at.y - held->GetHeight() / 2));
+        if (gRootItem) gRootItem->ProcessEventQueue();
+        if (script.holdingObject && focus.Step(onSpots, 1)) Arrive(script, focus.Focused());
         return true;
     }
     // Another button: the screen's focus presses it.

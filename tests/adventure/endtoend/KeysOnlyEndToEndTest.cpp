@@ -213,6 +213,12 @@ public:
         ++keys;
         Item* focused = Focused();
         if (s.holdingObject) {
+            // The object in hand is where the cursor is, wherever the
+            // pointer was left.
+            const ts::Rect r = focused ? focused->GetScreenRect() : ts::Rect(0, 0, 0, 0);
+            const ts::Point held = s.heldObjectActor ? e2etest::Centre(*s.heldObjectActor) : ts::Point(-1, -1);
+            heldOnCursor = heldOnCursor && held.x >= r.x && held.x < r.x + r.width && held.y >= r.y &&
+                           held.y < r.y + r.height;
             if (!escaped) {
                 escaped = true;
                 PushEscape();
@@ -255,6 +261,7 @@ public:
     bool usedByKey = false;
     bool onSpotsWhileHolding = true;
     int offSpot = 0;
+    bool heldOnCursor = true;
 };
 
 TEST_F(KeysOnlyEndToEndTest, TheGardensAreFoundWhollyByKeys) {
@@ -303,6 +310,7 @@ TEST_F(KeysOnlyEndToEndTest, TheGardensAreFoundWhollyByKeys) {
     EXPECT_GE(score, 500 * 3) << "each find scores as a click's";
     EXPECT_TRUE(play.putBack) << "Escape puts the held object back into the inventory";
     EXPECT_TRUE(play.usedByKey && used) << "the gold key used on the door by Return";
+    EXPECT_TRUE(play.heldOnCursor) << "the object in hand rides on the cursor";
     EXPECT_TRUE(play.onSpotsWhileHolding) << "with an object in hand the cursor keeps to the picture: " << play.offSpot;
     EXPECT_GT(listedAtStart, 0);
 }
