@@ -1,3 +1,6 @@
+// The scene key cursor (SceneKeyCursor.h): its spots, their press points and
+// its keys, over the game script's own pointer handling and the screens'
+// keyboard focus (scene/KeyFocus.h, adventure/flow/KeyAnswers.h).
 #include "adventure/flow/SceneKeyCursor.h"
 
 #include <algorithm>
@@ -38,35 +41,35 @@ constexpr int kSpotRightButton = 3;
 constexpr int kSpotKeyEscape = 27;
 
 // The item and every item above it are shown.
-bool IsShown(const Item* item) {
+bool CursorIsShown(const Item* item) {
     if (!item || !item->IsVisible()) return false;
     for (const Item* up = item->GetParent(); up; up = up->GetParent())
         if (!up->Item::IsVisible()) return false;
     return true;
 }
 
-bool IsBackdrop(const Item* item) {
+bool CursorIsBackdrop(const Item* item) {
     const ts::Rect r = item->GetScreenRect();
     return long(r.width) * long(r.height) >= kSpotBackdropArea;
 }
 
-bool InPicture(const ts::Point& p) {
+bool CursorInPicture(const ts::Point& p) {
     return p.x >= kSpotPictureLeft && p.x <= kSpotPictureRight && p.y >= kSpotPictureTop && p.y <= kSpotPictureBottom;
 }
 
-int AlphaAt(const Item* item, const ts::Point& p) {
+int CursorAlphaAt(const Item* item, const ts::Point& p) {
     const auto* actor = dynamic_cast<const Actor*>(item);
     return actor ? actor->GetAlphaAt(p) : (item->IsOpaqueAt(p) ? 255 : 0);
 }
 
-bool IsRideScreen(const MinGameScript& s) { return s.GetState() == State::kScrollingScreen; }
+bool CursorOnRide(const MinGameScript& s) { return s.GetState() == State::kScrollingScreen; }
 
 // The things of the picture in the order they are drawn, lowest first: a
 // scene's objects, or a ride's passing items (layer by layer, each pair's
 // two items and then its copies).
-std::vector<const Item*> PictureThings(MinGameScript& s) {
+std::vector<const Item*> CursorPictureThings(MinGameScript& s) {
     std::vector<const Item*> things;
-    if (IsRideScreen(s)) {
+    if (CursorOnRide(s)) {
         for (const ScrollingLayerState* layer : s.scrollingLayers) {
             if (!layer) continue;
             for (size_t i = 0; i < layer->itemPairs.size(); ++i) {
@@ -88,16 +91,16 @@ std::vector<const Item*> PictureThings(MinGameScript& s) {
 }
 
 // Whether a thing drawn above `spot` is solid at the point.
-bool CoveredAt(const std::vector<const Item*>& things, const Item* spot, const ts::Point& p) {
+bool CursorCoveredAt(const std::vector<const Item*>& things, const Item* spot, const ts::Point& p) {
     const auto at = std::find(things.begin(), things.end(), spot);
     if (at == things.end()) return false;
     for (auto above = at + 1; above != things.end(); ++above)
-        if (IsShown(*above) && AlphaAt(*above, p) > kSpotSolidAlpha) return true;
+        if (CursorIsShown(*above) && CursorAlphaAt(*above, p) > kSpotSolidAlpha) return true;
     return false;
 }
 
 // The middle a person aims at: an object's own centre when it has one.
-ts::Point AimOf(const Item* spot) {
+ts::Point CursorAimOf(const Item* spot) {
     const ts::Rect r = spot->GetScreenRect();
     if (const auto* object = dynamic_cast<const HOGItem*>(spot);
         object && (object->centre.x != 0 || object->centre.y != 0))
@@ -105,26 +108,26 @@ ts::Point AimOf(const Item* spot) {
     return ts::Point(r.x + r.width / 2, r.y + r.height / 2);
 }
 
-bool IsSearchObject(const Item* spot) {
+bool CursorIsSearchObject(const Item* spot) {
     if (const auto* object = dynamic_cast<const HOGItem*>(spot)) return object->toFind;
     if (const auto* passing = dynamic_cast<const SSSItem*>(spot)) return passing->texts[SSSItem::kTypeText] == L"item";
     return true;
 }
 
-void AddSceneSpots(MinGameScript& s, std::vector<Item*>& spots) {
+void CursorAddSceneSpots(MinGameScript& s, std::vector<Item*>& spots) {
     if (s.loseShown || s.levelComplete || s.levelCompleteShown) return;
     for (const auto& item : s.sceneItems) {
-        if (!item || item->found || item->collected || !IsShown(item.get()) || IsBackdrop(item.get())) continue;
+        if (!item || item->found || item->collected || !CursorIsShown(item.get()) || CursorIsBackdrop(item.get())) continue;
         spots.push_back(item.get());
     }
-    if (Item* fly = s.pieceSourceActor.Get(); fly && s.pieceStep < 0 && IsShown(fly)) spots.push_back(fly);
-    if (Item* logo = s.logoItem.get(); logo && IsShown(logo)) spots.push_back(logo);
+    if (Item* fly = s.pieceSourceActor.Get(); fly && s.pieceStep < 0 && CursorIsShown(fly)) spots.push_back(fly);
+    if (Item* logo = s.logoItem.get(); logo && CursorIsShown(logo)) spots.push_back(logo);
 }
 
-void AddRideSpots(MinGameScript& s, std::vector<Item*>& spots) {
+void CursorAddRideSpots(MinGameScript& s, std::vector<Item*>& spots) {
     if (s.scrollDialogOpen || s.loseShown) return;
     auto add = [&spots](SSSItem* item) {
-        if (!item || !IsShown(item) || item->flags[SSSItem::kFoundFlag] || item->flags[SSSItem::kCollectedFlag]) return;
+        if (!item || !CursorIsShown(item) || item->flags[SSSItem::kFoundFlag] || item->flags[SSSItem::kCollectedFlag]) return;
         if (item->texts[SSSItem::kTypeText] != L"item") return;
         spots.push_back(item);
     };
@@ -139,20 +142,20 @@ void AddRideSpots(MinGameScript& s, std::vector<Item*>& spots) {
     }
 }
 
-KeyFocus::Scope ScopeOf(const std::vector<Item*>& items, Item* root) {
+KeyFocus::Scope CursorScopeOf(const std::vector<Item*>& items, Item* root) {
     KeyFocus::Scope scope;
     scope.root = root;
     scope.extra = items;
     return scope;
 }
 
-bool IsSpot(const std::vector<Item*>& spots, const Item* item) {
+bool CursorIsSpot(const std::vector<Item*>& spots, const Item* item) {
     return item && std::find(spots.begin(), spots.end(), item) != spots.end();
 }
 
 // The game's pointer handling sees the pointer come to the point: the
 // held object and a dark scene's light follow it.
-void PointerTo(MinGameScript& s, const ts::Point& at) {
+void CursorPointerTo(MinGameScript& s, const ts::Point& at) {
     InputEvent move;
     move.SetType(kEventMouseMotion);
     move.SetPoint(kSpotPointField, at);
@@ -162,8 +165,8 @@ void PointerTo(MinGameScript& s, const ts::Point& at) {
 
 // A press and a release of the button at the point, through the game's
 // own pointer handling.
-void ClickAt(MinGameScript& s, const ts::Point& at, int button) {
-    PointerTo(s, at);
+void CursorClickAt(MinGameScript& s, const ts::Point& at, int button) {
+    CursorPointerTo(s, at);
     InputEvent press;
     press.SetType(kEventButtonDown);
     press.SetPoint(kSpotPointField, at);
@@ -176,33 +179,33 @@ void ClickAt(MinGameScript& s, const ts::Point& at, int button) {
 }
 
 // The cursor comes onto the spot: the pointer's followers go with it.
-void Arrive(MinGameScript& s, Item* spot) {
+void CursorArrive(MinGameScript& s, Item* spot) {
     ts::Point at;
-    if (spot && SceneKeyCursor::PressPoint(s, spot, at)) PointerTo(s, at);
+    if (spot && SceneKeyCursor::PressPoint(s, spot, at)) CursorPointerTo(s, at);
 }
 
 // The focus goes onto that one item.
-void FocusOn(KeyFocus& focus, Item* item) { focus.Step(ScopeOf({item}, nullptr), 1); }
+void CursorFocusOn(KeyFocus& focus, Item* item) { focus.Step(CursorScopeOf({item}, nullptr), 1); }
 
-bool IsInventorySlot(const Item* item) {
+bool CursorIsInventorySlot(const Item* item) {
     const int id = item ? item->GetClickID() : 0;
     return id == ClickId::kInventorySlot1 || id == ClickId::kInventorySlot2 || id == ClickId::kInventorySlot3;
 }
 
 // The spot pressed: a click at its press point.  A spot that the press took
 // out of play hands the cursor on to the spot after it.
-void PressSpot(MinGameScript& s, KeyFocus& focus, Item* spot) {
+void CursorPressSpot(MinGameScript& s, KeyFocus& focus, Item* spot) {
     ts::Point at;
     if (!SceneKeyCursor::PressPoint(s, spot, at)) return;
-    const std::vector<Item*> before = KeyFocus::Targets(ScopeOf(SceneKeyCursor::Spots(s), nullptr));
+    const std::vector<Item*> before = KeyFocus::Targets(CursorScopeOf(SceneKeyCursor::Spots(s), nullptr));
     Item* after = nullptr;
     const auto it = std::find(before.begin(), before.end(), spot);
     if (it != before.end() && before.size() > 1) after = it + 1 == before.end() ? before.front() : *(it + 1);
-    ClickAt(s, at, kSpotLeftButton);
+    CursorClickAt(s, at, kSpotLeftButton);
     const std::vector<Item*> now = SceneKeyCursor::Spots(s);
-    if (IsSpot(now, spot) || !IsSpot(now, after)) return;
-    FocusOn(focus, after);
-    Arrive(s, after);
+    if (CursorIsSpot(now, spot) || !CursorIsSpot(now, after)) return;
+    CursorFocusOn(focus, after);
+    CursorArrive(s, after);
 }
 
 }  // namespace
@@ -211,9 +214,9 @@ std::vector<Item*> SceneKeyCursor::Spots(MinGameScript& script) {
     std::vector<Item*> spots;
     const int state = script.GetState();
     if (state == State::kSearchScene)
-        AddSceneSpots(script, spots);
+        CursorAddSceneSpots(script, spots);
     else if (state == State::kScrollingScreen)
-        AddRideSpots(script, spots);
+        CursorAddRideSpots(script, spots);
     // Only what a click can reach where it shows.
     ts::Point at;
     spots.erase(std::remove_if(spots.begin(), spots.end(),
@@ -226,8 +229,8 @@ bool SceneKeyCursor::PressPoint(MinGameScript& script, const Item* spot, ts::Poi
     if (!spot) return false;
     const ts::Rect r = spot->GetScreenRect();
     if (r.width <= 0 || r.height <= 0) return false;
-    const std::vector<const Item*> things = PictureThings(script);
-    const ts::Point aim = AimOf(spot);
+    const std::vector<const Item*> things = CursorPictureThings(script);
+    const ts::Point aim = CursorAimOf(spot);
     // The grid's points nearest the aim first.
     bool found = false;
     bool foundCovered = false;
@@ -237,10 +240,10 @@ bool SceneKeyCursor::PressPoint(MinGameScript& script, const Item* spot, ts::Poi
     for (int y = r.y + kSpotGridPitch / 2; y < r.y + r.height; y += kSpotGridPitch) {
         for (int x = r.x + kSpotGridPitch / 2; x < r.x + r.width; x += kSpotGridPitch) {
             const ts::Point p(x, y);
-            if (!InPicture(p) || AlphaAt(spot, p) <= kSpotSolidAlpha) continue;
+            if (!CursorInPicture(p) || CursorAlphaAt(spot, p) <= kSpotSolidAlpha) continue;
             const long distance = long(x - aim.x) * (x - aim.x) + long(y - aim.y) * (y - aim.y);
             if (found && distance >= best) continue;
-            if (CoveredAt(things, spot, p)) {
+            if (CursorCoveredAt(things, spot, p)) {
                 if (!foundCovered || distance < bestCovered) {
                     foundCovered = true;
                     bestCovered = distance;
@@ -256,7 +259,7 @@ bool SceneKeyCursor::PressPoint(MinGameScript& script, const Item* spot, ts::Poi
     if (found) return true;
     // An object of the search lies wholly behind props: the props let a
     // click through, so it is pressed where it lies.
-    if (foundCovered && IsSearchObject(spot)) {
+    if (foundCovered && CursorIsSearchObject(spot)) {
         at = covered;
         return true;
     }
@@ -275,7 +278,7 @@ bool SceneKeyCursor::HandleKey(MinGameScript& script, int keyCode, int modifiers
         if (!holding) return false;
         // As the right button: the object goes back into the inventory.
         Actor* held = script.heldObjectActor.get();
-        ClickAt(script, held ? AimOf(held) : ts::Point(0, 0), kSpotRightButton);
+        CursorClickAt(script, held ? CursorAimOf(held) : ts::Point(0, 0), kSpotRightButton);
         return true;
     }
 
@@ -283,15 +286,15 @@ bool SceneKeyCursor::HandleKey(MinGameScript& script, int keyCode, int modifiers
     if (action == KeyFocus::KeyAction::kNone) return false;
     const std::vector<Item*> spots = Spots(script);
     if (spots.empty()) return false;
-    const KeyFocus::Scope onSpots = ScopeOf(spots, nullptr);
+    const KeyFocus::Scope onSpots = CursorScopeOf(spots, nullptr);
     // Tab goes over the screen's buttons too, but not with an object in hand.
-    const KeyFocus::Scope onAll = ScopeOf(spots, &script);
+    const KeyFocus::Scope onAll = CursorScopeOf(spots, &script);
     const bool tab = keyCode == keyanswers::kKeyTab;
 
     if (action == KeyFocus::KeyAction::kNext || action == KeyFocus::KeyAction::kPrevious) {
         if (!focus.Step(tab && !holding ? onAll : onSpots, action == KeyFocus::KeyAction::kNext ? 1 : -1))
             return false;
-        if (IsSpot(spots, focus.Focused())) Arrive(script, focus.Focused());
+        if (CursorIsSpot(spots, focus.Focused())) CursorArrive(script, focus.Focused());
         return true;
     }
 
@@ -301,20 +304,20 @@ bool SceneKeyCursor::HandleKey(MinGameScript& script, int keyCode, int modifiers
     if (!focused) {
         // The cursor shows first.
         if (!focus.Step(onSpots, 1)) return false;
-        Arrive(script, focus.Focused());
+        CursorArrive(script, focus.Focused());
         return true;
     }
-    if (IsSpot(spots, focused)) {
-        PressSpot(script, focus, focused);
+    if (CursorIsSpot(spots, focused)) {
+        CursorPressSpot(script, focus, focused);
         return true;
     }
-    if (state == State::kSearchScene && IsInventorySlot(focused)) {
+    if (state == State::kSearchScene && CursorIsInventorySlot(focused)) {
         // The slot's click lands at once (the scene's dispatch takes a
         // nested one), so the object is in hand before the cursor goes into
         // the picture and brings it there, off the pointer's place.
         keyanswers::PressItem(focused);
         if (gRootItem) gRootItem->ProcessEventQueue();
-        if (script.holdingObject && focus.Step(onSpots, 1)) Arrive(script, focus.Focused());
+        if (script.holdingObject && focus.Step(onSpots, 1)) CursorArrive(script, focus.Focused());
         return true;
     }
     // Another button: the screen's focus presses it.
