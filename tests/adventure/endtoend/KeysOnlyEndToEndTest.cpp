@@ -7,8 +7,9 @@
 // gardens the arrows move the cursor over the picture's things and Return
 // takes the listed ones, the gold key is picked up from the inventory, put
 // back with Escape, picked up again and used on the door, until the scene
-// is done.  The train ride's passing objects are found the same way, and in
-// the dark beach scene the light follows the cursor.
+// is done.  From a player's save on her map, Return takes the focused train
+// ride, whose passing objects are found the same way, and in the dark beach
+// scene the light follows the cursor.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -315,32 +316,75 @@ TEST_F(KeysOnlyEndToEndTest, TheGardensAreFoundWhollyByKeys) {
     EXPECT_GT(listedAtStart, 0);
 }
 
+// A player "Kay" on the map of her level, as the game writes her files: her
+// profile, the latest player, and her save with the progress of the level's
+// places (each place's records in the level's order: its id, whether its
+// ride is behind her and the objects still to find there).
+struct Place {
+    int id;
+    bool rideDone;
+    std::vector<const char*> toFind;
+};
+void WritePlayerOnTheMap(const std::filesystem::path& saved, int level, const std::vector<Place>& places) {
+    kxtest::WriteFileBytes((saved / "LatestUser.xml").string(),
+                           "<KXN2><_playerName data=\"Kay\" /><FullScreen data=\"false\" />"
+                           "<_toolTipsEnabled data=\"true\" /></KXN2>");
+    kxtest::WriteFileBytes((saved / "Profiles.xml").string(),
+                           "<KXN2><_playerProfiles data=\"1\" /><_playerProfiles0__name data=\"Kay\" />"
+                           "<_playerProfiles0__fullscreen data=\"false\" /><_playerProfiles0__toolTipsOn data=\"true\" />"
+                           "<_playerProfiles0__optionsMusicVolume data=\"67\" />"
+                           "<_playerProfiles0__optionsEnvironmentVolume data=\"67\" />"
+                           "<_playerProfiles0__optionsSFXVolume data=\"67\" /></KXN2>");
+    auto data = [](const std::string& key, const std::string& value) {
+        return "<" + key + " data=\"" + value + "\" />";
+    };
+    std::string save = "<KXN2>" + data("_currentLevel", std::to_string(level)) + data("_timeLeft", "540000") +
+                       data("_launchJournalFirstTime", "false") + data("_levelItems", std::to_string(places.size()));
+    for (size_t i = 0; i < places.size(); ++i) {
+        const std::string group = "_levelItems" + std::to_string(i) + "__";
+        save += data(group + "locID", std::to_string(places[i].id));
+        if (places[i].rideDone) save += data(group + "scrollingVisited", "true");
+        save += data(group + "notFoundItems", std::to_string(places[i].toFind.size()));
+        for (size_t j = 0; j < places[i].toFind.size(); ++j)
+            save += data(group + "notFoundItem" + std::to_string(j), places[i].toFind[j]);
+    }
+    save += data("_loadedGameState", std::to_string(State::kMap)) + "</KXN2>";
+    kxtest::WriteFileBytes((saved / "Kay.xml").string(), save);
+}
+
 TEST_F(KeysOnlyEndToEndTest, TheTrainRidesObjectsAreFoundByKeys) {
+    // The ruins' train ride still ahead of her.
+    WritePlayerOnTheMap(saved_, 1, {{5001, false, {}}, {5002, false, {"item_monkey_key", "item_monkey_cup"}}});
     auto* game = new KeysOnlyGame();
-    TabTo toPlay, toClose, toRide, toStart;
+    TabTo toPlay, toRide, toStart;
     bool quitPosted = false;
     int frame = 0;
     int keys = 0;
     bool ringOnObjects = true;
     int found = 0;
-    e2etest::StepRunner run(e2etest::Then(
-        FirstStartToTheMap(toPlay, toClose),
-        {
-            {"the train ride focused on the map",
-             [&](MinGameScript& s) {
-                 return InState(s, State::kMap) && s.mapReady && !s.tutorialTipBusy &&
-                        toRide(MarkerOf(s, L"monkeyRuinsCity", true));
-             },
-             [](MinGameScript&) { e2etest::PushReturnKey(); }},
-            {"the ride's start focused",
-             [&](MinGameScript& s) {
-                 return InState(s, State::kScrollingScreen) && toStart(FindButton(&s, ClickId::kScrollingStart));
-             },
-             [](MinGameScript&) { e2etest::PushReturnKey(); }},
-            {"the ride under way",
-             [](MinGameScript& s) { return InState(s, State::kScrollingScreen) && !s.scrollDialogOpen; },
-             [](MinGameScript&) {}},
-        }));
+    e2etest::StepRunner run({
+        {"Play focused on the main menu",
+         [&](MinGameScript& s) { return InState(s, State::kMainMenu) && toPlay(FindButton(&s, ClickId::kPlay)); },
+         [](MinGameScript&) { e2etest::PushReturnKey(); }},
+        {"the train ride focused on the map",
+         [&](MinGameScript& s) {
+             if (!InState(s, State::kMap) || !s.mapReady) return false;
+             if (s.tutorialTipBusy) {
+                 if (TipOpen(s)) e2etest::PushReturnKey();
+                 return false;
+             }
+             return toRide(MarkerOf(s, L"monkeyRuinsCity", true));
+         },
+         [](MinGameScript&) { e2etest::PushReturnKey(); }},
+        {"the ride's start focused",
+         [&](MinGameScript& s) {
+             return InState(s, State::kScrollingScreen) && toStart(FindButton(&s, ClickId::kScrollingStart));
+         },
+         [](MinGameScript&) { e2etest::PushReturnKey(); }},
+        {"the ride under way",
+         [](MinGameScript& s) { return InState(s, State::kScrollingScreen) && !s.scrollDialogOpen; },
+         [](MinGameScript&) {}},
+    });
     game->afterFrame = [&]() {
         MinGameScript* script = game->GetScript();
         if (quitPosted || !script || game->IsLoading()) return;
@@ -374,31 +418,10 @@ TEST_F(KeysOnlyEndToEndTest, TheTrainRidesObjectsAreFoundByKeys) {
     EXPECT_TRUE(ringOnObjects) << "the arrows keep to the passing objects, and the ring shows on them";
 }
 
-// A player at level 2 whose boat ride is behind her: her profile, her save
-// and the latest player, as the game writes them.
-void WriteLevelTwoPlayer(const std::filesystem::path& saved) {
-    kxtest::WriteFileBytes((saved / "LatestUser.xml").string(),
-                           "<KXN2><_playerName data=\"Kay\" /><FullScreen data=\"false\" />"
-                           "<_toolTipsEnabled data=\"true\" /></KXN2>");
-    kxtest::WriteFileBytes((saved / "Profiles.xml").string(),
-                           "<KXN2><_playerProfiles data=\"1\" /><_playerProfiles0__name data=\"Kay\" />"
-                           "<_playerProfiles0__fullscreen data=\"false\" /><_playerProfiles0__toolTipsOn data=\"true\" />"
-                           "<_playerProfiles0__optionsMusicVolume data=\"67\" />"
-                           "<_playerProfiles0__optionsEnvironmentVolume data=\"67\" />"
-                           "<_playerProfiles0__optionsSFXVolume data=\"67\" /></KXN2>");
-    kxtest::WriteFileBytes((saved / "Kay.xml").string(),
-                           "<KXN2><_currentLevel data=\"2\" /><_timeLeft data=\"540000\" />"
-                           "<_launchJournalFirstTime data=\"false\" /><_levelItems data=\"2\" />"
-                           "<_levelItems0__locID data=\"5004\" /><_levelItems1__locID data=\"5006\" />"
-                           "<_levelItems1__scrollingVisited data=\"true\" /><_levelItems1__notFoundItems data=\"3\" />"
-                           "<_levelItems1__notFoundItem0 data=\"item_phuket_key\" />"
-                           "<_levelItems1__notFoundItem1 data=\"item_phuket_cup\" />"
-                           "<_levelItems1__notFoundItem2 data=\"item_phuket_clock\" />"
-                           "<_loadedGameState data=\"136\" /></KXN2>");
-}
-
 TEST_F(KeysOnlyEndToEndTest, TheBeachsLightFollowsTheKeyCursor) {
-    WriteLevelTwoPlayer(saved_);
+    // The beach's boat ride is behind her.
+    WritePlayerOnTheMap(saved_, 2,
+                        {{5004, false, {}}, {5006, true, {"item_phuket_key", "item_phuket_cup", "item_phuket_clock"}}});
     auto* game = new KeysOnlyGame();
     TabTo toPlay, toBeach;
     toBeach.limit = 60;
