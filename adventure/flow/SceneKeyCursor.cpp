@@ -25,8 +25,8 @@ constexpr int kSpotPictureLeft = 153;
 constexpr int kSpotPictureRight = 794;
 constexpr int kSpotPictureTop = 6;
 constexpr int kSpotPictureBottom = 594;
-// A thing takes a press above this alpha (a scene object above 60; a
-// ride's objects at any drawn pixel, where solid is safer still).
+// A scene's object takes a press above this alpha, a ride's at any drawn
+// pixel: a point this solid suits both.
 constexpr int kSpotSolidAlpha = 60;
 // A picture that covers this much of the screen or more is the scene's
 // backdrop, not a thing of it.
@@ -38,7 +38,6 @@ constexpr int kSpotPointField = 8;
 constexpr int kSpotScreenPointField = 16;
 constexpr int kSpotLeftButton = 1;
 constexpr int kSpotRightButton = 3;
-constexpr int kSpotKeyEscape = 27;
 
 // The item and every item above it are shown.
 bool CursorIsShown(const Item* item) {
@@ -274,7 +273,7 @@ bool SceneKeyCursor::HandleKey(MinGameScript& script, int keyCode, int modifiers
     KeyFocus& focus = keyanswers::TheKeyFocus();
     const bool holding = state == State::kSearchScene && script.holdingObject;
 
-    if (keyCode == kSpotKeyEscape) {
+    if (keyCode == keyanswers::kKeyEscape) {
         if (!holding) return false;
         // As the right button: the object goes back into the inventory.
         Actor* held = script.heldObjectActor.get();
