@@ -18,6 +18,7 @@
 #include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/KeyAnswers.h"
 #include "adventure/flow/NameEntryMessage.h"
+#include "adventure/flow/SceneKeyCursor.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/KeyFocus.h"
 #include "scene/ResourceManager.h"
@@ -207,6 +208,8 @@ void MinGameScript::PressMapPlaceByKey(Item* item) {
 // shown button names among its own keys is left to it, and the name entry
 // keeps Return for the name.  True when the key was used.
 bool MinGameScript::HandleFocusKey(int keyCode, int modifiers) {
+    // The search scene's and the ride's picture take the cursor first.
+    if (SceneKeyCursor::HandleKey(*this, keyCode, modifiers)) return true;
     KeyFocus& focus = keyanswers::TheKeyFocus();
     KeyFocus::Scope scope;
     scope.root = this;
