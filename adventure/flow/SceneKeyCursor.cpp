@@ -269,7 +269,7 @@ bool SceneKeyCursor::HandleKey(MinGameScript& script, int keyCode, int modifiers
     const int state = script.GetState();
     if (state != State::kSearchScene && state != State::kScrollingScreen) return false;
     // A tip or a question keeps the keys while it shows.
-    if (!keyanswers::QuestionClicks(&script).empty()) return false;
+    if (!script.StandingBoxClicks().empty()) return false;
     KeyFocus& focus = keyanswers::TheKeyFocus();
     const bool holding = state == State::kSearchScene && script.holdingObject;
 
