@@ -263,8 +263,8 @@ TEST_F(SavedGameTest, AFailedWriteKeepsTheOldSaveAndTable) {
 TEST_F(SavedGameTest, SaveIfPlayingSavesOnlyInPlayWithAPlayer) {
     AddLevel({{L"phuket", 1}});
     // A close after a scene was left or won, before the map's save, keeps
-    // the scene (the game goes on from the map); after a won board it keeps
-    // the board as the tally, so that it is not played again.
+    // the scene (the game goes on from the map); a board cut off at any
+    // moment from its deal to the end of its sunstone is dealt again.
     constexpr int kNone = -1;
     struct Case {
         int state;
@@ -281,10 +281,12 @@ TEST_F(SavedGameTest, SaveIfPlayingSavesOnlyInPlayWithAPlayer) {
                        {State::kCoinFlights, L"Ann", State::kCoinFlights},
                        {State::kSceneTeardown, L"Ann", State::kSceneTeardown},
                        {State::kEnterBoard, L"Ann", State::kEnterBoard},
-                       {State::kBoardAttempt, L"Ann", State::kBoardAttempt},
-                       {State::kBoardCompleteWait, L"Ann", State::kScoreTally},
-                       {State::kRevealJewelEmerges, L"Ann", State::kScoreTally},
-                       {State::kRevealEnd, L"Ann", State::kScoreTally},
+                       {State::kBoardAttempt, L"Ann", State::kBoardPlay},
+                       {State::kBoardTimeOutRestart, L"Ann", State::kBoardPlay},
+                       {State::kBoardCompleteWait, L"Ann", State::kBoardPlay},
+                       {State::kRevealStart, L"Ann", State::kBoardPlay},
+                       {State::kRevealJewelEmerges, L"Ann", State::kBoardPlay},
+                       {State::kRevealEnd, L"Ann", State::kBoardPlay},
                        {State::kScrollingResult, L"Ann", State::kMap},
                        {State::kScrollingDone, L"Ann", State::kMap},
                        {State::kScrollingRelease, L"Ann", State::kMap},
