@@ -1888,6 +1888,9 @@ public:
     // raw value when the clock stands at or below zero), none for a board
     // the player left.
     int TallyTimeSeconds() const;
+    // The player skipped the level's board (a board that could not run is
+    // no skip): the tally pays no bonus and says so.
+    bool BoardSkipped() const { return boardLeftByPlayer && !boardUnavailable; }
     // A found object flies to the panel (the adventure object into the
     // inventory before its reveal, or the dragonfly's piece): the scene
     // still takes finds of the listed objects.
