@@ -1149,6 +1149,8 @@ public:
     // failed (the window then tells NotSavedOnCloseText before the game
     // ends).
     bool SaveIfPlaying();
+    // The pause menu, or a screen opened from it, stands over a board.
+    bool IsPausedOverBoard() const;
     std::wstring NotSavedOnCloseText();
     // A deal of the board that is dealt again gives back what it gave: its
     // points, the coins it put in the purse and the hints they made.

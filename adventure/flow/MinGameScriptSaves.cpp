@@ -96,6 +96,10 @@ constexpr CloseRule kCloseRules[] = {
     {State::kScrollingRelease, State::kMap, CloseStep::kBookRide},
 };
 
+// The pause menu and the screens opened from it.
+constexpr int kPauseStates[] = {State::kPauseMenu, State::kOptionsFromPause, State::kOptionsClosedToPause,
+                                State::kHelpFromPause, State::kHelpClosedToPause};
+
 // The rule of a close in `state`; null when a close there saves nothing.
 const CloseRule* CloseRuleOf(int state) {
     const auto rule = std::find_if(std::begin(kCloseRules), std::end(kCloseRules),
@@ -405,6 +409,12 @@ bool MinGameScript::LoadGame() {
     return true;
 }
 
+bool MinGameScript::IsPausedOverBoard() const {
+    // A pause over a board is a moment of the board's race.
+    return stateBeforePause == State::kBoardPlay &&
+           std::find(std::begin(kPauseStates), std::end(kPauseStates), GetState()) != std::end(kPauseStates);
+}
+
 bool MinGameScript::SavedGameExists() {
     playerName = StripNameMarkup(playerName);
     if (playerName.empty()) return false;  // no player chosen: a new game
@@ -417,7 +427,7 @@ bool MinGameScript::SavedGameExists() {
 
 bool MinGameScript::SaveIfPlaying() {
     if (playerName.empty()) return true;
-    const CloseRule* rule = CloseRuleOf(GetState());
+    const CloseRule* rule = CloseRuleOf(IsPausedOverBoard() ? State::kBoardPlay : GetState());
     if (!rule) return true;
     // What is in the air is booked first: no flight lands after this.
     LandScoreFlightsNow();

@@ -312,6 +312,43 @@ TEST_F(SavedGameTest, SaveIfPlayingSavesOnlyInPlayWithAPlayer) {
     }
 }
 
+// A close while the pause menu, or the options or help opened from it,
+// stands over a board cuts the board's race off as a close on the board
+// does: the deal's points go back and the board is dealt again.  Over a
+// scene the pause saves nothing, as before.
+TEST_F(SavedGameTest, APauseOverABoardClosesAsTheBoardDoes) {
+    AddLevel({{L"phuket", 1}});
+    constexpr int kNone = -1;
+    struct Case {
+        int state, before;
+        int resumes;  // the saved "_loadedGameState"; kNone: nothing written
+    } const cases[] = {
+        {State::kPauseMenu, State::kBoardPlay, State::kBoardPlay},
+        {State::kOptionsFromPause, State::kBoardPlay, State::kBoardPlay},
+        {State::kHelpFromPause, State::kBoardPlay, State::kBoardPlay},
+        {State::kOptionsClosedToPause, State::kBoardPlay, State::kBoardPlay},
+        {State::kHelpClosedToPause, State::kBoardPlay, State::kBoardPlay},
+        {State::kPauseMenu, State::kSearchScene, kNone},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        std::filesystem::remove(SaveFile());
+        script->playerName = L"Ann";
+        script->totalScore = 1500;
+        script->boardScore = c.before == State::kBoardPlay ? 500 : 0;
+        script->stateBeforePause = c.before;
+        script->StartWithState(L"", c.state);
+        script->SaveIfPlaying();
+        ASSERT_EQ(std::filesystem::exists(SaveFile()), c.resumes != kNone);
+        if (c.resumes == kNone) continue;
+        std::ifstream in(SaveFile());
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find("<_loadedGameState data=\"" + std::to_string(c.resumes) + "\""), std::string::npos) << text;
+        EXPECT_NE(text.find("<_totalScore data=\"1000\""), std::string::npos) << "the deal's points stayed\n" << text;
+        EXPECT_EQ(script->boardScore, 0);
+    }
+}
+
 TEST_F(SavedGameTest, SavedGameExistsTakesThePlainName) {
     WriteSave(SaveKeyXml("_currentLevel", "1"));
     struct Case {
