@@ -74,7 +74,7 @@ void PushWindowClose() {
 // Deals played at most: her swaps may win a deal's race before the rival
 // has played a turn, and a deal whose race is over is left by closing the
 // window, so that the next start deals the board again.
-constexpr int kDeals = 4;
+constexpr int kDeals = 6;
 
 class VersusScoreEndToEndTest : public e2etest::GameFolderTest {};
 
