@@ -1187,6 +1187,8 @@ public:
     // failed (the window then tells NotSavedOnCloseText before the game
     // ends).
     bool SaveIfPlaying();
+    // The pause menu, or a screen opened from it, stands over a board.
+    bool IsPausedOverBoard() const;
     std::wstring NotSavedOnCloseText();
     // A deal of the board that is dealt again gives back what it gave: its
     // points, the coins it put in the purse and the hints they made.
@@ -1926,6 +1928,9 @@ public:
     // raw value when the clock stands at or below zero), none for a board
     // the player left.
     int TallyTimeSeconds() const;
+    // The player skipped the level's board (a board that could not run is
+    // no skip): the tally pays no bonus and says so.
+    bool BoardSkipped() const { return boardLeftByPlayer && !boardUnavailable; }
     // A found object flies to the panel (the adventure object into the
     // inventory before its reveal, or the dragonfly's piece): the scene
     // still takes finds of the listed objects.

@@ -186,6 +186,14 @@ void MinGameScript::CloseBoardLeaveDialog(bool leave) {
     if (!leave) return;
     boardLeftByPlayer = true;
     if (KX3WrapperItem* host = GetBoardHost()) host->SendAbort();
+    // A skipped board pays nothing of its own: what its deal has paid, its
+    // coins still in the air landed first, goes back.
+    LandScoreFlightsNow();
+    GiveBackBoardDeal();
+    UpdateScoreDisplay();
+    if (coinIcon1) coinIcon1->SetVisible(coins >= 1);
+    if (coinIcon2) coinIcon2->SetVisible(coins >= 2);
+    RefreshHintButton(true);
     SetState(State::kRevealStart, kMapBoardLeaveDelayMs);
 }
 

@@ -3,6 +3,7 @@
 // of coins, score tokens, jewels and scrolling-screen finds, and the
 // adventure item's timer and arrival.
 #include <algorithm>
+#include <iterator>
 
 #include "adventure/content/Flights.h"
 #include "adventure/content/GameCyclers.h"
@@ -323,7 +324,12 @@ void MinGameScript::OnBoardCoinArrived(int slot, Item* coin) {
 }
 
 void MinGameScript::BookScoreFlight(int amount) {
-    if (GetState() == State::kBoardPlay) {
+    // A board's coin may land after its race has ended (the board complete,
+    // its sunstone shown): it is the board's all the same.
+    static constexpr int kBoardStates[] = {State::kBoardPlay,        State::kBoardCompleteWait, State::kRevealStart,
+                                           State::kRevealSunstone,   State::kRevealSmash,       State::kRevealJewelShows,
+                                           State::kRevealJewelEmerges, State::kRevealCover,     State::kRevealEnd};
+    if (std::find(std::begin(kBoardStates), std::end(kBoardStates), GetState()) != std::end(kBoardStates)) {
         coins -= 1;
         boardScore += amount;
     } else {

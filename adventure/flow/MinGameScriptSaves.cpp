@@ -72,19 +72,20 @@ constexpr CloseRule kCloseRules[] = {
     // The board opens: no deal has begun, so nothing is given back (the
     // purse and the hints are the player's as they stand).
     {State::kEnterBoard, State::kEnterBoard, CloseStep::kNone},
-    // A deal begun or in play is dealt again at the next start.
-    {State::kBoardAttempt, State::kBoardAttempt, CloseStep::kGiveBackDeal},
+    // A board cut off at any moment, from its deal to the end of its
+    // sunstone, is dealt again at the next start: what the deal paid goes
+    // back, and the board's band tells it as the board opens again.
+    {State::kBoardAttempt, State::kBoardPlay, CloseStep::kGiveBackDeal},
     {State::kBoardPlay, State::kBoardPlay, CloseStep::kGiveBackDeal},
-    // The board won, its coins counted, the sunstone shown: the save
-    // resumes on the tally, so the board is not played twice.
-    {State::kBoardCompleteWait, State::kScoreTally, CloseStep::kNone},
-    {State::kRevealStart, State::kScoreTally, CloseStep::kNone},
-    {State::kRevealSunstone, State::kScoreTally, CloseStep::kNone},
-    {State::kRevealSmash, State::kScoreTally, CloseStep::kNone},
-    {State::kRevealJewelShows, State::kScoreTally, CloseStep::kNone},
-    {State::kRevealJewelEmerges, State::kScoreTally, CloseStep::kNone},
-    {State::kRevealCover, State::kScoreTally, CloseStep::kNone},
-    {State::kRevealEnd, State::kScoreTally, CloseStep::kNone},
+    {State::kBoardTimeOutRestart, State::kBoardPlay, CloseStep::kGiveBackDeal},
+    {State::kBoardCompleteWait, State::kBoardPlay, CloseStep::kGiveBackDeal},
+    {State::kRevealStart, State::kBoardPlay, CloseStep::kGiveBackDeal},
+    {State::kRevealSunstone, State::kBoardPlay, CloseStep::kGiveBackDeal},
+    {State::kRevealSmash, State::kBoardPlay, CloseStep::kGiveBackDeal},
+    {State::kRevealJewelShows, State::kBoardPlay, CloseStep::kGiveBackDeal},
+    {State::kRevealJewelEmerges, State::kBoardPlay, CloseStep::kGiveBackDeal},
+    {State::kRevealCover, State::kBoardPlay, CloseStep::kGiveBackDeal},
+    {State::kRevealEnd, State::kBoardPlay, CloseStep::kGiveBackDeal},
     // The tally has booked its bonuses into the score: the save resumes
     // after it (the shop, or the game's end), so they are booked once.
     {State::kScoreTally, State::kAfterTally, CloseStep::kNone},
@@ -95,6 +96,10 @@ constexpr CloseRule kCloseRules[] = {
     {State::kScrollingDone, State::kMap, CloseStep::kBookRide},
     {State::kScrollingRelease, State::kMap, CloseStep::kBookRide},
 };
+
+// The pause menu and the screens opened from it.
+constexpr int kPauseStates[] = {State::kPauseMenu, State::kOptionsFromPause, State::kOptionsClosedToPause,
+                                State::kHelpFromPause, State::kHelpClosedToPause};
 
 // The rule of a close in `state`; null when a close there saves nothing.
 const CloseRule* CloseRuleOf(int state) {
@@ -438,6 +443,12 @@ bool MinGameScript::LoadGame() {
     return true;
 }
 
+bool MinGameScript::IsPausedOverBoard() const {
+    // A pause over a board is a moment of the board's race.
+    return stateBeforePause == State::kBoardPlay &&
+           std::find(std::begin(kPauseStates), std::end(kPauseStates), GetState()) != std::end(kPauseStates);
+}
+
 bool MinGameScript::SavedGameExists() {
     playerName = StripNameMarkup(playerName);
     if (playerName.empty()) return false;  // no player chosen: a new game
@@ -450,7 +461,7 @@ bool MinGameScript::SavedGameExists() {
 
 bool MinGameScript::SaveIfPlaying() {
     if (playerName.empty()) return true;
-    const CloseRule* rule = CloseRuleOf(GetState());
+    const CloseRule* rule = CloseRuleOf(IsPausedOverBoard() ? State::kBoardPlay : GetState());
     if (!rule) return true;
     // What is in the air is booked first: no flight lands after this.
     LandScoreFlightsNow();

@@ -101,6 +101,9 @@ void MinGameScript::UpdateScoreTally() {
     SetTallyVariable(L"_HINTS_REMAINING_", FormatNumber(hintsRemainingTally));
     SetTallyVariable(L"_TOTAL_SCORE_", FormatNumber(totalTally));
     SetTallyVariable(L"_SCORE_EXIT_BUTTON_", scoreExitButtonText);
+    // The title: the level complete, or its board skipped.
+    SetTallyVariable(L"_SCORE_LEVEL_COMPLETE_", BoardSkipped() ? L"false" : L"true");
+    SetTallyVariable(L"_SCORE_BOARD_SKIPPED_", BoardSkipped() ? L"true" : L"false");
     scoreScriptItem.RunScript(kTallyScript, L"");
     // The bonuses join the score beside the tally as they are counted: the
     // side panel leaves out the time, freeze and hint points still to count

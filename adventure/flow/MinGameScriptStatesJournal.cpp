@@ -57,7 +57,7 @@ void BetweenHideDisable(Item* item) {
 
 int MinGameScript::TallyTimeSeconds() const {
     // A board the player left pays nothing for the time it had left.
-    if (boardLeftByPlayer && !boardUnavailable) return 0;
+    if (BoardSkipped()) return 0;
     const int seconds = timeLeft / 1000;
     if (timeLeft <= 0) return seconds;
     // The seconds the clock shows: its digits turn a little after each
@@ -128,10 +128,12 @@ void MinGameScript::StartScoreTally() {
     tallyKey = GetParent() ? GetParent()->GetTime() : GetTime();
     tallyPause = kTallyFirstPause;
 
-    // 4. to 6. The bonuses and the totals, from the raw values.
-    const int64_t hintPoints = kPointsPerHint * hints;
+    // 4. to 6. The bonuses and the totals, from the raw values.  A skipped
+    // board ends a level that earns no bonus of its own.
+    const bool skipped = BoardSkipped();
+    const int64_t hintPoints = skipped ? 0 : kPointsPerHint * hints;
     const int64_t timePoints = TallyTimeSeconds();
-    const int64_t freezePoints = kPointsPerFreezeSecond * int64_t(freezeTimeRemaining) / 1000;
+    const int64_t freezePoints = skipped ? 0 : kPointsPerFreezeSecond * int64_t(freezeTimeRemaining) / 1000;
     timeRemainingScore = timeLeft > 0 ? int(timePoints) : 0;
     freezeTimeRemainingScore = freezeTimeRemaining > 0 ? ScoreClamp(freezePoints) : 0;
     hintsRemainingScore = ScoreClamp(hintPoints);

@@ -146,6 +146,11 @@ void JewelGame::ReportCoinTotal() {
       space->SetPoints(0);
     }
   if (!_script) return;
+  // The rival's move on a versus board scores for the rival alone: its
+  // points show on the board but are no coins of the player's.  The report
+  // still goes out, with nothing in it.
+  if (_movePending && _script->GetGameMode() == JewelBoardHost::kGameModeVersus && _script->HasVersusRival())
+    gCoinTotal = 0;
   intptr_t second = JewelBoardHost::kCoinsSecondValue;
   _script->SendHostEvent(kHostEventCoins, &gCoinTotal, reinterpret_cast<void*>(second));
 }

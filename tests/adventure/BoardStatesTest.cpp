@@ -22,6 +22,7 @@
 #include "adventure/flow/MinGameScript.h"
 #include "scene/Fader.h"
 #include "scene/ResAnim.h"
+#include "scene/ResourceManager.h"
 #include "scene/Scaler.h"
 #include "shell/InputEvent.h"
 #include "tests/adventure/support/StateEntrySupport.h"
@@ -317,6 +318,69 @@ TEST_F(BoardStatesTest, ASkippedBoardEndsWithTheReveal) {
     EXPECT_EQ(Delayed(&delay), State::kRevealStart);
     EXPECT_EQ(delay, 1000);
     ASSERT_TRUE(RunUntil(State::kRevealSunstone, 4000));
+}
+
+// A won board pays its points and the level's bonuses for the hints and
+// the freeze time left; a skipped one pays nothing of its own (what its
+// deal had paid goes back, the bonuses stay unpaid) and the tally says
+// that the board was skipped.
+TEST_F(BoardStatesTest, ASkippedBoardPaysNothingOfItsOwnAndTheTallySaysSo) {
+    struct Case {
+        const char* name;
+        bool skip;
+        int boardScore, hintBonus, freezeBonus, totalAtTally;
+        const wchar_t* levelComplete;
+        const wchar_t* skipped;
+    } const cases[] = {
+        {"won", false, 400, 1000, 90, 1000 + 400 + 1000 + 90, L"true", L"false"},
+        {"skipped", true, 0, 0, 0, 1000, L"false", L"true"},
+    };
+    auto variable = [](const wchar_t* name) {
+        std::wstring value;
+        gResourceManager->GetString(value, name, L"unset");
+        return value;
+    };
+    bool first = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (first)
+            EnterFirstBoard();
+        else
+            Enter(State::kEnterBoard);
+        first = false;
+        script->totalScore = 1000;
+        script->boardScore = 0;
+        script->hints = 2;
+        script->freezeTimeRemaining = 30000;
+        board.Script(0, kHostEventBoardGone);
+        board.Script(kHostUserPlayBoard, kHostEventPlayStarts);
+        ASSERT_TRUE(RunUntil(State::kBoardPlay));
+        board.Script(0, kHostEventCoins, 400);
+        for (int t = 0; t < 500 && script->boardScore == 0; t += 10) Frame(10);
+        ASSERT_EQ(script->boardScore, 400);
+        if (c.skip) {
+            Click(ClickId::kBoardSkip);
+            Click(ClickId::kLeaveBoardYes);
+            EXPECT_EQ(script->totalScore, 1000) << "the skipped deal's points stayed";
+        } else {
+            board.Script(0, kHostEventFirstOutcome);
+            board.Script(0, kHostEventBoardGone);
+        }
+        ASSERT_TRUE(RunUntil(State::kScoreTally, 15000));
+        EXPECT_EQ(script->boardScore, c.boardScore);
+        // The clock ran on the board a little under its ten minutes.
+        if (c.skip)
+            EXPECT_EQ(script->timeRemainingScore, 0);
+        else
+            EXPECT_GT(script->timeRemainingScore, 590);
+        EXPECT_EQ(script->hintsRemainingScore, c.hintBonus);
+        EXPECT_EQ(script->freezeTimeRemainingScore, c.freezeBonus);
+        EXPECT_EQ(script->totalScore, c.totalAtTally + script->timeRemainingScore);
+        EXPECT_EQ(variable(L"_SCORE_LEVEL_COMPLETE_"), c.levelComplete);
+        EXPECT_EQ(variable(L"_SCORE_BOARD_SKIPPED_"), c.skipped);
+        script->MakeStateCurrent(0);
+        script->timeLeft = 600000;
+    }
 }
 
 TEST_F(BoardStatesTest, ABoardThatCannotStartIsSkippedToTheReveal) {

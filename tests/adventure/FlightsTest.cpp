@@ -160,8 +160,12 @@ struct ScoreCase {
     int searchScore;
 };
 
+// A board's coin lands as the board's points also once its race has ended
+// (the board complete, its sunstone shown): it was paid on the board.
 TEST_F(EffectsTest, ScoreArrivesOnTheBoardOrInTheSearchScore) {
-    for (const ScoreCase& c : {ScoreCase{186, 1, 200, 0}, ScoreCase{156, 2, 0, 200}, ScoreCase{111, 2, 0, 200}}) {
+    for (const ScoreCase& c : {ScoreCase{186, 1, 200, 0}, ScoreCase{156, 2, 0, 200}, ScoreCase{111, 2, 0, 200},
+                               ScoreCase{State::kBoardCompleteWait, 1, 200, 0},
+                               ScoreCase{State::kRevealStart, 1, 200, 0}}) {
         SCOPED_TRACE(c.state);
         script->coins = 2;
         script->boardScore = 0;

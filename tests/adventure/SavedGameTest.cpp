@@ -263,8 +263,8 @@ TEST_F(SavedGameTest, AFailedWriteKeepsTheOldSaveAndTable) {
 TEST_F(SavedGameTest, SaveIfPlayingSavesOnlyInPlayWithAPlayer) {
     AddLevel({{L"phuket", 1}});
     // A close after a scene was left or won, before the map's save, keeps
-    // the scene (the game goes on from the map); after a won board it keeps
-    // the board as the tally, so that it is not played again.
+    // the scene (the game goes on from the map); a board cut off at any
+    // moment from its deal to the end of its sunstone is dealt again.
     constexpr int kNone = -1;
     struct Case {
         int state;
@@ -281,10 +281,12 @@ TEST_F(SavedGameTest, SaveIfPlayingSavesOnlyInPlayWithAPlayer) {
                        {State::kCoinFlights, L"Ann", State::kCoinFlights},
                        {State::kSceneTeardown, L"Ann", State::kSceneTeardown},
                        {State::kEnterBoard, L"Ann", State::kEnterBoard},
-                       {State::kBoardAttempt, L"Ann", State::kBoardAttempt},
-                       {State::kBoardCompleteWait, L"Ann", State::kScoreTally},
-                       {State::kRevealJewelEmerges, L"Ann", State::kScoreTally},
-                       {State::kRevealEnd, L"Ann", State::kScoreTally},
+                       {State::kBoardAttempt, L"Ann", State::kBoardPlay},
+                       {State::kBoardTimeOutRestart, L"Ann", State::kBoardPlay},
+                       {State::kBoardCompleteWait, L"Ann", State::kBoardPlay},
+                       {State::kRevealStart, L"Ann", State::kBoardPlay},
+                       {State::kRevealJewelEmerges, L"Ann", State::kBoardPlay},
+                       {State::kRevealEnd, L"Ann", State::kBoardPlay},
                        {State::kScrollingResult, L"Ann", State::kMap},
                        {State::kScrollingDone, L"Ann", State::kMap},
                        {State::kScrollingRelease, L"Ann", State::kMap},
@@ -307,6 +309,43 @@ TEST_F(SavedGameTest, SaveIfPlayingSavesOnlyInPlayWithAPlayer) {
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         EXPECT_NE(text.find("<_loadedGameState data=\"" + std::to_string(c.resumes) + "\""), std::string::npos)
             << c.state << "\n" << text;
+    }
+}
+
+// A close while the pause menu, or the options or help opened from it,
+// stands over a board cuts the board's race off as a close on the board
+// does: the deal's points go back and the board is dealt again.  Over a
+// scene the pause saves nothing, as before.
+TEST_F(SavedGameTest, APauseOverABoardClosesAsTheBoardDoes) {
+    AddLevel({{L"phuket", 1}});
+    constexpr int kNone = -1;
+    struct Case {
+        int state, before;
+        int resumes;  // the saved "_loadedGameState"; kNone: nothing written
+    } const cases[] = {
+        {State::kPauseMenu, State::kBoardPlay, State::kBoardPlay},
+        {State::kOptionsFromPause, State::kBoardPlay, State::kBoardPlay},
+        {State::kHelpFromPause, State::kBoardPlay, State::kBoardPlay},
+        {State::kOptionsClosedToPause, State::kBoardPlay, State::kBoardPlay},
+        {State::kHelpClosedToPause, State::kBoardPlay, State::kBoardPlay},
+        {State::kPauseMenu, State::kSearchScene, kNone},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        std::filesystem::remove(SaveFile());
+        script->playerName = L"Ann";
+        script->totalScore = 1500;
+        script->boardScore = c.before == State::kBoardPlay ? 500 : 0;
+        script->stateBeforePause = c.before;
+        script->StartWithState(L"", c.state);
+        script->SaveIfPlaying();
+        ASSERT_EQ(std::filesystem::exists(SaveFile()), c.resumes != kNone);
+        if (c.resumes == kNone) continue;
+        std::ifstream in(SaveFile());
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find("<_loadedGameState data=\"" + std::to_string(c.resumes) + "\""), std::string::npos) << text;
+        EXPECT_NE(text.find("<_totalScore data=\"1000\""), std::string::npos) << "the deal's points stayed\n" << text;
+        EXPECT_EQ(script->boardScore, 0);
     }
 }
 

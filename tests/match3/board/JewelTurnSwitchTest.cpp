@@ -165,5 +165,48 @@ TEST_F(RivalTurnTest, OnlyTheRivalsOwnFreeGoldMatchEarnsItACharge) {
   Run(1500);
 }
 
+// The points of the rival's own matches are the rival's: the coins the
+// board reports for them are none (it still reports after each score
+// change), while the player's next swap reports its points in full.
+TEST_F(RivalTurnTest, TheRivalsMatchesReportNoCoinsAndThePlayersReportTheirPoints) {
+  auto coinsSince = [this](size_t from, int& reports) {
+    int total = 0;
+    reports = 0;
+    for (size_t i = from; i < host.events.size(); ++i)
+      if (host.events[i] == kHostEventCoins) {
+        total += host.eventPoints[i].first;
+        ++reports;
+      }
+    return total;
+  };
+  Versus({"2232"});
+  VersusAI rival(&host, board.get());
+  Listen(rival);
+  const int scoreBefore = rig.logic->GetScore();
+  size_t from = host.events.size();
+  RivalTurn(rival);
+  Run(1500);
+  int reports = 0;
+  EXPECT_EQ(coinsSince(from, reports), 0) << "the rival's match paid the player";
+  EXPECT_GT(reports, 0) << "the board reports after every score change";
+  ASSERT_GT(rig.logic->GetScore(), scoreBefore) << "the rival's match scored on the board";
+
+  Build({"5565"});
+  rig.logic->SetListener(board.get());
+  host.resolving = false;
+  board->SetMovesAllowed(true);
+  ASSERT_TRUE(board->IsPlayerMoveAllowed());
+  const int playerScoreBefore = rig.logic->GetScore();
+  from = host.events.size();
+  Click(3, 0);
+  Click(2, 0);
+  Run(1800);
+  EXPECT_GT(rig.logic->GetScore(), playerScoreBefore);
+  EXPECT_EQ(coinsSince(from, reports), rig.logic->GetScore() - playerScoreBefore) << "the player's own match";
+  board->SetVersusMode(false);
+  board->SwitchTurn();
+  board->SetMovePending(false);
+}
+
 }  // namespace
 }  // namespace jeweltest
