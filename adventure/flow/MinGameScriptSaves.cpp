@@ -72,20 +72,25 @@ constexpr CloseRule kCloseRules[] = {
     // The board opens: no deal has begun, so nothing is given back (the
     // purse and the hints are the player's as they stand).
     {State::kEnterBoard, State::kEnterBoard, CloseStep::kNone},
-    // A board cut off at any moment, from its deal to the end of its
-    // sunstone, is dealt again at the next start: what the deal paid goes
-    // back, and the board's band tells it as the board opens again.
+    // A race cut off at any moment before its outcome (the deal, play, a
+    // lost clock's restart, a pause over it) is dealt again at the next
+    // start: what the deal paid goes back, and the board's band tells it as
+    // the board opens again.
     {State::kBoardAttempt, State::kBoardPlay, CloseStep::kGiveBackDeal},
     {State::kBoardPlay, State::kBoardPlay, CloseStep::kGiveBackDeal},
     {State::kBoardTimeOutRestart, State::kBoardPlay, CloseStep::kGiveBackDeal},
-    {State::kBoardCompleteWait, State::kBoardPlay, CloseStep::kGiveBackDeal},
-    {State::kRevealStart, State::kBoardPlay, CloseStep::kGiveBackDeal},
-    {State::kRevealSunstone, State::kBoardPlay, CloseStep::kGiveBackDeal},
-    {State::kRevealSmash, State::kBoardPlay, CloseStep::kGiveBackDeal},
-    {State::kRevealJewelShows, State::kBoardPlay, CloseStep::kGiveBackDeal},
-    {State::kRevealJewelEmerges, State::kBoardPlay, CloseStep::kGiveBackDeal},
-    {State::kRevealCover, State::kBoardPlay, CloseStep::kGiveBackDeal},
-    {State::kRevealEnd, State::kBoardPlay, CloseStep::kGiveBackDeal},
+    // The board's outcome is known (won, or skipped), its coins counted,
+    // the sunstone shown: the save resumes on the tally with the board's
+    // points and whether it was skipped, so the board is not played twice
+    // and the tally's lines add up to the score.
+    {State::kBoardCompleteWait, State::kScoreTally, CloseStep::kNone},
+    {State::kRevealStart, State::kScoreTally, CloseStep::kNone},
+    {State::kRevealSunstone, State::kScoreTally, CloseStep::kNone},
+    {State::kRevealSmash, State::kScoreTally, CloseStep::kNone},
+    {State::kRevealJewelShows, State::kScoreTally, CloseStep::kNone},
+    {State::kRevealJewelEmerges, State::kScoreTally, CloseStep::kNone},
+    {State::kRevealCover, State::kScoreTally, CloseStep::kNone},
+    {State::kRevealEnd, State::kScoreTally, CloseStep::kNone},
     // The tally has booked its bonuses into the score: the save resumes
     // after it (the shop, or the game's end), so they are booked once.
     {State::kScoreTally, State::kAfterTally, CloseStep::kNone},
@@ -96,6 +101,10 @@ constexpr CloseRule kCloseRules[] = {
     {State::kScrollingDone, State::kMap, CloseStep::kBookRide},
     {State::kScrollingRelease, State::kMap, CloseStep::kBookRide},
 };
+
+// What a save that resumes on the tally keeps of the level's board.
+constexpr const char* kBoardScoreKey = "_boardScore";
+constexpr const char* kBoardSkippedKey = "_boardSkipped";
 
 // The pause menu and the screens opened from it.
 constexpr int kPauseStates[] = {State::kPauseMenu, State::kOptionsFromPause, State::kOptionsClosedToPause,
@@ -307,6 +316,13 @@ void MinGameScript::FillSaveDocument(SaveDocument& doc, int resumeState, int lev
     }
     WriteIntData(doc, "_loadedGameState", resumeState);
     for (int a = 0; a < kAwardCount; ++a) WriteIntData(doc, AwardKey(a).c_str(), awards[a]);
+    // A save that resumes on the tally keeps what the tally counts of the
+    // board: its points and whether it was skipped (after the other keys:
+    // a file without them reads as before).
+    if (resumeState == State::kScoreTally) {
+        WriteIntData(doc, kBoardScoreKey, boardScore);
+        WriteBoolData(doc, kBoardSkippedKey, BoardSkipped());
+    }
 }
 
 bool MinGameScript::LoadGame() {
@@ -428,6 +444,12 @@ bool MinGameScript::LoadGame() {
 
     ReadIntData(keys, "_loadedGameState", loadedGameState);
     loadedGameState = std::clamp(loadedGameState, -1, savecheck::kMaxState);
+    if (loadedGameState == State::kScoreTally) {
+        ReadIntData(keys, kBoardScoreKey, boardScore);
+        boardScore = std::max(boardScore, 0);
+        boardLeftByPlayer = ReadBoolData(keys, kBoardSkippedKey, false);
+        boardUnavailable = false;
+    }
     for (int a = 0; a < kAwardCount; ++a) {
         ReadIntData(keys, AwardKey(a).c_str(), awards[a]);
         awards[a] = std::clamp(awards[a], 0, savecheck::kMaxAwardState);

@@ -263,8 +263,9 @@ TEST_F(SavedGameTest, AFailedWriteKeepsTheOldSaveAndTable) {
 TEST_F(SavedGameTest, SaveIfPlayingSavesOnlyInPlayWithAPlayer) {
     AddLevel({{L"phuket", 1}});
     // A close after a scene was left or won, before the map's save, keeps
-    // the scene (the game goes on from the map); a board cut off at any
-    // moment from its deal to the end of its sunstone is dealt again.
+    // the scene (the game goes on from the map); a race cut off before its
+    // outcome is dealt again, and after a won or skipped board the save
+    // keeps the board as the tally, so that it is not played again.
     constexpr int kNone = -1;
     struct Case {
         int state;
@@ -283,10 +284,10 @@ TEST_F(SavedGameTest, SaveIfPlayingSavesOnlyInPlayWithAPlayer) {
                        {State::kEnterBoard, L"Ann", State::kEnterBoard},
                        {State::kBoardAttempt, L"Ann", State::kBoardPlay},
                        {State::kBoardTimeOutRestart, L"Ann", State::kBoardPlay},
-                       {State::kBoardCompleteWait, L"Ann", State::kBoardPlay},
-                       {State::kRevealStart, L"Ann", State::kBoardPlay},
-                       {State::kRevealJewelEmerges, L"Ann", State::kBoardPlay},
-                       {State::kRevealEnd, L"Ann", State::kBoardPlay},
+                       {State::kBoardCompleteWait, L"Ann", State::kScoreTally},
+                       {State::kRevealStart, L"Ann", State::kScoreTally},
+                       {State::kRevealJewelEmerges, L"Ann", State::kScoreTally},
+                       {State::kRevealEnd, L"Ann", State::kScoreTally},
                        {State::kScrollingResult, L"Ann", State::kMap},
                        {State::kScrollingDone, L"Ann", State::kMap},
                        {State::kScrollingRelease, L"Ann", State::kMap},
@@ -310,6 +311,48 @@ TEST_F(SavedGameTest, SaveIfPlayingSavesOnlyInPlayWithAPlayer) {
         EXPECT_NE(text.find("<_loadedGameState data=\"" + std::to_string(c.resumes) + "\""), std::string::npos)
             << c.state << "\n" << text;
     }
+}
+
+// A save that resumes on the tally after the board's outcome keeps what
+// the tally counts of the board, so that its lines add up to the score: its
+// points, and whether it was skipped (which pays no bonus of its own).  A
+// save that resumes anywhere else carries neither, and reads as before.
+TEST_F(SavedGameTest, AWonOrSkippedBoardReachesTheTallyOfTheNextStart) {
+    AddLevel({{L"phuket", 1}});
+    const struct {
+        const char* what;
+        int state;
+        bool skipped;
+    } cases[] = {{"won", State::kRevealSunstone, false},
+                 {"skipped", State::kRevealStart, true},
+                 {"won, waiting for its end", State::kBoardCompleteWait, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(SaveFile());
+        script->playerName = L"Ann";
+        script->totalScore = 3100;
+        script->boardScore = c.skipped ? 0 : 2320;
+        script->boardLeftByPlayer = c.skipped;
+        script->boardUnavailable = false;
+        script->StartWithState(L"", c.state);
+        ASSERT_TRUE(script->SaveIfPlaying());
+        script->boardScore = -1;
+        script->boardLeftByPlayer = !c.skipped;
+        script->boardUnavailable = true;
+        ASSERT_TRUE(script->LoadGame());
+        EXPECT_EQ(script->loadedGameState, State::kScoreTally);
+        EXPECT_EQ(script->totalScore, 3100);
+        EXPECT_EQ(script->boardScore, c.skipped ? 0 : 2320);
+        EXPECT_EQ(script->BoardSkipped(), c.skipped);
+    }
+    // On the board itself the deal goes back: nothing of the board is kept.
+    std::filesystem::remove(SaveFile());
+    script->boardScore = 700;
+    script->StartWithState(L"", State::kBoardPlay);
+    ASSERT_TRUE(script->SaveIfPlaying());
+    std::ifstream in(SaveFile());
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.find("_boardScore"), std::string::npos) << text;
 }
 
 // A close while the pause menu, or the options or help opened from it,

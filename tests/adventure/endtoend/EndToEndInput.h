@@ -31,6 +31,7 @@
 #include "adventure/app/MinGame.h"
 #include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
+#include "scene/Actor.h"
 #include "shell/Thread.h"
 #include "platform/win32/Win32.h"
 #include "platform/win32/Win32Time.h"
@@ -279,6 +280,24 @@ inline void ClickButton(MinGameScript& s, int clickId) {
 
 // The state is current and nothing is asked for after it.
 inline bool InState(MinGameScript& s, int state) { return s.GetState() == state && !s.IsChangePending(); }
+
+// A search scene that takes the player's presses.
+inline bool ScenePlays(MinGameScript& s) { return InState(s, State::kSearchScene) && !s.sceneInputLocked; }
+
+// The dragonfly while it can be caught: a point of it that is drawn inside
+// the scene's picture.
+inline bool DragonflyPoint(MinGameScript& s, ts::Point& at) {
+    auto* fly = dynamic_cast<Actor*>(s.pieceSourceActor.Get());
+    if (!fly || !fly->Item::IsVisible() || s.pieceStep >= 0) return false;
+    const ts::Rect r = fly->GetScreenRect();
+    for (int y = r.y; y < r.y + r.height; y += 4)
+        for (int x = r.x; x < r.x + r.width; x += 4)
+            if (x > 160 && x < 790 && y > 10 && y < 540 && fly->IsOpaqueAt(ts::Point(x, y))) {
+                at = ts::Point(x, y);
+                return true;
+            }
+    return false;
+}
 
 // A listed object of the search scene that a person sees and can click: its
 // name is on an open line of the list, its middle lies in the picture and

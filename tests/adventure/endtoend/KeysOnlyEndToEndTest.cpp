@@ -114,37 +114,19 @@ TEST_F(KeysOnlyEndToEndTest, TheFirstStartReachesTheFirstSceneByKeys) {
     auto* game = new KeysOnlyGame();
     TabTo toPlay, toClose, toGardens;
     bool quitPosted = false;
-    e2etest::StepRunner run({
-        {"Play focused on the main menu",
-         [&](MinGameScript& s) { return InState(s, State::kMainMenu) && toPlay(FindButton(&s, ClickId::kPlay)); },
-         [](MinGameScript&) { e2etest::PushReturnKey(); }},
-        {"the first player's name", [](MinGameScript& s) { return InState(s, State::kNameEntry); },
-         [](MinGameScript&) {
-             for (const char* c : {"K", "a", "y"}) e2etest::PushText(c);
-             e2etest::PushReturnKey();
-         }},
-        {"close focused on level 1's journal",
-         [&](MinGameScript& s) {
-             return InState(s, State::kJournal) && s.currentLevel == 1 && s.playerName == L"Kay" &&
-                    toClose(FindButton(&s, ClickId::kJournalBack));
-         },
-         [](MinGameScript&) { PushKey(SDLK_SPACE, SDL_SCANCODE_SPACE); }},
-        {"the map's tip",
-         [](MinGameScript& s) {
-             return InState(s, State::kMap) && s.mapReady && s.tutorialTipBusy && FindButton(&s, ClickId::kToolTipDone);
-         },
-         [](MinGameScript&) { e2etest::PushReturnKey(); }},
-        {"the gardens focused on the map",
-         [&](MinGameScript& s) {
-             return InState(s, State::kMap) && s.mapReady && !s.tutorialTipBusy && toGardens(GardensMarker(s));
-         },
-         [](MinGameScript&) { e2etest::PushReturnKey(); }},
-        {"the gardens' scene", [](MinGameScript& s) { return InState(s, State::kSearchScene); },
-         [&](MinGameScript&) {
-             quitPosted = true;
-             ts::ApplicationWin32::GetInstance()->PostQuit();
-         }},
-    });
+    std::vector<e2etest::Step> steps = FirstStartToTheMap(toPlay, toClose);
+    steps.push_back({"the gardens focused on the map",
+                     [&](MinGameScript& s) {
+                         return InState(s, State::kMap) && s.mapReady && !s.tutorialTipBusy &&
+                                toGardens(GardensMarker(s));
+                     },
+                     [](MinGameScript&) { e2etest::PushReturnKey(); }});
+    steps.push_back({"the gardens' scene", [](MinGameScript& s) { return InState(s, State::kSearchScene); },
+                     [&](MinGameScript&) {
+                         quitPosted = true;
+                         ts::ApplicationWin32::GetInstance()->PostQuit();
+                     }});
+    e2etest::StepRunner run(std::move(steps));
     game->afterFrame = [&]() {
         MinGameScript* script = game->GetScript();
         if (quitPosted || !script || game->IsLoading()) return;

@@ -36,6 +36,7 @@ using e2etest::ClickAt;
 using e2etest::ClickButton;
 using e2etest::FindButton;
 using e2etest::InState;
+using e2etest::ScenePlays;
 using Clock = e2etest::GameClock;
 
 class QuickGame : public e2etest::GuardedGame {
@@ -124,8 +125,6 @@ int PlaceIndex(const MinGameScript& s, const wchar_t* name) {
         if (s.mapLocItems[i] && s.mapLocItems[i]->locationName == name) return static_cast<int>(i);
     return -1;
 }
-
-bool ScenePlays(MinGameScript& s) { return InState(s, State::kSearchScene) && !s.sceneInputLocked; }
 
 // A name typed and taken in the name entry, by keys.
 void TypeName(const char* name) {

@@ -50,28 +50,14 @@ using e2etest::Centre;
 using e2etest::ClickAt;
 using e2etest::FindButton;
 using e2etest::InState;
+using e2etest::ScenePlays;
+using e2etest::DragonflyPoint;
 using playthrough::Runner;
 
 class EndingsRunGame : public e2etest::GuardedGame {
 public:
     EndingsRunGame() : GuardedGame(20000) {}
 };
-
-bool ScenePlays(MinGameScript& s) { return InState(s, State::kSearchScene) && !s.sceneInputLocked; }
-
-// The dragonfly while it can be caught: a point of it that is drawn.
-bool DragonflyPoint(MinGameScript& s, ts::Point& at) {
-    auto* fly = dynamic_cast<Actor*>(s.pieceSourceActor.Get());
-    if (!fly || !fly->Item::IsVisible() || s.pieceStep >= 0) return false;
-    const ts::Rect r = fly->GetScreenRect();
-    for (int y = r.y; y < r.y + r.height; y += 4)
-        for (int x = r.x; x < r.x + r.width; x += 4)
-            if (x > 160 && x < 790 && y > 10 && y < 540 && fly->IsOpaqueAt(ts::Point(x, y))) {
-                at = ts::Point(x, y);
-                return true;
-            }
-    return false;
-}
 
 // The OK button of a tip that is drawn (a tip that has faded out keeps
 // its button, unseen); null when no tip is open.

@@ -62,6 +62,8 @@ using e2etest::Centre;
 using e2etest::ClickAt;
 using e2etest::FindButton;
 using e2etest::InState;
+using e2etest::ScenePlays;
+using e2etest::DragonflyPoint;
 using e2etest::ListedObjectOnScreen;
 using e2etest::PushKey;
 using e2etest::PushMouse;
@@ -78,20 +80,6 @@ class PlaythroughGame : public e2etest::GuardedGame {
 public:
     PlaythroughGame() : GuardedGame(200000, Time::kStepped, kSlowFramePeriodUs) {}
 };
-
-// The dragonfly while it can be caught: a point of it that is drawn.
-bool DragonflyPoint(MinGameScript& s, ts::Point& at) {
-    auto* fly = dynamic_cast<Actor*>(s.pieceSourceActor.Get());
-    if (!fly || !fly->Item::IsVisible() || s.pieceStep >= 0) return false;
-    const ts::Rect r = fly->GetScreenRect();
-    for (int y = r.y; y < r.y + r.height; y += 4)
-        for (int x = r.x; x < r.x + r.width; x += 4)
-            if (x > 160 && x < 790 && y > 10 && y < 540 && fly->IsOpaqueAt(ts::Point(x, y))) {
-                at = ts::Point(x, y);
-                return true;
-            }
-    return false;
-}
 
 // A shown text of the tree under `item` reads `text`.
 bool ShownText(Item* item, const std::wstring& text) {
@@ -125,8 +113,6 @@ int MapIndex(const MinGameScript& s, const wchar_t* name) {
 }
 
 // The search scene takes the player's clicks.
-bool ScenePlays(MinGameScript& s) { return InState(s, State::kSearchScene) && !s.sceneInputLocked; }
-
 // An open tip is closed with its OK button.
 void CloseTip(MinGameScript& s) {
     if (Item* ok = FindButton(&s, ClickId::kToolTipDone)) ClickAt(Centre(*ok));

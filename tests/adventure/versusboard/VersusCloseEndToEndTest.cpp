@@ -1,8 +1,11 @@
 // A race on level 2's versus board cut off by an end signal during the
-// rival's turn: the game ends at once, and the next start deals the board
-// again, tells so in its band, and has taken back what the cut-off deal had
-// paid.  Played on the real loop with the sample game folder and the
-// shipped plug-in, by input only from Vera's saved game on (VersusRoad.h).
+// rival's turn, or once the board is won: the game ends at once.  A race
+// cut off before its outcome is dealt again at the next start, which tells
+// so in its band and has taken back what the cut-off deal had paid; a board
+// already won is not played again: the next start goes on to the tally,
+// whose board line holds the points the board paid.  Played on the real
+// loop with the sample game folder and the shipped plug-in, by input only
+// from Vera's saved game on (VersusRoad.h).
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -68,7 +71,7 @@ const Moment kMoments[] = {
      [](MinGameScript& s, bool, int) { return s.sunstoneReveal && s.sunstoneReveal->Item::IsVisible(); }},
 };
 
-TEST_F(VersusCloseEndToEndTest, AnEndSignalDuringTheRaceEndsAtOnceAndTheBoardStartsOver) {
+TEST_F(VersusCloseEndToEndTest, AnEndSignalEndsAtOnceAndARaceStartsOverButAWonBoardGoesOnToTheTally) {
     boarde2e::BoardReader reader;
     playthrough::VersusBoardLook look;
     std::string error;
@@ -124,7 +127,7 @@ TEST_F(VersusCloseEndToEndTest, AnEndSignalDuringTheRaceEndsAtOnceAndTheBoardSta
         auto* again = new VersusGame();
         bool bandShown = false;
         int stateAfter = -1;
-        long scoreAfter = -1;
+        long scoreAfter = -1, boardAfter = -1;
         e2etest::StepRunner second(
             {versusroad::PlayVerasGame(),
              {"the game resumed",
@@ -136,6 +139,7 @@ TEST_F(VersusCloseEndToEndTest, AnEndSignalDuringTheRaceEndsAtOnceAndTheBoardSta
               [&](MinGameScript& s) {
                   stateAfter = s.GetState();
                   scoreAfter = versusroad::ShownScore(s);
+                  boardAfter = s.boardScore;
                   ts::ApplicationWin32::GetInstance()->PostQuit();
               }}});
         again->afterFrame = [&]() {
@@ -144,9 +148,18 @@ TEST_F(VersusCloseEndToEndTest, AnEndSignalDuringTheRaceEndsAtOnceAndTheBoardSta
         };
         ts::ApplicationWin32::GetInstance()->Run(again, "");
         ASSERT_TRUE(second.Done()) << second.Where();
-        EXPECT_EQ(stateAfter, State::kBoardPlay) << "cut off in state " << stateAtEnd;
-        EXPECT_TRUE(bandShown) << "the board's band";
-        EXPECT_EQ(scoreAfter, versusroad::kScoreBeforeBoard) << "the cut-off deal had paid " << paidAtEnd;
+        const bool raceOver = stateAtEnd != State::kBoardPlay && stateAtEnd != State::kBoardAttempt &&
+                              stateAtEnd != State::kBoardTimeOutRestart;
+        if (!raceOver) {
+            EXPECT_EQ(stateAfter, State::kBoardPlay) << "cut off in state " << stateAtEnd;
+            EXPECT_TRUE(bandShown) << "the board's band";
+            EXPECT_EQ(scoreAfter, versusroad::kScoreBeforeBoard) << "the cut-off deal had paid " << paidAtEnd;
+        } else {
+            EXPECT_EQ(stateAfter, State::kScoreTally) << "the won board, cut off in state " << stateAtEnd;
+            EXPECT_FALSE(bandShown) << "a won board does not start over";
+            EXPECT_GE(boardAfter, paidAtEnd) << "the tally's board line holds what the board paid";
+            EXPECT_GE(scoreAfter, versusroad::kScoreBeforeBoard + boardAfter);
+        }
     }
 }
 
