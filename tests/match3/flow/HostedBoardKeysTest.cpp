@@ -2,7 +2,8 @@
 // round 2, the player against a rival in turns), pushed as the host pushes
 // them: an arrow shows the ring, the arrows walk it, Return picks the jewel
 // under it on the player's turn (the host hears the pick), Escape drops it
-// (the host hears that too).  KX_HOSTED_KEYS_SHOT=<prefix> writes
+// (the host hears that too); with the host's wand out, Return spends it on
+// the cell under the ring as the host's press there does.  KX_HOSTED_KEYS_SHOT=<prefix> writes
 // <prefix>ring.png and <prefix>pick.png for a person to look at.
 #include <gtest/gtest.h>
 
@@ -69,6 +70,16 @@ TEST_F(HostedBoardKeys, TheVersusBoardIsWalkedAndPickedByKeys) {
   Key(SDLK_ESCAPE);
   EXPECT_EQ(Script()->GetMarkerSpace(), nullptr);
   EXPECT_EQ(Count(kHostEventPickDropped), dropped + 1);
+
+  // The host's hint button takes the wand out; Return turns the cell.
+  PushUser(kHostUserFreeGoldButton, 0, 0);
+  RunUntil([] { return false; }, 3, 20);
+  ASSERT_EQ(Script()->GetFreeGoldMode(), JewelScript::kCursorWand);
+  Key(SDLK_RETURN);
+  EXPECT_EQ(Count(kHostEventFreeGoldApplied), 1u);
+  EXPECT_EQ(Count(kHostEventFreeGoldNotApplied), 0u);
+  EXPECT_EQ(Script()->GetLogic()->GetSpace(column - 1, row), 2) << "the cell under the ring turned gold";
+  EXPECT_EQ(Script()->GetMarkerSpace(), nullptr) << "the wand's press picks nothing";
 }
 
 }  // namespace
