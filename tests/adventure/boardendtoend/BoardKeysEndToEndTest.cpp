@@ -4,14 +4,18 @@
 // board's gold ring on a cell, the arrows walk it to a jewel of a swap that
 // makes a run, Return picks the jewel and the arrow towards its partner
 // swaps them: the swap pays, as the mouse's does.  A second pick is dropped
-// by Escape, which leaves the game in play (no pause menu).  The ring is
+// by Escape, which leaves the game in play (no pause menu).  Tab stays with
+// the adventure's focus on its own buttons; an arrow hands the keys back.  The ring is
 // read from the presented picture; the pick from the host's own flag, which
-// the board's host events set.
+// the board's host events set.  KX_PLAYTHROUGH_SHOTS=<folder> keeps the
+// screen with the ring and with the pick in <folder>/board-keys.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,7 +23,10 @@
 #include "adventure/app/KX3WrapperItem.h"
 #include "adventure/app/MinGame.h"
 #include "adventure/flow/GameFlowNames.h"
+#include "adventure/flow/KeyAnswers.h"
 #include "adventure/flow/MinGameScript.h"
+#include "platform/imaging/ImagingPicture.h"
+#include "scene/KeyFocus.h"
 #include "shell/ApplicationWin32.h"
 #include "tests/adventure/boardendtoend/BoardReader.h"
 #include "tests/adventure/endtoend/EndToEndInput.h"
@@ -80,6 +87,22 @@ std::vector<std::pair<int, int>> RingCells(const std::vector<uint32_t>& picture,
     return cells;
 }
 
+// The screen for a person to look at, when a shots folder is given.
+void Shot(const char* name) {
+    const char* shots = std::getenv("KX_PLAYTHROUGH_SHOTS");
+    if (!shots || !*shots) return;
+    const std::filesystem::path folder = std::filesystem::path(shots) / "board-keys";
+    std::filesystem::create_directories(folder);
+    std::vector<uint32_t> picture = Picture();
+    if (picture.size() != 800u * 600u) return;
+    for (uint32_t& p : picture) p |= 0xff000000u;
+    std::vector<std::uint8_t> png;
+    if (!ImagingEncodePng(reinterpret_cast<const std::uint8_t*>(picture.data()), 800, 600, 800 * 4, png, nullptr))
+        return;
+    std::ofstream(folder / name, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
+                                                         std::streamsize(png.size()));
+}
+
 void PushArrow(int dc, int dr) {
     if (dc > 0) e2etest::PushKey(SDLK_RIGHT, SDL_SCANCODE_RIGHT);
     if (dc < 0) e2etest::PushKey(SDLK_LEFT, SDL_SCANCODE_LEFT);
@@ -100,6 +123,8 @@ TEST_F(BoardKeysEndToEndTest, AJewelIsPickedAndSwappedByKeysAndEscapeDropsAPick)
     int scoreBeforeSwap = -1, scoreAfterSwap = -1, stillFrames = 0;
     bool pickHeldAfterReturn = false, pickHeldAfterSwap = true, secondPickHeld = false, pickHeldAfterEscape = true;
     int stateAfterEscape = -1;
+    bool focusAfterTab = false, focusAfterArrow = true;
+    std::vector<std::pair<int, int>> ringAfterArrow;
     Grid last{};
     // Keys still to push, one every few frames.
     std::vector<std::function<void()>> keys;
@@ -129,6 +154,7 @@ TEST_F(BoardKeysEndToEndTest, AJewelIsPickedAndSwappedByKeysAndEscapeDropsAPick)
         {"the ring shown", [&](MinGameScript&) { return keysDone() && !RingCells(Picture(), reader).empty(); },
          [&](MinGameScript& s) {
              ringAtFirstKey = RingCells(Picture(), reader);
+             Shot("01-ring.png");
              // The arrows walk the ring to the swap's first cell (the board's
              // cells are whole: every step lands on its neighbour).
              int c = ringAtFirstKey.front().first, r = ringAtFirstKey.front().second;
@@ -141,6 +167,7 @@ TEST_F(BoardKeysEndToEndTest, AJewelIsPickedAndSwappedByKeysAndEscapeDropsAPick)
          [&](MinGameScript&) {
              pickHeldAfterReturn = host->pickHeld;
              ringAtPick = RingCells(Picture(), reader);
+             Shot("02-pick.png");
              queue([&] { PushArrow(swap.c2 - swap.c1, swap.r2 - swap.r1); });
          }},
         {"the swap paid", [&](MinGameScript& s) { return keysDone() && s.boardScore > scoreBeforeSwap; },
@@ -175,6 +202,20 @@ TEST_F(BoardKeysEndToEndTest, AJewelIsPickedAndSwappedByKeysAndEscapeDropsAPick)
         {"the mouse moved", [&](MinGameScript&) { return keysDone(); },
          [&](MinGameScript&) {
              ringAfterMouse = RingCells(Picture(), reader);
+             // Tab stays with the adventure: its focus goes to one of its
+             // own buttons beside the board.
+             queue([] { e2etest::PushKey(SDLK_TAB, SDL_SCANCODE_TAB); });
+         }},
+        {"Tab pressed", [&](MinGameScript&) { return keysDone(); },
+         [&](MinGameScript&) {
+             focusAfterTab = keyanswers::TheKeyFocus().Focused() != nullptr;
+             // An arrow is the board's again: the adventure's focus goes.
+             queue([] { e2etest::PushKey(SDLK_LEFT, SDL_SCANCODE_LEFT); });
+         }},
+        {"an arrow after Tab", [&](MinGameScript&) { return keysDone(); },
+         [&](MinGameScript&) {
+             focusAfterArrow = keyanswers::TheKeyFocus().Focused() != nullptr;
+             ringAfterArrow = RingCells(Picture(), reader);
              ts::ApplicationWin32::GetInstance()->PostQuit();
          }},
     }));
@@ -208,6 +249,9 @@ TEST_F(BoardKeysEndToEndTest, AJewelIsPickedAndSwappedByKeysAndEscapeDropsAPick)
     EXPECT_FALSE(pickHeldAfterEscape);
     EXPECT_EQ(stateAfterEscape, State::kBoardPlay);
     EXPECT_TRUE(ringAfterMouse.empty()) << "the mouse hides the ring";
+    EXPECT_TRUE(focusAfterTab) << "Tab gives the adventure's buttons the focus";
+    EXPECT_FALSE(focusAfterArrow) << "an arrow takes the focus back to the board";
+    EXPECT_EQ(ringAfterArrow.size(), 1u) << "and shows the ring again";
 }
 
 }  // namespace boardkeys
