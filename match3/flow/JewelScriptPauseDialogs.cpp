@@ -53,9 +53,9 @@ constexpr const wchar_t* kBalloonKey = L"balloonimgpath";      // pointing right
 constexpr const wchar_t* kBalloonLeftKey = L"balloon2imgpath";  // from x kBalloonRightOf on
 constexpr const wchar_t* kBalloonLateKey = L"balloon3imgpath";  // hint 5's wide one
 constexpr const wchar_t* kDoneButtonKey = L"donesmallimgpath";
-// Areas of the screen a popup leaves clear ("keepclear%d" = x, y, width,
-// height: the host's side panel and buttons), and the gap it keeps from the
-// board's cells.
+// Areas of the hosted game's screen a popup leaves clear ("keepclear%d" =
+// x, y, width, height: the host's side panel and buttons), and the gap it
+// keeps from the board's cells.
 constexpr int kMaxKeepClear = 8;
 constexpr int kBoardGap = 4;
 constexpr int kScreenW = 800, kScreenH = 600;
@@ -212,7 +212,10 @@ bool JewelScript::ShowPopupHint(int hint, int x, int y, int closeMs) {
   wanted.y = y - kPopupDy + kPopupMoveY;
   wanted.w = _hintBalloon ? _hintBalloon->GetW() : 0;
   wanted.h = _hintBalloon ? _hintBalloon->GetH() : 0;
-  const PopupHintArea at = PlacePopupHint(wanted, BoardCellsArea(), KeepClearAreas(levels), kScreenW, kScreenH);
+  // The host's own areas lie round the board only when there is a host.
+  const bool hosted = _framework && _framework->IsEmbeddedInKXN2Host();
+  const std::vector<PopupHintArea> keepClear = hosted ? KeepClearAreas(levels) : std::vector<PopupHintArea>();
+  const PopupHintArea at = PlacePopupHint(wanted, BoardCellsArea(), keepClear, kScreenW, kScreenH);
   popup->Show(0, closeMs, at.x - kPopupMoveX, at.y - kPopupMoveY, false);
   Sound::Play(L"AU_POPUPHINT", nullptr, 0, 0);
   return true;
