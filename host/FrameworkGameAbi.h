@@ -79,6 +79,7 @@ enum HostUserEventCode : int32_t {
     kHostUserBoardOut = 6,
     kHostUserComplete = 7,
     kHostUserPlayerName = 8,         // data 1: the address of the host's wide string
+    kHostUserShowTips = 9,           // data 1: 1 lets the board show its tips, 0 shows none
     kHostUserAbort = -1,
     kHostUserLeaveOnTimeout = -2,
 };
@@ -99,6 +100,8 @@ enum HostEventCode : int {
     kHostEventFreeGoldNotApplied = 1001,
     kHostEventPlayStarts = 1005,     // the round's start lets the player move
     kHostEventBoardComplete = 1006,
+    kHostEventPickHeld = 1007,       // a jewel of the board is picked: Escape is the board's
+    kHostEventPickDropped = 1008,    // the pick is gone (swapped, dropped or the board ended)
     kHostEventNoMeaning = 1969,
 };
 

@@ -4,8 +4,10 @@
 
 #include "adventure/content/MyButton.h"
 #include "adventure/flow/GameFlowNames.h"
+#include "adventure/flow/KeyAnswers.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/Fader.h"
+#include "scene/KeyFocus.h"
 #include "shell/DebugStream.h"
 #include "shell/InputEvent.h"
 
@@ -24,10 +26,12 @@ constexpr int kOutsidePressAt = 1000;
 constexpr size_t kPlayerNameRoom = 256;
 // The character field of a key event.
 constexpr int kKeyCharacterField = 5;
-// The key's code, and Escape's: Escape stays with the adventure, which
-// pauses the board with it as with its menu button.
+// The key's code.  Escape stays with the adventure, which pauses the board
+// with it as with its menu button, unless a jewel of the board is picked:
+// then it drops the pick.  Tab stays with the adventure's focus on its own
+// buttons; the arrows are the board's, and Return and Space too unless the
+// adventure's focus stands on one of its buttons.
 constexpr int kKeyCodeField = 3;
-constexpr int kEscapeKey = 27;
 
 void HideAndDisable(Item* item) {
     if (!item) return;
@@ -55,12 +59,14 @@ void KX3WrapperItem::SendFreeGoldButton() { SendUserEvent(kHostUserFreeGoldButto
 void KX3WrapperItem::SendPlayBoard(int a, int b) {
     SendUserEvent(kHostUserPlayBoard, a, b);
     closing = false;
+    pickHeld = false;
 }
 
 void KX3WrapperItem::SendAbort() {
     PressOutside();
     SendUserEvent(kHostUserAbort, 0, 0);
     closing = true;
+    pickHeld = false;
 }
 
 void KX3WrapperItem::SendVolumes(int sfx, int music) { SendUserEvent(kHostUserVolumes, sfx, music); }
@@ -68,6 +74,8 @@ void KX3WrapperItem::SendVolumes(int sfx, int music) { SendUserEvent(kHostUserVo
 void KX3WrapperItem::SendBoardOut() { SendUserEvent(kHostUserBoardOut, 0, 0); }
 
 void KX3WrapperItem::SendComplete() { SendUserEvent(kHostUserComplete, 0, 0); }
+
+void KX3WrapperItem::SendShowTips(bool on) { SendUserEvent(kHostUserShowTips, on ? 1 : 0, 0); }
 
 void KX3WrapperItem::SendPlayerName(const std::wstring& name) {
     // One string for the whole run: the board reads it through the address
@@ -111,13 +119,14 @@ bool KX3WrapperItem::HandleEvent(InputEvent& event) {
         return false;
     switch (event.GetType()) {
         case kEventKeyDown:
-            if (event.GetInt(kKeyCodeField) == kEscapeKey) return false;
-            if (owner->cheatsEnabled && event.GetInt(kKeyCharacterField) == kTimeCheatCharacter)
+        case kEventKeyUp: {
+            const int key = event.GetInt(kKeyCodeField);
+            if (!KeyIsTheBoards(key, event.GetType() == kEventKeyDown)) return false;
+            if (event.GetType() == kEventKeyDown && owner->cheatsEnabled &&
+                event.GetInt(kKeyCharacterField) == kTimeCheatCharacter)
                 owner->timeLeft = kTimeCheatMs;
             return FrameworkGameItem::HandleEvent(event);
-        case kEventKeyUp:
-            if (event.GetInt(kKeyCodeField) == kEscapeKey) return false;
-            return FrameworkGameItem::HandleEvent(event);
+        }
         case kEventMouseMotion:
             owner->sensePointer = event.GetPoint(16);
             return FrameworkGameItem::HandleEvent(event);
@@ -130,6 +139,24 @@ bool KX3WrapperItem::HandleEvent(InputEvent& event) {
             return ForwardInputEvent(event);
         default:
             return FrameworkGameItem::HandleEvent(event);
+    }
+}
+
+bool KX3WrapperItem::KeyIsTheBoards(int key, bool down) {
+    switch (key) {
+        case keyanswers::kKeyTab: return false;
+        case keyanswers::kKeyEscape: return pickHeld;
+        case keyanswers::kKeyUp:
+        case keyanswers::kKeyDown:
+        case keyanswers::kKeyLeft:
+        case keyanswers::kKeyRight:
+            // The board's cursor takes over from the adventure's focus.
+            if (down) keyanswers::TheKeyFocus().Clear();
+            return true;
+        case keyanswers::kKeyReturn:
+        case keyanswers::kKeyPadEnter:
+        case keyanswers::kKeySpace: return keyanswers::TheKeyFocus().Focused() == nullptr;
+        default: return true;
     }
 }
 
@@ -215,6 +242,12 @@ void KX3WrapperItem::ReceiveHostedEvent(int event, intptr_t value1, intptr_t val
         case kHostEventBoardComplete:
             game.SetState(State::kBoardCompleteWait, kBoardStateDelayMs);
             EndOfPlay();
+            break;
+        case kHostEventPickHeld:
+            pickHeld = true;
+            break;
+        case kHostEventPickDropped:
+            pickHeld = false;
             break;
         default:
             ts::DebugStream() << L"ReceiveHostedEvent() event:" << event << L" arg1:"

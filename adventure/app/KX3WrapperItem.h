@@ -23,7 +23,8 @@ public:
     KX3WrapperItem& operator=(const KX3WrapperItem&) = delete;
     ~KX3WrapperItem() override = default;
 
-    // The input filter: nothing while the board is not in play; the "t"
+    // The input filter: nothing while the board is not in play; the keys
+    // the board uses (its cursor's) and not the adventure's own; the "t"
     // cheat; the pointer kept for the sparkles; a press is a free-gold click
     // while one is pending.
     bool HandleEvent(InputEvent& event) override;
@@ -43,6 +44,8 @@ public:
     virtual void SendVolumes(int sfx, int music);
     virtual void SendBoardOut();
     virtual void SendComplete();
+    // The player's "Show tips": off, the board shows none of its own tips.
+    virtual void SendShowTips(bool on);
     // The address of one long-lived wide string holding the name (the board
     // copies it when the event is pushed).
     virtual void SendPlayerName(const std::wstring& name);
@@ -57,10 +60,13 @@ public:
     bool firstOutcome = false;   // host event 664, consumed by 666
     bool secondOutcome = false;  // host event 665, consumed by 666
     bool closing = false;        // the board was aborted
+    bool pickHeld = false;       // host events 1007 and 1008: a jewel of the board is picked
 
 private:
     // The press that lets the board release a pressed button.
     void PressOutside();
+    // Whether a key goes to the board or stays with the adventure.
+    bool KeyIsTheBoards(int key, bool down);
     // The board's play has ended: the clock stops, the skip button goes and
     // the GUI buttons are disabled.
     void EndOfPlay();

@@ -252,7 +252,10 @@ void MinGameScript::ResumeFromPause() {
             SendGameSound("Mechanical_gears_for_the_map");
             break;
         case State::kBoardPlay:
-            if (KX3WrapperItem* host = GetBoardHost()) host->SendVolumes(int(sfxVolume * 100), int(musicVolume * 100));
+            if (KX3WrapperItem* host = GetBoardHost()) {
+                host->SendVolumes(int(sfxVolume * 100), int(musicVolume * 100));
+                host->SendShowTips(toolTipsEnabled);
+            }
             break;
         case State::kSearchScene:
             for (const auto& record : levelItems) {

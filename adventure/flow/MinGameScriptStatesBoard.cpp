@@ -168,6 +168,7 @@ void MinGameScript::StartBoardAttempt() {
     host->SetVisible(true);
     BoardFadeIn(host, kBoardShowMs);
     host->SendPlayerName(playerName);
+    host->SendShowTips(toolTipsEnabled);
     host->SendPlayBoard(1, currentLevel);
     if (boardMuted)
         host->SendVolumes(0, 0);

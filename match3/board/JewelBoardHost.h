@@ -189,4 +189,8 @@ class JewelBoardHost {
   virtual void OnMiniBonusCounterReady(int) {}
   // Script::ChangeState with a delay.
   virtual void ChangeStateAfter(int state, int delayMs) {}
+  // The key cursor's press on the cell at the screen point: true when the
+  // game takes it as the host's free gold (the hosted game's wand), which
+  // the host's own press on a cell asks for; false leaves it to the cell.
+  virtual bool TakeKeyPressAsHostFreeGold(int x, int y) { return false; }
 };

@@ -16,6 +16,7 @@
 // the game script through JewelBoardHost.  Main thread only.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "framework/core/Debug.h"
@@ -27,6 +28,7 @@
 class JewelBoardHost;
 class JewelConfigFile;
 class JewelItem;
+class JewelKeyCursor;
 class JewelMarker;
 class JewelOpponentSource;
 class JewelSpace;
@@ -125,6 +127,12 @@ class JewelGame : public Debug, public JewelLogicListener, public InputCatcher {
   void JoystickButtonDown(int x, int y, int button, bool accepted) override;
   void JoystickButtonUp(int x, int y, int button, bool accepted) override;
   void JoystickMove(int, int, int, int, bool) override {}
+  // The board's keys (JewelKeyCursor): the arrows, Return, keypad Enter,
+  // Space and Escape; true when the board used the key.
+  bool KeyDown(SDLKey key, SDLMod mod, unsigned short unicode, bool handled) override;
+  // Once a frame: the key cursor's ring goes while the board is out of play.
+  void RefreshKeyCursor();
+  JewelKeyCursor* GetKeyCursor() const { return _keyCursor.get(); }
 
   // ---- visibility ------------------------------------------------------------------
   void FadeOutBoard(bool immediately);
@@ -248,4 +256,5 @@ class JewelGame : public Debug, public JewelLogicListener, public InputCatcher {
   bool _thickIceGone = false;
   bool _versus = false;
   int _settleCount = 0;  // settling steps taken (SettleBoard)
+  std::unique_ptr<JewelKeyCursor> _keyCursor;  // made at the first key
 };

@@ -11,6 +11,7 @@
 #include "match3/levels/JewelConfigFile.h"
 #include "match3/board/JewelEffectSprite.h"
 #include "match3/board/JewelGame.h"
+#include "match3/board/JewelKeyCursor.h"
 #include "match3/board/JewelItem.h"
 #include "match3/board/JewelSpace.h"
 #include "match3/board/JewelCatcher.h"
@@ -28,6 +29,7 @@ JewelGame::JewelGame(JewelBoardHost* script, JewelGameLogic* logic, JewelConfigF
 // UpdateSpaceVisibility runs, and one that an add-space item made has a
 // sprite in no cast until then.
 JewelGame::~JewelGame() {
+  _keyCursor.reset();  // its ring leaves the cast with the other sprites
   for (int c = 0; c < kColumns; ++c)
     for (int r = 0; r < kRows; ++r) {
       if (JewelItem* item = _items[c][r]) {

@@ -1,6 +1,6 @@
 // JewelGame: the game pad's cursor and buttons, the mouse the cast passes on,
-// fading, hiding and showing the board, and the two-step stop of a timed
-// round.
+// the keys (JewelKeyCursor), fading, hiding and showing the board, and the
+// two-step stop of a timed round.
 #include <climits>
 #include <cmath>
 
@@ -10,6 +10,7 @@
 #include "match3/levels/JewelConfigFile.h"
 #include "match3/board/JewelGame.h"
 #include "match3/board/JewelItem.h"
+#include "match3/board/JewelKeyCursor.h"
 #include "match3/board/JewelMarker.h"
 #include "match3/board/JewelSpace.h"
 
@@ -131,6 +132,21 @@ void JewelGame::MouseMove(int, int, bool) {
   const int mode = marker ? marker->GetMode() : kMarkerParked;
   if (mode == kMarkerPad || mode == kMarkerPadSelect) SetMarkerMode(kMarkerParked);
   _padCursor = false;
+  // The mouse takes over from the keys.
+  if (_keyCursor) _keyCursor->Hide();
+}
+
+// ---- the keys ----------------------------------------------------------------------------------
+
+bool JewelGame::KeyDown(SDLKey key, SDLMod mod, unsigned short, bool) {
+  if (!_keyCursor) _keyCursor = std::make_unique<JewelKeyCursor>(this);
+  return _keyCursor->KeyDown(key, mod);
+}
+
+void JewelGame::RefreshKeyCursor() {
+  if (!_keyCursor || !_keyCursor->IsShown()) return;
+  const bool inPlay = _script && _script->IsBoardInPlay() && !_script->IsDimmed();
+  if (!inPlay || _stopping || _stopped || _fadedOut || _hidden) _keyCursor->Hide();
 }
 
 // ---- fades -----------------------------------------------------------------------------------

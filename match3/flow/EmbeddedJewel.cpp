@@ -81,6 +81,9 @@ void EmbeddedJewel::OnHostUserEvent(int code, intptr_t data1, intptr_t data2) {
     case kHostUserPlayerName:
       SelectPlayer(reinterpret_cast<const wchar_t*>(data1));
       break;
+    case kHostUserShowTips:
+      script->SetHintsOn(data1 != 0);
+      break;
     case kHostUserAbort:
       script->RequestAbort();
       break;

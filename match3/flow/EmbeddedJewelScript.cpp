@@ -11,6 +11,7 @@
 #include "match3/board/JewelGame.h"
 #include "match3/rules/JewelGameLogic.h"
 #include "match3/board/JewelItem.h"
+#include "match3/board/JewelMarker.h"
 #include "match3/board/JewelSpace.h"
 #include "match3/flow/JewelStates.h"
 #include "host/FrameworkGameAbi.h"
@@ -82,6 +83,23 @@ void EmbeddedJewelScript::ApplyHostFreeGold(int x, int y) {
   SpendFreeGold();
   SetFreeGoldMode(kCursorArrow);
   SendHostEvent(kHostEventFreeGoldApplied);
+}
+
+bool EmbeddedJewelScript::TakeKeyPressAsHostFreeGold(int x, int y) {
+  if (GetFreeGoldMode() != kCursorWand) return false;
+  ApplyHostFreeGold(x, y);
+  return true;
+}
+
+void EmbeddedJewelScript::DoScript(unsigned now) {
+  JewelScript::DoScript(now);
+  JewelMarker* marker = GetMarker();
+  const int mode = marker ? marker->GetMode() : JewelGame::kMarkerParked;
+  const bool held = _board && GetMarkerSpace() &&
+                    (mode == JewelGame::kMarkerMouse || mode == JewelGame::kMarkerPadSelect);
+  if (held == _pickHeld) return;
+  _pickHeld = held;
+  SendHostEvent(held ? kHostEventPickHeld : kHostEventPickDropped);
 }
 
 void EmbeddedJewelScript::RequestLeave() {

@@ -25,6 +25,12 @@ class EmbeddedJewelScript : public JewelScript {
   // host passes no more clicks to it, and a hint would hold the board,
   // waiting for the click that closes it, short of that turn for good.
   bool ShowPopupHint(int hint, int x, int y, int closeMs = 0) override;
+  // While the host's wand is out, a key's press on a cell spends it there,
+  // as the host's press on that cell does.
+  bool TakeKeyPressAsHostFreeGold(int x, int y) override;
+  // The frame; the host also hears when a pick is taken up or dropped, so
+  // that its Escape drops the pick rather than pausing the game.
+  void DoScript(unsigned now) override;
 
   bool IsStartPending() const { return _startPending; }
   bool IsAbortPending() const { return _abortPending; }
@@ -55,4 +61,6 @@ class EmbeddedJewelScript : public JewelScript {
   int _requestedRound = -1;
   int _idleTicks = 0;
   bool _boardInPlay = false;
+  // A jewel of the board is picked (what the host last heard).
+  bool _pickHeld = false;
 };

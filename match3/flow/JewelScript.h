@@ -41,6 +41,7 @@
 #include "match3/flow/ImageSetClaims.h"
 #include "match3/flow/ImageSetJob.h"
 #include "match3/flow/JewelStates.h"
+#include "match3/flow/PopupHintPlace.h"
 
 class AnimationManager;
 class BonusImage;
@@ -421,6 +422,12 @@ class JewelScript : public AnimatedAppScript,
                               bool keepDialogs);
   // A tutorial popup, shown once per player; false when it is refused.
   virtual bool ShowPopupHint(int hint, int x, int y, int closeMs = 0);
+  // The bounds of the board's cells on the screen, a few pixels wider; an
+  // empty area without a board.
+  PopupHintArea BoardCellsArea() const;
+  // A key's press on the cell at the screen point as the host's free gold:
+  // only the hosted game has a host to take it.
+  virtual bool TakeKeyPressAsHostFreeGold(int, int) { return false; }
   // The popup hint's answer (or its popup gone without one): none is open
   // any more, and what waited for the hint goes on.
   virtual void PopupHintClosed();

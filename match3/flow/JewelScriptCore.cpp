@@ -71,6 +71,7 @@ void JewelScript::DoScript(unsigned now) {
   AnnounceTrophies();
   // 9.
   UpdateBoardHover();
+  if (_board) _board->RefreshKeyCursor();
   // The board picture made ahead takes its next step in an idle frame.
   StepBoardPictureAhead();
 }

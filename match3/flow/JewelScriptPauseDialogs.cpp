@@ -1,4 +1,6 @@
 // JewelScript: the game's message boxes and its tutorial popup hints.
+#include <algorithm>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -14,8 +16,10 @@
 #include "match3/board/JewelGame.h"
 #include "match3/rules/JewelGameLogic.h"
 #include "match3/board/JewelItem.h"
+#include "match3/board/JewelSpace.h"
 #include "match3/flow/JewelScript.h"
 #include "match3/flow/JewelStates.h"
+#include "match3/flow/PopupHintPlace.h"
 
 namespace {
 
@@ -49,7 +53,24 @@ constexpr const wchar_t* kBalloonKey = L"balloonimgpath";      // pointing right
 constexpr const wchar_t* kBalloonLeftKey = L"balloon2imgpath";  // from x kBalloonRightOf on
 constexpr const wchar_t* kBalloonLateKey = L"balloon3imgpath";  // hint 5's wide one
 constexpr const wchar_t* kDoneButtonKey = L"donesmallimgpath";
+// Areas of the hosted game's screen a popup leaves clear ("keepclear%d" =
+// x, y, width, height: the host's side panel and buttons), and the gap it
+// keeps from the board's cells.
+constexpr int kMaxKeepClear = 8;
+constexpr int kBoardGap = 4;
+constexpr int kScreenW = 800, kScreenH = 600;
 std::wstring HintPictureKey(int hint) { return L"hint" + std::to_wstring(hint) + L"imgpath"; }
+
+std::vector<PopupHintArea> KeepClearAreas(ConfigFile* levels) {
+  std::vector<PopupHintArea> areas;
+  for (int i = 1; levels && i <= kMaxKeepClear; ++i) {
+    const std::wstring text = static_cast<std::wstring>(levels->Value(L"hints", L"keepclear" + std::to_wstring(i), L""));
+    PopupHintArea a;
+    if (std::swscanf(text.c_str(), L"%d , %d , %d , %d", &a.x, &a.y, &a.w, &a.h) == 4 && a.w > 0 && a.h > 0)
+      areas.push_back(a);
+  }
+  return areas;
+}
 
 bool IsOfferedHint(int hint) {
   switch (hint) {
@@ -184,10 +205,41 @@ bool JewelScript::ShowPopupHint(int hint, int x, int y, int closeMs) {
   _openPopupHint = hint;
   _hintsShown[hint] = 1;
   WriteSavedGameInfo();
-  // 6.
-  popup->Show(0, closeMs, x - kPopupDx, y - kPopupDy, false);
+  // 6.  The popup ends its move clear of the board's cells and of the
+  // host's areas: beside the board when its hinted point would put it on it.
+  PopupHintArea wanted;
+  wanted.x = x - kPopupDx + kPopupMoveX;
+  wanted.y = y - kPopupDy + kPopupMoveY;
+  wanted.w = _hintBalloon ? _hintBalloon->GetW() : 0;
+  wanted.h = _hintBalloon ? _hintBalloon->GetH() : 0;
+  // The host's own areas lie round the board only when there is a host.
+  const bool hosted = _framework && _framework->IsEmbeddedInKXN2Host();
+  const std::vector<PopupHintArea> keepClear = hosted ? KeepClearAreas(levels) : std::vector<PopupHintArea>();
+  const PopupHintArea at = PlacePopupHint(wanted, BoardCellsArea(), keepClear, kScreenW, kScreenH);
+  popup->Show(0, closeMs, at.x - kPopupMoveX, at.y - kPopupMoveY, false);
   Sound::Play(L"AU_POPUPHINT", nullptr, 0, 0);
   return true;
+}
+
+PopupHintArea JewelScript::BoardCellsArea() const {
+  PopupHintArea area;
+  if (!_board || !_logic) return area;
+  int left = kScreenW, top = kScreenH, right = 0, bottom = 0;
+  for (int c = 0; c < JewelGame::kColumns; ++c)
+    for (int r = 0; r < JewelGame::kRows; ++r) {
+      JewelSpace* space = _board->GetSpace(c, r);
+      if (!space || _logic->GetItem(c, r) == JewelGameLogic::kNoCell) continue;
+      left = std::min(left, space->GetX());
+      top = std::min(top, space->GetY());
+      right = std::max(right, space->GetX() + space->GetW());
+      bottom = std::max(bottom, space->GetY() + space->GetH());
+    }
+  if (right <= left || bottom <= top) return area;
+  area.x = left - kBoardGap;
+  area.y = top - kBoardGap;
+  area.w = right - left + 2 * kBoardGap;
+  area.h = bottom - top + 2 * kBoardGap;
+  return area;
 }
 
 std::wstring JewelScript::PopupHintFile(const std::wstring& key) const {

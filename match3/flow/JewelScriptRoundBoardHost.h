@@ -34,6 +34,7 @@ class JewelScriptRoundBoardHost : public JewelBoardHost {
   void SetMarkerSpace(JewelSpace* space) override;
   bool IsDimmed() override;
   bool IsGamePadEnabled() override { return false; }
+  bool TakeKeyPressAsHostFreeGold(int x, int y) override { return _script->TakeKeyPressAsHostFreeGold(x, y); }
   bool IsResolving() override { return _resolving; }
   // A swap the cells committed is a move made: the turn poll holds back
   // until the settle that follows has begun.

@@ -139,12 +139,13 @@ TEST_F(BoardStatesTest, TheRoadFromTheBoardToTheTally) {
     ASSERT_TRUE(RunUntil(State::kBoardAttempt));
     // The attempt's parameters, in order.
     const std::vector<UserEvent> sent = UserEvents();
-    ASSERT_EQ(sent.size(), 4u);
+    ASSERT_EQ(sent.size(), 5u);
     EXPECT_EQ(sent[0].code, 8);
     EXPECT_EQ(board.PlayerName(), L"Ada");
-    EXPECT_EQ(sent[1], (UserEvent{1, 1, 12}));
-    EXPECT_EQ(sent[2], (UserEvent{5, 80, 35}));
-    EXPECT_EQ(sent[3], (UserEvent{3, 10, 0}));
+    EXPECT_EQ(sent[1], (UserEvent{9, 1, 0})) << "the tips the player has on";
+    EXPECT_EQ(sent[2], (UserEvent{1, 1, 12}));
+    EXPECT_EQ(sent[3], (UserEvent{5, 80, 35}));
+    EXPECT_EQ(sent[4], (UserEvent{3, 10, 0}));
     EXPECT_TRUE(host->Item::IsVisible());
 
     ASSERT_TRUE(RunUntil(State::kBoardPlay));
@@ -258,8 +259,20 @@ TEST_F(BoardStatesTest, AnInactiveApplicationGivesTheBoardNoVolume) {
     script->boardMuted = true;
     Enter(State::kBoardAttempt);
     const std::vector<UserEvent> sent = UserEvents();
-    ASSERT_EQ(sent.size(), 4u);
-    EXPECT_EQ(sent[2], (UserEvent{5, 0, 0}));
+    ASSERT_EQ(sent.size(), 5u);
+    EXPECT_EQ(sent[3], (UserEvent{5, 0, 0}));
+}
+
+// "Show tips" off: the board is told before it starts, so it shows none of
+// its own tips.
+TEST_F(BoardStatesTest, TipsOffAreSentBeforeTheBoardStarts) {
+    EnterFirstBoard();
+    script->toolTipsEnabled = false;
+    Enter(State::kBoardAttempt);
+    const std::vector<UserEvent> sent = UserEvents();
+    ASSERT_EQ(sent.size(), 5u);
+    EXPECT_EQ(sent[1], (UserEvent{9, 0, 0}));
+    EXPECT_EQ(sent[2].code, 1);
 }
 
 TEST_F(BoardStatesTest, AnAttemptDropsAFreeGoldRequestLeftOverAndPressesReachTheBoard) {

@@ -368,7 +368,8 @@ TEST_F(HostedBoardEndToEndTest, LevelOnesBoardIsPlayedByInputAndWonThenASecondBo
     ASSERT_FALSE(events.empty());
 
     // The first board, won: the empty board first, play, coins, the board
-    // complete, the won outcome and the board gone; never a leave.
+    // complete, the won outcome and the board gone (a pick held and dropped
+    // along the way); never a leave.
     const std::vector<int> first = Codes(std::vector<HeardEvent>(events.begin(), events.begin() + secondFrom));
     EXPECT_EQ(first.front(), kHostEventBoardGone);
     auto at = [&](int event) { return std::find(first.begin(), first.end(), event) - first.begin(); };
@@ -378,7 +379,7 @@ TEST_F(HostedBoardEndToEndTest, LevelOnesBoardIsPlayedByInputAndWonThenASecondBo
     std::vector<int> withoutCoins;
     for (int e : wonDeal)
         if (e != kHostEventCoins && e != kHostEventCounterChanged && e != kHostEventCoinPosition &&
-            e != kHostEventFreeGoldApplied)
+            e != kHostEventFreeGoldApplied && e != kHostEventPickHeld && e != kHostEventPickDropped)
             withoutCoins.push_back(e);
     // The hint's free gold, taken once by a cell and never given back.
     EXPECT_EQ(std::count(first.begin(), first.end(), kHostEventFreeGoldApplied), 1) << ::testing::PrintToString(first);

@@ -171,13 +171,13 @@ TEST_F(RoadEndToEndTest, AWonSceneTheBoardTheTallyTheShopAndTheNextLevel) {
     EXPECT_TRUE(run.Done()) << run.Where();
     EXPECT_FALSE(boardUnavailable);
     EXPECT_EQ(boardScoreAtReveal, kBoardCoins);
-    // The attempt: the player's name, level 1's board, the volumes, the
-    // upgrade level, in that order.
+    // The attempt: the player's name, the tips choice, level 1's board, the
+    // volumes, the upgrade level, in that order.
     std::vector<int> codes;
     for (const UserEvent& e : attemptSent) codes.push_back(e.code);
-    EXPECT_EQ(codes, (std::vector<int>{8, 1, 5, 3}));
-    if (attemptSent.size() > 1) {
-        EXPECT_EQ(attemptSent[1], (UserEvent{1, 1, 1}));
+    EXPECT_EQ(codes, (std::vector<int>{8, 9, 1, 5, 3}));
+    if (attemptSent.size() > 2) {
+        EXPECT_EQ(attemptSent[2], (UserEvent{1, 1, 1}));
     }
     EXPECT_EQ(nameOnBoard, L"Ann");
     EXPECT_EQ(scriptLeftAtReveal, 0);

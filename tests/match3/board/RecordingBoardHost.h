@@ -115,6 +115,14 @@ class RecordingBoardHost : public JewelBoardHost {
   int roomMenus = 0, disposals = 0, resumes = 0, boardFaded = 0, freeGoldButtons = 0;
   bool scoreDisplay = true, silverDisplay = true;
   std::vector<std::pair<int, int>> mouseForced;
+  // The hosted game's wand: the key presses the host takes as its free gold.
+  bool takesKeyFreeGold = false;
+  std::vector<std::pair<int, int>> keyFreeGold;
+  bool TakeKeyPressAsHostFreeGold(int x, int y) override {
+    if (!takesKeyFreeGold) return false;
+    keyFreeGold.emplace_back(x, y);
+    return true;
+  }
 
   bool IsBoardInPlay() override { return inPlay; }
   bool IsBoardShown() override { return shown; }

@@ -20,6 +20,7 @@
 #include <tuple>
 #include <vector>
 #include "framework/core/Rectangle.h"
+#include "framework/dialogs/CastMemberPopupDialog.h"
 #include "framework/scene/Cast.h"
 #include "match3/levels/JewelConfigFile.h"
 #include "match3/board/JewelGame.h"
@@ -191,6 +192,9 @@ class HostedSampleBoard : public HostedSampleGame {
     if (enginetest::Now() - hintSince < 1000) return;
     trace += "hint" + std::to_string(hint) + " ";
     hintsClosed.push_back(hint);
+    // Where the balloon stood once it had settled.
+    if (CastMember* popup = Script()->GetPopupHint())
+      hintAreas.push_back({hint, popup->GetX(), popup->GetY(), popup->GetW(), popup->GetH()});
     // KX_HOSTED_HINT_SHOT=<prefix> writes <prefix><hint>.png of each balloon.
     if (const char* shot = std::getenv("KX_HOSTED_HINT_SHOT")) {
       std::vector<uint32_t> picture(800 * 600);
@@ -231,6 +235,10 @@ class HostedSampleBoard : public HostedSampleGame {
   bool pressed = false;
   unsigned hintSince = 0;
   std::vector<int> hintsClosed;
+  struct HintArea {
+    int hint, x, y, w, h;
+  };
+  std::vector<HintArea> hintAreas;
 };
 
 }  // namespace hostedsample

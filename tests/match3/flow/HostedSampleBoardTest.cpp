@@ -192,8 +192,9 @@ TEST_F(HostedSampleBoard, AMoveByTheMouseSettlesAndTheBoardWaitsForTheNext) {
 }
 
 // The board played by the mouse to its end: every move settles, the board
-// falls out, and the host hears the empty board, play, the coins, the board
-// complete, the won outcome and the board gone, in that order.
+// falls out, and the host hears the empty board, play, the coins (and each
+// pick held and dropped), the board complete, the won outcome and the board
+// gone, in that order.
 TEST_F(HostedSampleBoard, LevelOnesFirstBoardIsWonByMovesOfTheMouse) {
   ASSERT_NO_FATAL_FAILURE(StartAndPlay(1, 1));
   int moves = 0;
@@ -208,7 +209,8 @@ TEST_F(HostedSampleBoard, LevelOnesFirstBoardIsWonByMovesOfTheMouse) {
       << " pad " << (view && view->GetPadCursor()) << " coins " << Count(kHostEventCoins) << " left " << logic->CountSpacesLeft();
   std::vector<int> order;
   for (const auto& e : Events())
-    if (e.event != kHostEventCoins && e.event != kHostEventCounterChanged && e.event != kHostEventCoinPosition)
+    if (e.event != kHostEventCoins && e.event != kHostEventCounterChanged && e.event != kHostEventCoinPosition &&
+        e.event != kHostEventPickHeld && e.event != kHostEventPickDropped)
       order.push_back(e.event);
   EXPECT_EQ(order, (std::vector<int>{kHostEventBoardGone, kHostEventPlayStarts, kHostEventBoardComplete,
                                      kHostEventFirstOutcome, kHostEventBoardGone}))
