@@ -1455,7 +1455,12 @@ public:
     void TurnJournalPageForward();
     // The end of the page-turn animation: lays the new spread out.
     void FinishJournalPageTurn();
-    // guiString2 followed by the page index.
+    // The entries before the book's first written page: the cover's two
+    // sides, which carry no page number.
+    static constexpr int kJournalCoverSides = 2;
+    // guiString2 followed by the page's number in the book (the entry's
+    // index less the cover's sides, from 1); a blank for a side of the
+    // cover.
     std::wstring JournalPageNumber(int page) const;
     bool journalRightPageShown = false;
     bool journalRightPageBlank = false;
