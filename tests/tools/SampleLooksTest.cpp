@@ -6,6 +6,7 @@
 #include <cairo.h>
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -55,54 +56,89 @@ TEST(SampleLooks, ButtonLabelsStartWithACapital)
     EXPECT_GT(labels, 10) << "the sample set's button recipes were not found";
 }
 
-// The brightness (0-255, straight alpha) of a cel's pixel, or -1 where it
-// is nearly clear.
-int Brightness(cairo_surface_t* image, int cel, int loop, int size, int x, int y)
-{
-    cairo_surface_flush(image);
-    const unsigned char* p = cairo_image_surface_get_data(image) + (loop * size + y) * cairo_image_surface_get_stride(image) +
-                             (cel * size + x) * 4;
-    if (p[3] < 60) return -1;
-    return (p[0] + p[1] + p[2]) * 255 / (3 * p[3]);  // premultiplied BGRA
-}
+// A cel of a rendered recipe: its picture, and which cel and loop.
+struct Cel {
+    cairo_surface_t* image;
+    int size, cel, loop;
 
-// Inside the box, clear of its outline and shadow: the dark (ink) pixels,
-// and the pixels where the cel of the other loop differs much from it.
+    // The brightness (0-255, straight alpha) of a pixel, or -1 where it is
+    // nearly clear.
+    int Brightness(int x, int y) const
+    {
+        cairo_surface_flush(image);
+        const unsigned char* p = cairo_image_surface_get_data(image) +
+                                 (loop * size + y) * cairo_image_surface_get_stride(image) + (cel * size + x) * 4;
+        if (p[3] < 60) return -1;
+        return (p[0] + p[1] + p[2]) * 255 / (3 * p[3]);  // premultiplied BGRA
+    }
+};
+
+// Inside the box, clear of its outline and shadow: the dark (ink) pixels of
+// a cel, and the pixels where another cel differs much from it.
 struct Marks {
     int ink = 0, unlike = 0;
 };
-Marks MarksOf(cairo_surface_t* image, int cel, int loop, int size)
+Marks MarksOf(const Cel& here, const Cel& other)
 {
     Marks marks;
-    for (int y = size / 4; y < size * 3 / 4; ++y)
-        for (int x = size / 5; x < size * 4 / 5; ++x) {
-            const int here = Brightness(image, cel, loop, size, x, y);
-            const int other = Brightness(image, cel, 1 - loop, size, x, y);
-            if (here >= 0 && here < 90) ++marks.ink;
-            if (here >= 0 && other >= 0 && std::abs(here - other) > 60) ++marks.unlike;
+    for (int y = here.size / 4; y < here.size * 3 / 4; ++y)
+        for (int x = here.size / 5; x < here.size * 4 / 5; ++x) {
+            const int a = here.Brightness(x, y), b = other.Brightness(x, y);
+            if (a >= 0 && a < 90) ++marks.ink;
+            if (a >= 0 && b >= 0 && std::abs(a - b) > 60) ++marks.unlike;
         }
     return marks;
 }
 
-// The options' check boxes: loop 0 off, loop 1 on.  Every cel of the off
-// loop (normal, pressed, rolled over, greyed) is an empty box and every cel
-// of the on loop carries a tick, so a box under the pointer or the keyboard
-// focus never reads as ticked.
-TEST(SampleLooks, ACheckBoxReadsOnOrOffByItsTick)
+struct Rendered {
+    cairo_surface_t* image = nullptr;
+    int size = 0, cels = 0;
+    ~Rendered()
+    {
+        if (image) cairo_surface_destroy(image);
+    }
+};
+
+void Render(const std::string& file, Rendered& out)
 {
     tools::Recipe recipe;
     std::string error;
-    ASSERT_TRUE(recipe.Load(std::string(KX_CONTENT_DIR) + "/art/images/startup/checkbox.png.art", &error)) << error;
-    cairo_surface_t* image = tools::RenderRecipe(recipe, &error);
-    ASSERT_NE(image, nullptr) << error;
-    const int size = recipe.Int("width", 0);
-    ASSERT_EQ(recipe.Int("height", 0), size);
-    ASSERT_EQ(recipe.Int("loops", 0), 2);
-    for (int cel = 0; cel < recipe.Int("cels", 0); ++cel) {
-        EXPECT_EQ(MarksOf(image, cel, 0, size).ink, 0) << "the off box's cel " << cel << " shows a mark";
-        EXPECT_GE(MarksOf(image, cel, 1, size).unlike, size) << "the on box's cel " << cel << " shows no tick";
+    ASSERT_TRUE(recipe.Load(std::string(KX_CONTENT_DIR) + "/" + file, &error)) << error;
+    out.image = tools::RenderRecipe(recipe, &error);
+    ASSERT_NE(out.image, nullptr) << file << ": " << error;
+    out.size = recipe.Int("width", 0);
+    out.cels = recipe.Int("cels", 0);
+    ASSERT_EQ(recipe.Int("height", 0), out.size) << file;
+}
+
+// The check boxes: every cel of the off picture (normal, pressed, rolled
+// over, greyed) is an empty box and every cel of the on picture carries a
+// tick, so a box under the pointer or the keyboard focus never reads as
+// ticked.  The options' boxes are one recipe, off on loop 0 and on on loop
+// 1; the tip's are two recipes.
+TEST(SampleLooks, ACheckBoxReadsOnOrOffByItsTick)
+{
+    struct Box {
+        const char* off;
+        int offLoop;
+        const char* on;
+        int onLoop;
+    } const boxes[] = {
+        {"art/images/startup/checkbox.png.art", 0, "art/images/startup/checkbox.png.art", 1},
+        {"art/images/tooltip/checkBoxEmpty.png.art", 0, "art/images/inventory/checkBox.png.art", 0},
+    };
+    for (const Box& box : boxes) {
+        SCOPED_TRACE(box.on);
+        Rendered off, on;
+        ASSERT_NO_FATAL_FAILURE(Render(box.off, off));
+        ASSERT_NO_FATAL_FAILURE(Render(box.on, on));
+        ASSERT_EQ(off.size, on.size);
+        for (int cel = 0; cel < std::min(off.cels, on.cels); ++cel) {
+            const Cel offCel{off.image, off.size, cel, box.offLoop}, onCel{on.image, on.size, cel, box.onLoop};
+            EXPECT_EQ(MarksOf(offCel, onCel).ink, 0) << "the off box's cel " << cel << " shows a mark";
+            EXPECT_GE(MarksOf(onCel, offCel).unlike, on.size) << "the on box's cel " << cel << " shows no tick";
+        }
     }
-    cairo_surface_destroy(image);
 }
 
 // The texts that a script's elements give the named item (made or set).
