@@ -58,6 +58,7 @@ TEST_F(SearchScenesEndToEndTest, AHiddenObjectSceneAndAScrollingRideFromTheMap) 
     HOGItem* clicked = nullptr;
     bool clickedTaken = false;
     int monkey = -1;
+    bool ridePictureWithShards = true, ridePictureWithItems = false, startOkBack = true;
     auto clickId = [](MinGameScript& s, int id) {
         Item* button = FindButton(&s, id);
         EXPECT_NE(button, nullptr) << "no button " << id;
@@ -108,8 +109,26 @@ TEST_F(SearchScenesEndToEndTest, AHiddenObjectSceneAndAScrollingRideFromTheMap) 
              return InState(s, State::kScrollingScreen) && FindButton(&s, ClickId::kScrollingStart);
          },
          [&](MinGameScript& s) { clickId(s, ClickId::kScrollingStart); }},
+        // On the ride the panel's shards tab shows the shards alone: the
+        // ride's picture of its objects (the items tab's list) goes while
+        // it is open and comes back with the items tab.
         {"ride running", [](MinGameScript& s) { return InState(s, State::kScrollingScreen) && !s.scrollDialogOpen; },
-         [](MinGameScript& s) { s.scrollingTimeLeft = 1; }},
+         [&](MinGameScript& s) { clickId(s, ClickId::kInventoryTab0); }},
+        {"the shards tab on the ride",
+         [](MinGameScript& s) {
+             return InState(s, State::kScrollingScreen) && s.inventoryTab == 0 && FindButton(&s, ClickId::kInventoryTab1);
+         },
+         [&](MinGameScript& s) {
+             ridePictureWithShards = s.dialogItem5.Get() && s.dialogItem5.Get()->IsVisible();
+             clickId(s, ClickId::kInventoryTab1);
+         }},
+        {"the items tab on the ride",
+         [](MinGameScript& s) { return InState(s, State::kScrollingScreen) && s.inventoryTab == 1; },
+         [&](MinGameScript& s) {
+             ridePictureWithItems = s.dialogItem5.Get() && s.dialogItem5.Get()->IsVisible();
+             startOkBack = s.dialogItem6.Get() && s.dialogItem6.Get()->IsVisible();
+             s.scrollingTimeLeft = 1;
+         }},
         {"result dialog",
          [](MinGameScript& s) { return InState(s, State::kScrollingResult) && FindButton(&s, ClickId::kScrollingOk); },
          [&](MinGameScript& s) { clickId(s, ClickId::kScrollingOk); }},
@@ -130,6 +149,9 @@ TEST_F(SearchScenesEndToEndTest, AHiddenObjectSceneAndAScrollingRideFromTheMap) 
 
     EXPECT_TRUE(run.Done()) << run.Where();
     EXPECT_TRUE(clickedTaken);
+    EXPECT_FALSE(ridePictureWithShards) << "the ride's objects are drawn under the shards tab's shards";
+    EXPECT_TRUE(ridePictureWithItems) << "the items tab does not bring the ride's objects back";
+    EXPECT_FALSE(startOkBack) << "the items tab brings the start box's OK back";
     auto seenInOrder = [&](std::initializer_list<int> chain) {
         size_t at = 0;
         for (int state : run.statesSeen)
