@@ -601,6 +601,9 @@ public:
     std::wstring scrollingVehicle;  // "train", "boat" or "airship"
     ItemLink dialogItem6;           // the scrolling-screen dialog's "BtnOK"
     ItemLink dialogRetryButton;
+    // The dim drawn over the ride's screen, side panel and buttons, under
+    // its start and result boxes: the box is the one thing to answer.
+    ItemLink dialogDim;
     bool coinAnimPendingA = false;  // the coin award waits on tip 1
     bool coinAnimPendingB = false;  // the coin award waits on tip 0
     std::array<bool, 4> clockDigitRolling = {};
@@ -1809,9 +1812,9 @@ public:
     std::wstring scrollingPictureName;
     // The scrolling dialog's second picture.
     ItemLink dialogItem5;
-    // Owners of the scrolling dialog's seven parts: title, body, panel, the
-    // two pictures, OK, retry.
-    std::array<std::unique_ptr<Item>, 7> scrollingDialogParts;
+    // Owners of the scrolling dialog's eight parts: title, body, panel, the
+    // two pictures, OK, retry and the dim under them.
+    std::array<std::unique_ptr<Item>, 8> scrollingDialogParts;
     // The level's items of the other locations while a hidden-object scene
     // runs: sceneItems then holds the current location's items only.
     std::vector<std::unique_ptr<HOGItem>> offSceneItems;

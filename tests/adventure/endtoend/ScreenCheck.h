@@ -139,6 +139,17 @@ inline const Actor* PanelUnder(const std::vector<Item*>& items, const TextBlock&
     return nullptr;
 }
 
+// A dim overlay: a picture over about the whole screen, drawn partly
+// through, under a box that asks for an answer; what it lies over is not
+// to be read while it shows.
+constexpr int kLeastDimAlpha = 100;
+inline bool DimOverlay(const Actor* actor) {
+    for (const Item* up = actor; up; up = up->GetParent())
+        if (!up->IsVisible()) return false;
+    const ts::Rect r = actor->GetScreenRect();
+    return actor->GetAlpha() >= kLeastDimAlpha && r.width >= kWidth - 40 && r.height >= kHeight - 40;
+}
+
 // The shown picture-drawing actor drawn over the text's middle (a higher
 // priority, opaque there), if any: a dialog or dim overlay of another
 // screen when it is large, a panel hiding the text when it is small.
@@ -149,7 +160,8 @@ inline const Actor* CoverOver(const std::vector<Item*>& items, const TextBlock& 
     const ts::Point middle(box.x + box.width / 2, box.y + box.height / 2);
     for (Item* item : items) {
         auto* actor = dynamic_cast<const Actor*>(item);
-        if (!actor || actor == &text || dynamic_cast<const TextBlock*>(item) || !actor->GetSurface() || !Shown(actor))
+        if (!actor || actor == &text || dynamic_cast<const TextBlock*>(item) || !actor->GetSurface() ||
+            (!Shown(actor) && !DimOverlay(actor)))
             continue;
         if (std::find(marks.begin(), marks.end(), item) != marks.end()) continue;
         if (actor->GetPriority() <= text.GetPriority() || actor->GetParent() != text.GetParent()) continue;
