@@ -254,7 +254,10 @@ const Color kNoticePanel(0xE8, 0xD8, 0xB0, 0xFF);
 const Color kNoticeFrame(0xCD, 0xB2, 0x85, 0xFF);
 constexpr D3DCOLOR kNoticeInk = 0xFF2B2A33u;
 constexpr int kNoticeMargin = 40;
-constexpr int kNoticeTop = 72;
+// The band stands this far above the foot of the picture: along the
+// bottom it leaves the screens' titles at the top (a tally's, a shop's) in
+// view.
+constexpr int kNoticeBottomGap = 12;
 constexpr int kNoticeFrameWidth = 3;
 constexpr int kNoticePadding = 10;
 constexpr int kNoticeLineHeight = 20;
@@ -296,7 +299,8 @@ void DisplayDX::DrawNotice()
     SetBlendMode(kBlendNormal);
     const int lineHeight = font_ ? std::max(int(font_->LineHeight()), kNoticeLineHeight) : kNoticeLineHeight;
     const int height = int(lines.size()) * lineHeight + 2 * kNoticePadding;
-    const Rect band(kNoticeMargin, kNoticeTop, logicalWidth_ - 2 * kNoticeMargin, height);
+    const Rect band(kNoticeMargin, logicalHeight_ - kNoticeBottomGap - height, logicalWidth_ - 2 * kNoticeMargin,
+                    height);
     SetModulationColor(kNoticeFrame);
     FillRect(Rect(band.x - kNoticeFrameWidth, band.y - kNoticeFrameWidth, band.width + 2 * kNoticeFrameWidth,
                   band.height + 2 * kNoticeFrameWidth));

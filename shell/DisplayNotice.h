@@ -1,7 +1,8 @@
 // A notice the display draws over the picture for a while: a band of the
-// game's panel colours across the top with a few lines of text (a link
-// that could not be opened, and its address).  It asks nothing: the game's
-// loop goes on, and the band goes after kShownMs.  Main thread.
+// game's panel colours along the foot of the picture with a few lines of
+// text (a link that could not be opened, and its address).  It asks
+// nothing: the game's loop goes on, and the band goes after kShownMs.
+// Main thread.
 #pragma once
 
 #include <cstdint>

@@ -602,6 +602,9 @@ public:
     std::wstring scrollingVehicle;  // "train", "boat" or "airship"
     ItemLink dialogItem6;           // the scrolling-screen dialog's "BtnOK"
     ItemLink dialogRetryButton;
+    // The dim drawn over the ride's screen, side panel and buttons, under
+    // its start and result boxes: the box is the one thing to answer.
+    ItemLink dialogDim;
     bool coinAnimPendingA = false;  // the coin award waits on tip 1
     bool coinAnimPendingB = false;  // the coin award waits on tip 0
     std::array<bool, 4> clockDigitRolling = {};
@@ -1495,7 +1498,12 @@ public:
     void TurnJournalPageForward();
     // The end of the page-turn animation: lays the new spread out.
     void FinishJournalPageTurn();
-    // guiString2 followed by the page index.
+    // The entries before the book's first written page: the cover's two
+    // sides, which carry no page number.
+    static constexpr int kJournalCoverSides = 2;
+    // guiString2 followed by the page's number in the book (the entry's
+    // index less the cover's sides, from 1); a blank for a side of the
+    // cover.
     std::wstring JournalPageNumber(int page) const;
     bool journalRightPageShown = false;
     bool journalRightPageBlank = false;
@@ -1844,9 +1852,9 @@ public:
     std::wstring scrollingPictureName;
     // The scrolling dialog's second picture.
     ItemLink dialogItem5;
-    // Owners of the scrolling dialog's seven parts: title, body, panel, the
-    // two pictures, OK, retry.
-    std::array<std::unique_ptr<Item>, 7> scrollingDialogParts;
+    // Owners of the scrolling dialog's eight parts: title, body, panel, the
+    // two pictures, OK, retry and the dim under them.
+    std::array<std::unique_ptr<Item>, 8> scrollingDialogParts;
     // The level's items of the other locations while a hidden-object scene
     // runs: sceneItems then holds the current location's items only.
     std::vector<std::unique_ptr<HOGItem>> offSceneItems;

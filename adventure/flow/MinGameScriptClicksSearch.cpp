@@ -38,6 +38,8 @@ void SetShown(Item* item, bool shown) {
 void CloseScrollingDialog(MinGameScript& game) {
     if (Item* ok = game.dialogItem6.Get()) ok->SetEnabled(false);
     if (Item* retry = game.dialogRetryButton.Get()) retry->SetEnabled(false);
+    // The dim goes at once: the ride behind is played on.
+    if (Item* dim = game.dialogDim.Get()) dim->SetVisible(false);
     FadeOut(game.dialogItem3.Get(), kDialogTitleFadeMs);
     for (Item* part : {game.dialogItem1.Get(), game.dialogItem2.Get(), game.dialogItem4.Get(), game.dialogItem6.Get(),
                        game.dialogRetryButton.Get()})

@@ -33,6 +33,9 @@ constexpr int kDigitRestart[4] = {25, 0, 25, 0};
 // The out-of-time banners: a search scene's, and a board's.
 constexpr const wchar_t* kOutOfTimeBanner = L"KX_text_out_of_time";
 constexpr const wchar_t* kBoardOutOfTimeBanner = L"KX_text_out_of_time_board";
+// Where each banner's middle stands.
+constexpr ts::Point kOutOfTimeMiddle(300, 475);
+constexpr ts::Point kBoardOutOfTimeMiddle(400, 300);
 
 // Milliseconds of one play of the actor's animation (0 without one).
 int FrameTimeOf(const Actor* actor) { return PlayOnceDuration(actor); }
@@ -271,7 +274,12 @@ void MinGameScript::RunOutOfTime() {
     // (its points go back); a search scene's says only that time is up.
     outOfTimeText->SetAnimByName(currentState_ == State::kBoardPlay ? kBoardOutOfTimeBanner : kOutOfTimeBanner, -1,
                                  -1);
-    outOfTimeText->SetPosition(ts::Point(300 - outOfTimeText->GetWidth() / 2, 475 - outOfTimeText->GetHeight() / 2));
+    // A search scene's banner stands low in the scene; a board's in the
+    // middle of the screen, over the board it speaks of, whichever way the
+    // round lays its board out.
+    const ts::Point middle = currentState_ == State::kBoardPlay ? kBoardOutOfTimeMiddle : kOutOfTimeMiddle;
+    outOfTimeText->SetPosition(
+        ts::Point(middle.x - outOfTimeText->GetWidth() / 2, middle.y - outOfTimeText->GetHeight() / 2));
     Actor* banner = outOfTimeText.get();
     if (sceneNode && banner->GetParent() != sceneNode.get()) sceneNode->AddChild(banner);
     banner->SetAlpha(0);

@@ -208,7 +208,10 @@ void MinGameScript::ShowInventory() {
 
     const bool items = tab == 1;
     if (state == State::kScrollingScreen) {
-        InvShow(dialogItem6.Get(), items, changed);
+        // The ride's item list is its picture of the objects to find, which
+        // stands in the panel; the start box's OK, gone with the box, stays
+        // gone.
+        InvShow(dialogItem5.Get(), items, changed);
         InvShow(counterText2.get(), items, changed);
         InvShow(counterText4.get(), items, changed);
         InvShow(counterText1.get(), false, false);

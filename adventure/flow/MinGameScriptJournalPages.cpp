@@ -145,7 +145,10 @@ int MinGameScript::FirstUnreachedJournalEntry() const {
 }
 
 std::wstring MinGameScript::JournalPageNumber(int page) const {
-    return guiString2 + std::to_wstring(page);
+    // The two sides of the cover (the first two entries) carry no number;
+    // the book's first written page is page 1.
+    if (page < kJournalCoverSides) return std::wstring(L" ");
+    return guiString2 + std::to_wstring(page - kJournalCoverSides + 1);
 }
 
 namespace {
@@ -167,8 +170,7 @@ void FillTurningPage(MinGameScript& s, int page, int side) {
         if (entry) text->SetPosition(entry->position);
     }
     if (TextBlock* number = j.lowerNumbers[size_t(side)]) {
-        // The title page has no number.
-        number->SetText(page <= 0 ? std::wstring(L" ") : s.JournalPageNumber(page));
+        number->SetText(s.JournalPageNumber(page));
         number->SetAlpha(255);
         ShowPageItem(number, true);
     }

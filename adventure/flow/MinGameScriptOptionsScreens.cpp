@@ -27,10 +27,13 @@ constexpr int kOptionsBarSpan = 50;
 // The rows of the three sliders: indicator y, bar y.
 // The word on a screen too small for the window, under the two boxes and
 // over the buttons, centred on the panel, in the labels' colour.
-constexpr const wchar_t* kFullScreenRefusedText =
-    L"The screen is too small for a window: the game stays full screen.";
-const ts::Point kOptionsNoteAt(206, 401);
-const ts::Point kOptionsNoteSize(388, 24);
+// The note under the check boxes, in the options' label font so that it
+// still reads on a small screen the picture is scaled down to; one line
+// across the panel.
+constexpr const wchar_t* kFullScreenRefusedText = L"The screen is too small for a window.";
+constexpr const wchar_t* kOptionsNoteFont = L"WayfarerFont";
+const ts::Point kOptionsNoteAt(200, 398);
+const ts::Point kOptionsNoteSize(400, 22);
 constexpr int kOptionsNoteAlign = 2;
 constexpr int kOptionsNotePriority = 39500;
 const ts::Color kOptionsNoteColour(221, 208, 129, 255);
@@ -85,7 +88,7 @@ void MinGameScript::ShowFullScreenRefusal(bool shown) {
     }
     if (!fullScreenRefusedText) {
         fullScreenRefusedText = std::make_unique<TextBlock>();
-        fullScreenRefusedText->SetFontByName(L"SmallWayfarerFont");
+        fullScreenRefusedText->SetFontByName(kOptionsNoteFont);
         fullScreenRefusedText->SetAlign(kOptionsNoteAlign);
         fullScreenRefusedText->SetSize(kOptionsNoteSize);
         fullScreenRefusedText->SetPosition(kOptionsNoteAt);

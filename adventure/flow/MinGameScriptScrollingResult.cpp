@@ -44,7 +44,7 @@ void MinGameScript::DeleteScrollingDialog() {
         part.reset();
     }
     for (ItemLink* link : {&dialogItem3, &dialogItem2, &dialogItem1, &dialogItem4, &dialogItem5, &dialogItem6,
-                           &dialogRetryButton})
+                           &dialogRetryButton, &dialogDim})
         link->Set(nullptr);
 }
 
@@ -86,6 +86,8 @@ void MinGameScript::ShowScrollingResult() {
         panel->SetAnimByName(L"SSSDialog2", -1, -1);
         panel->SetPosition(ts::Point(219, 147));
     }
+    // The dim comes back under the result, as under the start.
+    if (Item* dim = dialogDim.Get()) dim->SetVisible(true);
     ScrollResultFadeIn(panel, kScrollResultPanelFadeMs);
     for (Actor* part : {static_cast<Actor*>(title), static_cast<Actor*>(body), picture, ok})
         ScrollResultFadeIn(part, kScrollResultPartFadeMs);

@@ -21,8 +21,15 @@ namespace {
 constexpr int kScrollStartTimedEntryX = 810;
 constexpr int kScrollStartSparklePriority = 3800;
 constexpr int kScrollStartSparkleMs = 1200;
-constexpr int kScrollStartDialogPriority = 10000;
-constexpr int kScrollStartPartPriority = 10001;
+// The start and result boxes stand over a dim of the whole screen, which
+// lies over the side panel and the screen's buttons (up to 26000), so the
+// box is what is read and what the keyboard's focus goes to.
+constexpr int kScrollStartDimPriority = 29000;
+constexpr int kScrollStartDialogPriority = 29001;
+constexpr int kScrollStartPartPriority = 29002;
+constexpr int kScrollStartDimAlpha = 150;
+// The ride's picture of its objects in the side panel, the items tab's list.
+constexpr int kScrollListPicturePriority = 8000;
 
 // The window of each vehicle: x, y, width, height.  A ride's scenery shows
 // right across the screen, behind the side panel too, so every window
@@ -193,7 +200,7 @@ void MinGameScript::StartScrollingScreen() {
     CentreOn(*pictureA, 475, 290);
     CentreOn(*pictureB, 75, 310);
     pictureA->SetPriority(kScrollStartPartPriority);
-    pictureB->SetPriority(kScrollStartPartPriority);
+    pictureB->SetPriority(kScrollListPicturePriority);
 
     auto ok = std::make_unique<MyButton>();
     ok->SetAnimByName(L"BtnOK", -1, -1);
@@ -210,7 +217,13 @@ void MinGameScript::StartScrollingScreen() {
     retry->SetPriority(kScrollStartPartPriority);
     retry->SetVisible(false);
 
-    for (Item* part : {static_cast<Item*>(dialog.get()), static_cast<Item*>(pictureA.get()),
+    auto dim = std::make_unique<Actor>();
+    dim->SetAnimByName(L"blackImage", -1, -1);
+    dim->SetPosition(ts::Point(0, 0));
+    dim->SetAlpha(kScrollStartDimAlpha);
+    dim->SetPriority(kScrollStartDimPriority);
+
+    for (Item* part : {static_cast<Item*>(dim.get()), static_cast<Item*>(dialog.get()), static_cast<Item*>(pictureA.get()),
                        static_cast<Item*>(pictureB.get()), static_cast<Item*>(ok.get()),
                        static_cast<Item*>(retry.get())})
         if (sceneNode) sceneNode->AddChild(part);
@@ -221,8 +234,9 @@ void MinGameScript::StartScrollingScreen() {
     dialogItem5.Set(pictureB.get());
     dialogItem6.Set(ok.get());
     dialogRetryButton.Set(retry.get());
-    scrollingDialogParts = {std::move(title), std::move(body),  std::move(dialog), std::move(pictureA),
-                            std::move(pictureB), std::move(ok), std::move(retry)};
+    dialogDim.Set(dim.get());
+    scrollingDialogParts = {std::move(title),    std::move(body), std::move(dialog), std::move(pictureA),
+                            std::move(pictureB), std::move(ok),   std::move(retry),  std::move(dim)};
 
     // 12. to 15. The voice lines, the counters, the panel, the buttons.
     voiceLinePool.clear();

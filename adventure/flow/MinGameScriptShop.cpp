@@ -209,8 +209,8 @@ void MinGameScript::BuildUpgradeShop() {
 }
 
 void MinGameScript::UpdatePurchaseButtons() {
-    RefreshHintButton(true);
-
+    // The shop shows no side panel, so no hint row: the next screen that
+    // shows the panel lays the row out for the hints bought here.
     for (int k = 0; k < kUpgradeCount; ++k) {
         const Upgrade& upgrade = upgrades[size_t(k)];
         if (upgrade.price <= 0) {

@@ -80,23 +80,15 @@ int MinGameScript::FirstTallyStep(int searchScore, int boardScoreNow, int timeBo
 
 namespace {
 
-// Step 1 of the tally and the shop: the side controls, shown and locked.
-void ShowBetweenLevelsControls(MinGameScript& s) {
-    s.RefreshHintButton(true);
-    if (s.sceneNode) s.sceneNode->RunScript(kMapGuiScript, L"");
-    for (Item* item : {static_cast<Item*>(s.inventoryBack.get()), static_cast<Item*>(s.tabShardsButton.get()),
-                       static_cast<Item*>(s.tabItemsButton.get()), static_cast<Item*>(s.tabAdventureButton.get()),
-                       static_cast<Item*>(s.clockBack.get()), static_cast<Item*>(s.clockFront.get()),
-                       static_cast<Item*>(s.clockDigit1.get()), static_cast<Item*>(s.clockDigit2.get()),
-                       static_cast<Item*>(s.clockDigit3.get()), static_cast<Item*>(s.clockDigit4.get()),
-                       static_cast<Item*>(s.scoreDisplay.get()), static_cast<Item*>(s.jewelCounter.get())})
-        if (item) item->SetVisible(true);
-    if (s.freezeButton) {
-        s.freezeButton->SetVisible(true);
-        s.freezeButton->SetEnabled(false);
-    }
+// Step 1 of the tally and the shop: they are screens of their own between
+// levels, so the search scene's side panel (the inventory paper, its tabs
+// and shards, the clock and its switch, the hints, the score and the
+// jewels) goes with its buttons; the inventory opens at its first tab next
+// time.
+void HideSidePanel(MinGameScript& s) {
+    s.HideGuiButtons();
+    s.HideInventoryTabs();
     s.inventoryTab = 0;
-    s.ShowInventory();
 }
 
 void RunControlScripts(MinGameScript& s) {
@@ -113,7 +105,7 @@ void EarnScoreAward(int& award) {
 
 void MinGameScript::StartScoreTally() {
     // 1. The controls.
-    ShowBetweenLevelsControls(*this);
+    HideSidePanel(*this);
     scoreExitButtonText = L"false";
     RunControlScripts(*this);
     if (freezeButton) freezeButton->SetEnabled(false);
@@ -160,7 +152,7 @@ void MinGameScript::StartScoreTally() {
 }
 
 void MinGameScript::OpenUpgradeShop() {
-    ShowBetweenLevelsControls(*this);
+    HideSidePanel(*this);
     RunControlScripts(*this);
     FadeCoverOut();
 

@@ -59,7 +59,10 @@ bool IsOutcome(int state) {
 }
 
 constexpr int kBigTextPriority = 4;
-constexpr int kShadowOffset = 27, kShadowAlpha = 80;
+// The word's drop shadow: a few pixels right of and below it, so it reads
+// as the depth of the letters; a long one stands apart from the word as a
+// faint second copy of it.
+constexpr int kShadowOffset = 4, kShadowAlpha = 80;
 constexpr unsigned kResumeFadeMs = 700;
 constexpr int kOpponentGameMode = 5;
 constexpr int kLastOffsetLevel = 11;

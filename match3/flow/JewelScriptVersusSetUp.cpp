@@ -114,11 +114,14 @@ void JewelScript::DoRivalSetUpState() {
   const int level = _logic->GetLevelNumber();
   ImageResources::Load(VersusKey(L"region_images_%d", level));
   const std::wstring quest = _logic->GetQuestType() == 1 ? L"silverquest" : L"goldquest";
-  _rivalName = _levels ? _levels->Value(VersusKey(L"level%d", level),
-                                        VersusKey(L"r%d", _logic->GetRoundNumber()) + quest + L"_versus_opp_name",
-                                        L"NoDefault")
-                             .Text()
-                       : std::wstring();
+  // The name as the level file spells it is the one shown; its lower-case
+  // form picks the rival's pictures and behaviour.
+  const std::wstring shownName =
+      _levels ? _levels->Value(VersusKey(L"level%d", level),
+                               VersusKey(L"r%d", _logic->GetRoundNumber()) + quest + L"_versus_opp_name", L"NoDefault")
+                    .Text()
+              : std::wstring();
+  _rivalName = shownName;
   StringUtils::ToLower(_rivalName);
   const int i = GetRivalIndex();
   Cast* cast = GetGameCast();
@@ -136,7 +139,7 @@ void JewelScript::DoRivalSetUpState() {
   if (_gameMode == JewelBoardHost::kGameModeVersus) {
     static const wchar_t* const kRivalX[3] = {L"LYDIA_X", L"TALIA_X", L"CORWIN_X"};
     MakeTurnDisplay(side, VersusDefine(settings, kRivalX[i]), i);
-    MakeScoreBox(side, false, _rivalName, VersusDefine(settings, L"SCORE_BOX_POS_LEFT_X"));
+    MakeScoreBox(side, false, shownName, VersusDefine(settings, L"SCORE_BOX_POS_LEFT_X"));
     PlayRoundSound(L"AU_MINIBOARD");
   }
   ChangeState(S::kPlayerAvatarSetUp, i == 0 ? kFirstRivalMs : kOtherRivalMs);

@@ -145,8 +145,9 @@ TEST_F(JournalOpeningTest, TheLevelsSpreadShowsItsPictureAnimatingAndItsPages) {
     EXPECT_EQ(j.upperTexts[0]->GetText(), L"two-1");
     EXPECT_EQ(j.upperTexts[0]->GetPosition(), ts::Point(50, 60));
     EXPECT_EQ(j.upperTexts[1]->GetText(), L"two-2");
-    EXPECT_EQ(j.upperNumbers[0]->GetText(), L"Page 4");
-    EXPECT_EQ(j.upperNumbers[1]->GetText(), L"Page 5");
+    // The cover's two sides carry no number: entry 4 is the book's page 3.
+    EXPECT_EQ(j.upperNumbers[0]->GetText(), L"Page 3");
+    EXPECT_EQ(j.upperNumbers[1]->GetText(), L"Page 4");
     EXPECT_TRUE(j.nextButton->IsEnabled());
     EXPECT_TRUE(j.closeButton->IsEnabled());
     EXPECT_FALSE(script->journalRightPageBlank);

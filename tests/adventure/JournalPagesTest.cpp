@@ -164,10 +164,10 @@ TEST_F(JournalPagesTest, AForwardTurnShowsTheOldLeftAndTheNewRightPage) {
     // new right page (entry 5, no illustration).
     EXPECT_EQ(j().lowerTexts[0]->GetText(), L"one-1");
     EXPECT_EQ(j().lowerTexts[0]->GetPosition(), ts::Point(10, 20));
-    EXPECT_EQ(j().lowerNumbers[0]->GetText(), L"Page 2");
+    EXPECT_EQ(j().lowerNumbers[0]->GetText(), L"Page 1");
     EXPECT_EQ(j().lowerTexts[1]->GetText(), L"two-2");
     EXPECT_EQ(j().lowerTexts[1]->GetPosition(), ts::Point(70, 80));
-    EXPECT_EQ(j().lowerNumbers[1]->GetText(), L"Page 5");
+    EXPECT_EQ(j().lowerNumbers[1]->GetText(), L"Page 4");
     for (TextBlock* text : {j().lowerTexts[0], j().lowerTexts[1], j().lowerNumbers[0], j().lowerNumbers[1]})
         EXPECT_EQ(text->GetAlpha(), 255);
     EXPECT_EQ(PageAnimOf(j().lowerIllustrations[0]), L"journal_entry_1_lastframe");
@@ -221,18 +221,18 @@ TEST_F(JournalPagesTest, TheEndOfAForwardTurnLaysOutTheSpreadAndPlaysTheCurrentL
     script->currentLevel = 2;
     script->journalPage = 3;
     script->TurnJournalPageForward();
-    // Page 5 is the last page reached (6 is level 3): not drawn while turning.
+    // Entry 5 is the last page reached (6 is level 3): not drawn while turning.
     EXPECT_FALSE(script->journalRightPageShown);
     EXPECT_EQ(j().lowerTexts[1]->GetText(), L" ");
-    EXPECT_EQ(j().lowerNumbers[1]->GetText(), L"Page 5");
+    EXPECT_EQ(j().lowerNumbers[1]->GetText(), L"Page 4");
     FinishTurn();
 
     EXPECT_FALSE(script->journalRightPageBlank);
     EXPECT_EQ(j().upperTexts[0]->GetText(), L"two-1");
     EXPECT_EQ(j().upperTexts[0]->GetPosition(), ts::Point(50, 60));
     EXPECT_EQ(j().upperTexts[1]->GetText(), L"two-2");
-    EXPECT_EQ(j().upperNumbers[0]->GetText(), L"Page 4");
-    EXPECT_EQ(j().upperNumbers[1]->GetText(), L"Page 5");
+    EXPECT_EQ(j().upperNumbers[0]->GetText(), L"Page 3");
+    EXPECT_EQ(j().upperNumbers[1]->GetText(), L"Page 4");
     EXPECT_TRUE(j().upperNumbers[1]->IsVisible());
     EXPECT_EQ(j().upperTexts[1]->GetAlpha(), 255);
     EXPECT_EQ(j().lowerNumbers[0]->GetAlpha(), 0);
@@ -288,7 +288,7 @@ TEST_F(JournalPagesTest, AtTheLastLevelTheEndOfTheListEndsTheBook) {
     script->currentLevel = 3;
     script->journalPage = 5;
     script->TurnJournalPageForward();
-    // Page 7 is the last entry: not drawn while turning, no next spread.
+    // Entry 7 is the last entry: not drawn while turning, no next spread.
     EXPECT_FALSE(script->journalRightPageShown);
     FinishTurn();
     EXPECT_FALSE(script->journalRightPageBlank);
@@ -309,7 +309,7 @@ TEST_F(JournalPagesTest, ABackTurnToTheFirstSpreadShowsTheTitle) {
     // The old right page (entry 3, level 1) turns with it.
     EXPECT_TRUE(script->journalRightPageShown);
     EXPECT_EQ(j().lowerTexts[1]->GetText(), L"one-2");
-    EXPECT_EQ(j().lowerNumbers[1]->GetText(), L"Page 3");
+    EXPECT_EQ(j().lowerNumbers[1]->GetText(), L"Page 2");
     FinishTurn();
     // The title spread: only the next button.
     EXPECT_TRUE(j().titleBackground->Item::IsVisible());

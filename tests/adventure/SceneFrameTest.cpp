@@ -140,12 +140,13 @@ TEST_F(EffectsTest, RunningOutBelowMinusOneSecondPlaysTheBannerOnceAndRequestsTh
         EXPECT_EQ(script->GetDelayDeadline(), gFakeNow + c.delay);
         ASSERT_TRUE(script->outOfTimeText);
         EXPECT_EQ(script->outOfTimeText->GetParent(), script->sceneNode.get());
-        // Centred at (300, 475); a board's banner says the board is dealt again.
+        // A scene's banner centred at (300, 475); a board's, which says the
+        // board is dealt again, on the screen's middle (400, 300).
         const bool board = c.state == State::kBoardPlay;
         ASSERT_NE(script->outOfTimeText->GetAnim(), nullptr);
         EXPECT_EQ(script->outOfTimeText->GetAnim()->GetId(),
                   board ? L"KX_text_out_of_time_board" : L"KX_text_out_of_time");
-        EXPECT_EQ(script->outOfTimeText->GetPosition(), board ? ts::Point(160, 425) : ts::Point(200, 445));
+        EXPECT_EQ(script->outOfTimeText->GetPosition(), board ? ts::Point(260, 250) : ts::Point(200, 445));
         EXPECT_FALSE(script->coinAnim1->IsVisible());
         EXPECT_EQ(script->selectedMapLocation, -1);
         if (c.state == State::kBoardPlay) {

@@ -127,7 +127,15 @@ TEST_F(ScrollingStartTest, TheStartSetsTheClockTheDialogAndTheSounds) {
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->GetAnim()->GetId(), L"SSSDialog");
     EXPECT_EQ(panel->GetPosition(), ts::Point(277, 167));
-    EXPECT_EQ(panel->GetPriority(), 10000);
+    // The box over a dim of the whole screen, both over the side panel and
+    // the screen's buttons (26000).
+    EXPECT_GT(panel->GetPriority(), 26000);
+    Actor* dim = Part(script->dialogDim);
+    ASSERT_NE(dim, nullptr);
+    EXPECT_TRUE(dim->IsVisible());
+    EXPECT_EQ(dim->GetPosition(), ts::Point(0, 0));
+    EXPECT_GT(dim->GetPriority(), 26000);
+    EXPECT_LT(dim->GetPriority(), panel->GetPriority());
     // The pictures centred on their points (20 x 30).
     EXPECT_EQ(Part(script->dialogItem4)->GetPosition(), ts::Point(465, 275));
     EXPECT_EQ(Part(script->dialogItem5)->GetPosition(), ts::Point(65, 295));

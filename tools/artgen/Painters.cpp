@@ -334,7 +334,8 @@ bool PaintSpread(cairo_t* cr, const CelContext& c, const Recipe& r, std::string*
 // The four button cels in the order the buttons show them: normal, pressed
 // (darker, content 1 px down-right), rolled over (lighter, ivory rim),
 // disabled (grey, half alpha).  Toggles draw their "on" loop with a gold mark;
-// check boxes ("tick") a tick on their on cels.
+// check boxes ("tick") a tick on their on cels, or ("tick_loop") on every
+// cel of their on loop.
 bool PaintButton(cairo_t* cr, const CelContext& c, const Recipe& r, std::string*)
 {
     // An opaque button (drawn without transparency) stands on its backdrop.
@@ -366,7 +367,11 @@ bool PaintButton(cairo_t* cr, const CelContext& c, const Recipe& r, std::string*
         cairo_stroke(cr);
     }
     const double alpha = state == 3 ? 0.5 : 1.0;
-    if (c.loop == 1) {
+    // A check box drawn as a toggle ("tick_loop = N") shows its tick on
+    // every cel of loop N and nothing on the other loop: on and off read by
+    // the tick alone, whichever cel (rolled over, pressed) is shown.
+    const bool tickLoop = r.Has("tick_loop");
+    if (c.loop == 1 && !tickLoop) {
         cairo_arc(cr, 14 + shift, c.height / 2 + shift - 1, 5, 0, 2 * kPi);
         SetColour(cr, WithAlpha(Colour("gold"), alpha));
         cairo_fill(cr);
@@ -380,6 +385,7 @@ bool PaintButton(cairo_t* cr, const CelContext& c, const Recipe& r, std::string*
         std::istringstream cels(r.Text("tick_cels"));
         for (int n; cels >> n;) ticked = ticked || n == c.cel;
     }
+    if (tickLoop) ticked = c.loop == r.Int("tick_loop", 1);
     if (ticked) {
         cairo_move_to(cr, c.width * 0.26 + shift, c.height * 0.52 + shift);
         cairo_line_to(cr, c.width * 0.44 + shift, c.height * 0.70 + shift);
@@ -440,7 +446,7 @@ bool PaintButton(cairo_t* cr, const CelContext& c, const Recipe& r, std::string*
     }
     // On the "on" loop the label is centred in the room right of the gold
     // mark, so the mark never runs into its first letter.
-    const double labelX = c.loop == 1 ? (kToggleMarkRight + c.width - 4) / 2 : c.width / 2;
+    const double labelX = c.loop == 1 && !tickLoop ? (kToggleMarkRight + c.width - 4) / 2 : c.width / 2;
     if (r.Has("label"))
         OutlinedText(cr, r.Text("label"), labelX + shift - 1, c.height / 2 + r.Number("text_size", 16) * 0.35 + shift,
                      r.Number("text_size", 16), true, WithAlpha(Colour("ivory"), alpha),

@@ -324,6 +324,13 @@ TEST_F(BoardClockEndToEndTest, ABoardWhoseClockRunsOutShowsTheLossAndIsDealtAgai
     EXPECT_EQ(clockAtBanner, L"0000");
     EXPECT_TRUE(screencheck::Inside(banner, ts::Rect(0, 0, 800, 600), 0))
         << banner.x << "," << banner.y << " " << banner.width << "x" << banner.height;
+    // It stands over the board it speaks of: its middle on the board's cells.
+    int left = 0, top = 0, right = 0, bottom = 0;
+    reader_.Bounds(left, top, right, bottom);
+    const ts::Point bannerMiddle(banner.x + banner.width / 2, banner.y + banner.height / 2);
+    EXPECT_TRUE(ts::Rect(left, top, right - left, bottom - top).Contains(bannerMiddle))
+        << "the banner's middle " << bannerMiddle.x << "," << bannerMiddle.y << ", the board " << left << "," << top
+        << " to " << right << "," << bottom;
     // Dealt again through the restart: eight minutes, the failed attempt's
     // points gone from the score.
     EXPECT_TRUE(restartSeen) << ::testing::PrintToString(run.statesSeen);

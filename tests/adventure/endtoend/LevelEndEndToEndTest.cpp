@@ -113,7 +113,7 @@ TEST_F(LevelEndEndToEndTest, TheLastTallyTheEndAndANewGame) {
     int levelCount = 0;
     std::vector<std::wstring> linesInPause, linesCounting;
     std::wstring finalScoreShown, finalScore;
-    bool panelLeftOnMenu = true;
+    bool panelLeftOnMenu = true, panelOnTally = true;
     std::vector<int> statesBeforePlay;
     struct NewGame {
         int level = -1, hintsLevel = -1, hintCapacity = -1, hints = -1, score = -1, jewels = -1, awards = -1;
@@ -148,7 +148,10 @@ TEST_F(LevelEndEndToEndTest, TheLastTallyTheEndAndANewGame) {
         {"the tally's opening pause", [](MinGameScript& s) { return InState(s, State::kScoreTally) && s.tallyPause > 0; },
          [&](MinGameScript& s) {
              for (const wchar_t* line : valueLines) linesInPause.push_back(TallyLine(s, line));
-             ExpectPanelLabels(s, "the tally");
+             finalScore = s.FormatNumber(s.totalScoreToCount);  // what the total counts up to
+             // The tally is a screen of its own: the side panel is away.
+             panelOnTally = ShownText(s, L"hudJewelsLabel") || ShownText(s, L"hudScoreLabel") ||
+                            ShownText(s, L"hudHintsLabel") || (s.scoreDisplay && s.scoreDisplay->IsVisible());
          }},
         {"the search line counting",
          [](MinGameScript& s) { return InState(s, State::kScoreTally) && s.searchScreenTally > 0; },
@@ -156,12 +159,11 @@ TEST_F(LevelEndEndToEndTest, TheLastTallyTheEndAndANewGame) {
              for (const wchar_t* line : valueLines) linesCounting.push_back(TallyLine(s, line));
              e2etest::ClickAt(ts::Point(460, 420));  // a press finishes the count
          }},
-        // Counted, the last tally's side panel reads the game's final score
-        // under its label.
+        // Counted (the press finished the count), the last tally's total
+        // reads the level's whole total.
         {"the tally counted", [](MinGameScript& s) { return InState(s, State::kScoreTally) && FindButton(&s, ClickId::kFinishTally); },
          [&](MinGameScript& s) {
-             finalScoreShown = s.scoreDisplay ? s.scoreDisplay->GetText() : L"(none)";
-             finalScore = s.FormatNumber(s.totalScore);
+             finalScoreShown = TallyLine(s, L"score_value_total");
              ClickButton(s, ClickId::kFinishTally);
          }},
         {"the closing movie", [](MinGameScript& s) { return InState(s, State::kClosingMovie); },
@@ -209,6 +211,7 @@ TEST_F(LevelEndEndToEndTest, TheLastTallyTheEndAndANewGame) {
     // The end: the game went through the closing movie to the main menu.
     for (int state : {State::kLeaveTally, State::kAfterTally, State::kClosingMovie, State::kAfterClosingMovie})
         EXPECT_NE(std::find(statesBeforePlay.begin(), statesBeforePlay.end(), state), statesBeforePlay.end()) << state;
+    EXPECT_FALSE(panelOnTally) << "the side panel is drawn on the tally";
     EXPECT_FALSE(panelLeftOnMenu) << "the side panel's labels stayed on the main menu";
     const std::string scores = e2etest::ReadWholeFile(saved_ / "highScores.xml");
     EXPECT_NE(scores.find("666"), std::string::npos) << "the finished game is not in the high scores";

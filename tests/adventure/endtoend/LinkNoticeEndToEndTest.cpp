@@ -84,7 +84,7 @@ TEST_F(LinkNoticeEndToEndTest, ALinkThatCannotOpenIsToldInTheWindowWhileTheGameG
     auto* game = new LinkGame();
     int clickedAtFrame = -1, toldAtFrame = -1, goneAtFrame = -1;
     std::vector<std::wstring> lines;
-    uint32_t band = 0, belowBand = 0;
+    uint32_t band = 0, aboveBand = 0;
     bool quitPosted = false;
     e2etest::StepRunner run({
         {"the main menu",
@@ -99,11 +99,13 @@ TEST_F(LinkNoticeEndToEndTest, ALinkThatCannotOpenIsToldInTheWindowWhileTheGameG
              lines = App().GetDisplayDX().GetNotice().Lines();
              std::vector<uint32_t> picture;
              kxtest::ReadFrontBuffer(App().GetDisplayDX(), picture);
-             // The band's left end, inside its frame and left of the text,
-             // and the picture just below it.
-             const int bandBottom = 72 + int(lines.size()) * 20 + 20;
-             band = BoxColour(picture, 44, bandBottom - 6);
-             belowBand = BoxColour(picture, 44, bandBottom + 12);
+             // The band stands along the foot of the picture, clear of the
+             // screens' titles at the top (a tally's or a shop's): its left
+             // end, inside its frame and left of the text, and the picture
+             // just above it.
+             const int bandTop = 600 - 12 - (int(lines.size()) * 20 + 20);
+             band = BoxColour(picture, 44, bandTop + 6);
+             aboveBand = BoxColour(picture, 44, bandTop - 12);
              ClickButton(s, ClickId::kMenuOptions);
          }},
         {"options while it is shown",
@@ -130,7 +132,7 @@ TEST_F(LinkNoticeEndToEndTest, ALinkThatCannotOpenIsToldInTheWindowWhileTheGameG
     for (const std::wstring& line : lines) named = named || line.find(L"https://example.org/") != std::wstring::npos;
     EXPECT_TRUE(named) << "the notice names the address";
     EXPECT_LT(Distance(band, 0xE8D8B0), 24) << std::hex << band << ": the band is drawn in the picture";
-    EXPECT_GT(Distance(belowBand, 0xE8D8B0), 24) << std::hex << belowBand;
+    EXPECT_GT(Distance(aboveBand, 0xE8D8B0), 24) << std::hex << aboveBand;
     // Shown for ten seconds of game time, a thirtieth of a second a frame.
     EXPECT_GE(goneAtFrame - toldAtFrame, 10 * 30 - e2etest::StepRunner::kSettleFrames);
 }

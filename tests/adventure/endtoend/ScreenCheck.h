@@ -6,7 +6,8 @@
 // and no two places lay out their scenes' objects alike, no screen is mostly
 // one flat colour, no dialog panel
 // leaves another's edge peeking out from under it, and no part of the search scene's own HUD is left drawn on the main menu,
-// the journal, the tally or the shop.  Faults still waiting for
+// the journal, the tally or the shop, nor its side panel on the menu, the
+// tally or the shop.  Faults still waiting for
 // their mend are listed in ScreenCheckKnownFaults.inc.
 #pragma once
 
@@ -138,6 +139,17 @@ inline const Actor* PanelUnder(const std::vector<Item*>& items, const TextBlock&
     return nullptr;
 }
 
+// A dim overlay: a picture over about the whole screen, drawn partly
+// through, under a box that asks for an answer; what it lies over is not
+// to be read while it shows.
+constexpr int kLeastDimAlpha = 100;
+inline bool DimOverlay(const Actor* actor) {
+    for (const Item* up = actor; up; up = up->GetParent())
+        if (!up->IsVisible()) return false;
+    const ts::Rect r = actor->GetScreenRect();
+    return actor->GetAlpha() >= kLeastDimAlpha && r.width >= kWidth - 40 && r.height >= kHeight - 40;
+}
+
 // The shown picture-drawing actor drawn over the text's middle (a higher
 // priority, opaque there), if any: a dialog or dim overlay of another
 // screen when it is large, a panel hiding the text when it is small.
@@ -148,7 +160,8 @@ inline const Actor* CoverOver(const std::vector<Item*>& items, const TextBlock& 
     const ts::Point middle(box.x + box.width / 2, box.y + box.height / 2);
     for (Item* item : items) {
         auto* actor = dynamic_cast<const Actor*>(item);
-        if (!actor || actor == &text || dynamic_cast<const TextBlock*>(item) || !actor->GetSurface() || !Shown(actor))
+        if (!actor || actor == &text || dynamic_cast<const TextBlock*>(item) || !actor->GetSurface() ||
+            (!Shown(actor) && !DimOverlay(actor)))
             continue;
         if (std::find(marks.begin(), marks.end(), item) != marks.end()) continue;
         if (actor->GetPriority() <= text.GetPriority() || actor->GetParent() != text.GetParent()) continue;
@@ -344,11 +357,12 @@ inline std::vector<std::string> Faults(MinGameScript& s, const std::vector<uint3
         if (std::string same = SameLayoutFault(s); !same.empty()) faults.push_back(same);
     }
     // The search scene's own HUD (its list, its counter labels, its side
-    // buttons) belongs to the scene.  The main menu shows none of the game's
-    // interface; the journal, the tally and the shop keep the side controls
-    // that stay between scenes (the inventory paper and its tabs, the clock,
-    // the score and the jewels), and the journal keeps the way back to the
-    // map and the menu, never a button that opens the journal itself.
+    // buttons) belongs to the scene.  The main menu, the tally and the shop
+    // show none of the game's side panel (the inventory paper and its tabs,
+    // the clock, the hints, the score and the jewels): the tally and the
+    // shop are screens of their own between levels.  The journal keeps
+    // that panel and the way back to the map and the menu, never a button
+    // that opens the journal itself.
     const int state = s.GetState();
     const bool menu = state == State::kMainMenu;
     const bool journal = state >= State::kJournal && state <= State::kJournalToMainMenu;
@@ -357,13 +371,14 @@ inline std::vector<std::string> Faults(MinGameScript& s, const std::vector<uint3
         std::vector<std::pair<const char*, Item*>> hud = {{"counterText1", s.counterText1.get()},
                                                           {"counterText2", s.counterText2.get()},
                                                           {"counterText4", s.counterText4.get()}};
-        if (menu) {
+        if (menu || between) {
             const std::pair<const char*, Item*> side[] = {
                 {"inventoryBack", s.inventoryBack.get()},   {"inventoryTitle", s.inventoryTitle.get()},
                 {"inventoryText1", s.inventoryText1.get()}, {"inventoryText2", s.inventoryText2.get()},
                 {"jewelCounter", s.jewelCounter.get()},     {"scoreDisplay", s.scoreDisplay.get()},
                 {"clockBack", s.clockBack.get()},           {"tabShardsButton", s.tabShardsButton.get()}};
             hud.insert(hud.end(), std::begin(side), std::end(side));
+            for (const auto& hint : s.hintButtons) hud.push_back({"hint button", hint.get()});
         }
         for (const auto& [name, item] : hud)
             if (item && Shown(item)) faults.push_back(std::string("the search scene's ") + name + " is drawn here");

@@ -16,10 +16,12 @@
 #include <vector>
 
 #include "adventure/app/MinGame.h"
+#include "adventure/flow/KeyAnswers.h"
 #include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "platform/win32/Win32Window.h"
 #include "scene/ItemLeakDetector.h"
+#include "scene/KeyFocus.h"
 #include "scene/RootItem.h"
 #include "shell/ApplicationWin32.h"
 #include "tests/adventure/endtoend/EndToEndInput.h"
@@ -42,6 +44,19 @@ public:
     SearchRunGame() : GuardedGame(8000) {}
 };
 
+// The click id of the button the keyboard's focus is on (0: none).
+int FocusedClick() {
+    Item* focused = keyanswers::TheKeyFocus().Focused();
+    return focused ? focused->GetClickID() : 0;
+}
+
+// How many buttons the keyboard's focus could go to on the screen shown.
+size_t FocusTakers(MinGameScript& s) {
+    KeyFocus::Scope scope;
+    scope.root = &s;
+    return KeyFocus::Targets(scope).size();
+}
+
 int SearchMapIndex(const MinGameScript& s, const wchar_t* name) {
     for (size_t i = 0; i < s.mapLocItems.size(); ++i)
         if (s.mapLocItems[i] && s.mapLocItems[i]->locationName == name) return static_cast<int>(i);
@@ -58,6 +73,9 @@ TEST_F(SearchScenesEndToEndTest, AHiddenObjectSceneAndAScrollingRideFromTheMap) 
     HOGItem* clicked = nullptr;
     bool clickedTaken = false;
     int monkey = -1;
+    bool ridePictureWithShards = true, ridePictureWithItems = false, startOkBack = true;
+    std::vector<int> boxFocus;
+    int framesSinceTab = 0;
     auto clickId = [](MinGameScript& s, int id) {
         Item* button = FindButton(&s, id);
         EXPECT_NE(button, nullptr) << "no button " << id;
@@ -106,13 +124,50 @@ TEST_F(SearchScenesEndToEndTest, AHiddenObjectSceneAndAScrollingRideFromTheMap) 
              s.scrollingFound = 0;
              s.SetState(State::kMapToScrolling, 0);
          }},
+        // The start box asks for its OK alone: the keyboard's focus goes
+        // to it and stays on it, never on the panel or the buttons behind.
         {"start dialog",
          [](MinGameScript& s) {
-             return InState(s, State::kScrollingScreen) && FindButton(&s, ClickId::kScrollingStart);
+             return InState(s, State::kScrollingScreen) && FindButton(&s, ClickId::kScrollingStart) &&
+                    FocusTakers(s) > 0;
          },
-         [&](MinGameScript& s) { clickId(s, ClickId::kScrollingStart); }},
+         [&](MinGameScript&) { e2etest::PushKey(SDLK_TAB, SDL_SCANCODE_TAB); }},
+        {"the start box's first focus", [](MinGameScript&) { return FocusedClick() != 0; },
+         [&](MinGameScript&) {
+             boxFocus.push_back(FocusedClick());
+             e2etest::PushKey(SDLK_TAB, SDL_SCANCODE_TAB);
+         }},
+        {"the start box's next focus", [&](MinGameScript&) { return ++framesSinceTab > 2; },
+         [&](MinGameScript&) {
+             boxFocus.push_back(FocusedClick());
+             e2etest::PushKey(SDLK_TAB, SDL_SCANCODE_TAB);
+             framesSinceTab = 0;
+         }},
+        {"the start box's third focus", [&](MinGameScript&) { return ++framesSinceTab > 2; },
+         [&](MinGameScript& s) {
+             boxFocus.push_back(FocusedClick());
+             clickId(s, ClickId::kScrollingStart);
+         }},
+        // On the ride the panel's shards tab shows the shards alone: the
+        // ride's picture of its objects (the items tab's list) goes while
+        // it is open and comes back with the items tab.
         {"ride running", [](MinGameScript& s) { return InState(s, State::kScrollingScreen) && !s.scrollDialogOpen; },
-         [](MinGameScript& s) { s.scrollingTimeLeft = 1; }},
+         [&](MinGameScript& s) { clickId(s, ClickId::kInventoryTab0); }},
+        {"the shards tab on the ride",
+         [](MinGameScript& s) {
+             return InState(s, State::kScrollingScreen) && s.inventoryTab == 0 && FindButton(&s, ClickId::kInventoryTab1);
+         },
+         [&](MinGameScript& s) {
+             ridePictureWithShards = s.dialogItem5.Get() && s.dialogItem5.Get()->IsVisible();
+             clickId(s, ClickId::kInventoryTab1);
+         }},
+        {"the items tab on the ride",
+         [](MinGameScript& s) { return InState(s, State::kScrollingScreen) && s.inventoryTab == 1; },
+         [&](MinGameScript& s) {
+             ridePictureWithItems = s.dialogItem5.Get() && s.dialogItem5.Get()->IsVisible();
+             startOkBack = s.dialogItem6.Get() && s.dialogItem6.Get()->IsVisible();
+             s.scrollingTimeLeft = 1;
+         }},
         {"result dialog",
          [](MinGameScript& s) { return InState(s, State::kScrollingResult) && FindButton(&s, ClickId::kScrollingOk); },
          [&](MinGameScript& s) { clickId(s, ClickId::kScrollingOk); }},
@@ -133,6 +188,10 @@ TEST_F(SearchScenesEndToEndTest, AHiddenObjectSceneAndAScrollingRideFromTheMap) 
 
     EXPECT_TRUE(run.Done()) << run.Where();
     EXPECT_TRUE(clickedTaken);
+    EXPECT_EQ(boxFocus, std::vector<int>(3, ClickId::kScrollingStart)) << "the focus leaves the ride's start box";
+    EXPECT_FALSE(ridePictureWithShards) << "the ride's objects are drawn under the shards tab's shards";
+    EXPECT_TRUE(ridePictureWithItems) << "the items tab does not bring the ride's objects back";
+    EXPECT_FALSE(startOkBack) << "the items tab brings the start box's OK back";
     auto seenInOrder = [&](std::initializer_list<int> chain) {
         size_t at = 0;
         for (int state : run.statesSeen)

@@ -86,6 +86,8 @@ TEST_F(SmallScreenEndToEndTest, TheWindowThatCannotFitStartsFullScreenAndClicksL
     int shownWidth = 0, shownHeight = 0, aimedDifference = -1;
     bool boxAfterClick = false;
     std::wstring refusal;
+    int refusalLineHeight = 0;
+    bool refusalOneLine = false;
     auto menu = [](MinGameScript& s) {
         return InState(s, State::kMainMenu) && App().IsFullScreen() && CoversScreen() &&
                FindButton(&s, ClickId::kMenuOptions) && FindButton(&s, ClickId::kMenuExit);
@@ -137,6 +139,8 @@ TEST_F(SmallScreenEndToEndTest, TheWindowThatCannotFitStartsFullScreenAndClicksL
          [&](MinGameScript& s) {
              boxAfterClick = s.optionFullScreen;
              refusal = s.fullScreenRefusedText->GetText();
+             refusalLineHeight = s.fullScreenRefusedText->GetLineHeight();
+             refusalOneLine = s.fullScreenRefusedText->GetLines().size() == 1;
              ClickSeen(s, ClickId::kOptionsClose);
          }},
         // The bottom quarter of the picture is on the screen: Exit is there.
@@ -158,6 +162,10 @@ TEST_F(SmallScreenEndToEndTest, TheWindowThatCannotFitStartsFullScreenAndClicksL
     EXPECT_TRUE(run.Done()) << run.Where();
     EXPECT_TRUE(boxAfterClick) << "the box stays ticked";
     EXPECT_NE(refusal.find(L"too small"), std::wstring::npos);
+    // Seen on this screen (0.8 times) the note reads as the options' own
+    // labels do: lines at least 12 px apart, capitals about 9 px high.
+    EXPECT_GE(refusalLineHeight * kScreenWidth / 800, 12) << "line height " << refusalLineHeight;
+    EXPECT_TRUE(refusalOneLine) << "the note keeps to one line between the boxes and the buttons";
     EXPECT_EQ(shownWidth, kScreenWidth);
     EXPECT_EQ(shownHeight, kScreenHeight);
     EXPECT_GE(aimedDifference, 0);

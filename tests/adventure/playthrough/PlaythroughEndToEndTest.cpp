@@ -603,8 +603,10 @@ TEST_F(PlaythroughEndToEndTest, ANewPlayerPlaysTheFirstLevelWithMouseAndKeyboard
     std::vector<std::wstring> freezeTexts;
     run.Add({"the shop after buying", 1500,
              [](MinGameScript& s) {
-                 return InState(s, State::kUpgradeShop) && FindButton(&s, ClickId::kShopContinue) && s.jewelCounter &&
-                        s.jewelCounter->Item::IsVisible() && s.jewelCounter->GetText() == std::to_wstring(s.jewels);
+                 // The shop's own count of jewels to spend shows what is left.
+                 auto* left = dynamic_cast<TextBlock*>(s.upgradeScriptItem.FindItem(L"upgrade_jewels"));
+                 return InState(s, State::kUpgradeShop) && FindButton(&s, ClickId::kShopContinue) && left &&
+                        left->IsVisible() && left->GetText() == std::to_wstring(s.jewels);
              },
              [&](MinGameScript& s) {
                  jewelsAfter = s.jewels;

@@ -71,12 +71,12 @@ TEST_F(SampleBigTexts, EveryRoundTextEndsInItsOwnCuePoint) {
 
 #ifdef KX_SAMPLE_GAME_DIR
 // The board draws a big text's drop shadow from the picture's own outline,
-// 27 pixels right of and below it.  Where the shadow stands out of the
+// a few pixels right of and below it.  Where the shadow stands out of the
 // picture it must be one piece, the shadow of one shape: a word whose
 // strokes are thinner than that offset shows its shadow as a second, dark
 // copy of the word beside it, which a player takes for a ghost left behind.
 TEST(SampleEndText, TheCompleteTextsShadowStandsOutAsOnePiece) {
-  constexpr int kOffset = 27;
+  constexpr int kOffset = 4;
   std::ifstream in(std::string(KX_SAMPLE_GAME_DIR) + "/img/jewel/bigtext_complete.png", std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), {});
   ImagingPicture picture;

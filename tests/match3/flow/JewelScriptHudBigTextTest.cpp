@@ -255,12 +255,23 @@ TEST_F(HudBigText, ATextsShadowFadesWithItAndLeavesNothingBehind) {
   ASSERT_EQ(roomColour, 0x283C50u) << "the room is drawn";
   // How far a pixel's blue stands from the room's, in either direction.
   const auto contrast = [&](int x, int y) { return std::abs(int(at(x, y) & 0xFF) - 0x50); };
-  const int wordX = 400, wordY = 230;            // inside the word's box
-  const int shadowX = 480 + 10, shadowY = 255;   // below and right of it, under its shadow only
+  const int wordX = 400, wordY = 230;  // inside the word's box (320-480 by 210-250)
   script->ShowBigText(S::kBigComplete);
   CastMemberImage* text = script->GetShowingBigTextMember();
   ASSERT_NE(text, nullptr);
-  // Held whole: the word and, 27 pixels right of and below it, its shadow.
+  // The shadow falls a few pixels right of and below the word, as the
+  // depth of its letters: a long one stands apart as a faint second copy
+  // of the word (or of its plate) beside it.
+  const FrPoint shadow = text->GetShadowPos();
+  EXPECT_GE(shadow.x, 2);
+  EXPECT_GE(shadow.y, 2);
+  EXPECT_LE(shadow.x, 6);
+  EXPECT_LE(shadow.y, 6);
+  ASSERT_GT(shadow.x, 1);
+  ASSERT_GT(shadow.y, 1);
+  // Right of the word's box and below its top: under its shadow only.
+  const int shadowX = 480 + int(shadow.x) / 2, shadowY = 230 + int(shadow.y) / 2;
+  // Held whole: the word and, just right of and below it, its shadow.
   drawUntil(600);
   ASSERT_EQ(text->GetAlpha(), 255);
   const int wordWhole = contrast(wordX, wordY), shadowWhole = contrast(shadowX, shadowY);

@@ -245,7 +245,8 @@ TEST_F(VersusSetUp, TheSameVersusBoardAgainKeepsItsMembers) {
 }
 
 // Hosted, the player list is empty: the player's score box carries the
-// name the host gave, the rival's the rival's.
+// name the host gave, the rival's the rival's as the level file spells it
+// (the lower-case name only picks the rival's pictures).
 TEST_F(VersusSetUp, ThePlayersScoreBoxCarriesTheNameTheHostGave) {
   const std::wstring name = L"Tess";
   PushUser(kHostUserPlayerName, reinterpret_cast<intptr_t>(name.c_str()), 0);
@@ -256,7 +257,7 @@ TEST_F(VersusSetUp, ThePlayersScoreBoxCarriesTheNameTheHostGave) {
   ASSERT_NE(Side(1).scoreBox->GetNameText(), nullptr);
   EXPECT_EQ(Side(1).scoreBox->GetNameText()->GetText(), name);
   ASSERT_NE(Side(0).scoreBox, nullptr);
-  EXPECT_EQ(Side(0).scoreBox->GetNameText()->GetText(), L"talia");
+  EXPECT_EQ(Side(0).scoreBox->GetNameText()->GetText(), L"Talia");
 }
 
 TEST_F(VersusSetUp, TheCountersStatesShowBothScoreBoxesAtNoughtInVersusRoundsOnly) {
