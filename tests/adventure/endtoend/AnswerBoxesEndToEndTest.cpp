@@ -29,6 +29,7 @@ namespace fs = std::filesystem;
 using e2etest::ClickAt;
 using e2etest::Centre;
 using e2etest::FindButton;
+using e2etest::FocusedClick;
 using e2etest::InState;
 using e2etest::PushKey;
 using playthrough::Runner;
@@ -39,11 +40,6 @@ public:
 };
 
 class AnswerBoxesEndToEndTest : public e2etest::GameFolderTest {};
-
-int FocusedClick() {
-    Item* focused = keyanswers::TheKeyFocus().Focused();
-    return focused ? focused->GetClickID() : 0;
-}
 
 bool StartBoxUp(MinGameScript& s) {
     return InState(s, State::kScrollingScreen) && s.scrollDialogOpen && FindButton(&s, ClickId::kScrollingStart);

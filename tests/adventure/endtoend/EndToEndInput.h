@@ -30,8 +30,10 @@
 
 #include "adventure/app/MinGame.h"
 #include "adventure/flow/GameFlowNames.h"
+#include "adventure/flow/KeyAnswers.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/Actor.h"
+#include "scene/KeyFocus.h"
 #include "shell/Thread.h"
 #include "platform/win32/Win32.h"
 #include "platform/win32/Win32Time.h"
@@ -280,6 +282,12 @@ inline void ClickButton(MinGameScript& s, int clickId) {
 
 // The state is current and nothing is asked for after it.
 inline bool InState(MinGameScript& s, int state) { return s.GetState() == state && !s.IsChangePending(); }
+
+// The click id of the button the keyboard's focus is on (0: none).
+inline int FocusedClick() {
+    Item* focused = keyanswers::TheKeyFocus().Focused();
+    return focused ? focused->GetClickID() : 0;
+}
 
 // A search scene that takes the player's presses.
 inline bool ScenePlays(MinGameScript& s) { return InState(s, State::kSearchScene) && !s.sceneInputLocked; }

@@ -37,18 +37,13 @@ namespace fs = std::filesystem;
 using e2etest::Centre;
 using e2etest::ClickAt;
 using e2etest::FindButton;
+using e2etest::FocusedClick;
 using e2etest::InState;
 
 class SearchRunGame : public e2etest::GuardedGame {
 public:
     SearchRunGame() : GuardedGame(8000) {}
 };
-
-// The click id of the button the keyboard's focus is on (0: none).
-int FocusedClick() {
-    Item* focused = keyanswers::TheKeyFocus().Focused();
-    return focused ? focused->GetClickID() : 0;
-}
 
 // How many buttons the keyboard's focus could go to on the screen shown.
 size_t FocusTakers(MinGameScript& s) {

@@ -138,7 +138,9 @@ TEST_F(VersusCloseEndToEndTest, AnEndSignalEndsAtOnceAndARaceStartsOverButAWonBo
               },
               [&](MinGameScript& s) {
                   stateAfter = s.GetState();
-                  scoreAfter = versusroad::ShownScore(s);
+                  // The tally hides the side panel's score: its own total
+                  // counts up to the game's score.
+                  scoreAfter = s.GetState() == State::kScoreTally ? long(s.totalScore) : versusroad::ShownScore(s);
                   boardAfter = s.boardScore;
                   ts::ApplicationWin32::GetInstance()->PostQuit();
               }}});
