@@ -43,14 +43,17 @@ struct ShopRow {
 };
 
 // In UpgradeIndex order: hints, jewel board, jewel sense, dragonfly, freeze time.
+// On the screen the rows stand kShopRowPitch apart, top to bottom: freeze
+// time, jewel board, hints, dragonfly, jewel sense (upgradeScript.xml places
+// each row's name, line and button on the same rows).
 const ShopRow kShopRows[MinGameScript::kUpgradeCount] = {
-    {L"hints", L"_UPGRADE_HINTS_PURCHASE_", {385, 261}, {355, 300}, {683, 274},
+    {L"hints", L"_UPGRADE_HINTS_PURCHASE_", {385, 275}, {355, 314}, {683, 298},
      MinGameScript::kAwardMasterOfIntuition},
-    {L"jewelboard", L"_UPGRADE_JEWEL_BOARD_PURCHASE_", {385, 200}, {355, 239}, {683, 217},
+    {L"jewelboard", L"_UPGRADE_JEWEL_BOARD_PURCHASE_", {385, 203}, {355, 242}, {683, 226},
      MinGameScript::kAwardMasterOfTheJewelBoard},
-    {L"jewelsense", L"_UPGRADE_JEWEL_SENSE_PURCHASE_", {385, 425}, {355, 464}, {683, 450},
+    {L"jewelsense", L"_UPGRADE_JEWEL_SENSE_PURCHASE_", {385, 419}, {355, 458}, {683, 442},
      MinGameScript::kAwardMasterOfJewelSense},
-    {L"dragonfly", L"_UPGRADE_DRAGONFLY_PURCHASE_", {385, 355}, {355, 394}, {683, 381},
+    {L"dragonfly", L"_UPGRADE_DRAGONFLY_PURCHASE_", {385, 347}, {355, 386}, {683, 370},
      MinGameScript::kAwardMasterOfTheDragonfly},
     {L"freezetime", L"_UPGRADE_FREEZE_TIME_PURCHASE_", {385, 131}, {355, 170}, {683, 154},
      MinGameScript::kAwardMasterOfTime},

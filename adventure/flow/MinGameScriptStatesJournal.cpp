@@ -165,8 +165,8 @@ void MinGameScript::OpenUpgradeShop() {
         ts::Point at;
     };
     static constexpr ShopIcon kShopIcons[kUpgradeCount] = {
-        {L"hints", {209, 263}},        {L"jewel_board", {209, 196}}, {L"jewel_sense", {209, 427}},
-        {L"dragonfly", {209, 357}},    {L"freeze", {209, 132}},
+        {L"hints", {209, 276}},        {L"jewel_board", {209, 204}}, {L"jewel_sense", {209, 420}},
+        {L"dragonfly", {209, 348}},    {L"freeze", {209, 132}},
     };
     for (int k = 0; k < kUpgradeCount; ++k) {
         std::unique_ptr<Actor>& icon = upgradeIcons[size_t(k)];

@@ -355,10 +355,10 @@ TEST_F(ScoreTallyTest, TheShopShowsItsFiveLoopingIcons) {
         const wchar_t* anim;
         ts::Point at;
     } icons[] = {
-        {MinGameScript::kHintsUpgrade, L"hints", {209, 263}},
-        {MinGameScript::kJewelBoardUpgrade, L"jewel_board", {209, 196}},
-        {MinGameScript::kJewelSenseUpgrade, L"jewel_sense", {209, 427}},
-        {MinGameScript::kDragonflyUpgrade, L"dragonfly", {209, 357}},
+        {MinGameScript::kHintsUpgrade, L"hints", {209, 276}},
+        {MinGameScript::kJewelBoardUpgrade, L"jewel_board", {209, 204}},
+        {MinGameScript::kJewelSenseUpgrade, L"jewel_sense", {209, 420}},
+        {MinGameScript::kDragonflyUpgrade, L"dragonfly", {209, 348}},
         {MinGameScript::kFreezeTimeUpgrade, L"freeze", {209, 132}},
     };
     Actor* first[MinGameScript::kUpgradeCount] = {};

@@ -121,8 +121,8 @@ TEST_F(UpgradeShopTest, PriceListsEndAtTheFirstMissingOrNonPositiveLevel) {
     }
     EXPECT_EQ(U(MinGameScript::kFreezeTimeUpgrade).levelText->GetPosition(), ts::Point(385, 131));
     EXPECT_EQ(U(MinGameScript::kFreezeTimeUpgrade).priceText->GetPosition(), ts::Point(355, 170));
-    EXPECT_EQ(U(MinGameScript::kJewelSenseUpgrade).priceText->GetPosition(), ts::Point(355, 464));
-    EXPECT_EQ(U(MinGameScript::kHintsUpgrade).levelText->GetPosition(), ts::Point(385, 261));
+    EXPECT_EQ(U(MinGameScript::kJewelSenseUpgrade).priceText->GetPosition(), ts::Point(355, 458));
+    EXPECT_EQ(U(MinGameScript::kHintsUpgrade).levelText->GetPosition(), ts::Point(385, 275));
 }
 
 TEST_F(UpgradeShopTest, AFileWithoutPricesGivesEmptyListsAndNoPurchase) {
@@ -221,7 +221,7 @@ TEST_F(UpgradeShopTest, BuyingWithExactlyThePriceLeavesNoJewelsAndAJewelFlies) {
     auto* jewel = dynamic_cast<Actor*>(script->flights[0].get());
     ASSERT_NE(jewel, nullptr);
     EXPECT_EQ(jewel->GetAnim()->GetId(), L"jewel_particle");
-    EXPECT_EQ(jewel->GetPosition(), ts::Point(683, 217));
+    EXPECT_EQ(jewel->GetPosition(), ts::Point(683, 226));
     EXPECT_EQ(jewel->GetPriority(), 39000);
     EXPECT_EQ(jewel->GetParent(), script->sceneNode.get());
     ASSERT_EQ(jewel->GetModifiers().size(), 1u);

@@ -179,4 +179,36 @@ TEST(SampleLooks, TheShopAndTheRulesTellTheSameWayToFreezeTime)
     }
 }
 
+// The shop's rows (top to bottom: freeze time, jewel board, hints,
+// dragonfly, jewel sense) stand evenly apart: each row's name, its line
+// and its buy button are as far below the row above as every other row's.
+TEST(SampleLooks, TheShopsRowsStandEvenlyApart)
+{
+    TiXmlDocument doc;
+    ASSERT_TRUE(doc.LoadFile((fs::path(KX_CONTENT_DIR) / "xml/scripts/upgradeScript.xml").string().c_str()));
+    const char* rows[] = {"freeze", "jewelboard", "hints", "dragonfly", "jewelsense"};
+    for (const char* part : {"label", "about", "buy"}) {
+        std::vector<int> ys;
+        for (const char* row : rows) {
+            const std::string name = std::string("upgrade_") + part + "_" + row;
+            int y = -1;
+            std::vector<const TiXmlElement*> stack = {doc.RootElement()};
+            while (!stack.empty()) {
+                const TiXmlElement* e = stack.back();
+                stack.pop_back();
+                if (!e) continue;
+                if (e->Attribute("name") && name == e->Attribute("name") && e->Attribute("position")) {
+                    const std::string at = e->Attribute("position");
+                    y = std::atoi(at.substr(at.find(',') + 1).c_str());
+                }
+                for (const TiXmlElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement()) stack.push_back(c);
+            }
+            ASSERT_GE(y, 0) << name << " is not in the shop's script";
+            ys.push_back(y);
+        }
+        for (size_t i = 2; i < ys.size(); ++i)
+            EXPECT_EQ(ys[i] - ys[i - 1], ys[1] - ys[0]) << part << ": rows " << rows[i - 1] << " and " << rows[i];
+    }
+}
+
 }  // namespace
