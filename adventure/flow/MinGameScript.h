@@ -1153,6 +1153,14 @@ public:
     // failed (the window then tells NotSavedOnCloseText before the game
     // ends).
     bool SaveIfPlaying();
+    // A step of play that the player would not want to play again (the
+    // level's last scene won, the board's outcome, the tally paid, a level
+    // begun) saves as it is entered, resuming as a close there would, so a
+    // program killed there loses no more than the screen in hand.  Called
+    // by EnterState before (`entered` false) and after the state's entry.
+    void SaveAtStep(int state, bool entered);
+    // Each purchase in the shop is kept at once: the save resumes in it.
+    void SaveAfterPurchase();
     std::wstring NotSavedOnCloseText();
     // A deal of the board that is dealt again gives back what it gave: its
     // points, the coins it put in the purse and the hints they made.

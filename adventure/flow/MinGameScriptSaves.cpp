@@ -116,6 +116,49 @@ void ForEachItem(Item* item, Fn&& fn) {
     for (Item* child : item->GetChildren()) ForEachItem(child, fn);
 }
 
+// The steps of play that the game saves as they are entered, each resuming
+// by its close rule: what the player would not want to play again is on
+// the disk before the next screen is played.
+struct StepSave {
+    int state;
+    // Saved after the state's entry actions; otherwise before them.
+    bool afterEntry;
+};
+constexpr StepSave kStepSaves[] = {
+    // The level's last scene won and its finds booked: the board comes
+    // next.  Saved before the board sets its own clock.
+    {State::kEnterBoard, false},
+    // The board won or left: the tally comes next, and the board is not
+    // played again.
+    {State::kRevealStart, true},
+    // The tally has booked its bonuses at its entry: they are paid once.
+    {State::kScoreTally, true},
+    // A level begun: its journal is its first screen.
+    {State::kJournal, true},
+};
+
+// A flight that books points, a jewel or a ride's find when it lands: a
+// save made while one is in the air would leave out what it carries.
+bool BookingFlightInAir(Item* root) {
+    bool inAir = false;
+    ForEachItem(root, [&inAir](Item& item) {
+        for (Modifier* modifier : item.GetModifiers()) {
+            auto* jewel = dynamic_cast<MyJewelMoveTo*>(modifier);
+            if (dynamic_cast<MyScoreMoveTo*>(modifier) || dynamic_cast<MySSMoveTo*>(modifier) ||
+                (jewel && !jewel->IsCredited()))
+                inAir = true;
+        }
+    });
+    return inAir;
+}
+
+// The state a save by `rule` resumes in.  A board the player left pays
+// nothing for the time it had left: its tally resumes from the reveal's
+// own state, which tells that, and not from the tally's.
+int ResumeStateOf(const CloseRule& rule, bool boardLeft) {
+    return rule.resumeState == State::kScoreTally && boardLeft ? State::kRevealStart : rule.resumeState;
+}
+
 // One scalar key of the file: an int or a bool field.
 struct SaveKey {
     const char* key;
@@ -427,9 +470,30 @@ bool MinGameScript::SaveIfPlaying() {
     case CloseStep::kGiveBackDeal: GiveBackBoardDeal(); break;
     case CloseStep::kBookRide: KeepRideForSave(); break;
     }
-    if (SaveGameResumingIn(rule->resumeState)) return true;
+    if (SaveGameResumingIn(ResumeStateOf(*rule, boardLeftByPlayer && !boardUnavailable))) return true;
     ts::WriteLog(L"The game could not be saved as the window closed: " + NotSavedOnCloseText() + L"\n");
     return false;
+}
+
+void MinGameScript::SaveAtStep(int state, bool entered) {
+    if (playerName.empty()) return;
+    const auto step = std::find_if(std::begin(kStepSaves), std::end(kStepSaves),
+                                   [state](const StepSave& s) { return s.state == state; });
+    if (step == std::end(kStepSaves) || step->afterEntry != entered) return;
+    // Only a step that a close saves as it stands: this save must not change
+    // the game in play.
+    const CloseRule* rule = CloseRuleOf(state);
+    if (!rule || rule->step != CloseStep::kNone) return;
+    if (BookingFlightInAir(sceneNode.get())) {
+        ts::WriteLog(L"A step of play is not saved: what it books is still on its way; the last save stands\n");
+        return;
+    }
+    SaveGameResumingIn(ResumeStateOf(*rule, boardLeftByPlayer && !boardUnavailable));
+}
+
+void MinGameScript::SaveAfterPurchase() {
+    if (playerName.empty()) return;
+    SaveGameResumingIn(State::kUpgradeShop);
 }
 
 std::wstring MinGameScript::NotSavedOnCloseText() {
