@@ -235,6 +235,15 @@ TEST_F(KillAtLevelEndEndToEndTest, EveryStepOfALevelsEndComesBackAfterAKill) {
     }
     ASSERT_TRUE(run.Done()) << run.Where();
     for (const Copy& copy : copies) ASSERT_TRUE(copy.taken) << copy.step << " never came: " << run.Where();
+    // The save at the scene's win holds the scene's clock, not the eight
+    // minutes the board gives itself.
+    const std::string sceneWon = e2etest::ReadWholeFile(copies[0].folder / "Kira.xml");
+    const std::string clockKey = "<_timeLeft data=\"";
+    const size_t clockAt = sceneWon.find(clockKey);
+    ASSERT_NE(clockAt, std::string::npos) << sceneWon.substr(0, 300);
+    const int savedClock = std::atoi(sceneWon.c_str() + clockAt + clockKey.size());
+    EXPECT_GT(savedClock, 300000);
+    EXPECT_LE(savedClock, 400000) << "the board's clock was saved";
     // The tally paid bonuses (so paying them twice would show), and the
     // purchase was made from what the shop held.
     ASSERT_GT(inShop.score, copies[2].standing.score);
@@ -246,7 +255,11 @@ TEST_F(KillAtLevelEndEndToEndTest, EveryStepOfALevelsEndComesBackAfterAKill) {
         SCOPED_TRACE(copy.step);
         PutBack(copy);
         UseFreshLockFolder(home_.path(), "run-" + std::to_string(++number));
-        Runner again(fs::path(KX_TEST_BINARY_DIR) / "killatlevelend", nullptr);
+        // With a shots folder, each restart's screens go to a folder of
+        // their own in it.
+        const char* shots = std::getenv("KX_PLAYTHROUGH_SHOTS");
+        const std::string restartShots = shots ? std::string(shots) + "/restart-" + std::to_string(number) : "";
+        Runner again(fs::path(KX_TEST_BINARY_DIR) / "killatlevelend", shots ? restartShots.c_str() : nullptr);
         PlayMainMenu(again);
         Standing back;
         const Back where = copy.back;
