@@ -98,6 +98,38 @@ TEST_F(StepSavesTest, EachStepSavesResumingAsACloseThereWould) {
     }
 }
 
+// A tally resumed from a save pays for the time the board had left unless
+// the player left that board, whatever an earlier game of the run left
+// behind.
+TEST_F(StepSavesTest, AResumedTallyPaysTheBoardsTimeUnlessTheBoardWasLeft) {
+    constexpr int kBefore = 3000, kTimeLeftMs = 200000;
+    struct Case {
+        const char* what;
+        int savedIn;
+        bool earlierGameLeftABoard;
+        int timePaid;
+    } const cases[] = {
+        {"a won board's tally", State::kScoreTally, false, kTimeLeftMs / 1000},
+        {"a won board's tally after a left one", State::kScoreTally, true, kTimeLeftMs / 1000},
+        {"a left board's tally", State::kRevealStart, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write("user/Saved Games/Ann.xml", "<KXN2>" + SaveKeyXml("_currentLevel", 1) +
+                                              SaveKeyXml("_totalScore", kBefore) + SaveKeyXml("_timeLeft", kTimeLeftMs) +
+                                              SaveKeyXml("_loadedGameState", c.savedIn) + "</KXN2>");
+        script->boardLeftByPlayer = c.earlierGameLeftABoard;
+        script->boardUnavailable = false;
+        script->levels.clear();
+        script->LoadLevels();
+        ASSERT_EQ(script->GetDelayedState(), State::kScoreTally);
+        Enter(State::kScoreTally);
+        EXPECT_EQ(script->timeRemainingScore, c.timePaid);
+        EXPECT_EQ(script->totalScore,
+                  kBefore + c.timePaid + script->hintsRemainingScore + script->freezeTimeRemainingScore);
+    }
+}
+
 // A flight that books points or a jewel on landing holds the step's save
 // back (the last save stands); once nothing is in the air the step saves.
 TEST_F(StepSavesTest, NoStepSaveWhilePointsOrAJewelAreInTheAir) {
