@@ -115,9 +115,9 @@ TEST_F(StepSavesTest, AResumedTallyPaysTheBoardsTimeUnlessTheBoardWasLeft) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Write("user/Saved Games/Ann.xml", "<KXN2>" + SaveKeyXml("_currentLevel", 1) +
-                                              SaveKeyXml("_totalScore", kBefore) + SaveKeyXml("_timeLeft", kTimeLeftMs) +
-                                              SaveKeyXml("_loadedGameState", c.savedIn) + "</KXN2>");
+        Write("user/Saved Games/Ann.xml",
+              "<KXN2>" + SaveKeyXml("_currentLevel", 1) + SaveKeyXml("_totalScore", kBefore) +
+                  SaveKeyXml("_timeLeft", kTimeLeftMs) + SaveKeyXml("_loadedGameState", c.savedIn) + "</KXN2>");
         script->boardLeftByPlayer = c.earlierGameLeftABoard;
         script->boardUnavailable = false;
         script->levels.clear();

@@ -171,19 +171,23 @@ protected:
 TEST_F(KillAtLevelEndEndToEndTest, EveryStepOfALevelsEndComesBackAfterAKill) {
     std::vector<Copy> copies;
     copies.push_back(Copy("the scene won", [](MinGameScript& s) { return s.GetState() == State::kEnterBoard; },
-                      Back::kBoard));
-    copies.push_back(Copy("the board entered", [](MinGameScript& s) { return OnScreen(s, Back::kBoard); }, Back::kBoard));
+                          Back::kBoard));
     copies.push_back(
-        {"the board's outcome", [](MinGameScript& s) { return s.GetState() == State::kRevealStart; }, Back::kTally});
-    copies.push_back(Copy("the tally", [](MinGameScript& s) { return s.GetState() == State::kScoreTally; }, Back::kShop));
+        Copy("the board entered", [](MinGameScript& s) { return OnScreen(s, Back::kBoard); }, Back::kBoard));
+    copies.push_back(Copy("the board's outcome", [](MinGameScript& s) { return s.GetState() == State::kRevealStart; },
+                          Back::kTally));
+    copies.push_back(
+        Copy("the tally", [](MinGameScript& s) { return s.GetState() == State::kScoreTally; }, Back::kShop));
     copies.push_back(Copy("the shop after a purchase",
-                      [](MinGameScript& s) { return InState(s, State::kUpgradeShop) && s.freezeTimeLevel == kFreezeLevelBought; },
-                      Back::kShop));
+                          [](MinGameScript& s) {
+                              return InState(s, State::kUpgradeShop) && s.freezeTimeLevel == kFreezeLevelBought;
+                          },
+                          Back::kShop));
     copies.push_back(Copy("level 2's journal",
-                      [](MinGameScript& s) { return OnScreen(s, Back::kJournal) && s.currentLevel == 2; },
-                      Back::kJournal));
-    copies.push_back(
-        {"level 2's map", [](MinGameScript& s) { return OnScreen(s, Back::kMap) && s.currentLevel == 2; }, Back::kMap});
+                          [](MinGameScript& s) { return OnScreen(s, Back::kJournal) && s.currentLevel == 2; },
+                          Back::kJournal));
+    copies.push_back(Copy("level 2's map",
+                          [](MinGameScript& s) { return OnScreen(s, Back::kMap) && s.currentLevel == 2; }, Back::kMap));
 
     // The run without a kill: the cup, the board skipped, the tally, a
     // second level of freeze time bought, on to level 2's journal and map.
@@ -205,7 +209,8 @@ TEST_F(KillAtLevelEndEndToEndTest, EveryStepOfALevelsEndComesBackAfterAKill) {
     run.Add({"the tally", 1500, [](MinGameScript& s) { return OnScreen(s, Back::kTally); },
              [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kFinishTally); }});
     Standing inShop;
-    run.Add({"the shop", 600, [](MinGameScript& s) { return OnScreen(s, Back::kShop) && FindButton(&s, ClickId::kBuyFreezeTime); },
+    run.Add({"the shop", 600,
+             [](MinGameScript& s) { return OnScreen(s, Back::kShop) && FindButton(&s, ClickId::kBuyFreezeTime); },
              [&inShop](MinGameScript& s) {
                  inShop = StandingOf(s);
                  e2etest::ClickButton(s, ClickId::kBuyFreezeTime);
@@ -271,8 +276,8 @@ TEST_F(KillAtLevelEndEndToEndTest, EveryStepOfALevelsEndComesBackAfterAKill) {
                    },
                    [&](MinGameScript& s) {
                        back = StandingOf(s);
-                       EXPECT_TRUE(OnScreen(s, where))
-                           << "not back on " << NameOf(where) << "; states " << ::testing::PrintToString(again.statesSeen);
+                       EXPECT_TRUE(OnScreen(s, where)) << "not back on " << NameOf(where) << "; states "
+                                                       << ::testing::PrintToString(again.statesSeen);
                        // A tally given back is counted to its end: the shop
                        // after it holds what the run's own shop held.
                        if (where == Back::kTally && OnScreen(s, Back::kTally))
