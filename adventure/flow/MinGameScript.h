@@ -1169,11 +1169,6 @@ public:
     bool SaveGame();
     // The same, recording `resumeState` as the state the game goes on from.
     bool SaveGameResumingIn(int resumeState);
-    // The saves on the road from the end of a level's last scene to the
-    // next map, each on entering its state: the board entered (the scene's
-    // finds), the board won, the tally (its bonuses booked).  Each resumes
-    // where a close there would.
-    void SaveAtCheckpoint(int state);
     // The save file alone (no high score, nothing told), at `level`.
     bool WriteSaveFile(int resumeState, int level);
     void FillSaveDocument(SaveDocument& doc, int resumeState, int level);
@@ -1192,6 +1187,14 @@ public:
     bool SaveIfPlaying();
     // The pause menu, or a screen opened from it, stands over a board.
     bool IsPausedOverBoard() const;
+    // A step of play that the player would not want to play again (the
+    // level's last scene won, the board's outcome, the tally paid, a level
+    // begun) saves as it is entered, resuming as a close there would, so a
+    // program killed there loses no more than the screen in hand.  Called
+    // by EnterState before (`entered` false) and after the state's entry.
+    void SaveAtStep(int state, bool entered);
+    // Each purchase in the shop is kept at once: the save resumes in it.
+    void SaveAfterPurchase();
     std::wstring NotSavedOnCloseText();
     // A deal of the board that is dealt again gives back what it gave: its
     // points, the coins it put in the purse and the hints they made.

@@ -378,7 +378,14 @@ void MinGameScript::ResumeSavedGame(int loadedGameState) {
     case State::kMap:
     case State::kSearchScene: SetState(State::kMap, 600); break;
     case State::kJournal: SetState(State::kJournal, 600); break;
-    case State::kScoreTally: SetState(State::kScoreTally, 600); break;
+    // Saved after the board: its tally.  Saved in the reveal of a board the
+    // player left: the tally pays nothing for the time the board had left.
+    case State::kScoreTally:
+    case State::kRevealStart:
+        boardLeftByPlayer = loadedGameState == State::kRevealStart;
+        boardUnavailable = false;
+        SetState(State::kScoreTally, 600);
+        break;
     case State::kBoardPlay:
         resumedBoardStartsOver = true;
         SetState(State::kEnterBoard, 600);

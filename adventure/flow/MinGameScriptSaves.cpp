@@ -102,9 +102,8 @@ constexpr CloseRule kCloseRules[] = {
     {State::kScrollingRelease, State::kMap, CloseStep::kBookRide},
 };
 
-// What a save that resumes on the tally keeps of the level's board.
+// What a save that resumes on a won board's tally keeps of the board.
 constexpr const char* kBoardScoreKey = "_boardScore";
-constexpr const char* kBoardSkippedKey = "_boardSkipped";
 
 // The pause menu and the screens opened from it.
 constexpr int kPauseStates[] = {State::kPauseMenu, State::kOptionsFromPause, State::kOptionsClosedToPause,
@@ -117,12 +116,6 @@ const CloseRule* CloseRuleOf(int state) {
     return rule == std::end(kCloseRules) ? nullptr : rule;
 }
 
-// The states whose entry saves the game: between the map's save before a
-// level's last scene and the next map's, the scene's win, the board's and
-// the tally's bonuses would otherwise reach the disk only at a close, and a
-// disk that is full would be found out only then.  Each resumes as a close
-// in it does (a close step of its own would change the game: none has one).
-constexpr int kCheckpointStates[] = {State::kEnterBoard, State::kBoardCompleteWait, State::kScoreTally};
 
 // Takes the modifier off its item and deletes it, as its own end would.
 void DropFlight(Item& item, Modifier* flight) {
@@ -136,6 +129,49 @@ void ForEachItem(Item* item, Fn&& fn) {
     if (!item) return;
     fn(*item);
     for (Item* child : item->GetChildren()) ForEachItem(child, fn);
+}
+
+// The steps of play that the game saves as they are entered, each resuming
+// by its close rule: what the player would not want to play again is on
+// the disk before the next screen is played.
+struct StepSave {
+    int state;
+    // Saved after the state's entry actions; otherwise before them.
+    bool afterEntry;
+};
+constexpr StepSave kStepSaves[] = {
+    // The level's last scene won and its finds booked: the board comes
+    // next.  Saved before the board sets its own clock.
+    {State::kEnterBoard, false},
+    // The board won or left: the tally comes next, and the board is not
+    // played again.
+    {State::kRevealStart, true},
+    // The tally has booked its bonuses at its entry: they are paid once.
+    {State::kScoreTally, true},
+    // A level begun: its journal is its first screen.
+    {State::kJournal, true},
+};
+
+// A flight that books points, a jewel or a ride's find when it lands: a
+// save made while one is in the air would leave out what it carries.
+bool BookingFlightInAir(Item* root) {
+    bool inAir = false;
+    ForEachItem(root, [&inAir](Item& item) {
+        for (Modifier* modifier : item.GetModifiers()) {
+            auto* jewel = dynamic_cast<MyJewelMoveTo*>(modifier);
+            if (dynamic_cast<MyScoreMoveTo*>(modifier) || dynamic_cast<MySSMoveTo*>(modifier) ||
+                (jewel && !jewel->IsCredited()))
+                inAir = true;
+        }
+    });
+    return inAir;
+}
+
+// The state a save by `rule` resumes in.  A board the player left pays
+// nothing for the time it had left: its tally resumes from the reveal's
+// own state, which tells that, and not from the tally's.
+int ResumeStateOf(const CloseRule& rule, bool boardLeft) {
+    return rule.resumeState == State::kScoreTally && boardLeft ? State::kRevealStart : rule.resumeState;
 }
 
 // One scalar key of the file: an int or a bool field.
@@ -246,15 +282,6 @@ bool MinGameScript::SaveGameResumingIn(int resumeState) {
     return written;
 }
 
-void MinGameScript::SaveAtCheckpoint(int state) {
-    if (playerName.empty()) return;
-    if (std::find(std::begin(kCheckpointStates), std::end(kCheckpointStates), state) == std::end(kCheckpointStates))
-        return;
-    const CloseRule* rule = CloseRuleOf(state);
-    if (!rule || rule->step != CloseStep::kNone) return;
-    SaveGameResumingIn(rule->resumeState);
-}
-
 void MinGameScript::RetryHeldSaves(int now) {
     ts::FileSystem* fs = ts::ActiveFileSystem();
     if (!fs || !SaveFiles::HasHeldSaves(*fs)) {
@@ -316,13 +343,10 @@ void MinGameScript::FillSaveDocument(SaveDocument& doc, int resumeState, int lev
     }
     WriteIntData(doc, "_loadedGameState", resumeState);
     for (int a = 0; a < kAwardCount; ++a) WriteIntData(doc, AwardKey(a).c_str(), awards[a]);
-    // A save that resumes on the tally keeps what the tally counts of the
-    // board: its points and whether it was skipped (after the other keys:
-    // a file without them reads as before).
-    if (resumeState == State::kScoreTally) {
-        WriteIntData(doc, kBoardScoreKey, boardScore);
-        WriteBoolData(doc, kBoardSkippedKey, BoardSkipped());
-    }
+    // A save that resumes on the tally of a won board keeps the board's
+    // points for the tally's line (after the other keys: a file without it
+    // reads as before).
+    if (resumeState == State::kScoreTally) WriteIntData(doc, kBoardScoreKey, boardScore);
 }
 
 bool MinGameScript::LoadGame() {
@@ -447,8 +471,6 @@ bool MinGameScript::LoadGame() {
     if (loadedGameState == State::kScoreTally) {
         ReadIntData(keys, kBoardScoreKey, boardScore);
         boardScore = std::max(boardScore, 0);
-        boardLeftByPlayer = ReadBoolData(keys, kBoardSkippedKey, false);
-        boardUnavailable = false;
     }
     for (int a = 0; a < kAwardCount; ++a) {
         ReadIntData(keys, AwardKey(a).c_str(), awards[a]);
@@ -494,9 +516,30 @@ bool MinGameScript::SaveIfPlaying() {
     case CloseStep::kGiveBackDeal: GiveBackBoardDeal(); break;
     case CloseStep::kBookRide: KeepRideForSave(); break;
     }
-    if (SaveGameResumingIn(rule->resumeState)) return true;
+    if (SaveGameResumingIn(ResumeStateOf(*rule, boardLeftByPlayer && !boardUnavailable))) return true;
     ts::WriteLog(L"The game could not be saved as the window closed: " + NotSavedOnCloseText() + L"\n");
     return false;
+}
+
+void MinGameScript::SaveAtStep(int state, bool entered) {
+    if (playerName.empty()) return;
+    const auto step = std::find_if(std::begin(kStepSaves), std::end(kStepSaves),
+                                   [state](const StepSave& s) { return s.state == state; });
+    if (step == std::end(kStepSaves) || step->afterEntry != entered) return;
+    // Only a step that a close saves as it stands: this save must not change
+    // the game in play.
+    const CloseRule* rule = CloseRuleOf(state);
+    if (!rule || rule->step != CloseStep::kNone) return;
+    if (BookingFlightInAir(sceneNode.get())) {
+        ts::WriteLog(L"A step of play is not saved: what it books is still on its way; the last save stands\n");
+        return;
+    }
+    SaveGameResumingIn(ResumeStateOf(*rule, boardLeftByPlayer && !boardUnavailable));
+}
+
+void MinGameScript::SaveAfterPurchase() {
+    if (playerName.empty()) return;
+    SaveGameResumingIn(State::kUpgradeShop);
 }
 
 std::wstring MinGameScript::NotSavedOnCloseText() {

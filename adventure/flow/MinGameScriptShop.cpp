@@ -304,6 +304,7 @@ void MinGameScript::BuyUpgrade(int upgradeIndex) {
         if (allAtTop) awards[kAwardMasterPurchaser] = 1;
     }
     UpdatePurchaseButtons();
+    SaveAfterPurchase();
 }
 
 void MinGameScript::LeaveUpgradeShop() {

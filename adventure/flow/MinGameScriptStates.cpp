@@ -92,6 +92,7 @@ void MinGameScript::EnterState() {
     // A resumed board that is not dealt (it could not start) tells nothing
     // later.
     if (state != State::kEnterBoard && state != State::kBoardAttempt) resumedBoardStartsOver = false;
+    SaveAtStep(state, false);
     switch (OwnerOfState(state)) {
     case StateOwner::kNone: break;
     case StateOwner::kMenus: EnterMenuState(state); break;
@@ -103,5 +104,5 @@ void MinGameScript::EnterState() {
     case StateOwner::kSearchScene: EnterSearchSceneState(state); break;
     case StateOwner::kSceneOutcome: EnterSceneOutcomeState(state); break;
     }
-    SaveAtCheckpoint(state);
+    SaveAtStep(state, true);
 }

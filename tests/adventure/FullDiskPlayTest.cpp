@@ -169,9 +169,10 @@ TEST_F(FullDiskPlayTest, PlayAfterAFailedSaveGoesOnAndIsWrittenOnceThereIsRoom) 
 }
 
 // From the end of a level's last scene to the next map the game is saved as
-// the board opens, as it is won and as the tally books its bonuses, each
-// resuming where a close there would; on a full disk each of them fails
-// (her play since the last one is still not on the disk) and is told.
+// the board opens, as its outcome is known (the reveal) and as the tally
+// books its bonuses, each resuming where a close there would; on a full
+// disk each of them fails (her play since the last one is still not on the
+// disk) and is told.
 TEST_F(FullDiskPlayTest, TheBoardsOpeningItsWinAndTheTallyAreEachSavedAndEachFailureIsTold) {
     PressPlay();
     struct Case {
@@ -181,8 +182,8 @@ TEST_F(FullDiskPlayTest, TheBoardsOpeningItsWinAndTheTallyAreEachSavedAndEachFai
         {State::kEnterBoard, State::kEnterBoard},
         {State::kBoardAttempt, -1},
         {State::kBoardPlay, -1},
-        {State::kBoardCompleteWait, State::kScoreTally},
-        {State::kRevealStart, -1},
+        {State::kBoardCompleteWait, -1},
+        {State::kRevealStart, State::kScoreTally},
         {State::kScoreTally, State::kAfterTally},
     };
     for (bool full : {false, true}) {
@@ -195,7 +196,8 @@ TEST_F(FullDiskPlayTest, TheBoardsOpeningItsWinAndTheTallyAreEachSavedAndEachFai
             script->totalScore += 100;
             script->MakeStateCurrent(c.state);
             ++script->stateEntries;
-            script->SaveAtCheckpoint(c.state);
+            script->SaveAtStep(c.state, false);
+            script->SaveAtStep(c.state, true);
             if (c.resume >= 0 && !full) {
                 onDisk = c.resume;
                 EXPECT_NE(SaveText().find("<_totalScore data=\"" + std::to_string(script->totalScore) + "\""),
@@ -209,7 +211,7 @@ TEST_F(FullDiskPlayTest, TheBoardsOpeningItsWinAndTheTallyAreEachSavedAndEachFai
     // Without a player nothing is saved.
     script->playerName.clear();
     const int tried = disk->writesTried;
-    script->SaveAtCheckpoint(State::kScoreTally);
+    script->SaveAtStep(State::kScoreTally, true);
     EXPECT_EQ(disk->writesTried, tried);
 }
 

@@ -313,19 +313,21 @@ TEST_F(SavedGameTest, SaveIfPlayingSavesOnlyInPlayWithAPlayer) {
     }
 }
 
-// A save that resumes on the tally after the board's outcome keeps what
-// the tally counts of the board, so that its lines add up to the score: its
-// points, and whether it was skipped (which pays no bonus of its own).  A
-// save that resumes anywhere else carries neither, and reads as before.
+// A save that resumes on the tally after a won board keeps the board's
+// points for the tally's line, so that its lines add up to the score; a
+// board the player left resumes from the reveal, which tells the tally
+// that it pays no bonus of its own.  A save that resumes anywhere else
+// carries no board points, and reads as before.
 TEST_F(SavedGameTest, AWonOrSkippedBoardReachesTheTallyOfTheNextStart) {
     AddLevel({{L"phuket", 1}});
     const struct {
         const char* what;
         int state;
         bool skipped;
-    } cases[] = {{"won", State::kRevealSunstone, false},
-                 {"skipped", State::kRevealStart, true},
-                 {"won, waiting for its end", State::kBoardCompleteWait, false}};
+        int resumes;
+    } cases[] = {{"won", State::kRevealSunstone, false, State::kScoreTally},
+                 {"skipped", State::kRevealStart, true, State::kRevealStart},
+                 {"won, waiting for its end", State::kBoardCompleteWait, false, State::kScoreTally}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove(SaveFile());
@@ -337,17 +339,15 @@ TEST_F(SavedGameTest, AWonOrSkippedBoardReachesTheTallyOfTheNextStart) {
         script->StartWithState(L"", c.state);
         ASSERT_TRUE(script->SaveIfPlaying());
         script->boardScore = -1;
-        script->boardLeftByPlayer = !c.skipped;
-        script->boardUnavailable = true;
         ASSERT_TRUE(script->LoadGame());
-        EXPECT_EQ(script->loadedGameState, State::kScoreTally);
+        EXPECT_EQ(script->loadedGameState, c.resumes);
         EXPECT_EQ(script->totalScore, 3100);
-        EXPECT_EQ(script->boardScore, c.skipped ? 0 : 2320);
-        EXPECT_EQ(script->BoardSkipped(), c.skipped);
+        if (!c.skipped) EXPECT_EQ(script->boardScore, 2320);
     }
     // On the board itself the deal goes back: nothing of the board is kept.
     std::filesystem::remove(SaveFile());
     script->boardScore = 700;
+    script->boardLeftByPlayer = false;
     script->StartWithState(L"", State::kBoardPlay);
     ASSERT_TRUE(script->SaveIfPlaying());
     std::ifstream in(SaveFile());
