@@ -49,7 +49,8 @@ public:
 // Kira's game near level 1's end: the ruins and the valley behind her, the
 // gardens searched but for the cup (their key used on the door, their
 // dragonfly caught), thirty jewels to spend; two hints and a minute of
-// freeze time left, which the tally pays for; tips off.
+// freeze time left, which the tally of a skipped board does not pay for
+// (a won board's tally would); tips off.
 constexpr const char* kNearLevelEndSave =
     "<KXN2><_currentLevel data=\"1\" /><_hintsLevel data=\"3\" /><_freezeTimeLevel data=\"1\" />"
     "<_freezeTimeRemaining data=\"60000\" /><_timeLeft data=\"400000\" />"
@@ -249,9 +250,10 @@ TEST_F(KillAtLevelEndEndToEndTest, EveryStepOfALevelsEndComesBackAfterAKill) {
     const int savedClock = std::atoi(sceneWon.c_str() + clockAt + clockKey.size());
     EXPECT_GT(savedClock, 300000);
     EXPECT_LE(savedClock, 400000) << "the board's clock was saved";
-    // The tally paid bonuses (so paying them twice would show), and the
-    // purchase was made from what the shop held.
-    ASSERT_GT(inShop.score, copies[2].standing.score);
+    // The skipped board's tally paid no bonus of its own, and the purchase
+    // was made from what the shop held.  (That a resumed tally pays a won
+    // board's bonuses once is the step saves' unit tests'.)
+    EXPECT_EQ(inShop.score, copies[2].standing.score);
     ASSERT_GE(inShop.jewels, 20);
 
     // Each copy started again.

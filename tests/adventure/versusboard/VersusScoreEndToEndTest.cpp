@@ -96,6 +96,9 @@ TEST_F(VersusScoreEndToEndTest, TheRivalsMatchesLeaveHerScoreAsItStands) {
     };
     for (int deal = 1; deal <= kDeals && watched() < kRivalTurnsWatched; ++deal) {
         SCOPED_TRACE("deal " + std::to_string(deal));
+        // Each deal from Vera's game before the board: a race won in a deal
+        // is not dealt again at the next start (it goes on to the tally).
+        versusroad::WriteVerasFiles(saved_);
         UseFreshLockFolder(home_, "deal-" + std::to_string(deal));
         auto* game = new VersusScoreGame();
         boarde2e::BoardPlayer player(reader);
@@ -116,7 +119,7 @@ TEST_F(VersusScoreEndToEndTest, TheRivalsMatchesLeaveHerScoreAsItStands) {
             if (!playing) return;
             if (script->GetState() != State::kBoardPlay) {
                 // The race is over: the next deal, if one is needed, comes
-                // at the next start.
+                // at the next start, from Vera's game before the board.
                 if (rivalsTurn) turns.pop_back();  // cut short by the race's end
                 leaving = true;
                 PushWindowClose();
