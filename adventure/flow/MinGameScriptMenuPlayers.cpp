@@ -155,7 +155,13 @@ void MinGameScript::AddEnteredPlayer(const std::wstring& name, int music, int en
     profile->environmentVolume = environments;
     profile->sfxVolume = sfx;
     profiles.push_back(std::move(profile));
-    SaveProfiles();
+    if (!SaveProfiles()) {
+        // Told now, before she could leave the game believing she is kept;
+        // the held list is written by itself once there is room.  A first
+        // player's note waits for the game's first screen.
+        NoteNewPlayerNotSaved(name);
+        if (!nameEntryMakesCurrent) ShowNoticeNow();
+    }
     if (nameEntryMakesCurrent) {
         SaveLatestUser();
         SetState(State::kFirstNameAccepted, 0);
