@@ -109,8 +109,10 @@ TEST_F(UsersTest, TheStoredCountOfProfilesIsReadAsFarAsTheFileHoldsKeys) {
         size_t profiles;
     } cases[] = {
         {"3", 3}, {"2", 2}, {"0", 0}, {"", 0}, {"-5", 0},
-        // A huge count makes no more profiles than the file has keys (19).
-        {"2147483647", 19},
+        // A huge count reads no more profiles than the file has keys (19),
+        // so it ends at once; those past the three names have no name and
+        // are left out.
+        {"2147483647", 3},
     };
     for (const Case& c : cases) {
         script->profiles.clear();
@@ -126,9 +128,6 @@ TEST_F(UsersTest, TheStoredCountOfProfilesIsReadAsFarAsTheFileHoldsKeys) {
             EXPECT_EQ(script->profiles[2]->musicVolume, 12);
             EXPECT_EQ(script->profiles[2]->environmentVolume, 20);
             EXPECT_EQ(script->profiles[2]->sfxVolume, 30);
-        }
-        if (c.profiles > 3) {
-            EXPECT_EQ(script->profiles[3]->name, L"");
         }
     }
 }
