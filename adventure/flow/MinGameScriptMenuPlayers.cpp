@@ -24,6 +24,9 @@ constexpr const wchar_t* kPlayersLatestUserPath = L"Saved Games\\LatestUser.xml"
 constexpr int kPlayersHighlightDx = 253;
 constexpr int kPlayersHighlightDy = -2;
 constexpr int kPlayersListFadeMs = 300;
+// A note over the player list stands above its panel (which starts at
+// y 152), clear of the names and buttons.
+const ts::Point kPlayersNoteCentre(400, 84);
 
 void PlayersHide(Item* item) {
     if (!item) return;
@@ -160,7 +163,7 @@ void MinGameScript::AddEnteredPlayer(const std::wstring& name, int music, int en
         // the held list is written by itself once there is room.  A first
         // player's note waits for the game's first screen.
         NoteNewPlayerNotSaved(name);
-        if (!nameEntryMakesCurrent) ShowNoticeNow();
+        if (!nameEntryMakesCurrent) ShowNoticeNow(kPlayersNoteCentre);
     }
     if (nameEntryMakesCurrent) {
         SaveLatestUser();

@@ -241,20 +241,21 @@ namespace {
 
 // The player-list notes' texts: the "playerList" and "newPlayer" entries of
 // the notices' block, with these when the script cannot be read.
-constexpr const wchar_t* kUnusablePreFallback = L"The name \"";
-constexpr const wchar_t* kUnusablePostFallback =
-    L"\" in the list of players cannot name a saved game, so it was left out of the list.";
+constexpr const wchar_t* kUnusablePreFallback = L"No game can be saved as ";
+constexpr const wchar_t* kUnusablePostFallback = L": left out of the players.";
 constexpr const wchar_t* kSamePreFallback = L"\"";
-constexpr const wchar_t* kSameMidFallback = L"\" was left out of the list of players: it names the same saved game as \"";
+constexpr const wchar_t* kSameMidFallback = L"\" was left out of the players: it is the same as \"";
 constexpr const wchar_t* kSamePostFallback = L"\".";
 constexpr const wchar_t* kUnsavedPreFallback = L"";
 constexpr const wchar_t* kUnsavedPostFallback = L" is not saved yet: the disk is full or cannot be written.";
 
 // A name as a note shows it: a character that cannot be drawn as text (a
 // control character) as "?", and a long name cut short, so that the note
-// stays a few lines however long the name in the file.
-constexpr std::size_t kShownNameMax = 24;
-constexpr std::size_t kShownNameKept = 20;
+// fits its panel however long the name in the file.
+constexpr std::size_t kShownNameMax = 16;
+constexpr std::size_t kShownNameKept = 12;
+// The names a note lists at most; more end the list with "...".
+constexpr std::size_t kShownNamesMax = 2;
 std::wstring ShownPlayerName(const std::wstring& name) {
     std::wstring shown;
     for (wchar_t c : name) shown += c < 0x20 || (c >= 0x7f && c <= 0x9f) ? L'?' : c;
@@ -270,18 +271,30 @@ void AddNote(std::wstring& pending, const std::wstring& note) {
 
 }  // namespace
 
-void MinGameScript::NotePlayerListName(const std::wstring& name, const std::wstring& kept) {
-    const std::wstring shown = ShownPlayerName(name);
-    std::wstring note;
-    if (kept.empty()) {
-        note = GuiScriptText(kNoticeBlock, L"playerList", L"unusablePre", kUnusablePreFallback) + shown +
-               GuiScriptText(kNoticeBlock, L"playerList", L"unusablePost", kUnusablePostFallback);
-    } else {
-        note = GuiScriptText(kNoticeBlock, L"playerList", L"samePre", kSamePreFallback) + shown +
-               GuiScriptText(kNoticeBlock, L"playerList", L"sameMid", kSameMidFallback) + ShownPlayerName(kept) +
-               GuiScriptText(kNoticeBlock, L"playerList", L"samePost", kSamePostFallback);
+void MinGameScript::NoteUnusableListNames(const std::vector<std::wstring>& names) {
+    if (names.empty()) return;
+    std::wstring listed;
+    for (std::size_t i = 0; i < names.size() && i <= kShownNamesMax; ++i) {
+        if (i) listed += L", ";
+        listed += i < kShownNamesMax ? L"\"" + ShownPlayerName(names[i]) + L"\"" : std::wstring(L"...");
     }
-    ts::WriteLog(L"A name in the list of players was left out; the player is told: " + note + L"\n");
+    const std::wstring note = GuiScriptText(kNoticeBlock, L"playerList", L"unusablePre", kUnusablePreFallback) +
+                              listed +
+                              GuiScriptText(kNoticeBlock, L"playerList", L"unusablePost", kUnusablePostFallback);
+    ts::WriteLog(L"Names of the list of players that cannot name a saved game were left out; the player is told: " +
+                 note + L"\n");
+    AddNote(pendingNotice, note);
+}
+
+void MinGameScript::NoteSameFileListName(const std::wstring& name, const std::wstring& kept) {
+    const std::wstring note = GuiScriptText(kNoticeBlock, L"playerList", L"samePre", kSamePreFallback) +
+                              ShownPlayerName(name) +
+                              GuiScriptText(kNoticeBlock, L"playerList", L"sameMid", kSameMidFallback) +
+                              ShownPlayerName(kept) +
+                              GuiScriptText(kNoticeBlock, L"playerList", L"samePost", kSamePostFallback);
+    ts::WriteLog(L"A name of the list of players names the same saved game as one before it and was left out; the "
+                 L"player is told: " +
+                 note + L"\n");
     AddNote(pendingNotice, note);
 }
 
@@ -305,17 +318,17 @@ void MinGameScript::NoteNewPlayerNotSaved(const std::wstring& name) {
     AddNote(pendingNotice, note);
 }
 
-void MinGameScript::ShowNoticeNow() {
+void MinGameScript::ShowNoticeNow(const ts::Point& centre) {
     if (pendingNotice.empty() || tutorialTipBusy || !sceneNode) return;
     if (!toolTipBack) CreateToolTip();
     ToolTipRecord tip;
     tip.text = pendingNotice;
-    tip.position = kNoticeAt;
+    tip.position = centre;
     LayoutToolTip(tip);
-    // Centred on the note's point, as the notes of the other screens.
+    // Centred on the point, as the notes of the other screens on theirs.
     const ts::Point at = toolTipBack->GetPosition();
-    const ts::Point shift(kNoticeAt.x - toolTipBack->GetWidth() / 2 - at.x,
-                          kNoticeAt.y - toolTipBack->GetHeight() / 2 - at.y);
+    const ts::Point shift(centre.x - toolTipBack->GetWidth() / 2 - at.x,
+                          centre.y - toolTipBack->GetHeight() / 2 - at.y);
     for (Actor* widget : ToolTipWidgets())
         if (widget) widget->MoveBy(shift);
     for (Actor* widget : {static_cast<Actor*>(toolTipPart2.get()), static_cast<Actor*>(toolTipPart4.get()),

@@ -13,7 +13,7 @@ namespace {
 // The name entry's line for a name that differs from a listed one only in
 // case, around the listed name, when the script's texts cannot be read.
 constexpr const wchar_t* kSameFilePreFallback = L"";
-constexpr const wchar_t* kSameFilePostFallback = L" is a player already: capitals do not make a new name.";
+constexpr const wchar_t* kSameFilePostFallback = L" is a player already (capitals do not count).";
 
 std::wstring RowText(int row, const std::wstring& name) {
     return L"{click=" + std::to_wstring(ClickId::kPlayerLine1 + row) + L"}" + name + L"{/click}";

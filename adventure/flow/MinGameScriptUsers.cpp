@@ -120,6 +120,7 @@ void MinGameScript::LoadProfiles() {
     const int held = keys.ElementCount();
     if (count > held) count = held;
     bool leftOut = false;
+    std::vector<std::wstring> unusable;
     for (int i = 0; i < count; ++i) {
         auto profile = std::make_unique<PlayerProfile>();
         profile->name = ReadStringData(keys, UsersProfileKey(i, "name").c_str());
@@ -136,7 +137,7 @@ void MinGameScript::LoadProfiles() {
         // names ignore case) would share that player's save.  Neither is
         // kept, and the player is told.
         if (!SaveFiles::IsSafePlayerName(profile->name)) {
-            NotePlayerListName(profile->name, std::wstring());
+            unusable.push_back(profile->name);
             leftOut = true;
             continue;
         }
@@ -144,12 +145,13 @@ void MinGameScript::LoadProfiles() {
             return kept && SaveFiles::SamePlayerName(kept->name, profile->name);
         });
         if (twin != profiles.end()) {
-            NotePlayerListName(profile->name, (*twin)->name);
+            NoteSameFileListName(profile->name, (*twin)->name);
             leftOut = true;
             continue;
         }
         profiles.push_back(std::move(profile));
     }
+    NoteUnusableListNames(unusable);
     UsersMatchLatestPlayer(*this);
     // The list as kept, so that the note is told once.
     if (leftOut && !SaveProfiles()) ts::WriteLog(L"The list of players without the names left out was not written\n");

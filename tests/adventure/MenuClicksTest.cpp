@@ -109,9 +109,9 @@ TEST_F(MenuClicks, TheNameEntryOkButtonRefusesShortAndTakenNames) {
         // names the same saved game (the file lookup ignores case): the
         // line says whose it is.
         {L"a|", nullptr, nullptr},
-        {L"ann|", L"Ann is a player already: capitals do not make a new name.", L"|"},
-        {L"ANN|", L"Ann is a player already: capitals do not make a new name.", L"|"},
-        {L"A|", L"a is a player already: capitals do not make a new name.", L"|"},
+        {L"ann|", L"Ann is a player already (capitals do not count).", L"|"},
+        {L"ANN|", L"Ann is a player already (capitals do not count).", L"|"},
+        {L"A|", L"a is a player already (capitals do not count).", L"|"},
         {L"Anne|", nullptr, nullptr},
     };
     for (const Case& c : cases) {

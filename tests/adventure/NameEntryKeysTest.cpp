@@ -97,7 +97,7 @@ TEST_F(NameEntryKeys, ReturnNamesANewPlayerWithItsOwnMessagesAndVolumes) {
     // the line says whose name it is.
     SetTextOf(script->playerDialogItem2, L"ANN|");
     Key(State::kNameEntry, 13);
-    EXPECT_EQ(TextOf(script->playerDialogItem3), L"Ann is a player already: capitals do not make a new name.");
+    EXPECT_EQ(TextOf(script->playerDialogItem3), L"Ann is a player already (capitals do not count).");
     EXPECT_EQ(EditLine(), L"|");
     EXPECT_EQ(script->profiles.size(), 1u);
 

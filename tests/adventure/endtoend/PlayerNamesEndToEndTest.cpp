@@ -176,14 +176,13 @@ INSTANTIATE_TEST_SUITE_P(
     Lists, PlayerListNamesEndToEndTest,
     ::testing::Values(
         ListCase{"two names of one file", {"TESS", "Tess"}, "Tess",
-                 {L"\"Tess\" was left out of the list of players", L"same saved game as \"TESS\""}, {L"TESS"},
-                 L"TESS"},
+                 {L"\"Tess\" was left out of the players: it is the same as \"TESS\"."}, {L"TESS"}, L"TESS"},
+        // Two names are shown, cut short to stay in the note's panel; the
+        // rest as "...".
         ListCase{"names that cannot name a file",
                  {"Ann", "a/b", kTooLong, ".."},
                  kTooLong,
-                 {L"\"a/b\" in the list of players cannot name a saved game",
-                  L"\"xxxxxxxxxxxxxxxxxxxx...\" in the list of players cannot name a saved game",
-                  L"\"..\" in the list"},
+                 {L"No game can be saved as \"a/b\", \"xxxxxxxxxxxx...\", ...: left out of the players."},
                  {L"Ann"},
                  L""}),
     [](const ::testing::TestParamInfo<ListCase>& info) { return info.index == 0 ? "SameFile" : "Unusable"; });
@@ -205,7 +204,7 @@ TEST_F(PlayerNamesEndToEndTest, ANameThatDiffersOnlyInCapitalsIsRefusedWithWhose
                                             listed = s.profiles.size();
                                         }},
                                    })));
-    EXPECT_EQ(line, L"TESS is a player already: capitals do not make a new name.");
+    EXPECT_EQ(line, L"TESS is a player already (capitals do not count).");
     EXPECT_EQ(listed, 1u);
 }
 
@@ -215,6 +214,7 @@ TEST_F(PlayerNamesEndToEndTest, ANewPlayerOnAFullDiskIsToldAtOnceAndWrittenOnceT
     kxtest::WriteFileBytes((saved_ / "Profiles.xml").string(), ProfilesOf({"Ann"}));
     std::optional<FullDisk> full;
     std::wstring note;
+    int noteBottom = 0, firstRow = -1;
     const auto listOnDisk = [this] { return e2etest::ReadWholeFile(saved_ / "Profiles.xml"); };
     ASSERT_TRUE(Play(e2etest::Then(
         ToThePlayerList(),
@@ -229,13 +229,21 @@ TEST_F(PlayerNamesEndToEndTest, ANewPlayerOnAFullDiskIsToldAtOnceAndWrittenOnceT
              [](MinGameScript& s) { return InState(s, State::kPlayerList) && NoteShown(s); },
              [&](MinGameScript& s) {
                  note = s.toolTipPart3->GetText();
+                 // Clear of the names it is about: the list's rows are drawn
+                 // over anything that stands under them.
+                 noteBottom = s.toolTipBack->GetPosition().y + s.toolTipBack->GetHeight();
+                 firstRow = s.playerSlots[0]->GetPosition().y;
                  EXPECT_EQ(listOnDisk().find("\"Bo\""), std::string::npos) << "the disk took the list after all";
                  full.reset();
              }},
             // Room is back: the held list is written by itself, no input.
             {"written", [&](MinGameScript&) { return listOnDisk().find("data=\"Bo\"") != std::string::npos; },
              [](MinGameScript& s) { e2etest::ClickAt(e2etest::Centre(*s.toolTipPart5)); }},
+            {"the note closed by its OK",
+             [](MinGameScript& s) { return InState(s, State::kPlayerList) && !s.toolTipBack->IsVisible(); },
+             [](MinGameScript&) {}},
         })));
+    EXPECT_LE(noteBottom, firstRow) << "the note stands over the player list's names";
     EXPECT_NE(note.find(L"Bo is not saved yet"), std::wstring::npos) << ts::ToNarrow(note);
     EXPECT_EQ(note.find(L"last save"), std::wstring::npos) << "a new player has no last save: " << ts::ToNarrow(note);
 }
