@@ -110,10 +110,14 @@ void MinGameScript::LoadProfiles() {
             if (!pendingNotice.empty() && !profilesRebuiltText.empty()) pendingNotice += L" ";
             pendingNotice += profilesRebuiltText;
         }
+        UsersMatchLatestPlayer(*this);
         return;
     }
     if (outcome == SaveReadOutcome::kRestored) NoteDamagedFile(DamagedFile::kProfiles, true);
-    if (!root) return;
+    if (!root) {
+        UsersMatchLatestPlayer(*this);
+        return;
+    }
     int count = 0;
     ReadIntData(keys, "_playerProfiles", count);
     // The stored count is only believed as far as the file holds keys.

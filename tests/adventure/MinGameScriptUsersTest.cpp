@@ -153,4 +153,31 @@ TEST_F(UsersTest, ProfilesAreAppendedAndSavedBack) {
     EXPECT_EQ(script->profiles.size(), 2u);
 }
 
+// The latest player as the players list knows her, whatever state the list
+// is in: a name that cannot name a saved game is no current player (her
+// game would never be saved), and one in other capitals is the listed one.
+TEST_F(UsersTest, TheLatestPlayerGoesByTheListsNames) {
+    struct Case {
+        const char* latest;
+        const char* list;  // null: no "Profiles.xml"
+        const wchar_t* current;
+    } cases[] = {
+        {"a/b", nullptr, L""},
+        {"a/b", "Ann", L""},
+        {"..", "Ann", L""},
+        {"ANN", "Ann", L"Ann"},
+        {"Bo", "Ann", L"Bo"},
+        {"Bo", nullptr, L"Bo"},
+    };
+    for (const Case& c : cases) {
+        script->profiles.clear();
+        std::filesystem::remove(dataFolder() / "user/Saved Games/Profiles.xml");
+        if (c.list) WriteSaved("Profiles.xml", Key("_playerProfiles", "1") + Profile(0, c.list));
+        WriteSaved("LatestUser.xml", Key("_playerName", c.latest));
+        script->LoadLatestUser();
+        script->LoadProfiles();
+        EXPECT_EQ(script->playerName, c.current) << c.latest << " / " << (c.list ? c.list : "no list");
+    }
+}
+
 }  // namespace
