@@ -33,7 +33,9 @@ inline bool IsHostPlayerNameSafe(const std::wstring& name) {
 }
 
 // Whether two player names are one player: equal ignoring ASCII case, as
-// the file lookup of both sides compares them.
+// the file lookup of both sides compares them, so that both name one file.
+// A players list holds one name of such a pair: the one listed first is
+// kept, and a new name that is one player with a listed name is refused.
 inline bool IsSameHostPlayerName(std::wstring_view a, std::wstring_view b) {
     if (a.size() != b.size()) return false;
     const auto fold = [](wchar_t c) { return c >= L'A' && c <= L'Z' ? wchar_t(c - L'A' + L'a') : c; };

@@ -1095,6 +1095,20 @@ public:
     // told once ("boardLibrary"'s text) that the board was skipped.
     void NoteDamagedBoardLibrary();
     std::wstring boardLibraryDamagedText;
+    // Names of "Profiles.xml" left out of the list: those that cannot name
+    // a saved game, and one that names the same saved game as the name
+    // `kept` before it.  The player is told, once, in a note short enough
+    // for its panel.
+    void NoteUnusableListNames(const std::vector<std::wstring>& names);
+    void NoteSameFileListName(const std::wstring& name, const std::wstring& kept);
+    // A new player whose list could not be written: she plays, and the held
+    // list is written once there is room; the note says she is not saved yet
+    // (in place of the failed save's note, which speaks of a last save).
+    void NoteNewPlayerNotSaved(const std::wstring& name);
+    // Shows the gathered notes now, centred on `centre`, whatever screen is
+    // up (the player list and the name entry, which the notes otherwise
+    // wait out): the caller picks a point clear of that screen's panel.
+    void ShowNoticeNow(const ts::Point& centre);
     std::wstring pendingNotice;
     // A save of the player's files did not reach the disk: told once on a
     // screen, and again at the next failed save of a later screen (her play

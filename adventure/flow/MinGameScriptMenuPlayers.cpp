@@ -24,6 +24,9 @@ constexpr const wchar_t* kPlayersLatestUserPath = L"Saved Games\\LatestUser.xml"
 constexpr int kPlayersHighlightDx = 253;
 constexpr int kPlayersHighlightDy = -2;
 constexpr int kPlayersListFadeMs = 300;
+// A note over the player list stands above its panel (which starts at
+// y 152), clear of the names and buttons.
+const ts::Point kPlayersNoteCentre(400, 84);
 
 void PlayersHide(Item* item) {
     if (!item) return;
@@ -155,7 +158,13 @@ void MinGameScript::AddEnteredPlayer(const std::wstring& name, int music, int en
     profile->environmentVolume = environments;
     profile->sfxVolume = sfx;
     profiles.push_back(std::move(profile));
-    SaveProfiles();
+    if (!SaveProfiles()) {
+        // Told now, before she could leave the game believing she is kept;
+        // the held list is written by itself once there is room.  A first
+        // player's note waits for the game's first screen.
+        NoteNewPlayerNotSaved(name);
+        if (!nameEntryMakesCurrent) ShowNoticeNow(kPlayersNoteCentre);
+    }
     if (nameEntryMakesCurrent) {
         SaveLatestUser();
         SetState(State::kFirstNameAccepted, 0);

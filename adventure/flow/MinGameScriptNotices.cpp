@@ -10,6 +10,7 @@
 #include "adventure/content/GameSound.h"
 #include "adventure/content/MyButton.h"
 #include "adventure/flow/GameFlowNames.h"
+#include "adventure/flow/GuiScriptText.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/Fader.h"
 #include "scene/ResourceManager.h"
@@ -234,4 +235,105 @@ void MinGameScript::UpdateBoardNotice(int now) {
             part->SetVisible(false);
         }
     }
+}
+
+namespace {
+
+// The player-list notes' texts: the "playerList" and "newPlayer" entries of
+// the notices' block, with these when the script cannot be read.
+constexpr const wchar_t* kUnusablePreFallback = L"No game can be saved as ";
+constexpr const wchar_t* kUnusablePostFallback = L": left out of the players.";
+constexpr const wchar_t* kSamePreFallback = L"\"";
+constexpr const wchar_t* kSameMidFallback = L"\" was left out of the players: it is the same as \"";
+constexpr const wchar_t* kSamePostFallback = L"\".";
+constexpr const wchar_t* kUnsavedPreFallback = L"";
+constexpr const wchar_t* kUnsavedPostFallback = L" is not saved yet: the disk is full or cannot be written.";
+
+// A name as a note shows it: a character that cannot be drawn as text (a
+// control character) as "?", and a long name cut short, so that the note
+// fits its panel however long the name in the file.
+constexpr std::size_t kShownNameMax = 16;
+constexpr std::size_t kShownNameKept = 12;
+// The names a note lists at most; more end the list with "...".
+constexpr std::size_t kShownNamesMax = 2;
+std::wstring ShownPlayerName(const std::wstring& name) {
+    std::wstring shown;
+    for (wchar_t c : name) shown += c < 0x20 || (c >= 0x7f && c <= 0x9f) ? L'?' : c;
+    if (shown.size() > kShownNameMax) shown = shown.substr(0, kShownNameKept) + L"...";
+    return shown;
+}
+
+void AddNote(std::wstring& pending, const std::wstring& note) {
+    if (note.empty() || pending.find(note) != std::wstring::npos) return;
+    if (!pending.empty()) pending += L" ";
+    pending += note;
+}
+
+}  // namespace
+
+void MinGameScript::NoteUnusableListNames(const std::vector<std::wstring>& names) {
+    if (names.empty()) return;
+    std::wstring listed;
+    for (std::size_t i = 0; i < names.size() && i <= kShownNamesMax; ++i) {
+        if (i) listed += L", ";
+        listed += i < kShownNamesMax ? L"\"" + ShownPlayerName(names[i]) + L"\"" : std::wstring(L"...");
+    }
+    const std::wstring note = GuiScriptText(kNoticeBlock, L"playerList", L"unusablePre", kUnusablePreFallback) +
+                              listed +
+                              GuiScriptText(kNoticeBlock, L"playerList", L"unusablePost", kUnusablePostFallback);
+    ts::WriteLog(L"Names of the list of players that cannot name a saved game were left out; the player is told: " +
+                 note + L"\n");
+    AddNote(pendingNotice, note);
+}
+
+void MinGameScript::NoteSameFileListName(const std::wstring& name, const std::wstring& kept) {
+    const std::wstring note = GuiScriptText(kNoticeBlock, L"playerList", L"samePre", kSamePreFallback) +
+                              ShownPlayerName(name) +
+                              GuiScriptText(kNoticeBlock, L"playerList", L"sameMid", kSameMidFallback) +
+                              ShownPlayerName(kept) +
+                              GuiScriptText(kNoticeBlock, L"playerList", L"samePost", kSamePostFallback);
+    ts::WriteLog(L"A name of the list of players names the same saved game as one before it and was left out; the "
+                 L"player is told: " +
+                 note + L"\n");
+    AddNote(pendingNotice, note);
+}
+
+void MinGameScript::NoteNewPlayerNotSaved(const std::wstring& name) {
+    // The failed save's own note speaks of a game and its last save, which
+    // a new player does not have yet: this one says what is true of her.
+    if (saveFailedText.empty()) LoadDamageNotices();
+    for (const std::wstring& general : {saveFailedText + L" " + saveRetryText, saveFailedText}) {
+        const std::size_t at = general.empty() ? std::wstring::npos : pendingNotice.find(general);
+        if (at == std::wstring::npos) continue;
+        std::size_t length = general.size();
+        if (at + length < pendingNotice.size() && pendingNotice[at + length] == L' ') ++length;
+        pendingNotice.erase(at, length);
+        while (!pendingNotice.empty() && pendingNotice.back() == L' ') pendingNotice.pop_back();
+        break;
+    }
+    const std::wstring note = GuiScriptText(kNoticeBlock, L"newPlayer", L"unsavedPre", kUnsavedPreFallback) +
+                              ShownPlayerName(name) +
+                              GuiScriptText(kNoticeBlock, L"newPlayer", L"unsavedPost", kUnsavedPostFallback);
+    ts::WriteLog(L"A new player could not be written; the player is told: " + note + L"\n");
+    AddNote(pendingNotice, note);
+}
+
+void MinGameScript::ShowNoticeNow(const ts::Point& centre) {
+    if (pendingNotice.empty() || tutorialTipBusy || !sceneNode) return;
+    if (!toolTipBack) CreateToolTip();
+    ToolTipRecord tip;
+    tip.text = pendingNotice;
+    tip.position = centre;
+    LayoutToolTip(tip);
+    // Centred on the point, as the notes of the other screens on theirs.
+    const ts::Point at = toolTipBack->GetPosition();
+    const ts::Point shift(centre.x - toolTipBack->GetWidth() / 2 - at.x,
+                          centre.y - toolTipBack->GetHeight() / 2 - at.y);
+    for (Actor* widget : ToolTipWidgets())
+        if (widget) widget->MoveBy(shift);
+    for (Actor* widget : {static_cast<Actor*>(toolTipPart2.get()), static_cast<Actor*>(toolTipPart4.get()),
+                          static_cast<Actor*>(toolTipPart6.get())})
+        if (widget) widget->SetVisible(false);
+    ShowToolTip(true, false, true, false, true, false);
+    pendingNotice.clear();
 }

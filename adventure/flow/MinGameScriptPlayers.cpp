@@ -1,13 +1,19 @@
 // The main menu's player list: five clickable rows from the profiles at the
 // scroll offset, and the arrows that can scroll; the name entry's refusal of
-// a name the game's own files have.
+// a name the game's own files have, or that names a listed player's file.
 #include "adventure/SaveFiles.h"
 #include "adventure/content/MyButton.h"
 #include "adventure/flow/GameFlowNames.h"
+#include "adventure/flow/GuiScriptText.h"
 #include "adventure/flow/MinGameScript.h"
 #include "adventure/flow/NameEntryMessage.h"
 
 namespace {
+
+// The name entry's line for a name that differs from a listed one only in
+// case, around the listed name, when the script's texts cannot be read.
+constexpr const wchar_t* kSameFilePreFallback = L"";
+constexpr const wchar_t* kSameFilePostFallback = L" is a player already (capitals do not count).";
 
 std::wstring RowText(int row, const std::wstring& name) {
     return L"{click=" + std::to_wstring(ClickId::kPlayerLine1 + row) + L"}" + name + L"{/click}";
@@ -39,7 +45,16 @@ void MinGameScript::RefreshPlayerList() {
 }
 
 bool MinGameScript::RefuseEnteredPlayerName(const std::wstring& name) {
-    const std::wstring refusal = SaveFiles::PlayerNameRefusal(name);
+    std::wstring refusal = SaveFiles::PlayerNameRefusal(name);
+    // A listed name that differs only in case names the same saved game:
+    // the line says whose (the very same name is simply taken).
+    for (const auto& profile : profiles) {
+        if (!refusal.empty()) break;
+        if (profile && profile->name != name && SaveFiles::SamePlayerName(profile->name, name))
+            refusal = GuiScriptText(L"nameEntryRefusals", L"sameFile", L"pre", kSameFilePreFallback) +
+                      profile->name +
+                      GuiScriptText(L"nameEntryRefusals", L"sameFile", L"post", kSameFilePostFallback);
+    }
     if (refusal.empty()) return false;
     if (auto* edit = dynamic_cast<TextBlock*>(playerDialogItem2.get())) edit->SetText(L"|");
     ShowNameEntryMessage(*this, refusal);

@@ -42,6 +42,24 @@ void UsersApplyFullScreen(bool fullScreen) {
 
 SaveKeyName UsersProfileKey(int index, const char* field) { return SaveKeyName("_playerProfiles", index, field); }
 
+// The latest player as the list names her: a name that cannot name a saved
+// game is no current player (her game would never be saved), and one that
+// differs from a listed name only in case is that player.
+void UsersMatchLatestPlayer(MinGameScript& script) {
+    if (script.playerName.empty()) return;
+    if (!SaveFiles::IsSafePlayerName(script.playerName)) {
+        ts::WriteLog(L"The latest player's name cannot name a saved game: no player is chosen\n");
+        script.playerName.clear();
+        return;
+    }
+    for (const auto& profile : script.profiles) {
+        if (profile && SaveFiles::SamePlayerName(profile->name, script.playerName)) {
+            script.playerName = profile->name;
+            return;
+        }
+    }
+}
+
 }  // namespace
 
 void MinGameScript::LoadLatestUser() {
@@ -92,15 +110,21 @@ void MinGameScript::LoadProfiles() {
             if (!pendingNotice.empty() && !profilesRebuiltText.empty()) pendingNotice += L" ";
             pendingNotice += profilesRebuiltText;
         }
+        UsersMatchLatestPlayer(*this);
         return;
     }
     if (outcome == SaveReadOutcome::kRestored) NoteDamagedFile(DamagedFile::kProfiles, true);
-    if (!root) return;
+    if (!root) {
+        UsersMatchLatestPlayer(*this);
+        return;
+    }
     int count = 0;
     ReadIntData(keys, "_playerProfiles", count);
     // The stored count is only believed as far as the file holds keys.
     const int held = keys.ElementCount();
     if (count > held) count = held;
+    bool leftOut = false;
+    std::vector<std::wstring> unusable;
     for (int i = 0; i < count; ++i) {
         auto profile = std::make_unique<PlayerProfile>();
         profile->name = ReadStringData(keys, UsersProfileKey(i, "name").c_str());
@@ -111,8 +135,30 @@ void MinGameScript::LoadProfiles() {
         ReadIntData(keys, UsersProfileKey(i, "optionsSFXVolume").c_str(), profile->sfxVolume);
         for (int* volume : {&profile->musicVolume, &profile->environmentVolume, &profile->sfxVolume})
             *volume = std::clamp(*volume, 0, savecheck::kMaxVolume);
+        // A name that cannot name a saved game (written by hand, or kept from
+        // a version that took longer names) would play a game that is never
+        // saved; one that names the same file as a name before it (the file
+        // names ignore case) would share that player's save.  Neither is
+        // kept, and the player is told.
+        if (!SaveFiles::IsSafePlayerName(profile->name)) {
+            unusable.push_back(profile->name);
+            leftOut = true;
+            continue;
+        }
+        const auto twin = std::find_if(profiles.begin(), profiles.end(), [&](const auto& kept) {
+            return kept && SaveFiles::SamePlayerName(kept->name, profile->name);
+        });
+        if (twin != profiles.end()) {
+            NoteSameFileListName(profile->name, (*twin)->name);
+            leftOut = true;
+            continue;
+        }
         profiles.push_back(std::move(profile));
     }
+    NoteUnusableListNames(unusable);
+    UsersMatchLatestPlayer(*this);
+    // The list as kept, so that the note is told once.
+    if (leftOut && !SaveProfiles()) ts::WriteLog(L"The list of players without the names left out was not written\n");
 }
 
 int MinGameScript::RebuildProfiles() {

@@ -106,11 +106,12 @@ TEST_F(MenuClicks, TheNameEntryOkButtonRefusesShortAndTakenNames) {
         {L"", L"empty", L""},
         {L"Ann|", L"taken", L"|"},
         // One letter and the caret is a name; a name equal ignoring case
-        // is taken (the saved game's file lookup ignores case).
+        // names the same saved game (the file lookup ignores case): the
+        // line says whose it is.
         {L"a|", nullptr, nullptr},
-        {L"ann|", L"taken", L"|"},
-        {L"ANN|", L"taken", L"|"},
-        {L"A|", L"taken", L"|"},
+        {L"ann|", L"Ann is a player already (capitals do not count).", L"|"},
+        {L"ANN|", L"Ann is a player already (capitals do not count).", L"|"},
+        {L"A|", L"a is a player already (capitals do not count).", L"|"},
         {L"Anne|", nullptr, nullptr},
     };
     for (const Case& c : cases) {
@@ -321,8 +322,12 @@ TEST_F(MenuClicks, PlantedNamesInTheProfilesDeleteNoFileOutsideSavedGames) {
     Write("user/Saved Games/Profiles.xml",
           "<KXN2><_playerProfiles data=\"2\" /><_playerProfiles0__name data=\"../x\" />"
           "<_playerProfiles1__name data=\"a/b\" /></KXN2>");
+    // Names that cannot name a saved game are left out of the list read.
     script->LoadProfiles();
-    ASSERT_EQ(ProfileNames(), (std::vector<std::wstring>{L"../x", L"a/b"}));
+    EXPECT_TRUE(script->profiles.empty());
+    // Deleting such a name (a list that came by another way) deletes
+    // nothing outside "Saved Games" either.
+    SetProfiles({L"../x", L"a/b"});
     for (int round = 0; round < 2; ++round) {
         script->playerListTop = 0;
         script->RefreshPlayerList();

@@ -109,8 +109,10 @@ TEST_F(UsersTest, TheStoredCountOfProfilesIsReadAsFarAsTheFileHoldsKeys) {
         size_t profiles;
     } cases[] = {
         {"3", 3}, {"2", 2}, {"0", 0}, {"", 0}, {"-5", 0},
-        // A huge count makes no more profiles than the file has keys (19).
-        {"2147483647", 19},
+        // A huge count reads no more profiles than the file has keys (19),
+        // so it ends at once; those past the three names have no name and
+        // are left out.
+        {"2147483647", 3},
     };
     for (const Case& c : cases) {
         script->profiles.clear();
@@ -126,9 +128,6 @@ TEST_F(UsersTest, TheStoredCountOfProfilesIsReadAsFarAsTheFileHoldsKeys) {
             EXPECT_EQ(script->profiles[2]->musicVolume, 12);
             EXPECT_EQ(script->profiles[2]->environmentVolume, 20);
             EXPECT_EQ(script->profiles[2]->sfxVolume, 30);
-        }
-        if (c.profiles > 3) {
-            EXPECT_EQ(script->profiles[3]->name, L"");
         }
     }
 }
@@ -152,6 +151,33 @@ TEST_F(UsersTest, ProfilesAreAppendedAndSavedBack) {
     std::filesystem::remove(dataFolder() / "user/Saved Games/Profiles.xml");
     script->LoadProfiles();
     EXPECT_EQ(script->profiles.size(), 2u);
+}
+
+// The latest player as the players list knows her, whatever state the list
+// is in: a name that cannot name a saved game is no current player (her
+// game would never be saved), and one in other capitals is the listed one.
+TEST_F(UsersTest, TheLatestPlayerGoesByTheListsNames) {
+    struct Case {
+        const char* latest;
+        const char* list;  // null: no "Profiles.xml"
+        const wchar_t* current;
+    } cases[] = {
+        {"a/b", nullptr, L""},
+        {"a/b", "Ann", L""},
+        {"..", "Ann", L""},
+        {"ANN", "Ann", L"Ann"},
+        {"Bo", "Ann", L"Bo"},
+        {"Bo", nullptr, L"Bo"},
+    };
+    for (const Case& c : cases) {
+        script->profiles.clear();
+        std::filesystem::remove(dataFolder() / "user/Saved Games/Profiles.xml");
+        if (c.list) WriteSaved("Profiles.xml", Key("_playerProfiles", "1") + Profile(0, c.list));
+        WriteSaved("LatestUser.xml", Key("_playerName", c.latest));
+        script->LoadLatestUser();
+        script->LoadProfiles();
+        EXPECT_EQ(script->playerName, c.current) << c.latest << " / " << (c.list ? c.list : "no list");
+    }
 }
 
 }  // namespace

@@ -93,10 +93,11 @@ TEST_F(NameEntryKeys, ReturnNamesANewPlayerWithItsOwnMessagesAndVolumes) {
     EXPECT_EQ(EditLine(), L"|");
     EXPECT_EQ(script->profiles.size(), 1u);
 
-    // Differing only in case is the same player: Ann keeps her save.
+    // Differing only in case is the same player: Ann keeps her save, and
+    // the line says whose name it is.
     SetTextOf(script->playerDialogItem2, L"ANN|");
     Key(State::kNameEntry, 13);
-    EXPECT_EQ(TextOf(script->playerDialogItem3), L"exists");
+    EXPECT_EQ(TextOf(script->playerDialogItem3), L"Ann is a player already (capitals do not count).");
     EXPECT_EQ(EditLine(), L"|");
     EXPECT_EQ(script->profiles.size(), 1u);
 
