@@ -253,6 +253,19 @@ class ConfigFile : public Debug {
   bool ParseWhole(const std::string& bytes, bool scrambled, KeyMap& keys, Encoding& encoding);
   // Moves native aside as DamagedName; the new name, or "" when it stayed.
   std::string MoveAside(const std::string& native);
+  // The scrambled copy `copy` that the engine made in the user's folder
+  // from the game folder's plain file is made again from that file when the
+  // file is newer (an updated game) or when the copy reads worse than the
+  // file (more lines that are no setting, or cut short: damaged on disk, it
+  // is moved aside first).  A copy of a file the game folder does not hold
+  // (one the game wrote itself) is left to its readers.
+  void RenewMadeCopy(const std::wstring& copy, bool bareLines);
+  // Gives the copy made from the game folder's file that file's time of
+  // change, so that any later version of the file counts as newer.
+  static void StampMadeCopy(const std::wstring& copy, const std::wstring& plainName);
+  // The lines of the bytes that are no setting (after unscrambling when
+  // scrambled), a last line without its line feed counted among them.
+  static int UnusableLines(const std::string& bytes, bool scrambled, bool bareLines);
 
   int _errors = 0;
   std::wstring _fileName;

@@ -64,6 +64,7 @@ void ConfigFile::Read(bool scrambledRequired, bool quiet, bool bareLines) {
   bool scrambled = false;
   if (_encryption && !_plain) {
     const std::wstring copy = _fileName + L"e";
+    if (File::Exists(File::GetWriteFolder() + copy)) RenewMadeCopy(copy, bareLines);
     bool present = File::Exists(File::GetWriteFolder() + copy) || File::Exists(copy);
     if (!present && scrambledRequired) {
       ++_errors;
@@ -83,6 +84,7 @@ void ConfigFile::Read(bool scrambledRequired, bool quiet, bool bareLines) {
         }
         return;
       }
+      StampMadeCopy(copy, _fileName);
     }
     if (UsesDebugVar()) DebugVar2(1, L"READING FROM ENCRYPTED FILE %ls", copy.c_str());
     chosen = copy;
