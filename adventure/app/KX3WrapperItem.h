@@ -57,6 +57,7 @@ public:
     bool firstOutcome = false;   // host event 664, consumed by 666
     bool secondOutcome = false;  // host event 665, consumed by 666
     bool closing = false;        // the board was aborted
+    bool notSetUp = false;       // host event 671, consumed by 666
 
 private:
     // The press that lets the board release a pressed button.

@@ -1085,6 +1085,12 @@ public:
     // told once ("boardLibrary"'s text) that the board was skipped.
     void NoteDamagedBoardLibrary();
     std::wstring boardLibraryDamagedText;
+    // The board could not be set up from one of its files (named by the
+    // board): the player is told once ("boardFiles"'s texts, around the
+    // file's name) that the board was skipped; the board goes as skipped.
+    void NoteBoardNotSetUp(const std::wstring& file);
+    void SkipBoardNotSetUp(const std::wstring& file);
+    std::wstring boardFilesDamagedText[2];
     std::wstring pendingNotice;
     // A save of the player's files did not reach the disk: told once on a
     // screen, and again at the next failed save of a later screen (her play

@@ -115,3 +115,29 @@ void MinGameScript::NoteDamagedBoardLibrary() {
     if (!pendingNotice.empty()) pendingNotice += L" ";
     pendingNotice += boardLibraryDamagedText;
 }
+
+void MinGameScript::NoteBoardNotSetUp(const std::wstring& file) {
+    if (boardFilesDamagedText[0].empty() && gResourceManager) {
+        XmlData* document = gResourceManager->GetXml(kNoticeScriptPath);
+        std::unique_ptr<XmlData> block(document && document->IsValid() ? document->CreateFromFirstChild(L"")
+                                                                        : nullptr);
+        for (; block; block.reset(document->CreateFromNextChild())) {
+            if (block->GetElementName() != kNoticeBlock) continue;
+            std::unique_ptr<XmlData> entry(block->CreateFromFirstChild(L""));
+            for (; entry; entry.reset(block->CreateFromNextChild()))
+                if (entry->GetElementName() == L"boardFiles") {
+                    entry->GetString(L"pre", boardFilesDamagedText[0], L"");
+                    entry->GetString(L"post", boardFilesDamagedText[1], L"");
+                }
+        }
+    }
+    // The board names its file as it reads it ("cfg/jewel.cfg").
+    const std::wstring note = boardFilesDamagedText[0].empty()
+                                  ? std::wstring()
+                                  : boardFilesDamagedText[0] + file + boardFilesDamagedText[1];
+    ts::WriteLog(L"The board could not be set up from " + (file.empty() ? std::wstring(L"its files") : file) +
+                 L"; the player is told: " + note + L"\n");
+    if (note.empty() || pendingNotice.find(note) != std::wstring::npos) return;
+    if (!pendingNotice.empty()) pendingNotice += L" ";
+    pendingNotice += note;
+}
