@@ -98,6 +98,9 @@ enum HostEventCode : int {
     kHostEventBoardNotSetUp = 671,   // the board cannot be set up from its files; a: the address of
                                      // the wide name of the file it could not use (or 0); the board
                                      // is taken down and the game waits for the next start
+    kHostEventFilesDamaged = 672,    // some of the game's files were found damaged (sent once, before
+                                     // the event that follows); a: the address of the wide name of
+                                     // the first of them
     kHostEventFreeGoldApplied = 1000,
     kHostEventFreeGoldNotApplied = 1001,
     kHostEventPlayStarts = 1005,     // the round's start lets the player move

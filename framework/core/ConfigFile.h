@@ -229,7 +229,10 @@ class ConfigFile : public Debug {
   static bool IsSettingsShaped(const std::wstring& line, bool bareLines);
   // Names the file in the log when it looks cut short: its last line has no
   // line end and is not a whole comment, "[section]" or "key=value".
-  static void NoteCutShort(Debug& log, const InputFile& in, const std::wstring& lastLine, const std::wstring& name);
+  static bool NoteCutShort(Debug& log, const InputFile& in, const std::wstring& lastLine, const std::wstring& name);
+  // Notes the game folder's file of this name among the damaged game files
+  // when it does not read whole (the scrambled copy read in its place may).
+  void NoteDamagedGameFile(bool scrambled, bool bareLines);
   // Find's work: true with the value in out, false when none (out as it
   // was).  Builds no key text of its own, so a miss allocates nothing.
   bool Lookup(const std::wstring& section, const std::wstring& key, std::wstring& out);
@@ -283,6 +286,7 @@ class ConfigFile : public Debug {
   SoundCheck _soundCheck = nullptr;
   std::wstring _guardWhat;
   Damage _damage = Damage::kNone;
+  bool _readDamaged = false;  // the lines read held some that are no setting, or were cut short
   std::vector<std::wstring> _placesNoted;  // sections NoteMissingPlaces has looked at
 
   static ConfigFile* _globalCfg;

@@ -12,6 +12,7 @@
 
 #include "framework/core/AtomicFile.h"
 #include "framework/core/ConfigFile.h"
+#include "framework/core/DamagedGameFiles.h"
 #include "framework/core/File.h"
 #include "framework/core/InputFile.h"
 #include "framework/core/NativePath.h"
@@ -257,4 +258,20 @@ void ConfigFile::RenewMadeCopy(const std::wstring& copy, bool bareLines) {
   } else {
     DebugVar2(-1, L"%ls could not be made again from %ls.", name.c_str(), _fileName.c_str());
   }
+}
+
+void ConfigFile::NoteDamagedGameFile(bool scrambled, bool bareLines) {
+  const std::string source = GameFolderSource(_fileName);
+  if (source.empty()) return;
+  // The plain file itself was read: what its reading found.  A scrambled
+  // copy was read: the file it was made from tells.
+  bool damaged = _readDamaged;
+  if (scrambled) {
+    std::string bytes;
+    damaged = ReadRegularFile(source, bytes) && UnusableLines(bytes, false, bareLines) > 0;
+    if (damaged)
+      DebugVar2(-1, L"The game's own %ls is damaged: some of its lines are no setting or it is cut short.",
+                _fileName.c_str());
+  }
+  if (damaged) DamagedGameFiles::Note(_fileName);
 }

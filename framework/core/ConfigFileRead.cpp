@@ -102,6 +102,7 @@ void ConfigFile::Read(bool scrambledRequired, bool quiet, bool bareLines) {
     return;
   }
   ReadLines(in, scrambled, bareLines);
+  NoteDamagedGameFile(scrambled, bareLines);
 }
 
 ConfigFile::ConfigFile(const std::wstring& name, const std::string& bytes, ConfigFile* parent, bool scrambled,
@@ -135,10 +136,11 @@ void ConfigFile::ReadLines(InputFile& in, bool scrambled, bool bareLines) {
   }
   // A scrambled copy ends every line; its plain file was looked at when the
   // copy was made.
-  if (!scrambled) NoteCutShort(*this, in, last, _fileName);
+  if (!scrambled && NoteCutShort(*this, in, last, _fileName)) _readDamaged = true;
   // A damaged file is named once, with what it could not use: those lines'
   // settings take the readers' defaults.
   if (unusable > 0) {
+    _readDamaged = true;
     std::wstring quoted;
     for (wchar_t c : firstUnusable.substr(0, kQuotedLineLength))
       quoted += (c < 0x20 || c == 0x7f || c == L'\xFFFD') ? L'?' : c;
@@ -178,30 +180,31 @@ void ConfigFile::RestoreFromBackup(const std::wstring& chosen) {
   if (!File::Copy(backup, userCopy)) DebugVar2(0, L"RESTORE FAILED!");
 }
 
-void ConfigFile::NoteCutShort(Debug& log, const InputFile& in, const std::wstring& lastLine,
+bool ConfigFile::NoteCutShort(Debug& log, const InputFile& in, const std::wstring& lastLine,
                               const std::wstring& name) {
   // The data's last character: a line feed ends the last line.
   const int size = in.GetDataSize();
   const unsigned char* data = in.GetData();
-  if (!data || size <= 0) return;
+  if (!data || size <= 0) return false;
   if (in.GetEncoding() == ENCODING_UTF16) {
     if (size >= 2 && ((data[size - 2] == '\n' && data[size - 1] == 0) || (data[size - 2] == 0 && data[size - 1] == '\n')))
-      return;
+      return false;
   } else if (data[size - 1] == '\n') {
-    return;
+    return false;
   }
   const std::wstring_view line = std::wstring_view(lastLine).substr(0, lastLine.find(L'#'));
-  if (lastLine.empty() || lastLine[0] == L'#' || lastLine[0] == L';') return;
+  if (lastLine.empty() || lastLine[0] == L'#' || lastLine[0] == L';') return false;
   if (!line.empty() && line[0] == L'[') {
-    if (line.find(L']') != std::wstring_view::npos) return;
+    if (line.find(L']') != std::wstring_view::npos) return false;
   } else {
     const size_t eq = line.find(L'=');
     if (eq != std::wstring_view::npos && eq > 0 && line.find_first_not_of(L" \t", eq + 1) != std::wstring_view::npos)
-      return;
+      return false;
   }
   log.DebugVar2(-1, L"%ls looks cut short: its last line \"%ls\" has no line end and is not whole; what it lacked "
                     L"falls back to defaults",
                 name.c_str(), lastLine.c_str());
+  return true;
 }
 
 void ConfigFile::ParseLine(const std::wstring& raw, std::wstring& section, bool bareLines) {

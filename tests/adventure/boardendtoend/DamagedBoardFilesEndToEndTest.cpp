@@ -21,6 +21,7 @@
 #include "scene/TextBlock.h"
 #include "shell/ApplicationWin32.h"
 #include "shell/TextUtils.h"
+#include "tests/adventure/boardendtoend/BoardPlayer.h"
 #include "tests/adventure/endtoend/EndToEndInput.h"
 
 #ifdef KX_HAS_SAMPLE_SET
@@ -97,18 +98,18 @@ TEST_F(DamagedBoardFilesEndToEndTest, ADamagedCopyInTheUserFolderIsMovedAsideAnd
     EXPECT_EQ(aside, 1) << "the damaged copy is kept aside";
 }
 
-// A game folder of links to the sample one, with its own "cfg" folder whose
-// level file is damaged.
+// A game folder of links to the sample one, with its own "cfg" folder where
+// one file of the board's holds the given bytes.
 class DamagedGameFolder {
 public:
-    explicit DamagedGameFolder(const fs::path& at) : root_(at) {
+    DamagedGameFolder(const fs::path& at, const std::string& file, const std::string& bytes) : root_(at) {
         fs::create_directories(root_ / "cfg");
         for (const auto& entry : fs::directory_iterator(KX_GAME_DIR))
             if (entry.path().filename() != "cfg") fs::create_symlink(entry.path(), root_ / entry.path().filename());
         for (const auto& entry : fs::directory_iterator(fs::path(KX_GAME_DIR) / "cfg"))
-            if (entry.path().filename() != "jewel.cfg")
+            if (entry.path().filename() != file)
                 fs::create_symlink(entry.path(), root_ / "cfg" / entry.path().filename());
-        std::ofstream(root_ / "cfg" / "jewel.cfg", std::ios::binary) << Noise(9000);
+        std::ofstream(root_ / "cfg" / file, std::ios::binary) << bytes;
     }
     ~DamagedGameFolder() {
         std::error_code ec;
@@ -121,7 +122,7 @@ private:
 };
 
 TEST_F(DamagedBoardFilesEndToEndTest, ALevelFileThatDoesNotReadIsToldAndTheBoardIsSkipped) {
-    DamagedGameFolder folder(fs::path(home_.path()) / "game");
+    DamagedGameFolder folder(fs::path(home_.path()) / "game", "jewel.cfg", Noise(9000));
     ASSERT_EQ(::chdir(folder.Root().c_str()), 0);
 
     std::wstring told;
@@ -162,6 +163,62 @@ TEST_F(DamagedBoardFilesEndToEndTest, ALevelFileThatDoesNotReadIsToldAndTheBoard
     EXPECT_NE(told.find(L"cfg/jewel.cfg"), std::wstring::npos) << ts::ToNarrow(told);
     EXPECT_EQ(toldIn, State::kScoreTally) << "the board's reveal is over before the note";
     EXPECT_NE(after, -1);
+    EXPECT_EQ(told.find(L"Some of the game's files are damaged"), std::wstring::npos)
+        << "the board's own note tells of the damage: " << ts::ToNarrow(told);
+}
+
+// The board's texts cut to half: the board plays all the same, and after it
+// the player is told once that part of the game's files is damaged.
+TEST_F(DamagedBoardFilesEndToEndTest, ABoardFileCutToHalfIsToldOnceAfterTheBoard) {
+    const std::string texts = e2etest::ReadWholeFile(fs::path(KX_GAME_DIR) / "cfg/strings.cfg");
+    ASSERT_GT(texts.size(), 1000u);
+    DamagedGameFolder folder(fs::path(home_.path()) / "game", "strings.cfg", texts.substr(0, texts.size() / 2));
+    ASSERT_EQ(::chdir(folder.Root().c_str()), 0);
+
+    std::wstring told;
+    int shownFrames = 0, notesShown = 0;
+    bool played = false, tipWasShown = false;
+    const std::string where = PlayToTheBoard({
+        {"the board in play",
+         [](MinGameScript& s) {
+             return InState(s, State::kBoardPlay) && e2etest::FindButton(&s, ClickId::kBoardSkip);
+         },
+         [&](MinGameScript& s) {
+             played = true;
+             boarde2e::ClickSkipButton(s);
+         }},
+        {"the leave question", [](MinGameScript& s) { return boarde2e::LeaveQuestionShown(s); },
+         [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kLeaveBoardYes); }},
+        {"the note after the board",
+         [&](MinGameScript& s) {
+             told = ShownTip(s);
+             shownFrames = told.empty() ? 0 : shownFrames + 1;
+             return shownFrames > 30 && e2etest::FindButton(&s, ClickId::kToolTipDone);
+         },
+         [&](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kToolTipDone); }},
+        // The tally and the screens after it: the note is not told again.
+        {"the tally",
+         [&](MinGameScript& s) {
+             const bool shown = !ShownTip(s).empty();
+             if (shown && !tipWasShown) ++notesShown;
+             tipWasShown = shown;
+             return InState(s, State::kScoreTally) && !shown && e2etest::FindButton(&s, ClickId::kFinishTally);
+         },
+         [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kFinishTally); }},
+        {"the game goes on",
+         [&](MinGameScript& s) {
+             const bool shown = !ShownTip(s).empty();
+             if (shown && !tipWasShown) ++notesShown;
+             tipWasShown = shown;
+             return InState(s, State::kUpgradeShop) || InState(s, State::kJournal) || InState(s, State::kMap);
+         },
+         [](MinGameScript&) {}},
+    });
+    EXPECT_TRUE(where.empty()) << where;
+    EXPECT_TRUE(played);
+    EXPECT_EQ(told, L"Some of the game's files are damaged, so part of what the game shows or plays may be missing. "
+                    L"Please install the game again.");
+    EXPECT_EQ(notesShown, 1) << "the first frames of the note, then none again";
 }
 
 }  // namespace
