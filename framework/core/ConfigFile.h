@@ -228,8 +228,12 @@ class ConfigFile : public Debug {
   // with bare lines on) and holds no control character or broken one.
   static bool IsSettingsShaped(const std::wstring& line, bool bareLines);
   // Names the file in the log when it looks cut short: its last line has no
-  // line end and is not a whole comment, "[section]" or "key=value".
+  // line end and is not a whole comment, "[section]" or "key=value"; true
+  // when it did.
   static bool NoteCutShort(Debug& log, const InputFile& in, const std::wstring& lastLine, const std::wstring& name);
+  // Whether a last line without its line end is not a whole comment,
+  // "[section]" or "key=value" (so the file was cut in it).
+  static bool IsCutLastLine(const std::wstring& lastLine);
   // Notes the game folder's file of this name among the damaged game files
   // when it does not read whole (the scrambled copy read in its place may).
   void NoteDamagedGameFile(bool scrambled, bool bareLines);

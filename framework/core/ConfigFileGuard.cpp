@@ -207,15 +207,19 @@ int ConfigFile::UnusableLines(const std::string& bytes, bool scrambled, bool bar
   if (!in.OpenBytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size())) return 1;
   int unusable = 0;
   int lines = 0;
-  std::wstring line;
+  std::wstring line, last;
   for (; in.ReadLine(line); ++lines) {
     if (scrambled) line = DecryptLine(line, lines);
     if (!IsSettingsShaped(line, bareLines)) ++unusable;
+    last.swap(line);
   }
   bool endsWithFeed = false;
   const size_t feeds = CountLineFeeds(bytes, in.GetEncoding(), endsWithFeed);
-  // A line the reader could not finish, or a last one without its feed.
-  if (!endsWithFeed || static_cast<size_t>(lines) < feeds) ++unusable;
+  // A line the reader could not finish; a last one without its feed: in a
+  // scrambled copy, whose every line was ended when it was made, always a
+  // cut; in a plain file when that line is not whole.
+  if (static_cast<size_t>(lines) < feeds) ++unusable;
+  if (!endsWithFeed && (scrambled || IsCutLastLine(last))) ++unusable;
   return unusable;
 }
 
@@ -270,7 +274,7 @@ void ConfigFile::NoteDamagedGameFile(bool scrambled, bool bareLines) {
     std::string bytes;
     damaged = ReadRegularFile(source, bytes) && UnusableLines(bytes, false, bareLines) > 0;
     if (damaged)
-      DebugVar2(-1, L"The game's own %ls is damaged: some of its lines are no setting or it is cut short.",
+      DebugVar2(-1, L"The game's own %ls is damaged: some of its lines cannot be used.",
                 _fileName.c_str());
   }
   if (damaged) DamagedGameFiles::Note(_fileName);

@@ -192,19 +192,19 @@ bool ConfigFile::NoteCutShort(Debug& log, const InputFile& in, const std::wstrin
   } else if (data[size - 1] == '\n') {
     return false;
   }
-  const std::wstring_view line = std::wstring_view(lastLine).substr(0, lastLine.find(L'#'));
-  if (lastLine.empty() || lastLine[0] == L'#' || lastLine[0] == L';') return false;
-  if (!line.empty() && line[0] == L'[') {
-    if (line.find(L']') != std::wstring_view::npos) return false;
-  } else {
-    const size_t eq = line.find(L'=');
-    if (eq != std::wstring_view::npos && eq > 0 && line.find_first_not_of(L" \t", eq + 1) != std::wstring_view::npos)
-      return false;
-  }
+  if (!IsCutLastLine(lastLine)) return false;
   log.DebugVar2(-1, L"%ls looks cut short: its last line \"%ls\" has no line end and is not whole; what it lacked "
                     L"falls back to defaults",
                 name.c_str(), lastLine.c_str());
   return true;
+}
+
+bool ConfigFile::IsCutLastLine(const std::wstring& lastLine) {
+  const std::wstring_view line = std::wstring_view(lastLine).substr(0, lastLine.find(L'#'));
+  if (lastLine.empty() || lastLine[0] == L'#' || lastLine[0] == L';') return false;
+  if (!line.empty() && line[0] == L'[') return line.find(L']') == std::wstring_view::npos;
+  const size_t eq = line.find(L'=');
+  return !(eq != std::wstring_view::npos && eq > 0 && line.find_first_not_of(L" \t", eq + 1) != std::wstring_view::npos);
 }
 
 void ConfigFile::ParseLine(const std::wstring& raw, std::wstring& section, bool bareLines) {

@@ -8,6 +8,8 @@
 
 #include <unistd.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -19,10 +21,12 @@
 #include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/TextBlock.h"
+#include "platform/imaging/ImagingPicture.h"
 #include "shell/ApplicationWin32.h"
 #include "shell/TextUtils.h"
 #include "tests/adventure/boardendtoend/BoardPlayer.h"
 #include "tests/adventure/endtoend/EndToEndInput.h"
+#include "tests/support/FrontBuffer.h"
 
 #ifdef KX_HAS_SAMPLE_SET
 
@@ -49,6 +53,23 @@ class DamagedBoardRunGame : public e2etest::GuardedGame {
 public:
     DamagedBoardRunGame() : GuardedGame(6000) {}
 };
+
+// A picture of the screen as it is now, for a person to look at: in the
+// shots folder when one is given (KX_PLAYTHROUGH_SHOTS), else beside the test.
+void WriteScreen(const std::string& name) {
+    const char* shots = std::getenv("KX_PLAYTHROUGH_SHOTS");
+    const fs::path folder = shots && *shots ? fs::path(shots) / "board" : fs::path(KX_TEST_BINARY_DIR) / "board-shots";
+    fs::create_directories(folder);
+    std::vector<uint32_t> picture;
+    kxtest::ReadFrontBuffer(ts::ApplicationWin32::GetInstance()->GetDisplayDX(), picture);
+    if (picture.size() != 800u * 600u) return;
+    for (uint32_t& p : picture) p |= 0xff000000u;
+    std::vector<std::uint8_t> png;
+    if (!ImagingEncodePng(reinterpret_cast<const std::uint8_t*>(picture.data()), 800, 600, 800 * 4, png, nullptr))
+        return;
+    std::ofstream(folder / name, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
+                                                          std::streamsize(png.size()));
+}
 
 // What the tip on the screen says while it is shown; "" when none is.
 std::wstring ShownTip(MinGameScript& s) {
@@ -141,6 +162,7 @@ TEST_F(DamagedBoardFilesEndToEndTest, ALevelFileThatDoesNotReadIsToldAndTheBoard
          },
          [&](MinGameScript& s) {
              toldIn = s.GetState();
+             WriteScreen("10-board-not-set-up-note.png");
              e2etest::ClickButton(s, ClickId::kToolTipDone);
          }},
         {"the tally",
@@ -157,10 +179,8 @@ TEST_F(DamagedBoardFilesEndToEndTest, ALevelFileThatDoesNotReadIsToldAndTheBoard
     });
     EXPECT_TRUE(where.empty()) << where;
     EXPECT_TRUE(skipped) << "the board counts as skipped";
-    EXPECT_NE(told.find(L"jewel board could not be played"), std::wstring::npos) << ts::ToNarrow(told);
-    EXPECT_NE(told.find(L"damaged"), std::wstring::npos) << ts::ToNarrow(told);
-    EXPECT_NE(told.find(L"install the game again"), std::wstring::npos) << ts::ToNarrow(told);
-    EXPECT_NE(told.find(L"cfg/jewel.cfg"), std::wstring::npos) << ts::ToNarrow(told);
+    EXPECT_EQ(told, L"The jewel board was skipped: one of its files (cfg/jewel.cfg, in the game's folder) is damaged. "
+                    L"Please install the game again.");
     EXPECT_EQ(toldIn, State::kScoreTally) << "the board's reveal is over before the note";
     EXPECT_NE(after, -1);
     EXPECT_EQ(told.find(L"Some of the game's files are damaged"), std::wstring::npos)
@@ -195,7 +215,10 @@ TEST_F(DamagedBoardFilesEndToEndTest, ABoardFileCutToHalfIsToldOnceAfterTheBoard
              shownFrames = told.empty() ? 0 : shownFrames + 1;
              return shownFrames > 30 && e2etest::FindButton(&s, ClickId::kToolTipDone);
          },
-         [&](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kToolTipDone); }},
+         [&](MinGameScript& s) {
+             WriteScreen("11-damaged-files-note.png");
+             e2etest::ClickButton(s, ClickId::kToolTipDone);
+         }},
         // The tally and the screens after it: the note is not told again.
         {"the tally",
          [&](MinGameScript& s) {

@@ -55,6 +55,8 @@ std::string Settings() {
 
 TEST_F(DamagedGameFilesTest, ASettingsFileOfTheGameThatDoesNotReadWholeIsNotedOnce) {
   const std::string whole = Settings();
+  // Cut in the middle of a key: its last line is no whole setting.
+  const std::string half = whole.substr(0, whole.find("text20=") + 3);
   std::string control = whole;
   control[whole.size() / 2] = '\x01';
   const struct {
@@ -66,10 +68,11 @@ TEST_F(DamagedGameFilesTest, ASettingsFileOfTheGameThatDoesNotReadWholeIsNotedOn
   } cases[] = {
       {"whole, scrambled copy", true, false, whole, false},
       {"whole, plain", false, false, whole, false},
-      {"cut to half, scrambled copy", true, false, whole.substr(0, whole.size() / 2), true},
-      {"cut to half, plain", false, false, whole.substr(0, whole.size() / 2), true},
+      {"cut to half, scrambled copy", true, false, half, true},
+      {"cut to half, plain", false, false, half, true},
+      {"cut after a whole line, plain", false, false, whole.substr(0, whole.find("text20=")), false},
       {"a control code, scrambled copy", true, false, control, true},
-      {"cut to half, the user's own file", false, true, whole.substr(0, whole.size() / 2), false},
+      {"cut to half, the user's own file", false, true, half, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
