@@ -96,6 +96,12 @@ enum HostEventCode : int {
     kHostEventCoinPosition = 668,    // a, b: the x and y of a coin leaving its cell
     kHostEventLeaveAnswered = 669,   // the leave request found the quest completed
     kHostEventLeaveCarriedOut = 670, // a pending leave request was carried out
+    kHostEventBoardNotSetUp = 671,   // the board cannot be set up from its files; a: the address of
+                                     // the wide name of the file it could not use (or 0); the board
+                                     // is taken down and the game waits for the next start
+    kHostEventFilesDamaged = 672,    // some of the game's files were found damaged (sent once, before
+                                     // the event that follows); a: the address of the wide name of
+                                     // the first of them
     kHostEventFreeGoldApplied = 1000,
     kHostEventFreeGoldNotApplied = 1001,
     kHostEventPlayStarts = 1005,     // the round's start lets the player move

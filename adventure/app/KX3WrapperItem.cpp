@@ -188,8 +188,17 @@ void KX3WrapperItem::ReceiveHostedEvent(int event, intptr_t value1, intptr_t val
         case kHostEventSecondOutcome:
             secondOutcome = true;
             break;
+        case kHostEventFilesDamaged:
+            game.NoteDamagedGameFiles(value1 ? std::wstring(reinterpret_cast<const wchar_t*>(value1)) : std::wstring());
+            break;
+        case kHostEventBoardNotSetUp:
+            notSetUp = true;
+            game.SkipBoardNotSetUp(value1 ? std::wstring(reinterpret_cast<const wchar_t*>(value1)) : std::wstring());
+            break;
         case kHostEventBoardGone:
-            if (firstOutcome) {
+            if (notSetUp) {
+                notSetUp = false;  // the board is skipped already
+            } else if (firstOutcome) {
                 firstOutcome = false;
                 game.SetState(State::kRevealStart, kBoardOutcomeDelayMs);
             } else if (secondOutcome) {

@@ -61,6 +61,7 @@ public:
     bool secondOutcome = false;  // host event 665, consumed by 666
     bool closing = false;        // the board was aborted
     bool pickHeld = false;       // host events 1007 and 1008: a jewel of the board is picked
+    bool notSetUp = false;       // host event 671, consumed by 666
 
 private:
     // The press that lets the board release a pressed button.

@@ -1109,6 +1109,20 @@ public:
     // up (the player list and the name entry, which the notes otherwise
     // wait out): the caller picks a point clear of that screen's panel.
     void ShowNoticeNow(const ts::Point& centre);
+    // The board could not be set up from one of its files (named by the
+    // board): the player is told once ("boardFiles"'s texts, around the
+    // file's name) that the board was skipped; the board goes as skipped.
+    void NoteBoardNotSetUp(const std::wstring& file);
+    void LoadBoardFileNotices();
+    void SkipBoardNotSetUp(const std::wstring& file);
+    std::wstring boardFilesDamagedText[2];
+    // Some of the board's files were found damaged (the first named by the
+    // board, for the log): the player is told once in the run ("gameFiles"'s
+    // text) to install the game again; a board that could not be set up
+    // at all tells it in its own note.
+    void NoteDamagedGameFiles(const std::wstring& first);
+    std::wstring gameFilesDamagedText;
+    bool gameFilesDamageTold = false;
     std::wstring pendingNotice;
     // A save of the player's files did not reach the disk: told once on a
     // screen, and again at the next failed save of a later screen (her play

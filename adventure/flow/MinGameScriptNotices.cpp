@@ -337,3 +337,58 @@ void MinGameScript::ShowNoticeNow(const ts::Point& centre) {
     ShowToolTip(true, false, true, false, true, false);
     pendingNotice.clear();
 }
+
+void MinGameScript::LoadBoardFileNotices() {
+    if (!boardFilesDamagedText[0].empty() || !gResourceManager) return;
+    XmlData* document = gResourceManager->GetXml(kNoticeScriptPath);
+    if (!document || !document->IsValid()) return;
+    for (std::unique_ptr<XmlData> block(document->CreateFromFirstChild(L"")); block;
+         block.reset(document->CreateFromNextChild())) {
+        if (block->GetElementName() != kNoticeBlock) continue;
+        for (std::unique_ptr<XmlData> entry(block->CreateFromFirstChild(L"")); entry;
+             entry.reset(block->CreateFromNextChild())) {
+            if (entry->GetElementName() == L"boardFiles") {
+                entry->GetString(L"pre", boardFilesDamagedText[0], L"");
+                entry->GetString(L"post", boardFilesDamagedText[1], L"");
+            } else if (entry->GetElementName() == L"gameFiles") {
+                entry->GetString(L"text", gameFilesDamagedText, L"");
+            }
+        }
+    }
+}
+
+void MinGameScript::NoteBoardNotSetUp(const std::wstring& file) {
+    LoadBoardFileNotices();
+    // The board names its file as it reads it ("cfg/jewel.cfg").
+    const std::wstring note = boardFilesDamagedText[0].empty()
+                                  ? std::wstring()
+                                  : boardFilesDamagedText[0] + file + boardFilesDamagedText[1];
+    ts::WriteLog(L"The board could not be set up from " + (file.empty() ? std::wstring(L"its files") : file) +
+                 L"; the player is told: " + note + L"\n");
+    // This note tells of the damage: the general one goes, and is not told
+    // again.
+    gameFilesDamageTold = true;
+    if (!gameFilesDamagedText.empty()) {
+        size_t at = pendingNotice.find(gameFilesDamagedText);
+        if (at != std::wstring::npos) {
+            size_t length = gameFilesDamagedText.size();
+            // With the blank that joined it to the notes around it.
+            if (at + length < pendingNotice.size() && pendingNotice[at + length] == L' ') ++length;
+            else if (at > 0 && pendingNotice[at - 1] == L' ') --at, ++length;
+            pendingNotice.erase(at, length);
+        }
+    }
+    if (note.empty() || pendingNotice.find(note) != std::wstring::npos) return;
+    if (!pendingNotice.empty()) pendingNotice += L" ";
+    pendingNotice += note;
+}
+
+void MinGameScript::NoteDamagedGameFiles(const std::wstring& first) {
+    LoadBoardFileNotices();
+    ts::WriteLog(L"Some of the game's files are damaged, the first found " + first + L"; the player is told: " +
+                 (gameFilesDamageTold ? std::wstring(L"(told already)") : gameFilesDamagedText) + L"\n");
+    if (gameFilesDamageTold || gameFilesDamagedText.empty()) return;
+    gameFilesDamageTold = true;
+    if (!pendingNotice.empty()) pendingNotice += L" ";
+    pendingNotice += gameFilesDamagedText;
+}

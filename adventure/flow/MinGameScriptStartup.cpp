@@ -147,6 +147,7 @@ void MinGameScript::BuildStartupScreens() {
     LoadProfiles();
     SettleFinishedGames();
     BoardPlayerFiles::RemoveLeftoverTemps();
+    BoardPlayerFiles::MoveFormerRecords();
     SetLoadingProgress(30);
     boardMuted = false;
     playerListTop = 0;

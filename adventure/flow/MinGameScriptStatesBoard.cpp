@@ -160,6 +160,13 @@ void MinGameScript::EnterJewelBoard() {
     SetState(State::kBoardAttempt, kBoardStartDelayMs);
 }
 
+void MinGameScript::SkipBoardNotSetUp(const std::wstring& file) {
+    NoteBoardNotSetUp(file);
+    boardUnavailable = true;
+    boardLeftByPlayer = true;
+    SetState(State::kRevealStart, kBoardSkippedDelayMs);
+}
+
 void MinGameScript::StartBoardAttempt() {
     BoardShowEnable(boardSkipButton.get(), false);
     boardHintBusy = false;

@@ -366,7 +366,8 @@ int Framework::GetSavedGamesPath(wchar_t* buffer, int size, const std::wstring& 
   }
   while (!sub.empty() && sub.front() == L'/') sub.erase(0, 1);
   while (!sub.empty() && sub.back() == L'/') sub.pop_back();
-  std::wstring folder = NativePath::FromUtf8(File::GetUserDataHome()) + L"/Saved Games/Tovo";
+  // Under the game's own folder in the user's data, beside its other files.
+  std::wstring folder = File::GetWriteFolder() + L"Saved Games";
   if (!sub.empty()) folder += L"/" + sub;
   if (folder.size() + 1 > static_cast<size_t>(size)) return 0;
   if (!NativePath::MakeFolders(NativePath::Narrow(folder))) return 0;

@@ -228,8 +228,15 @@ class ConfigFile : public Debug {
   // with bare lines on) and holds no control character or broken one.
   static bool IsSettingsShaped(const std::wstring& line, bool bareLines);
   // Names the file in the log when it looks cut short: its last line has no
-  // line end and is not a whole comment, "[section]" or "key=value".
-  static void NoteCutShort(Debug& log, const InputFile& in, const std::wstring& lastLine, const std::wstring& name);
+  // line end and is not a whole comment, "[section]" or "key=value"; true
+  // when it did.
+  static bool NoteCutShort(Debug& log, const InputFile& in, const std::wstring& lastLine, const std::wstring& name);
+  // Whether a last line without its line end is not a whole comment,
+  // "[section]" or "key=value" (so the file was cut in it).
+  static bool IsCutLastLine(const std::wstring& lastLine);
+  // Notes the game folder's file of this name among the damaged game files
+  // when it does not read whole (the scrambled copy read in its place may).
+  void NoteDamagedGameFile(bool scrambled, bool bareLines);
   // Find's work: true with the value in out, false when none (out as it
   // was).  Builds no key text of its own, so a miss allocates nothing.
   bool Lookup(const std::wstring& section, const std::wstring& key, std::wstring& out);
@@ -253,6 +260,19 @@ class ConfigFile : public Debug {
   bool ParseWhole(const std::string& bytes, bool scrambled, KeyMap& keys, Encoding& encoding);
   // Moves native aside as DamagedName; the new name, or "" when it stayed.
   std::string MoveAside(const std::string& native);
+  // The scrambled copy `copy` that the engine made in the user's folder
+  // from the game folder's plain file is made again from that file when the
+  // file is newer (an updated game) or when the copy reads worse than the
+  // file (more lines that are no setting, or cut short: damaged on disk, it
+  // is moved aside first).  A copy of a file the game folder does not hold
+  // (one the game wrote itself) is left to its readers.
+  void RenewMadeCopy(const std::wstring& copy, bool bareLines);
+  // Gives the copy made from the game folder's file that file's time of
+  // change, so that any later version of the file counts as newer.
+  static void StampMadeCopy(const std::wstring& copy, const std::wstring& plainName);
+  // The lines of the bytes that are no setting (after unscrambling when
+  // scrambled), a last line without its line feed counted among them.
+  static int UnusableLines(const std::string& bytes, bool scrambled, bool bareLines);
 
   int _errors = 0;
   std::wstring _fileName;
@@ -270,6 +290,7 @@ class ConfigFile : public Debug {
   SoundCheck _soundCheck = nullptr;
   std::wstring _guardWhat;
   Damage _damage = Damage::kNone;
+  bool _readDamaged = false;  // the lines read held some that are no setting, or were cut short
   std::vector<std::wstring> _placesNoted;  // sections NoteMissingPlaces has looked at
 
   static ConfigFile* _globalCfg;

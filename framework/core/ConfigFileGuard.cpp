@@ -12,6 +12,7 @@
 
 #include "framework/core/AtomicFile.h"
 #include "framework/core/ConfigFile.h"
+#include "framework/core/DamagedGameFiles.h"
 #include "framework/core/File.h"
 #include "framework/core/InputFile.h"
 #include "framework/core/NativePath.h"
@@ -178,4 +179,103 @@ void ConfigFile::GuardAgainstDamage(SoundCheck check, const std::wstring& what) 
   }
   DebugVar2(0, L"%ls %ls was damaged: %ls; %ls, so it starts empty.", what.c_str(), name.c_str(), asideText.c_str(),
             backupText.c_str());
+}
+
+// ---- copies made from the game folder's files --------------------------------
+
+namespace {
+
+// The game folder's own plain file that a copy in the user's folder was
+// made from, or "" when there is none or the user's folder holds a plain
+// file of that name too (the copy is then made from that one).
+std::string GameFolderSource(const std::wstring& plainName) {
+  const std::wstring folder = File::GetWriteFolder();
+  if (folder.empty() || NativePath::FileExists(NativePath::ForReading(folder + plainName))) return std::string();
+  const std::string source = NativePath::ForReading(plainName);
+  return NativePath::FileExists(source) ? source : std::string();
+}
+
+bool IsLater(const timespec& a, const timespec& b) {
+  return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
+}
+
+}  // namespace
+
+int ConfigFile::UnusableLines(const std::string& bytes, bool scrambled, bool bareLines) {
+  if (bytes.empty()) return 0;
+  InputFile in(L"", ENCRYPTION_NONE, OPENMODE_TEXT);
+  if (!in.OpenBytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size())) return 1;
+  int unusable = 0;
+  int lines = 0;
+  std::wstring line, last;
+  for (; in.ReadLine(line); ++lines) {
+    if (scrambled) line = DecryptLine(line, lines);
+    if (!IsSettingsShaped(line, bareLines)) ++unusable;
+    last.swap(line);
+  }
+  bool endsWithFeed = false;
+  const size_t feeds = CountLineFeeds(bytes, in.GetEncoding(), endsWithFeed);
+  // A line the reader could not finish; a last one without its feed: in a
+  // scrambled copy, whose every line was ended when it was made, always a
+  // cut; in a plain file when that line is not whole.
+  if (static_cast<size_t>(lines) < feeds) ++unusable;
+  if (!endsWithFeed && (scrambled || IsCutLastLine(last))) ++unusable;
+  return unusable;
+}
+
+void ConfigFile::StampMadeCopy(const std::wstring& copy, const std::wstring& plainName) {
+  const std::string source = GameFolderSource(plainName);
+  struct stat sourceStat;
+  if (source.empty() || ::stat(source.c_str(), &sourceStat) != 0) return;
+  const std::string made = NativePath::ForReading(File::GetWriteFolder() + copy);
+  const timespec times[2] = {{0, UTIME_OMIT}, sourceStat.st_mtim};
+  ::utimensat(AT_FDCWD, made.c_str(), times, 0);
+}
+
+void ConfigFile::RenewMadeCopy(const std::wstring& copy, bool bareLines) {
+  const std::string source = GameFolderSource(_fileName);
+  if (source.empty()) return;
+  const std::string made = NativePath::ForReading(File::GetWriteFolder() + copy);
+  struct stat madeStat, sourceStat;
+  if (::lstat(made.c_str(), &madeStat) != 0 || ::stat(source.c_str(), &sourceStat) != 0) return;
+  const std::wstring name = FileNameOf(made);
+  if (IsLater(sourceStat.st_mtim, madeStat.st_mtim) && S_ISREG(madeStat.st_mode)) {
+    DebugVar2(0, L"%ls is older than the game's own %ls: it is made again from that file.", name.c_str(),
+              _fileName.c_str());
+  } else {
+    std::string madeBytes, sourceBytes;
+    const bool madeRead = ReadRegularFile(made, madeBytes);
+    if (!ReadRegularFile(source, sourceBytes)) return;
+    if (madeRead && UnusableLines(madeBytes, true, bareLines) <= UnusableLines(sourceBytes, false, bareLines))
+      return;
+    const std::string movedTo = MoveAside(made);
+    if (movedTo.empty()) {
+      DebugVar2(-1, L"%ls is damaged and could not be moved aside; it is made again from the game's own %ls.",
+                name.c_str(), _fileName.c_str());
+    } else {
+      DebugVar2(0, L"%ls was damaged: it was moved aside as %ls, and it is made again from the game's own %ls.",
+                name.c_str(), FileNameOf(movedTo).c_str(), _fileName.c_str());
+    }
+  }
+  if (Encrypt(_fileName, copy)) {
+    StampMadeCopy(copy, _fileName);
+  } else {
+    DebugVar2(-1, L"%ls could not be made again from %ls.", name.c_str(), _fileName.c_str());
+  }
+}
+
+void ConfigFile::NoteDamagedGameFile(bool scrambled, bool bareLines) {
+  const std::string source = GameFolderSource(_fileName);
+  if (source.empty()) return;
+  // The plain file itself was read: what its reading found.  A scrambled
+  // copy was read: the file it was made from tells.
+  bool damaged = _readDamaged;
+  if (scrambled) {
+    std::string bytes;
+    damaged = ReadRegularFile(source, bytes) && UnusableLines(bytes, false, bareLines) > 0;
+    if (damaged)
+      DebugVar2(-1, L"The game's own %ls is damaged: some of its lines cannot be used.",
+                _fileName.c_str());
+  }
+  if (damaged) DamagedGameFiles::Note(_fileName);
 }

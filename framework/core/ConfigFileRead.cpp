@@ -64,6 +64,7 @@ void ConfigFile::Read(bool scrambledRequired, bool quiet, bool bareLines) {
   bool scrambled = false;
   if (_encryption && !_plain) {
     const std::wstring copy = _fileName + L"e";
+    if (File::Exists(File::GetWriteFolder() + copy)) RenewMadeCopy(copy, bareLines);
     bool present = File::Exists(File::GetWriteFolder() + copy) || File::Exists(copy);
     if (!present && scrambledRequired) {
       ++_errors;
@@ -83,6 +84,7 @@ void ConfigFile::Read(bool scrambledRequired, bool quiet, bool bareLines) {
         }
         return;
       }
+      StampMadeCopy(copy, _fileName);
     }
     if (UsesDebugVar()) DebugVar2(1, L"READING FROM ENCRYPTED FILE %ls", copy.c_str());
     chosen = copy;
@@ -100,6 +102,7 @@ void ConfigFile::Read(bool scrambledRequired, bool quiet, bool bareLines) {
     return;
   }
   ReadLines(in, scrambled, bareLines);
+  NoteDamagedGameFile(scrambled, bareLines);
 }
 
 ConfigFile::ConfigFile(const std::wstring& name, const std::string& bytes, ConfigFile* parent, bool scrambled,
@@ -133,10 +136,11 @@ void ConfigFile::ReadLines(InputFile& in, bool scrambled, bool bareLines) {
   }
   // A scrambled copy ends every line; its plain file was looked at when the
   // copy was made.
-  if (!scrambled) NoteCutShort(*this, in, last, _fileName);
+  if (!scrambled && NoteCutShort(*this, in, last, _fileName)) _readDamaged = true;
   // A damaged file is named once, with what it could not use: those lines'
   // settings take the readers' defaults.
   if (unusable > 0) {
+    _readDamaged = true;
     std::wstring quoted;
     for (wchar_t c : firstUnusable.substr(0, kQuotedLineLength))
       quoted += (c < 0x20 || c == 0x7f || c == L'\xFFFD') ? L'?' : c;
@@ -176,30 +180,31 @@ void ConfigFile::RestoreFromBackup(const std::wstring& chosen) {
   if (!File::Copy(backup, userCopy)) DebugVar2(0, L"RESTORE FAILED!");
 }
 
-void ConfigFile::NoteCutShort(Debug& log, const InputFile& in, const std::wstring& lastLine,
+bool ConfigFile::NoteCutShort(Debug& log, const InputFile& in, const std::wstring& lastLine,
                               const std::wstring& name) {
   // The data's last character: a line feed ends the last line.
   const int size = in.GetDataSize();
   const unsigned char* data = in.GetData();
-  if (!data || size <= 0) return;
+  if (!data || size <= 0) return false;
   if (in.GetEncoding() == ENCODING_UTF16) {
     if (size >= 2 && ((data[size - 2] == '\n' && data[size - 1] == 0) || (data[size - 2] == 0 && data[size - 1] == '\n')))
-      return;
+      return false;
   } else if (data[size - 1] == '\n') {
-    return;
+    return false;
   }
-  const std::wstring_view line = std::wstring_view(lastLine).substr(0, lastLine.find(L'#'));
-  if (lastLine.empty() || lastLine[0] == L'#' || lastLine[0] == L';') return;
-  if (!line.empty() && line[0] == L'[') {
-    if (line.find(L']') != std::wstring_view::npos) return;
-  } else {
-    const size_t eq = line.find(L'=');
-    if (eq != std::wstring_view::npos && eq > 0 && line.find_first_not_of(L" \t", eq + 1) != std::wstring_view::npos)
-      return;
-  }
+  if (!IsCutLastLine(lastLine)) return false;
   log.DebugVar2(-1, L"%ls looks cut short: its last line \"%ls\" has no line end and is not whole; what it lacked "
                     L"falls back to defaults",
                 name.c_str(), lastLine.c_str());
+  return true;
+}
+
+bool ConfigFile::IsCutLastLine(const std::wstring& lastLine) {
+  const std::wstring_view line = std::wstring_view(lastLine).substr(0, lastLine.find(L'#'));
+  if (lastLine.empty() || lastLine[0] == L'#' || lastLine[0] == L';') return false;
+  if (!line.empty() && line[0] == L'[') return line.find(L']') == std::wstring_view::npos;
+  const size_t eq = line.find(L'=');
+  return !(eq != std::wstring_view::npos && eq > 0 && line.find_first_not_of(L" \t", eq + 1) != std::wstring_view::npos);
 }
 
 void ConfigFile::ParseLine(const std::wstring& raw, std::wstring& section, bool bareLines) {

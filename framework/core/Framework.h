@@ -219,7 +219,7 @@ class Framework : public EventHandler {
   int JoystickYToMouseY(int v);
 
   OS_VERSION GetOSVersion();
-  // Creates "<user data>/Saved Games/Tovo/<subFolder>" (mode 0700) and puts
+  // Creates "<write folder>Saved Games/<subFolder>" (mode 0700) and puts
   // its path, without a final "/", into the buffer; false when the folder
   // cannot be made or the path does not fit.
   int GetSavedGamesPath(wchar_t* buffer, int size, const std::wstring& subFolder);

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <set>
 
+#include "framework/core/DamagedGameFiles.h"
 #include "framework/core/NativePath.h"
 #include "framework/core/Sound.h"
 
@@ -35,6 +36,12 @@ Music::Music(const wchar_t* file) : Debug(std::wstring(L"Music") + (file ? file 
   }
   if (!_music && FirstFailureOf(file))
     DebugVar2(-1, L"Cannot play the music file %ls: %s", file, trouble && *trouble ? trouble : "no reason given");
+  // A file of the game's that is there and does not play is damaged.
+  // (Only with the mixer open: without it no file plays.)
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  if (!_music && Mix_QuerySpec(&rate, &format, &channels) != 0 && DamagedGameFiles::IsGameFolderFile(file))
+    DamagedGameFiles::Note(file);
 }
 
 Music::~Music() {

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <set>
 
+#include "framework/core/DamagedGameFiles.h"
 #include "framework/core/NativePath.h"
 
 namespace {
@@ -86,6 +87,7 @@ void Font::Init(const std::wstring& path, int size, int style) {
     if (_font) TTF_SetFontStyle(_font, style);
     if (_font && FirstOpenOf(path)) {
       const int missing = MissingPlainLetters(_font);
+      if (missing > 0) DamagedGameFiles::Note(path);
       if (missing > 0)
         DebugVar2(-1, L"Font %ls is damaged: %d of the %d letters of plain text cannot be read from it", path.c_str(),
                   missing, int(kLastPlainLetter - kFirstPlainLetter + 1));
@@ -94,6 +96,8 @@ void Font::Init(const std::wstring& path, int size, int style) {
     _font = nullptr;
   }
   if (!_font && FirstOpenOf(path)) DebugVar2(-1, L"Cannot create %ls font of size: %d", path.c_str(), size);
+  // A font file of the game's that is there and does not open is damaged.
+  if (!_font && TTF_WasInit() && DamagedGameFiles::IsGameFolderFile(path)) DamagedGameFiles::Note(path);
 }
 
 void Font::Close() {

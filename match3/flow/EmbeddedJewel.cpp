@@ -4,6 +4,7 @@
 
 #include "framework/core/ConfigFile.h"
 #include "framework/core/ConfigFileGame.h"
+#include "framework/core/DamagedGameFiles.h"
 #include "framework/core/Sound.h"
 #include "framework/scene/AnimationManager.h"
 #include "framework/scene/CastMemberCursor.h"
@@ -35,6 +36,11 @@ void EmbeddedJewel::AfterPadSetUp() {
 
 void EmbeddedJewel::SendKXN2HostEvent(int event, void* a, void* b) {
   DebugVar2(0, L"Send KXN2 Host Event %d", event);
+  // The host hears once, at its first event after the finding, that some of
+  // the game's files are damaged.
+  std::wstring damaged;
+  if (_callback && DamagedGameFiles::TakeUntold(damaged))
+    _callback(_context, kHostEventFilesDamaged, reinterpret_cast<intptr_t>(damaged.c_str()), 0);
   if (_callback) _callback(_context, event, reinterpret_cast<intptr_t>(a), reinterpret_cast<intptr_t>(b));
 }
 

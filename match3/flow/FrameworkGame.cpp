@@ -7,6 +7,7 @@
 #include <string>
 
 #include "framework/core/ConfigFile.h"
+#include "framework/core/DamagedGameFiles.h"
 #include "framework/core/Debug.h"
 #include "framework/core/Framework.h"
 #include "framework/core/FrameworkHosted.h"
@@ -71,6 +72,8 @@ void FrameworkGame_SetGameMaker(FrameworkGameMaker maker) { gMaker = maker; }
 
 bool FrameworkGame_Startup() {
   EndGame();
+  // What this start finds damaged is told to this start's host.
+  DamagedGameFiles::Reset();
   // Hosted, the engine keeps no "debug.txt": its errors go to the host's log.
   Debug::AllowDebugDotText(false);
   if (!Framework::OkToRun(0, L"Tovo_GDF.dll", true)) {

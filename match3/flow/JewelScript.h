@@ -1737,6 +1737,8 @@ class JewelScript : public AnimatedAppScript,
   // tournament) through the round end's states; hosted, the host hears
   // first that the board was played.
   void AbandonRound();
+  // AbandonRound for a round whose description could not make a board.
+  void AbandonRoundNotSetUp();
   // The state re-runs itself after 100 ms while the game is paused.
   bool WaitWhilePaused(int state);
   const RoundRecord* CurrentRound() const;

@@ -126,6 +126,20 @@ void JewelScript::AbandonRound() {
   }
 }
 
+void JewelScript::AbandonRoundNotSetUp() {
+  // Hosted, the host is told which file could not make the board and the
+  // board is taken down at once: the round's removal would wait for good on
+  // pictures of a level the description lacks.
+  if (_framework && _framework->IsEmbeddedInKXN2Host()) {
+    const std::wstring file = _levels ? _levels->GetFileName() : std::wstring();
+    _framework->SendKXN2HostEvent(kHostEventBoardNotSetUp, file.empty() ? nullptr : const_cast<wchar_t*>(file.c_str()),
+                                  nullptr);
+    ChangeState(S::kLeaveBoard);
+    return;
+  }
+  AbandonRound();
+}
+
 bool JewelScript::DoRoundSetUpState(int state) { return DoRoundSetUpStep(state); }
 
 bool JewelScript::DoRoundSetUpStep(int state) {
@@ -292,8 +306,8 @@ void JewelScript::DoRoundInitState() {
                   L"file.");
     DebugFlush();
     // The later states need the round's record: the round goes back to its
-    // room as one whose items could not be chosen.
-    AbandonRound();
+    // room as one that could not be set up.
+    AbandonRoundNotSetUp();
     return;
   }
   PreloadAwardImages();

@@ -18,10 +18,12 @@ namespace fs = std::filesystem;
 TEST(BoardLeftoversTest, TheBoardsLeftoverTemporaryFilesGoAndItsFilesStay) {
     kxtest::TempDir dir;
     const std::string data = dir / "data", board = dir / "data/Tovo/KXN2/";
-    const std::string records = data + "/Saved Games/Tovo/KestrelCrossIII/";
+    const std::string records = board + "Saved Games/KestrelCrossIII/";
+    const std::string former = data + "/Saved Games/Tovo/KestrelCrossIII/";
     fs::create_directories(board + "cfg");
     fs::create_directories(board + "Saved Games");
     fs::create_directories(records);
+    fs::create_directories(former);
     BoardPlayerFiles::SetFoldersForTest(data, board);
     struct Restore {
         ~Restore() { BoardPlayerFiles::SetFoldersForTest("", ""); }
@@ -31,6 +33,7 @@ TEST(BoardLeftoversTest, TheBoardsLeftoverTemporaryFilesGoAndItsFilesStay) {
         board + "game.cfg.kxtmp-ZZZZZZ",
         board + "cfg/contest.cfg.kxtmp-000000",
         records + "Ann (Quest Mode).KX3SaveGame.kxtmp-Qw3rTy",
+        former + "Ann (Quest Mode).KX3SaveGame.kxtmp-Zx9vBn",
     };
     const std::vector<std::string> kept = {
         board + "Ann.cfg",

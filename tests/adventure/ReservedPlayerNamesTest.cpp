@@ -45,7 +45,7 @@ protected:
         boardFolder = dir / "data/Tovo/KXN2/";
         fs::create_directories(saves);
         fs::create_directories(boardFolder);
-        fs::create_directories(dir / "data/Saved Games/Tovo/KestrelCrossIII");
+        fs::create_directories(boardFolder + "Saved Games/KestrelCrossIII");
         fs::create_directories(dir / "game");
         files.SetDataRoot(ts::ToWide(dir / "game"));
         files.SetUserRoot(ts::ToWide(dir / "user").c_str());

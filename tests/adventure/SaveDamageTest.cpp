@@ -417,10 +417,10 @@ TEST_F(SaveDamageTest, TheBackupHoldsTheLastSaveAndNoPlayerDeletedSince) {
         ~Restore() { fn(); }
     } restore{restoreFolders};
     fs::create_directories(board);
-    fs::create_directories(data + "/Saved Games/Tovo/KestrelCrossIII");
+    fs::create_directories(board + "Saved Games/KestrelCrossIII");
     const auto boardFiles = [&](const std::string& name) {
         return std::vector<std::string>{board + name + ".cfg", board + name + ".cfgb",
-                                        data + "/Saved Games/Tovo/KestrelCrossIII/" + name + " (Quest Mode).KX3SaveGame"};
+                                        board + "Saved Games/KestrelCrossIII/" + name + " (Quest Mode).KX3SaveGame"};
     };
     for (const char* name : {"Wren", "Ivy"})
         for (const std::string& f : boardFiles(name)) WriteText(f, "[state]\n");

@@ -162,9 +162,86 @@ TEST_F(ConfigTest, ScrambledCopyIsMadeOnceThenRead) {
   ASSERT_FALSE(copy.empty());
   EXPECT_EQ(copy.find("first"), std::string::npos);
   EXPECT_FALSE(fs::exists("cfg/jewel.cfge"));  // nothing is written into the game folder
-  Put("cfg/jewel.cfg", "[a]\nk=second\n");
+  // The copy carries the file's time: it is read as it is, not made again.
+  EXPECT_EQ(fs::last_write_time(User("cfg/jewel.cfge")), fs::last_write_time("cfg/jewel.cfg"));
+  const auto madeAt = fs::last_write_time(User("cfg/jewel.cfge"));
+  fs::last_write_time(User("cfg/jewel.cfge"), madeAt - std::chrono::hours(1));
   ConfigFile again(L"cfg/jewel.cfg");
   EXPECT_EQ(again.Value(L"a", L"k", L"").Text(), L"first");
+}
+
+// The copy made in the user's folder of a file of the game folder, as a
+// later start finds it: damaged on disk, older than the file of an updated
+// game, or written back by the game.  A damaged copy is moved aside, never
+// deleted; the file's own settings are read in its place.
+TEST_F(ConfigTest, AMadeCopyThatDoesNotReadOrIsOlderThanTheGamesFileIsMadeAgain) {
+  enum class Change { kRandomBytes, kCutToHalf, kFileUpdated, kFileUpdatedWithAnOlderTime, kWrittenBack, kNone };
+  struct Case {
+    const char* what;
+    Change change;
+    const wchar_t* expected;
+    bool movedAside;
+  };
+  const Case cases[] = {
+      {"random bytes", Change::kRandomBytes, L"first", true},
+      {"cut to half", Change::kCutToHalf, L"first", true},
+      {"the game's file updated", Change::kFileUpdated, L"second", false},
+      {"updated with a time older than the copy's making", Change::kFileUpdatedWithAnOlderTime, L"second", false},
+      {"written back by the game", Change::kWrittenBack, L"written", false},
+      {"as made", Change::kNone, L"first", false},
+  };
+  ConfigFile::TurnEncryption(true);
+  std::string lines = "[a]\nk=first\n";
+  for (int i = 0; i < 40; ++i) lines += "key" + std::to_string(i) + "=some value " + std::to_string(i) + "\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(User("cfg"));
+    Put("cfg/jewel.cfg", lines);
+    const auto shipped = fs::file_time_type::clock::now() - std::chrono::hours(24);
+    fs::last_write_time("cfg/jewel.cfg", shipped);
+    { ConfigFile made(L"cfg/jewel.cfg"); }
+    const std::string copy = User("cfg/jewel.cfge");
+    ASSERT_TRUE(fs::exists(copy));
+    switch (c.change) {
+      case Change::kRandomBytes: {
+        std::string noise;
+        for (int i = 0; i < 2000; ++i) noise += char((i * 7919 + 13) % 256);
+        Put(copy, noise);
+        break;
+      }
+      case Change::kCutToHalf: {
+        const std::string whole = testsupport::ReadAll(copy);
+        Put(copy, whole.substr(0, whole.size() / 2));
+        break;
+      }
+      case Change::kFileUpdated:
+      case Change::kFileUpdatedWithAnOlderTime: {
+        std::string updated = lines;
+        updated.replace(updated.find("first"), 5, "second");
+        Put("cfg/jewel.cfg", updated);
+        if (c.change == Change::kFileUpdatedWithAnOlderTime)
+          fs::last_write_time("cfg/jewel.cfg", shipped + std::chrono::hours(1));
+        break;
+      }
+      case Change::kWrittenBack: {
+        ConfigFile cfg(L"cfg/jewel.cfg");
+        cfg.Write(L"a", L"k", std::wstring(L"written"));
+        break;
+      }
+      case Change::kNone:
+        break;
+    }
+    ConfigFile cfg(L"cfg/jewel.cfg");
+    EXPECT_EQ(cfg.Value(L"a", L"k", L"").Text(), c.expected);
+    EXPECT_EQ(cfg.Value(L"a", L"key39", L"").Text(), L"some value 39");
+    int aside = 0;
+    for (const auto& entry : fs::directory_iterator(fs::path(copy).parent_path()))
+      aside += entry.path().filename().string().rfind("jewel.cfge.damaged-", 0) == 0;
+    EXPECT_EQ(aside, c.movedAside ? 1 : 0);
+    // What stands in the user's folder now reads whole.
+    ConfigFile next(L"cfg/jewel.cfg");
+    EXPECT_EQ(next.Value(L"a", L"k", L"").Text(), c.expected);
+  }
 }
 
 TEST_F(ConfigTest, RequiredScrambledCopyMissing) {

@@ -26,7 +26,8 @@ class FrameworkSavedGame : public fwtest::FrameworkFixture {
  protected:
   void SetUp() override {
     FrameworkFixture::SetUp();
-    savedGames = fs::path(File::GetUserDataHome()) / "Saved Games" / "Tovo";
+    // The game's own folder in the user's data, never a folder beside it.
+    savedGames = fs::path(NativePath::ToUtf8(File::GetWriteFolder())) / "Saved Games";
     for (const char* sub : {"Kx Saved Test", "Kx Blocked", "Kx Ok"}) fs::remove_all(savedGames / sub);
   }
   fs::path savedGames;
@@ -66,6 +67,7 @@ TEST_F(FrameworkSavedGame, FileHoldsHeaderGameDataThenThumbnail) {
   ASSERT_EQ(data.size(), 8232u + 7 + 8);
   EXPECT_EQ(data.substr(0, 4), "RGMH");
   EXPECT_EQ(data.substr(8232), "APPDATAPNGDATA!");
+  EXPECT_FALSE(fs::exists(fs::path(File::GetUserDataHome()) / "Saved Games" / "Tovo" / "Kx Saved Test"));
   EXPECT_EQ(static_cast<unsigned char>(data[20]), 8) << "thumbnail size";
   struct stat st;
   ASSERT_EQ(::stat(file.parent_path().c_str(), &st), 0);

@@ -72,13 +72,17 @@ TEST_F(HostedRound, TheHostHearsTheOutcomeTheRoundDecided) {
   }
 }
 
-TEST_F(HostedRound, ABoardThatCannotBeSetUpIsReportedAsPlayed) {
+// The host hears which file could not make the board, and the board is
+// taken down: the game waits for the host's next start.
+TEST_F(HostedRound, ABoardThatCannotBeSetUpIsReportedAndTakenDown) {
   PushUser(kHostUserPlayBoard, 1, 9);  // no such round
   Frame();
+  Events().clear();
   Script()->ChangeState(S::kPlayerState);
-  ASSERT_TRUE(RunUntil(S::kRemoveRound, 50));
-  EXPECT_EQ(Count(kHostEventSecondOutcome), 1);
-  EXPECT_EQ(Script()->GetPendingRoom(), 6);
+  ASSERT_TRUE(RunUntil(S::kWaitForHost, 50));
+  EXPECT_EQ(Count(kHostEventBoardNotSetUp), 1);
+  EXPECT_EQ(Count(kHostEventSecondOutcome), 0);
+  EXPECT_EQ(Count(kHostEventBoardGone), 1);
   EXPECT_EQ(Script()->GetBoardView(), nullptr);  // the set-up stopped before the board view
 }
 

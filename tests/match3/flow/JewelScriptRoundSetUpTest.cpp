@@ -283,15 +283,20 @@ struct FailCase {
   bool tournament;
   int failingState;
   int next;
+  int delay;  // -1: the state's own start, whatever it is
   int room;
+  int event;
 };
 
+// A round the description lacks cannot be set up: the host hears so and the
+// board is taken down at once (its round's pictures would never come); a
+// round whose items cannot be chosen goes back to its room as one played.
 TEST_F(RoundSetUp, ARoundThatCannotStartGoesBackToItsRoomAndTellsTheHost) {
   const FailCase cases[] = {
-      {"no such round", 9, false, S::kRoundInit, S::kRemoveRound, 6},
-      {"no such round, tournament", 9, true, S::kRoundInit, S::kToTournamentRoom, 7},
-      {"no item kinds", 3, false, S::kRoundItems, S::kRemoveRound, 6},
-      {"no item kinds, tournament", 3, true, S::kRoundItems, S::kToTournamentRoom, 7},
+      {"no such round", 9, false, S::kRoundInit, S::kLeaveBoard, -1, -1, kHostEventBoardNotSetUp},
+      {"no such round, tournament", 9, true, S::kRoundInit, S::kLeaveBoard, -1, -1, kHostEventBoardNotSetUp},
+      {"no item kinds", 3, false, S::kRoundItems, S::kRemoveRound, 300, 6, kHostEventSecondOutcome},
+      {"no item kinds, tournament", 3, true, S::kRoundItems, S::kToTournamentRoom, 300, 7, kHostEventSecondOutcome},
   };
   for (const FailCase& k : cases) {
     Events().clear();
@@ -304,10 +309,10 @@ TEST_F(RoundSetUp, ARoundThatCannotStartGoesBackToItsRoomAndTellsTheHost) {
     }
     Step(k.failingState);
     EXPECT_EQ(next, k.next) << k.name;
-    EXPECT_EQ(delay, 300) << k.name;
-    EXPECT_EQ(Script()->GetPendingRoom(), k.room) << k.name;
+    if (k.delay >= 0) EXPECT_EQ(delay, k.delay) << k.name;
+    if (k.room >= 0) EXPECT_EQ(Script()->GetPendingRoom(), k.room) << k.name;
     ASSERT_EQ(Events().size(), 1u) << k.name;
-    EXPECT_EQ(Events()[0].event, kHostEventSecondOutcome) << k.name;
+    EXPECT_EQ(Events()[0].event, k.event) << k.name;
   }
   Script()->SetTournamentMode(false);
 }
