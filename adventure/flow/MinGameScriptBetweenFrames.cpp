@@ -129,6 +129,9 @@ void MinGameScript::UpdateTallyCount(int now) {
         int counting = -1;
         for (int i = 0; i < kTallyPairCount && counting < 0; ++i)
             if (*pairs[size_t(i)].remaining > 0) counting = i;
+        // A tally with nothing to count (every line 0, as after a skipped
+        // board that paid nothing) is done at once: its way on shows.
+        if (counting < 0) scoreExitButtonText = L"true";
         if (counting >= 0) {
             int& remaining = *pairs[size_t(counting)].remaining;
             int& shown = *pairs[size_t(counting)].shown;

@@ -140,6 +140,10 @@ void MinGameScript::NoteSaveResult(bool written) {
 void MinGameScript::ShowPendingNotice() {
     if (pendingNotice.empty()) return;
     if (IsBoardNoticeState(GetState())) {
+        // A board that could not run (its files damaged) is skipped: its
+        // note waits for the tally, where it is read and answered; a board
+        // in play takes its notes on the side panel's card.
+        if (boardUnavailable) return;
         ShowBoardNotice(pendingNotice);
         pendingNotice.clear();
         return;

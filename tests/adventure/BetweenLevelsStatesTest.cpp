@@ -336,6 +336,26 @@ TEST_F(ScoreTallyTest, TheSidePanelsScoreTakesTheBonusesAsTheyAreCounted) {
     EXPECT_EQ(script->scoreDisplay->GetText(), script->FormatNumber(2069)) << "the count done";
 }
 
+// A tally with every line at 0 (a skipped board that paid nothing, after
+// a scene that scored nothing) shows its way on once its first pause is
+// over, as a counted tally does at its end: it never waits for a press.
+TEST_F(ScoreTallyTest, ATallyWithNothingToCountShowsItsWayOn) {
+    script->timeLeft = 0;
+    script->freezeTimeRemaining = 0;
+    script->hints = 0;
+    script->searchScreenScore = 0;
+    script->boardScore = 0;
+    script->totalScore = 0;
+    Enter(State::kScoreTally);
+    EXPECT_EQ(script->scoreExitButtonText, L"false");
+    int now = 1000;
+    for (int frame = 0; frame < 200 && script->scoreExitButtonText != L"true"; ++frame) {
+        now += 33;
+        script->UpdateTallyCount(now);
+    }
+    EXPECT_EQ(script->scoreExitButtonText, L"true");
+}
+
 TEST_F(ScoreTallyTest, TheFirstStep) {
     struct Case {
         int search, board, time, step;

@@ -78,6 +78,14 @@ std::wstring ShownTip(MinGameScript& s) {
     return text->GetText();
 }
 
+// The text of the side panel's card while the board plays ("" when none
+// shows).
+std::wstring ShownCard(MinGameScript& s) {
+    TextBlock* text = s.boardNoticeText.get();
+    if (!text || !text->IsVisible() || !s.boardNoticeShown) return L"";
+    return text->GetText();
+}
+
 class DamagedBoardFilesEndToEndTest : public e2etest::GameFolderTest {
 protected:
     // Plays a new player's first scene, taken as won, to its board and on
@@ -196,29 +204,24 @@ TEST_F(DamagedBoardFilesEndToEndTest, ABoardFileCutToHalfIsToldOnceAfterTheBoard
     ASSERT_EQ(::chdir(folder.Root().c_str()), 0);
 
     std::wstring told;
-    int shownFrames = 0, notesShown = 0;
+    int notesShown = 0;
     bool played = false, tipWasShown = false;
     const std::string where = PlayToTheBoard({
-        {"the board in play",
-         [](MinGameScript& s) {
-             return InState(s, State::kBoardPlay) && e2etest::FindButton(&s, ClickId::kBoardSkip);
+        // The board plays on, and its damaged file is told on the side
+        // panel's card beside it; then the player leaves the board.
+        {"the note on the board",
+         [&](MinGameScript& s) {
+             if (!InState(s, State::kBoardPlay) || !e2etest::FindButton(&s, ClickId::kBoardSkip)) return false;
+             played = true;
+             told = ShownCard(s);
+             return !told.empty();
          },
          [&](MinGameScript& s) {
-             played = true;
+             WriteScreen("11-damaged-files-note.png");
              boarde2e::ClickSkipButton(s);
          }},
         {"the leave question", [](MinGameScript& s) { return boarde2e::LeaveQuestionShown(s); },
          [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kLeaveBoardYes); }},
-        {"the note after the board",
-         [&](MinGameScript& s) {
-             told = ShownTip(s);
-             shownFrames = told.empty() ? 0 : shownFrames + 1;
-             return shownFrames > 30 && e2etest::FindButton(&s, ClickId::kToolTipDone);
-         },
-         [&](MinGameScript& s) {
-             WriteScreen("11-damaged-files-note.png");
-             e2etest::ClickButton(s, ClickId::kToolTipDone);
-         }},
         // The tally and the screens after it: the note is not told again.
         {"the tally",
          [&](MinGameScript& s) {
@@ -241,7 +244,7 @@ TEST_F(DamagedBoardFilesEndToEndTest, ABoardFileCutToHalfIsToldOnceAfterTheBoard
     EXPECT_TRUE(played);
     EXPECT_EQ(told, L"Some of the game's files are damaged, so part of what the game shows or plays may be missing. "
                     L"Please install the game again.");
-    EXPECT_EQ(notesShown, 1) << "the first frames of the note, then none again";
+    EXPECT_EQ(notesShown, 0) << "the note is told once, on the board, and not again after it";
 }
 
 }  // namespace
