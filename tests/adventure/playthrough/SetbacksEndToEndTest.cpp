@@ -29,6 +29,7 @@
 #include "tests/adventure/endtoend/EndToEndInput.h"
 #include "tests/adventure/endtoend/ScreenCheck.h"
 #include "tests/adventure/playthrough/PlaythroughSteps.h"
+#include "tests/adventure/playthrough/RideBoxDim.h"
 
 #ifdef KX_HAS_SAMPLE_SET
 
@@ -90,6 +91,8 @@ TEST_F(SetbacksEndToEndTest, AFailedRideAndAClockRunOutAreShownAndLeadOn) {
     // the ride has left, and the level's time again once it is over.
     int rideClockAtStart = -1, levelClockBeforeRide = -1, rideTimeOfLevel = -1;
     std::vector<std::pair<int, int>> rideClockShown;  // shown, the ride's own
+    // The screen around the start box, the ride running and the result box.
+    ridedim::Around aroundStart, aroundRide, aroundResult;
     run.Add({"the ride's start", 3000,
              [](MinGameScript& s) {
                  return InState(s, State::kScrollingScreen) && FindButton(&s, ClickId::kScrollingStart);
@@ -98,6 +101,7 @@ TEST_F(SetbacksEndToEndTest, AFailedRideAndAClockRunOutAreShownAndLeadOn) {
                  rideClockAtStart = ShownClockSeconds(s);
                  levelClockBeforeRide = s.timeLeft / 1000;
                  rideTimeOfLevel = s.scrollingTimeLeft / 1000;
+                 aroundStart = ridedim::ReadAround(s);
                  e2etest::ClickButton(s, ClickId::kScrollingStart);
              }});
     auto curio = std::make_shared<SSSItem*>(nullptr);
@@ -106,7 +110,8 @@ TEST_F(SetbacksEndToEndTest, AFailedRideAndAClockRunOutAreShownAndLeadOn) {
                  return InState(s, State::kScrollingScreen) && !s.scrollDialogOpen &&
                         (*curio = playthrough::RideObjectOnScreen(s)) != nullptr;
              },
-             [curio, &rideClockShown](MinGameScript& s) {
+             [curio, &rideClockShown, &aroundRide](MinGameScript& s) {
+                 if (rideClockShown.empty()) aroundRide = ridedim::ReadAround(s);
                  rideClockShown.emplace_back(ShownClockSeconds(s), s.scrollingTimeLeft / 1000);
                  ClickAt(Centre(**curio));
              },
@@ -123,6 +128,7 @@ TEST_F(SetbacksEndToEndTest, AFailedRideAndAClockRunOutAreShownAndLeadOn) {
              },
              [&](MinGameScript& s) {
                  rideClockAtResult = ShownClockSeconds(s);
+                 aroundResult = ridedim::ReadAround(s);
                  found = s.scrollingFound;
                  jewelsBeforeRide = s.jewels;
                  Item* retry = FindButton(&s, ClickId::kScrollingRetry);
@@ -277,6 +283,25 @@ TEST_F(SetbacksEndToEndTest, AFailedRideAndAClockRunOutAreShownAndLeadOn) {
     }
     EXPECT_EQ(rideClockAtResult, 0) << "the ride's clock does not stand at 0:00 when it ran out";
     EXPECT_EQ(levelClockAfterRide, levelClockBeforeRide) << "the map after the ride does not show the level's time";
+    // Behind the start and the result boxes the sky, the side panel and the
+    // screen's buttons are dimmed against the running ride (the result box
+    // shows no buttons beside it).
+    struct DimCase {
+        const char* part;
+        double startBox, resultBox, ride;
+    };
+    for (const DimCase& c : {DimCase{"sky", aroundStart.sky, aroundResult.sky, aroundRide.sky},
+                             DimCase{"side panel", aroundStart.panel, aroundResult.panel, aroundRide.panel}}) {
+        EXPECT_TRUE(ridedim::Dimmed(c.startBox, c.ride))
+            << "the " << c.part << " behind the ride's start box (luma " << c.startBox << ") against the ride ("
+            << c.ride << ")";
+        EXPECT_TRUE(ridedim::Dimmed(c.resultBox, c.ride))
+            << "the " << c.part << " behind the ride's result box (luma " << c.resultBox << ") against the ride ("
+            << c.ride << ")";
+    }
+    EXPECT_TRUE(ridedim::Dimmed(aroundStart.buttons, aroundRide.buttons))
+        << "the screen's buttons behind the ride's start box (luma " << aroundStart.buttons << ") against the ride ("
+        << aroundRide.buttons << ")";
     // Each third click on the scenery costs 30 seconds, the last what is
     // left; the clock shows nothing left, and the first penalty says why.
     ASSERT_GE(drops.size(), 2u);
