@@ -477,6 +477,10 @@ public:
     void OnIncorrectClick();
     // The adventure-item sequence goes on once its tip has closed.
     void RevealAdventureItemAfterTip();
+    // The panel's tab once the adventure object's tip is closed: the
+    // inventory while the object's target waits in this scene, else the
+    // list while anything is left to find, else none.
+    int TabAfterAdventureTip() const;
     // Where the coin or jewel tip's panel goes: the first acceptable point
     // of the spiral from start (fits), or its last point once the steps ran
     // out.

@@ -29,14 +29,17 @@ void MinGameScript::ClickDismissToolTip(int /*clickId*/) {
     if (!advTipShowing) return;
     advFoundTimer = kSharedRevealResumeMs;
     advFoundStep += 1;
-    if (IsAnythingLeftToFind())
-        inventoryTab = 1;
-    else if (advTargetActive && !advItemFinished)
-        inventoryTab = 2;
-    else
-        inventoryTab = 0;
+    inventoryTab = TabAfterAdventureTip();
     ShowInventory();
     advTipShowing = false;
+}
+
+int MinGameScript::TabAfterAdventureTip() const {
+    // The tip says to click the object in the inventory, then where it
+    // belongs: while its target waits in this scene, the inventory stays
+    // shown (a find brings the list back, as ever).
+    if (advTargetActive && !advItemFinished) return 2;
+    return IsAnythingLeftToFind() ? 1 : 0;
 }
 
 void MinGameScript::ClickInventoryPanel(int clickId) {

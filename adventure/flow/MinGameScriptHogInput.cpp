@@ -129,7 +129,7 @@ bool MinGameScript::DismissToolTipOnPress(InputEvent& event) {
 void MinGameScript::RevealAdventureItemAfterTip() {
     advFoundTimer = kHogAdvRevealMs;
     advFoundStep += 1;
-    inventoryTab = 1;
+    inventoryTab = TabAfterAdventureTip();
     ShowInventory();
     advTipShowing = false;
 }

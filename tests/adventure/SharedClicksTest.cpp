@@ -91,7 +91,7 @@ TEST_F(SharedClicksTest, ClosingTheAdventureTipRevealsTheTabThatMatters) {
     const struct {
         bool listed, target;
         int tab;
-    } cases[] = {{true, true, 1}, {false, true, 2}, {false, false, 0}};
+    } cases[] = {{true, true, 2}, {false, true, 2}, {true, false, 1}, {false, false, 0}};
     for (const auto& c : cases) {
         Enter(State::kSearchScene);
         script->sceneItems.back()->toFind = c.listed;
