@@ -1,5 +1,7 @@
 #include "adventure/app/SoundSystemVela.h"
 
+#include <SDL.h>
+
 #include "adventure/content/GameSound.h"
 #include "audio/VelaAPI.h"
 #include "shell/FileSystem.h"
@@ -14,6 +16,9 @@ namespace {
 
 // The data root is at most this many characters.
 constexpr size_t kSoundMaxDataRoot = 512;
+
+// The audio library has been asked to start (main thread only).
+bool gameAudioStarted = false;
 
 }  // namespace
 
@@ -67,6 +72,12 @@ void StartGameAudio(ts::FileSystem* fileSystem, void* window) {
     if (!sound) {
         sound = new SoundSystemVela();
         sound->Init(AudioFolderPath(fileSystem).c_str(), window);
+        gameAudioStarted = true;
     }
     gSoundSystem = sound;
+}
+
+bool GameAudioHasNoDevice() {
+    // Before the start nothing is open yet, and that says nothing.
+    return gameAudioStarted && VelaInit && SDL_WasInit(SDL_INIT_AUDIO) == 0;
 }

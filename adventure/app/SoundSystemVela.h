@@ -47,3 +47,10 @@ std::string AudioFolderPath(ts::FileSystem* fileSystem);
 // when a test replaced it meanwhile).  Nothing deletes it: the library's
 // output ends with the process.
 void StartGameAudio(ts::FileSystem* fileSystem, void* window);
+
+// True when the audio library was started and no sound device is open: the
+// library reports nothing back, but the device it opens is the one user of
+// SDL's audio subsystem in this program, and a device that could not open
+// (no sound card, no driver) leaves that subsystem down.  A program without
+// the library (the tests) has no say here: false.
+bool GameAudioHasNoDevice();

@@ -1155,6 +1155,8 @@ public:
     std::unique_ptr<TextBlock> boardNoticeText;
     int boardNoticeUntil = 0;
     bool boardNoticeShown = false;
+    // The name entry's rule note stands until this time (0: none shown).
+    int nameEntryRuleNoteUntil = 0;
     // The states entered so far (EnterState): a later screen has a higher
     // count; saveFailureToldAt is the count when a failure was last told.
     int stateEntries = 0;

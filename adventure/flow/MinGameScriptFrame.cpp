@@ -11,6 +11,7 @@
 #include "adventure/content/MyButton.h"
 #include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
+#include "adventure/flow/NameEntryMessage.h"
 #include "scene/Fader.h"
 #include "scene/MoveTo.h"
 #include "scene/ResAnim.h"
@@ -95,6 +96,7 @@ void MinGameScript::Update() {
     const int now = DelayClock();
     RetryHeldSaves(now);
     UpdateBoardNotice(now);
+    UpdateNameEntryRuleNote(*this, now);
     if (GetHtmlActor() && !surveyPageLoaded_) {
         pageLoadTimeLeft -= now - pageLoadLastTime;
         if (pageLoadTimeLeft <= 0) {

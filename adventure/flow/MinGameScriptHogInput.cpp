@@ -135,12 +135,14 @@ void MinGameScript::RevealAdventureItemAfterTip() {
 }
 
 bool MinGameScript::IsFindFlightRunning() const {
-    if (!sceneInputLocked || holdingObject || advTipShowing || advFoundStep > 0) return false;
-    // A jewel-board piece on its way from the scene's dragonfly.
-    if (pieceStep > 0) return !pieceFromAdvItem;
-    if (pieceFromAdvItem || advItemFinished) return false;
-    // The adventure object found here, on its way into the inventory
-    // before its reveal.
+    // The finds' sequences that lock the scene play on by themselves, so the
+    // player goes on finding meanwhile: the adventure object's flight into
+    // the inventory and its reveal there, the target's answer to the object
+    // laid on it and the piece that flies from it, and the dragonfly's
+    // piece.  A tip that stands over the scene (the reveal's) and an object
+    // held on the pointer take the press instead.
+    if (!sceneInputLocked || holdingObject || advTipShowing || tutorialTipBusy) return false;
+    if (pieceStep > 0 || advFoundStep > 0 || advItemArrived || advItemTimerRunning || advItemFinished) return true;
     for (const std::unique_ptr<HOGItem>& item : sceneItems)
         if (item && item->collected &&
             std::find(advItemNames.begin(), advItemNames.end(), item->image) != advItemNames.end())

@@ -241,6 +241,9 @@ bool MinGameScript::HandleFocusKey(int keyCode, int modifiers) {
             // The name entry's Return takes the name typed, as its OK does.
             if (GetState() == State::kNameEntry && keyCode != keyanswers::kKeySpace) return false;
             Item* focused = focus.Current(scope);
+            // While a name is typed, Space is a typed character (which the
+            // name refuses, with its rule shown) until a focus is shown.
+            if (!focused && GetState() == State::kNameEntry) return false;
             if (!focused) {
                 if (keyCode != keyanswers::kKeySpace && keyanswers::AnsweringClick(this, keyCode)) return false;
                 if (KeysRefocusPressedButton(GetState(), scope)) return true;
@@ -316,9 +319,15 @@ void MinGameScript::HandleTypedCharacter(InputEvent& event) {
     if (GetState() != State::kNameEntry) return;
     const wchar_t c = wchar_t(event.GetInt(kKeysCharacterField) & 0xffff);
     TextBlock* edit = KeysText(playerDialogItem2);
-    if (!edit || !KeysIsNameCharacter(c)) return;
+    if (!edit) return;
+    // Backspace, Return and the other control keys come as characters too;
+    // they are the keys' own business.
+    if (c < 0x20 || c == 0x7f) return;
     std::wstring line = edit->GetText();
-    if (line.size() >= kKeysMaxLineLength) return;
+    if (!KeysIsNameCharacter(c) || line.size() >= kKeysMaxLineLength) {
+        ShowNameEntryRuleNote(*this, DelayClock());
+        return;
+    }
     line.insert(line.empty() ? 0 : line.size() - 1, 1, c);
     edit->SetText(line);
 }

@@ -4,6 +4,7 @@
 // display mode changes only when the options close.
 #include <charconv>
 
+#include "adventure/app/SoundSystemVela.h"
 #include "adventure/content/GameSound.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/ResourceManager.h"
@@ -15,6 +16,8 @@ namespace {
 constexpr const wchar_t* kOptionsShowScript = L"xml/scripts/optionsScript.xml:showOptionsScript";
 constexpr const wchar_t* kOptionsInitScript = L"xml/scripts/optionsScript.xml:setInitScript";
 constexpr const wchar_t* kOptionsHideScript = L"xml/scripts/optionsScript.xml:hideOptionsScript";
+// The line over the volumes that says the game has no sound device.
+constexpr const wchar_t* kOptionsNoSoundName = L"options_no_sound";
 constexpr const wchar_t* kHelpShowScript = L"xml/scripts/helpScript.xml:showHelpScript";
 constexpr const wchar_t* kHelpHideScript = L"xml/scripts/helpScript.xml:hideHelpScript";
 
@@ -145,6 +148,11 @@ void MinGameScript::ShowOptions() {
     draggingEnvironmentSlider = false;
     optionsScriptItem.RunScript(kOptionsShowScript, L"");
     optionsScriptItem.RunScript(kOptionsInitScript, L"");
+    // The volumes change nothing a player hears without a device: the
+    // screen says so over them.
+    Item* noSound = optionsScriptItem.FindItem(kOptionsNoSoundName);
+    if (!noSound) noSound = FindItem(kOptionsNoSoundName);
+    if (noSound) noSound->SetVisible(GameAudioHasNoDevice());
 }
 
 void MinGameScript::HideOptions() {

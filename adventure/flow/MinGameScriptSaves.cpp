@@ -32,8 +32,8 @@ constexpr const wchar_t* kSaveFailedFallback =
 
 // The first deal of a board resumed from a save.
 constexpr const wchar_t* kBoardStartsOverText =
-    L"Your board starts over: a board left unfinished when the game closed is dealt again, and the points "
-    L"and coins it had paid were taken back.";
+    L"Your board starts over: it was open when the game closed, and the points and coins it paid were taken "
+    L"back.";
 
 // The tip flags the save keeps, per set (their slots in ToolTipSet::flags).
 constexpr int kSaveHogCoinsTip = 0, kSaveHogJewelTip = 1;
@@ -552,10 +552,15 @@ void MinGameScript::BeginBoardDeal() {
     dealStartHints = hints;
     if (!resumedBoardStartsOver) return;
     resumedBoardStartsOver = false;
-    // Told over the picture, as a link that cannot open is: it asks
-    // nothing, and the board runs on under it.
+    // Told on the side panel's card, as the board's other notes are, once
+    // the board's screen is built (the next frame): it asks nothing, and
+    // the board runs on beside it.
     ts::WriteLog(L"A board resumed from a save starts over\n");
-    ts::ApplicationWin32::GetInstance()->GetDisplayDX().ShowNotice(kBoardStartsOverText);
+    // A note the card still shows (a save that failed as the board opened)
+    // stays on it beside this one.
+    std::wstring told = pendingNotice;
+    if (told.empty() && boardNoticeShown && boardNoticeText) told = boardNoticeText->GetText();
+    pendingNotice = told + (told.empty() ? L"" : L" ") + kBoardStartsOverText;
 }
 
 void MinGameScript::GiveBackBoardDeal() {

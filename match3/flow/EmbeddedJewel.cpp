@@ -114,6 +114,8 @@ void EmbeddedJewel::FreeGoldButton() {
   Sound::Play(L"AU_FREE_GOLD_BUTTON", nullptr, 0, 0);
   script->SetFreeGoldMode(kWandMode);
   if (cursor) cursor->Loop(32, -1, 0, 0);
+  // The hint the player spent shows a swap as well.
+  script->MarkHintSwap();
 }
 
 void EmbeddedJewel::BoardOut() {

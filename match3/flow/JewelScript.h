@@ -884,6 +884,16 @@ class JewelScript : public AnimatedAppScript,
   int GetSettleFallMs() const { return _settleFallMs; }
   // The items of the last move hint (null when none).
   JewelItem* GetHintedItem(int i) const { return i >= 0 && i < 2 ? _hintedItems[i] : nullptr; }
+  // A hint spent on the board (the board's free-gold button or the host's,
+  // which costs the player a hint): the two items of a swap that makes a
+  // match shine until the player moves or kHintMarkMs pass.  False when the
+  // board has no such swap to show.
+  bool MarkHintSwap();
+  static constexpr unsigned kHintMarkMs = 5000;
+  // The hinted items end their shine and are forgotten (a move was made).
+  void ReleaseHintedItems();
+  // Ends the marks of a spent hint once their time is over.
+  void UpdateHintMarks();
   void SetVersusRival(std::unique_ptr<VersusAI> rival);
   VersusAI* GetVersusRival() const { return _versusRival.get(); }
   // The opponents' settings, "cfg/jewelmover.cfg" (null until a board
@@ -1770,6 +1780,9 @@ class JewelScript : public AnimatedAppScript,
   void PlayRaceOutcomeReactions(int text);
   bool TryTutorialHints(bool tutorial);
   bool TryMoveHint();
+  // The swap a hint shows: its two items (the second null when the board
+  // lists a first cell only); false when the board lists none.
+  bool PickHintedPair(JewelItem*& a, JewelItem*& b);
   void ShowRoundBigText(int kind);
   // The big text that opens the round set up: super hard, first to, or ready.
   int OpeningBigTextKind() const;
@@ -1820,6 +1833,7 @@ class JewelScript : public AnimatedAppScript,
   JewelItem* _lastFallingItem = nullptr;
   JewelItem* _firstItems[13] = {};   // each column's first item to land
   JewelItem* _hintedItems[2] = {};   // the last move hint's items
+  unsigned _hintMarksUntil = 0;      // a spent hint's marks end then (0: none)
   const RoundRecord* _boardImageRound = nullptr;  // the board the board image shows
   bool _winCelebrationShown = false;
   bool _outcomeShown = false;

@@ -129,4 +129,6 @@ void JewelScript::OnFreeGoldButton() {
   Sound::Play(L"AU_FREE_GOLD_BUTTON", nullptr, 0, 0);
   SetFreeGoldMode(Cursor::kWand);
   if (cursor) cursor->Loop(Cursor::kWandLoopSpeed, -1, 0, 0);
+  // The spent hint shows a swap as well.
+  MarkHintSwap();
 }

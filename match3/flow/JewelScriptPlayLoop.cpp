@@ -396,6 +396,7 @@ void JewelScript::DoTurnPollState() {
     return;
   }
   if (!_logic || !_board) return;
+  UpdateHintMarks();
   // A move is made only while the board resolves it: a mark left over once
   // the board stands still would hold the race, the hints and the rival's
   // turn for good.
@@ -532,14 +533,14 @@ bool JewelScript::TryTutorialHints(bool tutorial) {
   return false;
 }
 
-bool JewelScript::TryMoveHint() {
+bool JewelScript::PickHintedPair(JewelItem*& a, JewelItem*& b) {
+  a = b = nullptr;
+  if (!_logic || !_board) return false;
   const std::vector<FrPoint>& first = _logic->GetFirstCells();
   const std::vector<FrPoint>& second = _logic->GetSecondCells();
   const int k = static_cast<int>(std::min(first.size(), second.size()));
   const int m = static_cast<int>(first.size());
   if (k == 0 && m == 0) return false;
-  JewelItem* a = nullptr;
-  JewelItem* b = nullptr;
   // The tries stop at the list's end: its last pair is shown as the
   // twentieth try's would be.
   const int tries = std::min(k, kHintTries);
@@ -558,7 +559,13 @@ bool JewelScript::TryMoveHint() {
     const FrPoint cell = first[static_cast<size_t>(Framework::RandInt(0, m - 1))];
     a = _board->GetItemSprite(cell.x, cell.y);
   }
-  if (!a) return false;
+  return a != nullptr;
+}
+
+bool JewelScript::TryMoveHint() {
+  JewelItem* a = nullptr;
+  JewelItem* b = nullptr;
+  if (!PickHintedPair(a, b)) return false;
   PlayRoundSound(L"AU_HINT");
   // The move hint is given on the tutorial board only: its shine runs long.
   for (JewelItem* item : {a, b})

@@ -61,7 +61,7 @@ class JewelScriptRoundBoardHost : public JewelBoardHost {
   void QueueGoldShimmer(bool on) override;
   void ComposeBoardBackground() override;
   void TickTimerWarning() override;
-  void ReleaseHintedItems() override {}
+  void ReleaseHintedItems() override { _script->ReleaseHintedItems(); }
   bool IsBoardInPlay() override;
   bool IsBoardShown() override { return true; }
   bool AreHintsOn() override;

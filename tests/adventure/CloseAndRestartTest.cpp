@@ -106,7 +106,19 @@ TEST_F(CloseAndRestartTest, AClosedWhileTheBoardOpensKeepsThePurseAndTheHints) {
 // that was not resumed.
 TEST_F(CloseAndRestartTest, ABoardResumedFromASaveStartsOverAndSaysSo) {
     const ts::DisplayNotice& notice = ts::ApplicationWin32::GetInstance()->GetDisplayDX().GetNotice();
-    auto told = [&] { return notice.IsShown(GetTickCount()) && !notice.Lines().empty(); };
+    // Told on the side panel's card, as the board's other notes are, never
+    // in a band over the picture.
+    auto told = [&] {
+        // The frame after the state's entry shows what is to be told.
+        script->ShowPendingNotice();
+        EXPECT_FALSE(notice.IsShown(GetTickCount()) && !notice.Lines().empty()) << "a band over the picture";
+        return script->boardNoticeShown && script->boardNoticeBack && script->boardNoticeBack->Item::IsVisible() &&
+               script->boardNoticeBack->GetParent() == script->sceneNode.get();
+    };
+    auto hideCard = [&] {
+        script->MakeStateCurrent(State::kMap);
+        script->UpdateBoardNotice(0);
+    };
     WriteSave(SaveKeyXml("_currentLevel", 1) + SaveKeyXml("_coinNum", 1) + SaveKeyXml("_totalScore", 3000) +
               SaveKeyXml("_loadedGameState", State::kEnterBoard));
     StartAgain();
@@ -131,9 +143,9 @@ TEST_F(CloseAndRestartTest, ABoardResumedFromASaveStartsOverAndSaysSo) {
     script->MakeStateCurrent(State::kBoardAttempt);
     script->EnterState();
     ASSERT_TRUE(told());
-    EXPECT_NE(notice.Lines()[0].find(L"starts over"), std::wstring::npos);
+    EXPECT_NE(script->boardNoticeText->GetText().find(L"starts over"), std::wstring::npos);
     // Its clock ran out: the deal dealt again says nothing.
-    ts::ApplicationWin32::GetInstance()->GetDisplayDX().ShowNotice(L"");
+    hideCard();
     script->MakeStateCurrent(State::kBoardAttempt);
     script->EnterState();
     EXPECT_FALSE(told());

@@ -470,9 +470,9 @@ TEST_F(HogPressTest, WhileAFoundObjectFliesToThePanelListedObjectsAreStillFound)
     } const cases[] = {
         {"the adventure object's flight", true, -1, false, false, false, true},
         {"the dragonfly's piece flight", false, 3, false, false, false, true},
-        {"the adventure object's reveal", true, -1, false, false, true, false},
-        {"the target's piece", false, 3, true, true, false, false},
-        {"the target in use", false, -1, false, true, false, false},
+        {"the adventure object's reveal", true, -1, false, false, true, true},
+        {"the target's piece", false, 3, true, true, false, true},
+        {"the target in use", false, -1, false, true, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
