@@ -129,7 +129,9 @@ bool MinGameScript::DismissToolTipOnPress(InputEvent& event) {
 void MinGameScript::RevealAdventureItemAfterTip() {
     advFoundTimer = kHogAdvRevealMs;
     advFoundStep += 1;
-    inventoryTab = TabAfterAdventureTip();
+    // The inventory while the object's target waits in the scene (the tip
+    // told the player to click it there), else the list.
+    inventoryTab = advTargetActive && !advItemFinished ? 2 : 1;
     ShowInventory();
     advTipShowing = false;
 }

@@ -132,8 +132,9 @@ TEST_F(VersusCloseEndToEndTest, AnEndSignalEndsAtOnceAndARaceStartsOverButAWonBo
             {versusroad::PlayVerasGame(),
              {"the game resumed",
               [&](MinGameScript& s) {
-                  bandShown = bandShown ||
-                              ts::ApplicationWin32::GetInstance()->GetDisplayDX().GetNotice().IsShown(GetTickCount());
+                  // Told on the side panel's card beside the board.
+                  bandShown = bandShown || (s.boardNoticeShown && s.boardNoticeText &&
+                                            s.boardNoticeText->GetText().find(L"starts over") != std::wstring::npos);
                   return InState(s, State::kBoardPlay) || InState(s, State::kScoreTally);
               },
               [&](MinGameScript& s) {
@@ -154,7 +155,7 @@ TEST_F(VersusCloseEndToEndTest, AnEndSignalEndsAtOnceAndARaceStartsOverButAWonBo
                               stateAtEnd != State::kBoardTimeOutRestart;
         if (!raceOver) {
             EXPECT_EQ(stateAfter, State::kBoardPlay) << "cut off in state " << stateAtEnd;
-            EXPECT_TRUE(bandShown) << "the board's band";
+            EXPECT_TRUE(bandShown) << "the board's note that it starts over";
             EXPECT_EQ(scoreAfter, versusroad::kScoreBeforeBoard) << "the cut-off deal had paid " << paidAtEnd;
         } else {
             EXPECT_EQ(stateAfter, State::kScoreTally) << "the won board, cut off in state " << stateAtEnd;
