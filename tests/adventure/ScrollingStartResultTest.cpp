@@ -161,9 +161,28 @@ TEST_F(ScrollingStartTest, TheClockWaitsForTheStartDialogsOk) {
     EXPECT_EQ(script->scrollingTimeLeft, 90000);
     EXPECT_EQ(script->scrollingElapsed, 0) << "no copy may appear behind the dialog";
     script->ClickSearchSceneBlock(State::kScrollingScreen, ClickId::kScrollingStart);
-    script->UpdateScrollingScene(7000);
-    EXPECT_EQ(script->scrollingTimeLeft, 89000);
-    EXPECT_EQ(script->scrollingElapsed, 1000);
+    script->UpdateScrollingScene(6200);
+    EXPECT_EQ(script->scrollingTimeLeft, 89800);
+    EXPECT_EQ(script->scrollingElapsed, 200);
+}
+
+TEST_F(ScrollingStartTest, AGapBetweenFramesIsNotRideTime) {
+    Layer({10}, 20, true);
+    EnterScene(State::kScrollingScreen);
+    script->UpdateScrollingScene(1000);
+    script->ClickSearchSceneBlock(State::kScrollingScreen, ClickId::kScrollingStart);
+    struct Step {
+        int now;
+        int timeLeft;
+    };
+    // Frames a quarter second apart count in full; a longer gap counts a
+    // quarter second, a clock set back counts nothing.
+    for (const Step step : {Step{1250, 89750}, Step{9250, 89500}, Step{9000, 89500}, Step{9100, 89400}}) {
+        script->UpdateScrollingScene(step.now);
+        EXPECT_EQ(script->scrollingTimeLeft, step.timeLeft) << step.now;
+        EXPECT_EQ(script->scrollingElapsed, 90000 - step.timeLeft) << step.now;
+    }
+    EXPECT_EQ(Requested(), -1) << "the ride ran out over a pause";
 }
 
 TEST_F(ScrollingStartTest, AScreenWithoutLayersGoesStraightToTheShortRelease) {
