@@ -182,6 +182,20 @@ BehindBoxGate::~BehindBoxGate() {
     }
 }
 
+const std::vector<int>& IdleClicks(int state) {
+    struct Idle {
+        int state;
+        std::vector<int> clicks;
+    };
+    // The hint coins show the hints left beside the map; a hint is used
+    // only in a search scene or on a board.
+    static const Idle kIdle[] = {{State::kMap, {ClickId::kHint}}};
+    static const std::vector<int> kNone;
+    for (const Idle& idle : kIdle)
+        if (idle.state == state) return idle.clicks;
+    return kNone;
+}
+
 KeyFocus& TheKeyFocus() {
     static KeyFocus focus;
     return focus;

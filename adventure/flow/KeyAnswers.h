@@ -79,6 +79,10 @@ private:
     std::vector<Held> held_;
 };
 
+// The click ids of the buttons that show in the state but do nothing there
+// (the hint coins on the map): they take no focus.
+const std::vector<int>& IdleClicks(int state);
+
 // The one keyboard focus of the program's screens.
 KeyFocus& TheKeyFocus();
 
