@@ -27,6 +27,9 @@ constexpr KeyAnswer kAnswers[] = {
     {ClickId::kToolTipDone, KeyRole::kCancel},
     {ClickId::kPromotionOk, KeyRole::kAccept},
     {ClickId::kPromotionOk, KeyRole::kCancel},
+    // The ride's start and result boxes: OK is the answer Return gives.
+    {ClickId::kScrollingStart, KeyRole::kAccept},
+    {ClickId::kScrollingOk, KeyRole::kAccept},
     {ClickId::kNameCancel, KeyRole::kCancel},
     {ClickId::kHelpClose, KeyRole::kCancel},
     {ClickId::kHelpPageBack, KeyRole::kPageBack},
