@@ -8,6 +8,7 @@
 #include "adventure/content/MyButton.h"
 #include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/KeyAnswers.h"
+#include "scene/KeyFocus.h"
 #include "tests/adventure/support/SearchSceneFixture.h"
 #include "tests/scene/ResTestSupport.h"
 #include "tests/scene/WidgetTestSupport.h"
