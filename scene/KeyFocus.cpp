@@ -174,6 +174,12 @@ std::vector<Item*> KeyFocus::Targets(const Scope& scope) {
                                        return std::find(only.begin(), only.end(), item->GetClickID()) == only.end();
                                    }),
                     found.end());
+    const std::vector<int>& skip = scope.skipClicks;
+    found.erase(std::remove_if(found.begin(), found.end(),
+                               [&skip](Item* item) {
+                                   return std::find(skip.begin(), skip.end(), item->GetClickID()) != skip.end();
+                               }),
+                found.end());
     std::vector<Item*> pictures;
     if (!found.empty()) CollectPictures(scope.root, pictures);
     std::vector<Item*> targets;

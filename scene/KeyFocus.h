@@ -69,11 +69,13 @@ public:
 
     // Where the focus may go: the buttons under `root` and the `extra`
     // items, or, when `onlyClicks` is not empty, only the buttons of those
-    // click ids.
+    // click ids; never the buttons of the `skipClicks` ids (they do nothing
+    // on the screen).
     struct Scope {
         Item* root = nullptr;
         std::vector<Item*> extra;
         std::vector<int> onlyClicks;
+        std::vector<int> skipClicks;
     };
 
     KeyFocus() = default;

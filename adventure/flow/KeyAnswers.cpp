@@ -27,6 +27,9 @@ constexpr KeyAnswer kAnswers[] = {
     {ClickId::kToolTipDone, KeyRole::kCancel},
     {ClickId::kPromotionOk, KeyRole::kAccept},
     {ClickId::kPromotionOk, KeyRole::kCancel},
+    // The ride's start and result boxes: OK is the answer Return gives.
+    {ClickId::kScrollingStart, KeyRole::kAccept},
+    {ClickId::kScrollingOk, KeyRole::kAccept},
     {ClickId::kNameCancel, KeyRole::kCancel},
     {ClickId::kHelpClose, KeyRole::kCancel},
     {ClickId::kHelpPageBack, KeyRole::kPageBack},
@@ -180,6 +183,20 @@ BehindBoxGate::~BehindBoxGate() {
         item->SetAcceptMouse(held.mouse);
         item->SetAcceptKeys(held.keys);
     }
+}
+
+const std::vector<int>& IdleClicks(int state) {
+    struct Idle {
+        int state;
+        std::vector<int> clicks;
+    };
+    // The hint coins show the hints left beside the map; a hint is used
+    // only in a search scene or on a board.
+    static const Idle kIdle[] = {{State::kMap, {ClickId::kHint}}};
+    static const std::vector<int> kNone;
+    for (const Idle& idle : kIdle)
+        if (idle.state == state) return idle.clicks;
+    return kNone;
 }
 
 KeyFocus& TheKeyFocus() {

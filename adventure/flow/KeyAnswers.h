@@ -1,8 +1,9 @@
 // The keys the menus' questions and panels answer: Return gives a
 // question's default answer (its Yes) and Escape its No; Escape closes a
 // panel that has a Close button, Return and Escape close a tip or a notice
-// with one OK button, Return takes the player chosen in the player list,
-// and the arrows page the help.  A button that names
+// with one OK button, Return gives the ride's start and result boxes their
+// OK, Return takes the player chosen in the player list, and the arrows
+// page the help.  A button that names
 // the key among its own key equivalents answers it itself and is skipped.
 // Every screen's keyboard focus (scene/KeyFocus.h): Tab and the arrows move
 // it over the screen's buttons, Return and Space press the focused one.
@@ -78,6 +79,10 @@ private:
     void Hold(Item* item, const std::vector<int>& boxClicks);
     std::vector<Held> held_;
 };
+
+// The click ids of the buttons that show in the state but do nothing there
+// (the hint coins on the map): they take no focus.
+const std::vector<int>& IdleClicks(int state);
 
 // The one keyboard focus of the program's screens.
 KeyFocus& TheKeyFocus();

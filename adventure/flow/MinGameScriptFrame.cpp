@@ -12,6 +12,7 @@
 #include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "adventure/flow/NameEntryMessage.h"
+#include "adventure/flow/PlayTime.h"
 #include "scene/Fader.h"
 #include "scene/MoveTo.h"
 #include "scene/ResAnim.h"
@@ -21,11 +22,6 @@
 namespace {
 
 constexpr int kDigitRollStepMs = 67;
-// The most one frame takes off the level clock (or the freeze time): four
-// frames a second, below any machine the game is played on.  A longer gap
-// between two frames (the loop held up, the machine asleep, a change of
-// screen the clock did not see) is not play time.
-constexpr int kClockMaxStepMs = 250;
 // The whole seconds from which the clock ticks.
 constexpr int kTickFromSeconds = 15;
 // The limits of the four digit strips and the cel each starts over at.
@@ -188,7 +184,7 @@ void MinGameScript::UpdateAdventureItemCues(int elapsed) {
 }
 
 void MinGameScript::UpdateLevelClock(int frameMs) {
-    const int elapsed = std::clamp(frameMs, 0, kClockMaxStepMs);
+    const int elapsed = playtime::OfFrame(frameMs);
     const int state = currentState_;
     if (freezeActive) {
         if (freezeTimeRemaining > 0) {

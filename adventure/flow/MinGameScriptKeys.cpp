@@ -215,6 +215,7 @@ bool MinGameScript::HandleFocusKey(int keyCode, int modifiers) {
     scope.root = this;
     scope.extra = KeyFocusPlaces();
     scope.onlyClicks = StandingBoxClicks();
+    scope.skipClicks = keyanswers::IdleClicks(GetState());
     const std::vector<Item*>& places = scope.extra;
     if (GetState() == State::kPlayerList && scope.onlyClicks.empty() &&
         (keyCode == keyanswers::kKeyUp || keyCode == keyanswers::kKeyDown)) {

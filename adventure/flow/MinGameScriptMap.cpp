@@ -34,9 +34,23 @@ constexpr int kCentreX = 400;
 constexpr int kCentreY = 300;
 // The shortest scroll distance used for the timing.
 constexpr int kMinScrollDistance = 100;
-// The box outside which a location's arrow shows.
-constexpr int kArrowLeft = 245, kArrowRight = 670, kArrowTop = 230, kArrowBottom = 432;
+// The map's window (the hole in the screen's surround) and, along its
+// edges inside it, the lane the arrows stand in.  A place shows only when
+// its marker (its medallion and its name) lies whole inside the window
+// less that lane: nothing of it is cut by the frame, and no arrow lies over
+// it.  A place beyond that stands off the map: it is not drawn, and its
+// arrow at the window's edge leads to it.
+constexpr int kWindowLeft = 165, kWindowRight = 778, kWindowTop = 147, kWindowBottom = 539;
+constexpr int kArrowLane = 30;
+constexpr int kViewLeft = kWindowLeft + kArrowLane, kViewRight = kWindowRight - kArrowLane;
+constexpr int kViewTop = kWindowTop + kArrowLane, kViewBottom = kWindowBottom - kArrowLane;
+// Where the arrows stand (their top left corners): on the window's edges,
+// half over the frame, and in its corners.
+constexpr int kArrowLeftX = 155, kArrowRightX = 762, kArrowTopY = 145, kArrowBottomY = 523;
 const ts::Point kParked(-100, -100);
+// Where the parts of a place that stands off the map wait, far off screen
+// (the clue counter is a screen-wide text drawn 400 px left of its point).
+const ts::Point kStandingOff(-2000, -2000);
 // A scrolling-scene location draws no spoke.
 const ts::Point kNoSpoke(9999, 9999);
 // Alpha above which the overlay frame holds a press.
@@ -98,20 +112,39 @@ void MinGameScript::SetMapPosition() {
     if (mapActor) mapActor->SetPosition(ts::Point(mapPositionX, mapPositionY));
 }
 
+// Where the location's marker is drawn on the screen at the map position.
+static ts::Rect MarkerRect(const MinGameScript& s, const MapLocItem& location, const MapItem& item) {
+    const ts::Point map(s.mapPositionX, s.mapPositionY);
+    const ts::Point at =
+        map + (location.scrollingSceneName.empty() ? item.hiddenObjectMapPoint : item.scrollingSceneMapPoint);
+    return ts::Rect(at.x, at.y, item.GetWidth(), item.GetHeight());
+}
+
+// A shown place whose marker does not lie whole inside the map's view.
+static bool StandsOff(const MinGameScript& s, size_t i) {
+    const MapLocItem* location = ItemAt(s.mapLocItems, i);
+    const MapItem* item = ItemAt(s.mapItems, i);
+    if (!location || !location->shown || !item) return false;
+    const ts::Rect r = MarkerRect(s, *location, *item);
+    return r.x < kViewLeft || r.x + r.width > kViewRight || r.y < kViewTop || r.y + r.height > kViewBottom;
+}
+
 // Step 1 of the placement: the location, and for a hidden-object location
-// its spoke, shards marker and clues text.
+// its spoke, shards marker and clues text.  A shown place standing off the
+// map has them all moved far off screen instead, in their places about its
+// marker.
 static void PlaceLocationItems(MinGameScript& s, size_t i, bool parkSpoke) {
     const MapLocItem* location = ItemAt(s.mapLocItems, i);
     MapItem* item = ItemAt(s.mapItems, i);
     if (!location || !item) return;
-    const ts::Point map(s.mapPositionX, s.mapPositionY);
+    const ts::Point at = StandsOff(s, i) ? kStandingOff : MarkerRect(s, *location, *item).GetPosition();
     if (!location->scrollingSceneName.empty()) {
-        item->SetPosition(map + item->scrollingSceneMapPoint);
+        item->SetPosition(at);
         if (parkSpoke)
             if (SpokeNode* spoke = ItemAt(s.mapSpokes, i)) spoke->SetPosition(kNoSpoke);
         return;
     }
-    item->SetPosition(map + item->hiddenObjectMapPoint);
+    item->SetPosition(at);
     const ts::Point spokeAt = item->GetPosition() + item->spokeOffset;
     if (SpokeNode* spoke = ItemAt(s.mapSpokes, i)) spoke->SetPosition(spokeAt);
     if (MapShardLeft* shard = ItemAt(s.mapShardsLeft, i)) shard->SetPosition(spokeAt + shard->offset);
@@ -129,21 +162,21 @@ void MinGameScript::PlaceMapLocations() {
             arrow->SetPosition(kParked);
             continue;
         }
-        const ts::Point at = item->GetPosition();
-        const int cx = at.x + item->GetWidth() / 2;
-        const int cy = at.y + item->GetHeight() / 2;
-        const bool left = cx < kArrowLeft, right = cx > kArrowRight;
-        const bool top = cy < kArrowTop, bottom = cy > kArrowBottom;
+        const ts::Rect r = MarkerRect(*this, *mapLocItems[i], *item);
+        const int cx = r.x + r.width / 2;
+        const int cy = r.y + r.height / 2;
+        const bool left = r.x < kViewLeft, right = r.x + r.width > kViewRight;
+        const bool top = r.y < kViewTop, bottom = r.y + r.height > kViewBottom;
         ts::Point place;
         double rotation = 0;
-        if (right && top) place = {730, 175}, rotation = 45;
-        else if (right && bottom) place = {730, 495}, rotation = 135;
-        else if (right) place = {762, cy}, rotation = 90;
-        else if (left && top) place = {190, 170}, rotation = 315;
-        else if (left && bottom) place = {197, 500}, rotation = 225;
-        else if (left) place = {155, cy}, rotation = 270;
-        else if (top) place = {cx, 145}, rotation = 0;
-        else if (bottom) place = {cx, 523}, rotation = 180;
+        if (right && top) place = {kArrowRightX, kArrowTopY}, rotation = 45;
+        else if (right && bottom) place = {kArrowRightX, kArrowBottomY}, rotation = 135;
+        else if (right) place = {kArrowRightX, cy}, rotation = 90;
+        else if (left && top) place = {kArrowLeftX, kArrowTopY}, rotation = 315;
+        else if (left && bottom) place = {kArrowLeftX, kArrowBottomY}, rotation = 225;
+        else if (left) place = {kArrowLeftX, cy}, rotation = 270;
+        else if (top) place = {cx, kArrowTopY}, rotation = 0;
+        else if (bottom) place = {cx, kArrowBottomY}, rotation = 180;
         else {
             arrow->SetVisible(false);
             arrow->SetPosition(kParked);

@@ -38,9 +38,9 @@ void MinGameScript::HandleMapPress(InputEvent& event) {
     const ts::Point at = event.GetPoint(kMapPointerField);
     if (!IsInMapWindow(at)) return;
 
-    // A place that shows takes the press before any arrow: an arrow at the
-    // window's edge may lie over a place that is partly in the window, and
-    // a press on the place enters it at once.  Only then do the arrows
+    // A place that shows takes the press before any arrow (the placement
+    // keeps the arrows off the places that show, but a press on a place
+    // enters it at once whatever lies over it).  Only then do the arrows
     // scroll the map to their places.
     bool taken = false;
     for (size_t i = 0; i < mapLocItems.size() && !taken; ++i) {

@@ -8,6 +8,7 @@
 #include "adventure/content/GameSound.h"
 #include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
+#include "adventure/flow/PlayTime.h"
 #include "adventure/flow/RideClock.h"
 #include "scene/MoveTo.h"
 #include "shell/TextUtils.h"
@@ -48,7 +49,8 @@ void MinGameScript::UpdateScrollingScene(int now) {
         lastFrameTime = now;
         return;
     }
-    const int elapsed = now - lastFrameTime;
+    // The ride's clock counts play time, as the level's does.
+    const int elapsed = playtime::OfFrame(now - lastFrameTime);
     scrollingTimeLeft -= elapsed;
     scrollingElapsed += elapsed;
     voiceClock += elapsed;

@@ -595,4 +595,32 @@ TEST_F(MapFocusKeys, APlaceOffTheMapIsReachedByItsArrowWhichShowsTheRing) {
     EXPECT_EQ(Requested(), State::kMapToScrolling);
 }
 
+TEST_F(MapFocusKeys, TheHintCoinsTakeNoTabStopOnTheMapWhereTheyDoNothing) {
+    // The hint coins stand on the side panel, shown and enabled as on the
+    // board, beside the map's menu button.
+    MyButton coin, menu;
+    coin.SetSurface(MakeSurface(20, 20));
+    coin.SetPosition(ts::Point(18, 85));
+    coin.SetClickID(ClickId::kHint);
+    menu.SetSurface(MakeSurface(60, 30));
+    menu.SetPosition(ts::Point(20, 540));
+    menu.SetClickID(ClickId::kMenu);
+    for (MyButton* button : {&coin, &menu}) {
+        button->SetPriority(25000);
+        script->AddChild(button);
+    }
+    script->mapItems[0]->SetPosition(ts::Point(300, 300));
+    std::vector<Item*> path;
+    for (int i = 0; i < 8; ++i) {
+        Key(KeyFocus::kKeyTab);
+        path.push_back(keyanswers::TheKeyFocus().Focused());
+    }
+    EXPECT_EQ(std::find(path.begin(), path.end(), &coin), path.end()) << "a hint coin took a Tab stop on the map";
+    EXPECT_NE(std::find(path.begin(), path.end(), &menu), path.end()) << "the menu button lost its Tab stop";
+    EXPECT_NE(std::find(path.begin(), path.end(), script->mapItems[0].get()), path.end());
+    keyanswers::TheKeyFocus().Clear();
+    script->RemoveChild(&coin);
+    script->RemoveChild(&menu);
+}
+
 }  // namespace

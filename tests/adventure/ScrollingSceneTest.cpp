@@ -92,7 +92,7 @@ TEST_F(ScrollingSceneTest, ACopyAppearsOnlyOnceTheElapsedTimeExceedsItsTime) {
     layer.scrollTime = 100;
     layer.scrollDistance = -50;
     Enter(State::kScrollingScreen);
-    Frame(1000);  // elapsed 1000: equal is not enough
+    Run(1000);  // elapsed 1000: equal is not enough
     EXPECT_TRUE(layer.spawnedCopies.empty() || layer.spawnedCopies[0].empty());
     EXPECT_EQ(layer.nextSpawnIndex, 0);
     Frame(1);
@@ -104,7 +104,8 @@ TEST_F(ScrollingSceneTest, ACopyAppearsOnlyOnceTheElapsedTimeExceedsItsTime) {
     EXPECT_TRUE(Untouched(copy));
     EXPECT_TRUE(copy->flags[SSSItem::kInPlayFlag]);
     EXPECT_EQ(copy->texts[SSSItem::kTypeText], L"item");
-    Frame(999);  // 2000
+    Run(980);
+    Frame(19);  // 2000
     EXPECT_EQ(layer.spawnedCopies[0].size(), 1u);
     Frame(1);
     EXPECT_EQ(layer.spawnedCopies[0].size(), 2u);
@@ -114,10 +115,10 @@ TEST_F(ScrollingSceneTest, ACopyAppearsOnlyOnceTheElapsedTimeExceedsItsTime) {
 }
 
 TEST_F(ScrollingSceneTest, OneAppearanceTimeIsTakenPerFrame) {
-    ScrollingLayerState& layer = AddLayer({100, 200, 300});
+    ScrollingLayerState& layer = AddLayer({100, 150, 200});
     AddPair(layer, L"item", 200);
     Enter(State::kScrollingScreen);
-    Frame(1000);  // all three times have passed
+    Frame(250);  // all three times have passed
     EXPECT_EQ(layer.spawnedCopies[0].size(), 1u);
     Frame(1);
     EXPECT_EQ(layer.spawnedCopies[0].size(), 2u);
@@ -199,7 +200,8 @@ TEST_F(ScrollingSceneTest, AVoiceLineSoundsWhenDueAndTheNextIsScheduled) {
     script->minVariance = 500;
     script->maxVariance = 500;
     Enter(State::kScrollingScreen);
-    Frame(999);
+    Run(980);
+    Frame(19);
     EXPECT_EQ(SoundCount("Train_Dax_3"), 0);
     Frame(1);
     EXPECT_EQ(SoundCount("Train_Dax_3"), 1);

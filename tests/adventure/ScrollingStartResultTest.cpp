@@ -7,8 +7,11 @@
 
 #include "adventure/content/MyButton.h"
 #include "adventure/flow/GameFlowNames.h"
+#include "adventure/flow/KeyAnswers.h"
+#include "scene/KeyFocus.h"
 #include "tests/adventure/support/SearchSceneFixture.h"
 #include "tests/scene/ResTestSupport.h"
+#include "tests/scene/WidgetTestSupport.h"
 
 namespace {
 
@@ -161,9 +164,70 @@ TEST_F(ScrollingStartTest, TheClockWaitsForTheStartDialogsOk) {
     EXPECT_EQ(script->scrollingTimeLeft, 90000);
     EXPECT_EQ(script->scrollingElapsed, 0) << "no copy may appear behind the dialog";
     script->ClickSearchSceneBlock(State::kScrollingScreen, ClickId::kScrollingStart);
-    script->UpdateScrollingScene(7000);
-    EXPECT_EQ(script->scrollingTimeLeft, 89000);
-    EXPECT_EQ(script->scrollingElapsed, 1000);
+    script->UpdateScrollingScene(6200);
+    EXPECT_EQ(script->scrollingTimeLeft, 89800);
+    EXPECT_EQ(script->scrollingElapsed, 200);
+}
+
+TEST_F(ScrollingStartTest, AGapBetweenFramesIsNotRideTime) {
+    Layer({10}, 20, true);
+    EnterScene(State::kScrollingScreen);
+    script->UpdateScrollingScene(1000);
+    script->ClickSearchSceneBlock(State::kScrollingScreen, ClickId::kScrollingStart);
+    struct Step {
+        int now;
+        int timeLeft;
+    };
+    // Frames a quarter second apart count in full; a longer gap counts a
+    // quarter second, a clock set back counts nothing.
+    for (const Step step : {Step{1250, 89750}, Step{9250, 89500}, Step{9000, 89500}, Step{9100, 89400}}) {
+        script->UpdateScrollingScene(step.now);
+        EXPECT_EQ(script->scrollingTimeLeft, step.timeLeft) << step.now;
+        EXPECT_EQ(script->scrollingElapsed, 90000 - step.timeLeft) << step.now;
+    }
+    EXPECT_EQ(Requested(), -1) << "the ride ran out over a pause";
+}
+
+TEST_F(ScrollingStartTest, ReturnOnTheStartAndResultBoxesGivesTheirOkAtOnce) {
+    // Return (or the keypad's Enter), with no focus on the box yet, answers
+    // the box with its OK: the start box starts the ride, the result box,
+    // passed or failed, closes as its OK closes it.
+    Layer({10}, 20, false);
+    const auto key = [&](int state, int code) {
+        keyanswers::TheKeyFocus().Clear();
+        script->MakeStateCurrent(state);
+        InputEvent event = widgettest::KeyDown(code);
+        root->DispatchEvent(event);
+        root->ProcessEventQueue();
+    };
+    for (const int code : {keyanswers::kKeyReturn, keyanswers::kKeyPadEnter}) {
+        SCOPED_TRACE(code);
+        for (const int found : {20, 0}) {
+            SCOPED_TRACE(found);
+            script->MakeStateCurrent(0);
+            EnterScene(State::kScrollingRetry);
+            EnterScene(State::kScrollingScreen);
+            ASSERT_TRUE(script->scrollDialogOpen);
+            key(State::kScrollingScreen, code);
+            EXPECT_FALSE(script->scrollDialogOpen) << "Return did not start the ride";
+            script->scrollingFound = found;
+            EnterScene(State::kScrollingResult);
+            // The box's first frame: its OK begins to fade in.
+            for (int frame = 0; frame < 2; ++frame) {
+                gFakeNow += 20;
+                root->Update();
+            }
+            Item* ok = script->dialogItem6.Get();
+            ASSERT_NE(ok, nullptr);
+            ASSERT_TRUE(ok->IsEnabled());
+            key(State::kScrollingResult, code);
+            // OK closes the box (Retry would ask for the ride again); with
+            // nothing found the ride ends at once.
+            EXPECT_FALSE(ok->IsEnabled()) << "Return did not answer the result";
+            EXPECT_EQ(Requested(), found ? -1 : State::kScrollingDone);
+        }
+    }
+    keyanswers::TheKeyFocus().Clear();
 }
 
 TEST_F(ScrollingStartTest, AScreenWithoutLayersGoesStraightToTheShortRelease) {

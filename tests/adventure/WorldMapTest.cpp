@@ -171,16 +171,16 @@ TEST_F(WorldMap, AtTheEndTheTargetStandsOnTheEndPointWhateverTheCurve) {
 }
 
 TEST_F(WorldMap, ScrollSkipsLocationPlacementWhileASequenceIsSkipped) {
-    const size_t i = AddLocation(ts::Point(100, 100), true);
+    const size_t i = AddLocation(ts::Point(300, 100), true);
     script->mapItems[i]->SetPosition(ts::Point(-5, -5));
     script->skipRunningSequence = true;
-    script->mapActor->SetPosition(ts::Point(0, 0));
-    script->ScrollMapTo(400, 300 + 500);
+    script->mapActor->SetPosition(ts::Point(0, -500));
+    script->ScrollMapTo(400, 300 - 100);
     Advance(0);
     Advance(400);
     EXPECT_EQ(script->mapItems[i]->GetPosition(), ts::Point(-5, -5));
     Advance(5000);  // the last step places them all the same
-    EXPECT_EQ(script->mapItems[i]->GetPosition(), ts::Point(0, -500) + ts::Point(100, 100));
+    EXPECT_EQ(script->mapItems[i]->GetPosition(), ts::Point(0, 100) + ts::Point(300, 100));
 }
 
 TEST_F(WorldMap, ScriptedScrollWithoutOwnerMovesOnlyItsTarget) {
@@ -205,20 +205,27 @@ TEST_F(WorldMap, ScriptedScrollWithoutOwnerMovesOnlyItsTarget) {
     script->sceneNode->RemoveChild(&target);
 }
 
-TEST_F(WorldMap, ArrowsPointToLocationsOffScreen) {
+TEST_F(WorldMap, APlaceShowsWholeInTheWindowOrStandsOffItByItsArrow) {
+    // The map's window is 165..778 x 147..539; a place shows when its
+    // marker lies whole inside it less the arrows' lane of 30 px
+    // (195..748 x 177..509), else its arrow stands on the window's edge
+    // and nothing of the place is drawn.  The items are 20 x 20.
     struct {
         ts::Point centre;
-        bool visible;
+        bool arrowShown;
         ts::Point arrow;
         double rotation;
     } cases[] = {
-        {{700, 100}, true, {730, 175}, 45},   {{700, 500}, true, {730, 495}, 135},
-        {{671, 300}, true, {762, 300}, 90},   {{100, 100}, true, {190, 170}, 315},
-        {{100, 500}, true, {197, 500}, 225},  {{244, 300}, true, {155, 300}, 270},
-        {{400, 229}, true, {400, 145}, 0},    {{400, 433}, true, {400, 523}, 180},
-        {{245, 300}, false, {-100, -100}, 7}, {{670, 300}, false, {-100, -100}, 7},
-        {{400, 230}, false, {-100, -100}, 7}, {{400, 432}, false, {-100, -100}, 7},
+        {{760, 100}, true, {762, 145}, 45},   {{760, 520}, true, {762, 523}, 135},
+        {{739, 300}, true, {762, 300}, 90},   {{100, 100}, true, {155, 145}, 315},
+        {{100, 520}, true, {155, 523}, 225},  {{204, 300}, true, {155, 300}, 270},
+        {{400, 186}, true, {400, 145}, 0},    {{400, 500}, true, {400, 523}, 180},
+        // Cut by the window's edge though most of it lies inside.
+        {{700, 170}, true, {700, 145}, 0},    {{770, 300}, true, {762, 300}, 90},
+        {{205, 300}, false, {-100, -100}, 7}, {{738, 300}, false, {-100, -100}, 7},
+        {{400, 187}, false, {-100, -100}, 7}, {{400, 499}, false, {-100, -100}, 7},
     };
+    const ts::Rect window(165, 147, 778 - 165, 539 - 147);
     script->mapPositionX = 30;
     script->mapPositionY = -40;
     for (const auto& c : cases) {
@@ -227,36 +234,74 @@ TEST_F(WorldMap, ArrowsPointToLocationsOffScreen) {
         script->mapArrows[i]->SetRotation(7);
     }
     script->PlaceMapLocations();
+    std::vector<ts::Rect> arrows, places;
     for (size_t i = 0; i < std::size(cases); ++i) {
         const auto& c = cases[i];
+        SCOPED_TRACE(testing::Message() << c.centre.x << "," << c.centre.y);
         const MapArrowItem& arrow = *script->mapArrows[i];
-        EXPECT_EQ(arrow.GetPosition(), c.arrow) << c.centre.x << "," << c.centre.y;
-        EXPECT_EQ(arrow.IsVisible(), c.visible) << c.centre.x << "," << c.centre.y;
-        EXPECT_DOUBLE_EQ(arrow.GetRotation(), c.rotation) << c.centre.x << "," << c.centre.y;
+        EXPECT_EQ(arrow.GetPosition(), c.arrow);
+        EXPECT_EQ(arrow.IsVisible(), c.arrowShown);
+        EXPECT_DOUBLE_EQ(arrow.GetRotation(), c.rotation);
         EXPECT_EQ(script->mapItems[i]->GetAlpha(), 255);
+        const MapItem& item = *script->mapItems[i];
+        const ts::Rect drawn(item.GetPosition().x, item.GetPosition().y, 20, 20);
+        if (c.arrowShown) {
+            // Standing off: neither the place nor its spoke, shard or
+            // counter lies anywhere near the screen.
+            for (const Item* part : {static_cast<const Item*>(&item), static_cast<const Item*>(script->mapSpokes[i].get()),
+                                     static_cast<const Item*>(script->mapShardsLeft[i].get()),
+                                     static_cast<const Item*>(script->mapCluesLeft[i].get())})
+                EXPECT_TRUE(part->GetPosition().x < -800 && part->GetPosition().y < -600);
+            arrows.push_back(ts::Rect(arrow.GetPosition().x, arrow.GetPosition().y, 28, 28));
+        } else {
+            EXPECT_EQ(item.GetPosition(), c.centre - ts::Point(10, 10));
+            EXPECT_TRUE(window.Contains(drawn.GetPosition()) &&
+                        window.Contains(drawn.GetPosition() + ts::Point(19, 19)));
+            places.push_back(drawn);
+        }
     }
+    // No arrow (28 x 28, the sample set's) lies over a place that shows.
+    for (const ts::Rect& a : arrows)
+        for (const ts::Rect& p : places)
+            EXPECT_FALSE(a.x < p.x + p.width && p.x < a.x + a.width && a.y < p.y + p.height && p.y < a.y + a.height)
+                << "an arrow at " << a.x << "," << a.y << " covers the place at " << p.x << "," << p.y;
 }
 
 TEST_F(WorldMap, LocationItemsFollowTheMapPosition) {
     const size_t hidden = AddLocation(ts::Point(100, 50), true);
-    const size_t scrolling = AddLocation(ts::Point(200, 60), true, L"train");
+    const size_t scrolling = AddLocation(ts::Point(-800, 100), true, L"train");
     const size_t unseen = AddLocation(ts::Point(300, 70), false);
-    script->mapPositionX = 10;
-    script->mapPositionY = 20;
+    const size_t away = AddLocation(ts::Point(100, 50), false);
+    script->mapPositionX = 200;
+    script->mapPositionY = 200;
     script->PlaceMapLocations();
-    EXPECT_EQ(script->mapItems[hidden]->GetPosition(), ts::Point(110, 70));
-    EXPECT_EQ(script->mapSpokes[hidden]->GetPosition(), ts::Point(115, 76));
-    EXPECT_EQ(script->mapShardsLeft[hidden]->GetPosition(), ts::Point(116, 78));
-    EXPECT_EQ(script->mapCluesLeft[hidden]->GetPosition(), ts::Point(115 + 3 - 400, 80));
-    EXPECT_EQ(script->mapItems[scrolling]->GetPosition(), ts::Point(1210, 80));
+    EXPECT_EQ(script->mapItems[hidden]->GetPosition(), ts::Point(300, 250));
+    EXPECT_EQ(script->mapSpokes[hidden]->GetPosition(), ts::Point(305, 256));
+    EXPECT_EQ(script->mapShardsLeft[hidden]->GetPosition(), ts::Point(306, 258));
+    EXPECT_EQ(script->mapCluesLeft[hidden]->GetPosition(), ts::Point(305 + 3 - 400, 260));
+    EXPECT_EQ(script->mapItems[scrolling]->GetPosition(), ts::Point(400, 300));
     EXPECT_EQ(script->mapSpokes[scrolling]->GetPosition(), ts::Point(9999, 9999));
     // Not shown: arrow parked, item and spoke transparent, the item placed all the same.
     EXPECT_EQ(script->mapArrows[unseen]->GetPosition(), ts::Point(-100, -100));
     EXPECT_EQ(script->mapItems[unseen]->GetAlpha(), 0);
     EXPECT_EQ(script->mapSpokes[unseen]->GetAlpha(), 0);
-    EXPECT_EQ(script->mapItems[unseen]->GetPosition(), ts::Point(310, 90));
+    EXPECT_EQ(script->mapItems[unseen]->GetPosition(), ts::Point(500, 270));
     script->SetMapPosition();
-    EXPECT_EQ(script->mapActor->GetPosition(), ts::Point(10, 20));
+    EXPECT_EQ(script->mapActor->GetPosition(), ts::Point(200, 200));
+    // A place not shown is placed where its point lies, in the window or
+    // not (the place just left fades out there).
+    script->mapPositionX = 0;
+    script->mapPositionY = 0;
+    script->PlaceMapLocations();
+    EXPECT_EQ(script->mapItems[away]->GetPosition(), ts::Point(100, 50));
+    // Back in view a place that stood off is drawn at its point again,
+    // its spoke where it belongs.
+    EXPECT_NE(script->mapItems[hidden]->GetPosition(), ts::Point(100, 50));
+    script->mapPositionX = 200;
+    script->mapPositionY = 200;
+    script->PlaceMapLocations();
+    EXPECT_EQ(script->mapItems[hidden]->GetPosition(), ts::Point(300, 250));
+    EXPECT_EQ(script->mapSpokes[hidden]->GetPosition(), ts::Point(305, 256));
 }
 
 TEST_F(WorldMap, ShorterListsAreNotReadPastTheirEnd) {
@@ -264,8 +309,10 @@ TEST_F(WorldMap, ShorterListsAreNotReadPastTheirEnd) {
     AddLocation(ts::Point(0, 0), true);
     script->mapArrows.pop_back();
     script->mapSpokes.pop_back();
+    script->mapPositionX = 300;
+    script->mapPositionY = 300;
     script->PlaceMapLocations();
-    EXPECT_EQ(script->mapItems[1]->GetPosition(), ts::Point(0, 0));
+    EXPECT_EQ(script->mapItems[1]->GetPosition(), ts::Point(300, 300));
 }
 
 TEST_F(WorldMap, OverlayHoldsPressesOnlyWhereItIsOpaque) {

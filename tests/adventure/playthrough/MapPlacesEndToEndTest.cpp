@@ -1,13 +1,15 @@
-// A place's round icon on the map answers wherever the player sees it.  A
-// new player, with the mouse and the keyboard only, on the built game
-// folder and the real loop, drags the map so that Misty Valley's medallion
-// stands at three heights of the map's window (under the bar of sunstone
-// slots, on the window's top edge, just inside it) and clicks it there,
-// left of its centre, inside the disc.  Where the screen's surround hides
-// the medallion, or the place's own arrow is drawn over the point, the
-// click may do nothing; where the medallion shows, the click opens the
-// valley, as its label does.  Nothing here sets a field or a state; with
-// KX_PLAYTHROUGH_SHOTS=<folder> every step's screen is written there.
+// A place on the map shows whole or not at all, and where it shows its
+// round icon opens it.  A new player, with the mouse and the keyboard only,
+// on the built game folder and the real loop, drags the map so that Misty
+// Valley's medallion would stand at three heights of the map's window
+// (under the bar of sunstone slots, just inside the window's top edge with
+// the valley's name still under the frame, and whole inside) and clicks
+// there, left of its centre, inside the disc.  Where the place would be cut
+// by the window's frame it stands off the map: nothing of it is drawn, its
+// arrow shows at the window's edge, and the click does nothing; shown whole,
+// the click opens the valley, as its label does.  Nothing here sets a field
+// or a state; with KX_PLAYTHROUGH_SHOTS=<folder> every step's screen is
+// written there.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -42,9 +44,21 @@ public:
     MapPlacesGame() : GuardedGame(30000) {}
 };
 
-// The medallion's centre: the middle of the place's spoke, the disc the
-// place's round icon lies in.
-ts::Point Medallion(MinGameScript& s, int place) { return Centre(*s.mapSpokes[size_t(place)]); }
+// Where the medallion's centre lies on the map as drawn: the middle of the
+// place's spoke, the disc the place's round icon lies in, whether the place
+// shows or stands off the map.
+ts::Point Medallion(MinGameScript& s, int place) {
+    const MapItem& marker = *s.mapItems[size_t(place)];
+    const SpokeNode& spoke = *s.mapSpokes[size_t(place)];
+    return s.mapActor->GetPosition() + marker.hiddenObjectMapPoint + marker.spokeOffset +
+           ts::Point(spoke.GetWidth() / 2, spoke.GetHeight() / 2);
+}
+
+// Whether the place's marker is drawn whole inside the map's window.
+bool ShownWhole(MinGameScript& s, int place) {
+    const ts::Rect r = s.mapItems[size_t(place)]->GetScreenRect();
+    return s.IsInMapWindow(r.GetPosition()) && s.IsInMapWindow(ts::Point(r.x + r.width - 1, r.y + r.height - 1));
+}
 
 // A press-drag-release from a spot of open sea in the map window, in ten
 // moves.
@@ -59,9 +73,10 @@ void DragMapBy(int dx, int dy) {
 class MapPlacesEndToEndTest : public e2etest::GameFolderTest {};
 
 TEST_F(MapPlacesEndToEndTest, APlacesRoundIconOpensThePlaceWhereverItShows) {
-    // The medallion's heights, the last one inside the window; its column,
-    // clear of the gardens and the ride; the click's place in the disc.
-    const std::vector<int> heights = {100, 140, 170};
+    // The medallion's heights, the last one with the place whole inside the
+    // window; its column, clear of the gardens and the ride; the click's
+    // place in the disc.
+    const std::vector<int> heights = {100, 170, 215};
     constexpr int kColumn = 600;
     constexpr int kLeftOfCentre = 15;
 
@@ -96,14 +111,18 @@ TEST_F(MapPlacesEndToEndTest, APlacesRoundIconOpensThePlaceWhereverItShows) {
                      const int valley = playthrough::MapPlaceIndex(s, L"shangriLaValley");
                      return onMap(s) && valley >= 0 && std::abs(Medallion(s, valley).y - y) <= 2;
                  },
-                 [clicked, hidden](MinGameScript& s) {
+                 [clicked, hidden, &faults](MinGameScript& s) {
                      const ts::Point c = Medallion(s, playthrough::MapPlaceIndex(s, L"shangriLaValley"));
+                     const int valley = playthrough::MapPlaceIndex(s, L"shangriLaValley");
                      *clicked = ts::Point(c.x - kLeftOfCentre, c.y);
-                     // What covers the point: the screen's surround, or an
-                     // arrow (whose click scrolls the map to its place).
-                     *hidden = s.IsActorOpaqueAt(s.mapFrame.get(), *clicked);
-                     for (const auto& arrow : s.mapArrows)
-                         if (arrow && arrow->Item::IsVisible() && arrow->HitTest(*clicked)) *hidden = true;
+                     // A place not shown whole stands off the map: its
+                     // marker is nowhere in the window, its arrow shows.
+                     *hidden = !ShownWhole(s, valley);
+                     const Item* marker = s.mapItems[size_t(valley)].get();
+                     if (*hidden && s.IsInMapWindow(Centre(*marker)))
+                         faults.push_back("the valley is cut by the map's frame");
+                     if (*hidden && !s.mapArrows[size_t(valley)]->IsVisible())
+                         faults.push_back("the valley stands off the map without its arrow");
                      ClickAt(*clicked);
                  }});
         run.Add({names[3 * h + 2].c_str(), 600, [](MinGameScript&) { return true; },
@@ -113,6 +132,7 @@ TEST_F(MapPlacesEndToEndTest, APlacesRoundIconOpensThePlaceWhereverItShows) {
                      if (opened) {
                          openedAt = y;
                          openedPlace = s.selectedMapLocation;
+                         if (*hidden) faults.push_back("a click where the valley stands off the map opened it");
                      } else if (!*hidden) {
                          faults.push_back("the valley's medallion shows " + where + " but a click on it does nothing");
                      } else {
@@ -131,9 +151,10 @@ TEST_F(MapPlacesEndToEndTest, APlacesRoundIconOpensThePlaceWhereverItShows) {
 
     EXPECT_TRUE(run.Done()) << run.Where();
     for (const std::string& fault : faults) ADD_FAILURE() << fault;
-    // Under the bar the medallion is hidden and the click there ignored;
-    // inside the window the click opens the valley.
-    EXPECT_EQ(hiddenCases, int(heights.size()) - 1) << "the medallion was not hidden under the map's frame";
+    // Under the bar and cut by the window's edge the place stands off the
+    // map and the click there is ignored; whole inside the window the click
+    // opens the valley.
+    EXPECT_EQ(hiddenCases, int(heights.size()) - 1) << "the valley showed while cut by the map's frame";
     EXPECT_EQ(openedAt, heights.back()) << "a click on the medallion inside the window did not open a place";
     EXPECT_EQ(openedPlace, valleyPlace)
         << "a click on the valley's medallion opened another place";
