@@ -817,6 +817,11 @@ public:
     ItemLink pieceFlyActor;
     ItemLink pieceGlowActor;
     ItemLink pieceSourceActor;
+    // The note under a shard on its way to the panel (MinGameScriptPieceNote.cpp):
+    // a shard scores nothing, and the note says so while it flies.
+    void ShowPieceNote();
+    void HidePieceNote();
+    std::unique_ptr<TextBlock> pieceNote;
     bool sceneInputLocked = false;
     int wrongClicks = 0;
     std::unique_ptr<Actor> dragonfly;
