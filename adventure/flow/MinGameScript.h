@@ -822,6 +822,11 @@ public:
     void ShowPieceNote();
     void HidePieceNote();
     std::unique_ptr<TextBlock> pieceNote;
+    // The finished game's score over the closing movie
+    // (MinGameScriptEndOfGame.cpp); it leaves with the movie.
+    void ShowFinalScore();
+    void HideFinalScore();
+    std::unique_ptr<TextBlock> finalScoreText;
     bool sceneInputLocked = false;
     int wrongClicks = 0;
     std::unique_ptr<Actor> dragonfly;

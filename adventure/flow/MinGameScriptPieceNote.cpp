@@ -19,15 +19,15 @@ constexpr const wchar_t* kPieceNoteElement = L"shardFound";
 constexpr const wchar_t* kPieceNoteFallback =
     L"A jewel-board shard! Shards score no points: they make up the level's jewel board.";
 constexpr const wchar_t* kPieceNoteFont = L"WayfarerFontWShadow";
-// Centred over the scene's picture (x 153 to 794), below where the shard
-// stops to glow, above the glow's own place.
+// Centred over the scene's picture (x 153 to 794), near its foot: clear
+// of the dragonfly's and the shard's paths across the middle.
 constexpr int kPieceNoteCentreX = 473;
-constexpr int kPieceNoteTop = 330;
+constexpr int kPieceNoteTop = 530;
 constexpr int kPieceNoteWidth = 520;
 // Over the scene's items and the flying shard, under the tooltips.
 constexpr int kPieceNotePriority = 32000;
 constexpr int kPieceNoteFadeMs = 300;
-constexpr int kCentred = 2;
+constexpr int kPieceNoteCentred = 2;
 const ts::Color kPieceNoteIvory(0xFA, 0xF3, 0xE0, 0xFF);
 const ts::Color kPieceNoteInk(0x2B, 0x2A, 0x33, 0xFF);
 
@@ -54,7 +54,7 @@ void MinGameScript::ShowPieceNote() {
         pieceNote->SetFontByName(kPieceNoteFont);
         pieceNote->SetColor(kPieceNoteIvory);
         pieceNote->SetOutlineColor(kPieceNoteInk);
-        pieceNote->SetAlign(kCentred);
+        pieceNote->SetAlign(kPieceNoteCentred);
         pieceNote->SetWidth(kPieceNoteWidth);
         pieceNote->SetText(PieceNoteText());
         pieceNote->SetPosition(ts::Point(kPieceNoteCentreX - kPieceNoteWidth / 2, kPieceNoteTop));

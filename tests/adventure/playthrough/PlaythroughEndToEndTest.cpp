@@ -484,6 +484,11 @@ TEST_F(PlaythroughEndToEndTest, ANewPlayerPlaysTheFirstLevelWithMouseAndKeyboard
                          }
                  ADD_FAILURE() << "the dragonfly shows no pixel";
              }});
+    // Its shard glows in the middle of the picture on its way to the
+    // panel, with the note that a shard scores nothing (read on screen by
+    // the screen's checks).
+    run.Add({"the dragonfly's shard", 600,
+             [](MinGameScript& s) { return s.pieceStep >= 7 && s.pieceStep <= 9; }, [](MinGameScript&) {}});
     run.Add({"the scene won", 9000, [](MinGameScript& s) { return s.levelCompleteShown; },
              [](MinGameScript&) {}});
     // The ruins: their train ride comes first.  Its start dialog's OK
@@ -962,10 +967,28 @@ TEST_F(PlaythroughEndToEndTest, ASecondStartPlaysOnWhereTheGameWasSaved) {
     auto closingFrame = [](MinGameScript& s) {
         return InState(s, State::kClosingMovie) && s.closingMovie ? s.closingMovie->GetPlayerValue() : -1;
     };
-    // Each stands two seconds: its two pictures.
+    // Each stands two seconds: its two pictures.  The finished game's
+    // score stands over the movie, drawn above it.
+    std::vector<std::wstring> scoreLinesOverMovie;
+    std::wstring finishedScore;
     run.Add({"the closing words", 600,
              [closingFrame](MinGameScript& s) { return closingFrame(s) == 1 || closingFrame(s) == 2; },
-             [](MinGameScript&) {}});
+             [&](MinGameScript& s) {
+                 finishedScore = s.FormatNumber(s.totalScore);
+                 Item* top = &s;
+                 while (top->GetParent()) top = top->GetParent();
+                 std::vector<Item*> all;
+                 screencheck::Walk(top, all);
+                 bool afterMovie = false;
+                 for (Item* item : all) {
+                     afterMovie = afterMovie || item == s.closingMovie.get();
+                     auto* text = dynamic_cast<TextBlock*>(item);
+                     ts::Rect box;
+                     if (afterMovie && text && screencheck::Shown(text) && screencheck::TextBox(*text, box) &&
+                         text->GetText().find(finishedScore) != std::wstring::npos)
+                         scoreLinesOverMovie.push_back(text->GetText());
+                 }
+             }});
     int closingFrames = -1;
     run.Add({"the closing movie's last picture", 600,
              [closingFrame](MinGameScript& s) {
@@ -1098,6 +1121,8 @@ TEST_F(PlaythroughEndToEndTest, ASecondStartPlaysOnWhereTheGameWasSaved) {
     // after its first picture and more; the menu keeps nothing of a scene.
     EXPECT_EQ(shopSeen, 0);
     EXPECT_GE(closingFrames, 3);
+    EXPECT_EQ(scoreLinesOverMovie.size(), 1u) << "the finished score " << ::testing::PrintToString(finishedScore)
+                                               << " over the closing movie";
     EXPECT_EQ(sceneButtonsOnMenu, std::vector<int>{});
     EXPECT_EQ(leftOnMenu, std::vector<std::wstring>{}) << "pictures of the game left on the main menu";
     ::testing::Message rows;
