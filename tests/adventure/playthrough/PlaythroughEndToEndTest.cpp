@@ -1061,6 +1061,19 @@ TEST_F(PlaythroughEndToEndTest, ASecondStartPlaysOnWhereTheGameWasSaved) {
                  hintsLevelAfterEnd = s.hintsLevel;
                  hintCapacityAfterEnd = s.hintCapacity;
                  levelAfterEnd = s.currentLevel;
+             }});
+    // The new game's journal opens on its story, as the first game's did:
+    // the front spread turns by itself to the first level's pages.
+    std::wstring newGameJournalPage;
+    run.Add({"the new game's journal", 1500,
+             [](MinGameScript& s) {
+                 TextBlock* page = s.journal.upperTexts[0];
+                 return InState(s, State::kJournal) && FindButton(&s, ClickId::kJournalBack) && s.journalPage >= 2 &&
+                        s.journalTurnTimer < 0 && (!s.journal.pageTurn || s.journal.pageTurn->GetModifiers().empty()) &&
+                        page && page->GetModifiers().empty();
+             },
+             [&](MinGameScript& s) {
+                 if (TextBlock* page = s.journal.upperTexts[0]) newGameJournalPage = page->GetText();
                  ts::ApplicationWin32::GetInstance()->PostQuit();
              }});
     game->afterFrame = [&]() {
@@ -1138,6 +1151,8 @@ TEST_F(PlaythroughEndToEndTest, ASecondStartPlaysOnWhereTheGameWasSaved) {
     EXPECT_EQ(offThePanel, std::vector<std::wstring>{}) << "texts of the high scores drawn off their panel";
     EXPECT_GT(hintsLevelAtTheEnd, 2) << "the first level's shop bought the hint upgrade";
     EXPECT_EQ(levelAfterEnd, 1);
+    EXPECT_NE(newGameJournalPage.find(L"garden"), std::wstring::npos)
+        << "the new game's journal opens on the first level's story: " << ::testing::PrintToString(newGameJournalPage);
     EXPECT_EQ(hintsLevelAfterEnd, 2) << "the finished game's hint upgrade carried into the new game";
     EXPECT_EQ(hintCapacityAfterEnd, 2);
 }
