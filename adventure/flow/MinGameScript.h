@@ -827,6 +827,14 @@ public:
     void ShowFinalScore();
     void HideFinalScore();
     std::unique_ptr<TextBlock> finalScoreText;
+    // The player who has just finished the game: her Play asks before a new
+    // game starts over (MinGameScriptMenuPlayers.cpp).  The question stands
+    // on the main menu with the delete dialog's panel and buttons.
+    std::wstring finishedGamePlayer;
+    bool newGameQuestionOpen = false;
+    std::pair<ts::Point, int> newGameTextWas{ts::Point(0, 0), 0};
+    void AskForNewGame();
+    void AnswerNewGame(bool start);
     bool sceneInputLocked = false;
     int wrongClicks = 0;
     std::unique_ptr<Actor> dragonfly;

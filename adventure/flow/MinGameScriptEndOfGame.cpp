@@ -115,6 +115,8 @@ void MinGameScript::FinishGame() {
         if (!pendingNotice.empty()) pendingNotice += L" ";
         pendingNotice += kFinishNotRecordedText;
     }
+    // Her next Play starts over: it asks first.
+    finishedGamePlayer = playerName;
     if (awards[kAwardWrappingThingsUp] == 0) awards[kAwardWrappingThingsUp] = 1;
     SetState(State::kClosingMovie, kEndOfLevelDelayMs);
 }

@@ -1049,11 +1049,31 @@ TEST_F(PlaythroughEndToEndTest, ASecondStartPlaysOnWhereTheGameWasSaved) {
                  }
                  e2etest::ClickButton(s, ClickId::kHighScoresClose);
              }});
-    // Play after the end starts a new game: its opening movie, and the
-    // upgrades as a new game has them, not as the finished one left them.
+    // Play after the end asks first whether a new game starts over, and
+    // says what carries over; Escape says no and leaves her on the menu,
+    // Play again and Yes start it: its opening movie, and the upgrades as a
+    // new game has them, not as the finished one left them.
     run.Add({"the main menu after the high scores", 3000,
              [](MinGameScript& s) { return InState(s, State::kMainMenu) && FindButton(&s, ClickId::kPlay); },
              [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kPlay); }});
+    std::wstring newGameQuestion;
+    run.Add({"the new game's question", 300,
+             [](MinGameScript& s) { return InState(s, State::kMainMenu) && FindButton(&s, ClickId::kDeleteYes); },
+             [&](MinGameScript& s) {
+                 if (auto* text = dynamic_cast<TextBlock*>(s.exitDialogBack.get());
+                     text && screencheck::Shown(text))
+                     newGameQuestion = text->GetText();
+                 e2etest::PushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+             }});
+    run.Add({"the main menu after no new game", 600,
+             [](MinGameScript& s) {
+                 return InState(s, State::kMainMenu) && FindButton(&s, ClickId::kPlay) &&
+                        !FindButton(&s, ClickId::kDeleteYes);
+             },
+             [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kPlay); }});
+    run.Add({"the new game's question again", 300,
+             [](MinGameScript& s) { return InState(s, State::kMainMenu) && FindButton(&s, ClickId::kDeleteYes); },
+             [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kDeleteYes); }});
     int hintsLevelAfterEnd = -1, hintCapacityAfterEnd = -1, levelAfterEnd = -1;
     run.Add({"a new game after the end", 6000,
              [](MinGameScript& s) { return s.GetState() == State::kOpeningMovie; },
@@ -1150,6 +1170,9 @@ TEST_F(PlaythroughEndToEndTest, ASecondStartPlaysOnWhereTheGameWasSaved) {
     EXPECT_TRUE(finishedRow) << "the finished game's row is in the table:\n" << rows;
     EXPECT_EQ(offThePanel, std::vector<std::wstring>{}) << "texts of the high scores drawn off their panel";
     EXPECT_GT(hintsLevelAtTheEnd, 2) << "the first level's shop bought the hint upgrade";
+    EXPECT_EQ(newGameQuestion.rfind(L"Start a new game?", 0), 0u) << ::testing::PrintToString(newGameQuestion);
+    EXPECT_NE(newGameQuestion.find(L"high scores"), std::wstring::npos) << "what carries over";
+    EXPECT_NE(newGameQuestion.find(L"upgrades"), std::wstring::npos) << "what does not";
     EXPECT_EQ(levelAfterEnd, 1);
     EXPECT_NE(newGameJournalPage.find(L"garden"), std::wstring::npos)
         << "the new game's journal opens on the first level's story: " << ::testing::PrintToString(newGameJournalPage);
