@@ -773,6 +773,10 @@ public:
 
     // Tips.
     std::unique_ptr<ToolTipRecord> timerTip;
+    // The tip of a scene lit only around the pointer, shown once a game at
+    // the first such scene (MinGameScriptSceneEffects.cpp).
+    std::unique_ptr<ToolTipRecord> spotlightTip;
+    void UpdateSpotlightTip(int elapsed);
     std::unique_ptr<ToolTipSet> hogTips;
     std::unique_ptr<ToolTipSet> mapTips;
     std::unique_ptr<ToolTipSet> guiTips;

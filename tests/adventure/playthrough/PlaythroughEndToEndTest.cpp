@@ -218,7 +218,8 @@ void PlayRide(Runner& run, const char* name, RideResult& result) {
 void PlaySceneWithItem(Runner& run) {
     auto what = [](MinGameScript& s, ts::Point& at) {
         if (!ScenePlays(s) && !(InState(s, State::kSearchScene) && (s.advTipShowing || s.holdingObject))) return 0;
-        if (Item* ok = FindButton(&s, ClickId::kToolTipDone)) return at = Centre(*ok), 1;
+        // A closed tip's OK fades out where it stood: only an open tip's counts.
+        if (Item* ok = FindButton(&s, ClickId::kToolTipDone); ok && s.tutorialTipBusy) return at = Centre(*ok), 1;
         if (HOGItem* item = ListedObjectOnScreen(s)) return at = Centre(*item), 1;
         if (s.holdingObject) {
             for (auto& item : s.sceneItems)
@@ -913,6 +914,18 @@ TEST_F(PlaythroughEndToEndTest, ASecondStartPlaysOnWhereTheGameWasSaved) {
     Travel(run, "the boat on the map", L"phuket");
     PlayRide(run, "the boat's start", boat);
     Travel(run, "the beach on the map", L"phuket");
+    // The beach is lit only around the pointer: on arrival its own tip
+    // says so, and its OK gives the scene back.
+    std::wstring spotlightTipText;
+    run.Add({"the beach's tip", 600,
+             [](MinGameScript& s) {
+                 return InState(s, State::kSearchScene) && s.flashlightActive && FindButton(&s, ClickId::kToolTipDone) &&
+                        !s.tipSuppressed;
+             },
+             [&](MinGameScript& s) {
+                 if (auto* text = dynamic_cast<TextBlock*>(s.toolTipPart3.get())) spotlightTipText = text->GetText();
+                 e2etest::ClickButton(s, ClickId::kToolTipDone);
+             }});
     PlaySceneWithItem(run);
     // The last level's board, played by input to its win as the first one:
     // a versus board, where she and a computer rival take turns (she waits
@@ -1146,6 +1159,8 @@ TEST_F(PlaythroughEndToEndTest, ASecondStartPlaysOnWhereTheGameWasSaved) {
     EXPECT_EQ(passed.found, 20);
     EXPECT_FALSE(passed.retryShown);
     EXPECT_EQ(boat.found, 20);
+    EXPECT_NE(spotlightTipText.find(L"pointer"), std::wstring::npos)
+        << "the beach's tip tells of the light at the pointer: " << ::testing::PrintToString(spotlightTipText);
     // The last level's board shows whole beside the side panel.
     EXPECT_TRUE(lastBoardRead) << lastBoardError;
     EXPECT_EQ(lastCellsHidden, std::vector<std::string>{}) << "cells of the last level's board under the side panel";
