@@ -60,6 +60,7 @@ bool IsOfferedHint(int hint) {
     case kHintLate:
     case kHintEffect:
     case kHintEmptyCell:
+    case JewelScript::kHintVersus:
       return true;
     default:
       return false;

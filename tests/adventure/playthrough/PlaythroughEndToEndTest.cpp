@@ -752,13 +752,14 @@ TEST_F(PlaythroughEndToEndTest, ANewPlayerPlaysTheFirstLevelWithMouseAndKeyboard
     screencheck::CheckKnownFaultsStillShow();
     EXPECT_TRUE(acceptedShown) << "the name entry says which characters it takes";
     EXPECT_EQ(caretInField, "") << "the name entry's field and caret";
-    // The help tells of rides, the board's gold and the adventure item, ends
+    // The help tells of rides, the board's gold, the versus race with its
+    // turns and catchers, and the adventure item, ends
     // on a page with no ">", and opens again on its first page.
     ASSERT_GE(helpPages.size(), 2u);
     EXPECT_FALSE(backOnFirstPage) << "the first help page offers a way back";
     std::wstring allHelp;
     for (const std::wstring& page : helpPages) allHelp += page + L"\n";
-    for (const wchar_t* subject : {L"ride", L"gold", L"adventure item"})
+    for (const wchar_t* subject : {L"ride", L"gold", L"adventure item", L"rival", L"take turns", L"Catchers"})
         EXPECT_NE(allHelp.find(subject), std::wstring::npos) << "the help tells nothing of " << testing::PrintToString(std::wstring(subject));
     EXPECT_EQ(helpReopened, helpPages.front()) << "the help opened again starts where it was left";
     // The list names what a person looks for, in words.
