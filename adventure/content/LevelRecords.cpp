@@ -26,5 +26,6 @@ ToolTipScreen ToolTipScreenOf(const std::wstring& spawnIn) {
     if (spawnIn == L"gui") return ToolTipScreen::Gui;
     if (spawnIn == L"adv") return ToolTipScreen::Adv;
     if (spawnIn == L"timer") return ToolTipScreen::Timer;
+    if (spawnIn == L"spotlight") return ToolTipScreen::Spotlight;
     return ToolTipScreen::None;
 }

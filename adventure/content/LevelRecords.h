@@ -78,8 +78,9 @@ struct ToolTipSet {
 };
 
 // Where a tooltip's "spawn_in" files it.
-enum class ToolTipScreen { Search, Map, Upgrade, Gui, Adv, Timer, None };
-// "search", "map", "upgrade", "gui", "adv", "timer" (exact); None otherwise.
+enum class ToolTipScreen { Search, Map, Upgrade, Gui, Adv, Timer, Spotlight, None };
+// "search", "map", "upgrade", "gui", "adv", "timer", "spotlight" (exact); None
+// otherwise.
 ToolTipScreen ToolTipScreenOf(const std::wstring& spawnIn);
 
 // One "entry" element of "journalData" in "xml/scripts/journalScript.xml".

@@ -55,6 +55,8 @@ struct AnswerBox {
 };
 const std::vector<AnswerBox> kBoxes = {
     {Stands::kInState, State::kDeletePlayerQuestion, {ClickId::kDeleteYes, ClickId::kDeleteNo}},
+    // The same panel asks on the main menu whether a new game starts over.
+    {Stands::kWhileShown, 0, {ClickId::kDeleteYes, ClickId::kDeleteNo}},
     {Stands::kWhileShown, 0, {ClickId::kLeaveBoardYes, ClickId::kLeaveBoardNo}},
     {Stands::kInState, State::kExitQuestion, {ClickId::kExitYes, ClickId::kExitNo}},
     {Stands::kWhileTipOpen, 0, {ClickId::kToolTipDone, ClickId::kToolTipCheckBox}},

@@ -780,6 +780,10 @@ public:
 
     // Tips.
     std::unique_ptr<ToolTipRecord> timerTip;
+    // The tip of a scene lit only around the pointer, shown once a game at
+    // the first such scene (MinGameScriptSceneEffects.cpp).
+    std::unique_ptr<ToolTipRecord> spotlightTip;
+    void UpdateSpotlightTip(int elapsed);
     std::unique_ptr<ToolTipSet> hogTips;
     std::unique_ptr<ToolTipSet> mapTips;
     std::unique_ptr<ToolTipSet> guiTips;
@@ -824,6 +828,24 @@ public:
     ItemLink pieceFlyActor;
     ItemLink pieceGlowActor;
     ItemLink pieceSourceActor;
+    // The note under a shard on its way to the panel (MinGameScriptPieceNote.cpp):
+    // a shard scores nothing, and the note says so while it flies.
+    void ShowPieceNote();
+    void HidePieceNote();
+    std::unique_ptr<TextBlock> pieceNote;
+    // The finished game's score over the closing movie
+    // (MinGameScriptEndOfGame.cpp); it leaves with the movie.
+    void ShowFinalScore();
+    void HideFinalScore();
+    std::unique_ptr<TextBlock> finalScoreText;
+    // The player who has just finished the game: her Play asks before a new
+    // game starts over (MinGameScriptMenuPlayers.cpp).  The question stands
+    // on the main menu with the delete dialog's panel and buttons.
+    std::wstring finishedGamePlayer;
+    bool newGameQuestionOpen = false;
+    std::pair<ts::Point, int> newGameTextWas{ts::Point(0, 0), 0};
+    void AskForNewGame();
+    void AnswerNewGame(bool start);
     bool sceneInputLocked = false;
     int wrongClicks = 0;
     std::unique_ptr<Actor> dragonfly;

@@ -93,6 +93,12 @@ void MinGameScript::MakeStateCurrent(int state) {
 void MinGameScript::ClickMenuBlock(int state, int clickId) {
     switch (state) {
         case State::kMainMenu:
+            // The new game's question keeps the menu's clicks to itself.
+            if (newGameQuestionOpen) {
+                if (clickId == ClickId::kDeleteYes || clickId == ClickId::kDeleteNo)
+                    AnswerNewGame(clickId == ClickId::kDeleteYes);
+                break;
+            }
             switch (clickId) {
                 case ClickId::kHostLink:
                     hostUrlButton.OnClick(1);
@@ -235,6 +241,11 @@ void MinGameScript::ClickMenuBlock(int state, int clickId) {
 
 void MinGameScript::PlayCurrentOrFirstPlayer() {
     TextBlock* menuName = MenusText(playerDialogItem1);
+    if (menuName && !menuName->GetText().empty() && !finishedGamePlayer.empty() &&
+        menuName->GetText() == finishedGamePlayer) {
+        AskForNewGame();
+        return;
+    }
     if (menuName && !menuName->GetText().empty()) {
         mainMenuScriptItem.RunScript(kMenusDisableButtons, L"");
         playerName = menuName->GetText();

@@ -14,6 +14,9 @@ namespace {
 
 // The board host's library (KX3WrapperItem's).
 const wchar_t* const kBoardLibraryName = L"KestrelCross3.dll";
+// The middle of the scene's picture (x 153 to 794, y 6 to 594).
+constexpr int kBannerCentreX = 473;
+constexpr int kBannerCentreY = 300;
 
 }  // namespace
 
@@ -117,7 +120,8 @@ void MinGameScript::CompleteSearchScene() {
     Actor* banner = levelCompleteText.get();
     banner->SetAnimByName(L"KX_text_complete", -1, -1);
     banner->SetPriority(15000);
-    banner->SetPosition(ts::Point(300 - banner->GetWidth() / 2, 475 - banner->GetHeight() / 2));
+    // Centred over the scene's picture, clear of the side panel.
+    banner->SetPosition(ts::Point(kBannerCentreX - banner->GetWidth() / 2, kBannerCentreY - banner->GetHeight() / 2));
     if (sceneNode) sceneNode->AddChild(banner);
     banner->SetAlpha(0);
     banner->AddModifier(new Fader(400, std::wstring(), 255, 1, 1), L"accelerate");

@@ -1,6 +1,7 @@
 // After the tally and after the shop: the next level follows (the shop,
 // then the level change), or the game is complete: the high score, the
-// player's save deleted, the last award and the closing movie.
+// player's save deleted, the last award and the closing movie, over which
+// the finished game's score stands.
 #include <string>
 #include <vector>
 
@@ -9,6 +10,9 @@
 #include "adventure/content/HighScoreTable.h"
 #include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
+#include "scene/ResourceManager.h"
+#include "scene/TextBlock.h"
+#include "scene/XmlData.h"
 #include "shell/FileSystem.h"
 #include "shell/Log.h"
 
@@ -20,6 +24,35 @@ constexpr int kEndOfLevelDelayMs = 50;
 constexpr const wchar_t* kFinishNotRecordedText =
     L"Your finished game could not be recorded in the high scores: the disk is full or the game's folder "
     L"cannot be written. Your game is kept, to be finished again once there is room.";
+
+// The finished score's line over the closing movie: its words in
+// guiScript.xml, these when they cannot be read.
+constexpr const wchar_t* kFinalScoreScript = L"xml/scripts/guiScript.xml";
+constexpr const wchar_t* kFinalScoreElement = L"finalScore";
+constexpr const wchar_t* kFinalScoreFallback = L"Your final score: ";
+constexpr const wchar_t* kFinalScoreFont = L"SubtitleFont";
+// Across the picture below the movie's closing words, above the movie.
+constexpr int kFinalScoreTop = 505;
+constexpr int kFinalScorePriority = 10001;
+constexpr int kFinalScoreCentred = 2;
+const ts::Color kFinalScoreIvory(0xFA, 0xF3, 0xE0, 0xFF);
+const ts::Color kFinalScoreInk(0x2B, 0x2A, 0x33, 0xFF);
+
+void ReadFinalScoreWords(std::wstring& before, std::wstring& after) {
+    before = kFinalScoreFallback;
+    after.clear();
+    XmlData* document = gResourceManager ? gResourceManager->GetXml(kFinalScoreScript) : nullptr;
+    if (!document || !document->IsValid()) return;
+    std::unique_ptr<XmlData> entry(document->CreateFromFirstChild(L""));
+    while (entry) {
+        if (entry->GetElementName() == kFinalScoreElement) {
+            entry->GetString(L"preVarText", before, kFinalScoreFallback);
+            entry->GetString(L"postVarText", after, L"");
+            return;
+        }
+        entry.reset(document->CreateFromNextChild());
+    }
+}
 
 }  // namespace
 
@@ -82,6 +115,8 @@ void MinGameScript::FinishGame() {
         if (!pendingNotice.empty()) pendingNotice += L" ";
         pendingNotice += kFinishNotRecordedText;
     }
+    // Her next Play starts over: it asks first.
+    finishedGamePlayer = playerName;
     if (awards[kAwardWrappingThingsUp] == 0) awards[kAwardWrappingThingsUp] = 1;
     SetState(State::kClosingMovie, kEndOfLevelDelayMs);
 }
@@ -107,4 +142,31 @@ void MinGameScript::SettleFinishedGames() {
         if (!RecordFinishedGame(name, ReadIntDataOrDefault(root, "_totalScore", 0))) continue;
         ts::WriteLog(L"The finished game of a run that ended before it was settled is recorded: " + name + L"\n");
     }
+}
+
+void MinGameScript::ShowFinalScore() {
+    if (!finalScoreText) {
+        finalScoreText = std::make_unique<TextBlock>();
+        finalScoreText->SetFontByName(kFinalScoreFont);
+        finalScoreText->SetColor(kFinalScoreIvory);
+        finalScoreText->SetOutlineColor(kFinalScoreInk);
+        finalScoreText->SetAlign(kFinalScoreCentred);
+        finalScoreText->SetWidth(800);
+        finalScoreText->SetPosition(ts::Point(0, kFinalScoreTop));
+        finalScoreText->SetPriority(kFinalScorePriority);
+    }
+    std::wstring before, after;
+    ReadFinalScoreWords(before, after);
+    finalScoreText->SetText(before + FormatNumber(totalScore) + after);
+    finalScoreText->SetVisible(true);
+    if (sceneNode && finalScoreText->GetParent() != sceneNode.get()) {
+        if (Item* parent = finalScoreText->GetParent()) parent->RemoveChild(finalScoreText.get());
+        sceneNode->AddChild(finalScoreText.get());
+    }
+}
+
+void MinGameScript::HideFinalScore() {
+    if (!finalScoreText) return;
+    finalScoreText->SetVisible(false);
+    if (Item* parent = finalScoreText->GetParent()) parent->RemoveChild(finalScoreText.get());
 }

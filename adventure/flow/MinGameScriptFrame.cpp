@@ -340,6 +340,8 @@ void MinGameScript::UpdatePieceSequence(int elapsed) {
             AnimateOnce(fly);
         }
         SendGameSound("Fly_to");
+        // A shard scores nothing: the note says so while it flies.
+        ShowPieceNote();
         pieceTimer = FrameTimeOf(fly) - 804;
         break;
     case 4:
@@ -398,6 +400,7 @@ void MinGameScript::UpdatePieceSequence(int elapsed) {
     case 18:
         if (fly) fly->SetScale(1.0);
         if (glow) glow->SetScale(1.0);
+        HidePieceNote();
         pieceStep = -1;
         if (fromScene) {
             for (auto& record : levelItems)

@@ -175,6 +175,10 @@ void MinGameScript::ReadLevelList() {
                 case ToolTipScreen::Gui: guiTips->tips.push_back(std::move(tip)); break;
                 case ToolTipScreen::Adv: advTips->tips.push_back(std::move(tip)); break;
                 case ToolTipScreen::Timer: timerTip = std::make_unique<ToolTipRecord>(std::move(tip)); break;
+                case ToolTipScreen::Spotlight:
+                    spotlightTip = std::make_unique<ToolTipRecord>(std::move(tip));
+                    spotlightTip->delayLeft = spotlightTip->spawnDelay;
+                    break;
                 case ToolTipScreen::None: break;
                 }
             });
@@ -293,6 +297,10 @@ void MinGameScript::LoadLevels() {
     SetLoadingProgress(12);
 
     if (timerTip) timerTip->shown = false;
+    if (spotlightTip) {
+        spotlightTip->shown = false;
+        spotlightTip->delayLeft = spotlightTip->spawnDelay;
+    }
     struct TipReset {
         ToolTipSet* set;
         std::initializer_list<int> savedFlags;

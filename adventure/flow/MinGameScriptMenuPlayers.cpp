@@ -1,7 +1,8 @@
 // The players of the main menu: opening the player list, its highlight, a
 // new player from the name entry (its OK button and the Return key share
-// the creation), and deleting a player with the saved game that belongs to
-// the name.
+// the creation), deleting a player with the saved game that belongs to the
+// name, and the question that Play asks of a player who has just finished
+// the game (a new game starts over: it says what carries over first).
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "adventure/flow/MinGameScript.h"
 #include "adventure/flow/NameEntryMessage.h"
 #include "scene/Fader.h"
+#include "scene/ResourceManager.h"
+#include "scene/XmlData.h"
 #include "shell/ApplicationWin32.h"
 #include "shell/FileSystem.h"
 
@@ -27,6 +30,18 @@ constexpr int kPlayersListFadeMs = 300;
 // A note over the player list stands above its panel (which starts at
 // y 152), clear of the names and buttons.
 const ts::Point kPlayersNoteCentre(400, 84);
+
+// The new game's question: its words in guiScript.xml, these when they
+// cannot be read.  It stands on the delete-player dialog's panel.
+constexpr const wchar_t* kNewGameScript = L"xml/scripts/guiScript.xml";
+constexpr const wchar_t* kNewGameElement = L"newGameQuestion";
+constexpr const wchar_t* kNewGameFallback =
+    L"Start a new game?{n}{n}Your finished game stays in the high scores. The new game starts at the first level, "
+    L"with no jewels and no upgrades.";
+constexpr const wchar_t* kMenuDisableButtonsScript = L"xml/scripts/mainmenuScript.xml:disableButtonsScript";
+// The question's lines stand inside the panel (x 90, 620 wide).
+constexpr int kNewGameTextLeft = 130;
+constexpr int kNewGameTextWidth = 540;
 
 void PlayersHide(Item* item) {
     if (!item) return;
@@ -69,7 +84,52 @@ bool PlayersFullScreenNow(bool fallback) {
     return app && app->GetWindowHandle() ? app->IsFullScreen() : fallback;
 }
 
+std::wstring NewGameQuestionText() {
+    XmlData* document = gResourceManager ? gResourceManager->GetXml(kNewGameScript) : nullptr;
+    if (!document || !document->IsValid()) return kNewGameFallback;
+    std::unique_ptr<XmlData> entry(document->CreateFromFirstChild(L""));
+    while (entry) {
+        if (entry->GetElementName() == kNewGameElement) {
+            std::wstring text;
+            entry->GetString(L"text", text, L"");
+            return text.empty() ? std::wstring(kNewGameFallback) : text;
+        }
+        entry.reset(document->CreateFromNextChild());
+    }
+    return kNewGameFallback;
+}
+
 }  // namespace
+
+void MinGameScript::AskForNewGame() {
+    newGameQuestionOpen = true;
+    SendGameSound("Pop-up_dialog");
+    mainMenuScriptItem.RunScript(kMenuDisableButtonsScript, L"");
+    if (exitDialogBack) {
+        // The delete question's line keeps its own place and width.
+        newGameTextWas = {exitDialogBack->GetPosition(), exitDialogBack->GetWidth()};
+        exitDialogBack->SetWidth(kNewGameTextWidth);
+        exitDialogBack->SetPosition(ts::Point(kNewGameTextLeft, exitDialogBack->GetPosition().y));
+        exitDialogBack->SetText(NewGameQuestionText());
+    }
+    for (Item* item : DeleteDialogItems()) PlayersShowEnabled(item, true);
+}
+
+void MinGameScript::AnswerNewGame(bool start) {
+    newGameQuestionOpen = false;
+    for (Item* item : DeleteDialogItems()) PlayersHide(item);
+    if (exitDialogBack) {
+        exitDialogBack->SetWidth(newGameTextWas.second);
+        exitDialogBack->SetPosition(newGameTextWas.first);
+    }
+    if (!start) {
+        mainMenuScriptItem.RunScript(kEnableButtonsScript, L"");
+        return;
+    }
+    // Asked once: the new game starts as Play starts any game.
+    finishedGamePlayer.clear();
+    PlayCurrentOrFirstPlayer();
+}
 
 void MinGameScript::HidePlayerListParts() {
     PlayersHide(playerListHighlight.get());

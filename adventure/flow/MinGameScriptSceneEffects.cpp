@@ -127,6 +127,7 @@ void MinGameScript::UpdateSearchSceneEffects(int now) {
     const bool sequence = inventoryScrolling || pieceFromAdvItem || pieceStep > 0 || advFoundStep > 0;
     if (running && !sequence) {
         if (state == State::kSearchScene) UpdateTutorialTips(elapsed);
+        if (state == State::kSearchScene) UpdateSpotlightTip(elapsed);
         UpdateAdventureGlitter(now, elapsed);
         UpdateDragonfly(elapsed);
     }
@@ -224,6 +225,22 @@ void MinGameScript::UpdateTutorialTips(int elapsed) {
     }
     ShowToolTip(true, true, true, true, true, true);
     tipIndex += 1;
+}
+
+void MinGameScript::UpdateSpotlightTip(int elapsed) {
+    // A scene lit only around the pointer looks, on arrival, like a fade
+    // that never ended: its tip says what the light is, once a game.
+    if (!flashlightActive || !spotlightTip || spotlightTip->shown || !toolTipsEnabled) return;
+    if (tutorialTipBusy || tipSuppressed || levelComplete || levelCompleteShown) return;
+    spotlightTip->delayLeft -= std::max(elapsed, 0);
+    if (spotlightTip->delayLeft > 0) return;
+    spotlightTip->delayLeft = 0;
+    spotlightTip->shown = true;
+    tipVisible = true;
+    LayoutToolTip(*spotlightTip);
+    // It tells of the whole scene, so it points at nothing.
+    if (toolTipPart2) toolTipPart2->SetVisible(false);
+    ShowToolTip(true, false, true, true, true, true);
 }
 
 void MinGameScript::UpdateAdventureGlitter(int now, int elapsed) {

@@ -58,6 +58,7 @@ void MinGameScript::TearDownSearchScene() {
     OutcomeDetachFrom(node, pieceGlowActor.Get());
     OutcomeDetachFrom(node, pieceSourceActor.Get());
     OutcomeDetachFrom(node, pieceFlyActor.Get());
+    HidePieceNote();
     // 2. and 3. The promotion logo and the response page.
     OutcomeHideDisable(logoItem.get());
     OutcomeHideDisable(GetHtmlActor());

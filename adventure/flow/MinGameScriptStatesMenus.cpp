@@ -188,6 +188,7 @@ void MinGameScript::EnterMenuState(int state) {
             MenuDetachFromNode(sceneNode.get(), closingMovie.get());
             closingMovie.reset();
         }
+        HideFinalScore();
         SetState(State::kMainMenuBoot, 600);
         break;
     case State::kMainMenuBoot:

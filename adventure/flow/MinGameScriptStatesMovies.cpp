@@ -96,6 +96,7 @@ void MinGameScript::EnterMovieState(int state) {
             closingMovie.reset();
         }
         closingMovie = MakeMovie(2);
+        ShowFinalScore();
         CoverFadeOut(blackOverlay.get());
         SendGameSound("Outro_1");
         SendGameSound("Search_Screen4");

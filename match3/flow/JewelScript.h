@@ -101,6 +101,9 @@ class JewelScript : public AnimatedAppScript,
   static constexpr int kSettingsFiles = 29;
   static const wchar_t* const kSettingsFileNames[kSettingsFiles];
   static constexpr int kHintFlags = 16;
+  // The popup hint of the first versus round: what the race counts, and
+  // that the player and the rival take turns.  Shown once per player.
+  static constexpr int kHintVersus = 13;
   // Quitting a round saves it once the player has made this many moves.
   static constexpr int kMovesToSave = 5;
 

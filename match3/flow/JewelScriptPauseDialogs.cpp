@@ -81,6 +81,7 @@ bool IsOfferedHint(int hint) {
     case kHintLate:
     case kHintEffect:
     case kHintEmptyCell:
+    case JewelScript::kHintVersus:
       return true;
     default:
       return false;

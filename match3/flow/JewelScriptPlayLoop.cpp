@@ -43,6 +43,9 @@ constexpr int kSixthCascade = 6;
 constexpr int kPollMs = 250, kRivalSwapMs = 1500, kRaceMusicFadeMs = 1600;
 constexpr int kHintSpacesLeft = 3, kHintTries = 20;
 constexpr int kPollHintTutorial = 1, kPollHintLastSpaces = 3, kPollHintEmptyCell = 12;
+// The versus hint points at the player's figure, a little below its top;
+// without a figure, at the board's middle.
+constexpr int kVersusHintFigureDy = 60, kVersusHintX = 400, kVersusHintY = 300;
 // The end.
 constexpr int kMusicFadeMs = 1500, kEndMs = 1500, kBonusToEndMs = 250, kLeaveMs = 100;
 constexpr int kBonusStepTournamentMs = 30, kBonusStepMs = 10, kBonusDoneMs = 1000, kCounterReadyMs = 100;
@@ -502,6 +505,16 @@ void JewelScript::PlayRaceOutcomeReactions(int text) {
 
 bool JewelScript::TryTutorialHints(bool tutorial) {
   (void)tutorial;
+  // The first versus round, at the player's first turn: the race and its
+  // turns are told, pointing at her figure (the board's middle without one).
+  if (IsVersusRound() && _versusRival && !_hintsShown[kHintVersus] && _board->IsPlayerMoveAllowed() &&
+      !_board->IsOpponentsTurn()) {
+    CastMember* figure = _playerSide.silhouette ? static_cast<CastMember*>(_playerSide.silhouette)
+                                                : static_cast<CastMember*>(_playerSide.glow);
+    const int x = figure ? figure->GetX() : kVersusHintX;
+    const int y = figure ? figure->GetY() + kVersusHintFigureDy : kVersusHintY;
+    if (ShowPopupHint(kHintVersus, x, y)) return true;
+  }
   const bool firstBoard = _logic->IsTutorialRound();
   if (firstBoard && !_hintsShown[kPollHintLastSpaces]) {
     const int left = _logic->CountSpacesLeft();

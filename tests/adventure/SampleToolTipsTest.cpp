@@ -32,19 +32,19 @@ protected:
         WriteScript("xml/scripts/levels.xml", list);
         script->ReadLevelList();
         ASSERT_TRUE(script->hogTips && script->guiTips && script->mapTips && script->upgradeTips &&
-                    script->advTips && script->timerTip);
+                    script->advTips && script->timerTip && script->spotlightTip);
     }
 };
 
 TEST_F(SampleToolTipsTest, TipsShownAtTheirOwnPlaceLieWholeOnTheScreen) {
     // Which tips the game lays out at the place their data gives: the
-    // timer's, the scene's third (it points at no object), every tip of the
+    // timer's, the dark scene's, the scene's third (it points at no object), every tip of the
     // purse, the map and the shop, and the adventure item's first two.
     struct Shown {
         std::string which;
         const ToolTipRecord* tip;
     };
-    std::vector<Shown> shown = {{"timer", script->timerTip.get()}};
+    std::vector<Shown> shown = {{"timer", script->timerTip.get()}, {"spotlight", script->spotlightTip.get()}};
     ASSERT_GT(script->hogTips->tips.size(), 2u);
     shown.push_back({"search 2", &script->hogTips->tips[2]});
     ASSERT_GT(script->advTips->tips.size(), 1u);

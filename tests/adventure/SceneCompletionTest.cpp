@@ -61,8 +61,9 @@ TEST_F(SceneEndTest, APulseWithNoStepsEndsAfterItsFirstScalerAndCompletesTheScen
     EXPECT_EQ(SoundCount("Stop Music"), 1);
     ASSERT_TRUE(script->levelCompleteText);
     EXPECT_EQ(script->levelCompleteText->GetParent(), script->sceneNode.get());
-    // Centred at (300, 475), where the out-of-time banner stands too.
-    EXPECT_EQ(script->levelCompleteText->GetPosition(), ts::Point(300 - 150, 475 - 40));
+    // Centred over the scene's picture (x 153 to 794, y 6 to 594), clear
+    // of the side panel.
+    EXPECT_EQ(script->levelCompleteText->GetPosition(), ts::Point(473 - 150, 300 - 40));
     EXPECT_EQ(script->GetDelayedState(), State::kSceneJudgement);
     // Requested in the frame the pulse ended, 4000 ms ahead.
     EXPECT_GE(script->GetDelayDeadline(), gFakeNow + 4000 - 40);

@@ -207,6 +207,18 @@ TEST_F(EffectsTest, TenMinutesToNineFiftyNineRollsAllFourDigitsOneCelPerFrame) {
 
 class PieceSequence : public EffectsTest, public ::testing::WithParamInterface<bool> {};
 
+// The shown texts of the scene that speak of points.
+std::vector<std::wstring> ShownPointsTexts(Item* node) {
+    std::vector<std::wstring> found;
+    if (!node || !node->Item::IsVisible()) return found;
+    if (auto* text = dynamic_cast<TextBlock*>(node); text && text->GetAlpha() > 0 &&
+                                                     text->GetText().find(L"points") != std::wstring::npos)
+        found.push_back(text->GetText());
+    for (Item* child : node->GetChildren())
+        for (std::wstring& t : ShownPointsTexts(child)) found.push_back(std::move(t));
+    return found;
+}
+
 TEST_P(PieceSequence, RunsItsStepsOnTheTimetable) {
     const bool fromAdvItem = GetParam();
     DefineImage("djb_shard", 20, 40, 40);  // 1340 ms: the fly waits 536 ms
@@ -235,10 +247,16 @@ TEST_P(PieceSequence, RunsItsStepsOnTheTimetable) {
     script->pieceTimer = 536;
     const int t0 = gFakeNow;
 
+    const int scoreBefore = script->totalScore;
+    std::vector<std::wstring> noteWhileFlying;
     std::map<int, int> ranAt;  // even step -> ms after t0
     for (int ms = 1; ms <= 7000 && script->pieceStep != -1; ++ms) {
         const int before = script->pieceStep;
         Frame(1);
+        // While the shard glows in the middle of the picture, the scene
+        // says that it scores nothing.
+        if (script->pieceStep == 9 && noteWhileFlying.empty())
+            noteWhileFlying = ShownPointsTexts(script->sceneNode.get());
         if (script->pieceStep != before && (script->pieceStep % 2 == 1 || script->pieceStep == -1))
             ranAt[script->pieceStep == -1 ? 18 : script->pieceStep - 1] = gFakeNow - t0;
         if (before == 1 && script->pieceStep == 3) {
@@ -253,6 +271,10 @@ TEST_P(PieceSequence, RunsItsStepsOnTheTimetable) {
     EXPECT_EQ(ranAt, expected);
     EXPECT_EQ(script->pieceStep, -1);
     EXPECT_EQ(script->numShards, 3);
+    EXPECT_EQ(script->totalScore, scoreBefore) << "a shard scores nothing";
+    ASSERT_EQ(noteWhileFlying.size(), 1u) << "a note that the shard scores no points, while it flies";
+    EXPECT_NE(noteWhileFlying[0].find(L"no points"), std::wstring::npos) << noteWhileFlying[0];
+    EXPECT_EQ(ShownPointsTexts(script->sceneNode.get()), std::vector<std::wstring>{}) << "the note goes with the shard";
     EXPECT_FALSE(script->sceneInputLocked);
     EXPECT_EQ(SoundCount("Fly_to"), fromAdvItem ? 2 : 1);
     EXPECT_EQ(SoundCount("Stop Sfx"), fromAdvItem ? 2 : 1);

@@ -5,7 +5,8 @@
 // a line; a press finishes the count and the panel then reads the game's
 // final score; "continue" ends the game; the closing
 // movie is skipped by a press; on the main menu nothing of the panel is
-// left, and Play starts a new game from its beginning: the opening movie,
+// left, and Play, once its question is answered, starts a new game from
+// its beginning: the opening movie,
 // level 1, no points or jewels, the upgrades and awards of a new game.
 #include <gtest/gtest.h>
 
@@ -176,6 +177,10 @@ TEST_F(LevelEndEndToEndTest, TheLastTallyTheEndAndANewGame) {
              statesBeforePlay = run.statesSeen;
              ClickButton(s, ClickId::kPlay);
          }},
+        // Play after the end asks first whether a new game starts over.
+        {"the new game's question",
+         [](MinGameScript& s) { return InState(s, State::kMainMenu) && FindButton(&s, ClickId::kDeleteYes); },
+         [](MinGameScript& s) { ClickButton(s, ClickId::kDeleteYes); }},
         {"the new game's opening movie", [](MinGameScript& s) { return InState(s, State::kOpeningMovie); },
          [&](MinGameScript& s) {
              fresh.level = s.currentLevel;

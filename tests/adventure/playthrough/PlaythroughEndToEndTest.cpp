@@ -204,7 +204,8 @@ void PlayRide(Runner& run, const char* name, RideResult& result) {
 void PlaySceneWithItem(Runner& run) {
     auto what = [](MinGameScript& s, ts::Point& at) {
         if (!ScenePlays(s) && !(InState(s, State::kSearchScene) && (s.advTipShowing || s.holdingObject))) return 0;
-        if (Item* ok = FindButton(&s, ClickId::kToolTipDone)) return at = Centre(*ok), 1;
+        // A closed tip's OK fades out where it stood: only an open tip's counts.
+        if (Item* ok = FindButton(&s, ClickId::kToolTipDone); ok && s.tutorialTipBusy) return at = Centre(*ok), 1;
         if (HOGItem* item = ListedObjectOnScreen(s)) return at = Centre(*item), 1;
         if (s.holdingObject) {
             for (auto& item : s.sceneItems)
@@ -470,6 +471,11 @@ TEST_F(PlaythroughEndToEndTest, ANewPlayerPlaysTheFirstLevelWithMouseAndKeyboard
                          }
                  ADD_FAILURE() << "the dragonfly shows no pixel";
              }});
+    // Its shard glows in the middle of the picture on its way to the
+    // panel, with the note that a shard scores nothing (read on screen by
+    // the screen's checks).
+    run.Add({"the dragonfly's shard", 600,
+             [](MinGameScript& s) { return s.pieceStep >= 7 && s.pieceStep <= 9; }, [](MinGameScript&) {}});
     run.Add({"the scene won", 9000, [](MinGameScript& s) { return s.levelCompleteShown; },
              [](MinGameScript&) {}});
     // The ruins: their train ride comes first.  Its start dialog's OK
@@ -734,13 +740,14 @@ TEST_F(PlaythroughEndToEndTest, ANewPlayerPlaysTheFirstLevelWithMouseAndKeyboard
     screencheck::CheckKnownFaultsStillShow();
     EXPECT_TRUE(acceptedShown) << "the name entry says which characters it takes";
     EXPECT_EQ(caretInField, "") << "the name entry's field and caret";
-    // The help tells of rides, the board's gold and the adventure item, ends
+    // The help tells of rides, the board's gold, the versus race with its
+    // turns and catchers, and the adventure item, ends
     // on a page with no ">", and opens again on its first page.
     ASSERT_GE(helpPages.size(), 2u);
     EXPECT_FALSE(backOnFirstPage) << "the first help page offers a way back";
     std::wstring allHelp;
     for (const std::wstring& page : helpPages) allHelp += page + L"\n";
-    for (const wchar_t* subject : {L"ride", L"gold", L"adventure item"})
+    for (const wchar_t* subject : {L"ride", L"gold", L"adventure item", L"rival", L"take turns", L"Catchers"})
         EXPECT_NE(allHelp.find(subject), std::wstring::npos) << "the help tells nothing of " << testing::PrintToString(std::wstring(subject));
     EXPECT_EQ(helpReopened, helpPages.front()) << "the help opened again starts where it was left";
     // The list names what a person looks for, in words.
@@ -896,6 +903,18 @@ TEST_F(PlaythroughEndToEndTest, ASecondStartPlaysOnWhereTheGameWasSaved) {
     Travel(run, "the boat on the map", L"phuket");
     PlayRide(run, "the boat's start", boat);
     Travel(run, "the beach on the map", L"phuket");
+    // The beach is lit only around the pointer: on arrival its own tip
+    // says so, and its OK gives the scene back.
+    std::wstring spotlightTipText;
+    run.Add({"the beach's tip", 600,
+             [](MinGameScript& s) {
+                 return InState(s, State::kSearchScene) && s.flashlightActive && FindButton(&s, ClickId::kToolTipDone) &&
+                        !s.tipSuppressed;
+             },
+             [&](MinGameScript& s) {
+                 if (auto* text = dynamic_cast<TextBlock*>(s.toolTipPart3.get())) spotlightTipText = text->GetText();
+                 e2etest::ClickButton(s, ClickId::kToolTipDone);
+             }});
     PlaySceneWithItem(run);
     // The last level's board, played by input to its win as the first one:
     // a versus board, where she and a computer rival take turns (she waits
@@ -950,10 +969,28 @@ TEST_F(PlaythroughEndToEndTest, ASecondStartPlaysOnWhereTheGameWasSaved) {
     auto closingFrame = [](MinGameScript& s) {
         return InState(s, State::kClosingMovie) && s.closingMovie ? s.closingMovie->GetPlayerValue() : -1;
     };
-    // Each stands two seconds: its two pictures.
+    // Each stands two seconds: its two pictures.  The finished game's
+    // score stands over the movie, drawn above it.
+    std::vector<std::wstring> scoreLinesOverMovie;
+    std::wstring finishedScore;
     run.Add({"the closing words", 600,
              [closingFrame](MinGameScript& s) { return closingFrame(s) == 1 || closingFrame(s) == 2; },
-             [](MinGameScript&) {}});
+             [&](MinGameScript& s) {
+                 finishedScore = s.FormatNumber(s.totalScore);
+                 Item* top = &s;
+                 while (top->GetParent()) top = top->GetParent();
+                 std::vector<Item*> all;
+                 screencheck::Walk(top, all);
+                 bool afterMovie = false;
+                 for (Item* item : all) {
+                     afterMovie = afterMovie || item == s.closingMovie.get();
+                     auto* text = dynamic_cast<TextBlock*>(item);
+                     ts::Rect box;
+                     if (afterMovie && text && screencheck::Shown(text) && screencheck::TextBox(*text, box) &&
+                         text->GetText().find(finishedScore) != std::wstring::npos)
+                         scoreLinesOverMovie.push_back(text->GetText());
+                 }
+             }});
     int closingFrames = -1;
     run.Add({"the closing movie's last picture", 600,
              [closingFrame](MinGameScript& s) {
@@ -1014,11 +1051,31 @@ TEST_F(PlaythroughEndToEndTest, ASecondStartPlaysOnWhereTheGameWasSaved) {
                  }
                  e2etest::ClickButton(s, ClickId::kHighScoresClose);
              }});
-    // Play after the end starts a new game: its opening movie, and the
-    // upgrades as a new game has them, not as the finished one left them.
+    // Play after the end asks first whether a new game starts over, and
+    // says what carries over; Escape says no and leaves her on the menu,
+    // Play again and Yes start it: its opening movie, and the upgrades as a
+    // new game has them, not as the finished one left them.
     run.Add({"the main menu after the high scores", 3000,
              [](MinGameScript& s) { return InState(s, State::kMainMenu) && FindButton(&s, ClickId::kPlay); },
              [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kPlay); }});
+    std::wstring newGameQuestion;
+    run.Add({"the new game's question", 300,
+             [](MinGameScript& s) { return InState(s, State::kMainMenu) && FindButton(&s, ClickId::kDeleteYes); },
+             [&](MinGameScript& s) {
+                 if (auto* text = dynamic_cast<TextBlock*>(s.exitDialogBack.get());
+                     text && screencheck::Shown(text))
+                     newGameQuestion = text->GetText();
+                 e2etest::PushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+             }});
+    run.Add({"the main menu after no new game", 600,
+             [](MinGameScript& s) {
+                 return InState(s, State::kMainMenu) && FindButton(&s, ClickId::kPlay) &&
+                        !FindButton(&s, ClickId::kDeleteYes);
+             },
+             [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kPlay); }});
+    run.Add({"the new game's question again", 300,
+             [](MinGameScript& s) { return InState(s, State::kMainMenu) && FindButton(&s, ClickId::kDeleteYes); },
+             [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kDeleteYes); }});
     int hintsLevelAfterEnd = -1, hintCapacityAfterEnd = -1, levelAfterEnd = -1;
     run.Add({"a new game after the end", 6000,
              [](MinGameScript& s) { return s.GetState() == State::kOpeningMovie; },
@@ -1026,6 +1083,19 @@ TEST_F(PlaythroughEndToEndTest, ASecondStartPlaysOnWhereTheGameWasSaved) {
                  hintsLevelAfterEnd = s.hintsLevel;
                  hintCapacityAfterEnd = s.hintCapacity;
                  levelAfterEnd = s.currentLevel;
+             }});
+    // The new game's journal opens on its story, as the first game's did:
+    // the front spread turns by itself to the first level's pages.
+    std::wstring newGameJournalPage;
+    run.Add({"the new game's journal", 1500,
+             [](MinGameScript& s) {
+                 TextBlock* page = s.journal.upperTexts[0];
+                 return InState(s, State::kJournal) && FindButton(&s, ClickId::kJournalBack) && s.journalPage >= 2 &&
+                        s.journalTurnTimer < 0 && (!s.journal.pageTurn || s.journal.pageTurn->GetModifiers().empty()) &&
+                        page && page->GetModifiers().empty();
+             },
+             [&](MinGameScript& s) {
+                 if (TextBlock* page = s.journal.upperTexts[0]) newGameJournalPage = page->GetText();
                  ts::ApplicationWin32::GetInstance()->PostQuit();
              }});
     game->afterFrame = [&]() {
@@ -1078,6 +1148,8 @@ TEST_F(PlaythroughEndToEndTest, ASecondStartPlaysOnWhereTheGameWasSaved) {
     EXPECT_EQ(passed.found, 20);
     EXPECT_FALSE(passed.retryShown);
     EXPECT_EQ(boat.found, 20);
+    EXPECT_NE(spotlightTipText.find(L"pointer"), std::wstring::npos)
+        << "the beach's tip tells of the light at the pointer: " << ::testing::PrintToString(spotlightTipText);
     // The last level's board shows whole beside the side panel.
     EXPECT_TRUE(lastBoardRead) << lastBoardError;
     EXPECT_EQ(lastCellsHidden, std::vector<std::string>{}) << "cells of the last level's board under the side panel";
@@ -1086,6 +1158,8 @@ TEST_F(PlaythroughEndToEndTest, ASecondStartPlaysOnWhereTheGameWasSaved) {
     // after its first picture and more; the menu keeps nothing of a scene.
     EXPECT_EQ(shopSeen, 0);
     EXPECT_GE(closingFrames, 3);
+    EXPECT_EQ(scoreLinesOverMovie.size(), 1u) << "the finished score " << ::testing::PrintToString(finishedScore)
+                                               << " over the closing movie";
     EXPECT_EQ(sceneButtonsOnMenu, std::vector<int>{});
     EXPECT_EQ(leftOnMenu, std::vector<std::wstring>{}) << "pictures of the game left on the main menu";
     ::testing::Message rows;
@@ -1100,7 +1174,12 @@ TEST_F(PlaythroughEndToEndTest, ASecondStartPlaysOnWhereTheGameWasSaved) {
     EXPECT_TRUE(finishedRow) << "the finished game's row is in the table:\n" << rows;
     EXPECT_EQ(offThePanel, std::vector<std::wstring>{}) << "texts of the high scores drawn off their panel";
     EXPECT_GT(hintsLevelAtTheEnd, 2) << "the first level's shop bought the hint upgrade";
+    EXPECT_EQ(newGameQuestion.rfind(L"Start a new game?", 0), 0u) << ::testing::PrintToString(newGameQuestion);
+    EXPECT_NE(newGameQuestion.find(L"high scores"), std::wstring::npos) << "what carries over";
+    EXPECT_NE(newGameQuestion.find(L"upgrades"), std::wstring::npos) << "what does not";
     EXPECT_EQ(levelAfterEnd, 1);
+    EXPECT_NE(newGameJournalPage.find(L"garden"), std::wstring::npos)
+        << "the new game's journal opens on the first level's story: " << ::testing::PrintToString(newGameJournalPage);
     EXPECT_EQ(hintsLevelAfterEnd, 2) << "the finished game's hint upgrade carried into the new game";
     EXPECT_EQ(hintCapacityAfterEnd, 2);
 }

@@ -395,6 +395,35 @@ TEST_F(RoundPlay, HintsCountOnlyWhenThePopupOpens) {
   EXPECT_NE(Script()->GetPopupHint(), nullptr) << "it stays on show";
 }
 
+TEST_F(RoundPlay, TheFirstVersusRoundTellsTheRaceOnceAtThePlayersTurn) {
+  struct Case {
+    const char* name;
+    int gameMode;
+    bool rivalsTurn;
+    bool opens;
+  };
+  for (const Case& k : {Case{"a round of gold", 1, false, false}, Case{"versus, the rival's turn", 4, true, false},
+                        Case{"versus, her turn", 4, false, true}}) {
+    SCOPED_TRACE(k.name);
+    SetUpToItems(1, 2);
+    Script()->SetGameMode(k.gameMode);
+    Script()->SetRivalName(L"talia");
+    Script()->SetVersusRival(std::make_unique<VersusAI>(Script()->GetBoardHost(), View()));
+    if (k.rivalsTurn != View()->IsOpponentsTurn()) View()->SwitchTurn();
+    View()->SetMovesAllowed(true);
+    Script()->SetRoundInProgress(true);
+    Step(S::kTurnPoll);
+    EXPECT_EQ(Script()->GetOpenPopupHint() != 0, k.opens);
+    if (!k.opens) continue;
+    // Shown once: the next versus round of the player polls without it.
+    const int hint = Script()->GetOpenPopupHint();
+    EXPECT_EQ(Script()->GetHintsShown()[hint], 1);
+    Script()->PopupHintClosed();
+    Step(S::kTurnPoll);
+    EXPECT_EQ(Script()->GetOpenPopupHint(), 0);
+  }
+}
+
 TEST_F(RoundPlay, TheBonusCountsTheChargesAt25AStepEvery30Ms) {
   // The counter's plate and digits: it shows, scales and hands on only
   // with pictures.
