@@ -71,17 +71,21 @@ void ExpectPlayersAndLevel(bool players, bool level) {
     }
 }
 
-ts::ByteVector UserBytes(kxtest::MemoryFileSystem& files, const std::wstring& path) {
-    ts::ByteVector bytes;
-    if (!files.ReadUserFile(bytes, path, true)) bytes.clear();
-    return bytes;
+ts::ByteVector UserBytes(const kxtest::MemoryFileSystem& files, const std::wstring& path) {
+    const ts::ByteVector* bytes = files.UserFile(path);
+    return bytes ? *bytes : ts::ByteVector();
+}
+
+bool Holds(const kxtest::MemoryFileSystem& files, const std::wstring& path, const ts::ByteVector& bytes) {
+    const ts::ByteVector* there = files.UserFile(path);
+    return there && *there == bytes;
 }
 
 // Whether the file at path and its backup hold exactly the sound bytes, and
 // no unwritten save stands in for either.
 bool AsSound(kxtest::MemoryFileSystem& files, const std::wstring& path, const ts::ByteVector& sound) {
-    return !SaveFiles::HasHeldSaves(files) && UserBytes(files, path) == sound &&
-           UserBytes(files, path + ts::kBackupSuffix) == sound;
+    return !SaveFiles::HasHeldSaves(files) && Holds(files, path, sound) &&
+           Holds(files, path + ts::kBackupSuffix, sound);
 }
 
 // The sound files as the fixture wrote them, checked once by a fresh start.
