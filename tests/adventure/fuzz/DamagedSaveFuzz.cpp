@@ -11,8 +11,7 @@
 // whose bytes and whose backup's bytes are again exactly the sound file's,
 // with no save held unwritten, reads as that start read it: the fresh
 // reader runs only for a file that differs (most inputs leave both files as
-// they were, and the two readers of whole files were half of each input's
-// time).
+// they were, and reading both afresh took a third of each input's time).
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
