@@ -292,6 +292,13 @@ bool WriteWhole(ts::FileSystem& fs, const std::wstring& path, const std::string&
     return ok && file.Close();
 }
 
+// Whether bytes are exactly text.
+bool HoldsText(const ts::ByteVector& bytes, const std::string& text)
+{
+    return bytes.size() == text.size() &&
+           (text.empty() || std::memcmp(bytes.data(), text.data(), text.size()) == 0);
+}
+
 } // namespace
 
 bool SaveFiles::WriteDocument(ts::FileSystem& fs, const std::wstring& path,
@@ -313,6 +320,7 @@ bool SaveFiles::WriteDocument(ts::FileSystem& fs, const std::wstring& path,
 bool SaveFiles::WriteText(ts::FileSystem& fs, const std::wstring& path, const std::string& text,
                           const SaveDocumentCheck& check)
 {
+    bool backupHoldsText = false;
     if (check) {
         ts::ByteVector previous;
         TiXmlDocument parsed;
@@ -322,8 +330,13 @@ bool SaveFiles::WriteText(ts::FileSystem& fs, const std::wstring& path, const st
         // A file that already holds these very bytes loses nothing when they
         // are written again (the high scores are rewritten unchanged at
         // every save), so it needs no reading as a document.
-        const bool same = read && previous.size() == text.size() &&
-                          std::memcmp(previous.data(), text.data(), text.size()) == 0;
+        const bool same = read && HoldsText(previous, text);
+        // Its backup, a copy of the file, then needs no writing either when
+        // it holds them too.
+        if (same) {
+            ts::ByteVector backup;
+            backupHoldsText = fs.ReadUserFile(backup, path + ts::kBackupSuffix, true) && HoldsText(backup, text);
+        }
         const bool sound = same || (read && ParsesSound(previous, check, parsed, root, keys));
         // Damage (or a file that cannot be read, or a folder) is kept, never
         // written over: moved aside, or the save is refused.
@@ -339,7 +352,7 @@ bool SaveFiles::WriteText(ts::FileSystem& fs, const std::wstring& path, const st
     }
     // The backup is a second copy of the same save, written once the save
     // is in place: it is never older than the file it backs.
-    if (check && !WriteWhole(fs, path + ts::kBackupSuffix, text))
+    if (check && !backupHoldsText && !WriteWhole(fs, path + ts::kBackupSuffix, text))
         ts::DebugStream() << "can't write the backup of file: '" << path << "'";
     return true;
 }

@@ -13,7 +13,18 @@
 #include "shell/Display.h"
 #include "shell/Log.h"
 
-Item::Item() : Base(L"Item") { InitDefaults(); }
+namespace {
+
+// The name of an item made without one, made once: every item would
+// otherwise build it twice (the literal's text, then the name's copy).
+const std::wstring& DefaultItemName() {
+    static const std::wstring name = L"Item";
+    return name;
+}
+
+}  // namespace
+
+Item::Item() : Base(DefaultItemName()) { InitDefaults(); }
 
 Item::Item(const std::wstring& name) : Base(name) { InitDefaults(); }
 

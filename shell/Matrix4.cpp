@@ -12,9 +12,9 @@ void Matrix4::Set(float m00, float m01, float m02, float m03,
 }
 
 void Matrix4::SetIdentity() {
-    for (int i = 0; i < 4; ++i) {
-        for (int j = 0; j < 4; ++j) m[i][j] = (i == j) ? 1.0f : 0.0f;
-    }
+    // Every item's draw context starts from it: plain stores, no loop.
+    *this = Matrix4();
+    m[0][0] = m[1][1] = m[2][2] = m[3][3] = 1.0f;
 }
 
 Matrix4& Matrix4::Multiply(Matrix4& out, const Matrix4& other) const {

@@ -542,6 +542,44 @@ TEST_F(SaveDamageTest, ADamagedFileOfTheNewTextsLengthIsMovedAsideToo) {
     }
 }
 
+// A save its file already holds leaves a backup of the same bytes as it
+// stands (here a write of the backup would fail, as on a full disk); a
+// backup that is missing or differs is written.
+TEST_F(SaveDamageTest, ABackupAlreadyHoldingTheSaveIsNotWrittenAgain) {
+    SaveDocument doc;
+    WriteIntData(doc, "highScore0__score", 500000);
+    WriteIntData(doc, "highScore0__level", 2);
+    const std::string text = doc.Print();
+    std::string other = text;
+    other[other.find("500000")] = '4';
+    struct Case {
+        const char* name;
+        std::string file;
+        const char* backup;  // null: no backup
+        bool backupKept;  // the backup left as it stood, unwritten
+    } cases[] = {
+        {"file and backup of the same bytes", text, text.c_str(), true},
+        {"no backup", text, nullptr, false},
+        {"a backup of another score", text, other.c_str(), false},
+        {"a backup cut short", text, "<?xml", false},
+        {"a file of another score", other, text.c_str(), false},
+    };
+    const std::string path = saves + "/highScores.xml";
+    files.fullFor = {L"highScores.xml.bak"};
+    for (const Case& c : cases) {
+        fs::remove_all(saves);
+        fs::create_directories(saves);
+        WriteText(path, c.file);
+        if (c.backup) WriteText(path + ".bak", c.backup);
+        files.refusedWrites = 0;
+        EXPECT_TRUE(SaveFiles::WriteDocument(files, L"Saved Games\\highScores.xml", doc, savecheck::SoundHighScores))
+            << c.name;
+        EXPECT_EQ(files.refusedWrites, c.backupKept ? 0 : 1) << c.name;
+        EXPECT_EQ(ReadText(path), text) << c.name;
+    }
+    files.fullFor.clear();
+}
+
 TEST_F(SaveDamageTest, AFullDiskTellsOnceAndErasesNoRecord) {
     struct Case {
         const wchar_t* full;  // the files whose writes fail

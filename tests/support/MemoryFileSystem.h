@@ -68,10 +68,31 @@ public:
         std::set<std::wstring> folders;
     };
     UserState SaveUser() const { return {user_, folders_}; }
+    // A file whose bytes are already the state's keeps them as they are:
+    // a fuzz target puts the state back after every input, and most inputs
+    // change few files.
     void RestoreUser(const UserState& state)
     {
-        user_ = state.files;
-        folders_ = state.folders;
+        for (auto it = user_.begin(); it != user_.end();) {
+            const auto kept = state.files.find(it->first);
+            if (kept == state.files.end()) {
+                it = user_.erase(it);
+                continue;
+            }
+            if (it->second != kept->second)
+                it->second = kept->second;
+            ++it;
+        }
+        for (const auto& [key, bytes] : state.files)
+            user_.try_emplace(key, bytes);
+        if (folders_ != state.folders)
+            folders_ = state.folders;
+    }
+    // The user file at path, read in place (null when there is none).
+    const ts::ByteVector* UserFile(const std::wstring& path) const
+    {
+        const auto it = user_.find(Key(path));
+        return it == user_.end() ? nullptr : &it->second;
     }
 
     bool CreateDir(const std::wstring& path, int flags) override

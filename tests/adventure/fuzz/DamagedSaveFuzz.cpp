@@ -5,6 +5,13 @@
 // held survive.  The high-score table is not among the damaged files: it is
 // left out of the sound files, so each save starts it afresh rather than
 // reading it again (its reader has targets of its own).
+//
+// A fresh start reads the sound files once, before the first input, and
+// finds every player and the level there.  After an input's save, a file
+// whose bytes and whose backup's bytes are again exactly the sound file's,
+// with no save held unwritten, reads as that start read it: the fresh
+// reader runs only for a file that differs (most inputs leave both files as
+// they were, and reading both afresh took a third of each input's time).
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -46,6 +53,57 @@ void WriteSoundFiles() {
     files.RemoveFile(L"Saved Games\\highScores.xml.bak");
 }
 
+constexpr const wchar_t* kProfilesPath = L"Saved Games\\Profiles.xml";
+constexpr const wchar_t* kSavePath = L"Saved Games\\Ann.xml";
+
+// What a fresh start reads of the files as they stand: every player, when
+// players is set, and the level, when level is set.
+void ExpectPlayersAndLevel(bool players, bool level) {
+    auto after = NewDamageScript();
+    after->LoadProfiles();
+    if (players) {
+        if (after->profiles.size() != 3 || after->profiles[0]->name != L"Ann" || after->profiles[2]->name != L"Cy")
+            std::abort();
+    }
+    if (level) {
+        if (!after->LoadGame() || after->currentLevel != 2 || after->totalScore != 4200) std::abort();
+    }
+}
+
+ts::ByteVector UserBytes(const kxtest::MemoryFileSystem& files, const std::wstring& path) {
+    const ts::ByteVector* bytes = files.UserFile(path);
+    return bytes ? *bytes : ts::ByteVector();
+}
+
+bool Holds(const kxtest::MemoryFileSystem& files, const std::wstring& path, const ts::ByteVector& bytes) {
+    const ts::ByteVector* there = files.UserFile(path);
+    return there && *there == bytes;
+}
+
+// Whether the file at path and its backup hold exactly the sound bytes, and
+// no unwritten save stands in for either.
+bool AsSound(kxtest::MemoryFileSystem& files, const std::wstring& path, const ts::ByteVector& sound) {
+    return !SaveFiles::HasHeldSaves(files) && Holds(files, path, sound) &&
+           Holds(files, path + ts::kBackupSuffix, sound);
+}
+
+// The sound files as the fixture wrote them, checked once by a fresh start.
+struct SoundFiles {
+    kxtest::MemoryFileSystem::UserState state;
+    ts::ByteVector profiles;
+    ts::ByteVector save;
+};
+
+SoundFiles MakeSoundFiles(kxtest::MemoryFileSystem& files) {
+    WriteSoundFiles();
+    ExpectPlayersAndLevel(true, true);
+    SoundFiles sound{files.SaveUser(), UserBytes(files, kProfilesPath), UserBytes(files, kSavePath)};
+    if (sound.profiles.empty() || sound.save.empty() || !AsSound(files, kProfilesPath, sound.profiles) ||
+        !AsSound(files, kSavePath, sound.save))
+        std::abort();
+    return sound;
+}
+
 // Whether the bytes are themselves a sound list of players and a sound
 // save, from one parse of them.
 struct SoundAs {
@@ -70,12 +128,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // from them, and puts them back at its end: what an input writes is
     // freed by the same input, so libFuzzer finds as many frees as
     // allocations and does not run its leak check again after it.
-    static const kxtest::MemoryFileSystem::UserState soundFiles = [&] {
-        WriteSoundFiles();
-        return files.SaveUser();
-    }();
-    files.PutUser(L"Saved Games\\Profiles.xml", data, size);
-    files.PutUser(L"Saved Games\\Ann.xml", data, size);
+    static const SoundFiles sound = MakeSoundFiles(files);
+    files.PutUser(kProfilesPath, data, size);
+    files.PutUser(kSavePath, data, size);
 
     {
         auto s = NewDamageScript();
@@ -84,17 +139,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         s->SaveProfiles();
         s->SaveGame();
     }
-    auto after = NewDamageScript();
-    after->LoadProfiles();
-    const SoundAs sound = Sound(data, size);
-    if (!sound.profiles) {
-        if (after->profiles.size() != 3 || after->profiles[0]->name != L"Ann" || after->profiles[2]->name != L"Cy")
-            std::abort();
-    }
-    if (!sound.save) {
-        if (!after->LoadGame() || after->currentLevel != 2 || after->totalScore != 4200) std::abort();
-    }
-    after.reset();
-    files.RestoreUser(soundFiles);
+    const SoundAs given = Sound(data, size);
+    const bool players = !given.profiles && !AsSound(files, kProfilesPath, sound.profiles);
+    const bool level = !given.save && !AsSound(files, kSavePath, sound.save);
+    if (players || level) ExpectPlayersAndLevel(players, level);
+    files.RestoreUser(sound.state);
     return 0;
 }
