@@ -47,7 +47,12 @@ class HostedBoardKeys : public HostedSampleBoard {
 };
 
 TEST_F(HostedBoardKeys, TheVersusBoardIsWalkedAndPickedByKeys) {
-  ASSERT_NO_FATAL_FAILURE(StartAndPlay(1, 2));
+  // Tips off: a tip's balloon is closed by a click beside the board, and a
+  // pointer's move hides the key ring (the key cursor's own tests).
+  ASSERT_NO_FATAL_FAILURE(Start());
+  PushUser(kHostUserShowTips, 0, 0);
+  PushUser(kHostUserPlayBoard, 1, 2);
+  ASSERT_TRUE(RunUntil([&] { return Count(kHostEventPlayStarts) > 0; }, 3000)) << "states: " << trace;
   JewelGame* view = Script()->GetBoardView();
   ASSERT_TRUE(RunUntil([&] { return view->IsPlayerMoveAllowed() && !Script()->GetOpenPopupHint(); }, 1500, 20))
       << "the player's turn: " << trace;
