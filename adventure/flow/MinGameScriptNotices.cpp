@@ -152,26 +152,7 @@ void MinGameScript::ShowPendingNotice() {
     bool shown = false;
     for (int state : kNoticeStates) shown = shown || GetState() == state;
     if (!shown) return;
-    // Before the first level the tip's widgets are not made yet: a note
-    // found at start-up shows on the main menu all the same.
-    if (!toolTipBack) CreateToolTip();
-    ToolTipRecord tip;
-    tip.text = pendingNotice;
-    tip.position = kNoticeAt;
-    LayoutToolTip(tip);
-    // The tip's layout hangs the panel off its point; the note's panel is
-    // centred on it, its text and button moved along.
-    const ts::Point at = toolTipBack->GetPosition();
-    const ts::Point shift(kNoticeAt.x - toolTipBack->GetWidth() / 2 - at.x,
-                          kNoticeAt.y - toolTipBack->GetHeight() / 2 - at.y);
-    for (Actor* widget : ToolTipWidgets())
-        if (widget) widget->MoveBy(shift);
-    // A note has no target to point at and is not a tutorial tip to turn off.
-    for (Actor* widget : {static_cast<Actor*>(toolTipPart2.get()), static_cast<Actor*>(toolTipPart4.get()),
-                          static_cast<Actor*>(toolTipPart6.get())})
-        if (widget) widget->SetVisible(false);
-    ShowToolTip(true, false, true, false, true, false);
-    pendingNotice.clear();
+    ShowNoticeNow(kNoticeAt);
 }
 
 void MinGameScript::NoteDamagedBoardLibrary() {
@@ -323,18 +304,22 @@ void MinGameScript::NoteNewPlayerNotSaved(const std::wstring& name) {
 }
 
 void MinGameScript::ShowNoticeNow(const ts::Point& centre) {
-    if (pendingNotice.empty() || tutorialTipBusy || !sceneNode) return;
+    if (pendingNotice.empty() || tutorialTipBusy) return;
+    // Before the first level the tip's widgets are not made yet: a note
+    // found at start-up shows on the main menu all the same.
     if (!toolTipBack) CreateToolTip();
     ToolTipRecord tip;
     tip.text = pendingNotice;
     tip.position = centre;
     LayoutToolTip(tip);
-    // Centred on the point, as the notes of the other screens on theirs.
+    // The tip's layout hangs the panel off its point; the note's panel is
+    // centred on it, its text and button moved along.
     const ts::Point at = toolTipBack->GetPosition();
     const ts::Point shift(centre.x - toolTipBack->GetWidth() / 2 - at.x,
                           centre.y - toolTipBack->GetHeight() / 2 - at.y);
     for (Actor* widget : ToolTipWidgets())
         if (widget) widget->MoveBy(shift);
+    // A note has no target to point at and is not a tutorial tip to turn off.
     for (Actor* widget : {static_cast<Actor*>(toolTipPart2.get()), static_cast<Actor*>(toolTipPart4.get()),
                           static_cast<Actor*>(toolTipPart6.get())})
         if (widget) widget->SetVisible(false);

@@ -19,6 +19,7 @@
 #include "shell/ApplicationWin32.h"
 #include "shell/TextUtils.h"
 #include "tests/adventure/endtoend/EndToEndInput.h"
+#include "tests/adventure/endtoend/FullDisk.h"
 #include "tests/adventure/support/FakeBoard.h"
 
 #ifdef KX_HAS_SAMPLE_SET
@@ -26,31 +27,9 @@
 namespace fulldiskboard {
 
 using e2etest::ClickButton;
+using e2etest::FullDisk;
 using e2etest::FindButton;
 using e2etest::InState;
-
-// The process's files cannot grow while one lives: every write fails as on
-// a full disk (EFBIG, the signal it would raise ignored).
-class FullDisk {
-public:
-    FullDisk() {
-        getrlimit(RLIMIT_FSIZE, &before_);
-        previousSignal_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit full = before_;
-        full.rlim_cur = 0;
-        setrlimit(RLIMIT_FSIZE, &full);
-    }
-    ~FullDisk() {
-        setrlimit(RLIMIT_FSIZE, &before_);
-        std::signal(SIGXFSZ, previousSignal_);
-    }
-    FullDisk(const FullDisk&) = delete;
-    FullDisk& operator=(const FullDisk&) = delete;
-
-private:
-    rlimit before_{};
-    void (*previousSignal_)(int) = SIG_DFL;
-};
 
 class FullDiskGame : public e2etest::GuardedGame {
 public:

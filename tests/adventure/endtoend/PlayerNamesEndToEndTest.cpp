@@ -23,38 +23,17 @@
 #include "shell/ApplicationWin32.h"
 #include "shell/TextUtils.h"
 #include "tests/adventure/endtoend/EndToEndInput.h"
+#include "tests/adventure/endtoend/FullDisk.h"
 
 #ifdef KX_HAS_SAMPLE_SET
 
 namespace playernames {
 
 using e2etest::ClickButton;
+using e2etest::FullDisk;
 using e2etest::FindButton;
 using e2etest::InState;
 using e2etest::Step;
-
-// No file of the process can grow while one lives: every write fails as on
-// a full disk (the signal it would raise ignored).
-class FullDisk {
-public:
-    FullDisk() {
-        getrlimit(RLIMIT_FSIZE, &before_);
-        previousSignal_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit full = before_;
-        full.rlim_cur = 0;
-        setrlimit(RLIMIT_FSIZE, &full);
-    }
-    ~FullDisk() {
-        setrlimit(RLIMIT_FSIZE, &before_);
-        std::signal(SIGXFSZ, previousSignal_);
-    }
-    FullDisk(const FullDisk&) = delete;
-    FullDisk& operator=(const FullDisk&) = delete;
-
-private:
-    rlimit before_{};
-    void (*previousSignal_)(int) = SIG_DFL;
-};
 
 std::string Profile(int index, const std::string& name) {
     return "<_playerProfiles" + std::to_string(index) + "__name data=\"" + name + "\" /><_playerProfiles" +
