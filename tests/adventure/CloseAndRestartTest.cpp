@@ -18,25 +18,11 @@ namespace {
 // What start-up leaves in the level before the run's first level load.
 constexpr int kBeforeFirstLoad = -13;
 
-std::string SaveKeyXml(const std::string& key, int value) {
-    return "<" + key + " data=\"" + std::to_string(value) + "\" />";
-}
-
 class CloseAndRestartTest : public adventuretest::SceneDataTest {
 protected:
     void SetUp() override {
         SceneDataTest::SetUp();
-        std::filesystem::create_directories(dataFolder() / "user/Saved Games");
-        WriteScript("xml/scripts/levels.xml",
-                    "<?xml version='1.0'?><data><levels>"
-                    "<level number='1' time='300'><location name='phuket' set='1'/></level>"
-                    "<level number='2' time='300'><location name='phuket' set='1'/></level>"
-                    "</levels></data>");
-        WriteScript("xml/scripts/HOG_Screens/phuket.xml",
-                    "<hogResources><hogitems><hogitem name='item_cup' image='item_cup'/></hogitems>"
-                    "<search_sets><search_1_searches numToFind='1'><search id='item_cup'/></search_1_searches>"
-                    "</search_sets></hogResources>");
-        DefineImage("gui_dark_numbers", 55, 4, 4);
+        WriteTwoLevelsOfOnePlace();
         script->game = &game;
         script->playerName = L"Ann";
     }
@@ -78,9 +64,9 @@ TEST_F(CloseAndRestartTest, AClosedWhileTheBoardOpensKeepsThePurseAndTheHints) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        WriteSave(SaveKeyXml("_currentLevel", 1) + SaveKeyXml("_hintsLevel", 3) + SaveKeyXml("_coinNum", 2) +
-                  SaveKeyXml("_currentHints", 2) + SaveKeyXml("_totalScore", 3000) +
-                  SaveKeyXml("_loadedGameState", State::kBoardPlay));
+        WriteSave(IntKeyXml("_currentLevel", 1) + IntKeyXml("_hintsLevel", 3) + IntKeyXml("_coinNum", 2) +
+                  IntKeyXml("_currentHints", 2) + IntKeyXml("_totalScore", 3000) +
+                  IntKeyXml("_loadedGameState", State::kBoardPlay));
         StartAgain();
         script->dealStartCoins = c.earlierDealCoins;
         script->dealStartHints = c.earlierDealHints;
@@ -119,8 +105,8 @@ TEST_F(CloseAndRestartTest, ABoardResumedFromASaveStartsOverAndSaysSo) {
         script->MakeStateCurrent(State::kMap);
         script->UpdateBoardNotice(0);
     };
-    WriteSave(SaveKeyXml("_currentLevel", 1) + SaveKeyXml("_coinNum", 1) + SaveKeyXml("_totalScore", 3000) +
-              SaveKeyXml("_loadedGameState", State::kEnterBoard));
+    WriteSave(IntKeyXml("_currentLevel", 1) + IntKeyXml("_coinNum", 1) + IntKeyXml("_totalScore", 3000) +
+              IntKeyXml("_loadedGameState", State::kEnterBoard));
     StartAgain();
     // The board opened on its own, not from a save: its deal tells nothing.
     ts::ApplicationWin32::GetInstance()->GetDisplayDX().ShowNotice(L"");
@@ -165,8 +151,8 @@ TEST_F(CloseAndRestartTest, AClosedTallyGivesTheScoreItShowedAtEveryStart) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        WriteSave(SaveKeyXml("_currentLevel", 1) + SaveKeyXml("_totalScore", kBefore) +
-                  SaveKeyXml("_timeLeft", kTimeLeftMs) + SaveKeyXml("_loadedGameState", State::kScoreTally));
+        WriteSave(IntKeyXml("_currentLevel", 1) + IntKeyXml("_totalScore", kBefore) +
+                  IntKeyXml("_timeLeft", kTimeLeftMs) + IntKeyXml("_loadedGameState", State::kScoreTally));
         StartAgain();
         ASSERT_EQ(script->levels.size(), 2u);
         ASSERT_EQ(GoOn(), State::kScoreTally);

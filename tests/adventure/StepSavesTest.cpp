@@ -17,29 +17,15 @@
 
 namespace {
 
-std::string SaveKeyXml(const std::string& key, int value) {
-    return "<" + key + " data=\"" + std::to_string(value) + "\" />";
-}
-
 class StepSavesTest : public adventuretest::SceneDataTest {
 protected:
     void SetUp() override {
         SceneDataTest::SetUp();
-        std::filesystem::create_directories(dataFolder() / "user/Saved Games");
-        WriteScript("xml/scripts/levels.xml",
-                    "<?xml version='1.0'?><data><levels>"
-                    "<level number='1' time='300'><location name='phuket' set='1'/></level>"
-                    "<level number='2' time='300'><location name='phuket' set='1'/></level>"
-                    "</levels></data>");
-        WriteScript("xml/scripts/HOG_Screens/phuket.xml",
-                    "<hogResources><hogitems><hogitem name='item_cup' image='item_cup'/></hogitems>"
-                    "<search_sets><search_1_searches numToFind='1'><search id='item_cup'/></search_1_searches>"
-                    "</search_sets></hogResources>");
-        DefineImage("gui_dark_numbers", 55, 4, 4);
+        WriteTwoLevelsOfOnePlace();
         script->playerName = L"Ann";
-        Write("user/Saved Games/Ann.xml", "<KXN2>" + SaveKeyXml("_currentLevel", 1) +
-                                              SaveKeyXml("_totalScore", 3000) +
-                                              SaveKeyXml("_loadedGameState", State::kMap) + "</KXN2>");
+        Write("user/Saved Games/Ann.xml", "<KXN2>" + IntKeyXml("_currentLevel", 1) +
+                                              IntKeyXml("_totalScore", 3000) +
+                                              IntKeyXml("_loadedGameState", State::kMap) + "</KXN2>");
         script->LoadLevels();
     }
     void TearDown() override {
@@ -116,8 +102,8 @@ TEST_F(StepSavesTest, AResumedTallyPaysTheBoardsTimeUnlessTheBoardWasLeft) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Write("user/Saved Games/Ann.xml",
-              "<KXN2>" + SaveKeyXml("_currentLevel", 1) + SaveKeyXml("_totalScore", kBefore) +
-                  SaveKeyXml("_timeLeft", kTimeLeftMs) + SaveKeyXml("_loadedGameState", c.savedIn) + "</KXN2>");
+              "<KXN2>" + IntKeyXml("_currentLevel", 1) + IntKeyXml("_totalScore", kBefore) +
+                  IntKeyXml("_timeLeft", kTimeLeftMs) + IntKeyXml("_loadedGameState", c.savedIn) + "</KXN2>");
         script->boardLeftByPlayer = c.earlierGameLeftABoard;
         script->boardUnavailable = false;
         script->levels.clear();

@@ -3,6 +3,7 @@
 // with helpers that add objects, search sets and layers.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -109,6 +110,27 @@ protected:
             if (lines[i].find(text) != std::wstring::npos) ++count;
         }
         return count;
+    }
+
+    // A game folder of two levels of one place ("phuket", whose search is
+    // its cup) and a user folder with "Saved Games": what the restarts of a
+    // saved game read.
+    void WriteTwoLevelsOfOnePlace() {
+        std::filesystem::create_directories(dataFolder() / "user/Saved Games");
+        WriteScript("xml/scripts/levels.xml",
+                    "<?xml version='1.0'?><data><levels>"
+                    "<level number='1' time='300'><location name='phuket' set='1'/></level>"
+                    "<level number='2' time='300'><location name='phuket' set='1'/></level>"
+                    "</levels></data>");
+        WriteScript("xml/scripts/HOG_Screens/phuket.xml",
+                    "<hogResources><hogitems><hogitem name='item_cup' image='item_cup'/></hogitems>"
+                    "<search_sets><search_1_searches numToFind='1'><search id='item_cup'/></search_1_searches>"
+                    "</search_sets></hogResources>");
+        DefineImage("gui_dark_numbers", 55, 4, 4);
+    }
+    // One int key of a saved game's file.
+    static std::string IntKeyXml(const std::string& key, int value) {
+        return "<" + key + " data=\"" + std::to_string(value) + "\" />";
     }
 
 private:
