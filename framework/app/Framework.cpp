@@ -112,6 +112,9 @@ bool Framework::OnInit(int argc, char** argv) {
 
   const bool fullScreen = _gameConfig->fullscreen && !MultiplayerGame() && !_gameConfig->allowwebupdater;
   SetMainAnimationManager(CreateAnimationManager(fullScreen));
+  // A window of its own shows the game's name in its title bar (hosted,
+  // there is no window and SetTitleBarOnly does nothing).
+  if (_mainManager) SetTitleBarOnly(GetGameName().c_str());
 
   NoteFormat(GetSWPixelFormat());
 

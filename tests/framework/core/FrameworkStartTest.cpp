@@ -105,6 +105,21 @@ TEST_F(FrameworkStart, SettingsFontsAndDistributorAreRead) {
   fw.OnExit();
 }
 
+TEST_F(FrameworkStart, TheWindowCarriesTheGamesName) {
+  struct NamedGame : Framework {
+    std::wstring GetGameName() override { return L"Sample Jewels"; }
+  };
+  WriteFile("game.cfg", "[game]\nfullscreen=0\n");
+  NamedGame fw;
+  ASSERT_TRUE(fw.OnInit(1, nullptr));
+  char* title = nullptr;
+  char* icon = nullptr;
+  SDL_WM_GetCaption(&title, &icon);
+  ASSERT_NE(title, nullptr) << "the window opened without a title";
+  EXPECT_STREQ(title, "Sample Jewels");
+  fw.OnExit();
+}
+
 TEST_F(FrameworkStart, VolumesReachTheMixerAndAnswerThePreviousValue) {
   WriteFile("game.cfg", "[game]\nfullscreen=0\n");
   {
