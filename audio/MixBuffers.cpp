@@ -6,6 +6,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define WHORL_MIX_AVX2 1
+#endif
 
 namespace WhorlMix {
 
@@ -184,6 +188,47 @@ void ScalePeakAdd(float* buffer, uint32_t length, float left, float right, float
     peaks[1] = peakRight;
 }
 
+#if defined(WHORL_MIX_AVX2)
+namespace {
+
+// Sixteen samples (eight frames) a step with AVX2: the very products and
+// sums of the eight-sample loop, so both give the same floats.  Returns the
+// samples done; the peaks of the lanes left and right are raised.
+__attribute__((target("avx2"))) uint32_t WidenScalePeakAddAvx2(const int16_t* source, uint32_t m, float left,
+                                                                float right, float* destination, float& peakLeft,
+                                                                float& peakRight) {
+    const __m256 gains = _mm256_setr_ps(left, right, left, right, left, right, left, right);
+    const __m256 magnitude = _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff));
+    __m256 peak = _mm256_setzero_ps();
+    uint32_t i = 0;
+    for (; i + 16 <= m; i += 16) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i));
+        const __m256 low = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_cvtepi16_epi32(_mm256_castsi256_si128(v))), gains);
+        const __m256 high =
+            _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_cvtepi16_epi32(_mm256_extracti128_si256(v, 1))), gains);
+        peak = _mm256_max_ps(peak, _mm256_max_ps(_mm256_and_ps(low, magnitude), _mm256_and_ps(high, magnitude)));
+        if (destination) {
+            _mm256_storeu_ps(destination + i, _mm256_add_ps(_mm256_loadu_ps(destination + i), low));
+            _mm256_storeu_ps(destination + i + 8, _mm256_add_ps(_mm256_loadu_ps(destination + i + 8), high));
+        }
+    }
+    alignas(32) float lanes[8];
+    _mm256_store_ps(lanes, peak);
+    for (int lane = 0; lane < 8; lane += 2) {
+        peakLeft = lanes[lane] > peakLeft ? lanes[lane] : peakLeft;
+        peakRight = lanes[lane + 1] > peakRight ? lanes[lane + 1] : peakRight;
+    }
+    return i;
+}
+
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+}  // namespace
+#endif
+
 void WidenScalePeakAdd(const int16_t* source, uint32_t sourceLength, uint32_t length, float left, float right,
                        float* destination, float peaks[2]) {
     const uint32_t n = length / kFloat;
@@ -191,9 +236,12 @@ void WidenScalePeakAdd(const int16_t* source, uint32_t sourceLength, uint32_t le
     if (m > n) m = n;
     float peakLeft = 0.0f, peakRight = 0.0f;
     uint32_t i = 0;
+#if defined(WHORL_MIX_AVX2)
+    if (m >= 16 && HasAvx2()) i = WidenScalePeakAddAvx2(source, m, left, right, destination, peakLeft, peakRight);
+#endif
 #if defined(__SSE2__)
     // Eight samples (four frames) at a time, lanes left, right, left, right.
-    if (m >= 8) {
+    if (m - i >= 8) {
         const __m128 gains = _mm_setr_ps(left, right, left, right);
         const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
         __m128 peak = _mm_setzero_ps();
@@ -209,8 +257,10 @@ void WidenScalePeakAdd(const int16_t* source, uint32_t sourceLength, uint32_t le
         }
         alignas(16) float lanes[4];
         _mm_store_ps(lanes, peak);
-        peakLeft = lanes[0] > lanes[2] ? lanes[0] : lanes[2];
-        peakRight = lanes[1] > lanes[3] ? lanes[1] : lanes[3];
+        for (int lane = 0; lane < 4; lane += 2) {
+            peakLeft = lanes[lane] > peakLeft ? lanes[lane] : peakLeft;
+            peakRight = lanes[lane + 1] > peakRight ? lanes[lane + 1] : peakRight;
+        }
     }
 #endif
     for (; i < m; ++i) {

@@ -149,14 +149,20 @@ int32_t cSoundReaderBuffer::GetFramePosition(uint32_t* frame) {
     return kOk;
 }
 
-int32_t cSoundReaderBuffer::ReadSome(void* buffer, uint32_t count, uint32_t* got) {
+int32_t cSoundReaderBuffer::ReadSome(uint8_t* buffer, uint32_t at, uint32_t count, uint32_t* got,
+                                     cInPlaceSink* sink) {
     *got = 0;
     if (m_preloaded) {
         DropStage();
-        return ReadAt(buffer, m_position, count, got);
+        if (!sink) return ReadAt(buffer + at, m_position, count, got);
+        const uint32_t size = m_memory.Size();
+        const uint32_t n = m_position < size ? (count < size - m_position ? count : size - m_position) : 0;
+        if (n) sink->Take(m_memory.Data() + m_position, n, at);
+        *got = n;
+        return kOk;
     }
-    if (m_stage.empty()) return m_source->Read(buffer, count, got);
-    uint8_t* out = static_cast<uint8_t*>(buffer);
+    if (m_stage.empty()) return m_source->Read(buffer + at, count, got);
+    uint8_t* out = buffer + at;
     uint32_t done = 0;
     while (done < count) {
         if (m_stageAt == m_stageEnd) {
@@ -185,10 +191,20 @@ int32_t cSoundReaderBuffer::ReadSome(void* buffer, uint32_t count, uint32_t* got
 }
 
 int32_t cSoundReaderBuffer::Read(void* buffer, uint32_t count, uint32_t* bytesRead) {
+    return ReadVia(static_cast<uint8_t*>(buffer), count, bytesRead, nullptr);
+}
+
+bool cSoundReaderBuffer::ReadInPlace(uint32_t count, uint32_t* bytesRead, cInPlaceSink& sink) {
+    if (bytesRead) *bytesRead = 0;
+    if (!m_preloaded) return false;
+    ReadVia(nullptr, count, bytesRead, &sink);
+    return true;
+}
+
+int32_t cSoundReaderBuffer::ReadVia(uint8_t* out, uint32_t count, uint32_t* bytesRead, cInPlaceSink* sink) {
     if (m_endFrame == 0) m_endFrame = -1;
     if (m_loopEndFrame == 0) m_loopEndFrame = -1;
     if (!m_opened) Open();
-    uint8_t* out = static_cast<uint8_t*>(buffer);
     uint32_t delivered = 0;
     int32_t result = kOk;
 
@@ -208,7 +224,7 @@ int32_t cSoundReaderBuffer::Read(void* buffer, uint32_t count, uint32_t* bytesRe
             if (explicitEnd && loopEnd - m_position < ask64) ask64 = loopEnd - m_position;
             uint32_t ask = static_cast<uint32_t>(ask64);
             uint32_t got = 0;
-            result = ReadSome(out + delivered, ask, &got);
+            result = ReadSome(out, delivered, ask, &got, sink);
             if (got > ask) got = ask;
             delivered += got;
             m_position += got;
@@ -235,7 +251,7 @@ int32_t cSoundReaderBuffer::Read(void* buffer, uint32_t count, uint32_t* bytesRe
             if (left < ask) ask = static_cast<uint32_t>(left);
         }
         uint32_t got = 0;
-        result = ReadSome(out, ask, &got);
+        result = ReadSome(out, 0, ask, &got, sink);
         if (got > ask) got = ask;
         delivered = got;
         m_endReached = got < count;

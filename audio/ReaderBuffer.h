@@ -81,6 +81,16 @@ protected:
     uint32_t m_readPosition = 0;
 };
 
+// Takes the bytes of a read where they lie: `at` is their offset within the
+// read, as if the read had copied them into one block.
+class cInPlaceSink {
+public:
+    virtual void Take(const uint8_t* data, uint32_t count, uint32_t at) = 0;
+
+protected:
+    ~cInPlaceSink() = default;
+};
+
 class cSoundReaderBuffer : public cReaderBuffer, public cIPositionControl {
 public:
     cSoundReaderBuffer(cIReader* decoder, cIWaveFormatHolder* format) : cReaderBuffer(decoder), m_format(format) {}
@@ -88,6 +98,10 @@ public:
     int32_t Open() override;
     int32_t Close() override;
     int32_t Read(void* buffer, uint32_t count, uint32_t* bytesRead) override;
+    // Read's positions, loops and end for a preloaded buffer, without the
+    // copy: each piece of the memory that the read covers goes to sink in
+    // order.  False, with nothing read, when the buffer is not preloaded.
+    bool ReadInPlace(uint32_t count, uint32_t* bytesRead, cInPlaceSink& sink);
     int32_t SetFramePosition(uint32_t frame) override;
     int32_t GetFramePosition(uint32_t* frame) override;
 
@@ -103,7 +117,9 @@ public:
     bool EndReached() const { return m_endReached; }
 
 private:
-    int32_t ReadSome(void* buffer, uint32_t count, uint32_t* got);
+    // Read, into out + at or, given a sink, to the sink in place.
+    int32_t ReadVia(uint8_t* out, uint32_t count, uint32_t* bytesRead, cInPlaceSink* sink);
+    int32_t ReadSome(uint8_t* out, uint32_t at, uint32_t count, uint32_t* got, cInPlaceSink* sink);
     void DropStage() { m_stageAt = m_stageEnd = 0; }
 
     // A stream decodes ahead by this many bytes a call, so that one voice's

@@ -44,6 +44,12 @@ private:
     // kept as m_lastRead.
     uint32_t ReadSamples(const tWaveFormat& in, uint32_t length);
 
+    // The bytes of one read as ReadSamples measures them: want, whole frames.
+    uint32_t WantedBytes(const tWaveFormat& in, uint32_t length) const;
+
+    // The reader when it is a buffer that can be preloaded: its memory is
+    // then mixed where it lies.
+    Whorl::cSoundReaderBuffer* m_buffer = nullptr;
     std::unique_ptr<uint8_t[]> m_conversion;  // the 16-bit samples of one read
     uint32_t m_conversionSize = 0;
     uint32_t m_lastRead = 1;  // bytes of the last read; doubles as the state

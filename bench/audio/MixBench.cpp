@@ -16,6 +16,7 @@
 
 #include "audio/MixSoundSystem.h"
 #include "audio/MixTime.h"
+#include "audio/ReaderBuffer.h"
 #include "audio/ReaderPlayer.h"
 #include "audio/WaveSourceReader.h"
 
@@ -23,45 +24,58 @@ namespace {
 
 constexpr uint32_t kBlockFrames = 882;
 
-// Endless stereo PCM held in memory: a preloaded resource that loops.
-class LoopingPcm : public Whorl::cIReader, public Whorl::cWaveFormatHolder {
+// Stereo PCM decoded once into a preloaded buffer that loops, as the game's
+// preloaded sounds are: the mixer reads the buffer's memory.
+class PreloadedLoop {
 public:
-    explicit LoopingPcm(size_t frames) : m_samples(frames * 2) {
-        for (size_t i = 0; i < m_samples.size(); ++i)
-            m_samples[i] = static_cast<int16_t>(3000.0 * std::sin(0.01 * static_cast<double>(i)));
-        SetWaveFormat(Whorl::MakeWaveFormat(2, 44100, 16, Whorl::kWaveFormatPcm));
+    explicit PreloadedLoop(size_t frames) : m_source(frames), m_buffer(&m_source, &m_source) {
+        m_buffer.Open();
+        m_buffer.FillUpTo(static_cast<uint32_t>(frames * 4));
+        m_buffer.SetLoop(0, -1, true);
     }
-    int32_t Open() override { return 0; }
-    int32_t Close() override { return 0; }
-    int32_t Read(void* buffer, uint32_t count, uint32_t* got) override {
-        auto* out = static_cast<uint8_t*>(buffer);
-        const size_t bytes = m_samples.size() * 2;
-        uint32_t done = 0;
-        while (done < count) {
-            size_t n = std::min<size_t>(count - done, bytes - m_position);
-            std::memcpy(out + done, reinterpret_cast<const uint8_t*>(m_samples.data()) + m_position, n);
-            done += static_cast<uint32_t>(n);
-            m_position = (m_position + n) % bytes;
-        }
-        *got = done;
-        return 0;
-    }
+    Whorl::cIReader* Reader() { return &m_buffer; }
+    const Whorl::cIWaveFormatHolder* Format() const { return &m_source; }
 
 private:
-    std::vector<int16_t> m_samples;
-    size_t m_position = 0;
+    class Pcm : public Whorl::cIReader, public Whorl::cWaveFormatHolder {
+    public:
+        explicit Pcm(size_t frames) : m_samples(frames * 2) {
+            for (size_t i = 0; i < m_samples.size(); ++i)
+                m_samples[i] = static_cast<int16_t>(3000.0 * std::sin(0.01 * static_cast<double>(i)));
+            SetWaveFormat(Whorl::MakeWaveFormat(2, 44100, 16, Whorl::kWaveFormatPcm));
+        }
+        int32_t Open() override {
+            m_position = 0;
+            return 0;
+        }
+        int32_t Close() override { return 0; }
+        int32_t Read(void* buffer, uint32_t count, uint32_t* got) override {
+            const size_t bytes = m_samples.size() * 2;
+            const size_t n = std::min<size_t>(count, bytes - m_position);
+            std::memcpy(buffer, reinterpret_cast<const uint8_t*>(m_samples.data()) + m_position, n);
+            m_position += n;
+            *got = static_cast<uint32_t>(n);
+            return 0;
+        }
+
+    private:
+        std::vector<int16_t> m_samples;
+        size_t m_position = 0;
+    };
+    Pcm m_source;
+    Whorl::cSoundReaderBuffer m_buffer;
 };
 
 void RenderBlock(benchmark::State& state) {
     const int voices = static_cast<int>(state.range(0));
     WhorlMix::cWhorlSoundSystem::Init();
     {
-        std::vector<std::unique_ptr<LoopingPcm>> sources;
+        std::vector<std::unique_ptr<PreloadedLoop>> sources;
         std::vector<std::unique_ptr<WhorlMix::cReaderPlayer>> players;
         for (int i = 0; i < voices; ++i) {
-            sources.push_back(std::make_unique<LoopingPcm>(44100 + 97 * i));
+            sources.push_back(std::make_unique<PreloadedLoop>(44100 + 97 * i));
             players.push_back(std::make_unique<WhorlMix::cReaderPlayer>(WhorlMix::kMasterFormat, false));
-            players.back()->SetReader(sources.back().get(), sources.back().get());
+            players.back()->SetReader(sources.back()->Reader(), sources.back()->Format());
             players.back()->SetVolume(0.5f);
             players.back()->SetPan(static_cast<float>(i % 5) / 4.0f);
             players.back()->Play(static_cast<int64_t>(Whorl::GetGlobalMixTime()));
@@ -121,12 +135,12 @@ void PreloadedVoicesAgainstSdlMixer(benchmark::State& state) {
     std::vector<double> engineRounds, peerRounds, aheadRounds;
     WhorlMix::cWhorlSoundSystem::Init();
     {
-        std::vector<std::unique_ptr<LoopingPcm>> sources;
+        std::vector<std::unique_ptr<PreloadedLoop>> sources;
         std::vector<std::unique_ptr<WhorlMix::cReaderPlayer>> players;
         for (int i = 0; i < kVoices; ++i) {
-            sources.push_back(std::make_unique<LoopingPcm>(44100));
+            sources.push_back(std::make_unique<PreloadedLoop>(44100));
             players.push_back(std::make_unique<WhorlMix::cReaderPlayer>(WhorlMix::kMasterFormat, false));
-            players.back()->SetReader(sources.back().get(), sources.back().get());
+            players.back()->SetReader(sources.back()->Reader(), sources.back()->Format());
             players.back()->SetVolume(0.5f);
             players.back()->Play(static_cast<int64_t>(Whorl::GetGlobalMixTime()));
         }
@@ -164,7 +178,7 @@ void PreloadedVoicesAgainstSdlMixer(benchmark::State& state) {
 #ifdef KX_SDLMIXER_PEER
     state.counters["sdlmixer_us_per_20ms"] = median(peerRounds);
     state.counters["ahead"] = median(aheadRounds);
-    state.counters["goal"] = 2.0;
+    state.counters["goal"] = 4.0;
 #else
     state.SkipWithError("built without SDL2_mixer: no peer to compare with");
 #endif

@@ -140,3 +140,96 @@ TEST_F(MixOnePassGraph, AVoiceSoundsAndMeasuresAsItsSamplesSay) {
 }
 
 }  // namespace
+
+namespace {
+
+// Stereo PCM of any byte count (a decode cut inside a frame too) that can
+// be read again from its start.
+class RewindableBytes : public Whorl::cIReader, public Whorl::cWaveFormatHolder {
+public:
+    explicit RewindableBytes(std::vector<uint8_t> bytes) : m_bytes(std::move(bytes)) {
+        SetWaveFormat(Whorl::MakeWaveFormat(2, 44100, 16, Whorl::kWaveFormatPcm));
+    }
+    int32_t Open() override {
+        m_position = 0;
+        return 0;
+    }
+    int32_t Close() override { return 0; }
+    int32_t Read(void* buffer, uint32_t count, uint32_t* got) override {
+        const uint32_t n = static_cast<uint32_t>(std::min<size_t>(count, m_bytes.size() - m_position));
+        std::memcpy(buffer, m_bytes.data() + m_position, n);
+        m_position += n;
+        *got = n;
+        return 0;
+    }
+
+private:
+    std::vector<uint8_t> m_bytes;
+    size_t m_position = 0;
+};
+
+}  // namespace
+
+// A preloaded sound mixed where its memory lies gives, block after block,
+// the floats, peaks and counts of the same sound read through a copy: over
+// loop ends inside a block, an end frame and memory cut inside a frame.
+TEST(MixOnePassVoice, APreloadedSoundMixedInPlaceMatchesItsCopy) {
+    struct Case {
+        uint32_t bytes;  // of the decoded resource
+        uint32_t loopStart;
+        int32_t loopEnd;  // frames; -1: the resource's end
+        bool looping;
+        int32_t endFrame;  // -1: none
+        uint32_t blockFloats;
+    } cases[] = {
+        {400, 0, -1, true, -1, 64},     // the whole resource loops, several times a block
+        {400, 10, 37, true, -1, 64},    // a loop inside it
+        {402, 3, -1, true, -1, 50},     // memory cut half a frame in: the sides stay true
+        {1000, 0, -1, false, -1, 96},   // plays once and ends inside a block
+        {1000, 0, -1, false, 130, 96},  // an end frame
+        {4000, 0, -1, true, -1, 1764},  // the game's 20 ms block
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bytes << " bytes, loop " << c.loopStart << "-" << c.loopEnd
+                                        << (c.looping ? " on" : " off") << ", end " << c.endFrame << ", block "
+                                        << c.blockFloats);
+        std::vector<uint8_t> bytes(c.bytes);
+        for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t((i * 37 + (i >> 3) * 11) & 0xff);
+        struct Voice {
+            RewindableBytes source;
+            Whorl::cSoundReaderBuffer buffer;
+            WhorlMix::cReaderWaveSource wave;
+            Voice(const std::vector<uint8_t>& b, const Case& c)
+                : source(b), buffer(&source, &source), wave(&buffer, &source, WhorlMix::kSourceFormat) {
+                buffer.Open();
+                buffer.FillUpTo(1u << 20);
+                buffer.SetLoop(c.loopStart, c.loopEnd, c.looping);
+                buffer.SetEndFrame(c.endFrame);
+            }
+        };
+        Voice inPlace(bytes, c);
+        ASSERT_TRUE(inPlace.buffer.IsPreloaded());
+        // The reference: the same buffer's Read copies the bytes, then one pass.
+        Voice copied(bytes, c);
+        std::vector<uint8_t> block(c.blockFloats * 2 + 8);
+        for (int round = 0; round < 6; ++round) {
+            SCOPED_TRACE(testing::Message() << "block " << round);
+            std::vector<float> want(c.blockFloats, 1.5f), got = want;
+            const uint32_t length = c.blockFloats * sizeof(float);
+            uint32_t wantBytes = 0;
+            copied.buffer.Read(block.data(), c.blockFloats * 2, &wantBytes);
+            wantBytes -= wantBytes % 2;
+            float wantPeaks[2] = {-1.0f, -1.0f};
+            WhorlMix::WidenScalePeakAdd(reinterpret_cast<const int16_t*>(block.data()), wantBytes, length, 0.75f,
+                                        -0.5f, want.data(), wantPeaks);
+            float gotPeaks[2] = {-1.0f, -1.0f};
+            uint32_t produced = 0;
+            ASSERT_TRUE(inPlace.wave.MixScaledAdd(got.data(), length, &produced, 0.75f, -0.5f, gotPeaks));
+            EXPECT_EQ(produced, wantBytes * 2);
+            for (uint32_t i = 0; i < c.blockFloats; ++i) ASSERT_EQ(got[i], want[i]) << "float " << i;
+            EXPECT_EQ(gotPeaks[0], wantPeaks[0]);
+            EXPECT_EQ(gotPeaks[1], wantPeaks[1]);
+            EXPECT_EQ(inPlace.buffer.EndReached(), copied.buffer.EndReached());
+        }
+    }
+}
