@@ -5,6 +5,7 @@
 #include "framework/core/ConfigFile.h"
 #include "framework/core/ConfigFileGame.h"
 #include "framework/core/JoystickXInput.h"
+#include "framework/core/SDL_VideoWrapper.h"
 #include "framework/scene/AnimationManager.h"
 #include "framework/scene/Cast.h"
 #include "match3/board/JewelGame.h"
@@ -27,7 +28,10 @@ Jewel::Jewel() {
   Debug::SetProductVersion(L"1.11");
   Debug::SetProductName(L"KestrelCrossIII");
   Debug::SetProductNameShort(L"KX3");
+  // The game always stretches its full screen: the setting and the video
+  // layer's switch, which took the settings' value when they were read.
   if (ConfigFileGame* game = GetGameConfig()) game->stretchwidescreen = 1;
+  SDL_VideoWrapper::ForceStretch(1);
   SetPauseOnTitleBarClick(false);
 }
 
