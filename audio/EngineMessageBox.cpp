@@ -50,7 +50,10 @@ void ShowEngineMessageBox(const char* text) {
         (void)registered;
         g_boxParent.store(::getpid());
         g_showingBox.store(true);
-        const int shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, kCaption, text, nullptr);
+        // Over the program's window when it has the focus, so that a full
+        // screen window does not hide the box.
+        SDL_Window* over = SDL_WasInit(SDL_INIT_VIDEO) != 0 ? SDL_GetKeyboardFocus() : nullptr;
+        const int shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, kCaption, text, over);
         g_showingBox.store(false);
         if (shown == 0) return;
     }
