@@ -1,5 +1,6 @@
 #include "audio/EngineMessage.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
@@ -17,9 +18,10 @@ namespace {
 
 // The formatted text is held in a 1024-byte buffer; longer texts are cut.
 constexpr int kMessageBufferSize = 1024;
-// Messages waiting for the starting thread; a flood from the output thread
-// (every stream of a damaged project) keeps only the first ones.
-constexpr size_t kMaxQueuedMessages = 32;
+// Messages waiting for the starting thread, each a box the person closes: a
+// flood from the output thread (every stream of a damaged project) keeps
+// only the first ones, and a text already waiting is not queued again.
+constexpr size_t kMaxQueuedMessages = 8;
 
 std::atomic<EngineMessageSink> g_sink{nullptr};
 
@@ -41,7 +43,8 @@ bool QueueMessage(const char* text) {
     tMessageQueue& q = Queue();
     std::lock_guard<std::mutex> guard(q.lock);
     if (!q.begun) return false;
-    if (q.waiting.size() < kMaxQueuedMessages) q.waiting.emplace_back(text);
+    if (q.waiting.size() < kMaxQueuedMessages && std::find(q.waiting.begin(), q.waiting.end(), text) == q.waiting.end())
+        q.waiting.emplace_back(text);
     q.anyWaiting.store(true, std::memory_order_release);
     return true;
 }

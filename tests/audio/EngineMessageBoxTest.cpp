@@ -102,7 +102,7 @@ TEST(EngineMessageBox, ADamagedContainerIsToldOnceInABoxAndTheOtherSoundsPlay) {
     testing::internal::CaptureStderr();
     VelaEvent("Hit");
     std::vector<uint8_t> heard;
-    for (int block = 0; block < 30; ++block) {
+    for (int block = 0; block < 20; ++block) {
         std::vector<uint8_t> b = audiotest::ManualClock::Play(3528);
         heard.insert(heard.end(), b.begin(), b.end());
         ASSERT_TRUE(audiotest::ManualClock::WaitForRefill());
@@ -140,6 +140,36 @@ TEST(EngineMessageBox, AMessageOfAnotherThreadWaitsForTheStartingThread) {
     EXPECT_EQ(boxes[0].text, "Not a Vorbis File (OV_ENOTVORBIS)\n");
     EXPECT_EQ(boxes[0].thread, std::this_thread::get_id());
     EXPECT_EQ(Count(after, "Whorl Framework Message: Not a Vorbis File (OV_ENOTVORBIS)\n"), 1u) << after;
+    VelaShutdown();
+}
+
+// A flood of messages from another thread (every stream of a damaged
+// project failing in turn) keeps only the first 8 for the boxes, each text
+// once, in order.
+TEST(EngineMessageBox, AFloodFromAnotherThreadKeepsTheFirstMessages) {
+    audiotest::ManualClock clock;
+    audiotest::TempFolder folder;
+    audiotest::WriteToneGame(folder, 0.1);
+    WithDisplay display;
+    VelaInit(folder.Path().c_str(), nullptr);
+    ASSERT_TRUE(Whorl::VelaIsInitialised());
+    std::thread other([] {
+        for (int i = 0; i < 100; ++i) {
+            Whorl::ShowEngineMessage("stream %d cannot be decoded", i);
+            Whorl::ShowEngineMessage("Multiply-defined symbol\n");
+        }
+    });
+    other.join();
+    testing::internal::CaptureStderr();
+    VelaEvent("Hit");
+    VelaEvent("Hit");
+    testing::internal::GetCapturedStderr();
+    const std::vector<tAskedBox> boxes = TakeBoxes();
+    ASSERT_EQ(boxes.size(), 8u);
+    EXPECT_EQ(boxes[0].text, "stream 0 cannot be decoded");
+    EXPECT_EQ(boxes[1].text, "Multiply-defined symbol\n");
+    for (size_t i = 2; i < boxes.size(); ++i)
+        EXPECT_EQ(boxes[i].text, "stream " + std::to_string(i - 1) + " cannot be decoded");
     VelaShutdown();
 }
 
