@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "audio/EngineMessage.h"
 #include "audio/Lock.h"
 #include "audio/MixSoundSystem.h"
 #include "audio/OutputPlayer.h"
@@ -83,10 +84,14 @@ using namespace Whorl;
 
 VELA_EXPORT void VelaInit(const char* dataFolder, void* window) {
     if (g_initialised) return;
+    // The messages of the start-up (a damaged container, a duplicate patch)
+    // are shown on this thread once it is done, and later ones by the next
+    // entry point this thread calls.
+    BeginEngineMessages();
     cWhorlSoundSystem::Init();
     cPersist::Init(dataFolder);
-    if (!OpenOutputDevice(window)) return;
-    CompleteStartUp();
+    if (OpenOutputDevice(window)) CompleteStartUp();
+    ShowQueuedEngineMessages();
 }
 
 VELA_EXPORT void VelaShutdown() {
@@ -110,9 +115,12 @@ VELA_EXPORT void VelaShutdown() {
     }
     cPersist::Shutdown();
     cUnhasher::Clear();
+    EndEngineMessages();
 }
 
 VELA_EXPORT void VelaEvent(const char* name, ...) {
+    // What the output thread raised since the last call, outside the lock.
+    ShowQueuedEngineMessages();
     if (!g_initialised || !name) return;
     switch (ClassifyEventName(name)) {
         // The output player stops or resumes; no engine lock is taken.
@@ -131,6 +139,8 @@ VELA_EXPORT void VelaEvent(const char* name, ...) {
     va_start(args, name);
     engine->FireEvent(name, args);
     va_end(args);
+    // What starting the sound raised under the lock.
+    ShowQueuedEngineMessages();
 }
 
 VELA_EXPORT void VelaEvent_F(const char* name, float value) { VelaEvent(name, static_cast<double>(value)); }

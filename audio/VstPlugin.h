@@ -1,8 +1,8 @@
 // cVstPlugin: one effect plug-in instance of a bus's effects chain.  Load
 // obtains the plug-in's effect record through a loader, opens it at 44100 Hz
 // on program 0 and indexes its parameter names; Process runs it on a block
-// of channel buffers.  Without an effect (in this build every plug-in named
-// by project data, see VstPluginLoader.h) every call does nothing.
+// of channel buffers.  Without an effect (a library that was refused or
+// does not load, see VstPluginLoader.h) every call does nothing.
 // Created by its cVstProgram under the engine lock and run by the effects
 // chain on the output thread under the same lock.
 #pragma once

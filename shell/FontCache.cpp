@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/gdi/Gdi.h"
+#include "shell/DamagedGameFiles.h"
 #include "shell/DebugStream.h"
 #include "shell/Display.h"
 #include "shell/FileSystem.h"
@@ -35,9 +36,19 @@ bool UserFileSize(FileSystem* fs, const std::wstring& path, uint32_t& size)
 }
 
 // A cache file: the user root first, then the archive and the data root.
-bool ReadCacheFile(FileSystem* fs, const std::wstring& path, ByteVector& out)
+// fromGame tells whether the file is one of the game's (not of the user
+// root): one that was read, or one the game has that does not read.
+bool ReadCacheFile(FileSystem* fs, const std::wstring& path, ByteVector& out, bool* fromGame = nullptr)
 {
-    return fs->ReadUserFile(out, path, false) || fs->ReadAll(out, path);
+    if (fromGame)
+        *fromGame = false;
+    if (fs->ReadUserFile(out, path, false))
+        return true;
+    const bool read = fs->ReadAll(out, path);
+    uint32_t size = 0;
+    if (fromGame)
+        *fromGame = read || fs->QuerySize(path, size);
+    return read;
 }
 
 // Writes a cache file into the user root, making its "fonts" folder the
@@ -90,14 +101,22 @@ RefPtr<Surface> MakeEmptyAtlas(int width, int height, int format, Display* displ
     return surface;
 }
 
+// An image of the cache; one that came with the game and does not decode is
+// a damaged game file.
 RefPtr<MemorySurface> DecodeFile(FileSystem* fs, ImageLoader* loader, const std::wstring& path)
 {
     ByteVector bytes;
-    if (!ReadCacheFile(fs, path, bytes))
+    bool fromGame = false;
+    if (!ReadCacheFile(fs, path, bytes, &fromGame)) {
+        if (fromGame)
+            NoteDamagedGameFile(path);
         return RefPtr<MemorySurface>();
+    }
     RefPtr<MemorySurface> image(new MemorySurface);
     if (bytes.empty() || !loader->Load(image.Get(), bytes.data(), uint32_t(bytes.size()), kFormatBGRA)) {
         DebugStream() << "font cache: cannot decode " << path;
+        if (fromGame)
+            NoteDamagedGameFile(path);
         return RefPtr<MemorySurface>();
     }
     return image;
@@ -244,6 +263,8 @@ public:
 
     // True when the file's names were read (the face name is the full name).
     bool Named() const { return named_; }
+    // True for a font of the computer, false for one of the game's files.
+    bool Absolute() const { return absolute_; }
     const TrueTypeNames& Names() const { return names_; }
 
 private:
@@ -373,6 +394,9 @@ bool BuildFontCache(Font& font, FileSystem* fileSystem)
     const FontFileResource file(fileSystem, font.GetFile());
     if (!file.Named()) {
         DebugStream() << "font " << font.GetId() << ": no TrueType names in " << font.GetFile();
+        // A font of the game's own folder, not one of the computer's.
+        if (!file.Absolute())
+            NoteDamagedGameFile(font.GetFile());
         return false;
     }
     Rect glyphs[kGlyphCount];
@@ -420,11 +444,16 @@ bool LoadFontCache(Font& font, ImageLoader* loader, FileSystem* fileSystem, Disp
     ByteVector map;
     Rect glyphs[kGlyphCount];
     const std::wstring mapPath = FontMapPath(font.GetId());
-    if (!ReadCacheFile(fileSystem, mapPath, map)) {
+    bool mapFromGame = false;
+    if (!ReadCacheFile(fileSystem, mapPath, map, &mapFromGame)) {
         DebugStream() << "font " << font.GetId() << ": no glyph map " << mapPath;
+        if (mapFromGame)
+            NoteDamagedGameFile(mapPath);
     } else if (!DecodeGlyphMap(map, glyphs)) {
         DebugStream() << "font " << font.GetId() << ": the glyph map " << mapPath << " is damaged (not "
                       << kGlyphMapBytes << " bytes, or values beyond any atlas)";
+        if (mapFromGame)
+            NoteDamagedGameFile(mapPath);
     } else {
         const ImageData& atlas = image->GetImageData();
         // A map from another atlas, or a font too large for the biggest
@@ -434,9 +463,12 @@ bool LoadFontCache(Font& font, ImageLoader* loader, FileSystem* fileSystem, Disp
             DebugStream() << "font " << font.GetId() << ": the glyph map " << mapPath << " does not fit its atlas: "
                           << unusable << " of its " << kGlyphCount << " glyphs lie outside the " << atlas.width
                           << " x " << atlas.height << " atlas and draw nothing";
-        if (!AnyLetterHasASize(glyphs))
+        if (!AnyLetterHasASize(glyphs)) {
             DebugStream() << "font " << font.GetId() << ": the glyph map " << mapPath
                           << " is damaged: no letter has a size";
+            if (mapFromGame)
+                NoteDamagedGameFile(mapPath);
+        }
         font.SetGlyphs(glyphs);
     }
     return true;

@@ -15,6 +15,7 @@
 #include "scene/Fader.h"
 #include "scene/ResourceManager.h"
 #include "scene/XmlData.h"
+#include "shell/DamagedGameFiles.h"
 #include "shell/FileSystem.h"
 #include "shell/Log.h"
 
@@ -138,6 +139,10 @@ void MinGameScript::NoteSaveResult(bool written) {
 }
 
 void MinGameScript::ShowPendingNotice() {
+    // Damage the shell found in the game's own files (its fonts) is told
+    // like the board's: once, in general words.
+    std::wstring damaged;
+    if (ts::TakeDamagedGameFiles(damaged)) NoteDamagedGameFiles(damaged);
     if (pendingNotice.empty()) return;
     if (IsBoardNoticeState(GetState())) {
         // A board that could not run (its files damaged) is skipped: its

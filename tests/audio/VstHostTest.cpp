@@ -1,10 +1,13 @@
 // The effect plug-in host: loading, opening and indexing a plug-in through
 // a loader, programs, parameters, block-size announcements, the host
-// callback, closing; and this build's refusal to load a library that
-// project data names, which leaves the effect out and the music playing.
+// callback, closing; a project that names a plug-in library in its audio
+// folder plays through it, and a name that leads anywhere else is refused,
+// which leaves the effect out and the music playing.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <unistd.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -199,11 +202,17 @@ TEST_F(VstHostTest, APluginWithoutAnEffectDoesNothing) {
     EXPECT_TRUE(messages.Contains("not loaded"));
 }
 
-// A project whose bus names an effect plug-in loads, logs that the effect
-// is left out, and plays its music through the bus unchanged.
-TEST(VstProjectTest, AProjectNamingAnEffectPlaysWithoutIt) {
+// What a project's bus plays of a tone when its effect plug-in is named
+// by url: the decoded tone, and the samples of the first output block.
+struct tBusPlay {
+    bool loaded = false;
+    std::vector<int16_t> tone, out;
+};
+
+// The project: the tone's loop box into "Music Bus", whose insert effect
+// "Effect" names url, into the master bus.  The folder is the data folder.
+void PlayThroughEffect(const audiotest::TempFolder& folder, const std::string& url, tBusPlay* play) {
     constexpr uint32_t kBlock = 882;
-    audiotest::TempFolder folder;
     folder.Write("tone.ogg", audiotest::EncodeVorbis(audiotest::StereoSines(3 * kBlock, 8000.0), 2, 44100, 0.5f));
     Whorl::cPersist::Init(folder.Path().c_str());
     Whorl::cWhorlSoundSystem::Init();
@@ -213,13 +222,12 @@ TEST(VstProjectTest, AProjectNamingAnEffectPlaysWithoutIt) {
     auto patch = [&](const std::string& name, const std::string& type, const std::string& extra) {
         return "<Patch><PropertySet>" + tag("Name", name) + tag("PlayerType", type) + extra + "</PropertySet></Patch>";
     };
-    audiotest::MessageCapture messages;
     audiotest::MemoryReader project(
         "<Project>" + patch("Master Bus Bus", "Bus", "") +
         patch("Music Bus", "Bus",
               tag("InsertBus", "Master Bus Bus") +
-                  "<InsertEffects><StringList><String>Reverb</String></StringList></InsertEffects>") +
-        patch("Reverb", "VstEffectPlugin", tag("Url", "plugins/reverb.so") + tag("Index", "1")) +
+                  "<InsertEffects><StringList><String>Effect</String></StringList></InsertEffects>") +
+        patch("Effect", "VstEffectPlugin", tag("Url", url) + tag("Index", "1")) +
         patch("Tone Sample", "SampleResource", tag("Url", "tone.ogg")) +
         patch("Tone Box", "LoopBox", tag("ResourceName", "Tone Sample") + tag("InsertBus", "Music Bus")) + "</Project>");
     ASSERT_EQ(engine->LoadProject("P.xml", &project), 0);
@@ -230,15 +238,12 @@ TEST(VstProjectTest, AProjectNamingAnEffectPlaysWithoutIt) {
     ASSERT_EQ(engine->FindPatch(HashSymbolName("Tone Box"), &holder), 0);
     auto* box = dynamic_cast<Whorl::cLoopBox*>(holder);
     ASSERT_NE(box, nullptr);
-    ASSERT_EQ(engine->FindPatch(HashSymbolName("Reverb"), &holder), 0);
+    ASSERT_EQ(engine->FindPatch(HashSymbolName("Effect"), &holder), 0);
     auto* program = dynamic_cast<Whorl::cVstProgram*>(holder);
     ASSERT_NE(program, nullptr);
     Whorl::cVstPlugin* plugin = nullptr;
-    EXPECT_EQ(program->GetPlugin(&plugin), 2);
-    EXPECT_TRUE(messages.Contains("plugins/reverb.so"));
+    play->loaded = program->GetPlugin(&plugin) == 0;
 
-    // The decoded tone, and what the bus plays of it.
-    std::vector<int16_t> tone;
     {
         Whorl::cIReader* raw = nullptr;
         Whorl::cPersist::OpenResource(Whorl::tVariant("tone.ogg"), &raw);
@@ -248,19 +253,100 @@ TEST(VstProjectTest, AProjectNamingAnEffectPlaysWithoutIt) {
         int16_t chunk[4096];
         for (uint32_t got = 1; got != 0;) {
             ogg.Read(chunk, sizeof chunk, &got);
-            tone.insert(tone.end(), chunk, chunk + got / 2);
+            play->tone.insert(play->tone.end(), chunk, chunk + got / 2);
         }
     }
-    ASSERT_GE(tone.size(), 2u * kBlock);
+    ASSERT_GE(play->tone.size(), 2u * kBlock);
     WhorlMix::cWaveSourceReader reader(WhorlMix::cWhorlSoundSystem::Get()->MasterBus(), WhorlMix::kOutputFormat);
     box->Play(static_cast<int64_t>(Whorl::GetGlobalMixTime()));
-    std::vector<int16_t> out(kBlock * 2);
+    play->out.assign(kBlock * 2, 0);
     uint32_t got = 0;
-    ASSERT_EQ(reader.Read(out.data(), kBlock * 4, &got), 0);
-    for (size_t i = 0; i < out.size(); ++i) ASSERT_EQ(out[i], tone[i]) << "sample " << i;
+    ASSERT_EQ(reader.Read(play->out.data(), kBlock * 4, &got), 0);
     box->Kill();
+}
+
+void EndPlay() {
     VelaShutdown();
     Whorl::cPersist::Shutdown();
+}
+
+namespace fs = std::filesystem;
+
+// The test's plug-in library, copied into the folder at name.
+void InstallPlugin(const audiotest::TempFolder& folder, const std::string& name) {
+    fs::create_directories(fs::path(folder.File(name)).parent_path());
+    fs::copy_file(KX_TEST_GAIN_PLUGIN, folder.File(name), fs::copy_options::overwrite_existing);
+}
+
+// The project's own plug-in, named the way the data names files ("\" and
+// any letter case), is loaded and the bus plays through it: at half gain.
+TEST(VstProjectTest, APluginInTheAudioFolderIsLoadedAndTheBusPlaysThroughIt) {
+    audiotest::TempFolder folder;
+    InstallPlugin(folder, "plugins/gain.so");
+    audiotest::MessageCapture messages;
+    tBusPlay play;
+    PlayThroughEffect(folder, "Plugins\\GAIN.so", &play);
+    EndPlay();
+    ASSERT_TRUE(play.loaded) << (messages.Messages().empty() ? "" : messages.Messages().front());
+    bool anyHeard = false;
+    for (size_t i = 0; i < play.out.size(); ++i) {
+        ASSERT_NEAR(play.out[i], play.tone[i] * 0.5, 1.0) << "sample " << i;
+        anyHeard = anyHeard || play.out[i] != 0;
+    }
+    EXPECT_TRUE(anyHeard);
+}
+
+// Every name that does not lead to a library inside the audio folder is
+// refused with a line that names it; the bus then plays the music unchanged.
+TEST(VstProjectTest, NamesLeadingOutOfTheAudioFolderAreRefusedAndTheMusicPlaysWithoutTheEffect) {
+    audiotest::TempFolder outside;
+    InstallPlugin(outside, "gain.so");
+    const std::string outsideLibrary = fs::canonical(outside.File("gain.so")).string();
+
+    struct Case {
+        const char* what;
+        std::string url;
+        const char* reason;  // "" when loaded
+    };
+    const Case cases[] = {
+        {"absolute", outsideLibrary, "absolute"},
+        {"drive letter", "C:\\plugins\\gain.so", "absolute"},
+        {"parent step", "../" + fs::path(outside.Path()).filename().string() + "/gain.so", "\"..\""},
+        {"parent step inside", "plugins/../plugins/gain.so", "\"..\""},
+        {"link to a library outside", "plugins/out.so", "outside the audio folder"},
+        {"through a linked folder", "linked/gain.so", "outside the audio folder"},
+        {"missing", "plugins/none.so", "does not exist"},
+        {"a folder", "plugins", "not a file"},
+        {"empty", "", "names no library"},
+        {"link inside the folder", "plugins/alias.so", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        audiotest::TempFolder folder;
+        InstallPlugin(folder, "plugins/gain.so");
+        fs::create_symlink(outsideLibrary, folder.File("plugins/out.so"));
+        fs::create_symlink(outside.Path(), folder.File("linked"));
+        fs::create_symlink("gain.so", folder.File("plugins/alias.so"));
+
+        std::string why;
+        const std::string real = ResolvePluginLibrary(folder.Path() + "/", c.url, &why);
+        audiotest::MessageCapture messages;
+        tBusPlay play;
+        PlayThroughEffect(folder, c.url, &play);
+        EndPlay();
+        if (!*c.reason) {
+            EXPECT_EQ(real, fs::canonical(folder.File("plugins/gain.so")).string());
+            EXPECT_TRUE(play.loaded);
+            continue;
+        }
+        EXPECT_EQ(real, "");
+        EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+        EXPECT_FALSE(play.loaded);
+        EXPECT_TRUE(messages.Contains("effect plug-in \"" + c.url + "\" is not loaded"));
+        EXPECT_TRUE(messages.Contains(c.reason));
+        ASSERT_EQ(play.out.size(), 2u * 882);
+        for (size_t i = 0; i < play.out.size(); ++i) ASSERT_EQ(play.out[i], play.tone[i]) << "sample " << i;
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "tests/support/TestFonts.h"
+#include "shell/DamagedGameFiles.h"
 #include "shell/FileSystemWin32.h"
 #include "shell/Font.h"
 #include "shell/FontTrueTypeNames.h"
@@ -382,6 +383,66 @@ TEST_F(FontFiles, AGlyphMapThatDoesNotFitItsAtlasIsToldAndItsStrayGlyphsDrawNoth
     built.Load(&loader, &files, nullptr);
     ASSERT_TRUE(built.IsLoaded());
     EXPECT_EQ(log.Count("glyph map"), 0);
+}
+
+// The game's own font files that are damaged are noted for the player (the
+// record the game's script reads); the user's cache and the computer's fonts
+// are not the game's files.
+TEST_F(FontFiles, TheGamesOwnDamagedFontFilesAreNotedForThePlayer)
+{
+    ts::Rect glyphs[ts::kGlyphCount];
+    TestGlyphs(glyphs);
+    ts::Rect beyond[ts::kGlyphCount];
+    TestGlyphs(beyond);
+    beyond['A' - 32] = ts::Rect(1 << 20, 0, 10, 20);  // beyond any atlas: the map is refused
+    ts::Rect zeros[ts::kGlyphCount] = {};
+    WriteCache(dir / "data", "intact", 256, 64, glyphs);
+    WriteCache(dir / "data", "beyond", 256, 64, beyond);
+    WriteCache(dir / "data", "zeros", 256, 64, zeros);
+    WriteCache(dir / "data", "badpng", 256, 64, glyphs);
+    testfiles::WriteBytes(dir / "data/fonts/badpng.png", "not a png");
+    WriteCache(dir / "user", "usercache", 256, 64, beyond);
+    testfiles::WriteBytes(dir / "data/fonts/noise.ttf", std::string(4000, '\x5a'));
+    struct Case {
+        const char* id;
+        std::string file;
+        const wchar_t* noted;  // the file noted, or null
+    } cases[] = {
+        {"intact", "", nullptr},
+        {"beyond", "", L"fonts/beyond.map"},
+        {"zeros", "", L"fonts/zeros.map"},
+        {"badpng", "", L"fonts/badpng.png"},
+        {"missingttf", "fonts/missing.ttf", L"fonts/missing.ttf"},
+        {"noisettf", "fonts/noise.ttf", L"fonts/noise.ttf"},
+        {"usercache", "", nullptr},
+        {"computerfont", "/nonexistent/x.ttf", nullptr},
+    };
+    for (const Case& c : cases) {
+        std::wstring first;
+        ts::TakeDamagedGameFiles(first);
+        ts::Font font(Desc(c.id, c.file, 20));
+        font.Load(&loader, &files, nullptr);
+        first.clear();
+        EXPECT_EQ(ts::TakeDamagedGameFiles(first), c.noted != nullptr) << c.id;
+        EXPECT_EQ(first, c.noted ? c.noted : L"") << c.id;
+    }
+}
+
+// The record keeps the first file noted until it is taken; a file noted
+// after that is news again.
+TEST(DamagedGameFiles, TheFirstFileIsKeptUntilTakenAndLaterOnesAreNewsAgain)
+{
+    std::wstring first;
+    ts::TakeDamagedGameFiles(first);
+    EXPECT_FALSE(ts::TakeDamagedGameFiles(first));
+    ts::NoteDamagedGameFile(L"fonts/a.map");
+    ts::NoteDamagedGameFile(L"fonts/b.png");
+    ASSERT_TRUE(ts::TakeDamagedGameFiles(first));
+    EXPECT_EQ(first, L"fonts/a.map");
+    EXPECT_FALSE(ts::TakeDamagedGameFiles(first));
+    ts::NoteDamagedGameFile(L"fonts/c.ttf");
+    ASSERT_TRUE(ts::TakeDamagedGameFiles(first));
+    EXPECT_EQ(first, L"fonts/c.ttf");
 }
 
 TEST_F(FontFiles, OutlineAtlasIsComputedCachedAndReused)
