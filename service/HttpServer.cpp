@@ -149,7 +149,7 @@ void HttpServer::AcceptLoop() {
 }
 
 void HttpServer::Serve(int fd, Connection* self) {
-  const auto deadline = Clock::now() + std::chrono::milliseconds(ServiceLimits::kConnectionTimeoutMs);
+  const auto deadline = Clock::now() + std::chrono::milliseconds(_timeoutMs);
   std::string received;
   HttpRequest request;
   HttpRequest::Parse parse = HttpRequest::Parse::kIncomplete;
@@ -178,7 +178,7 @@ void HttpServer::Serve(int fd, Connection* self) {
     answer = _router.Answer(request, parse, ServiceClock::Now());
   }
   if (!answer.empty()) {
-    const auto writeDeadline = Clock::now() + std::chrono::milliseconds(ServiceLimits::kConnectionTimeoutMs);
+    const auto writeDeadline = Clock::now() + std::chrono::milliseconds(_timeoutMs);
     if (WriteAll(fd, answer, writeDeadline)) {
       ::shutdown(fd, SHUT_WR);
       const auto drainDeadline = Clock::now() + std::chrono::milliseconds(kDrainMs);

@@ -20,7 +20,8 @@ class ServiceRouter;
 
 class HttpServer {
  public:
-  explicit HttpServer(ServiceRouter& router) : _router(router) {}
+  // `timeoutMs` bounds each connection's reading and its writing.
+  HttpServer(ServiceRouter& router, int timeoutMs) : _router(router), _timeoutMs(timeoutMs) {}
   ~HttpServer();
   HttpServer(const HttpServer&) = delete;
   HttpServer& operator=(const HttpServer&) = delete;
@@ -43,6 +44,7 @@ class HttpServer {
   void Reap(bool all);
 
   ServiceRouter& _router;
+  const int _timeoutMs;
   int _listenFd = -1;
   int _wakePipe[2] = {-1, -1};
   int _port = 0;

@@ -21,7 +21,7 @@ bool LocalService::Start(const Options& options, std::string& error) {
     return false;
   }
   _router = std::make_unique<ServiceRouter>(*_store, Pc1Cipher::kDefaultKey);
-  _server = std::make_unique<HttpServer>(*_router);
+  _server = std::make_unique<HttpServer>(*_router, options.connectionTimeoutMs);
   if (!_server->Start(options.port, error) ||
       (!options.portFile.empty() && !ServiceFiles::WritePortFile(options.portFile, _server->Port(), error))) {
     Stop();

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "service/ServiceLimits.h"
+
 class HttpServer;
 class ServiceRouter;
 class ServiceStore;
@@ -17,6 +19,7 @@ class LocalService {
     std::string dataFolder;
     std::string portFile;  // empty: none written
     int port = 0;          // 0: a free port
+    int connectionTimeoutMs = ServiceLimits::kConnectionTimeoutMs;
   };
 
   LocalService();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "framework/core/PC1.h"
 #include "match3/meta/TournamentRequest.h"
@@ -88,6 +89,12 @@ TEST_F(ServiceErrorTest, AFormTheServiceRefusesGetsTheErrorKeyTheGameKnows) {
       {"result not a result", DoneWith(L"result", L"0.7"), L"Bad parameters"},
       {"storedata not a flag", DoneWith(L"storedata", L"2"), L"Bad parameters"},
       {"record cut short", DoneWith(L"pdata", L"100,30,3,1,1,2"), L"Bad parameters"},
+      {"more fields than any request", [&] {
+         std::wstring body = L"command=" + F(L"start") + start;
+         for (int i = 0; i < 60; ++i) body += L"&x" + std::to_wstring(i) + L"=" + F(L"1");
+         return body;
+       }(),
+       L"Bad parameters"},
       {"done without pdata", TR::DoneBody(GoodDone()).substr(0, TR::DoneBody(GoodDone()).find(L"&pdata")),
        L"Bad parameters"},
   };
@@ -148,6 +155,32 @@ TEST_F(ServiceErrorTest, ASilentOrTricklingPeerIsCutOffAtTheDeadline) {
   const std::string half = Exchange("POST /quickmatch/qms HTTP/1.1\r\nContent-Length: 50\r\n\r\nab", false, 3000);
   EXPECT_EQ(KXTournamentSocket::Classify(half).result, L"408 Request Timeout");
   ExpectStillServing();
+}
+
+TEST_F(ServiceErrorTest, ConnectionsBeyondTheLimitAreToldTheServiceIsBusy) {
+  service_.reset();
+  StartService(1000);
+  std::vector<int> held;
+  for (int i = 0; i < ServiceLimits::kMaxConnections; ++i) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<uint16_t>(service_->Port()));
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    held.push_back(fd);
+  }
+  SDL_Delay(200);  // the service takes them all in
+  EXPECT_EQ(KXTournamentSocket::Classify(Exchange("GET /dgu?ver=1 HTTP/1.1\r\n\r\n")).result,
+            L"503 Service Unavailable");
+  for (int fd : held) ::close(fd);
+  // Served again once the held connections have ended.
+  int code = KXTournamentSocket::kNotFinished;
+  for (int i = 0; i < 40 && code != KXTournamentSocket::kGood; ++i) {
+    SDL_Delay(50);
+    code = Post(TR::StartBody(1, L"Zed", L"Here", 1500)).code;
+  }
+  EXPECT_EQ(code, KXTournamentSocket::kGood);
 }
 
 TEST_F(ServiceErrorTest, APeerThatLeavesWithoutAWordIsLetGo) {
