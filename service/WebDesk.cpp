@@ -69,8 +69,12 @@ WebDesk::Answer WebDesk::VersionOrRelay(const std::string& query, const ServiceC
   if (fields.Get("from") || fields.Get("to")) {
     const std::string from = fields.Get("from").value_or("");
     const std::string to = fields.Get("to").value_or("");
-    if (!IsAddress(to) || (!from.empty() && !IsAddress(from)))
-      return {true, "DGU*err*The address was refused.*"};
+    // Only the friend's address must be one (the game checks no more); the
+    // sender's is kept as given, within bounds.
+    bool plainSender = from.size() <= ServiceLimits::kMaxAddressBytes;
+    for (char c : from)
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) plainSender = false;
+    if (!IsAddress(to) || !plainSender) return {true, "DGU*err*The address was refused.*"};
     const size_t n = ServiceLimits::kMaxNameBytes;
     if (!_store.AddOutbox(Latin1Text::ToUtf8(from), Latin1Text::ToUtf8(to), Latin1Text::ToUtf8(Part(game, n)),
                           Latin1Text::ToUtf8(Part(dist, n)), clock.seconds))

@@ -6,7 +6,8 @@
 // when the settings name a version newer than the game's; otherwise the
 // news line of the main menu ("DGU*news*text*"), or "DGU*none*".
 // "/dgu" with "from" and "to": tell-a-friend; the message is kept in the
-// outbox ("DGU*ok"), an address that cannot be one is refused ("DGU*err*").
+// outbox ("DGU*ok"); a friend's address that cannot be one is refused
+// ("DGU*err*").
 // "/gametrack/Track" with a usage record: stored ("DGU*ok").
 #pragma once
 

@@ -95,8 +95,11 @@ TEST_F(WebServicesTest, TellAFriendIsKeptInTheOutboxAndABadAddressRefused) {
   EXPECT_TRUE(refused->IsConnected());
   EXPECT_FALSE(refused->IsReplyOk());
   EXPECT_NE(refused->GetFullReply().find(L"DGU*err"), std::wstring::npos);
-  EXPECT_EQ(Rows("SELECT sender, recipient, game FROM outbox"),
-            std::vector<std::string>{"me@home.org|you@there.net|KX3"});
+  // The sender's own field is kept as given; a line end in it is refused.
+  EXPECT_TRUE(Get(1, L"Ann%20Smith", L"you%40there.net")->IsReplyOk());
+  EXPECT_FALSE(Get(1, L"Ann%0ASmith", L"you%40there.net")->IsReplyOk());
+  EXPECT_EQ(Rows("SELECT sender, recipient, game FROM outbox ORDER BY id"),
+            (std::vector<std::string>{"me@home.org|you@there.net|KX3", "Ann Smith|you@there.net|KX3"}));
 }
 
 TEST_F(WebServicesTest, TheTrackersRecordsAreStored) {
