@@ -143,6 +143,10 @@ TEST(ServiceProgramTest, RefusesAWrongCommandLineAnUnusableFolderAndATakenPort) 
   const std::string data = (root / "data").string();
   const std::string portFile = (root / "port").string();
   std::ofstream(root / "file") << "x";
+  // A store that is no database: refused, and left as it was.
+  fs::create_directories(root / "damaged");
+  const std::string garbage(4096, 'g');
+  std::ofstream(root / "damaged" / "service.sqlite") << garbage;
   // A port already taken by a listener of the test.
   const int taken = ::socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in a{};
@@ -169,6 +173,7 @@ TEST(ServiceProgramTest, RefusesAWrongCommandLineAnUnusableFolderAndATakenPort) 
       {"port no number", {"--data-dir", data, "--port-file", portFile, "--port", "80x"}, 2},
       {"folder is a file", {"--data-dir", (root / "file").string(), "--port-file", portFile}, 1},
       {"port taken", {"--data-dir", data, "--port-file", portFile, "--port", takenPort}, 1},
+      {"store no database", {"--data-dir", (root / "damaged").string(), "--port-file", portFile}, 1},
       {"port file in no folder", {"--data-dir", data, "--port-file", (root / "none" / "port").string()}, 1},
   };
   for (const Case& c : cases) {
@@ -178,6 +183,7 @@ TEST(ServiceProgramTest, RefusesAWrongCommandLineAnUnusableFolderAndATakenPort) 
     EXPECT_FALSE(fs::exists(portFile)) << c.name;
   }
   ::close(taken);
+  EXPECT_EQ(ReadFile(root / "damaged" / "service.sqlite"), garbage);
 }
 
 #endif  // KX_SERVICE_PROGRAM
