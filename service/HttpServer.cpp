@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <system_error>
 
 #include "service/HttpReply.h"
 #include "service/HttpRequest.h"
@@ -142,7 +143,13 @@ void HttpServer::AcceptLoop() {
     }
     auto connection = std::make_unique<Connection>();
     Connection* self = connection.get();
-    connection->thread = std::thread([this, fd, self] { Serve(fd, self); });
+    try {
+      connection->thread = std::thread([this, fd, self] { Serve(fd, self); });
+    } catch (const std::system_error&) {
+      // No thread to be had: this peer is let go, the service goes on.
+      CloseFd(fd);
+      continue;
+    }
     _connections.push_back(std::move(connection));
   }
   Reap(true);
