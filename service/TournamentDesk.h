@@ -12,7 +12,7 @@
 // says so and it holds moves), the player's rating moves by the usual
 // expected-score rule, and the reply carries the new rating, the board's
 // average score (the score to beat), the board's best player and today's
-// best: rating|average|games||| 0|best name|best location|today's best|
+// best: rating|average|games|||0|best name|best location|today's best|
 // today's name|today's location.
 #pragma once
 
