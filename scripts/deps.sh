@@ -21,6 +21,8 @@ PACKAGES=(
   libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libsdl-ttf2.0-dev libsdl-gfx1.2-dev
   # audio library
   libexpat1-dev libvorbis-dev libogg-dev
+  # the local tournament and web service
+  libsqlite3-dev
   # content tools and test fixtures
   libcairo2-dev fonts-dejavu-core zip
 )

@@ -37,12 +37,12 @@ export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$ROOT}
 # *_threads folders), so that this build compiles only them.  The game's
 # start-up on the sample set runs there on the normal build's game folder, and
 # under AddressSanitizer the short end-to-end runs (start-up and menus) do.
-ASAN_SUITES=(shell scene framework framework_threads audio platform_dsound adventure adventure_threads match3 match3_threads
+ASAN_SUITES=(shell scene framework framework_threads audio platform_dsound adventure adventure_threads match3 match3_threads service
              "adventure_e2e:(EndToEndTest|StartupEndToEndTest|MenusEndToEndTest|MenusSecondStartEndToEndTest)")
 TSAN_SUITES=(shell audio platform_dsound
              "scene:(ResourceManagerTest|ResourceFiles|ButtonTest|Clocks|ItemLeaks)"
              "framework_threads:(ThreadTest|LoadingThreadTest|AssetManagerTest|WebUpdaterTest|TrackerFixture|FrameworkWiring|FontTest|AppScriptThreads|AppScriptConnect|SoundsAheadTest|SplashSheetsAhead)"
-             "adventure_threads:(LoadingThreadsTest)" "adventure_e2e:(StartupEndToEndTest)" match3_threads)
+             "adventure_threads:(LoadingThreadsTest)" "adventure_e2e:(StartupEndToEndTest)" match3_threads service)
 
 # ---- stage times ------------------------------------------------------------
 STAGE_NAMES=()
