@@ -1,7 +1,8 @@
 // The stand-alone game on the sample game folder with its splash shown, played
 // by input only: after the title has slid away to the outside museum, the
 // engine menu's rules box opened with "How to Play" and closed with Done
-// leaves the museum's picture where the box stood, as it was before.
+// leaves the museum's picture where the box stood, as it was before; and the
+// title's logo stays behind when the player goes in through the door.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -25,6 +26,7 @@
 #include "framework/scene/CastMemberButton.h"
 #include "match3/flow/Jewel.h"
 #include "match3/flow/JewelScript.h"
+#include "match3/meta/CEntrywayDoor.h"
 #include "tests/framework/support/EngineTestSupport.h"
 #include "tests/match3/SampleGameFolder.h"
 
@@ -104,6 +106,16 @@ class JewelScriptTitleSlide : public ::testing::Test {
     }
     return nullptr;
   }
+  // Whether a visible member shows the picture whose file name holds `part`
+  // (an image sprite is named after its picture).
+  bool ShowsPicture(const wchar_t* part) const {
+    Cast* cast = Main()->GetCurrentCast();
+    if (!cast) return false;
+    for (CastMember* m : cast->GetCastMembers()) {
+      if (m && m->IsVisible() && m->GetAlpha() > 0 && m->GetName().find(part) != std::wstring::npos) return true;
+    }
+    return false;
+  }
   CastMemberDialog* ShownDialog() const {
     Cast* cast = Main()->GetCurrentCast();
     if (!cast) return nullptr;
@@ -125,25 +137,29 @@ class JewelScriptTitleSlide : public ::testing::Test {
     return px;
   }
 
+  // From the start to the outside museum after the title has slid away by
+  // itself, settled and taking input.
+  void ReachTheMuseumAfterTheTitle() {
+    game = std::make_unique<Jewel>();
+    ASSERT_TRUE(game->OnInit(1, nullptr));
+    ASSERT_TRUE(RunUntil(
+        [&] {
+          CastMember* rules = Member(L"RulesButton");
+          return rules && rules->IsVisible() && FadedIn() && Main()->MasterInput();
+        },
+        1200))
+        << "the title's menu shows after the splash";
+    ASSERT_TRUE(RunUntil([&] { return Main()->GetTransition() != nullptr; }, 800)) << "the title slides away";
+    ASSERT_TRUE(RunUntil([&] { return FadedIn() && Main()->MasterInput(); }, 800)) << "the slide ends";
+    for (int i = 0; i < 25; ++i) Frame();
+  }
+
   match3test::SampleGameCopy folder;
   std::unique_ptr<Jewel> game;
 };
 
 TEST_F(JewelScriptTitleSlide, ARulesBoxClosedOverTheOutsideMuseumLeavesTheMuseumPicture) {
-  game = std::make_unique<Jewel>();
-  ASSERT_TRUE(game->OnInit(1, nullptr));
-  // The engine's menu over the title, its "How to Play" button ready.
-  ASSERT_TRUE(RunUntil(
-      [&] {
-        CastMember* rules = Member(L"RulesButton");
-        return rules && rules->IsVisible() && FadedIn() && Main()->MasterInput();
-      },
-      1200))
-      << "the title's menu shows after the splash";
-  // The title slides away by itself to the outside museum, which settles.
-  ASSERT_TRUE(RunUntil([&] { return Main()->GetTransition() != nullptr; }, 800)) << "the title slides away";
-  ASSERT_TRUE(RunUntil([&] { return FadedIn() && Main()->MasterInput(); }, 800)) << "the slide ends";
-  for (int i = 0; i < 25; ++i) Frame();
+  ASSERT_NO_FATAL_FAILURE(ReachTheMuseumAfterTheTitle());
   CastMember* rules = Member(L"RulesButton");
   ASSERT_NE(rules, nullptr);
   ASSERT_TRUE(rules->IsVisible());
@@ -177,6 +193,27 @@ TEST_F(JewelScriptTitleSlide, ARulesBoxClosedOverTheOutsideMuseumLeavesTheMuseum
   }
   ASSERT_GT(total, 0);
   EXPECT_LT(differing, total / 20) << differing << " of " << total << " pixels under the closed box changed";
+}
+
+TEST_F(JewelScriptTitleSlide, TheTitlesLogoStaysOutsideWhenThePlayerGoesIn) {
+  ASSERT_NO_FATAL_FAILURE(ReachTheMuseumAfterTheTitle());
+  JewelScript* script = game->GetJewelScript();
+  CEntrywayDoor* door = script->GetEntrywayDoor();
+  ASSERT_TRUE(RunUntil([&] { return (door = script->GetEntrywayDoor()) && door->GetEnabled() && door->AllowClicks(); },
+                       200));
+  ASSERT_TRUE(ShowsPicture(L"title_logo.png")) << "the logo stands over the outside museum";
+  Click(door->GetX() + 98, door->GetY() + 30);
+  // The entryway stands when its guest book is up and the screen has faded in.
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        CastMember* book = Member(L"Guestbook");
+        return script->GetScreenKind() == JewelScript::kScreenEntryway && book && book->IsVisible() && FadedIn();
+      },
+      400))
+      << "the door leads in";
+  for (int i = 0; i < 10; ++i) Frame();
+  EXPECT_FALSE(ShowsPicture(L"title_logo.png")) << "the entryway shows the title's logo";
+  EXPECT_FALSE(ShowsPicture(L"title_logo_shine.png")) << "the entryway shows the title's shine";
 }
 
 }  // namespace
