@@ -345,5 +345,8 @@ void JewelScript::ScreenTransitionEnded() {
   AnimatedAppScript::ScreenTransitionEnded();
   if (GetState() != JewelState::kTitleSlide) return;
   ChangeState(JewelState::kTitleSlideEnded);
-  if (Cast* cast = GetCast()) cast->SetBackground(GetBackgroundImage());
+  // The picture that slid in is the script's background now (the splash's
+  // own picture is long gone): the cast keeps it, so whatever leaves the
+  // outside museum uncovers the museum again.
+  if (Cast* cast = GetCast()) cast->SetBackground(_menuBackground);
 }

@@ -207,6 +207,13 @@ void JewelScript::StartOutsideAmbience(bool fadeIn) { StartAmbience(kOutsideAmbi
 void JewelScript::DeleteOutsideMuseumObjects() {
   RemoveEnterContestSprite();
   DeleteEntrywayDoor();
+  // The title's logo and shine stand over the outside museum only.
+  for (CastMemberImage** title : {&_titleLogo, &_titleShine}) {
+    CastMember* member = *title;
+    DeleteMember(member);
+    *title = nullptr;
+  }
+  _titleShowing = false;
   for (CastMemberImage*& sprite : _outsideSprites) {
     CastMember* member = sprite;
     DeleteMember(member);
