@@ -46,6 +46,7 @@ void myMarketingCycler::Done() {
         if (HtmlActor* html = owner_->GetHtmlActor()) {
             html->SetVisible(true);
             html->SetEnabled(true);
+            owner_->SetWebPageShown(true);
         }
         owner_->RemoveFromSceneNode(GetTarget());
     }

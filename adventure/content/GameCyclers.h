@@ -30,7 +30,8 @@ private:
 };
 
 // The marketing logo's animation: its end shows and enables the web-view
-// item (when there is one) and takes the target off the scene node.
+// item (when there is one), which marks the page as on screen, and takes
+// the target off the scene node.
 class myMarketingCycler : public Cycler {
 public:
     // The point is not used.

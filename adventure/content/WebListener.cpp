@@ -23,8 +23,10 @@ void WebListener::onCallback(webview::WebView*, const std::string& name, const s
     }
     if (name != "HtmlClose") return;
 
+    // The page is off screen and the promotion counts as found: the scenes'
+    // logo stays away from now on, in this run and after a restart.
     owner->SetWebPageShown(false);
-    owner->SetSurveySeen(true);
+    owner->marketingHasBeenFound = true;
     // The item is used below after the field is cleared: keep it here.
     HtmlActor* item = GetItem();
     item_.Set(nullptr);

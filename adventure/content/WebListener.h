@@ -1,6 +1,7 @@
 // The listener of the exit survey's web view.  "HtmlClose" (the player
-// closed the page) hides the web-view item, hands the view a new listener
-// owned by the game flow and loads the survey form again for the next time;
+// closed the page) marks the promotion found in the player's game, hides the
+// web-view item, hands the view a new listener owned by the game flow and
+// loads the survey form again for the next time;
 // "PageLoaded" sets the game flow's page-loaded flags.
 //
 // Depends on the web-view library, the web-view item and the game-flow

@@ -243,13 +243,15 @@ public:
     Item* GetGuiItem() const { return guiItem_.Get(); }
     void SetGuiItem(Item* item) { guiItem_.Set(item); }
 
-    // While set, the screens' clicks are kept away from the page.
+    // Set while the page is on screen (the logo's sparkle shows it); while
+    // set, the screens' presses are kept away from the page.  The
+    // page's "HtmlClose" marks the promotion found (marketingHasBeenFound,
+    // saved with the player's game).
     bool IsWebPageShown() const { return webPageShown_; }
     void SetWebPageShown(bool shown) { webPageShown_ = shown; }
-    // Saved with the player's game.
-    bool IsSurveySeen() const { return surveySeen_; }
-    void SetSurveySeen(bool seen) { surveySeen_ = seen; }
-    // Both page-loaded flags are set together by the page's "PageLoaded".
+    // Both page-loaded flags are set together by the page's "PageLoaded";
+    // the response page's state clears both and starts the load's time-out,
+    // whose end sets the second (the wait is over) and clears the first.
     bool IsPageLoaded() const { return pageLoaded_; }
     bool IsSurveyPageLoaded() const { return surveyPageLoaded_; }
     void SetPageLoaded(bool loaded) {
@@ -2040,7 +2042,6 @@ private:
     void SendBoardVolumes(int sfx, int music);
     ItemLink guiItem_;
     bool webPageShown_ = false;
-    bool surveySeen_ = false;
     bool pageLoaded_ = false;
     bool surveyPageLoaded_ = false;
     std::unique_ptr<WebListener> webListener_;

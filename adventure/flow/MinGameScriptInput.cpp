@@ -81,6 +81,9 @@ bool MinGameScript::HandleEvent(InputEvent& event) {
         }
         return StateMachine::HandleEvent(event);
     }
+    // The response page on screen takes the presses: none reaches the
+    // screen beneath it.
+    if (IsWebPageShown() && kind == kEventButtonDown) return StateMachine::HandleEvent(event);
     HandleAdventureObjectInput(event);
     switch (kind) {
         case kEventButtonDown:

@@ -62,6 +62,8 @@ void MinGameScript::TearDownSearchScene() {
     // 2. and 3. The promotion logo and the response page.
     OutcomeHideDisable(logoItem.get());
     OutcomeHideDisable(GetHtmlActor());
+    // A page hidden here is off screen: the next screens take presses again.
+    SetWebPageShown(false);
     // 4. Ambient stop.
     StopAmbientSounds();
     // 5. The pointer effect.

@@ -25,6 +25,8 @@ const wchar_t* const kClosingMoviePath = L"\\images\\outro\\outro.swf";
 constexpr int kCoverFadeMs = 600;
 constexpr int kCreditsPriority = 56000;
 constexpr int kResponsePagePriority = 550;
+// A response page that has not reported "PageLoaded" by then is given up.
+constexpr int kPageLoadTimeOutMs = 20000;
 
 const wchar_t* const kShowAllMainControlsScript = L"xml/scripts/guiScript.xml:showAllMainControlsNowScript";
 const wchar_t* const kBootCreditsScript = L"xml/scripts/creditsScript.xml:bootcreditsScript";
@@ -58,6 +60,10 @@ std::unique_ptr<MyFlashPlayer> MinGameScript::MakeMovie(int movieNumber) {
 void MinGameScript::MakeResponsePage() {
     // Made once per run: later returns to the main menu keep the page.
     if (GetHtmlActor()) return;
+    // The load's time-out starts before the load, which may report at once.
+    SetPageLoaded(false);
+    pageLoadTimeLeft = kPageLoadTimeOutMs;
+    pageLoadLastTime = DelayClock();
     auto* page = new HtmlActor();
     // The application's display.
     page->CreateView(ts::gDisplay, kMovieWidth, kMovieHeight, kMovieMode);

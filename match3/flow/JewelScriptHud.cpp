@@ -48,6 +48,9 @@ void JewelScript::CreateRoundHud(int level) {
   Cast* cast = GetCast();
   ConfigFile* layout = _levels.get();
   if (!layout) return;
+  // The plain counter the board model reports (its delicate items lost) is
+  // answered with nothing by the board view, so no count of it is kept here
+  // to clear; the cells-added count is cleared with the round's counters.
 
   if (_menuButton) {
     _menuButton->Hide();

@@ -60,6 +60,8 @@ void JewelScript::OnResultsButton(int button) {
     ChangeState(JewelState::kBoardOutStart, kChangeDelayMs);
     FadeOutMusicFor(3000);
     _musicState = 0;
+    // The results kept the board hidden; it comes back for the board-out.
+    if (_board) _board->SetNoFadeIn(false);
     ShowBoardFaded();
   }
 }

@@ -125,7 +125,7 @@ TEST_F(WebScene, EscClosesThePageAndTheNewListenerReplacesTheOld) {
     PumpWebCore();
 
     EXPECT_FALSE(script->IsWebPageShown());
-    EXPECT_TRUE(script->IsSurveySeen());
+    EXPECT_TRUE(script->marketingHasBeenFound);
     EXPECT_FALSE(actor->IsVisible());
     EXPECT_FALSE(actor->IsEnabled());
     WebListener* current = script->GetWebListener();
@@ -143,11 +143,11 @@ TEST_F(WebScene, EscClosesThePageAndTheNewListenerReplacesTheOld) {
     EXPECT_FALSE(script->HasReplacedWebListener());
 
     // The new listener closes the page the same way.
-    script->SetSurveySeen(false);
+    script->marketingHasBeenFound = false;
     QueueKeyMessage(nullptr, 256, 0x1B, 0);
     actor->Update();
     PumpWebCore();
-    EXPECT_TRUE(script->IsSurveySeen());
+    EXPECT_TRUE(script->marketingHasBeenFound);
     EXPECT_NE(script->GetWebListener(), current);
 }
 
@@ -169,7 +169,7 @@ TEST_F(WebScene, OtherCallbackNamesChangeNothing) {
     firstListener->onCallback(actor->GetView(), "SomethingElse", {});
     firstListener->onCallback(actor->GetView(), "htmlclose", {});
     EXPECT_TRUE(script->IsWebPageShown());
-    EXPECT_FALSE(script->IsSurveySeen());
+    EXPECT_FALSE(script->marketingHasBeenFound);
     EXPECT_FALSE(script->IsPageLoaded());
     EXPECT_EQ(script->GetWebListener(), firstListener);
     EXPECT_TRUE(actor->IsVisible());
@@ -181,7 +181,7 @@ TEST_F(WebScene, AListenerWhoseItemIsGoneOnlySetsTheFlags) {
     view->setListener(nullptr);
     actor.reset();  // the link in the listener is cleared
     firstListener->onCallback(nullptr, "HtmlClose", {});
-    EXPECT_TRUE(script->IsSurveySeen());
+    EXPECT_TRUE(script->marketingHasBeenFound);
     EXPECT_EQ(script->GetWebListener(), firstListener);
 }
 
