@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <system_error>
 
-#include "framework/core/Application.h"
 #include "framework/core/Framework.h"
 #include "match3/flow/Jewel.h"
+#include "match3/standalone/StandAloneGame.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
   int code = 0;
   {
     Jewel game;
-    code = Application::Execute(argc, argv);
+    code = StandAloneGame::Run(game, argc, argv);
   }
   // The exit report, once the game is gone.
   Framework::ExitChecks();

@@ -175,6 +175,7 @@ class StandAloneGamePlay : public ::testing::Test {
   PlayedJewel* game = nullptr;
   std::wstring locationName, mapRoomProfile;
   bool optionsSeen = false;
+  std::string windowTitle;
 };
 
 TEST_F(StandAloneGamePlay, ANewPlayerSignsInPlaysTheRoomsAndComesBackNextTime) {
@@ -187,6 +188,9 @@ TEST_F(StandAloneGamePlay, ANewPlayerSignsInPlaysTheRoomsAndComesBackNextTime) {
        },
        // The door's upper middle, inside its hot rectangle.
        [&] {
+         char* caption = nullptr;
+         SDL_WM_GetCaption(&caption, nullptr);
+         windowTitle = caption ? caption : "";
          CEntrywayDoor* door = Script()->GetEntrywayDoor();
          hand.MouseTo(door->GetX() + 98, door->GetY() + 30);
          hand.Wait(2);
@@ -222,6 +226,7 @@ TEST_F(StandAloneGamePlay, ANewPlayerSignsInPlaysTheRoomsAndComesBackNextTime) {
   EXPECT_EQ(one.quitCode, 0);
   EXPECT_EQ(locationName, L"Rose Walk") << "a new player's card shows the first place";
   EXPECT_TRUE(optionsSeen);
+  EXPECT_EQ(windowTitle, "Kestrel Cross III") << "the window bears the game's name";
   // The new player is kept in the user's folder, private to the user.
   {
     ConfigFilePlayers players(L"players.cfg");

@@ -1,5 +1,5 @@
 // Plays the stand-alone game by input on its real main loop: the game runs
-// in Application::Execute as the program runs it, and before each of the
+// in StandAloneGame::Run (Application::Execute) as the program runs it, and before each of the
 // loop's frames the player's hand moves the game's stepped clock on 20 ms,
 // gives the loop at most one SDL 1.2 event of what it is doing (a click is a
 // move, a press and a release, on three frames, as a pointer gives them) and,
@@ -18,6 +18,7 @@
 #include "framework/core/Application.h"
 #include "framework/core/SDL_VideoWrapper.h"
 #include "match3/flow/Jewel.h"
+#include "match3/standalone/StandAloneGame.h"
 #include "tests/framework/support/EngineTestSupport.h"
 
 namespace standalonetest {
@@ -159,7 +160,7 @@ inline PlayResult Play(PlayedJewel& game, Hand& hand, const std::vector<Step>& s
       hand.GiveOne();
     }
   };
-  result.quitCode = Application::Execute(argc, argv);
+  result.quitCode = StandAloneGame::Run(game, argc, argv);
   game.beforeFrame = nullptr;
   return result;
 }
