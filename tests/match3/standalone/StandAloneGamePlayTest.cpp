@@ -77,6 +77,7 @@ class StandAloneGamePlay : public ::testing::Test {
     {
       PlayedJewel made;
       game = &made;
+      hand.Focus();
       char program[] = "KestrelCross3Game";
       char* argv[] = {program, nullptr};
       result = standalonetest::Play(made, hand, steps, 1, argv);
@@ -156,12 +157,18 @@ class StandAloneGamePlay : public ::testing::Test {
          [&] {
            OptionsDialog* options = Options();
            optionsSeen = true;
-           DialogItem* ok = options->GetItemByID(OptionsDialog::kOKId);
-           ASSERT_NE(ok, nullptr);
+           // Full screen ticked, then OK.
            hand.Wait(kMenuGlance);
-           hand.Click(options->GetX() + ok->GetX() + ok->GetFrameWidth() / 2,
-                      options->GetY() + ok->GetY() + ok->GetFrameHeight() / 2);
+           for (int id : {OptionsDialog::kFullScreenId, OptionsDialog::kOKId}) {
+             DialogItem* item = options->GetItemByID(id);
+             ASSERT_NE(item, nullptr) << id;
+             hand.Click(options->GetX() + item->GetX() + item->GetFrameWidth() / 2,
+                        options->GetY() + item->GetY() + item->GetFrameHeight() / 2);
+             hand.Wait(5);
+           }
          }},
+        {"the full screen", [&] { return !Options() && game->GetMainAnimationManager()->IsFullScreen(); }, [] {},
+         100},
         // (A collection page, the rules and the tournament round against
         // the local service come here.)
         {"the map room after the options", [&] { return MapRoomReady() && !Options(); },
@@ -244,12 +251,15 @@ TEST_F(StandAloneGamePlay, ANewPlayerSignsInPlaysTheRoomsAndComesBackNextTime) {
   EXPECT_EQ(mapRoomProfile, L"Ada.plr") << "the map room plays on the new player's profile";
   EXPECT_FALSE(fs::exists(root / "players.cfg") || fs::exists(root / "players.cfge")) << "nothing in the game folder";
 
-  // The second start: the same player, straight into the museum with the
-  // profile open.
+  // The second start: the same player welcomed in the museum, on the full
+  // screen the options asked for.
   std::wstring player;
   const std::vector<Step> second = {
       {"the outside museum again",
-       [&] { return InRoom(JewelScript::kScreenOutsideMuseum) && Script()->GetEntrywayDoor(); },
+       [&] {
+         return InRoom(JewelScript::kScreenOutsideMuseum) && Script()->GetEntrywayDoor() &&
+                game->GetMainAnimationManager()->IsFullScreen();
+       },
        [&] {
          // The welcome line the player reads on the screen.
          CastMemberText* welcome = Script()->GetPlayerNameText();

@@ -77,6 +77,15 @@ class Hand {
     e.key.state = SDL_RELEASED;
     Event(e);
   }
+  // The window is shown and takes the pointer and the keys, as a desktop
+  // gives them to a window it opens.
+  void Focus() {
+    SDL_Event e{};
+    e.type = SDL_ACTIVEEVENT;
+    e.active.gain = 1;
+    e.active.state = SDL_APPMOUSEFOCUS | SDL_APPINPUTFOCUS | SDL_APPACTIVE;
+    Event(e);
+  }
   // The window's close box.
   void CloseWindow() {
     SDL_Event e{};
