@@ -1,6 +1,7 @@
 // The stand-alone game on the sample game folder, played by input on the
 // engine's own main loop (Application::Execute, as the program runs it):
-// the first start signs a new player in through the museum's guest book,
+// the first start reads the rules' pages, signs a new player in through the
+// museum's guest book,
 // walks into the map room, opens its menu, the location card and the
 // options, and closes the window; a second start comes back to the same
 // player.  Each start is a table of steps: rooms that the sample does not
@@ -24,6 +25,7 @@
 #include "framework/dialogs/DialogItem.h"
 #include "framework/dialogs/MenuDialog.h"
 #include "framework/dialogs/OptionsDialog.h"
+#include "framework/dialogs/RulesDialog.h"
 #include "framework/scene/AnimationManager.h"
 #include "framework/scene/Cast.h"
 #include "framework/scene/CastMemberButton.h"
@@ -115,6 +117,25 @@ class StandAloneGamePlay : public ::testing::Test {
     CastMemberButton* b = Script()->GetMenuButton();
     hand.Click(b->GetX() + b->GetW() / 2, b->GetY() + (b->GetH() - 12) / 2);
   }
+  // A visible member of the menu cast by its name.
+  CastMember* MenuMember(const std::wstring& name) const {
+    for (CastMember* m : Script()->GetMenuCast()->GetCastMembers()) {
+      if (m && m->IsVisible() && m->GetName() == name) return m;
+    }
+    return nullptr;
+  }
+  bool RulesOpen() const {
+    CastMemberDialog* rules = Script() ? Script()->GetRulesDialog() : nullptr;
+    return rules && rules->IsVisible() && rules->GetAlpha() == 255;
+  }
+  void ClickRulesItem(int id) {
+    CastMemberDialog* rules = Script()->GetRulesDialog();
+    DialogItem* item = rules->GetItemByID(id);
+    ASSERT_NE(item, nullptr) << id;
+    hand.Wait(kMenuGlance);
+    hand.Click(rules->GetX() + item->GetX() + item->GetFrameWidth() / 2,
+               rules->GetY() + item->GetY() + item->GetFrameHeight() / 2);
+  }
   OptionsDialog* Options() const {
     Cast* cast = game ? game->GetMainAnimationManager()->GetCurrentCast() : nullptr;
     return cast ? dynamic_cast<OptionsDialog*>(cast->GetDialog()) : nullptr;
@@ -181,12 +202,28 @@ class StandAloneGamePlay : public ::testing::Test {
   Hand hand;
   PlayedJewel* game = nullptr;
   std::wstring locationName, mapRoomProfile;
-  bool optionsSeen = false;
+  bool optionsSeen = false, rulesSeen = false;
   std::string windowTitle;
 };
 
 TEST_F(StandAloneGamePlay, ANewPlayerSignsInPlaysTheRoomsAndComesBackNextTime) {
   std::vector<Step> first = {
+      {"the outside museum's rules button",
+       [&] { return InRoom(JewelScript::kScreenOutsideMuseum) && MenuMember(L"RulesButton"); },
+       [&] { ClickMember(MenuMember(L"RulesButton")); }, 1500},
+      {"the rules' first page", [&] { return RulesOpen(); },
+       [&] {
+         DialogItem* back = Script()->GetRulesDialog()->GetItemByID(RulesDialog::kPrevId);
+         ASSERT_NE(back, nullptr);
+         EXPECT_TRUE(back->GetInactive()) << "no page before the first";
+         ClickRulesItem(RulesDialog::kNextId);
+       }},
+      {"the rules' next page", [&] { return RulesOpen() && Script()->GetRulesDialog()->GetItemByID(RulesDialog::kPrevId) &&
+                                            !Script()->GetRulesDialog()->GetItemByID(RulesDialog::kPrevId)->GetInactive(); },
+       [&] {
+         rulesSeen = true;
+         ClickRulesItem(RulesDialog::kDoneId);
+       }},
       {"the outside museum",
        [&] {
          CEntrywayDoor* door = Script() ? Script()->GetEntrywayDoor() : nullptr;
@@ -233,6 +270,7 @@ TEST_F(StandAloneGamePlay, ANewPlayerSignsInPlaysTheRoomsAndComesBackNextTime) {
   EXPECT_EQ(one.quitCode, 0);
   EXPECT_EQ(locationName, L"Rose Walk") << "a new player's card shows the first place";
   EXPECT_TRUE(optionsSeen);
+  EXPECT_TRUE(rulesSeen);
   EXPECT_EQ(windowTitle, "Kestrel Cross III") << "the window bears the game's name";
   // The new player is kept in the user's folder, private to the user.
   {
