@@ -1,0 +1,317 @@
+// The stand-alone game on the sample game folder, played by input on the
+// engine's own main loop (Application::Execute, as the program runs it):
+// the first start reads the rules' pages, signs a new player in through the
+// museum's guest book,
+// walks into the map room, opens its menu, the location card and the
+// options, and closes the window; a second start comes back to the same
+// player.  Each start is a table of steps: rooms that the sample does not
+// open yet (a board won, the celebration, a collection page, the rules, the
+// tournament round against the local service) slot in where they come on
+// the road.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cwctype>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "framework/core/Application.h"
+#include "framework/core/ConfigFile.h"
+#include "framework/core/Debug.h"
+#include "framework/core/File.h"
+#include "framework/core/Framework.h"
+#include "framework/dialogs/ConfigFilePlayers.h"
+#include "framework/dialogs/DialogItem.h"
+#include "framework/dialogs/MenuDialog.h"
+#include "framework/dialogs/OptionsDialog.h"
+#include "framework/dialogs/RulesDialog.h"
+#include "framework/scene/AnimationManager.h"
+#include "framework/scene/Cast.h"
+#include "framework/scene/CastMemberButton.h"
+#include "framework/scene/CastMemberText.h"
+#include "match3/flow/JewelScript.h"
+#include "match3/meta/CEntrywayDoor.h"
+#include "match3/meta/CGuestbook.h"
+#include "match3/meta/CKX3MapLocationDialog.h"
+#include "match3/meta/CKX3MapLocationDialogScript.h"
+#include "match3/meta/CKX3SignInDialog.h"
+#include "tests/framework/support/EngineTestSupport.h"
+#include "tests/match3/SampleGameFolder.h"
+#include "tests/match3/standalone/StandAlonePlay.h"
+
+#ifdef KX_SAMPLE_GAME_DIR
+
+namespace {
+
+namespace fs = std::filesystem;
+using standalonetest::Hand;
+using standalonetest::PlayedJewel;
+using standalonetest::Step;
+
+// The room menu's entries (cfg/menudialog.cfg).
+constexpr int kMenuLocation = 8, kMenuOptions = 7;
+constexpr int kMenuGlance = 20;  // frames a player looks at a menu before pressing
+
+class StandAloneGamePlay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    enginetest::UseSdl12DummyDrivers();
+    Debug::SetClock(&enginetest::FakeTicks);
+    enginetest::Now() = 1000;
+    root = fs::path(KX_TEST_BINARY_DIR) / "stand-alone-play";
+    folder.Make(KX_SAMPLE_GAME_DIR, root);
+    ConfigFile::DeleteGlobalConfigs();
+    Framework::UseArguments({L"KestrelCross3Game"}, false);
+  }
+  void TearDown() override {
+    Debug::SetClock(nullptr);
+    Framework::UseProcessCommandLine();
+    ConfigFile::DeleteGlobalConfigs();
+    folder.Restore();
+  }
+
+  // One start of the program: the game made, its loop run through the
+  // steps, the game gone and the exit checks done, as the program's main
+  // does.
+  standalonetest::PlayResult Start(const std::vector<Step>& steps) {
+    standalonetest::PlayResult result;
+    {
+      PlayedJewel made;
+      game = &made;
+      hand.Focus();
+      char program[] = "KestrelCross3Game";
+      char* argv[] = {program, nullptr};
+      result = standalonetest::Play(made, hand, steps, 1, argv);
+      game = nullptr;
+    }
+    Framework::ExitChecks();
+    ConfigFile::DeleteGlobalConfigs();
+    return result;
+  }
+
+  JewelScript* Script() const { return game ? game->GetJewelScript() : nullptr; }
+  bool FadedIn() const {
+    AnimationManager* main = game ? game->GetMainAnimationManager() : nullptr;
+    return main && main->GetMasterAlpha() == 255 && !main->GetTransition();
+  }
+  bool InRoom(int kind) const { return Script() && Script()->GetScreenKind() == kind && FadedIn(); }
+  void ClickMember(const CastMember* m, int dx = 0, int dy = 0) {
+    hand.Click(m->GetX() + m->GetW() / 2 + dx, m->GetY() + m->GetH() / 2 + dy);
+  }
+  // The room's menu is up, faded in whole, and takes the pointer.
+  bool MenuOpen() const {
+    MenuDialog* menu = Script() ? Script()->GetRoomMenu() : nullptr;
+    return menu && menu->IsVisible() && menu->GetAlpha() == 255 && game->GetMainAnimationManager()->MasterInput();
+  }
+  void ClickEntry(int id) {
+    MenuDialog* menu = Script()->GetRoomMenu();
+    DialogItem* item = menu->GetItemByID(id);
+    ASSERT_NE(item, nullptr) << "menu entry " << id;
+    hand.Wait(kMenuGlance);
+    hand.Click(menu->GetX() + item->GetX() + item->GetFrameWidth() / 2,
+               menu->GetY() + item->GetY() + item->GetFrameHeight() / 2);
+  }
+  // The map room's MENU button, where the player sees its word.
+  void ClickMapMenuButton() {
+    CastMemberButton* b = Script()->GetMenuButton();
+    hand.Click(b->GetX() + b->GetW() / 2, b->GetY() + (b->GetH() - 12) / 2);
+  }
+  // A visible member of the menu cast by its name.
+  CastMember* MenuMember(const std::wstring& name) const {
+    for (CastMember* m : Script()->GetMenuCast()->GetCastMembers()) {
+      if (m && m->IsVisible() && m->GetName() == name) return m;
+    }
+    return nullptr;
+  }
+  bool RulesOpen() const {
+    CastMemberDialog* rules = Script() ? Script()->GetRulesDialog() : nullptr;
+    return rules && rules->IsVisible() && rules->GetAlpha() == 255;
+  }
+  void ClickRulesItem(int id) {
+    CastMemberDialog* rules = Script()->GetRulesDialog();
+    DialogItem* item = rules->GetItemByID(id);
+    ASSERT_NE(item, nullptr) << id;
+    hand.Wait(kMenuGlance);
+    hand.Click(rules->GetX() + item->GetX() + item->GetFrameWidth() / 2,
+               rules->GetY() + item->GetY() + item->GetFrameHeight() / 2);
+  }
+  OptionsDialog* Options() const {
+    Cast* cast = game ? game->GetMainAnimationManager()->GetCurrentCast() : nullptr;
+    return cast ? dynamic_cast<OptionsDialog*>(cast->GetDialog()) : nullptr;
+  }
+  bool MapRoomReady() const {
+    return InRoom(JewelScript::kScreenMapRoom) && Script()->GetState() == 113 && Script()->GetMenuButton() &&
+           Script()->GetMenuButton()->IsVisible() && Script()->GetMenuButton()->GetEnabled() && !Script()->GetRoomMenu();
+  }
+
+  // The map room: its menu, the location card of the player's next place
+  // and the options.
+  std::vector<Step> MapRoomSteps() {
+    return {
+        {"the map room", [&] { return MapRoomReady(); },
+         [&] {
+           mapRoomProfile = Script()->GetPlayerFile() ? game->GetPlayerFileName() : L"";
+           ClickMapMenuButton();
+         },
+         900},
+        {"the map room's menu", [&] { return MenuOpen(); }, [&] { ClickEntry(kMenuLocation); }},
+        {"the location card",
+         [&] {
+           CKX3MapLocationDialog* card = Script()->GetMapLocationCard();
+           return card && card->IsVisible() && card->GetCardScript()->GetState() == CKX3MapLocationDialogScript::kOpen;
+         },
+         [&] {
+           CKX3MapLocationDialog* card = Script()->GetMapLocationCard();
+           locationName = card->GetNameText()->GetText();
+           CastMember* ok = card->GetOkButton();
+           hand.Click(card->GetX() + ok->GetX() + ok->GetW() / 2, card->GetY() + ok->GetY() + ok->GetH() / 2);
+         }},
+        // (A board of the location, won, and its celebration come here.)
+        {"the map room after the card", [&] { return MapRoomReady(); }, [&] { ClickMapMenuButton(); }},
+        {"the map room's menu again", [&] { return MenuOpen(); }, [&] { ClickEntry(kMenuOptions); }},
+        {"the options",
+         [&] {
+           OptionsDialog* options = Options();
+           return options && options->IsVisible() && options->GetAlpha() == 255;
+         },
+         [&] {
+           OptionsDialog* options = Options();
+           optionsSeen = true;
+           // Full screen ticked, then OK.
+           hand.Wait(kMenuGlance);
+           for (int id : {OptionsDialog::kFullScreenId, OptionsDialog::kOKId}) {
+             DialogItem* item = options->GetItemByID(id);
+             ASSERT_NE(item, nullptr) << id;
+             hand.Click(options->GetX() + item->GetX() + item->GetFrameWidth() / 2,
+                        options->GetY() + item->GetY() + item->GetFrameHeight() / 2);
+             hand.Wait(5);
+           }
+         }},
+        {"the full screen", [&] { return !Options() && game->GetMainAnimationManager()->IsFullScreen(); }, [] {},
+         100},
+        // (A collection page, the rules and the tournament round against
+        // the local service come here.)
+        {"the map room after the options", [&] { return MapRoomReady() && !Options(); },
+         [&] { hand.CloseWindow(); }},
+    };
+  }
+
+  fs::path root;
+  match3test::SampleGameCopy folder;
+  Hand hand;
+  PlayedJewel* game = nullptr;
+  std::wstring locationName, mapRoomProfile;
+  bool optionsSeen = false, rulesSeen = false;
+  std::string windowTitle;
+};
+
+TEST_F(StandAloneGamePlay, ANewPlayerSignsInPlaysTheRoomsAndComesBackNextTime) {
+  std::vector<Step> first = {
+      {"the outside museum's rules button",
+       [&] { return InRoom(JewelScript::kScreenOutsideMuseum) && MenuMember(L"RulesButton"); },
+       [&] { ClickMember(MenuMember(L"RulesButton")); }, 1500},
+      {"the rules' first page", [&] { return RulesOpen(); },
+       [&] {
+         DialogItem* back = Script()->GetRulesDialog()->GetItemByID(RulesDialog::kPrevId);
+         ASSERT_NE(back, nullptr);
+         EXPECT_TRUE(back->GetInactive()) << "no page before the first";
+         ClickRulesItem(RulesDialog::kNextId);
+       }},
+      {"the rules' next page", [&] { return RulesOpen() && Script()->GetRulesDialog()->GetItemByID(RulesDialog::kPrevId) &&
+                                            !Script()->GetRulesDialog()->GetItemByID(RulesDialog::kPrevId)->GetInactive(); },
+       [&] {
+         rulesSeen = true;
+         ClickRulesItem(RulesDialog::kDoneId);
+       }},
+      {"the outside museum",
+       [&] {
+         CEntrywayDoor* door = Script() ? Script()->GetEntrywayDoor() : nullptr;
+         return InRoom(JewelScript::kScreenOutsideMuseum) && door && door->IsVisible() && door->GetEnabled() &&
+                door->AllowClicks();
+       },
+       // The door's upper middle, inside its hot rectangle.
+       [&] {
+         char* caption = nullptr;
+         SDL_WM_GetCaption(&caption, nullptr);
+         windowTitle = caption ? caption : "";
+         CEntrywayDoor* door = Script()->GetEntrywayDoor();
+         hand.MouseTo(door->GetX() + 98, door->GetY() + 30);
+         hand.Wait(2);
+         hand.Click(door->GetX() + 98, door->GetY() + 30);
+       },
+       1500},
+      {"the entryway",
+       [&] {
+         CGuestbook* book = Script()->GetGuestbook();
+         return InRoom(JewelScript::kScreenEntryway) && book && book->IsVisible() && book->GetEnabled() &&
+                book->AllowClicks();
+       },
+       // The shut book's cover lies right of its spine.
+       [&] {
+         CGuestbook* book = Script()->GetGuestbook();
+         hand.Click(book->GetX() + book->GetW() * 7 / 10, book->GetY() + book->GetH() / 2);
+       },
+       900},
+      {"the sign-in",
+       [&] {
+         CKX3SignInDialog* signIn = Script()->GetSignInDialog();
+         return signIn && signIn->IsVisible() && signIn->GetAlpha() == 255 &&
+                signIn->GetSecondaryAnim()->MasterInput();
+       },
+       [&] {
+         for (wchar_t c : std::wstring(L"Ada")) hand.Key(static_cast<SDLKey>(std::towlower(c)), c);
+         hand.Key(SDLK_RETURN, L'\r');
+       }},
+  };
+  for (Step& s : MapRoomSteps()) first.push_back(std::move(s));
+  const standalonetest::PlayResult one = Start(first);
+  EXPECT_EQ(one.failed, "") << "after " << one.steps << " steps, " << one.frames << " frames";
+  EXPECT_EQ(one.quitCode, 0);
+  EXPECT_EQ(locationName, L"Rose Walk") << "a new player's card shows the first place";
+  EXPECT_TRUE(optionsSeen);
+  EXPECT_TRUE(rulesSeen);
+  EXPECT_EQ(windowTitle, "Kestrel Cross III") << "the window bears the game's name";
+  // The new player is kept in the user's folder, private to the user.
+  {
+    ConfigFilePlayers players(L"players.cfg");
+    ASSERT_FALSE(players.GetSortedPlayers().empty());
+    EXPECT_EQ(players.GetSortedPlayers().front(), L"Ada");
+  }
+  const std::wstring writeFolder = File::GetWriteFolder();
+  const fs::path home(std::string(writeFolder.begin(), writeFolder.end()));
+  EXPECT_EQ(fs::status(home).permissions() & fs::perms::all, fs::perms::owner_all);
+  for (const auto& entry : fs::directory_iterator(home)) {
+    if (!entry.is_regular_file()) continue;
+    EXPECT_EQ(entry.status().permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write)
+        << entry.path();
+  }
+  EXPECT_EQ(mapRoomProfile, L"Ada.plr") << "the map room plays on the new player's profile";
+  EXPECT_FALSE(fs::exists(root / "players.cfg") || fs::exists(root / "players.cfge")) << "nothing in the game folder";
+
+  // The second start: the same player welcomed in the museum, on the full
+  // screen the options asked for.
+  std::wstring player;
+  const std::vector<Step> second = {
+      {"the outside museum again",
+       [&] {
+         return InRoom(JewelScript::kScreenOutsideMuseum) && Script()->GetEntrywayDoor() &&
+                game->GetMainAnimationManager()->IsFullScreen();
+       },
+       [&] {
+         // The welcome line the player reads on the screen.
+         CastMemberText* welcome = Script()->GetPlayerNameText();
+         if (welcome && welcome->IsVisible()) player = welcome->GetText();
+         hand.CloseWindow();
+       },
+       1500},
+  };
+  const standalonetest::PlayResult two = Start(second);
+  EXPECT_EQ(two.failed, "") << "after " << two.steps << " steps, " << two.frames << " frames";
+  EXPECT_EQ(two.quitCode, 0);
+  EXPECT_EQ(player, L"Welcome Ada") << "the player is welcomed back";
+}
+
+}  // namespace
+
+#endif  // KX_SAMPLE_GAME_DIR
