@@ -7,8 +7,7 @@ class Jewel;
 
 class StandAloneGame {
  public:
-  // Titles the window with the game's name and runs the engine's main loop
-  // (Application::Execute) with the whole command line until the game
-  // ends; returns the quit code.
+  // Runs the engine's main loop (Application::Execute) with the whole
+  // command line until the game ends; returns the quit code.
   static int Run(Jewel& game, int argc, char** argv);
 };
