@@ -168,8 +168,8 @@ void MyUpgradeJewelMoveTo::Done() {
 // ---- score ---------------------------------------------------------------
 
 MyScoreMoveTo::MyScoreMoveTo(int duration, MinGameScript* owner, const ts::Point& destination, const ts::Point& aim,
-                             int amount, bool endsTally)
-    : GameFlight(duration, owner, destination, aim), amount_(amount), endsTally_(endsTally) {}
+                             int amount, bool endsTally, bool fromPurse)
+    : GameFlight(duration, owner, destination, aim), amount_(amount), endsTally_(endsTally), fromPurse_(fromPurse) {}
 
 void MyScoreMoveTo::Step(double t, double curved) {
     if (owner_) owner_->BurstCoinParticle2(Plus(TargetPosition(), kScoreBurstOffset));
@@ -177,7 +177,7 @@ void MyScoreMoveTo::Step(double t, double curved) {
 }
 
 void MyScoreMoveTo::Done() {
-    if (owner_) owner_->OnScoreArrived(amount_, endsTally_, GetTarget());
+    if (owner_) owner_->OnScoreArrived(amount_, endsTally_, GetTarget(), fromPurse_);
     MoveTo::Done();
 }
 

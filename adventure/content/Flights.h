@@ -114,19 +114,24 @@ public:
 };
 
 // A score token; its arrival adds the amount.  With endsTally the GUI item
-// fades in and State::kSceneTeardown follows.
+// fades in and State::kSceneTeardown follows.  A token is a coin of the
+// purse turned into points unless made with fromPurse false (a hint the
+// full store turned into points): only a coin's landing on the board takes
+// it from the coin counter.
 class MyScoreMoveTo : public GameFlight {
 public:
     MyScoreMoveTo(int duration, MinGameScript* owner, const ts::Point& destination, const ts::Point& aim, int amount,
-                  bool endsTally);
+                  bool endsTally, bool fromPurse = true);
     void Step(double t, double curved) override;
     void Done() override;
 
     int GetAmount() const { return amount_; }
+    bool IsFromPurse() const { return fromPurse_; }
 
 private:
     int amount_;
     bool endsTally_;
+    bool fromPurse_;
 };
 
 // A found scrolling-screen item: it books the find once it crosses the

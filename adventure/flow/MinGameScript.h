@@ -580,9 +580,10 @@ public:
     void OnSceneCoinArrived(int slot, Item* coin);
     void OnBoardCoinArrived(int slot, Item* coin);
     // A score token's amount booked: on the board in play as the board's
-    // points (a coin of the purse spent), elsewhere as the search score.
-    void BookScoreFlight(int amount);
-    void OnScoreArrived(int amount, bool endsTally, Item* token);
+    // points (a coin of the purse spent when the token is one), elsewhere as
+    // the search score.
+    void BookScoreFlight(int amount, bool fromPurse = true);
+    void OnScoreArrived(int amount, bool endsTally, Item* token, bool fromPurse = true);
     // The adventure item.
     Actor* FindInventorySlotOf(const std::wstring& image) const;
     void StartAdventureItemTimer();

@@ -253,7 +253,7 @@ void MinGameScript::PayCoinHint() {
         for (int i = 0; i < 3; ++i) {
             Actor* token = AddEffectActor(L"options_sliderIndicator", kScoreTokenPriority, kFrom[i]);
             token->AddModifier(
-                new MyScoreMoveTo(kScoreTokenMs, this, scoreDisplayPoint, scoreDisplayPoint, kAmounts[i], false),
+                new MyScoreMoveTo(kScoreTokenMs, this, scoreDisplayPoint, scoreDisplayPoint, kAmounts[i], false, false),
                 static_cast<TimeShift*>(nullptr));
             SendGameSound("Fly_to");
         }
@@ -323,14 +323,16 @@ void MinGameScript::OnBoardCoinArrived(int slot, Item* coin) {
     RemoveFromSceneNode(coin);
 }
 
-void MinGameScript::BookScoreFlight(int amount) {
+void MinGameScript::BookScoreFlight(int amount, bool fromPurse) {
     // A board's coin may land after its race has ended (the board complete,
     // its sunstone shown): it is the board's all the same.
     static constexpr int kBoardStates[] = {State::kBoardPlay,        State::kBoardCompleteWait, State::kRevealStart,
                                            State::kRevealSunstone,   State::kRevealSmash,       State::kRevealJewelShows,
                                            State::kRevealJewelEmerges, State::kRevealCover,     State::kRevealEnd};
     if (std::find(std::begin(kBoardStates), std::end(kBoardStates), GetState()) != std::end(kBoardStates)) {
-        coins -= 1;
+        // A hint's points are no coin of the purse: the counter keeps the
+        // coins of the board's next event.
+        if (fromPurse) coins -= 1;
         boardScore += amount;
     } else {
         searchScreenScore += amount;
@@ -338,8 +340,8 @@ void MinGameScript::BookScoreFlight(int amount) {
     AddScore(amount);
 }
 
-void MinGameScript::OnScoreArrived(int amount, bool endsTally, Item* token) {
-    BookScoreFlight(amount);
+void MinGameScript::OnScoreArrived(int amount, bool endsTally, Item* token, bool fromPurse) {
+    BookScoreFlight(amount, fromPurse);
     RemoveFromSceneNode(token);
     if (endsTally) {
         if (Item* gui = GetGuiItem()) {

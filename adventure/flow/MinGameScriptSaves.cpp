@@ -578,10 +578,11 @@ void MinGameScript::LandScoreFlightsNow() {
         for (Modifier* modifier : modifiers) {
             if (auto* score = dynamic_cast<MyScoreMoveTo*>(modifier)) {
                 const int amount = score->GetAmount();
+                const bool fromPurse = score->IsFromPurse();
                 DropFlight(item, score);
                 // As its landing books it, without the screen change a last
                 // flight makes.
-                BookScoreFlight(amount);
+                BookScoreFlight(amount, fromPurse);
             } else if (dynamic_cast<MyJewelMoveTo*>(modifier)) {
                 // A jewel cut short books itself.
                 DropFlight(item, modifier);

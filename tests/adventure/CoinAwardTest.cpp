@@ -158,4 +158,51 @@ TEST_F(EffectsTest, TheLastCoinAnimationPaysAHintOrFiveHundredPoints) {
     }
 }
 
+// On the board a hint that finds the store full becomes three score tokens.
+// They are no coins of the board's purse: their landing leaves the coin
+// counter alone, so the board's next coins count from one again (a counter
+// below zero would pick no flight of the three).
+TEST_F(EffectsTest, AHintsPointsOnTheBoardTakeNoCoinFromThePurse) {
+    struct PurseCase {
+        const char* what;
+        int coinsBefore;  // coins of a new board coin event already counted
+        bool nextToScore; // the next coin's flight: to the score, or to its slot
+    };
+    // The first coin of an event reserves a hint, which the full store
+    // refuses; a second coin reserves none and flies to its slot.
+    const PurseCase cases[] = {{"an empty purse", 0, true}, {"a coin of the next event counted", 1, false}};
+    for (const PurseCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        MakeCoinMeter();
+        script->hints = 3;
+        script->hintCapacity = 3;
+        script->coins = c.coinsBefore;
+        script->boardScore = 0;
+        script->flights.clear();
+        sounds.clear();
+        Enter(State::kBoardPlay);
+        script->coinAnim3->SetVisible(true);
+        script->coinAnim3->AddModifier(new myCoinAnimCycler(6 * 67, L"", 1, script.get(), 1),
+                                       static_cast<TimeShift*>(nullptr));
+        Run(480);
+        ASSERT_EQ(SoundCount("Fly_to"), 3) << "the surplus hint flies as three tokens";
+        Run(1500);  // the tokens land
+        EXPECT_EQ(script->coins, c.coinsBefore);
+        EXPECT_EQ(script->boardScore, 500) << "the points are the board's";
+        EXPECT_EQ(script->hints, 3);
+
+        // The board's next coin is the first (or the second) of the purse
+        // and flies to its own slot.
+        script->flights.clear();
+        script->OnBoardCoinEvent(400, 300);
+        EXPECT_EQ(script->coins, c.coinsBefore + 1);
+        ASSERT_FALSE(script->flights.empty());
+        const Item* next = script->flights.back().get();
+        if (c.nextToScore)
+            EXPECT_NE(FindModifierOf<MyScoreMoveTo>(next), nullptr);
+        else
+            EXPECT_NE(FindModifierOf<MyKXCoinMoveTo>(next), nullptr);
+    }
+}
+
 }  // namespace
