@@ -34,16 +34,15 @@ std::unique_ptr<JewelScript> EmbeddedJewel::MakeScript() {
 EmbeddedJewel::EmbeddedJewel() { KeepHostedSettings(); }
 
 // The host shows its own start and owns the player's way online: the
-// hosted board skips the splash pages and the title, and no tournament,
-// update check, news, usage tracking or mail is reached.  The values hold
-// in memory only, so the files keep what the stand-alone game reads.
+// hosted board skips the splash pages and the title, no update check (with
+// its news) runs at start and no tournament is offered.  The values hold in
+// memory only, so the files keep what the stand-alone game reads.  Every
+// later request (usage tracking, mail) ends in CreateNewWebUpdater below.
 void EmbeddedJewel::KeepHostedSettings() {
   if (ConfigFileGame* game = GetGameConfig()) {
     game->splashbypass = true;
     game->allowwebupdater = false;
-    game->betatracker = false;
     for (const auto& [key, value] : {std::pair{L"splashbypass", L"1"}, std::pair{L"allowwebupdater", L"0"},
-                                     std::pair{L"betatracker", L"0"}, std::pair{L"usetracker", L"0"},
                                      std::pair{L"tournament", L"0"}, std::pair{L"disabletournament", L"1"}}) {
       game->SetRunTimeValue(L"game", key, value);
     }

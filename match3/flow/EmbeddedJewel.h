@@ -24,7 +24,8 @@ class EmbeddedJewel : public Jewel {
   void OnEvent(SDL_Event* event) override;
   bool IsEmbeddedInKXN2Host() override { return true; }
   void SendKXN2HostEvent(int event, void* a, void* b) override;
-  // No update check, news, usage tracking or mail leaves the hosted game.
+  // No request of the web services (update check, news, usage tracking,
+  // mail) leaves the hosted game: each is dropped here.
   void CreateNewWebUpdater(int mode, std::wstring a, std::wstring b) override;
 
   void SetHostEventCallback(void* context, HostEventCallback callback) {

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "framework/core/ConfigFile.h"
 #include "framework/core/ConfigFileGame.h"
@@ -74,17 +75,19 @@ TEST_F(HostedJewelOffline, TheHostedGameSkipsTheSplashAndStaysOfflineWhateverThe
     EXPECT_EQ(settings->splashbypass, c.hosted) << "the engine's splash pages";
     // The museum's title reads the file's value.
     EXPECT_EQ(Setting(settings, L"game", L"splashbypass"), c.hosted ? 1 : 0);
-    EXPECT_EQ(Setting(settings, L"game", L"usetracker"), c.hosted ? 0 : 1);
-    EXPECT_EQ(settings->betatracker, !c.hosted);
     EXPECT_EQ(Setting(game->GetDistributorConfig(), L"distributor", L"canConnect"), c.hosted ? 0 : 1);
 
     ASSERT_TRUE(game->OnInit(1, nullptr));
     ASSERT_NE(game->GetJewelScript(), nullptr);
     EXPECT_EQ(game->GetJewelScript()->IsTournamentAvailable(), !c.hosted);
     EXPECT_EQ(game->GetWebUpdater() != nullptr, !c.hosted) << "the update check at start";
-    // A request made later (the tell-a-friend mail, the tracker) is not made either.
-    game->CreateNewWebUpdater(1, L"me@example.com", L"you@example.com");
-    EXPECT_EQ(game->GetWebUpdater() != nullptr, !c.hosted) << "the mail";
+    // A request made later (the tell-a-friend mail, a tracker's record) is not made either.
+    for (const auto& [mode, first, second] : {std::tuple{1, L"me@example.com", L"you@example.com"},
+                                              std::tuple{3, L"cmd=startgame", L""}}) {
+      game->ReleaseWebUpdater();
+      game->CreateNewWebUpdater(mode, first, second);
+      EXPECT_EQ(game->GetWebUpdater() != nullptr, !c.hosted) << "request " << mode;
+    }
     game->OnExit();
   }
   EXPECT_EQ(Read("game.cfg"), kOnlineGame) << "the hosted game's values were never written";
