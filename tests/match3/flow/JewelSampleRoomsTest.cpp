@@ -222,6 +222,9 @@ TEST_F(JewelSampleRooms, EveryRoomAndPageOpensByInput) {
       << "the outside museum";
   Glance();
   Shot("outside-museum");
+  // The room's picture stays its background: a full repaint (the dim behind
+  // a dialog) finds it there.
+  EXPECT_NE(script->GetMenuCast()->GetBackground(), nullptr) << "the outside museum's picture";
   ASSERT_NE(script->GetContest(), nullptr) << "the sample's contest runs today";
   const Page outsidePages[] = {
       {"contest",
