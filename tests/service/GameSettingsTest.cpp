@@ -45,12 +45,12 @@ class GameSettingsTest : public ::testing::Test {
     ASSERT_TRUE(service.Start(o, error)) << error;
     service.Store()->SetSetting("news", "Ann set a new best on the harbour board today.");
     const std::string port = std::to_string(service.Port());
-    // What the stand-alone game's start writes for its service.
-    std::ofstream(root / "cfg" / "distributor.cfg", std::ios::app)
-        << "\n[webupdater]\nupdatehost=127.0.0.1\ntrackhost=127.0.0.1\nport=" << port
-        << "\n[tournament]\nhost=127.0.0.1\nport=" << port << "\n";
-    Replace(root / "cfg" / "distributor.cfg", "canConnect=0", "canConnect=1");
-    Replace(root / "game.cfg", "allowwebupdater=0", "allowwebupdater=1");
+    // The sample names the game's own service on this machine; the
+    // stand-alone run writes the port it listens on.
+    Expect(root / "cfg" / "distributor.cfg", "canConnect=1");
+    Expect(root / "game.cfg", "allowwebupdater=1");
+    Replace(root / "cfg" / "distributor.cfg", "port=8080", "port=" + port);
+    Replace(root / "cfg" / "distributor.cfg", "port=8080", "port=" + port);
     ConfigFile::DeleteGlobalConfigs();
     Framework::UseArguments({L"game"}, false);
   }
@@ -62,6 +62,11 @@ class GameSettingsTest : public ::testing::Test {
     ConfigFile::DeleteGlobalConfigs();
     folder.Restore();
     enginetest::UseSdl12DummyDrivers();
+  }
+  static void Expect(const fs::path& path, const std::string& line) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(text.find(line), std::string::npos) << path << " has no " << line;
   }
   static void Replace(const fs::path& path, const std::string& from, const std::string& to) {
     std::ifstream in(path, std::ios::binary);

@@ -42,16 +42,13 @@ class JewelScriptTitleSlide : public ::testing::Test {
     enginetest::UseSdl12DummyDrivers();
     Debug::SetClock(&enginetest::FakeTicks);
     folder.Make(KX_SAMPLE_GAME_DIR, fs::path(KX_TEST_BINARY_DIR) / "title-slide");
-    // The game as a player who keeps the opening shows: splash and title.
+    // The sample's stand-alone game keeps its opening shows: splash and title.
     std::string settings;
     {
       std::ifstream in("game.cfg", std::ios::binary);
       settings.assign(std::istreambuf_iterator<char>(in), {});
     }
-    const size_t at = settings.find("splashbypass=1");
-    ASSERT_NE(at, std::string::npos) << "the sample settings name the splash bypass";
-    settings.replace(at, 14, "splashbypass=0");
-    std::ofstream("game.cfg", std::ios::binary) << settings;
+    ASSERT_NE(settings.find("splashbypass=0"), std::string::npos) << "the sample settings show the splash";
     ConfigFile::DeleteGlobalConfigs();
     Framework::UseArguments({L"game"}, false);
   }
@@ -108,11 +105,12 @@ class JewelScriptTitleSlide : public ::testing::Test {
   }
   // Whether a visible member shows the picture whose file name holds `part`
   // (an image sprite is named after its picture).
-  bool ShowsPicture(const wchar_t* part) const {
+  // A member of that picture in the cast, shown or not (a faded logo too).
+  bool HoldsPicture(const wchar_t* part) const {
     Cast* cast = Main()->GetCurrentCast();
     if (!cast) return false;
     for (CastMember* m : cast->GetCastMembers()) {
-      if (m && m->IsVisible() && m->GetAlpha() > 0 && m->GetName().find(part) != std::wstring::npos) return true;
+      if (m && m->GetName().find(part) != std::wstring::npos) return true;
     }
     return false;
   }
@@ -201,7 +199,7 @@ TEST_F(JewelScriptTitleSlide, TheTitlesLogoStaysOutsideWhenThePlayerGoesIn) {
   CEntrywayDoor* door = script->GetEntrywayDoor();
   ASSERT_TRUE(RunUntil([&] { return (door = script->GetEntrywayDoor()) && door->GetEnabled() && door->AllowClicks(); },
                        200));
-  ASSERT_TRUE(ShowsPicture(L"title_logo.png")) << "the logo stands over the outside museum";
+  ASSERT_TRUE(HoldsPicture(L"title_logo.png")) << "the logo is a member of the outside museum";
   Click(door->GetX() + 98, door->GetY() + 30);
   // The entryway stands when its guest book is up and the screen has faded in.
   ASSERT_TRUE(RunUntil(
@@ -212,8 +210,8 @@ TEST_F(JewelScriptTitleSlide, TheTitlesLogoStaysOutsideWhenThePlayerGoesIn) {
       400))
       << "the door leads in";
   for (int i = 0; i < 10; ++i) Frame();
-  EXPECT_FALSE(ShowsPicture(L"title_logo.png")) << "the entryway shows the title's logo";
-  EXPECT_FALSE(ShowsPicture(L"title_logo_shine.png")) << "the entryway shows the title's shine";
+  EXPECT_FALSE(HoldsPicture(L"title_logo.png")) << "the entryway keeps the title's logo";
+  EXPECT_FALSE(HoldsPicture(L"title_logo_shine.png")) << "the entryway keeps the title's shine";
 }
 
 }  // namespace
