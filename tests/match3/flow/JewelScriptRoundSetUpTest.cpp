@@ -124,6 +124,20 @@ TEST_F(RoundSetUp, ThePlayerStateIsReadFromThePlayerFile) {
   EXPECT_EQ(Script()->GetFreeGoldCharges(), 0);
 }
 
+TEST_F(RoundSetUp, TheCelebrationShownMarkOfThePlayerFileHoldsForTheRoundsEnd) {
+  // A player who saw the final celebration in an earlier run: winning the
+  // final gold quest again must lead to the map room, not to a second one.
+  UsePlayerFile("[state]\nwincelebrationshowed=1\n");
+  Board(1, 1);
+  Step(S::kPlayerState);
+  EXPECT_TRUE(Script()->IsCelebrationShown());
+  // Another player's file without the mark: the next one is due for it.
+  UsePlayerFile("[state]\nconseclosses=1\n");
+  Board(1, 1);
+  Step(S::kPlayerState);
+  EXPECT_FALSE(Script()->IsCelebrationShown());
+}
+
 TEST_F(RoundSetUp, APauseHoldsTheBoardStatesAt100MsSteps) {
   ASSERT_NO_FATAL_FAILURE(BoardUpToItems(1, 1));
   Script()->SetPaused(true);
