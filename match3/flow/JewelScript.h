@@ -1829,7 +1829,6 @@ class JewelScript : public AnimatedAppScript,
   bool _boardInPlay = false;
   bool _fadeStarted = false;
   int _freeGoldCharges = 0;
-  int _pendingFreeGold = 0;
   int _fallRow = 0;
   int _buriedCount = 0;
   int _iceCount = 0;

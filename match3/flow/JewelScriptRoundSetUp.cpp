@@ -245,7 +245,7 @@ void JewelScript::DoPlayerState() {
   }
   _logic->SetScore(0);
   _freeGoldCharges = 0;
-  _pendingFreeGold = 0;
+  _pendingFreeGoldAward = 0;
   UpdateFreeGoldButton(false);
   PrepareRoomBackground();  // shown by the round's first state below
   ChangeState(S::kGameModeAndImages);

@@ -113,7 +113,11 @@ TEST_F(RoundSetUp, ThePlayerStateIsReadFromThePlayerFile) {
   Board(1, 1);
   Logic()->SetScore(700);
   Script()->SetFreeGoldCharges(4);
+  // Free-gold items of the last round's board, counted for a bonus award.
+  Script()->AddPendingFreeGoldCharge();
+  Script()->AddPendingFreeGoldCharge();
   Step(S::kPlayerState);
+  EXPECT_EQ(Script()->GetPendingFreeGoldAward(), 0) << "an earlier round's free gold is no award of this one";
   EXPECT_TRUE(Script()->IsBlacklisted());
   EXPECT_EQ(Logic()->GetConsecutiveLosses(), 3);
   const unsigned char* hints = Script()->GetHintsShown();
