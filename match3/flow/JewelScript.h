@@ -1829,7 +1829,6 @@ class JewelScript : public AnimatedAppScript,
   bool _boardInPlay = false;
   bool _fadeStarted = false;
   int _freeGoldCharges = 0;
-  int _pendingFreeGold = 0;
   int _fallRow = 0;
   int _buriedCount = 0;
   int _iceCount = 0;
@@ -1838,7 +1837,6 @@ class JewelScript : public AnimatedAppScript,
   JewelItem* _hintedItems[2] = {};   // the last move hint's items
   unsigned _hintMarksUntil = 0;      // a spent hint's marks end then (0: none)
   const RoundRecord* _boardImageRound = nullptr;  // the board the board image shows
-  bool _winCelebrationShown = false;
   bool _outcomeShown = false;
   bool _bonusMode = false;
   int _tournamentBoard = 0;

@@ -140,7 +140,7 @@ void JewelScript::Restart() {
       WriteSavedGameInfo();
     }
     SetRestartAllowed(false);
-    _pendingFreeGold = 0;
+    _pendingFreeGoldAward = 0;
     UpdateFreeGoldButton(false);
     StopMoves();
     ChangeState(JewelState::kBoardOutStart, Wait::kBeforeBoardOut);

@@ -236,13 +236,16 @@ void JewelScript::DoPlayerState() {
   EnsureLogic();
   _blacklisted = SetUpInt(file, L"tournament", L"blacklisted", 0) != 0;
   _logic->SetConsecutiveLosses(SetUpInt(file, L"state", L"conseclosses", 0));
-  _winCelebrationShown = SetUpInt(file, L"state", L"wincelebrationshowed", 0) != 0;
+  // The final celebration runs once per player: the player's file says
+  // whether it ran in an earlier game.  Without a file the mark the
+  // celebration left in this run stands.
+  if (file) _celebrationShown = SetUpInt(file, L"state", L"wincelebrationshowed", 0) != 0;
   for (int hint = 1; hint < kHintFlags; ++hint) {
     _hintsShown[hint] = SetUpInt(file, L"hints", SetUpKey(L"hint%d", hint), 0) != 0 ? 1 : 0;
   }
   _logic->SetScore(0);
   _freeGoldCharges = 0;
-  _pendingFreeGold = 0;
+  _pendingFreeGoldAward = 0;
   UpdateFreeGoldButton(false);
   PrepareRoomBackground();  // shown by the round's first state below
   ChangeState(S::kGameModeAndImages);

@@ -219,7 +219,12 @@ TEST_F(JewelEventsClick, RestartAfterFiveMovesKeepsTheScoreAndSavesTheGame) {
 TEST_F(JewelEventsClick, ARestartedTournamentGameEndsThroughTheResults) {
   ASSERT_NO_FATAL_FAILURE(UseLogicWithMoves(2));
   script->SetTournamentMode(true);
+  // Free-gold items the board counted for the bonus: the restarted game
+  // gives them to no later award.
+  script->AddPendingFreeGoldCharge();
+  script->AddPendingFreeGoldCharge();
   script->DialogButtonClicked(JewelEvents::Dialog::kRestart, 1, 0);
+  EXPECT_EQ(script->GetPendingFreeGoldAward(), 0);
   EXPECT_EQ(script->GetNextState(), 163);
   EXPECT_EQ(script->PendingDelay(), 600);
   EXPECT_FALSE(script->IsBoardRestart());

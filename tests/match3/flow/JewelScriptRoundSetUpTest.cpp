@@ -113,7 +113,11 @@ TEST_F(RoundSetUp, ThePlayerStateIsReadFromThePlayerFile) {
   Board(1, 1);
   Logic()->SetScore(700);
   Script()->SetFreeGoldCharges(4);
+  // Free-gold items of the last round's board, counted for a bonus award.
+  Script()->AddPendingFreeGoldCharge();
+  Script()->AddPendingFreeGoldCharge();
   Step(S::kPlayerState);
+  EXPECT_EQ(Script()->GetPendingFreeGoldAward(), 0) << "an earlier round's free gold is no award of this one";
   EXPECT_TRUE(Script()->IsBlacklisted());
   EXPECT_EQ(Logic()->GetConsecutiveLosses(), 3);
   const unsigned char* hints = Script()->GetHintsShown();
@@ -122,6 +126,20 @@ TEST_F(RoundSetUp, ThePlayerStateIsReadFromThePlayerFile) {
   EXPECT_EQ(hints[15], 1);
   EXPECT_EQ(Logic()->GetScore(), 0);
   EXPECT_EQ(Script()->GetFreeGoldCharges(), 0);
+}
+
+TEST_F(RoundSetUp, TheCelebrationShownMarkOfThePlayerFileHoldsForTheRoundsEnd) {
+  // A player who saw the final celebration in an earlier run: winning the
+  // final gold quest again must lead to the map room, not to a second one.
+  UsePlayerFile("[state]\nwincelebrationshowed=1\n");
+  Board(1, 1);
+  Step(S::kPlayerState);
+  EXPECT_TRUE(Script()->IsCelebrationShown());
+  // Another player's file without the mark: the next one is due for it.
+  UsePlayerFile("[state]\nconseclosses=1\n");
+  Board(1, 1);
+  Step(S::kPlayerState);
+  EXPECT_FALSE(Script()->IsCelebrationShown());
 }
 
 TEST_F(RoundSetUp, APauseHoldsTheBoardStatesAt100MsSteps) {
