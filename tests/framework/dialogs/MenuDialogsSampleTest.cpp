@@ -22,6 +22,7 @@
 #include "framework/core/Application.h"
 #include "framework/core/Channel.h"
 #include "framework/core/ConfigFile.h"
+#include "framework/core/ConfigFileGame.h"
 #include "framework/core/Debug.h"
 #include "framework/core/File.h"
 #include "framework/core/Framework.h"
@@ -86,6 +87,15 @@ class SampleMenuDialogs : public ::testing::Test {
     Framework::UseArguments({L"game"}, false);
     ConfigFile::LoadGlobals();
     fw = std::make_unique<fwtest::TestFramework>();
+    // Straight to the engine's menu and offline, as a hosted start has it:
+    // the sample's stand-alone game shows its splash pages (the splash tests
+    // play them) and checks for an update on its own service.
+    if (ConfigFileGame* game = fw->GetGameConfig()) {
+      game->splashbypass = true;
+      game->allowwebupdater = false;
+      game->SetRunTimeValue(L"game", L"splashbypass", L"1");
+      game->SetRunTimeValue(L"game", L"allowwebupdater", L"0");
+    }
     // The user files go to a folder of the test's own, made empty.
     File::SetVendor(L"KxMenuDialogsSample");
     home = testsupport::AppDataPath(L"");

@@ -289,9 +289,26 @@ TEST_F(HostedGame, StartsRunsFramesCopiesThePictureAndStartsAgain) {
 // menu left out once the start is done, the menu loading beside, and into
 // the game; every value the engine asks for is there.
 TEST_F(HostedGame, TheScriptReachesTheGameOnTheSampleFolderWithNoValueMissing) {
-  const std::filesystem::path sample = KX_SAMPLE_DIR;
-  ASSERT_TRUE(std::filesystem::exists(sample / "cfg" / "splash.cfg")) << "the game folder holds the sample content";
-  std::filesystem::current_path(sample);
+  namespace fs = std::filesystem;
+  const fs::path sample = KX_SAMPLE_DIR;
+  ASSERT_TRUE(fs::exists(sample / "cfg" / "splash.cfg")) << "the game folder holds the sample content";
+  // The sample's files, with the settings a hosted start keeps (the shipped
+  // ones show the stand-alone game's splash): links to everything else.
+  const fs::path folder = fs::path(testing::TempDir()) / "hosted-sample";
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  for (const auto& entry : fs::directory_iterator(sample)) {
+    if (entry.path().filename() != "game.cfg") fs::create_symlink(entry.path(), folder / entry.path().filename());
+  }
+  {
+    std::ifstream in(sample / "game.cfg", std::ios::binary);
+    std::string settings((std::istreambuf_iterator<char>(in)), {});
+    const size_t at = settings.find("splashbypass=0");
+    ASSERT_NE(at, std::string::npos) << "the shipped settings show the splash";
+    settings.replace(at, 14, "splashbypass=1");
+    std::ofstream(folder / "game.cfg", std::ios::binary) << settings;
+  }
+  fs::current_path(folder);
   p.Install();
   p.UseScript(true);
   ASSERT_TRUE(p.Startup());
