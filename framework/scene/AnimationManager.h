@@ -156,6 +156,8 @@ class AnimationManager : public Canvas, public TimerHost {
   // 0 would (a scheduled one begins first), so its maker may delete it and
   // the images it draws.  Nothing without one.
   void EndScreenTransitionNow();
+  // The transition's owner lets it go: the manager forgets it, nobody told.
+  void ForgetScreenTransition(const ScreenTransition* t);
 
   // ---- screen mode -----------------------------------------------------------
   void SetScreenMode(bool fullScreen);

@@ -91,6 +91,9 @@ JewelScript::~JewelScript() {
   // The menu and game loading threads run this script's loaders: they end
   // before any of it goes (the engine's own wait comes too late for that).
   WaitOnThreads();
+  // A title slide still under way is the main screen's transition: the
+  // screen forgets it before it goes with the script.
+  if (AnimationManager* manager = MainManager()) manager->ForgetScreenTransition(_titleSlide.get());
   // The game cast outlives the script: it must not tell a script that went.
   if (Cast* game = GetGameCast()) game->SetDialogAttachListener(nullptr);
   if (_freeGoldButton) _freeGoldButton->ForgetScript();

@@ -103,8 +103,6 @@ class JewelScriptTitleSlide : public ::testing::Test {
     }
     return nullptr;
   }
-  // Whether a visible member shows the picture whose file name holds `part`
-  // (an image sprite is named after its picture).
   // A member of that picture in the cast, shown or not (a faded logo too).
   bool HoldsPicture(const wchar_t* part) const {
     Cast* cast = Main()->GetCurrentCast();
@@ -135,9 +133,8 @@ class JewelScriptTitleSlide : public ::testing::Test {
     return px;
   }
 
-  // From the start to the outside museum after the title has slid away by
-  // itself, settled and taking input.
-  void ReachTheMuseumAfterTheTitle() {
+  // From the start until the title slides away by itself.
+  void ReachTheTitleSlide() {
     game = std::make_unique<Jewel>();
     ASSERT_TRUE(game->OnInit(1, nullptr));
     ASSERT_TRUE(RunUntil(
@@ -148,6 +145,11 @@ class JewelScriptTitleSlide : public ::testing::Test {
         1200))
         << "the title's menu shows after the splash";
     ASSERT_TRUE(RunUntil([&] { return Main()->GetTransition() != nullptr; }, 800)) << "the title slides away";
+  }
+  // From the start to the outside museum after the title has slid away by
+  // itself, settled and taking input.
+  void ReachTheMuseumAfterTheTitle() {
+    ASSERT_NO_FATAL_FAILURE(ReachTheTitleSlide());
     ASSERT_TRUE(RunUntil([&] { return FadedIn() && Main()->MasterInput(); }, 800)) << "the slide ends";
     for (int i = 0; i < 25; ++i) Frame();
   }
@@ -191,6 +193,16 @@ TEST_F(JewelScriptTitleSlide, ARulesBoxClosedOverTheOutsideMuseumLeavesTheMuseum
   }
   ASSERT_GT(total, 0);
   EXPECT_LT(differing, total / 20) << differing << " of " << total << " pixels under the closed box changed";
+}
+
+// A player who closes the window while the title slides away: the game
+// ends without touching the slide it owned (the engine's screen still held
+// it as its transition, and the exit's last frame walked into it).
+TEST_F(JewelScriptTitleSlide, TheGameEndsWhileTheTitleSlides) {
+  ASSERT_NO_FATAL_FAILURE(ReachTheTitleSlide());
+  for (int i = 0; i < 5; ++i) Frame();
+  ASSERT_NE(Main()->GetTransition(), nullptr) << "the slide is still under way";
+  game.reset();
 }
 
 TEST_F(JewelScriptTitleSlide, TheTitlesLogoStaysOutsideWhenThePlayerGoesIn) {
