@@ -363,6 +363,7 @@ bool JewelScript::DoRoundEndState(int state) {
     case JewelState::kFadeMusic:  // 168
       if (WaitWhilePaused(state)) return true;
       Music::FadeOut(kLeaveMusicFadeMs);
+      _musicState = 0;
       SlideAwayMiniBoard();
       ChangeState(JewelState::kBoardOutEnd, 10);
       return true;

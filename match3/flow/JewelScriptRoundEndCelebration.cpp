@@ -27,6 +27,7 @@ constexpr int kNewspaperMusicState = 8;
 constexpr int kNewspaperState = 50;  // the newspaper's animation state
 constexpr int kFadeAllMs = 2000;
 constexpr int kLastFadeMs = 7000;
+constexpr unsigned kLinkFadeMs = 1000;  // the host's link fades out as the celebration starts
 
 }  // namespace
 
@@ -38,6 +39,8 @@ bool JewelScript::DoCelebrationState(int state) {
   switch (state) {
     case JewelState::kCelebrate: {  // 177
       SetMuseumInputEnabled(false);
+      // The scene stands alone: the host's link leaves the screen.
+      if (_hostButton) _hostButton->FadeHide(kLinkFadeMs, nullptr);
       _celebrationShown = true;
       if (PlayerFile()) {
         PlayerFile()->Write(L"state", L"wincelebrationshowed", 1);
@@ -50,6 +53,12 @@ bool JewelScript::DoCelebrationState(int state) {
       _celebrationStart = _now;
       ShowWinBanner();
       ShowWinCelebration();
+      // The first time, the museum's menu button and the room's ambience go
+      // too; a replay from the banner has faded them away itself.
+      if (!_celebrationReplay) {
+        if (_museumMenuButton) _museumMenuButton->Hide();
+        for (CastMember* member : _roomMembers) member->Hide();
+      }
       if (Cast* menu = GetMenuCast(); menu && menu->GetAnimationManager()) {
         menu->GetAnimationManager()->SetMasterInput(true);
       }

@@ -35,6 +35,7 @@ constexpr int kNothingLeftMs = 1000;
 constexpr int kTournamentRoomScreen = 7;
 constexpr int kTrophyBlinks = 14, kTrophyBlinkMs = 200;
 constexpr int kResultsMusicFadeMs = 1000;
+constexpr int kResultsMusicState = 5;  // the game's own music plays under the results
 
 // A sprite of the sequences leaves its cast, which deletes it.
 void RemoveSprite(CastMemberImage*& sprite) {
@@ -341,6 +342,7 @@ bool JewelScript::DoAwardState(int state) {
       return true;
     case JewelState::kTournamentResults:  // 162
       if (_titleMusic) Music::FadeIn(_titleMusic, kResultsMusicFadeMs, -1, 0.0);
+      _musicState = kResultsMusicState;
       HideBoardFaded();
       if (_board) _board->SetNoFadeIn(true);
       ShowResults(L"dialog");

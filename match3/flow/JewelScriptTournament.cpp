@@ -21,6 +21,7 @@
 
 namespace {
 constexpr int kTournamentLocationLimit = 14;
+constexpr int kResultsSettleCue = 1;  // the results dialog's time cue: it settles to full size
 }  // namespace
 
 // The script as the tournament game's host, with the request threads it keeps
@@ -197,6 +198,7 @@ void JewelScript::CloseTournamentDialog() {
 }
 
 void JewelScript::OpenResultsDialog(const std::wstring& section) {
+  DisposeDialogs();
   CloseResultsDialog();
   JewelGameTournament* game = GetTournamentGame();
   Cast* cast = GetCast();
@@ -210,7 +212,8 @@ void JewelScript::OpenResultsDialog(const std::wstring& section) {
                                      KXResultsDialog::kDialogId, nullptr, this);
   dialog->Init(_tournamentMessages.get(), section);
   dialog->FormatTournamentResults(*game, previousBest);
-  dialog->Show(0, 0, -1, -1, true, 0);
+  // It pops in as the game's other boxes do; its settling cue is 1.
+  PopInDialog(dialog, kResultsSettleCue);
   _resultsDialog = dialog;
 }
 

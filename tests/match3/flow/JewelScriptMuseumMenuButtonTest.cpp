@@ -5,6 +5,7 @@
 
 #include "framework/core/Rectangle.h"
 #include "framework/scene/CastMemberButton.h"
+#include "match3/flow/JewelStates.h"
 #include "tests/match3/flow/JewelScriptEntrywaySupport.h"
 
 namespace {
@@ -49,6 +50,46 @@ TEST_F(JewelScriptMuseumMenuButton, ItStandsShownAtEachRoomsPlace) {
     EXPECT_EQ(button->GetHotRect()->w, 120);
     EXPECT_EQ(button->GetHotRect()->h, room.hotH);
   }
+}
+
+// A button that notes how it was faded away.
+class NotedFadeButton : public CastMemberButton {
+ public:
+  using CastMemberButton::CastMemberButton;
+  void FadeHide(unsigned ms, CueListener* listener) override {
+    fadeHideMs = static_cast<int>(ms);
+    CastMemberButton::FadeHide(ms, listener);
+  }
+  int fadeHideMs = -1;
+};
+
+// The win celebration's scene takes the outside museum over: the host's
+// link fades away, and the first time the museum's menu button goes too (a
+// replay from the banner has faded it away itself and keeps the room's).
+TEST_F(JewelScriptMuseumMenuButton, TheCelebrationTakesTheHostLinkAndTheFirstTimeTheMenuButtonAway) {
+  MakeScript();
+  script->CreateMenuObjects();
+  auto* link = new NotedFadeButton(script->GetMenuCast(), std::wstring(L"img_btn_menu0"), 14, 700, 10, 60);
+  script->SetHostLinkButton(link);
+  CastMemberButton* button = script->GetMuseumMenuButton();
+  ASSERT_NE(button, nullptr);
+  // First as the won game's celebration, then as the banner's replay.
+  for (bool replay : {false, true}) {
+    SCOPED_TRACE(replay ? "replay" : "first");
+    script->SetScreenKind(JewelScript::kScreenOutsideMuseum);
+    script->SetCelebrationDue(!replay);
+    script->SetCelebrationReplay(false);
+    script->BuildMuseumRoom(false);
+    ASSERT_TRUE(button->IsVisible());
+    link->Show();
+    link->fadeHideMs = -1;
+    script->SetCelebrationReplay(replay);
+    script->DoState(JewelState::kCelebrate);
+    EXPECT_EQ(link->fadeHideMs, 1000) << "the host's link fades out";
+    EXPECT_EQ(button->IsVisible(), replay) << "the museum's menu button";
+  }
+  script->SetHostLinkButton(nullptr);
+  script->GetMenuCast()->SafeDelete(link);
 }
 
 }  // namespace

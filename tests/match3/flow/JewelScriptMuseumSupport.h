@@ -31,6 +31,9 @@ namespace museumtest {
 class MuseumScript : public JewelScript {
  public:
   using JewelScript::JewelScript;
+  // The engine's host-link button, as the engine's menu set-up makes it
+  // from the distributor's settings.
+  void SetHostLinkButton(CastMemberButton* button) { _hostButton = button; }
   // The engine makes the players list as the menu first shows.
   void UsePlayers() {
     if (!_players) _players = new ConfigFilePlayers(L"players.cfg");

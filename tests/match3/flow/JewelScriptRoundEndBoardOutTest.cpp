@@ -202,7 +202,9 @@ TEST_F(RoundEndBoardOut, State165WithoutGoldStagesGoesOnAfter100AndTheBoardGoes)
   Enter(JewelState::kDeleteBoard);
   EXPECT_EQ(S()->Requested(), JewelState::kFadeMusic);
   EXPECT_EQ(S()->Delay(), 250);
+  S()->SetMusicState(3);  // the round's music
   Enter(JewelState::kFadeMusic);
+  EXPECT_EQ(S()->GetMusicState(), 0) << "the round's music fades out: none plays";
   EXPECT_EQ(S()->Requested(), JewelState::kBoardOutEnd);
   EXPECT_EQ(S()->Delay(), 10);
 }

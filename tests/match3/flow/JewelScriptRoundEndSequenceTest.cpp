@@ -2,7 +2,11 @@
 // waits for pictures and the jewel kinds without pictures.
 #include <string>
 
+#include "framework/scene/Cast.h"
 #include "framework/scene/CastMemberImage.h"
+#include "match3/levels/JewelConfigFile.h"
+#include "match3/meta/JewelGameTournament.h"
+#include "match3/meta/KXResultsDialog.h"
 #include "tests/match3/flow/JewelScriptRoundEndSupport.h"
 
 namespace {
@@ -199,6 +203,25 @@ TEST_F(RoundEndWithoutAwardSettings, TheAwardStaysAndTheStatesGoOn) {
   // 169 with a pending jewel but no settings goes the map's way.
   Enter(JewelState::kBoardOutEnd);
   EXPECT_EQ(S()->Requested(), JewelState::kLeaveForMap);
+}
+
+// After the trophies the results come up over the game's own music and pop
+// in as the game's other boxes do.
+TEST_F(RoundEndWithoutAwardSettings, TheResultsPopInOverTheGamesOwnMusic) {
+  WriteFile("cfg/dtournament.cfg", "[dialog]\ncontrols=1\n");
+  S()->Play(1, 1, 2);
+  ASSERT_NE(S()->GetCast(), nullptr);
+  JewelGameTournament game(nullptr, nullptr, nullptr, nullptr, FrPoint(0, 0));
+  S()->SetBoard(&game);
+  S()->SetMusicState(0);
+  Enter(JewelState::kTournamentResults);
+  EXPECT_EQ(S()->GetMusicState(), 5) << "the game's own music fades in";
+  KXResultsDialog* results = dynamic_cast<KXResultsDialog*>(S()->GetResultsDialog());
+  ASSERT_NE(results, nullptr);
+  EXPECT_TRUE(results->IsVisible());
+  EXPECT_EQ(results->GetAlpha(), 0) << "it fades in from nothing";
+  EXPECT_FLOAT_EQ(results->GetScale(), 0.1f) << "and grows from a tenth";
+  S()->SetBoard(nullptr);
 }
 
 }  // namespace
