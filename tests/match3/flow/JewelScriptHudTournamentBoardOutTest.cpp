@@ -32,6 +32,7 @@ class HudTournamentBoardOut : public RoundEndFixture {
       }
     // The items' pictures: cels of 40 x 40.
     strip.Make(11);
+    levelImages = S()->Levels()->itemImages;
     for (int k = 0; k < JewelConfigFile::kItemKinds; ++k) S()->Levels()->itemImages[k] = strip.image.get();
     host.cast = S()->GetCast();
     ASSERT_NE(host.cast, nullptr);
@@ -52,7 +53,8 @@ class HudTournamentBoardOut : public RoundEndFixture {
   void TearDown() override {
     S()->SetBoard(nullptr);
     board.reset();
-    S()->Levels()->itemImages.fill(nullptr);
+    // The level description's own pictures come back, for it to free.
+    S()->Levels()->itemImages = levelImages;
     strip.Reset();
     RoundEndFixture::TearDown();
   }
@@ -74,6 +76,7 @@ class HudTournamentBoardOut : public RoundEndFixture {
   }
 
   jeweltest::Strip strip;
+  JewelConfigFile::ImageTable levelImages{};
   jeweltest::RecordingBoardHost host;
   std::unique_ptr<JewelGame> board;
 };
