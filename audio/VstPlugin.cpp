@@ -16,17 +16,28 @@ constexpr size_t kParamNameBufferSize = 256;
 
 cVstPlugin::~cVstPlugin() {
     (void)m_unused1, (void)m_unused2, (void)m_names;
+    CloseEffect();
+    m_loader.Reset();
+}
+
+void cVstPlugin::CloseEffect() {
     if (m_effect) {
         m_effect->dispatcher(m_effect, effMainsChanged, 0, 0, nullptr, 0.0f);
         m_effect->dispatcher(m_effect, effClose, 0, 0, nullptr, 0.0f);
     }
     m_effect = nullptr;
-    m_loader.Reset();
+    m_entryPoint = nullptr;
+    m_blockSize = 0;
+    m_parameterIndex.clear();
 }
 
 int32_t cVstPlugin::Load(const Whorl::cString& path) { return Load(path, std::make_unique<cVstPluginLoader>()); }
 
 int32_t cVstPlugin::Load(const Whorl::cString& path, std::unique_ptr<cVstPluginLoader> loader) {
+    // The effect lives in the library of the loader being replaced: it is
+    // suspended and closed before that library goes, so a failed second
+    // load leaves no effect pointing into freed code.
+    CloseEffect();
     m_loader.Reset(loader.release());
     if (!m_loader || !m_loader->LoadLibrary(path)) return 2;
     m_entryPoint = m_loader->GetEntryPoint();

@@ -44,6 +44,8 @@ public:
 
 private:
     void ListParameters();
+    // Suspends and closes the effect, if any, and forgets it.
+    void CloseEffect();
 
     Whorl::cAutoPtr<cVstPluginLoader> m_loader;
     AEffect* m_effect = nullptr;

@@ -202,6 +202,43 @@ TEST_F(VstHostTest, APluginWithoutAnEffectDoesNothing) {
     EXPECT_TRUE(messages.Contains("not loaded"));
 }
 
+// Loading again replaces the library: the effect of the first is suspended
+// and closed before its library goes, and a second load that fails leaves
+// a plug-in without an effect (none pointing into the freed library).
+TEST_F(VstHostTest, ASecondLoadClosesTheFirstEffectBeforeItsLibraryGoes) {
+    struct Case {
+        const char* what;
+        bool giveEffect;
+        int32_t result;
+    } cases[] = {{"second load fails", false, 2}, {"second load succeeds", true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fake.giveEffect = true;
+        std::unique_ptr<cVstPlugin> plugin = Loaded();
+        std::vector<float> buffer(64, 1.0f), out(64);
+        float* in[2] = {buffer.data(), buffer.data() + 32};
+        float* outs[2] = {out.data(), out.data() + 32};
+        plugin->Process(in, outs, 32);
+        fake.calls.clear();
+        fake.giveEffect = c.giveEffect;
+        EXPECT_EQ(plugin->Load("fake", std::make_unique<TestLoader>(FakeMain)), c.result);
+        ASSERT_GE(fake.calls.size(), 2u);
+        EXPECT_EQ(fake.calls[0], (Call{effMainsChanged, 0, 0, 0.0f}));
+        EXPECT_EQ(fake.calls[1], (Call{effClose, 0, 0, 0.0f}));
+        EXPECT_EQ(plugin->IsLoaded(), c.giveEffect);
+        int32_t index = -7;
+        EXPECT_EQ(plugin->GetParameterIndex(HashSymbolName("Mix"), &index), c.giveEffect ? 0 : 2);
+        // The new effect is announced its block size again at its first block.
+        fake.calls.clear();
+        plugin->Process(in, outs, 32);
+        if (c.giveEffect) {
+            EXPECT_EQ(fake.calls.size(), 3u);
+        } else {
+            EXPECT_TRUE(fake.calls.empty());
+        }
+    }
+}
+
 // What a project's bus plays of a tone when its effect plug-in is named
 // by url: the decoded tone, and the samples of the first output block.
 struct tBusPlay {
