@@ -1,6 +1,7 @@
 #include "match3/flow/EmbeddedJewel.h"
 
 #include <string>
+#include <utility>
 
 #include "framework/core/ConfigFile.h"
 #include "framework/core/ConfigFileGame.h"
@@ -30,8 +31,27 @@ std::unique_ptr<JewelScript> EmbeddedJewel::MakeScript() {
   return std::make_unique<EmbeddedJewelScript>(this, manager ? manager->GetGameTime() : nullptr);
 }
 
-void EmbeddedJewel::AfterPadSetUp() {
-  if (ConfigFileGame* game = GetGameConfig()) game->splashbypass = true;
+EmbeddedJewel::EmbeddedJewel() { KeepHostedSettings(); }
+
+// The host shows its own start and owns the player's way online: the
+// hosted board skips the splash pages and the title, no update check (with
+// its news) runs at start and no tournament is offered.  The values hold in
+// memory only, so the files keep what the stand-alone game reads.  Every
+// later request (usage tracking, mail) ends in CreateNewWebUpdater below.
+void EmbeddedJewel::KeepHostedSettings() {
+  if (ConfigFileGame* game = GetGameConfig()) {
+    game->splashbypass = true;
+    game->allowwebupdater = false;
+    for (const auto& [key, value] : {std::pair{L"splashbypass", L"1"}, std::pair{L"allowwebupdater", L"0"},
+                                     std::pair{L"tournament", L"0"}, std::pair{L"disabletournament", L"1"}}) {
+      game->SetRunTimeValue(L"game", key, value);
+    }
+  }
+  if (ConfigFile* distributor = GetDistributorConfig()) distributor->SetRunTimeValue(L"distributor", L"canConnect", L"0");
+}
+
+void EmbeddedJewel::CreateNewWebUpdater(int mode, std::wstring, std::wstring) {
+  DebugVar2(1, L"The hosted game reaches no web service (request %d not made).", mode);
 }
 
 void EmbeddedJewel::SendKXN2HostEvent(int event, void* a, void* b) {

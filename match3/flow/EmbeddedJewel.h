@@ -13,7 +13,10 @@ class EmbeddedJewel : public Jewel {
  public:
   using HostEventCallback = void (*)(void* context, int event, intptr_t a, intptr_t b);
 
-  EmbeddedJewel() = default;
+  // The hosted board starts at once and reaches nothing outside the
+  // machine, whatever the settings files (which the stand-alone game reads
+  // too) say: see KeepHostedSettings.
+  EmbeddedJewel();
   // The script goes while the object still answers as hosted, so its
   // clean-up waits for no fade on the host's thread.
   ~EmbeddedJewel() override { DeleteScript(); }
@@ -21,6 +24,9 @@ class EmbeddedJewel : public Jewel {
   void OnEvent(SDL_Event* event) override;
   bool IsEmbeddedInKXN2Host() override { return true; }
   void SendKXN2HostEvent(int event, void* a, void* b) override;
+  // No request of the web services (update check, news, usage tracking,
+  // mail) leaves the hosted game: each is dropped here.
+  void CreateNewWebUpdater(int mode, std::wstring a, std::wstring b) override;
 
   void SetHostEventCallback(void* context, HostEventCallback callback) {
     _context = context;
@@ -30,9 +36,9 @@ class EmbeddedJewel : public Jewel {
 
  protected:
   std::unique_ptr<JewelScript> MakeScript() override;
-  void AfterPadSetUp() override;
 
  private:
+  void KeepHostedSettings();
   void OnHostUserEvent(int code, intptr_t data1, intptr_t data2);
   void FreeGoldButton();
   void BoardOut();

@@ -58,7 +58,6 @@ bool Jewel::OnInit(int argc, char** argv) {
   if (AnimationManager* manager = GetMainAnimationManager()) manager->SetScript(_script.get());
   for (int button : kUnmappedPadButtons) JoystickXInput::UnMapControlButton(0, button);
   if (Application::GetJoystick(0)) JoystickXInput::Enable(true);
-  AfterPadSetUp();
   _script->ChangeState(JewelState::kStart);
   return true;
 }

@@ -51,8 +51,6 @@ class Jewel : public Framework {
  protected:
   // The script the application runs; the hosted variant makes its own.
   virtual std::unique_ptr<JewelScript> MakeScript();
-  // Hosted start-up's extra step after the pads are set up.
-  virtual void AfterPadSetUp() {}
   // Takes the script off the screen's manager and deletes it.
   void DeleteScript();
 

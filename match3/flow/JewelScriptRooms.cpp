@@ -187,6 +187,12 @@ bool JewelScript::DoRoomStateNow(int state) {
     }
     case JewelState::kTitleSlideEnded:
       _titleSlide.reset();
+      // The room keeps the slide's picture as its background, also when
+      // the slide ended before it handed it over: without one the screen
+      // goes black at its next full repaint (a dim behind a dialog).
+      if (Cast* menu = GetMenuCast(); menu && _menuBackground && !menu->GetBackground()) {
+        menu->SetBackground(_menuBackground);
+      }
       StartGameResourcesThread();
       _skipSplash = false;
       if (_framework) _framework->ShowCursor();

@@ -9,6 +9,7 @@
 #include "framework/core/FrPoint.h"
 #include "framework/core/Sound.h"
 #include "framework/scene/AnimationManager.h"
+#include "framework/scene/Canvas.h"
 #include "framework/scene/Cast.h"
 #include "framework/scene/CastMemberButton.h"
 #include "match3/meta/WorldMap.h"
@@ -24,6 +25,8 @@ constexpr const wchar_t* kAwaySound = L"AU_DIALOG_AWAY";
 constexpr unsigned kTitleCycleMs = 6399936;
 constexpr int kTitleCycles = 99999;
 constexpr int kTitleStopOnLastFrame = 2;
+// The screen's size when the scene has no screen buffer yet.
+constexpr int kPageScreenW = 800, kPageScreenH = 600;
 
 int Truncated(double v) {
   if (!(v > -2147483649.0 && v < 2147483648.0)) return 0;
@@ -138,9 +141,15 @@ void CollectionDialog::BeginOpening() {
   if (scene) scene->SetMasterInput(true);
   BlockRoom();
   Hide();
-  // Centred on the mouse, and not held inside the screen.
+  // Centred on the mouse, but held inside the screen: an exhibit near an
+  // edge would otherwise leave the page's buttons off the screen.
   if (AnimationManager* main = CastMember::GetAnimationManager()) {
-    Move(main->GetLastMouseX() - GetW() / 2, main->GetLastMouseY() - GetH() / 2, true);
+    Canvas* screen = main->GetScreenBuffer();
+    const int screenW = screen ? screen->GetW() : kPageScreenW;
+    const int screenH = screen ? screen->GetH() : kPageScreenH;
+    auto keepOnScreen = [](int start, int size, int room) { return std::max(0, std::min(start, room - size)); };
+    Move(keepOnScreen(main->GetLastMouseX() - GetW() / 2, GetW(), screenW),
+         keepOnScreen(main->GetLastMouseY() - GetH() / 2, GetH(), screenH), true);
   }
   if (_script) _script->ChangeState(JewelDialogScript::kOpening);
   if (_doneButton) _doneButton->SetEnabled(true);

@@ -1,10 +1,12 @@
 // The contest's dialogs laid out from the built sample folder's
 // "cfg/contest.cfg": each finds the items and buttons that the contest
-// addresses, and the sample ships with the contest off.  Skipped without
+// addresses, and the sample ships with the contest on for years, its
+// entries going to the distributor's contest desk.  Skipped without
 // the built sample content.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -51,11 +53,25 @@ class ContestSample : public membertest::Format32Fixture {
   std::unique_ptr<ConfigFile> description_;
 };
 
-TEST_F(ContestSample, ShipsOffAndWithoutARecipientOfItsOwn) {
-  EXPECT_EQ(static_cast<double>(Description().Value(L"contest", L"enabled", 1.0)), 0.0);
-  EXPECT_FALSE(Description().ValueExists(L"contest", L"address"));
+TEST_F(ContestSample, ShipsOnForYearsWithEntriesToTheDesk) {
+  ConfigFile& file = Description();
+  EXPECT_NE(static_cast<double>(file.Value(L"contest", L"enabled", 0.0)), 0.0);
+  auto day = [&](const wchar_t* which) {
+    const std::wstring prefix(which);
+    std::tm t{};
+    t.tm_mday = static_cast<int>(static_cast<double>(file.Value(L"contest", prefix + L"_day", -1.0)));
+    t.tm_mon = static_cast<int>(static_cast<double>(file.Value(L"contest", prefix + L"_month", -1.0))) - 1;
+    t.tm_year = static_cast<int>(static_cast<double>(file.Value(L"contest", prefix + L"_year", -1.0))) - 1900;
+    return timegm(&t);
+  };
+  // The window holds today and the next ten years of runs.
+  const std::time_t now = std::time(nullptr);
+  constexpr std::time_t kTenYears = std::time_t{3653} * 24 * 3600;
+  EXPECT_LE(day(L"start"), now);
+  EXPECT_GE(day(L"end"), now + kTenYears);
+  EXPECT_FALSE(file.ValueExists(L"contest", L"address"));
   ConfigFile distributor(L"cfg/distributor.cfg", false, true);
-  EXPECT_EQ(distributor.Value(L"contest", L"address", L"x").Text(), L"");
+  EXPECT_NE(distributor.Value(L"contest", L"address", L"").Text().find(L'@'), std::wstring::npos);
 }
 
 TEST_F(ContestSample, EveryDialogFindsWhatTheContestAddresses) {

@@ -1,10 +1,11 @@
 // The stand-alone game on the sample game folder, played by input only on
-// the engine's own loop: from the outside museum through the entry door
-// into the entryway, a kiosk's brochure opened and sent away, the guest
-// book's sign-in with a new player, the lobby rope's opening and on into
-// play, with the players list written and the new player's profile open;
-// the lobby's menu sent away with Back; in the map room its menu and the
-// location card of the player's next location, put away with OK.
+// the engine's own loop: past the splash and the title, from the outside
+// museum through the entry door into the entryway, a kiosk's brochure
+// opened and sent away, the guest book's sign-in with a new player, the
+// lobby rope's opening and on into play, with the players list written and
+// the new player's profile open; the lobby's menu sent away with Back; in
+// the map room its menu and the location card of the player's next
+// location, put away with OK.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -240,6 +241,9 @@ TEST_F(JewelScriptMuseumWalk, FromTheOutsideMuseumThroughTheDoorAndTheGuestBookT
   game = std::make_unique<Jewel>();
   ASSERT_TRUE(game->OnInit(1, nullptr));
   ASSERT_NE(Script(), nullptr);
+  // The splash pages and the title; a click on the title leads on.
+  ASSERT_TRUE(RunUntil([&] { return Script()->GetScreenKind() == JewelScript::kScreenTitle && FadedIn(); }, 1000));
+  Click(400, 500);
   // The outside museum, its door standing shut and taking clicks.
   ASSERT_TRUE(RunUntil(
       [&] {
@@ -368,8 +372,8 @@ TEST_F(JewelScriptMuseumWalk, FromTheOutsideMuseumThroughTheDoorAndTheGuestBookT
   Click(menuButton->GetX() + menuButton->GetW() / 2, menuButton->GetY() + (menuButton->GetH() - 12) / 2);
   MenuDialog* menu = OpenMenu();
   ASSERT_NE(menu, nullptr) << "the map room's menu opens";
-  EXPECT_EQ(menu->GetName(), L"MapRoomMenuAltDialog") << "the sample offers no tournament";
-  ExpectMenuEntries(menu, {8, 2, 7, 9});
+  EXPECT_EQ(menu->GetName(), L"MapRoomMenuDialog") << "the sample offers the tournament";
+  ExpectMenuEntries(menu, {8, 4, 2, 7, 9});
   Shot("06-map-room-menu");
 
   // The location card of the player's next location (the first, for a
@@ -429,7 +433,7 @@ TEST_F(JewelScriptMuseumWalk, FromTheOutsideMuseumThroughTheDoorAndTheGuestBookT
 TEST_F(JewelScriptMuseumWalk, EveryMenuListsItsRoomsChoicesAboveItsButton) {
   game = std::make_unique<Jewel>();
   ASSERT_TRUE(game->OnInit(1, nullptr));
-  ASSERT_TRUE(RunUntil([&] { return Script()->GetScreenKind() == JewelScript::kScreenOutsideMuseum; }, 800));
+  ASSERT_TRUE(RunUntil([&] { return Script()->GetScreenKind() == JewelScript::kScreenTitle; }, 1000));
   struct Case {
     const wchar_t* section;
     std::vector<int> ids;
