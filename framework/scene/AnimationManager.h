@@ -156,6 +156,10 @@ class AnimationManager : public Canvas, public TimerHost {
   // 0 would (a scheduled one begins first), so its maker may delete it and
   // the images it draws.  Nothing without one.
   void EndScreenTransitionNow();
+  // Lets go of `t` without ending it, when its maker deletes it while it is
+  // scheduled or running (the game closed mid-slide): nothing draws through
+  // it afterwards.
+  void ForgetScreenTransition(const ScreenTransition* t);
 
   // ---- screen mode -----------------------------------------------------------
   void SetScreenMode(bool fullScreen);

@@ -185,6 +185,12 @@ void AnimationManager::EndScreenTransitionNow() {
   t->TransitionEnded();
 }
 
+void AnimationManager::ForgetScreenTransition(const ScreenTransition* t) {
+  if (!t || _transition != t) return;
+  _transition = nullptr;
+  _transitionPending = false;
+}
+
 void AnimationManager::StartScreenTransition() {
   _transitionPending = false;
   if (!_transition) return;

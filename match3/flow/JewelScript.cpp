@@ -91,6 +91,14 @@ JewelScript::~JewelScript() {
   // The menu and game loading threads run this script's loaders: they end
   // before any of it goes (the engine's own wait comes too late for that).
   WaitOnThreads();
+  // A title slide still on the screen goes with the script: the screen
+  // forgets it first, as the casts' last frame would draw through it.
+  if (_titleSlide) {
+    if (AnimationManager* manager = MainManager()) {
+      manager->ForgetScreenTransition(_titleSlide.get());
+    }
+    _titleSlide.reset();
+  }
   // The game cast outlives the script: it must not tell a script that went.
   if (Cast* game = GetGameCast()) game->SetDialogAttachListener(nullptr);
   if (_freeGoldButton) _freeGoldButton->ForgetScript();

@@ -31,6 +31,7 @@
 #include "framework/scene/CastMemberButton.h"
 #include "framework/scene/CastMemberText.h"
 #include "match3/flow/JewelScript.h"
+#include "match3/flow/JewelStates.h"
 #include "match3/meta/CEntrywayDoor.h"
 #include "match3/meta/CGuestbook.h"
 #include "match3/meta/CKX3MapLocationDialog.h"
@@ -310,6 +311,23 @@ TEST_F(StandAloneGamePlay, ANewPlayerSignsInPlaysTheRoomsAndComesBackNextTime) {
   EXPECT_EQ(two.failed, "") << "after " << two.steps << " steps, " << two.frames << " frames";
   EXPECT_EQ(two.quitCode, 0);
   EXPECT_EQ(player, L"Welcome Ada") << "the player is welcomed back";
+}
+
+// The window closed while the title slides away to the outside museum: the
+// game ends cleanly (the slide the script owns goes with the script, and
+// the screen forgets it first).
+TEST_F(StandAloneGamePlay, TheWindowClosedWhileTheTitleSlidesAwayEndsTheGame) {
+  const std::vector<Step> steps = {
+      {"the title's slide", [&] { return Script() && Script()->GetState() == JewelState::kTitleSlide; },
+       [&] {
+         hand.Wait(10);
+         hand.CloseWindow();
+       },
+       3000},
+  };
+  const standalonetest::PlayResult run = Start(steps);
+  EXPECT_EQ(run.failed, "") << "after " << run.steps << " steps, " << run.frames << " frames";
+  EXPECT_EQ(run.quitCode, 0);
 }
 
 }  // namespace
