@@ -146,6 +146,32 @@ class StandAloneGamePlay : public ::testing::Test {
            Script()->GetMenuButton()->IsVisible() && Script()->GetMenuButton()->GetEnabled() && !Script()->GetRoomMenu();
   }
 
+  // The splash pages, clicked away, and the title, clicked on when it still
+  // shows (a click on a splash page skips it): the title slides away to the
+  // outside museum.
+  std::vector<Step> StartSteps() {
+    return {
+        {"the splash", [&] { return Script() && Script()->GetScreenKind() == 0 && FadedIn(); },
+         [&] {
+           hand.Wait(kMenuGlance);
+           hand.Click(400, 300);
+         },
+         900},
+        {"the title",
+         [&] {
+           return (InRoom(JewelScript::kScreenTitle) && Script()->GetState() == JewelState::kMuseumMenu) ||
+                  InRoom(JewelScript::kScreenOutsideMuseum);
+         },
+         [&] {
+           if (Script()->GetScreenKind() != JewelScript::kScreenTitle) return;
+           titleSeen = true;
+           hand.Wait(kMenuGlance);
+           hand.Click(400, 300);
+         },
+         900},
+    };
+  }
+
   // The map room: its menu, the location card of the player's next place
   // and the options.
   std::vector<Step> MapRoomSteps() {
@@ -203,12 +229,13 @@ class StandAloneGamePlay : public ::testing::Test {
   Hand hand;
   PlayedJewel* game = nullptr;
   std::wstring locationName, mapRoomProfile;
-  bool optionsSeen = false, rulesSeen = false;
+  bool titleSeen = false, optionsSeen = false, rulesSeen = false;
   std::string windowTitle;
 };
 
 TEST_F(StandAloneGamePlay, ANewPlayerSignsInPlaysTheRoomsAndComesBackNextTime) {
-  std::vector<Step> first = {
+  std::vector<Step> first = StartSteps();
+  std::vector<Step> rest = {
       {"the outside museum's rules button",
        [&] { return InRoom(JewelScript::kScreenOutsideMuseum) && MenuMember(L"RulesButton"); },
        [&] { ClickMember(MenuMember(L"RulesButton")); }, 1500},
@@ -265,6 +292,7 @@ TEST_F(StandAloneGamePlay, ANewPlayerSignsInPlaysTheRoomsAndComesBackNextTime) {
          hand.Key(SDLK_RETURN, L'\r');
        }},
   };
+  for (Step& s : rest) first.push_back(std::move(s));
   for (Step& s : MapRoomSteps()) first.push_back(std::move(s));
   const standalonetest::PlayResult one = Start(first);
   EXPECT_EQ(one.failed, "") << "after " << one.steps << " steps, " << one.frames << " frames";
@@ -293,7 +321,8 @@ TEST_F(StandAloneGamePlay, ANewPlayerSignsInPlaysTheRoomsAndComesBackNextTime) {
   // The second start: the same player welcomed in the museum, on the full
   // screen the options asked for.
   std::wstring player;
-  const std::vector<Step> second = {
+  std::vector<Step> second = StartSteps();
+  second.push_back(
       {"the outside museum again",
        [&] {
          return InRoom(JewelScript::kScreenOutsideMuseum) && Script()->GetEntrywayDoor() &&
@@ -305,8 +334,7 @@ TEST_F(StandAloneGamePlay, ANewPlayerSignsInPlaysTheRoomsAndComesBackNextTime) {
          if (welcome && welcome->IsVisible()) player = welcome->GetText();
          hand.CloseWindow();
        },
-       1500},
-  };
+       1500});
   const standalonetest::PlayResult two = Start(second);
   EXPECT_EQ(two.failed, "") << "after " << two.steps << " steps, " << two.frames << " frames";
   EXPECT_EQ(two.quitCode, 0);
