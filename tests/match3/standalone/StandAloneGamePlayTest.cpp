@@ -18,6 +18,7 @@
 
 #include "framework/core/Application.h"
 #include "framework/core/ConfigFile.h"
+#include "framework/core/ConfigFileGame.h"
 #include "framework/core/Debug.h"
 #include "framework/core/File.h"
 #include "framework/core/Framework.h"
@@ -318,17 +319,23 @@ TEST_F(StandAloneGamePlay, ANewPlayerSignsInPlaysTheRoomsAndComesBackNextTime) {
   EXPECT_EQ(mapRoomProfile, L"Ada.plr") << "the map room plays on the new player's profile";
   EXPECT_FALSE(fs::exists(root / "players.cfg") || fs::exists(root / "players.cfge")) << "nothing in the game folder";
 
-  // The second start: the same player welcomed in the museum, on the full
-  // screen the options asked for.
+  // The second start: the same player welcomed in the museum.  The full
+  // screen the options asked for is kept in the settings, but the sample
+  // checks for updates at start, and a game that does opens in a window.
   std::wstring player;
+  bool fullScreenAgain = true;
   std::vector<Step> second = StartSteps();
   second.push_back(
       {"the outside museum again",
        [&] {
-         return InRoom(JewelScript::kScreenOutsideMuseum) && Script()->GetEntrywayDoor() &&
-                game->GetMainAnimationManager()->IsFullScreen();
+         return InRoom(JewelScript::kScreenOutsideMuseum) && Script()->GetEntrywayDoor();
        },
        [&] {
+         fullScreenAgain = game->GetMainAnimationManager()->IsFullScreen();
+         const ConfigFileGame* settings = game->GetGameConfig();
+         ASSERT_NE(settings, nullptr);
+         EXPECT_TRUE(settings->fullscreen) << "the options' full screen is kept";
+         EXPECT_TRUE(settings->allowwebupdater);
          // The welcome line the player reads on the screen.
          CastMemberText* welcome = Script()->GetPlayerNameText();
          if (welcome && welcome->IsVisible()) player = welcome->GetText();
@@ -339,6 +346,7 @@ TEST_F(StandAloneGamePlay, ANewPlayerSignsInPlaysTheRoomsAndComesBackNextTime) {
   EXPECT_EQ(two.failed, "") << "after " << two.steps << " steps, " << two.frames << " frames";
   EXPECT_EQ(two.quitCode, 0);
   EXPECT_EQ(player, L"Welcome Ada") << "the player is welcomed back";
+  EXPECT_FALSE(fullScreenAgain) << "the update check opens the game in a window";
 }
 
 // The window closed while the title slides away to the outside museum: the
