@@ -128,12 +128,18 @@ class PlayedJewel : public Jewel {
 };
 
 // With KX_STANDALONE_SHOTS naming a folder, the screen as the player sees
-// it when a step's screen has come, as "NN-name.png".
+// it when a step's screen has come, as "S-NN-name.png" (S counts the
+// starts of the program in this process).
+inline int& StartNumber() {
+  static int n = 0;
+  return n;
+}
 inline void ShotOfStep(int index, const std::string& name) {
   const char* where = std::getenv("KX_STANDALONE_SHOTS");
   if (!where || !*where) return;
   std::filesystem::create_directories(where);
-  std::string file = (index < 10 ? "0" : "") + std::to_string(index) + "-" + name;
+  std::string file =
+      std::to_string(StartNumber()) + "-" + (index < 10 ? "0" : "") + std::to_string(index) + "-" + name;
   for (char& c : file) {
     if (c == ' ' || c == '\'' || c == '/') c = '_';
   }
@@ -152,6 +158,7 @@ struct PlayResult {
 
 inline PlayResult Play(PlayedJewel& game, Hand& hand, const std::vector<Step>& steps, int argc, char** argv) {
   PlayResult result;
+  ++StartNumber();
   size_t next = 0;
   int waited = 0;
   game.beforeFrame = [&] {
