@@ -1,6 +1,7 @@
 // The stand-alone game on the sample game folder, played by input on the
 // engine's own main loop (Application::Execute, as the program runs it):
-// the first start reads the rules' pages, signs a new player in through the
+// each start clicks the splash away (and the title on, when it shows); the
+// first start reads the rules' pages, signs a new player in through the
 // museum's guest book,
 // walks into the map room, opens its menu, the location card and the
 // options, and closes the window; a second start comes back to the same
