@@ -195,16 +195,6 @@ TEST_F(JewelScriptTitleSlide, ARulesBoxClosedOverTheOutsideMuseumLeavesTheMuseum
   EXPECT_LT(differing, total / 20) << differing << " of " << total << " pixels under the closed box changed";
 }
 
-// A player who closes the window while the title slides away: the game
-// ends without touching the slide it owned (the engine's screen still held
-// it as its transition, and the exit's last frame walked into it).
-TEST_F(JewelScriptTitleSlide, TheGameEndsWhileTheTitleSlides) {
-  ASSERT_NO_FATAL_FAILURE(ReachTheTitleSlide());
-  for (int i = 0; i < 5; ++i) Frame();
-  ASSERT_NE(Main()->GetTransition(), nullptr) << "the slide is still under way";
-  game.reset();
-}
-
 TEST_F(JewelScriptTitleSlide, TheTitlesLogoStaysOutsideWhenThePlayerGoesIn) {
   ASSERT_NO_FATAL_FAILURE(ReachTheMuseumAfterTheTitle());
   JewelScript* script = game->GetJewelScript();

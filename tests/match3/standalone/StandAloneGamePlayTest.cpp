@@ -1,6 +1,7 @@
 // The stand-alone game on the sample game folder, played by input on the
 // engine's own main loop (Application::Execute, as the program runs it):
-// the first start reads the rules' pages, signs a new player in through the
+// each start clicks the splash away (and the title on, when it shows); the
+// first start reads the rules' pages, signs a new player in through the
 // museum's guest book,
 // walks into the map room, opens its menu, the location card and the
 // options, and closes the window; a second start comes back to the same
@@ -18,6 +19,7 @@
 
 #include "framework/core/Application.h"
 #include "framework/core/ConfigFile.h"
+#include "framework/core/ConfigFileGame.h"
 #include "framework/core/Debug.h"
 #include "framework/core/File.h"
 #include "framework/core/Framework.h"
@@ -31,6 +33,7 @@
 #include "framework/scene/CastMemberButton.h"
 #include "framework/scene/CastMemberText.h"
 #include "match3/flow/JewelScript.h"
+#include "match3/flow/JewelStates.h"
 #include "match3/meta/CEntrywayDoor.h"
 #include "match3/meta/CGuestbook.h"
 #include "match3/meta/CKX3MapLocationDialog.h"
@@ -145,6 +148,32 @@ class StandAloneGamePlay : public ::testing::Test {
            Script()->GetMenuButton()->IsVisible() && Script()->GetMenuButton()->GetEnabled() && !Script()->GetRoomMenu();
   }
 
+  // The splash pages, clicked away, and the title, clicked on when it still
+  // shows (a click on a splash page skips it): the title slides away to the
+  // outside museum.
+  std::vector<Step> StartSteps() {
+    return {
+        {"the splash", [&] { return Script() && Script()->GetScreenKind() == 0 && FadedIn(); },
+         [&] {
+           hand.Wait(kMenuGlance);
+           hand.Click(400, 300);
+         },
+         900},
+        {"the title",
+         [&] {
+           return (InRoom(JewelScript::kScreenTitle) && Script()->GetState() == JewelState::kMuseumMenu) ||
+                  InRoom(JewelScript::kScreenOutsideMuseum);
+         },
+         [&] {
+           if (Script()->GetScreenKind() != JewelScript::kScreenTitle) return;
+           titleSeen = true;
+           hand.Wait(kMenuGlance);
+           hand.Click(400, 300);
+         },
+         900},
+    };
+  }
+
   // The map room: its menu, the location card of the player's next place
   // and the options.
   std::vector<Step> MapRoomSteps() {
@@ -202,12 +231,13 @@ class StandAloneGamePlay : public ::testing::Test {
   Hand hand;
   PlayedJewel* game = nullptr;
   std::wstring locationName, mapRoomProfile;
-  bool optionsSeen = false, rulesSeen = false;
+  bool titleSeen = false, optionsSeen = false, rulesSeen = false;
   std::string windowTitle;
 };
 
 TEST_F(StandAloneGamePlay, ANewPlayerSignsInPlaysTheRoomsAndComesBackNextTime) {
-  std::vector<Step> first = {
+  std::vector<Step> first = StartSteps();
+  std::vector<Step> rest = {
       {"the outside museum's rules button",
        [&] { return InRoom(JewelScript::kScreenOutsideMuseum) && MenuMember(L"RulesButton"); },
        [&] { ClickMember(MenuMember(L"RulesButton")); }, 1500},
@@ -264,6 +294,7 @@ TEST_F(StandAloneGamePlay, ANewPlayerSignsInPlaysTheRoomsAndComesBackNextTime) {
          hand.Key(SDLK_RETURN, L'\r');
        }},
   };
+  for (Step& s : rest) first.push_back(std::move(s));
   for (Step& s : MapRoomSteps()) first.push_back(std::move(s));
   const standalonetest::PlayResult one = Start(first);
   EXPECT_EQ(one.failed, "") << "after " << one.steps << " steps, " << one.frames << " frames";
@@ -289,27 +320,51 @@ TEST_F(StandAloneGamePlay, ANewPlayerSignsInPlaysTheRoomsAndComesBackNextTime) {
   EXPECT_EQ(mapRoomProfile, L"Ada.plr") << "the map room plays on the new player's profile";
   EXPECT_FALSE(fs::exists(root / "players.cfg") || fs::exists(root / "players.cfge")) << "nothing in the game folder";
 
-  // The second start: the same player welcomed in the museum, on the full
-  // screen the options asked for.
+  // The second start: the same player welcomed in the museum.  The full
+  // screen the options asked for is kept in the settings, but the sample
+  // checks for updates at start, and a game that does opens in a window.
   std::wstring player;
-  const std::vector<Step> second = {
+  bool fullScreenAgain = true;
+  std::vector<Step> second = StartSteps();
+  second.push_back(
       {"the outside museum again",
        [&] {
-         return InRoom(JewelScript::kScreenOutsideMuseum) && Script()->GetEntrywayDoor() &&
-                game->GetMainAnimationManager()->IsFullScreen();
+         return InRoom(JewelScript::kScreenOutsideMuseum) && Script()->GetEntrywayDoor();
        },
        [&] {
+         fullScreenAgain = game->GetMainAnimationManager()->IsFullScreen();
+         const ConfigFileGame* settings = game->GetGameConfig();
+         ASSERT_NE(settings, nullptr);
+         EXPECT_TRUE(settings->fullscreen) << "the options' full screen is kept";
+         EXPECT_TRUE(settings->allowwebupdater);
          // The welcome line the player reads on the screen.
          CastMemberText* welcome = Script()->GetPlayerNameText();
          if (welcome && welcome->IsVisible()) player = welcome->GetText();
          hand.CloseWindow();
        },
-       1500},
-  };
+       1500});
   const standalonetest::PlayResult two = Start(second);
   EXPECT_EQ(two.failed, "") << "after " << two.steps << " steps, " << two.frames << " frames";
   EXPECT_EQ(two.quitCode, 0);
   EXPECT_EQ(player, L"Welcome Ada") << "the player is welcomed back";
+  EXPECT_FALSE(fullScreenAgain) << "the update check opens the game in a window";
+}
+
+// The window closed while the title slides away to the outside museum: the
+// game ends cleanly (the slide the script owns goes with the script, and
+// the screen forgets it first).
+TEST_F(StandAloneGamePlay, TheWindowClosedWhileTheTitleSlidesAwayEndsTheGame) {
+  const std::vector<Step> steps = {
+      {"the title's slide", [&] { return Script() && Script()->GetState() == JewelState::kTitleSlide; },
+       [&] {
+         hand.Wait(10);
+         hand.CloseWindow();
+       },
+       3000},
+  };
+  const standalonetest::PlayResult run = Start(steps);
+  EXPECT_EQ(run.failed, "") << "after " << run.steps << " steps, " << run.frames << " frames";
+  EXPECT_EQ(run.quitCode, 0);
 }
 
 }  // namespace

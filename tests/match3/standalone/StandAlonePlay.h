@@ -10,7 +10,9 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "match3/flow/Jewel.h"
 #include "match3/standalone/StandAloneGame.h"
 #include "tests/framework/support/EngineTestSupport.h"
+#include "tests/support/SurfacePng.h"
 
 namespace standalonetest {
 
@@ -124,6 +127,25 @@ class PlayedJewel : public Jewel {
   }
 };
 
+// With KX_STANDALONE_SHOTS naming a folder, the screen as the player sees
+// it when a step's screen has come, as "S-NN-name.png" (S counts the
+// starts of the program in this process).
+inline int& StartNumber() {
+  static int n = 0;
+  return n;
+}
+inline void ShotOfStep(int index, const std::string& name) {
+  const char* where = std::getenv("KX_STANDALONE_SHOTS");
+  if (!where || !*where) return;
+  std::filesystem::create_directories(where);
+  std::string file =
+      std::to_string(StartNumber()) + "-" + (index < 10 ? "0" : "") + std::to_string(index) + "-" + name;
+  for (char& c : file) {
+    if (c == ' ' || c == '\'' || c == '/') c = '_';
+  }
+  testsupport::WriteSurfacePng(SDL_GetVideoSurface(), std::filesystem::path(where) / (file + ".png"));
+}
+
 // Runs the steps on the game's own loop until the game quits.  Returns the
 // quit code; `failed` names the step whose screen never came (empty when
 // every step ran), `frames` counts the loop's frames.
@@ -136,6 +158,7 @@ struct PlayResult {
 
 inline PlayResult Play(PlayedJewel& game, Hand& hand, const std::vector<Step>& steps, int argc, char** argv) {
   PlayResult result;
+  ++StartNumber();
   size_t next = 0;
   int waited = 0;
   game.beforeFrame = [&] {
@@ -157,6 +180,7 @@ inline PlayResult Play(PlayedJewel& game, Hand& hand, const std::vector<Step>& s
     }
     const Step& step = steps[next];
     if (step.ready()) {
+      ShotOfStep(static_cast<int>(next), step.name);
       step.act();
       ++next;
       result.steps = static_cast<int>(next);
