@@ -352,6 +352,31 @@ TEST(ArtRender, TheWorldMapHasLandUnderItsPlacesAndSeaAroundThem)
     cairo_surface_destroy(map);
 }
 
+// A hall reads as a room: the wall in its hue between the pilasters, the
+// dusk behind its windows (only when it has them), its runner down the
+// middle of the floor, and its parts (a framed picture) over the wall.
+TEST(ArtRender, AHallHasItsWallWindowsFloorAndParts)
+{
+    const std::string room = "painter = hall\nwidth = 800\nheight = 600\nhue = teal\npilasters = 4\nfloor = 0.7\n";
+    cairo_surface_t* lobby = Render(room + "windows = 1\nrug = terracotta\n");
+    cairo_surface_t* closed = Render(room + "windows = 0\npart1 = 500 100 200 120 stretch | painter = panel | "
+                                            "width = 100 | height = 60 | color = gold | radius = 4\n");
+    ASSERT_NE(lobby, nullptr);
+    ASSERT_NE(closed, nullptr);
+    // The wall beside a bay's window (x 30) and under the cornice.
+    EXPECT_TRUE(Near(RgbAt(lobby, 30, 200), tools::Colour("teal"), 0.15)) << "the wall in its hue";
+    // The middle of the first bay: a window's pane (dusk) or the bare wall.
+    const tools::Rgba pane = RgbAt(lobby, 80, 250), wall = RgbAt(closed, 80, 250);
+    EXPECT_FALSE(Near(pane, tools::Colour("teal"), 0.15)) << "the window shows the sky, not the wall";
+    EXPECT_TRUE(Near(wall, tools::Colour("teal"), 0.15)) << "a closed hall keeps its wall there";
+    EXPECT_TRUE(Near(RgbAt(lobby, 400, 590), tools::Colour("terracotta"), 0.1)) << "the runner down the middle";
+    EXPECT_FALSE(Near(RgbAt(closed, 400, 590), tools::Colour("terracotta"), 0.2)) << "no runner unless asked";
+    EXPECT_TRUE(Near(RgbAt(closed, 600, 160), tools::Colour("gold"), 0.1)) << "the part stands in its box";
+    EXPECT_FALSE(Near(RgbAt(closed, 600, 240), tools::Colour("gold"), 0.2)) << "and nowhere below it";
+    cairo_surface_destroy(lobby);
+    cairo_surface_destroy(closed);
+}
+
 // A surround is opaque everywhere but its window, which is clear to its
 // rounded corners; a window that leaves the image is refused.
 TEST(ArtRender, ASurroundCoversAllButItsWindow)
@@ -543,6 +568,7 @@ TEST(ArtRender, RefusesBadRecipes)
         {"painter = vignette\nwidth = 40\nheight = 40\npart1 = 0 0 20 20\n", "names its recipe"},
         {"painter = vignette\nwidth = 40\nheight = 40\nborder = 20\n", "leaves no window"},
         {"painter = vignette\nwidth = 40\nheight = 40\npart2 = 0 0 20 20 | painter = teapot\n", "part2: "},
+        {"painter = hall\nwidth = 200\nheight = 150\npart3 = 0 0 20 20 | painter = teapot\n", "part3: "},
     };
     for (const Case& c : cases) {
         tools::Recipe recipe;

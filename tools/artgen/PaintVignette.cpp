@@ -113,6 +113,13 @@ bool DrawPart(cairo_t* cr, const PartBox& box, const std::string& text, std::str
 
 }  // namespace
 
+bool DrawPartInBox(cairo_t* cr, const std::string& value, std::string* error)
+{
+    PartBox box;
+    std::string text;
+    return ReadPart(value, &box, &text, error) && DrawPart(cr, box, text, error);
+}
+
 bool PaintVignette(cairo_t* cr, const CelContext& c, const Recipe& r, std::string* error)
 {
     const double border = std::max(0.0, r.Number("border", 6));
@@ -137,9 +144,7 @@ bool PaintVignette(cairo_t* cr, const CelContext& c, const Recipe& r, std::strin
         const std::string key = "part" + std::to_string(n);
         if (!r.Has(key))
             continue;
-        PartBox box;
-        std::string text;
-        ok = ReadPart(r.Text(key), &box, &text, error) && DrawPart(cr, box, text, error);
+        ok = DrawPartInBox(cr, r.Text(key), error);
         if (!ok)
             *error = key + ": " + *error;
     }

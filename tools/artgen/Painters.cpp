@@ -28,6 +28,7 @@ constexpr PainterInfo kPainters[] = {
     {"cloud", PaintCloud, false},      {"surround", PaintSurround, true},
     {"spread", PaintSpread, true},     {"cover", PaintCover, false},
     {"boardedge", PaintBoardEdge, false}, {"vignette", PaintVignette, false},
+    {"hall", PaintHall, false},
 };
 
 }  // namespace

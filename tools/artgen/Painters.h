@@ -64,6 +64,10 @@ bool PaintTipArrow(cairo_t* cr, const CelContext& cel, const Recipe& r, std::str
 bool PaintWorldMap(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);
 bool PaintCover(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);  // PaintSceneProps.cpp
 bool PaintVignette(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);  // PaintVignette.cpp
+bool PaintHall(cairo_t* cr, const CelContext& cel, const Recipe& r, std::string* error);  // PaintHall.cpp
+// Draws one part, "x y w h [fit] [repeat NX NY DX DY] | recipe lines joined
+// by |", the first cel of the recipe's picture fitted into the box.
+bool DrawPartInBox(cairo_t* cr, const std::string& value, std::string* error);
 
 // Shared drawing steps.
 void SetColour(cairo_t* cr, const Rgba& c);

@@ -269,6 +269,13 @@ TEST_F(JewelSampleRooms, EveryRoomAndPageOpensByInput) {
          pressItem(rules, buttonAt(rules, 195, 294));
        },
        [&] { return Closed(script->GetRulesDialog()); }},
+      // Its Done button is also the box's Return and Esc key.
+      {"rules-return", [&] { press(L"RulesButton"); },
+       [&] { return script->GetRulesDialog() && script->GetRulesDialog()->GetAlpha() == 255; },
+       [&] { Key(SDLK_RETURN, 13); }, [&] { return Closed(script->GetRulesDialog()); }},
+      {"rules-esc", [&] { press(L"RulesButton"); },
+       [&] { return script->GetRulesDialog() && script->GetRulesDialog()->GetAlpha() == 255; },
+       [&] { Key(SDLK_ESCAPE, 27); }, [&] { return Closed(script->GetRulesDialog()); }},
   };
   // The four kiosks' brochures.
   for (int kiosk = 1; kiosk <= 4; ++kiosk) {
@@ -322,6 +329,14 @@ TEST_F(JewelSampleRooms, EveryRoomAndPageOpensByInput) {
        [&] { return script->GetMapLocationCard()->GetCardScript()->GetState() == CKX3MapLocationDialogScript::kClosed; }},
   };
   for (const Page& page : mapPages) openPage(page, "map-room");
+  {
+    // Opened from the room's menu at the screen's edge, the card still
+    // stands in the middle of the screen.
+    CKX3MapLocationDialog* card = script->GetMapLocationCard();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->GetX(), (800 - card->GetW()) / 2) << "the card is centred across the screen";
+    EXPECT_EQ(card->GetY(), (600 - card->GetH()) / 2) << "the card is centred down the screen";
+  }
 
   // The tournament room, from the map room's menu.
   {
