@@ -19,7 +19,10 @@ constexpr int kMaxDraws = 64;
 }  // namespace
 
 int32_t cRandomSelector::Play(int64_t time) {
-    if (!m_enabled) return cSound::Play(time);
+    if (!m_enabled) {
+        cSound::Play(time);  // a disabled selector passes the play on and answers 0
+        return 0;
+    }
     auto* mixer = dynamic_cast<cMixer*>(m_child);
     if (!mixer || mixer->Members().empty()) return 0;
     const std::vector<cSound*>& members = mixer->Members();

@@ -256,6 +256,14 @@ TEST_F(ContainerSoundsTest, RandomSelectorEdgeCases) {
     EXPECT_EQ(Find<cRandomSelector>("Pick")->Play(5), 0);
     EXPECT_EQ(Find<cRandomSelector>("Empty")->Play(5), 0);
     EXPECT_TRUE(a->plays.empty());
+
+    // A disabled selector plays its child as a plain sound and answers 0,
+    // whatever the child answers (here a randomizer without a child, 2).
+    Load(Patch("Pick", "RandomSelector", Tag("ChildName", "Vary")) +
+         Patch("Vary", "Randomizer", Tag("Enabled", "true")));
+    ASSERT_NE(Find<cRandomizer>("Vary"), nullptr);
+    EXPECT_EQ(Find<cRandomizer>("Vary")->Play(5), 2);
+    EXPECT_EQ(Find<cRandomSelector>("Pick")->Play(5), 0);
 }
 
 TEST_F(ContainerSoundsTest, RandomizerVariesVolumeAndPan) {
