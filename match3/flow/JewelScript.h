@@ -600,8 +600,6 @@ class JewelScript : public AnimatedAppScript,
   int GetTournamentQuestValue(int round);
   // Makes the usage tracker once and reports the game's start.
   void StartUsageTracking();
-  void ReportTrackerPause(bool paused);
-  void SetLevelStartReported(bool on) { _levelStartReported = on; }
   void UpdatePlayerRating(int rating) override;
   // The game's sign-in in place of the engine's play-as dialog.
   void ShowPlayAsDialog(int flag) override;
@@ -1499,7 +1497,6 @@ class JewelScript : public AnimatedAppScript,
   unsigned _nextBuriedIdle = 0, _nextItemIdle = 0, _nextIceShimmer = 0;
   // Whether the idle effects run now: high detail, a board and a round in play.
   bool IdleEffectsRun() const;
-  bool _levelStartReported = false;
   // Opens the tournament messages' settings ("cfg/dtournament.cfg").
   virtual std::unique_ptr<ConfigFile> OpenTournamentMessages();
   // Leaves for the tournament room, the music fading over `musicFadeMs`.

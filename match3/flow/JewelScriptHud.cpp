@@ -154,10 +154,6 @@ void JewelScript::StartUsageTracking() {
   if (_levels) _tracker->TrackerStartGame(ConfigFile::GetString(L"GameMainVariation"));
 }
 
-void JewelScript::ReportTrackerPause(bool paused) {
-  if (_tracker && _levelStartReported) _tracker->TrackerLevelPaused(paused);
-}
-
 void JewelScript::UpdatePlayerRating(int rating) {
   _moveMade = false;
   AnimatedAppScript::UpdatePlayerRating(rating);

@@ -126,6 +126,7 @@ void JewelScript::ShowMessageBox(const std::wstring& section, int id, DialogList
     if (!button) continue;
     button->SetHotRect(4, 4, button->GetFrameWidth() - 7, button->GetFrameHeight() - 11);
     button->SetMouseClickSound(L"AU_SELECT");
+    button->SetMouseUpSound(L"AU_SELECT");
     button->SetMouseOverSound(L"AU_BUTTON_OVER");
   }
   // 7.

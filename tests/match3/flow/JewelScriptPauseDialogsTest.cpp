@@ -125,6 +125,8 @@ TEST_F(JewelScriptDialogs, AMessageBoxPausesTheGameAndTakesItsTitleButtonFrameAn
     DialogItem* button = box->GetItemByID(id);
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->GetMouseClickSound(), L"AU_SELECT");
+    // A press let go off the button is heard too.
+    EXPECT_EQ(button->GetMouseUpSound(), L"AU_SELECT");
     EXPECT_EQ(button->GetMouseOverSound(), L"AU_BUTTON_OVER");
   }
   EXPECT_EQ(box->GetFadeOutTime(), 150);
