@@ -794,6 +794,13 @@ class JewelScript : public AnimatedAppScript,
   MenuDialog* GetRoomMenu() const { return _roomMenu; }
   const std::vector<CastMember*>& GetRoomMembers() const { return _roomMembers; }
   CastMemberButton* GetTournamentRoomMenuButton() const { return _tournamentMenuButton; }
+  // The map room's exhibits (JewelScriptRoomsExhibits.cpp): a button per
+  // jewel of "cfg/jewels.cfg" (ids from 121) and per artifact of
+  // "cfg/artifacts.cfg" (ids from 151), each in the form of what the player
+  // has earned of it, made once and shown with the room.
+  void ShowMapRoomExhibits();
+  void HideMapRoomExhibits();
+  void DeleteMapRoomExhibits();
   // The map room's input: its menu button and its exhibits (in the map room only).
   void SetMapRoomInputEnabled(bool on) override;
   // The form of the exhibit with button `id` that the room shows (none: null).
@@ -1664,13 +1671,6 @@ class JewelScript : public AnimatedAppScript,
   // The map room's menu button: the in-game one, made with the room's
   // picture when no round has made it, at the level description's place.
   void ShowMapRoomMenuButton();
-  // The map room's exhibits (JewelScriptRoomsExhibits.cpp): a button per
-  // jewel of "cfg/jewels.cfg" (ids from 121) and per artifact of
-  // "cfg/artifacts.cfg" (ids from 151), each in the form of what the player
-  // has earned of it, made once and shown with the room.
-  void ShowMapRoomExhibits();
-  void HideMapRoomExhibits();
-  void DeleteMapRoomExhibits();
   // With no location named, the board model takes the player's next one.
   void ChooseMapLocation();
   void FadeInToState(int next);
