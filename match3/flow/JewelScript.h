@@ -792,6 +792,17 @@ class JewelScript : public AnimatedAppScript,
   MenuDialog* GetRoomMenu() const { return _roomMenu; }
   const std::vector<CastMember*>& GetRoomMembers() const { return _roomMembers; }
   CastMemberButton* GetTournamentRoomMenuButton() const { return _tournamentMenuButton; }
+  // The map room's exhibits (JewelScriptRoomsExhibits.cpp): a button per
+  // jewel of "cfg/jewels.cfg" (ids from 121) and per artifact of
+  // "cfg/artifacts.cfg" (ids from 151), each in the form of what the player
+  // has earned of it, made once and shown with the room.
+  void ShowMapRoomExhibits();
+  void HideMapRoomExhibits();
+  void DeleteMapRoomExhibits();
+  // The map room's input: its menu button and its exhibits (in the map room only).
+  void SetMapRoomInputEnabled(bool on) override;
+  // The form of the exhibit with button `id` that the room shows (none: null).
+  CastMemberButton* GetMapRoomExhibit(int id) const;
   // Trophy 1 five in a row, 2 twenty wins, 3 all boards; `empty` the
   // image of a trophy not yet won.
   CastMemberButton* GetTrophyButton(int trophy, bool empty) const;
@@ -1944,6 +1955,19 @@ class JewelScript : public AnimatedAppScript,
   std::unique_ptr<ConfigFile> _jewelPageLayout, _jewelContents;        // "cfg/djewel.cfg", "cfg/jewels.cfg"
   std::unique_ptr<ConfigFile> _artifactPageLayout, _artifactContents;  // "cfg/dartifact.cfg", "cfg/artifacts.cfg"
   std::unique_ptr<ConfigFile> _trophyPageLayout;                       // "cfg/dtrophy.cfg"
+  // The contents files, opened by the first page or exhibit that reads them.
+  ConfigFile* JewelContents();
+  ConfigFile* ArtifactContents();
+  // A map-room exhibit: its button id, the type its profile entry is kept
+  // under and a button per form (jewels: not earned, owned; artifacts:
+  // unknown, half found, restored), all at one place, one shown.
+  struct MapRoomExhibit {
+    int id = 0;
+    int type = 0;
+    bool artifact = false;
+    std::vector<CastMemberButton*> forms;
+  };
+  std::vector<MapRoomExhibit> _mapRoomExhibits;
   // ==== end collections members ====
 
   // ==== museum props members ====

@@ -31,23 +31,31 @@ void DropCollectionPage(T*& page) {
 
 }  // namespace
 
+ConfigFile* JewelScript::JewelContents() {
+  if (!_jewelContents) _jewelContents = OpenCollectionFile(L"cfg/jewels.cfg");
+  return _jewelContents.get();
+}
+
+ConfigFile* JewelScript::ArtifactContents() {
+  if (!_artifactContents) _artifactContents = OpenCollectionFile(L"cfg/artifacts.cfg");
+  return _artifactContents.get();
+}
+
 void JewelScript::ShowJewelPage(int id) {
   if (!_jewelPage) {
     _jewelPageLayout = OpenCollectionFile(L"cfg/djewel.cfg");
-    _jewelContents = OpenCollectionFile(L"cfg/jewels.cfg");
     _jewelPage = new JewelDialog(this, GetFramework(), GetCast(), _jewelPageLayout.get(), CollectionDialog::kFrameImage);
   }
-  _jewelPage->Open(_jewelContents.get(), id);
+  _jewelPage->Open(JewelContents(), id);
 }
 
 void JewelScript::ShowArtifactPage(int id) {
   if (!_artifactPage) {
     _artifactPageLayout = OpenCollectionFile(L"cfg/dartifact.cfg");
-    _artifactContents = OpenCollectionFile(L"cfg/artifacts.cfg");
     _artifactPage =
         new ArtifactDialog(this, GetFramework(), GetCast(), _artifactPageLayout.get(), CollectionDialog::kFrameImage);
   }
-  _artifactPage->Open(_artifactContents.get(), id);
+  _artifactPage->Open(ArtifactContents(), id);
 }
 
 void JewelScript::ShowTrophyPage(int id) {
@@ -64,5 +72,6 @@ void JewelScript::DeleteCollectionPages() {
   DropCollectionPage(_jewelPage);
   DropCollectionPage(_artifactPage);
   DropCollectionPage(_trophyPage);
+  DeleteMapRoomExhibits();
   // A page's going reads nothing of its files: they go with the script.
 }

@@ -74,6 +74,7 @@ void JewelScript::PrepareMapRoomPicture() { ImageResources::Get(kMapRoomPicture)
 void JewelScript::ShowMapRoom() {
   ChooseMapLocation();
   ShowMapRoomMenuButton();
+  ShowMapRoomExhibits();
   AnimationManager* manager = MainManager();
   if (!manager || manager->GetMasterAlpha() > 0 || manager->GetTransition()) return;
   SetMapRoomBackground();

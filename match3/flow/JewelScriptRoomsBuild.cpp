@@ -555,6 +555,7 @@ void JewelScript::ClearBoardSprites() {
   }
   hide(_gameLogo);
   hide(_menuButton);
+  HideMapRoomExhibits();
   hide(_scoreLabel);
   hide(_scoreText);
   for (auto& [slot, member] : _bigTextMembers) {

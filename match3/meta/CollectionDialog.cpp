@@ -128,11 +128,13 @@ void CollectionDialog::SetMenuButtonInput(bool on) {
 
 void CollectionDialog::BlockRoom() {
   SetMenuButtonInput(false);
+  if (_owner) _owner->SetMapRoomInputEnabled(false);
   if (WorldMap* map = _owner ? _owner->GetWorldMap() : nullptr) map->SetInputEnabled(false);
 }
 
 void CollectionDialog::GiveRoomInputBack() {
   SetMenuButtonInput(true);
+  if (_owner) _owner->SetMapRoomInputEnabled(true);
   if (WorldMap* map = _owner ? _owner->GetWorldMap() : nullptr) map->SetInputEnabled(true);
 }
 

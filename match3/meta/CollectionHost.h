@@ -18,4 +18,6 @@ class CollectionHost {
   virtual void SetTournamentRoomInputEnabled(bool on) = 0;
   virtual WorldMap* GetWorldMap() const = 0;
   virtual CastMemberButton* GetTournamentRoomMenuButton() const = 0;
+  // The input of the map room behind a page (its exhibits and menu button).
+  virtual void SetMapRoomInputEnabled(bool) {}
 };

@@ -33,6 +33,8 @@
 #include "match3/meta/CKX3MapLocationDialog.h"
 #include "match3/meta/CKX3TournamentRegistrationDialog.h"
 #include "match3/meta/TrophyDialog.h"
+#include "match3/meta/ArtifactDialog.h"
+#include "match3/meta/JewelDialog.h"
 #include "match3/meta/CKX3MapLocationDialogScript.h"
 #include "framework/dialogs/MenuDialog.h"
 #include "framework/dialogs/CastMemberDialog.h"
@@ -314,7 +316,7 @@ TEST_F(JewelSampleRooms, EveryRoomAndPageOpensByInput) {
     Glance(20);
     return open ? menu : nullptr;
   };
-  const Page mapPages[] = {
+  std::vector<Page> mapPages = {
       {"location-card",
        [&] {
          MenuDialog* menu = openMenu(script->GetMenuButton());
@@ -328,6 +330,63 @@ TEST_F(JewelSampleRooms, EveryRoomAndPageOpensByInput) {
        [&] { Key(SDLK_ESCAPE, 27); },
        [&] { return script->GetMapLocationCard()->GetCardScript()->GetState() == CKX3MapLocationDialogScript::kClosed; }},
   };
+  // The room's exhibits: a new player finds every case empty, and each
+  // opens its collection page at its own item.  While a page is up the
+  // room's buttons take no press; once it closes they do again.  The jewel
+  // page closes by its key, the artifact page by its done button.
+  struct Exhibit {
+    int id;
+    bool artifact;
+  };
+  auto collectionPage = [script](bool artifact) -> CollectionDialog* {
+    return artifact ? static_cast<CollectionDialog*>(script->GetArtifactPage()) : script->GetJewelPage();
+  };
+  auto roomTakesPresses = [script](bool on) {
+    for (int id : {121, 125, 151, 153}) {
+      CastMemberButton* exhibit = script->GetMapRoomExhibit(id);
+      if (!exhibit || exhibit->GetEnabled() != on || exhibit->AllowClicks() != on) return false;
+    }
+    return script->GetMenuButton()->GetEnabled() == on;
+  };
+  for (const Exhibit e : {Exhibit{121, false}, Exhibit{125, false}, Exhibit{151, true}, Exhibit{153, true}}) {
+    mapPages.push_back(
+        {e.artifact ? "artifact" : "jewel",
+         [&, e] {
+           CastMemberButton* exhibit = script->GetMapRoomExhibit(e.id);
+           ASSERT_NE(exhibit, nullptr) << e.id;
+           ASSERT_TRUE(exhibit->IsVisible());
+           EXPECT_TRUE(exhibit->GetScaledX() >= 0 && exhibit->GetScaledY() >= 0 &&
+                       exhibit->GetScaledX() + exhibit->GetScaledWidth() <= 800 &&
+                       exhibit->GetScaledY() + exhibit->GetScaledHeight() <= 600)
+               << e.id << " stands in the room";
+           Click(exhibit->GetScaledX() + exhibit->GetScaledWidth() / 2,
+                 exhibit->GetScaledY() + exhibit->GetScaledHeight() / 2);
+         },
+         [&, e] {
+           CollectionDialog* page = collectionPage(e.artifact);
+           return page && page->IsVisible() && page->GetAlpha() == 255 && roomTakesPresses(false);
+         },
+         [&, e] {
+           CollectionDialog* page = collectionPage(e.artifact);
+           const int first = e.artifact ? 151 : 121;
+           EXPECT_EQ(page->GetCurrentPage(), e.id - first) << "the page of exhibit " << e.id;
+           const auto& pages = static_cast<PagedCollectionDialog*>(page)->GetPages();
+           ASSERT_LT(static_cast<size_t>(page->GetCurrentPage()), pages.size());
+           EXPECT_EQ(pages[page->GetCurrentPage()]->variant, e.artifact ? 0 : 1) << "a new player's case is empty";
+           if (!e.artifact) {
+             Key(SDLK_ESCAPE, 27);
+             return;
+           }
+           CastMemberButton* done = page->GetDoneButton();
+           ASSERT_NE(done, nullptr);
+           Click(page->GetX() + done->GetX() + done->GetW() / 2, page->GetY() + done->GetY() + done->GetH() / 2);
+         },
+         [&, e] {
+           CollectionDialog* page = collectionPage(e.artifact);
+           return page && !page->IsVisible() && roomTakesPresses(true);
+         },
+         [&, e]() -> CastMember* { return collectionPage(e.artifact); }});
+  }
   for (const Page& page : mapPages) openPage(page, "map-room");
   {
     // Opened from the room's menu at the screen's edge, the card still

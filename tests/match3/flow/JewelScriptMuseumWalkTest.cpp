@@ -157,8 +157,12 @@ class JewelScriptMuseumWalk : public ::testing::Test {
                             dynamic_cast<CLobbyRope*>(m) || dynamic_cast<CEntrywayDoor*>(m) ||
                             dynamic_cast<CastMemberTextImage*>(m);
       if (!readable) continue;
-      items.push_back({m, SDL_Rect{static_cast<Sint16>(m->GetX()), static_cast<Sint16>(m->GetY()),
-                                   static_cast<Uint16>(m->GetW()), static_cast<Uint16>(m->GetH())}});
+      // A member drawn scaled covers its scaled rectangle.
+      const bool full = m->ScaleIsFullSize();
+      items.push_back({m, SDL_Rect{static_cast<Sint16>(full ? m->GetX() : m->GetScaledX()),
+                                   static_cast<Sint16>(full ? m->GetY() : m->GetScaledY()),
+                                   static_cast<Uint16>(full ? m->GetW() : m->GetScaledWidth()),
+                                   static_cast<Uint16>(full ? m->GetH() : m->GetScaledHeight())}});
     }
     EXPECT_FALSE(items.empty());
     auto describe = [](const Item& i) {

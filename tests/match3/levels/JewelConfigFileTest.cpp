@@ -546,8 +546,8 @@ TEST_F(JewelFileTest, SampleGameFileLoadsWithoutMissingValues) {
   std::unique_ptr<JewelConfigFile> f = Load(text);
   EXPECT_EQ(Log().substr(mark).find("Missing Value"), std::string::npos) << Log().substr(mark);
   EXPECT_EQ(f->NumErrors(), 0);
-  EXPECT_EQ(f->numLevels, 2);
-  ASSERT_EQ(f->levels.size(), 2u);
+  EXPECT_EQ(f->numLevels, 3);
+  ASSERT_EQ(f->levels.size(), 3u);
   for (int n : {1, 2, 3, 19}) {
     EXPECT_NE(f->itemImages[n], nullptr) << n;
     EXPECT_NE(f->itemImagesM[n], nullptr) << n;
