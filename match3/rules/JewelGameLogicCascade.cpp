@@ -177,6 +177,10 @@ void JewelGameLogic::CollapseAndRefill() {
   }
   int top[kColumns];
   for (int c = 0; c < _columns; ++c) top[c] = TopExistingRow(c);
+  // A catcher on top of its column that threw its draw away is not asked
+  // again in this refill: the cells after it in its row, which wait one pass
+  // for it, must still get their turn in the next pass.
+  bool catcherDiscarded[kColumns] = {};
   for (int pass = 0; pass < kMaxPasses; ++pass) {
     bool changed = false;
     for (int r = 0; r < _rows; ++r) {
@@ -187,9 +191,15 @@ void JewelGameLogic::CollapseAndRefill() {
           changed |= PullDown(c, r);
           continue;
         }
+        if (catcherDiscarded[c]) continue;
         const int kind = NextItemForColumn(c, _filling);
         if (kind == 0) continue;
-        if (space == kCatcher && kind != kDelicate) break;  // discarded; the rest of this row waits a pass
+        if (space == kCatcher && kind != kDelicate) {
+          // Discarded; the rest of this row waits for the next pass.
+          catcherDiscarded[c] = true;
+          changed = true;
+          break;
+        }
         if (space == kTrap) {
           // Only while filling: a trap hands its new item to the empty cell below.
           if (r > 0 && _items[c][r - 1] == 0 && _spaces[c][r - 1] != kTrap && _spaces[c][r - 1] != kGoalLock) {

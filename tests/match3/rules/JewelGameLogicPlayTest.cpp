@@ -497,3 +497,43 @@ TEST(JewelSpecials, MinimumRunLengthComesFromTheSlot) {
 }
 
 }  // namespace
+
+// ---- refill ---------------------------------------------------------------------
+
+// An empty catcher that is the top cell of its column keeps only a delicate
+// item; a plain jewel drawn for it is thrown away once per refill, and the
+// cells after it in its row still refill.
+TEST(JewelRefill, CatcherOnTopOfItsColumnHoldsBackOnlyItself) {
+  BoardRig rig;
+  rig.Start(1);
+  rig.Board({"....", "#342"}, {"c...", "#..."});
+  rig.Streams({{3, 3, 3}, {5}, {6}, {5}});
+  rig.logic->CollapseAndRefill();
+  EXPECT_EQ(ItemsText(*rig.logic, 4, 2), (Board{".565", "#342"}));
+  EXPECT_EQ(rig.logic->GetStreamPosition(0), 1) << "one draw thrown away, not one a pass";
+
+  rig.logic->SetItem(1, 1, 0);
+  rig.Streams({{24}, {6}});
+  rig.logic->CollapseAndRefill();
+  EXPECT_EQ(ItemsText(*rig.logic, 4, 2), (Board{"o665", "#342"})) << "a delicate item is caught";
+}
+
+// The first board of a round with such a catcher fills every other cell.
+TEST(JewelRefill, FirstBoardFillsBesideACatcherOnTop) {
+  BoardRig rig;
+  rig.Start(1);
+  rig.Board({".....", "#....", "#....", "#...."}, {"c....", "#....", "#....", "#...."});
+  std::vector<std::vector<int>> streams(5);
+  unsigned seed = 7;
+  for (auto& column : streams)
+    for (int p = 0; p < 400; ++p) {
+      seed = seed * 1103515245u + 12345u;
+      column.push_back(2 + static_cast<int>((seed >> 16) % 5));
+    }
+  rig.Streams(streams);
+  ASSERT_TRUE(rig.logic->FillBoardWithoutMatches());
+  const Board items = ItemsText(*rig.logic, 5, 4);
+  EXPECT_EQ(items[0][0], '.');
+  for (int r = 0; r < 4; ++r)
+    for (int c = 1; c < 5; ++c) EXPECT_NE(items[static_cast<size_t>(r)][static_cast<size_t>(c)], '.') << c << "," << r;
+}
