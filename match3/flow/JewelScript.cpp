@@ -285,3 +285,5 @@ void JewelScript::ShowBoardFaded() {
 void JewelScript::HideBoardFaded() {
   if (_board) _board->FadeOutBoard(false);
 }
+
+void JewelScript::OnDialogOpen(CastMemberDialog*) { Sound::Play(L"AU_MESSAGEBOX_OPEN", nullptr, 0, 0); }
