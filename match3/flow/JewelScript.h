@@ -269,8 +269,6 @@ class JewelScript : public AnimatedAppScript,
   // click sound is not played for them.
   void ButtonClickSound() override {}
   void DialogButtonClickSound() override {}
-  // The game has no rules screen of the engine's.
-  void ShowRules() override {}
   // An engine dialog that opens sounds as the game's message boxes do.
   void OnDialogOpen(CastMemberDialog* dialog) override;
   // Carries out, or asks to confirm, choice 1 to 9 of the room and in-game

@@ -52,7 +52,7 @@ TEST_F(JewelScriptCoreSounds, ButtonsAndDialogAnswersMakeNoEngineClick) {
 }
 
 TEST_F(JewelScriptCoreSounds, AnEngineDialogOpensWithTheMessageBoxSound) {
-  static_cast<AppScript&>(*script).OnDialogOpen(nullptr);
+  script->OnDialogOpen(nullptr);
   EXPECT_TRUE(Played(L"AU_MESSAGEBOX_OPEN"));
   EXPECT_FALSE(Played(L"AU_DIALOG_SELECT"));
 }
