@@ -176,6 +176,8 @@ void JewelScript::EnsureLogic() {
 
 void JewelScript::PrepareToQuit() {
   RemoveVersusMembers();
+  // The room's members go with the room: the casts outlive the script.
+  DeleteRoomMemberList();
   // A board left by quitting ends as given up (reported once a level start).
   ReportLevelEnd(kLevelEndQuit);
   // A round in progress with 5 or more moves leaves its saved game.
@@ -183,6 +185,8 @@ void JewelScript::PrepareToQuit() {
     _roundInProgress = false;
     WriteSavedGameInfo();
   }
+  // No image set is still being read for a board or a room that goes.
+  StopLoadingThreads();
   DeleteBoard();
   _logic.reset();
   DeleteCollectionPages();
@@ -285,3 +289,5 @@ void JewelScript::ShowBoardFaded() {
 void JewelScript::HideBoardFaded() {
   if (_board) _board->FadeOutBoard(false);
 }
+
+void JewelScript::OnDialogOpen(CastMemberDialog*) { Sound::Play(L"AU_MESSAGEBOX_OPEN", nullptr, 0, 0); }

@@ -265,6 +265,12 @@ class JewelScript : public AnimatedAppScript,
   using AnimatedAppScript::DialogItemSet;
   void DialogItemSet(int dialog, int item, int value, bool on) override;
   void DialogDetached(int dialog) override;
+  // The game's buttons and dialogs make their own sounds: the engine's
+  // click sound is not played for them.
+  void ButtonClickSound() override {}
+  void DialogButtonClickSound() override {}
+  // An engine dialog that opens sounds as the game's message boxes do.
+  void OnDialogOpen(CastMemberDialog* dialog) override;
   // Carries out, or asks to confirm, choice 1 to 9 of the room and in-game
   // menus; the entry door calls back with choice 2 and `fromDoor` true.
   virtual void ConfirmMenuChoice(int choice, bool fromDoor);

@@ -138,6 +138,10 @@ bool JewelScript::DoRoomStateNow(int state) {
       return true;
     case JewelState::kMuseumShow:
       if (MenuLoaded()) {
+        // The last board's level music goes: the museum plays its own.
+        delete _levelMusic;
+        _levelMusic = nullptr;
+        _levelMusicLevel = -1;
         _winBannerFile = File::Exists(L"images/outside/banner.gife");
         // After the celebration the title shows again, with its thanks.
         if (_celebrationEnded) {

@@ -64,6 +64,8 @@ class RoomsScript : public JewelScript {
  public:
   using JewelScript::ImageSetRecord;
   using JewelScript::JewelScript;
+  using JewelScript::_levelMusic;
+  using JewelScript::_levelMusicLevel;
   void SetTournamentAvailable(bool on) { _tournamentAvailable = on; }
   ImageSetRecord& Brochures() { return _brochureSet; }
   ImageSetRecord& AwardSets() { return _awardSets; }
