@@ -57,12 +57,36 @@ int WToI(const std::wstring& text) {
   return static_cast<int>(v);
 }
 
+// The buffer of CompositeKey, one a thread, freed by its keeper when the
+// thread ends.  Plain pointers stay readable while the thread (or, for the
+// main thread, the process) ends: a look-up made after the thread's objects
+// went (a game shut down from an exit handler) builds its key in the
+// caller's own string instead.
+thread_local std::wstring* compositeBuffer = nullptr;
+thread_local bool compositeBufferGone = false;
+
+struct CompositeBufferKeeper {
+  ~CompositeBufferKeeper() {
+    delete compositeBuffer;
+    compositeBuffer = nullptr;
+    compositeBufferGone = true;
+  }
+};
+thread_local CompositeBufferKeeper compositeBufferKeeper;
+
 // The table's key "section/key", built in a buffer kept for the thread, so a
 // look-up allocates nothing for it.  Valid until the thread's next call.
-std::wstring& CompositeKey(std::wstring_view section, std::wstring_view key) {
-  thread_local std::wstring composite;
-  composite.assign(section).append(1, L'/').append(key);
-  return composite;
+std::wstring& CompositeKey(std::wstring_view section, std::wstring_view key, std::wstring& ownString) {
+  std::wstring* into = &ownString;
+  if (!compositeBufferGone) {
+    if (!compositeBuffer) {
+      (void)&compositeBufferKeeper;
+      compositeBuffer = new std::wstring;
+    }
+    into = compositeBuffer;
+  }
+  into->assign(section).append(1, L'/').append(key);
+  return *into;
 }
 
 bool IsNameChar(wchar_t c) {
@@ -89,7 +113,8 @@ bool ConfigFile::Lookup(const std::wstring& section, const std::wstring& key, st
   DepthGuard guard;
   // Only the finds below read the key text; the nested look-ups that follow
   // them build their own.
-  std::wstring& composite = CompositeKey(section, key);
+  std::wstring own;
+  std::wstring& composite = CompositeKey(section, key, own);
   auto it = _keys.find(composite);
   if (this == _stringsCfg || this == _oldStringsCfg) {
     if (it == _keys.end()) {
@@ -288,7 +313,8 @@ Color ConfigFile::ValueAsColor(const std::wstring& section, const std::wstring& 
 }
 
 bool ConfigFile::ValueExists(std::wstring_view section, std::wstring_view key) const {
-  return _keys.count(CompositeKey(section, key)) != 0;
+  std::wstring own;
+  return _keys.count(CompositeKey(section, key, own)) != 0;
 }
 
 std::vector<std::wstring> ConfigFile::GetKeysInSection(const std::wstring& section) const {

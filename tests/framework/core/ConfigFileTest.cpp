@@ -1,6 +1,8 @@
 #include "framework/core/ConfigFile.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 #include <unistd.h>
 
 #include <chrono>
@@ -642,3 +644,26 @@ TEST_F(ConfigTest, ADamagedFileIsNamedWithWhatItCouldNotUse) {
 }
 
 }  // namespace
+
+// A look-up made while a thread ends, after the thread's own objects went
+// (a game shut down from an exit handler does this on the main thread),
+// still finds its key.
+TEST_F(ConfigTest, ALookUpWhileItsThreadEndsFindsItsKey) {
+  Put("late.cfg", "[quests]\nr1-l2-q1=7\n");
+  ConfigFile cfg(L"late.cfg");
+  int late = -1;
+  std::thread([&] {
+    // Made before the thread's first look-up, so it goes after what that
+    // look-up made for the thread.
+    struct LateReader {
+      ConfigFile* cfg;
+      int* out;
+      ~LateReader() { *out = static_cast<int>(static_cast<double>(cfg->Value(L"quests", L"r1-l2-q1", 0.0))); }
+    };
+    thread_local LateReader reader{nullptr, nullptr};
+    reader.cfg = &cfg;
+    reader.out = &late;
+    EXPECT_EQ(static_cast<int>(static_cast<double>(cfg.Value(L"quests", L"r1-l2-q1", 0.0))), 7);
+  }).join();
+  EXPECT_EQ(late, 7);
+}
