@@ -19,6 +19,8 @@
 
 #include "framework/core/Application.h"
 #include "framework/core/ConfigFile.h"
+#include <fstream>
+#include <sqlite3.h>
 #include "framework/core/ConfigFileGame.h"
 #include "framework/core/Debug.h"
 #include "framework/core/File.h"
@@ -39,6 +41,10 @@
 #include "match3/meta/CKX3MapLocationDialog.h"
 #include "match3/meta/CKX3MapLocationDialogScript.h"
 #include "match3/meta/CKX3SignInDialog.h"
+#include "match3/meta/CKX3TournamentRegistrationDialog.h"
+#include "service/LocalService.h"
+#include "match3/meta/CCheckbox.h"
+#include "framework/scene/CastMemberTextInput.h"
 #include "tests/framework/support/EngineTestSupport.h"
 #include "tests/match3/SampleGameFolder.h"
 #include "tests/match3/standalone/StandAlonePlay.h"
@@ -53,7 +59,7 @@ using standalonetest::PlayedJewel;
 using standalonetest::Step;
 
 // The room menu's entries (cfg/menudialog.cfg).
-constexpr int kMenuLocation = 8, kMenuOptions = 7;
+constexpr int kMenuLocation = 8, kMenuOptions = 7, kMenuTournament = 4;
 constexpr int kMenuGlance = 20;  // frames a player looks at a menu before pressing
 
 class StandAloneGamePlay : public ::testing::Test {
@@ -64,10 +70,28 @@ class StandAloneGamePlay : public ::testing::Test {
     enginetest::Now() = 1000;
     root = fs::path(KX_TEST_BINARY_DIR) / "stand-alone-play";
     folder.Make(KX_SAMPLE_GAME_DIR, root);
+    // The game's own service on this machine, at the port it listens on:
+    // the sample's settings name a fixed one, the run writes the real one.
+    LocalService::Options o;
+    o.dataFolder = (root / "service").string();
+    std::string error;
+    ASSERT_TRUE(service.Start(o, error)) << error;
+    const std::string port = "port=" + std::to_string(service.Port());
+    const fs::path distributor = root / "cfg" / "distributor.cfg";
+    std::string text;
+    {
+      std::ifstream in(distributor, std::ios::binary);
+      text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    int replaced = 0;
+    for (size_t at; (at = text.find("port=8080")) != std::string::npos; ++replaced) text.replace(at, 9, port);
+    ASSERT_EQ(replaced, 2) << "the web services' port and the tournament's";
+    std::ofstream(distributor, std::ios::binary | std::ios::trunc) << text;
     ConfigFile::DeleteGlobalConfigs();
     Framework::UseArguments({L"KestrelCross3Game"}, false);
   }
   void TearDown() override {
+    service.Stop();
     Debug::SetClock(nullptr);
     Framework::UseProcessCommandLine();
     ConfigFile::DeleteGlobalConfigs();
@@ -222,15 +246,73 @@ class StandAloneGamePlay : public ::testing::Test {
         // (A collection page, the rules and the tournament round against
         // the local service come here.)
         {"the map room after the options", [&] { return MapRoomReady() && !Options(); },
-         [&] { hand.CloseWindow(); }},
+         [&] { ClickMapMenuButton(); }},
+        {"the map room's menu for the tournament", [&] { return MenuOpen(); }, [&] { ClickEntry(kMenuTournament); }},
+        {"the tournament room",
+         [&] {
+           CastMemberButton* play = PlayTournamentButton();
+           return InRoom(JewelScript::kScreenTournamentRoom) &&
+                  Script()->GetState() == JewelState::kTournamentRoomSettled && play && play->IsVisible() &&
+                  play->GetEnabled();
+         },
+         [&] { ClickMember(PlayTournamentButton()); }, 1500},
+        {"the registration",
+         [&] {
+           CKX3TournamentRegistrationDialog* d = Script()->GetTournamentRegistrationDialog();
+           return d && d->IsVisible() && d->GetAlpha() == 255 && d->MembersBuilt();
+         },
+         [&] {
+           CKX3TournamentRegistrationDialog* d = Script()->GetTournamentRegistrationDialog();
+           hand.Wait(kMenuGlance);
+           // The name comes filled in with the player's; the location is typed.
+           registrationName = d->GetNameInput()->GetText();
+           ClickIn(d, d->GetLocationInput());
+           for (wchar_t c : std::wstring(L"Leeds")) hand.Key(static_cast<SDLKey>(std::towlower(c)), c);
+           ClickIn(d, d->GetRulesCheckbox());
+           hand.Wait(5);
+         }},
+        {"the registration filled in",
+         [&] {
+           CKX3TournamentRegistrationDialog* d = Script()->GetTournamentRegistrationDialog();
+           return d && d->IsVisible() && d->GetRulesCheckbox()->isChecked &&
+                  d->GetLocationInput()->GetText() == L"Leeds";
+         },
+         [&] {
+           CKX3TournamentRegistrationDialog* d = Script()->GetTournamentRegistrationDialog();
+           ClickIn(d, d->GetAcceptButton());
+         }},
+        {"the tournament board",
+         [&] { return InRoom(JewelScript::kScreenTournamentBoard); },
+         [&] {
+           tournamentPlayer = Script()->GetTournamentPlayerName(true);
+           tournamentLocation = Script()->GetTournamentPlayerLocation(true);
+           hand.Wait(kMenuGlance);
+           hand.CloseWindow();
+         },
+         3000},
     };
+  }
+
+  CastMemberButton* PlayTournamentButton() const {
+    for (int i = 0; i < 3; ++i) {
+      CastMemberButton* b = Script()->GetTournamentButton(i);
+      if (b && b->GetID() == JewelScript::kPlayTournamentButtonId) return b;
+    }
+    return nullptr;
+  }
+  // A member of a dialog's own cast, placed from the dialog's corner.
+  void ClickIn(const CastMember* dialog, const CastMember* m) {
+    ASSERT_NE(m, nullptr);
+    hand.Click(dialog->GetX() + m->GetX() + m->GetW() / 2, dialog->GetY() + m->GetY() + m->GetH() / 2);
+    hand.Wait(3);
   }
 
   fs::path root;
   match3test::SampleGameCopy folder;
+  LocalService service;
   Hand hand;
   PlayedJewel* game = nullptr;
-  std::wstring locationName, mapRoomProfile;
+  std::wstring locationName, mapRoomProfile, tournamentPlayer, tournamentLocation, registrationName;
   bool titleSeen = false, optionsSeen = false, rulesSeen = false;
   std::string windowTitle;
 };
@@ -317,6 +399,9 @@ TEST_F(StandAloneGamePlay, ANewPlayerSignsInPlaysTheRoomsAndComesBackNextTime) {
     EXPECT_EQ(entry.status().permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write)
         << entry.path();
   }
+  EXPECT_EQ(registrationName, L"Ada") << "the registration offers the player's name";
+  EXPECT_EQ(tournamentPlayer, L"Ada") << "the registration's name is kept";
+  EXPECT_EQ(tournamentLocation, L"Leeds");
   EXPECT_EQ(mapRoomProfile, L"Ada.plr") << "the map room plays on the new player's profile";
   EXPECT_FALSE(fs::exists(root / "players.cfg") || fs::exists(root / "players.cfge")) << "nothing in the game folder";
 
