@@ -286,11 +286,39 @@ class StandAloneGamePlay : public ::testing::Test {
          [&] {
            tournamentPlayer = Script()->GetTournamentPlayerName(true);
            tournamentLocation = Script()->GetTournamentPlayerLocation(true);
-           hand.Wait(kMenuGlance);
-           hand.CloseWindow();
          },
          3000},
+        // The start exchange registers the player with the service.  (The
+        // sample's tournament round cannot be dealt to a new player: its
+        // board needs jewel kinds the player has not earned, so the round
+        // is given up and the tournament room comes back; moves, the
+        // results and the rating's change come here once it can.)
+        {"the start exchange", [&] { return ServicePlayer("Ada", serviceLocation, serviceRating); },
+         [&] { hand.CloseWindow(); },
+         1500},
     };
+  }
+
+  // The player's row in the service's database, read as any reader of the
+  // file would.
+  bool ServicePlayer(const std::string& name, std::string& location, int& rating) const {
+    sqlite3* db = nullptr;
+    const std::string file = (root / "service" / "service.sqlite").string();
+    bool found = false;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+      sqlite3_stmt* q = nullptr;
+      if (sqlite3_prepare_v2(db, "SELECT location, rating FROM players WHERE name = ?1", -1, &q, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(q, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(q) == SQLITE_ROW) {
+          found = true;
+          location = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
+          rating = sqlite3_column_int(q, 1);
+        }
+      }
+      sqlite3_finalize(q);
+    }
+    sqlite3_close(db);
+    return found;
   }
 
   CastMemberButton* PlayTournamentButton() const {
@@ -313,6 +341,8 @@ class StandAloneGamePlay : public ::testing::Test {
   Hand hand;
   PlayedJewel* game = nullptr;
   std::wstring locationName, mapRoomProfile, tournamentPlayer, tournamentLocation, registrationName;
+  std::string serviceLocation;
+  int serviceRating = 0;
   bool titleSeen = false, optionsSeen = false, rulesSeen = false;
   std::string windowTitle;
 };
@@ -402,6 +432,8 @@ TEST_F(StandAloneGamePlay, ANewPlayerSignsInPlaysTheRoomsAndComesBackNextTime) {
   EXPECT_EQ(registrationName, L"Ada") << "the registration offers the player's name";
   EXPECT_EQ(tournamentPlayer, L"Ada") << "the registration's name is kept";
   EXPECT_EQ(tournamentLocation, L"Leeds");
+  EXPECT_EQ(serviceLocation, "Leeds") << "the start exchange registers the player with the service";
+  EXPECT_EQ(serviceRating, 1500) << "a new player starts at the tournament's first rating";
   EXPECT_EQ(mapRoomProfile, L"Ada.plr") << "the map room plays on the new player's profile";
   EXPECT_FALSE(fs::exists(root / "players.cfg") || fs::exists(root / "players.cfge")) << "nothing in the game folder";
 
