@@ -12,6 +12,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cwctype>
 #include <filesystem>
 #include <string>
@@ -26,6 +27,7 @@
 #include "framework/core/File.h"
 #include "framework/core/Framework.h"
 #include "framework/dialogs/ConfigFilePlayers.h"
+#include "framework/dialogs/CastMemberDialogResizable.h"
 #include "framework/dialogs/DialogItem.h"
 #include "framework/dialogs/MenuDialog.h"
 #include "framework/dialogs/OptionsDialog.h"
@@ -35,6 +37,7 @@
 #include "framework/scene/CastMemberButton.h"
 #include "framework/scene/CastMemberText.h"
 #include "match3/flow/JewelScript.h"
+#include "match3/flow/JewelScriptEventsIds.h"
 #include "match3/flow/JewelStates.h"
 #include "match3/meta/CEntrywayDoor.h"
 #include "match3/meta/CGuestbook.h"
@@ -293,9 +296,47 @@ class StandAloneGamePlay : public ::testing::Test {
         // board needs jewel kinds the player has not earned, so the round
         // is given up and the tournament room comes back; moves, the
         // results and the rating's change come here once it can.)
-        {"the start exchange", [&] { return ServicePlayer("Ada", serviceLocation, serviceRating); },
-         [&] { hand.CloseWindow(); },
+        {"the start exchange", [&] { return ServicePlayer("Ada", serviceLocation, serviceRating); }, [] {},
          1500},
+        // Back to the map, into the entryway, and the game quit through its
+        // own menu and the confirmation.
+        {"the tournament room again",
+         [&] {
+           CastMemberButton* back = Script()->GetReturnToMapButton();
+           return InRoom(JewelScript::kScreenTournamentRoom) &&
+                  Script()->GetState() == JewelState::kTournamentRoomSettled && back && back->IsVisible() &&
+                  back->GetEnabled();
+         },
+         [&] { ClickMember(Script()->GetReturnToMapButton()); }, 1500},
+        {"the map room before leaving", [&] { return MapRoomReady(); }, [&] { ClickMapMenuButton(); }, 900},
+        {"the map room's menu to the entryway", [&] { return MenuOpen(); },
+         [&] { ClickEntry(JewelEvents::Choice::kEntryway); }},
+        {"the entryway before quitting",
+         [&] {
+           CastMemberButton* menu = Script()->GetMuseumMenuButton();
+           return InRoom(JewelScript::kScreenEntryway) && Script()->GetState() == JewelState::kEntrywaySettled &&
+                  menu && menu->IsVisible() && menu->GetEnabled();
+         },
+         [&] { ClickMember(Script()->GetMuseumMenuButton()); }, 900},
+        {"the entryway's menu", [&] { return MenuOpen(); }, [&] { ClickEntry(JewelEvents::Choice::kQuit); }},
+        {"the quit confirmation",
+         [&] {
+           Cast* cast = game->GetMainAnimationManager()->GetCurrentCast();
+           CastMemberDialog* box = cast ? cast->GetModalDialog() : nullptr;
+           return box && box->GetID() == JewelEvents::Dialog::kQuit && box->IsVisible() && box->GetAlpha() == 255;
+         },
+         [&] {
+           auto* box = dynamic_cast<CastMemberDialogResizable*>(
+               game->GetMainAnimationManager()->GetCurrentCast()->GetModalDialog());
+           ASSERT_NE(box, nullptr);
+           quitQuestion = box->GetText();
+           std::replace(quitQuestion.begin(), quitQuestion.end(), L'\n', L' ');  // the box's wrapping
+           // The sample's confirmation boxes have no buttons yet: the window
+           // is closed.  (Its confirming button, item 1, answers here once
+           // they have.)
+           hand.Wait(kMenuGlance);
+           hand.CloseWindow();
+         }},
     };
   }
 
@@ -343,6 +384,7 @@ class StandAloneGamePlay : public ::testing::Test {
   std::wstring locationName, mapRoomProfile, tournamentPlayer, tournamentLocation, registrationName;
   std::string serviceLocation;
   int serviceRating = 0;
+  std::wstring quitQuestion;
   bool titleSeen = false, optionsSeen = false, rulesSeen = false;
   std::string windowTitle;
 };
@@ -413,6 +455,8 @@ TEST_F(StandAloneGamePlay, ANewPlayerSignsInPlaysTheRoomsAndComesBackNextTime) {
   EXPECT_EQ(one.quitCode, 0);
   EXPECT_EQ(locationName, L"Rose Walk") << "a new player's card shows the first place";
   EXPECT_TRUE(optionsSeen);
+  EXPECT_EQ(quitQuestion, L"Quit the game now? Your board is kept for later.")
+      << "in the museum the quit asks the plain question, not the tournament game's";
   EXPECT_TRUE(rulesSeen);
   EXPECT_EQ(windowTitle, "Kestrel Cross III") << "the window bears the game's name";
   // The new player is kept in the user's folder, private to the user.
