@@ -1,14 +1,16 @@
 // The stand-alone game on the sample game folder, played by input on the
-// engine's own main loop (Application::Execute, as the program runs it):
-// each start clicks the splash away (and the title on, when it shows); the
-// first start reads the rules' pages, signs a new player in through the
-// museum's guest book,
+// engine's own main loop (Application::Execute, as the program runs it)
+// against the local service started beside it: each start clicks the
+// splash away (and the title on, when it shows); the first start reads the
+// rules' pages, signs a new player in through the museum's guest book,
 // walks into the map room, opens its menu, the location card and the
-// options, and closes the window; a second start comes back to the same
-// player.  Each start is a table of steps: rooms that the sample does not
-// open yet (a board won, the celebration, a collection page, the rules, the
-// tournament round against the local service) slot in where they come on
-// the road.
+// options, goes to the tournament room, registers, plays (the start
+// exchange registers the player with the service), comes back through the
+// map room to the entryway and asks to quit; a second start comes back to
+// the same player and rating.  Each start is a table of steps: what the
+// sample does not open yet (a tournament board dealt and won, its results,
+// the celebration, a collection page, the quit answered) slots in where it
+// comes on the road.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -484,7 +486,7 @@ TEST_F(StandAloneGamePlay, ANewPlayerSignsInPlaysTheRoomsAndComesBackNextTime) {
   // The second start: the same player welcomed in the museum.  The full
   // screen the options asked for is kept in the settings, but the sample
   // checks for updates at start, and a game that does opens in a window.
-  std::wstring player;
+  std::wstring player, ratingLine;
   bool fullScreenAgain = true;
   std::vector<Step> second = StartSteps();
   second.push_back(
@@ -501,6 +503,8 @@ TEST_F(StandAloneGamePlay, ANewPlayerSignsInPlaysTheRoomsAndComesBackNextTime) {
          // The welcome line the player reads on the screen.
          CastMemberText* welcome = Script()->GetPlayerNameText();
          if (welcome && welcome->IsVisible()) player = welcome->GetText();
+         CastMemberText* rating = Script()->GetRatingText();
+         if (rating && rating->IsVisible()) ratingLine = rating->GetText();
          hand.CloseWindow();
        },
        1500});
@@ -508,6 +512,7 @@ TEST_F(StandAloneGamePlay, ANewPlayerSignsInPlaysTheRoomsAndComesBackNextTime) {
   EXPECT_EQ(two.failed, "") << "after " << two.steps << " steps, " << two.frames << " frames";
   EXPECT_EQ(two.quitCode, 0);
   EXPECT_EQ(player, L"Welcome Ada") << "the player is welcomed back";
+  EXPECT_EQ(ratingLine, L"Rating: 1500") << "with the tournament rating";
   EXPECT_FALSE(fullScreenAgain) << "the update check opens the game in a window";
 }
 
