@@ -286,7 +286,10 @@ void JewelScript::ConfirmMenuChoice(int choice, bool fromDoor) {
               Dialog::kRestart, kTwoButtons);
       break;
     case Choice::kQuit:
-      ShowBox(!_tournamentMode ? L"quitconfirmation"
+      // The tournament's texts speak of the tournament game on the board;
+      // the tournament flag outlives a round given up, so the rooms ask
+      // the plain question.
+      ShowBox(!_tournamentMode || _screenKind != kScreenTournamentBoard ? L"quitconfirmation"
               : fewMoves       ? L"quitconfirmation-free-tournament"
                                : L"quitconfirmation-tournament",
               Dialog::kQuit, kTwoButtons);

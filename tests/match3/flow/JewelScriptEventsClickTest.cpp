@@ -245,10 +245,25 @@ TEST_P(JewelEventsSections, ConfirmationsReadTheFreeSectionsBelowFiveMoves) {
   const SectionCase& c = GetParam();
   ASSERT_NO_FATAL_FAILURE(UseLogicWithMoves(c.moves));
   script->SetTournamentMode(c.tournament);
+  script->SetScreenKind(c.tournament ? JewelScript::kScreenTournamentBoard : JewelScript::kScreenQuestBoard);
   script->SetRoundInProgress(true);
   script->DialogButtonClicked(JewelEvents::Dialog::kMenu, c.choice, 0);
   ASSERT_FALSE(script->calls.empty());
   EXPECT_EQ(script->calls.front(), c.want);
+}
+
+// The tournament flag stays on after a tournament round given up; the
+// museum's rooms still ask the plain quit question.
+TEST_F(JewelEventsClick, QuitInTheRoomsAfterATournamentRoundAsksThePlainQuestion) {
+  ASSERT_NO_FATAL_FAILURE(UseLogicWithMoves(0));
+  script->SetTournamentMode(true);
+  for (int room : {JewelEvents::Screen::kEntryway, JewelEvents::Screen::kOutside}) {
+    script->calls.clear();
+    script->SetScreenKind(room);
+    script->DialogButtonClicked(JewelEvents::Dialog::kMenu, JewelEvents::Choice::kQuit, 0);
+    ASSERT_FALSE(script->calls.empty()) << room;
+    EXPECT_EQ(script->calls.front(), L"ShowMessageBox(107,quitconfirmation,2)") << room;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,17 +1,20 @@
 // The stand-alone game on the sample game folder, played by input on the
-// engine's own main loop (Application::Execute, as the program runs it):
-// each start clicks the splash away (and the title on, when it shows); the
-// first start reads the rules' pages, signs a new player in through the
-// museum's guest book,
+// engine's own main loop (Application::Execute, as the program runs it)
+// against the local service started beside it: each start clicks the
+// splash away (and the title on, when it shows); the first start reads the
+// rules' pages, signs a new player in through the museum's guest book,
 // walks into the map room, opens its menu, the location card and the
-// options, and closes the window; a second start comes back to the same
-// player.  Each start is a table of steps: rooms that the sample does not
-// open yet (a board won, the celebration, a collection page, the rules, the
-// tournament round against the local service) slot in where they come on
-// the road.
+// options, goes to the tournament room, registers, plays (the start
+// exchange registers the player with the service), comes back through the
+// map room to the entryway and asks to quit; a second start comes back to
+// the same player and rating.  Each start is a table of steps: what the
+// sample does not open yet (a tournament board dealt and won, its results,
+// the celebration, a collection page, the quit answered) slots in where it
+// comes on the road.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cwctype>
 #include <filesystem>
 #include <string>
@@ -19,11 +22,14 @@
 
 #include "framework/core/Application.h"
 #include "framework/core/ConfigFile.h"
+#include <fstream>
+#include <sqlite3.h>
 #include "framework/core/ConfigFileGame.h"
 #include "framework/core/Debug.h"
 #include "framework/core/File.h"
 #include "framework/core/Framework.h"
 #include "framework/dialogs/ConfigFilePlayers.h"
+#include "framework/dialogs/CastMemberDialogResizable.h"
 #include "framework/dialogs/DialogItem.h"
 #include "framework/dialogs/MenuDialog.h"
 #include "framework/dialogs/OptionsDialog.h"
@@ -33,12 +39,17 @@
 #include "framework/scene/CastMemberButton.h"
 #include "framework/scene/CastMemberText.h"
 #include "match3/flow/JewelScript.h"
+#include "match3/flow/JewelScriptEventsIds.h"
 #include "match3/flow/JewelStates.h"
 #include "match3/meta/CEntrywayDoor.h"
 #include "match3/meta/CGuestbook.h"
 #include "match3/meta/CKX3MapLocationDialog.h"
 #include "match3/meta/CKX3MapLocationDialogScript.h"
 #include "match3/meta/CKX3SignInDialog.h"
+#include "match3/meta/CKX3TournamentRegistrationDialog.h"
+#include "service/LocalService.h"
+#include "match3/meta/CCheckbox.h"
+#include "framework/scene/CastMemberTextInput.h"
 #include "tests/framework/support/EngineTestSupport.h"
 #include "tests/match3/SampleGameFolder.h"
 #include "tests/match3/standalone/StandAlonePlay.h"
@@ -53,7 +64,7 @@ using standalonetest::PlayedJewel;
 using standalonetest::Step;
 
 // The room menu's entries (cfg/menudialog.cfg).
-constexpr int kMenuLocation = 8, kMenuOptions = 7;
+constexpr int kMenuLocation = 8, kMenuOptions = 7, kMenuTournament = 4;
 constexpr int kMenuGlance = 20;  // frames a player looks at a menu before pressing
 
 class StandAloneGamePlay : public ::testing::Test {
@@ -64,10 +75,28 @@ class StandAloneGamePlay : public ::testing::Test {
     enginetest::Now() = 1000;
     root = fs::path(KX_TEST_BINARY_DIR) / "stand-alone-play";
     folder.Make(KX_SAMPLE_GAME_DIR, root);
+    // The game's own service on this machine, at the port it listens on:
+    // the sample's settings name a fixed one, the run writes the real one.
+    LocalService::Options o;
+    o.dataFolder = (root / "service").string();
+    std::string error;
+    ASSERT_TRUE(service.Start(o, error)) << error;
+    const std::string port = "port=" + std::to_string(service.Port());
+    const fs::path distributor = root / "cfg" / "distributor.cfg";
+    std::string text;
+    {
+      std::ifstream in(distributor, std::ios::binary);
+      text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    int replaced = 0;
+    for (size_t at; (at = text.find("port=8080")) != std::string::npos; ++replaced) text.replace(at, 9, port);
+    ASSERT_EQ(replaced, 2) << "the web services' port and the tournament's";
+    std::ofstream(distributor, std::ios::binary | std::ios::trunc) << text;
     ConfigFile::DeleteGlobalConfigs();
     Framework::UseArguments({L"KestrelCross3Game"}, false);
   }
   void TearDown() override {
+    service.Stop();
     Debug::SetClock(nullptr);
     Framework::UseProcessCommandLine();
     ConfigFile::DeleteGlobalConfigs();
@@ -222,15 +251,142 @@ class StandAloneGamePlay : public ::testing::Test {
         // (A collection page, the rules and the tournament round against
         // the local service come here.)
         {"the map room after the options", [&] { return MapRoomReady() && !Options(); },
-         [&] { hand.CloseWindow(); }},
+         [&] { ClickMapMenuButton(); }},
+        {"the map room's menu for the tournament", [&] { return MenuOpen(); }, [&] { ClickEntry(kMenuTournament); }},
+        {"the tournament room",
+         [&] {
+           CastMemberButton* play = PlayTournamentButton();
+           return InRoom(JewelScript::kScreenTournamentRoom) &&
+                  Script()->GetState() == JewelState::kTournamentRoomSettled && play && play->IsVisible() &&
+                  play->GetEnabled();
+         },
+         [&] { ClickMember(PlayTournamentButton()); }, 1500},
+        {"the registration",
+         [&] {
+           CKX3TournamentRegistrationDialog* d = Script()->GetTournamentRegistrationDialog();
+           return d && d->IsVisible() && d->GetAlpha() == 255 && d->MembersBuilt();
+         },
+         [&] {
+           CKX3TournamentRegistrationDialog* d = Script()->GetTournamentRegistrationDialog();
+           hand.Wait(kMenuGlance);
+           // The name comes filled in with the player's; the location is typed.
+           registrationName = d->GetNameInput()->GetText();
+           ClickIn(d, d->GetLocationInput());
+           for (wchar_t c : std::wstring(L"Leeds")) hand.Key(static_cast<SDLKey>(std::towlower(c)), c);
+           ClickIn(d, d->GetRulesCheckbox());
+           hand.Wait(5);
+         }},
+        {"the registration filled in",
+         [&] {
+           CKX3TournamentRegistrationDialog* d = Script()->GetTournamentRegistrationDialog();
+           return d && d->IsVisible() && d->GetRulesCheckbox()->isChecked &&
+                  d->GetLocationInput()->GetText() == L"Leeds";
+         },
+         [&] {
+           CKX3TournamentRegistrationDialog* d = Script()->GetTournamentRegistrationDialog();
+           ClickIn(d, d->GetAcceptButton());
+         }},
+        {"the tournament board",
+         [&] { return InRoom(JewelScript::kScreenTournamentBoard); },
+         [&] {
+           tournamentPlayer = Script()->GetTournamentPlayerName(true);
+           tournamentLocation = Script()->GetTournamentPlayerLocation(true);
+         },
+         3000},
+        // The start exchange registers the player with the service.  (The
+        // sample's tournament round cannot be dealt to a new player: its
+        // board needs jewel kinds the player has not earned, so the round
+        // is given up and the tournament room comes back; moves, the
+        // results and the rating's change come here once it can.)
+        {"the start exchange", [&] { return ServicePlayer("Ada", serviceLocation, serviceRating); }, [] {},
+         1500},
+        // Back to the map, into the entryway, and the game quit through its
+        // own menu and the confirmation.
+        {"the tournament room again",
+         [&] {
+           CastMemberButton* back = Script()->GetReturnToMapButton();
+           return InRoom(JewelScript::kScreenTournamentRoom) &&
+                  Script()->GetState() == JewelState::kTournamentRoomSettled && back && back->IsVisible() &&
+                  back->GetEnabled();
+         },
+         [&] { ClickMember(Script()->GetReturnToMapButton()); }, 1500},
+        {"the map room before leaving", [&] { return MapRoomReady(); }, [&] { ClickMapMenuButton(); }, 900},
+        {"the map room's menu to the entryway", [&] { return MenuOpen(); },
+         [&] { ClickEntry(JewelEvents::Choice::kEntryway); }},
+        {"the entryway before quitting",
+         [&] {
+           CastMemberButton* menu = Script()->GetMuseumMenuButton();
+           return InRoom(JewelScript::kScreenEntryway) && Script()->GetState() == JewelState::kEntrywaySettled &&
+                  menu && menu->IsVisible() && menu->GetEnabled();
+         },
+         [&] { ClickMember(Script()->GetMuseumMenuButton()); }, 900},
+        {"the entryway's menu", [&] { return MenuOpen(); }, [&] { ClickEntry(JewelEvents::Choice::kQuit); }},
+        {"the quit confirmation",
+         [&] {
+           Cast* cast = game->GetMainAnimationManager()->GetCurrentCast();
+           CastMemberDialog* box = cast ? cast->GetModalDialog() : nullptr;
+           return box && box->GetID() == JewelEvents::Dialog::kQuit && box->IsVisible() && box->GetAlpha() == 255;
+         },
+         [&] {
+           auto* box = dynamic_cast<CastMemberDialogResizable*>(
+               game->GetMainAnimationManager()->GetCurrentCast()->GetModalDialog());
+           ASSERT_NE(box, nullptr);
+           quitQuestion = box->GetText();
+           std::replace(quitQuestion.begin(), quitQuestion.end(), L'\n', L' ');  // the box's wrapping
+           // The sample's confirmation boxes have no buttons yet: the window
+           // is closed.  (Its confirming button, item 1, answers here once
+           // they have.)
+           hand.Wait(kMenuGlance);
+           hand.CloseWindow();
+         }},
     };
+  }
+
+  // The player's row in the service's database, read as any reader of the
+  // file would.
+  bool ServicePlayer(const std::string& name, std::string& location, int& rating) const {
+    sqlite3* db = nullptr;
+    const std::string file = (root / "service" / "service.sqlite").string();
+    bool found = false;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+      sqlite3_stmt* q = nullptr;
+      if (sqlite3_prepare_v2(db, "SELECT location, rating FROM players WHERE name = ?1", -1, &q, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(q, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(q) == SQLITE_ROW) {
+          found = true;
+          location = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
+          rating = sqlite3_column_int(q, 1);
+        }
+      }
+      sqlite3_finalize(q);
+    }
+    sqlite3_close(db);
+    return found;
+  }
+
+  CastMemberButton* PlayTournamentButton() const {
+    for (int i = 0; i < 3; ++i) {
+      CastMemberButton* b = Script()->GetTournamentButton(i);
+      if (b && b->GetID() == JewelScript::kPlayTournamentButtonId) return b;
+    }
+    return nullptr;
+  }
+  // A member of a dialog's own cast, placed from the dialog's corner.
+  void ClickIn(const CastMember* dialog, const CastMember* m) {
+    ASSERT_NE(m, nullptr);
+    hand.Click(dialog->GetX() + m->GetX() + m->GetW() / 2, dialog->GetY() + m->GetY() + m->GetH() / 2);
+    hand.Wait(3);
   }
 
   fs::path root;
   match3test::SampleGameCopy folder;
+  LocalService service;
   Hand hand;
   PlayedJewel* game = nullptr;
-  std::wstring locationName, mapRoomProfile;
+  std::wstring locationName, mapRoomProfile, tournamentPlayer, tournamentLocation, registrationName;
+  std::string serviceLocation;
+  int serviceRating = 0;
+  std::wstring quitQuestion;
   bool titleSeen = false, optionsSeen = false, rulesSeen = false;
   std::string windowTitle;
 };
@@ -301,6 +457,8 @@ TEST_F(StandAloneGamePlay, ANewPlayerSignsInPlaysTheRoomsAndComesBackNextTime) {
   EXPECT_EQ(one.quitCode, 0);
   EXPECT_EQ(locationName, L"Rose Walk") << "a new player's card shows the first place";
   EXPECT_TRUE(optionsSeen);
+  EXPECT_EQ(quitQuestion, L"Quit the game now? Your board is kept for later.")
+      << "in the museum the quit asks the plain question, not the tournament game's";
   EXPECT_TRUE(rulesSeen);
   EXPECT_EQ(windowTitle, "Kestrel Cross III") << "the window bears the game's name";
   // The new player is kept in the user's folder, private to the user.
@@ -317,13 +475,18 @@ TEST_F(StandAloneGamePlay, ANewPlayerSignsInPlaysTheRoomsAndComesBackNextTime) {
     EXPECT_EQ(entry.status().permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write)
         << entry.path();
   }
+  EXPECT_EQ(registrationName, L"Ada") << "the registration offers the player's name";
+  EXPECT_EQ(tournamentPlayer, L"Ada") << "the registration's name is kept";
+  EXPECT_EQ(tournamentLocation, L"Leeds");
+  EXPECT_EQ(serviceLocation, "Leeds") << "the start exchange registers the player with the service";
+  EXPECT_EQ(serviceRating, 1500) << "a new player starts at the tournament's first rating";
   EXPECT_EQ(mapRoomProfile, L"Ada.plr") << "the map room plays on the new player's profile";
   EXPECT_FALSE(fs::exists(root / "players.cfg") || fs::exists(root / "players.cfge")) << "nothing in the game folder";
 
   // The second start: the same player welcomed in the museum.  The full
   // screen the options asked for is kept in the settings, but the sample
   // checks for updates at start, and a game that does opens in a window.
-  std::wstring player;
+  std::wstring player, ratingLine;
   bool fullScreenAgain = true;
   std::vector<Step> second = StartSteps();
   second.push_back(
@@ -340,6 +503,8 @@ TEST_F(StandAloneGamePlay, ANewPlayerSignsInPlaysTheRoomsAndComesBackNextTime) {
          // The welcome line the player reads on the screen.
          CastMemberText* welcome = Script()->GetPlayerNameText();
          if (welcome && welcome->IsVisible()) player = welcome->GetText();
+         CastMemberText* rating = Script()->GetRatingText();
+         if (rating && rating->IsVisible()) ratingLine = rating->GetText();
          hand.CloseWindow();
        },
        1500});
@@ -347,6 +512,7 @@ TEST_F(StandAloneGamePlay, ANewPlayerSignsInPlaysTheRoomsAndComesBackNextTime) {
   EXPECT_EQ(two.failed, "") << "after " << two.steps << " steps, " << two.frames << " frames";
   EXPECT_EQ(two.quitCode, 0);
   EXPECT_EQ(player, L"Welcome Ada") << "the player is welcomed back";
+  EXPECT_EQ(ratingLine, L"Rating: 1500") << "with the tournament rating";
   EXPECT_FALSE(fullScreenAgain) << "the update check opens the game in a window";
 }
 
