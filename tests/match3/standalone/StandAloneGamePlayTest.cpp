@@ -6,10 +6,10 @@
 // walks into the map room, opens its menu, the location card and the
 // options, goes to the tournament room, registers, plays (the start
 // exchange registers the player with the service), comes back through the
-// map room to the entryway and asks to quit; a second start comes back to
+// map room to the entryway and quits, answering the confirmation; a second start comes back to
 // the same player and rating.  Each start is a table of steps: what the
 // sample does not open yet (a tournament board dealt and won, its results,
-// the celebration, a collection page, the quit answered) slots in where it
+// the celebration, a collection page) slots in where it
 // comes on the road.
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -333,11 +333,12 @@ class StandAloneGamePlay : public ::testing::Test {
            ASSERT_NE(box, nullptr);
            quitQuestion = box->GetText();
            std::replace(quitQuestion.begin(), quitQuestion.end(), L'\n', L' ');  // the box's wrapping
-           // The sample's confirmation boxes have no buttons yet: the window
-           // is closed.  (Its confirming button, item 1, answers here once
-           // they have.)
+           // Its confirming button, item 1 ("Yes"), ends the game.
+           DialogItem* yes = box->GetItemByID(1);
+           ASSERT_NE(yes, nullptr) << "the quit box offers its Yes button";
            hand.Wait(kMenuGlance);
-           hand.CloseWindow();
+           hand.Click(box->GetX() + yes->GetX() + yes->GetFrameWidth() / 2,
+                      box->GetY() + yes->GetY() + yes->GetFrameHeight() / 2);
          }},
     };
   }
