@@ -221,7 +221,17 @@ void JewelScript::DeleteOutsideMuseumObjects() {
   }
 }
 
-void JewelScript::DeleteMuseumObjects() { DeleteOutsideMuseumObjects(); }
+void JewelScript::DeleteMuseumObjects() {
+  DeleteOutsideMuseumObjects();
+  // The celebration's scene goes too, so that the next celebration makes it
+  // anew and nothing of it stands over the newspaper.
+  for (CastMemberImage** scene :
+       {&_characters, &_photographers, &_photoFlashes[0], &_photoFlashes[1], &_photoFlashes[2]}) {
+    CastMember* member = *scene;
+    DeleteMember(member);
+    *scene = nullptr;
+  }
+}
 
 // ---- the tournament room ---------------------------------------------------
 

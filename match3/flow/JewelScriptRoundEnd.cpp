@@ -28,8 +28,6 @@ namespace {
 constexpr int kFullMasterAlpha = 255;  // the cast shown whole
 constexpr int kEndJewelSettings = 12;      // "cfg/animations/jewelawarded.cfg"
 constexpr int kMonkeyTrapSettings = 11; // "cfg/animations/monkeytrap.cfg"
-constexpr int kIceSpace = -11;          // the logic's space value of thick ice
-constexpr int kTrapSpace = 3;           // a monkey-trap cell
 constexpr int kIceWaitMs = 500;
 constexpr int kOpenCycleDefaultMs = 1200;
 constexpr int kRowStepMs = 50;
@@ -99,29 +97,14 @@ void JewelScript::ShowBoardOut() {
 
 void JewelScript::BoardOutStep() {
   if (!_iceHandled && _logic && _logic->CountThickIce() > 0) {
-    for (int c = 0; _board && c < JewelGame::kColumns; ++c) {
-      for (int r = 0; r < JewelGame::kRows; ++r) {
-        if (_logic->GetSpace(c, r) != kIceSpace) continue;
-        JewelSpace* space = _board->GetSpace(c, r);
-        if (space && space->GetItem()) space->GetItem()->PlayOverlayAnimations();
-      }
-    }
-    _iceHandled = true;
+    PlayIceOverlayAnimations();
     ChangeState(JewelState::kBoardOut, kIceWaitMs);
     return;
   }
   if (!_monkeysFreed && _logic && _logic->CountTrappedMonkeys() > 0) {
+    // The ice's entry is over once the monkeys' begins.
     _iceHandled = true;
-    for (int c = 0; _board && c < JewelGame::kColumns; ++c) {
-      for (int r = 0; r < JewelGame::kRows; ++r) {
-        if (_logic->GetSpace(c, r) != kTrapSpace) continue;
-        JewelSpace* space = _board->GetSpace(c, r);
-        if (space && space->GetItem() && space->GetItem()->GetKind() == JewelGameLogic::kMonkey) {
-          space->StartOverlayAnimation(nullptr, false);
-        }
-      }
-    }
-    _monkeysFreed = true;
+    OpenMonkeyTraps();
     ConfigFile* traps = _settings[kMonkeyTrapSettings].get();
     ChangeState(JewelState::kBoardOut, DefineValue(traps, L"OPENCYCLETIMEMAX", kOpenCycleDefaultMs));
     return;

@@ -68,8 +68,12 @@ TEST_F(RoundEndBoardOut, APlainBoardFallsAtTheFirstEntryAndIceAndMonkeysWaitFirs
     logic->SetSpace(5, 5, c.ice ? -11 : 1);
     logic->SetSpace(6, 5, c.monkey ? 3 : 1);
     logic->SetItem(6, 5, c.monkey ? JewelGameLogic::kMonkey : 2);
+    S()->iceEffects = S()->trapOpenings = 0;
     Enter(JewelState::kBoardOutStart);
     const std::vector<int> delays = RunBoardOut();
+    // The ice's and the traps' effects play once each, through their operations.
+    EXPECT_EQ(S()->iceEffects, c.ice ? 1 : 0);
+    EXPECT_EQ(S()->trapOpenings, c.monkey ? 1 : 0);
     // Then one entry per row, 50 ms apart; the last asks for nothing more.
     std::vector<int> expected = c.waits;
     for (int row = 1; row < JewelGameLogic::kRows; ++row) expected.push_back(50);

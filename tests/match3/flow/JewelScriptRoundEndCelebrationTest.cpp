@@ -86,11 +86,17 @@ TEST_F(RoundEndCelebration, TheNewspaperComesInItsCloseButtonShowsAndTheStepsRet
   ASSERT_NE(paper, nullptr);
   ASSERT_NE(close, nullptr);
   EXPECT_FALSE(close->IsVisible());
+  ASSERT_NE(S()->GetCelebrationCharacters(), nullptr);
   Enter(JewelState::kCelebrationFade);
   EXPECT_EQ(S()->GetPendingState(), JewelState::kCelebrationNews);
   Enter(JewelState::kCelebrationNews);
   EXPECT_EQ(S()->GetScreenKind(), 5);
   EXPECT_TRUE(paper->IsVisible()) << "the newspaper comes in";
+  // The characters, photographers and flashes go: nothing of the scene
+  // (priorities 20 to 40) stands over the paper any more.
+  EXPECT_EQ(S()->GetCelebrationCharacters(), nullptr);
+  for (CastMember* m : S()->GetMenuCast()->GetCastMembers())
+    EXPECT_FALSE(m->GetPriority() >= 20 && m->GetPriority() <= 40) << "priority " << m->GetPriority();
   // Its settled cue brings the close button; the button leaves.
   for (int i = 0; i < 50 && S()->Requested() != JewelState::kShowNewspaperClose; ++i) Frame(10);
   EXPECT_EQ(S()->Requested(), JewelState::kShowNewspaperClose);

@@ -61,6 +61,16 @@ class RoundEndScript : public JewelScript {
   void ChooseTournamentBoard() override { ++tournamentBoards; }
   void ClearBoardSprites() override { ++clearedBoards; }
   void ShowWinBanner() override { ++bannerShows; }
+  // The board-out's effects, counted and then run.
+  int iceEffects = 0, trapOpenings = 0;
+  void PlayIceOverlayAnimations() override {
+    ++iceEffects;
+    JewelScript::PlayIceOverlayAnimations();
+  }
+  void OpenMonkeyTraps() override {
+    ++trapOpenings;
+    JewelScript::OpenMonkeyTraps();
+  }
   void SetMuseumInputEnabled(bool on) override { museumInput = on ? 1 : 0; }
   CastMember* trophyButtons[4] = {};
   CastMember* GetTrophyRoomButton(int type) override { return type >= 1 && type <= 3 ? trophyButtons[type] : nullptr; }
