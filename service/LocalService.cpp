@@ -20,7 +20,9 @@ bool LocalService::Start(const Options& options, std::string& error) {
     error = "cannot open the store " + path + ": " + error;
     return false;
   }
-  _router = std::make_unique<ServiceRouter>(*_store, Pc1Cipher::kDefaultKey);
+  // The fields' cipher key is the store's setting "cipherkey", by default
+  // the game's own default, so both ends agree out of the box.
+  _router = std::make_unique<ServiceRouter>(*_store, _store->Setting("cipherkey", Pc1Cipher::kDefaultKey));
   _server = std::make_unique<HttpServer>(*_router, options.connectionTimeoutMs);
   if (!_server->Start(options.port, error) ||
       (!options.portFile.empty() && !ServiceFiles::WritePortFile(options.portFile, _server->Port(), error))) {

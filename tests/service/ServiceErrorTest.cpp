@@ -11,6 +11,7 @@
 
 #include "framework/core/PC1.h"
 #include "match3/meta/TournamentRequest.h"
+#include "service/Pc1Cipher.h"
 #include "service/ServiceLimits.h"
 #include "tests/service/ServiceFixture.h"
 
@@ -104,6 +105,21 @@ TEST_F(ServiceErrorTest, AFormTheServiceRefusesGetsTheErrorKeyTheGameKnows) {
     EXPECT_EQ(o.text, c.text) << c.name;
   }
   ExpectStillServing();
+}
+
+// The cipher key is the service's setting: a service keyed otherwise than
+// the game reads none of its fields, one keyed as the game serves it.
+TEST_F(ServiceErrorTest, TheFieldsCipherKeyIsTheServicesSetting) {
+  const std::wstring start = L"command=" + F(L"start") + L"&game=" + F(L"kx3dlv7") + L"&seed=" + F(L"5") +
+                             L"&name=" + F(L"Ann") + L"&location=" + F(L"Oslo") + L"&rating=" + F(L"1500");
+  ASSERT_TRUE(service_->Store()->SetSetting("cipherkey", "Another.Key-0123"));
+  RestartService();
+  const Outcome other = Post(start);
+  EXPECT_EQ(other.code, KXTournamentSocket::kUnexpectedData);
+  EXPECT_EQ(other.text, L"Bad command");
+  ASSERT_TRUE(service_->Store()->SetSetting("cipherkey", Pc1Cipher::kDefaultKey));
+  RestartService();
+  EXPECT_EQ(Post(start).code, 0) << "the game's own key is served";
 }
 
 TEST_F(ServiceErrorTest, ARequestThatCannotBeServedGetsTheStatusThatSaysWhy) {
