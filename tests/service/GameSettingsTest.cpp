@@ -24,7 +24,7 @@
 #include "service/LocalService.h"
 #include "service/ServiceStore.h"
 #include "tests/framework/support/EngineTestSupport.h"
-#include "tests/match3/SampleGameFolder.h"
+#include "tests/match3/SampleJewelSession.h"
 
 #ifdef KX_SAMPLE_GAME_DIR
 
@@ -35,47 +35,30 @@ namespace fs = std::filesystem;
 class GameSettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    enginetest::UseSdl12DummyDrivers();
-    Debug::SetClock(&enginetest::FakeTicks);
     root = fs::path(KX_TEST_BINARY_DIR) / "game-settings";
-    folder.Make(KX_SAMPLE_GAME_DIR, root);
+    session.Begin(root);
     LocalService::Options o;
     o.dataFolder = (root / "service").string();
     std::string error;
     ASSERT_TRUE(service.Start(o, error)) << error;
     service.Store()->SetSetting("news", "Ann set a new best on the harbour board today.");
-    const std::string port = std::to_string(service.Port());
     // The sample names the game's own service on this machine; the
     // stand-alone run writes the port it listens on.
     Expect(root / "cfg" / "distributor.cfg", "canConnect=1");
     Expect(root / "game.cfg", "allowwebupdater=1");
-    Replace(root / "cfg" / "distributor.cfg", "port=8080", "port=" + port);
-    Replace(root / "cfg" / "distributor.cfg", "port=8080", "port=" + port);
-    ConfigFile::DeleteGlobalConfigs();
-    Framework::UseArguments({L"game"}, false);
+    ASSERT_EQ(match3test::SampleJewelSession::UseServicePort(root, service.Port()), 2)
+        << "the web services' port and the tournament's";
   }
   void TearDown() override {
     game.reset();
-    Debug::SetClock(nullptr);
-    Framework::ExitChecks();
-    Framework::UseProcessCommandLine();
-    ConfigFile::DeleteGlobalConfigs();
-    folder.Restore();
-    enginetest::UseSdl12DummyDrivers();
+    session.End();
   }
   static void Expect(const fs::path& path, const std::string& line) {
     std::ifstream in(path, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), {});
     EXPECT_NE(text.find(line), std::string::npos) << path << " has no " << line;
   }
-  static void Replace(const fs::path& path, const std::string& from, const std::string& to) {
-    std::ifstream in(path, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), {});
-    const size_t at = text.find(from);
-    ASSERT_NE(at, std::string::npos) << path << " has no " << from;
-    text.replace(at, from.size(), to);
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-  }
+
   // One pass of the engine's loop, 20 ms on; the version check's thread
   // works beside it, so the pass gives it a moment of real time.
   void Frame() {
@@ -91,7 +74,7 @@ class GameSettingsTest : public ::testing::Test {
     return done();
   }
   fs::path root;
-  match3test::SampleGameCopy folder;
+  match3test::SampleJewelSession session;
   LocalService service;
   std::unique_ptr<Jewel> game;
 };

@@ -48,7 +48,7 @@
 #include "match3/meta/CLobbyRope.h"
 #include "tests/framework/support/EngineTestSupport.h"
 #include "tests/support/SurfacePng.h"
-#include "tests/match3/SampleGameFolder.h"
+#include "tests/match3/SampleJewelSession.h"
 
 #ifdef KX_SAMPLE_GAME_DIR
 
@@ -59,21 +59,12 @@ namespace fs = std::filesystem;
 class JewelScriptMuseumWalk : public ::testing::Test {
  protected:
   void SetUp() override {
-    enginetest::UseSdl12DummyDrivers();
-    Debug::SetClock(&enginetest::FakeTicks);
     root = fs::path(KX_TEST_BINARY_DIR) / "museum-walk";
-    folder.Make(KX_SAMPLE_GAME_DIR, root);
-    ConfigFile::DeleteGlobalConfigs();
-    Framework::UseArguments({L"game"}, false);
+    session.Begin(root);
   }
   void TearDown() override {
     game.reset();
-    Debug::SetClock(nullptr);
-    Framework::ExitChecks();
-    Framework::UseProcessCommandLine();
-    ConfigFile::DeleteGlobalConfigs();
-    folder.Restore();
-    enginetest::UseSdl12DummyDrivers();
+    session.End();
   }
   JewelScript* Script() const { return game ? game->GetJewelScript() : nullptr; }
   // One pass of the engine's loop (the input queue drained, then the
@@ -236,7 +227,7 @@ class JewelScriptMuseumWalk : public ::testing::Test {
   }
 
   fs::path root;
-  match3test::SampleGameCopy folder;
+  match3test::SampleJewelSession session;
   std::unique_ptr<Jewel> game;
   std::set<int> seen;
 };

@@ -28,7 +28,7 @@
 #include "match3/flow/JewelScript.h"
 #include "match3/meta/CEntrywayDoor.h"
 #include "tests/framework/support/EngineTestSupport.h"
-#include "tests/match3/SampleGameFolder.h"
+#include "tests/match3/SampleJewelSession.h"
 
 #ifdef KX_SAMPLE_GAME_DIR
 
@@ -39,9 +39,7 @@ namespace fs = std::filesystem;
 class JewelScriptTitleSlide : public ::testing::Test {
  protected:
   void SetUp() override {
-    enginetest::UseSdl12DummyDrivers();
-    Debug::SetClock(&enginetest::FakeTicks);
-    folder.Make(KX_SAMPLE_GAME_DIR, fs::path(KX_TEST_BINARY_DIR) / "title-slide");
+    session.Begin(fs::path(KX_TEST_BINARY_DIR) / "title-slide");
     // The sample's stand-alone game keeps its opening shows: splash and title.
     std::string settings;
     {
@@ -49,17 +47,10 @@ class JewelScriptTitleSlide : public ::testing::Test {
       settings.assign(std::istreambuf_iterator<char>(in), {});
     }
     ASSERT_NE(settings.find("splashbypass=0"), std::string::npos) << "the sample settings show the splash";
-    ConfigFile::DeleteGlobalConfigs();
-    Framework::UseArguments({L"game"}, false);
   }
   void TearDown() override {
     game.reset();
-    Debug::SetClock(nullptr);
-    Framework::ExitChecks();
-    Framework::UseProcessCommandLine();
-    ConfigFile::DeleteGlobalConfigs();
-    folder.Restore();
-    enginetest::UseSdl12DummyDrivers();
+    session.End();
   }
   void Frame() {
     enginetest::Now() += 20;
@@ -154,7 +145,7 @@ class JewelScriptTitleSlide : public ::testing::Test {
     for (int i = 0; i < 25; ++i) Frame();
   }
 
-  match3test::SampleGameCopy folder;
+  match3test::SampleJewelSession session;
   std::unique_ptr<Jewel> game;
 };
 

@@ -51,7 +51,7 @@
 #include "match3/meta/CCheckbox.h"
 #include "framework/scene/CastMemberTextInput.h"
 #include "tests/framework/support/EngineTestSupport.h"
-#include "tests/match3/SampleGameFolder.h"
+#include "tests/match3/SampleJewelSession.h"
 #include "tests/match3/standalone/StandAlonePlay.h"
 
 #ifdef KX_SAMPLE_GAME_DIR
@@ -70,37 +70,21 @@ constexpr int kMenuGlance = 20;  // frames a player looks at a menu before press
 class StandAloneGamePlay : public ::testing::Test {
  protected:
   void SetUp() override {
-    enginetest::UseSdl12DummyDrivers();
-    Debug::SetClock(&enginetest::FakeTicks);
-    enginetest::Now() = 1000;
     root = fs::path(KX_TEST_BINARY_DIR) / "stand-alone-play";
-    folder.Make(KX_SAMPLE_GAME_DIR, root);
+    session.Begin(root, L"KestrelCross3Game");
+    enginetest::Now() = 1000;
     // The game's own service on this machine, at the port it listens on:
     // the sample's settings name a fixed one, the run writes the real one.
     LocalService::Options o;
     o.dataFolder = (root / "service").string();
     std::string error;
     ASSERT_TRUE(service.Start(o, error)) << error;
-    const std::string port = "port=" + std::to_string(service.Port());
-    const fs::path distributor = root / "cfg" / "distributor.cfg";
-    std::string text;
-    {
-      std::ifstream in(distributor, std::ios::binary);
-      text.assign(std::istreambuf_iterator<char>(in), {});
-    }
-    int replaced = 0;
-    for (size_t at; (at = text.find("port=8080")) != std::string::npos; ++replaced) text.replace(at, 9, port);
-    ASSERT_EQ(replaced, 2) << "the web services' port and the tournament's";
-    std::ofstream(distributor, std::ios::binary | std::ios::trunc) << text;
-    ConfigFile::DeleteGlobalConfigs();
-    Framework::UseArguments({L"KestrelCross3Game"}, false);
+    ASSERT_EQ(match3test::SampleJewelSession::UseServicePort(root, service.Port()), 2)
+        << "the web services' port and the tournament's";
   }
   void TearDown() override {
     service.Stop();
-    Debug::SetClock(nullptr);
-    Framework::UseProcessCommandLine();
-    ConfigFile::DeleteGlobalConfigs();
-    folder.Restore();
+    session.End(false);
   }
 
   // One start of the program: the game made, its loop run through the
@@ -380,7 +364,7 @@ class StandAloneGamePlay : public ::testing::Test {
   }
 
   fs::path root;
-  match3test::SampleGameCopy folder;
+  match3test::SampleJewelSession session;
   LocalService service;
   Hand hand;
   PlayedJewel* game = nullptr;
