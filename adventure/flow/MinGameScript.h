@@ -224,6 +224,9 @@ public:
     std::unique_ptr<MyFlashPlayer> MakeMovie(int movieNumber);
     // The response page: its view, listener and address; hidden.
     void MakeResponsePage();
+    // The installation's response page address from "CFG/vendor.cfg"
+    // (section "response", key "url"), when it gives a usable one.
+    void ReadResponsePageAddress();
 
     std::vector<std::unique_ptr<TextBlock>> highScorePlaceTexts;
     std::vector<std::unique_ptr<TextBlock>> highScoreNameTexts;

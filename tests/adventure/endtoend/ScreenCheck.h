@@ -272,8 +272,10 @@ inline std::vector<std::string> Faults(MinGameScript& s, const std::vector<uint3
         }
         // Text under another screen's dialog or dim overlay is not to be
         // read; text that a small panel hides is a fault.
+        // The promotion's pop-up is a dialog over the map: what it hides is
+        // not to be read either.
         if (const Actor* cover = CoverOver(items, *text, box, marks)) {
-            if (!Large(*cover))
+            if (!Large(*cover) && !(s.promoPopupOpen && cover == s.promoPopupBack.get()))
                 faults.push_back(named(*text) + " is hidden behind a picture at " +
                                  std::to_string(cover->GetScreenRect().x) + "," +
                                  std::to_string(cover->GetScreenRect().y));

@@ -324,6 +324,7 @@ TEST_F(PlaythroughEndToEndTest, ANewPlayerPlaysTheFirstLevelWithMouseAndKeyboard
              [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kJournalBack); }});
     // The first map, once its opening pan has ended, tells the player what
     // to do; the tip is read and closed with its OK button.
+    playthrough::PromotionPopUpPutAway(run);
     run.Add({"the map's tip", 4000,
              [](MinGameScript& s) {
                  return InState(s, State::kMap) && s.mapReady && s.tutorialTipBusy && !s.tipSuppressed &&
