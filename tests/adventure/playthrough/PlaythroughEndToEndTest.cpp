@@ -78,7 +78,8 @@ using playthrough::Runner;
 // fewer frames (the score tally alone counts by frames).
 class PlaythroughGame : public e2etest::GuardedGame {
 public:
-    PlaythroughGame() : GuardedGame(200000, Time::kStepped, kSlowFramePeriodUs) {}
+    // The promotion's pop-up is put away by a step of the run's own.
+    PlaythroughGame() : GuardedGame(200000, Time::kStepped, kSlowFramePeriodUs) { putAwayPromotion = false; }
 };
 
 // A shown text of the tree under `item` reads `text`.

@@ -20,6 +20,7 @@
 
 #include "adventure/content/GameItems.h"
 #include "adventure/content/MapItems.h"
+#include "adventure/content/MyButton.h"
 #include "adventure/content/ScrollingLayerState.h"
 #include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
