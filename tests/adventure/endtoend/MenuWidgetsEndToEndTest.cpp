@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -193,6 +194,52 @@ TEST_F(MenuWidgetsEndToEndTest, TheCreditsScrollByTheirBar) {
     // Lines scrolled under the window's edges are not drawn on the panel.
     EXPECT_TRUE(open.below == down.below && down.below == end.below) << "the panel under the window changed";
     EXPECT_TRUE(open.above == down.above && down.above == end.above) << "the panel over the window changed";
+}
+
+// By keys: Tab steps over the bar's arrows and the close button, never
+// onto the thumb, which only a drag moves; Return on the down arrow
+// scrolls the names as a click on it does.
+TEST_F(MenuWidgetsEndToEndTest, TheCreditsBarAnswersTheKeys) {
+    std::vector<int> focused;
+    int firstBefore = 0, firstAfter = 0;
+    auto tab = [](MinGameScript&) { e2etest::PushKey(SDLK_TAB, SDL_SCANCODE_TAB); };
+    auto note = [&](MinGameScript&) {
+        focused.push_back(e2etest::FocusedClick());
+        e2etest::PushKey(SDLK_TAB, SDL_SCANCODE_TAB);
+    };
+    MwPlay({
+        {"the main menu", MwMenuReady, [](MinGameScript& s) { ClickButton(s, ClickId::kMenuCredits); }},
+        {"the credits", [](MinGameScript& s) { return InState(s, State::kCredits) && FindButton(&s, kBarDown); },
+         tab},
+        {"the first stop", MwAlways, note},
+        {"the second stop", MwAlways, note},
+        {"the third stop", MwAlways, note},
+        {"the fourth stop", MwAlways, note},
+        {"the list before", MwAlways,
+         [&](MinGameScript& s) {
+             Item* first = MwCredit(s, L"credits_line1");
+             firstBefore = first ? first->GetScreenRect().y : 0;
+         }},
+        // Tab on until the down arrow has the focus, then Return.
+        {"the down arrow's turn",
+         [](MinGameScript&) {
+             if (e2etest::FocusedClick() == kBarDown) return true;
+             e2etest::PushKey(SDLK_TAB, SDL_SCANCODE_TAB);
+             return false;
+         },
+         [](MinGameScript&) { e2etest::PushReturnKey(); }},
+        {"the thumb on its way", MwAlways, [](MinGameScript&) {}},
+        {"a line down", MwAlways,
+         [&](MinGameScript& s) {
+             Item* first = MwCredit(s, L"credits_line1");
+             firstAfter = first ? first->GetScreenRect().y : 0;
+         }},
+    });
+    ASSERT_EQ(focused.size(), 4u);
+    for (int id : focused) EXPECT_NE(id, kBarBase + 5) << "the thumb took the keyboard's focus";
+    EXPECT_NE(std::find(focused.begin(), focused.end(), kBarDown), focused.end());
+    EXPECT_NE(std::find(focused.begin(), focused.end(), ClickId::kCreditsBack), focused.end());
+    EXPECT_LT(firstAfter, firstBefore) << "Return on the down arrow scrolled nothing";
 }
 
 // What moves in the credits' sky, at one look.
