@@ -22,6 +22,7 @@
 #include "scene/ScrollThumb.h"
 #include "shell/ApplicationWin32.h"
 #include "tests/adventure/endtoend/EndToEndInput.h"
+#include "tests/adventure/endtoend/ScreenCheck.h"
 #include "tests/support/FrontBuffer.h"
 
 #ifdef KX_HAS_SAMPLE_SET
@@ -101,6 +102,7 @@ struct CreditsLook {
     ts::Rect thumb;       // the bar's thumb
     ts::Rect track;       // the thumb's track, in the bar
     std::vector<uint32_t> below, above;  // the panel just under and over the window
+    std::vector<std::string> faults;     // what the screen check finds wrong
 };
 
 CreditsLook LookAtCredits(MinGameScript& s) {
@@ -122,6 +124,7 @@ CreditsLook LookAtCredits(MinGameScript& s) {
     const std::vector<uint32_t> picture = MwPicture();
     look.below = MwBand(picture, ts::Rect(look.view.x, look.view.y + look.view.height + 1, look.view.width, 12));
     look.above = MwBand(picture, ts::Rect(look.view.x, look.view.y - 10, look.view.width, 8));
+    look.faults = screencheck::Faults(s, picture);
     return look;
 }
 
@@ -191,6 +194,8 @@ TEST_F(MenuWidgetsEndToEndTest, TheCreditsScrollByTheirBar) {
     EXPECT_EQ(end.lastLine.y + end.lastLine.height, end.view.y + end.view.height);
     EXPECT_TRUE(Inside(end.lastLine, end.view));
     EXPECT_LT(end.firstLine.y + end.firstLine.height, end.view.y);
+    // The screen reads well wherever the list stands.
+    for (const CreditsLook& l : looks) EXPECT_EQ(l.faults, std::vector<std::string>{});
     // Lines scrolled under the window's edges are not drawn on the panel.
     EXPECT_TRUE(open.below == down.below && down.below == end.below) << "the panel under the window changed";
     EXPECT_TRUE(open.above == down.above && down.above == end.above) << "the panel over the window changed";
@@ -313,6 +318,7 @@ TEST_F(MenuWidgetsEndToEndTest, TheExitQuestionDimsTheMenuBehindIt) {
     ts::Rect dim;
     int dimAlpha = -1;
     bool dimLeft = false;
+    std::vector<std::string> faults{"not looked at"};
     MwPlay({
         {"the main menu", MwMenuReady,
          [&](MinGameScript& s) {
@@ -324,7 +330,9 @@ TEST_F(MenuWidgetsEndToEndTest, TheExitQuestionDimsTheMenuBehindIt) {
         {"the question",
          [](MinGameScript& s) { return InState(s, State::kExitQuestion) && FindButton(&s, ClickId::kExitNo); },
          [&](MinGameScript& s) {
-             during = MwBrightness(MwPicture(), patch);
+             const std::vector<uint32_t> picture = MwPicture();
+             during = MwBrightness(picture, patch);
+             faults = screencheck::Faults(s, picture);
              if (auto* fader = dynamic_cast<Actor*>(s.scriptItem2.FindItem(L"exit_dim"))) {
                  dim = fader->GetScreenRect();
                  dimAlpha = fader->GetAlpha();
@@ -343,6 +351,7 @@ TEST_F(MenuWidgetsEndToEndTest, TheExitQuestionDimsTheMenuBehindIt) {
     EXPECT_NEAR(during / before, 0.5, 0.06) << "the menu behind the question is dimmed to half";
     EXPECT_NEAR(after, before, 2.0) << "the menu is as bright as before once answered";
     EXPECT_TRUE(dimLeft) << "the dimming left with the question";
+    EXPECT_EQ(faults, std::vector<std::string>{}) << "the question over the dimmed menu";
 }
 
 }  // namespace
