@@ -726,8 +726,8 @@ class JewelScript : public AnimatedAppScript,
   virtual void ReleaseRegionImages();
   virtual void ReleaseTournamentRoomImages();
   virtual void ReleaseTrophyAwardedImages(bool keepEffects);
-  // A loading thread's job 101 to 160: the family's loader on this thread.
-  // Answers 1 for every job of that span, 0 outside it.
+  // A loading thread's image-set job (ImageSetJob's span): the family's
+  // loader on this thread.  Answers 1 for a job of a family, 0 otherwise.
   virtual int LoadImageSetJob(int job, bool threaded);
   // What the bookkeeping records (main thread or tests).
   int GetLoadedBrochure() const { return _brochureSet.Loaded(); }

@@ -162,4 +162,20 @@ TEST_F(JewelScriptMuseum, AWonGamesCelebrationTakesTheOutsideMuseumOverAndTheBan
   }
 }
 
+// The title's music plays once and is no room's: the outside museum built
+// after the title's slide keeps no music state, so the rooms after it start
+// their own.
+TEST_F(JewelScriptMuseum, TheOutsideMuseumAfterTheTitleKeepsNoMusicState) {
+  WriteMenuLayout();
+  Make(false);
+  script->LoadMenuResources(false);
+  script->SetScreenKind(JewelScript::kScreenTitle);
+  script->StartMenuMusic();
+  ASSERT_EQ(script->GetMusicState(), 7) << "the title's music";
+  script->SetScreenKind(JewelScript::kScreenOutsideMuseum);
+  script->BuildMuseumRoom(true);
+  ASSERT_NE(script->GetOutsideSprite(0), nullptr) << "built with the layout";
+  EXPECT_EQ(script->GetMusicState(), 0);
+}
+
 }  // namespace
