@@ -386,13 +386,14 @@ namespace {
 struct OutsideSprite {
   const wchar_t* image;
   int x, y, priority;
+  bool pauseable;
 };
-// The birds, the fountains and the car.
+// The birds (they fly on through a pause), the fountains and the car.
 constexpr OutsideSprite kOutsideSprites[4] = {
-    {L"img_birds", 650, 0, 50},
-    {L"img_fountain_left", 125, 132, 50},
-    {L"img_fountain_right", 715, 274, 50},
-    {L"img_car", 817, 429, 20},
+    {L"img_birds", 650, 0, 50, false},
+    {L"img_fountain_left", 125, 132, 50, true},
+    {L"img_fountain_right", 715, 274, 50, true},
+    {L"img_car", 817, 429, 20, true},
 };
 constexpr int kBirds = 0, kFountainLeft = 1, kFountainRight = 2, kCar = 3;
 constexpr int kBirdsState = 30, kFountainState = 20, kCarState = 40, kCarCelebrationState = 39;
@@ -458,6 +459,7 @@ void JewelScript::BuildOutsideMuseumScene(bool fromSlide) {
       const OutsideSprite& s = kOutsideSprites[i];
       auto* sprite = new CastMemberImage(menu, s.image, s.x, s.y, s.priority, false);
       sprite->DeleteOnRemovedFromCast(true);
+      sprite->SetPauseable(s.pauseable);
       sprite->Hide();
       _outsideSprites[i] = sprite;
     }

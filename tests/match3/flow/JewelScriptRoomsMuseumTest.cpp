@@ -48,6 +48,7 @@ TEST_F(JewelScriptMuseum, SplashBypassBuildsTheOutsideMuseumWithoutATitle) {
     EXPECT_EQ(sprite->GetX(), places[i].x);
     EXPECT_EQ(sprite->GetY(), places[i].y);
     EXPECT_EQ(sprite->GetCast(), script->GetMenuCast());
+    EXPECT_EQ(sprite->Pauseable(), i != 0) << "the birds fly on through a pause";
   }
   EXPECT_EQ(script->GetRoomMembers().size(), 2u) << "the outside ambience";
 }
