@@ -1398,7 +1398,6 @@ class JewelScript : public AnimatedAppScript,
   // Needed from roundend (its owner builds it):
   CastMember* _awardMembers[2] = {};           // the first and second jewel award members
   std::vector<CastMember*> _awardEffects[2];   // their effect members
-  int _awardNumbers[2] = {};
   bool _awardShown[2] = {};
   bool _artifactSoundPlaying[2] = {};
   CastMember* _trophyMembers[3] = {};
