@@ -726,8 +726,8 @@ class JewelScript : public AnimatedAppScript,
   virtual void ReleaseRegionImages();
   virtual void ReleaseTournamentRoomImages();
   virtual void ReleaseTrophyAwardedImages(bool keepEffects);
-  // A loading thread's job 101 to 160: the family's loader on this thread.
-  // Answers 1 for every job of that span, 0 outside it.
+  // A loading thread's image-set job (ImageSetJob's span): the family's
+  // loader on this thread.  Answers 1 for a job of a family, 0 otherwise.
   virtual int LoadImageSetJob(int job, bool threaded);
   // What the bookkeeping records (main thread or tests).
   int GetLoadedBrochure() const { return _brochureSet.Loaded(); }
@@ -1398,7 +1398,6 @@ class JewelScript : public AnimatedAppScript,
   // Needed from roundend (its owner builds it):
   CastMember* _awardMembers[2] = {};           // the first and second jewel award members
   std::vector<CastMember*> _awardEffects[2];   // their effect members
-  int _awardNumbers[2] = {};
   bool _awardShown[2] = {};
   bool _artifactSoundPlaying[2] = {};
   CastMember* _trophyMembers[3] = {};

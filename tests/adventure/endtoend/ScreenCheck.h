@@ -33,6 +33,7 @@
 #include "scene/ResFont.h"
 #include "scene/TextBlock.h"
 #include "scene/TextLayout.h"
+#include "scene/TypeIds.h"
 #include "shell/ApplicationWin32.h"
 #include "shell/Font.h"
 #include "tests/support/FrontBuffer.h"
@@ -83,6 +84,18 @@ inline void Walk(Item* item, std::vector<Item*>& out) {
     std::stable_sort(children.begin(), children.end(),
                      [](const Item* a, const Item* b) { return a->GetPriority() < b->GetPriority(); });
     for (Item* child : children) Walk(child, out);
+}
+
+// The window a scrolled list shows its lines in: the parent of the nearest
+// scroll item above the item (the scroll item draws its content clipped to
+// it).  False for an item in no scrolled list.
+inline bool ScrollWindow(const Item* item, ts::Rect& window) {
+    for (const Item* up = item->GetParent(); up; up = up->GetParent())
+        if (up->IsA(kTypeScrollItem) && up->GetParent()) {
+            window = up->GetParent()->GetScreenRect();
+            return true;
+        }
+    return false;
 }
 
 // The screen rectangle that the glyphs of a text block's lines take.
@@ -261,6 +274,12 @@ inline std::vector<std::string> Faults(MinGameScript& s, const std::vector<uint3
             ts::Rect shown = box;
             shown.Intersect(kMapWindow);
             if (!shown.IsEmpty()) box = shown;
+        }
+        // A line of a scrolled list is read where the list's window shows
+        // it; scrolled wholly out of the window, nobody sees it.
+        if (ts::Rect window; ScrollWindow(text, window)) {
+            box.Intersect(window);
+            if (box.IsEmpty()) continue;
         }
         const ts::Rect screen(0, 0, kWidth, kHeight);
         // Wholly beyond the screen's edges (a counter parked off screen

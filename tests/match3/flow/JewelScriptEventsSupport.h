@@ -149,7 +149,8 @@ class EventsScript : public JewelScript {
 
   using JewelScript::DoRoomState;
   using JewelScript::_awardMembers;
-  using JewelScript::_awardNumbers;
+  using JewelScript::_jewelShown;
+  using JewelScript::_jewelSprite;
   using JewelScript::_bigTextMember;
   using JewelScript::_bigTextShowing;
   using JewelScript::_celebrationMinimum;
