@@ -148,7 +148,9 @@ namespace {
 
 // The attributes of a script's elements that name an image.
 constexpr const wchar_t* kStartupImageAttributes[] = {L"anim", L"image"};
-constexpr const wchar_t* kStartupJournalScreen = L"xml/scripts/journalScript.xml:journalScreen";
+// The journal screen's build reads its whole file and, in it, this element.
+constexpr const wchar_t* kStartupJournalFile = L"xml/scripts/journalScript.xml";
+constexpr const wchar_t* kStartupJournalScreen = L"journalScreen";
 
 // Appends the images that `element` and everything under it name.
 void CollectStartupImages(XmlData& element, std::vector<std::wstring>& ids, std::set<std::wstring>& seen) {
@@ -180,10 +182,11 @@ std::vector<std::wstring> MinGameScript::StartupImageIds() {
     auto add = [&](const wchar_t* id) {
         if (seen.insert(id).second) ids.push_back(id);
     };
-    // A copy of each script, so that the walk leaves the cached one as it was.
-    auto scan = [&](const wchar_t* address) {
+    // The documents the build reads itself (and caches: the same entries),
+    // each walked in a copy, so that the cached one stays as it was.
+    auto scan = [&](const wchar_t* address, const wchar_t* element = L"") {
         XmlData* script = gResourceManager ? gResourceManager->GetXml(address) : nullptr;
-        std::unique_ptr<XmlData> copy(script && script->IsValid() ? script->CreateFromPath(L"") : nullptr);
+        std::unique_ptr<XmlData> copy(script && script->IsValid() ? script->CreateFromPath(element) : nullptr);
         if (copy) CollectStartupImages(*copy, ids, seen);
     };
     for (const wchar_t* id : kTablesFirst) add(id);
@@ -192,11 +195,7 @@ std::vector<std::wstring> MinGameScript::StartupImageIds() {
     for (const wchar_t* id : kTablesThen) add(id);
     for (const wchar_t* address : {kStartupOptionsBoot, kStartupOptionsHide, kStartupHelpBoot, kStartupHelpHide})
         scan(address);
-    // The journal screen reads its whole file; a temporary copy of the
-    // screen's element only, so that nothing is cached that the build does
-    // not cache itself.
-    XmlData journal;
-    if (journal.LoadPath(kStartupJournalScreen)) CollectStartupImages(journal, ids, seen);
+    scan(kStartupJournalFile, kStartupJournalScreen);
     scan(kStartupGuiBoot);
     return ids;
 }
