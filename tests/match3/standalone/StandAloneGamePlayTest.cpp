@@ -38,6 +38,8 @@
 #include "framework/scene/Cast.h"
 #include "framework/scene/CastMemberButton.h"
 #include "framework/scene/CastMemberText.h"
+#include "match3/board/JewelGame.h"
+#include "match3/board/JewelItem.h"
 #include "match3/flow/JewelScript.h"
 #include "match3/flow/JewelScriptEventsIds.h"
 #include "match3/flow/JewelStates.h"
@@ -187,6 +189,52 @@ class StandAloneGamePlay : public ::testing::Test {
     };
   }
 
+  // The outside museum's door, the entryway's guest book and a new player,
+  // "Ada", signed in there.
+  std::vector<Step> SignInSteps() {
+    return {
+      {"the outside museum",
+       [&] {
+         CEntrywayDoor* door = Script() ? Script()->GetEntrywayDoor() : nullptr;
+         return InRoom(JewelScript::kScreenOutsideMuseum) && door && door->IsVisible() && door->GetEnabled() &&
+                door->AllowClicks();
+       },
+       // The door's upper middle, inside its hot rectangle.
+       [&] {
+         char* caption = nullptr;
+         SDL_WM_GetCaption(&caption, nullptr);
+         windowTitle = caption ? caption : "";
+         CEntrywayDoor* door = Script()->GetEntrywayDoor();
+         hand.MouseTo(door->GetX() + 98, door->GetY() + 30);
+         hand.Wait(2);
+         hand.Click(door->GetX() + 98, door->GetY() + 30);
+       },
+       1500},
+      {"the entryway",
+       [&] {
+         CGuestbook* book = Script()->GetGuestbook();
+         return InRoom(JewelScript::kScreenEntryway) && book && book->IsVisible() && book->GetEnabled() &&
+                book->AllowClicks();
+       },
+       // The shut book's cover lies right of its spine.
+       [&] {
+         CGuestbook* book = Script()->GetGuestbook();
+         hand.Click(book->GetX() + book->GetW() * 7 / 10, book->GetY() + book->GetH() / 2);
+       },
+       900},
+      {"the sign-in",
+       [&] {
+         CKX3SignInDialog* signIn = Script()->GetSignInDialog();
+         return signIn && signIn->IsVisible() && signIn->GetAlpha() == 255 &&
+                signIn->GetSecondaryAnim()->MasterInput();
+       },
+       [&] {
+         for (wchar_t c : std::wstring(L"Ada")) hand.Key(static_cast<SDLKey>(std::towlower(c)), c);
+         hand.Key(SDLK_RETURN, L'\r');
+       }},
+    };
+  }
+
   // The map room: its menu, the location card of the player's next place
   // and the options.
   std::vector<Step> MapRoomSteps() {
@@ -234,7 +282,15 @@ class StandAloneGamePlay : public ::testing::Test {
          100},
         // (A collection page, the rules and the tournament round against
         // the local service come here.)
-        {"the map room after the options", [&] { return MapRoomReady() && !Options(); },
+        {"the map room after the options", [&] { return MapRoomReady() && !Options(); }, [] {}},
+    };
+  }
+
+  // From the map room to the tournament room, registered there and Play
+  // pressed: the start exchange goes out and the board is set up.
+  std::vector<Step> TournamentSteps() {
+    return {
+        {"the map room for the tournament", [&] { return MapRoomReady() && !Options(); },
          [&] { ClickMapMenuButton(); }},
         {"the map room's menu for the tournament", [&] { return MenuOpen(); }, [&] { ClickEntry(kMenuTournament); }},
         {"the tournament room",
@@ -277,15 +333,40 @@ class StandAloneGamePlay : public ::testing::Test {
            tournamentLocation = Script()->GetTournamentPlayerLocation(true);
          },
          3000},
-        // The start exchange registers the player with the service.  (The
-        // sample's tournament round cannot be dealt to a new player: its
-        // board needs jewel kinds the player has not earned, so the round
-        // is given up and the tournament room comes back; moves, the
-        // results and the rating's change come here once it can.)
+    };
+  }
+
+  // The tournament board: the start exchange registers the player with the
+  // service, the board is dealt and play begins; the player then leaves the
+  // game through the board's menu and its confirmation (a game given up
+  // before its fifth move does not count).
+  std::vector<Step> BoardSteps() {
+    return {
         {"the start exchange", [&] { return ServicePlayer("Ada", serviceLocation, serviceRating); }, [] {},
          1500},
-        // Back to the map, into the entryway, and the game quit through its
-        // own menu and the confirmation.
+        {"the tournament board dealt",
+         [&] {
+           JewelGame* board = Script()->GetBoardView();
+           CastMemberButton* menu = Script()->GetMenuButton();
+           return InRoom(JewelScript::kScreenTournamentBoard) && board && board->IsPlayerMoveAllowed() && menu &&
+                  menu->IsVisible() && menu->GetEnabled();
+         },
+         [&] {
+           dealtItems = VisibleItems();
+           ClickMember(Script()->GetMenuButton());
+         },
+         1500},
+        {"the board's menu", [&] { return MenuOpen(); },
+         [&] { ClickEntry(JewelEvents::Choice::kReturnTournament); }},
+        {"the leave confirmation", [&] { return ModalBox(JewelEvents::Dialog::kReturnTournament); },
+         [&] { ClickBoxItem(JewelEvents::Dialog::kConfirm); }},
+    };
+  }
+
+  // Back from the tournament room to the map, into the entryway, and the
+  // game quit through its own menu and the confirmation.
+  std::vector<Step> LeaveSteps() {
+    return {
         {"the tournament room again",
          [&] {
            CastMemberButton* back = Script()->GetReturnToMapButton();
@@ -325,6 +406,34 @@ class StandAloneGamePlay : public ::testing::Test {
                       box->GetY() + yes->GetY() + yes->GetFrameHeight() / 2);
          }},
     };
+  }
+
+  // The message box `id`, faded in whole, over the current screen.
+  CastMemberDialogResizable* ModalBox(int id) const {
+    Cast* cast = game ? game->GetMainAnimationManager()->GetCurrentCast() : nullptr;
+    CastMemberDialog* box = cast ? cast->GetModalDialog() : nullptr;
+    if (!box || box->GetID() != id || !box->IsVisible() || box->GetAlpha() != 255) return nullptr;
+    return dynamic_cast<CastMemberDialogResizable*>(box);
+  }
+  // A button of the message box on show, where the player sees it.
+  void ClickBoxItem(int id) {
+    auto* box = dynamic_cast<CastMemberDialogResizable*>(
+        game->GetMainAnimationManager()->GetCurrentCast()->GetModalDialog());
+    ASSERT_NE(box, nullptr);
+    DialogItem* item = box->GetItemByID(id);
+    ASSERT_NE(item, nullptr) << "the box offers its button " << id;
+    hand.Wait(kMenuGlance);
+    hand.Click(box->GetX() + item->GetX() + item->GetFrameWidth() / 2,
+               box->GetY() + item->GetY() + item->GetFrameHeight() / 2);
+  }
+  // The stones on the board as the player sees them: each visible item
+  // sprite of the game cast with where it is drawn.
+  int VisibleItems() const {
+    int n = 0;
+    if (Cast* cast = Script()->GetGameCast()) {
+      for (CastMember* m : cast->GetCastMembers()) n += m && m->IsVisible() && dynamic_cast<JewelItem*>(m) != nullptr;
+    }
+    return n;
   }
 
   // The player's row in the service's database, read as any reader of the
@@ -371,6 +480,7 @@ class StandAloneGamePlay : public ::testing::Test {
   std::wstring locationName, mapRoomProfile, tournamentPlayer, tournamentLocation, registrationName;
   std::string serviceLocation;
   int serviceRating = 0;
+  int dealtItems = 0;
   std::wstring quitQuestion;
   bool titleSeen = false, optionsSeen = false, rulesSeen = false;
   std::string windowTitle;
@@ -395,48 +505,10 @@ TEST_F(StandAloneGamePlay, ANewPlayerSignsInPlaysTheRoomsAndComesBackNextTime) {
          rulesSeen = true;
          ClickRulesItem(RulesDialog::kDoneId);
        }},
-      {"the outside museum",
-       [&] {
-         CEntrywayDoor* door = Script() ? Script()->GetEntrywayDoor() : nullptr;
-         return InRoom(JewelScript::kScreenOutsideMuseum) && door && door->IsVisible() && door->GetEnabled() &&
-                door->AllowClicks();
-       },
-       // The door's upper middle, inside its hot rectangle.
-       [&] {
-         char* caption = nullptr;
-         SDL_WM_GetCaption(&caption, nullptr);
-         windowTitle = caption ? caption : "";
-         CEntrywayDoor* door = Script()->GetEntrywayDoor();
-         hand.MouseTo(door->GetX() + 98, door->GetY() + 30);
-         hand.Wait(2);
-         hand.Click(door->GetX() + 98, door->GetY() + 30);
-       },
-       1500},
-      {"the entryway",
-       [&] {
-         CGuestbook* book = Script()->GetGuestbook();
-         return InRoom(JewelScript::kScreenEntryway) && book && book->IsVisible() && book->GetEnabled() &&
-                book->AllowClicks();
-       },
-       // The shut book's cover lies right of its spine.
-       [&] {
-         CGuestbook* book = Script()->GetGuestbook();
-         hand.Click(book->GetX() + book->GetW() * 7 / 10, book->GetY() + book->GetH() / 2);
-       },
-       900},
-      {"the sign-in",
-       [&] {
-         CKX3SignInDialog* signIn = Script()->GetSignInDialog();
-         return signIn && signIn->IsVisible() && signIn->GetAlpha() == 255 &&
-                signIn->GetSecondaryAnim()->MasterInput();
-       },
-       [&] {
-         for (wchar_t c : std::wstring(L"Ada")) hand.Key(static_cast<SDLKey>(std::towlower(c)), c);
-         hand.Key(SDLK_RETURN, L'\r');
-       }},
   };
   for (Step& s : rest) first.push_back(std::move(s));
-  for (Step& s : MapRoomSteps()) first.push_back(std::move(s));
+  for (const std::vector<Step>& steps : {SignInSteps(), MapRoomSteps(), TournamentSteps(), BoardSteps(), LeaveSteps()})
+    first.insert(first.end(), steps.begin(), steps.end());
   const standalonetest::PlayResult one = Start(first);
   EXPECT_EQ(one.failed, "") << "after " << one.steps << " steps, " << one.frames << " frames";
   EXPECT_EQ(one.quitCode, 0);
@@ -460,6 +532,7 @@ TEST_F(StandAloneGamePlay, ANewPlayerSignsInPlaysTheRoomsAndComesBackNextTime) {
     EXPECT_EQ(entry.status().permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write)
         << entry.path();
   }
+  EXPECT_GE(dealtItems, 30) << "a new player is dealt the tournament board";
   EXPECT_EQ(registrationName, L"Ada") << "the registration offers the player's name";
   EXPECT_EQ(tournamentPlayer, L"Ada") << "the registration's name is kept";
   EXPECT_EQ(tournamentLocation, L"Leeds");
@@ -499,6 +572,56 @@ TEST_F(StandAloneGamePlay, ANewPlayerSignsInPlaysTheRoomsAndComesBackNextTime) {
   EXPECT_EQ(player, L"Welcome Ada") << "the player is welcomed back";
   EXPECT_EQ(ratingLine, L"Rating: 1500") << "with the tournament rating";
   EXPECT_FALSE(fullScreenAgain) << "the update check opens the game in a window";
+}
+
+// A tournament board that cannot be dealt (its round holds a single kind of
+// stone besides the goal's gold, which never falls): the player reads why
+// in a message box on the board, its button takes the player back to the
+// tournament room, and the game is not counted.
+TEST_F(StandAloneGamePlay, ATournamentBoardThatCannotBeDealtSaysSoAndGoesBackToTheTournamentRoom) {
+  {
+    const fs::path levels = root / "cfg" / "jewel.cfg";
+    std::ifstream in(levels, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    in.close();
+    const size_t level = text.find("[level3]");
+    ASSERT_NE(level, std::string::npos);
+    const size_t slot = text.find("r1item3type=", level);
+    ASSERT_NE(slot, std::string::npos);
+    text.replace(slot, text.find('\n', slot) - slot, "r1item3type=0");
+    std::ofstream(levels, std::ios::binary | std::ios::trunc) << text;
+  }
+  std::wstring message;
+  int experience = -1;
+  std::vector<Step> steps = StartSteps();
+  for (const std::vector<Step>& more : {SignInSteps(), TournamentSteps()}) steps.insert(steps.end(), more.begin(), more.end());
+  steps.push_back({"the board's word",
+                   [&] { return ModalBox(JewelEvents::Dialog::kRoundNotDealt) != nullptr; },
+                   [&] {
+                     message = ModalBox(JewelEvents::Dialog::kRoundNotDealt)->GetText();
+                     std::replace(message.begin(), message.end(), L'\n', L' ');
+                     ClickBoxItem(JewelEvents::Dialog::kConfirm);
+                   },
+                   1500});
+  steps.push_back({"the tournament room after the word",
+                   [&] {
+                     CastMemberButton* play = PlayTournamentButton();
+                     return InRoom(JewelScript::kScreenTournamentRoom) &&
+                            Script()->GetState() == JewelState::kTournamentRoomSettled && play && play->IsVisible() &&
+                            play->GetEnabled();
+                   },
+                   [&] {
+                     experience = Script()->GetExperience(true);
+                     hand.CloseWindow();
+                   },
+                   1500});
+  const standalonetest::PlayResult run = Start(steps);
+  EXPECT_EQ(run.failed, "") << "after " << run.steps << " steps, " << run.frames << " frames";
+  EXPECT_EQ(run.quitCode, 0);
+  EXPECT_EQ(message,
+            L"Its stones could not be laid out with a move to make. You go back to the tournament room; the game "
+            L"does not count.");
+  EXPECT_EQ(experience, 0) << "the game is not counted";
 }
 
 // The window closed while the title slides away to the outside museum: the
