@@ -302,6 +302,14 @@ void JewelScript::NoMoreMovesEnded() {
     ShowBox(L"usefreegoldforced", Dialog::kFreeGold, 1);
   } else {
     GrantRoundFreeGold();
+    if (_freeGoldCharges <= 0) {
+      // A round without free gold grants no charge: the box's one button
+      // would hand the player a wand with nothing to spend and no move
+      // to make, so the round ends here as one given up.
+      _gaveUp = true;
+      ChangeState(JewelState::kBonusStart);
+      return;
+    }
     ShowBox(_tournamentMode ? L"usefreegoldforcedgiven" : L"usefreegoldeurope", Dialog::kFreeGold, 1);
   }
 }
