@@ -200,7 +200,8 @@ void JewelScript::CuePoint(CastMember* member, int kind, int value) {
     return;
   }
   for (int award = 0; award < 2; ++award) {
-    if (member == _awardMembers[award]) {
+    // The award sequences fly the jewel of each slot as its award member.
+    if (member == _awardMembers[award] || (member && member == _jewelSprite[award])) {
       AwardCuePoint(award, value);
       return;
     }
@@ -327,6 +328,7 @@ void JewelScript::AwardCuePoint(int award, int value) {
   const bool gone = award == 0 ? (value == kFirstAwardGone || value == kFirstAwardGoneToo) : value == kSecondAwardGone;
   if (!gone) return;
   Cast* cast = GetCast();
+  if (_jewelSprite[award]) JewelFlightEnded(award);  // its jewel, shine and effect sprites
   DropMember(cast, _awardMembers[award]);
   for (CastMember*& effect : _awardEffects[award]) DropMember(cast, effect);
   _awardEffects[award].clear();

@@ -154,6 +154,10 @@ class EventsScript : public JewelScript {
 
   using JewelScript::DoRoomState;
   using JewelScript::_awardMembers;
+  using JewelScript::_jewelSprite;
+  using JewelScript::_shineSprite;
+  using JewelScript::_effectSprite;
+  using JewelScript::_jewelShown;
   using JewelScript::_awardNumbers;
   using JewelScript::_bigTextMember;
   using JewelScript::_bigTextShowing;

@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <utility>
 #include <cwctype>
 #include <filesystem>
 #include <string>
@@ -38,8 +40,12 @@
 #include "framework/scene/Cast.h"
 #include "framework/scene/CastMemberButton.h"
 #include "framework/scene/CastMemberText.h"
+#include "framework/scene/Image.h"
 #include "match3/board/JewelGame.h"
 #include "match3/board/JewelItem.h"
+#include "match3/board/JewelMarker.h"
+#include "match3/board/JewelSpace.h"
+#include "match3/rules/JewelGameLogic.h"
 #include "match3/flow/JewelScript.h"
 #include "match3/flow/JewelScriptEventsIds.h"
 #include "match3/flow/JewelStates.h"
@@ -68,6 +74,11 @@ using standalonetest::Step;
 // The room menu's entries (cfg/menudialog.cfg).
 constexpr int kMenuLocation = 8, kMenuOptions = 7, kMenuTournament = 4;
 constexpr int kMenuGlance = 20;  // frames a player looks at a menu before pressing
+constexpr int kColumns = JewelGameLogic::kColumns, kRows = JewelGameLogic::kRows;
+constexpr int kBoardPlayFrames = 9000;  // the tournament's short board, played and ended
+// The results board's items ("cfg/dtournament.cfg"): the outcome, the new
+// rating and the button back to the tournament room.
+constexpr int kResultsOutcome = 1, kResultsRating = 12, kResultsBack = 146;
 
 class StandAloneGamePlay : public ::testing::Test {
  protected:
@@ -337,30 +348,193 @@ class StandAloneGamePlay : public ::testing::Test {
   }
 
   // The tournament board: the start exchange registers the player with the
-  // service, the board is dealt and play begins; the player then leaves the
-  // game through the board's menu and its confirmation (a game given up
-  // before its fifth move does not count).
+  // service, the board is dealt and the player plays it by swaps (found
+  // from the stones drawn on its cells) until no move is left; the done
+  // exchange reports the game, the results board shows the outcome and the
+  // new rating, and its button takes the player back to the tournament
+  // room.
   std::vector<Step> BoardSteps() {
     return {
         {"the start exchange", [&] { return ServicePlayer("Ada", serviceLocation, serviceRating); }, [] {},
          1500},
-        {"the tournament board dealt",
+        {"the tournament board dealt", [&] { return BoardAtRest(); }, [&] { dealtItems = VisibleItems(); },
+         1500},
+        {"the tournament board played", [&] { return PlayBoard(); }, [] {}, kBoardPlayFrames},
+        {"the results",
          [&] {
-           JewelGame* board = Script()->GetBoardView();
-           CastMemberButton* menu = Script()->GetMenuButton();
-           return InRoom(JewelScript::kScreenTournamentBoard) && board && board->IsPlayerMoveAllowed() && menu &&
-                  menu->IsVisible() && menu->GetEnabled();
+           CastMemberDialog* results = Script()->GetResultsDialog();
+           return results && results->IsVisible() && results->GetAlpha() == 255 &&
+                  game->GetMainAnimationManager()->MasterInput();
          },
          [&] {
-           dealtItems = VisibleItems();
-           ClickMember(Script()->GetMenuButton());
+           auto* results = dynamic_cast<CastMemberDialogResizable*>(Script()->GetResultsDialog());
+           ASSERT_NE(results, nullptr);
+           for (int id : {kResultsOutcome, kResultsRating}) {
+             DialogItem* item = results->GetItemByID(id);
+             ASSERT_NE(item, nullptr) << id;
+             (id == kResultsOutcome ? resultsOutcome : resultsRating) = item->GetText();
+           }
+           resultsWin = !results->GetItemByID(kResultsOutcome)->GetVisible();
+           ratingAfter = Script()->GetTournamentRating(true);
+           DialogItem* back = results->GetItemByID(kResultsBack);
+           ASSERT_NE(back, nullptr);
+           hand.Wait(kMenuGlance);
+           hand.Click(results->GetX() + back->GetX() + back->GetFrameWidth() / 2,
+                      results->GetY() + back->GetY() + back->GetFrameHeight() / 2);
          },
          1500},
-        {"the board's menu", [&] { return MenuOpen(); },
-         [&] { ClickEntry(JewelEvents::Choice::kReturnTournament); }},
-        {"the leave confirmation", [&] { return ModalBox(JewelEvents::Dialog::kReturnTournament); },
-         [&] { ClickBoxItem(JewelEvents::Dialog::kConfirm); }},
     };
+  }
+
+  // The board still, its stones on their cells, and the player's turn.
+  bool BoardAtRest() const {
+    JewelGame* board = Script()->GetBoardView();
+    if (!InRoom(JewelScript::kScreenTournamentBoard) || !board || !board->IsPlayerMoveAllowed() ||
+        Script()->GetState() != JewelState::kTurnPoll)
+      return false;
+    Cast* cast = game->GetMainAnimationManager()->GetCurrentCast();
+    if (cast && cast->GetModalDialog()) return false;
+    for (int c = 0; c < kColumns; ++c)
+      for (int r = 0; r < kRows; ++r) {
+        JewelItem* item = board->GetItemSprite(c, r);
+        JewelSpace* space = board->GetSpace(c, r);
+        if (!item || !space) continue;
+        if (item->IsMoving() || item->GetX() != space->GetX() || item->GetY() != space->GetY()) return false;
+      }
+    return true;
+  }
+
+  // The board as the player sees it: for each cell drawn, the picture of
+  // the stone that stands on it (stones of one kind show one picture), or
+  // none; whether its tile has turned gold.
+  struct Seen {
+    const void* stone[kColumns][kRows] = {};
+    bool cell[kColumns][kRows] = {};
+    bool gold[kColumns][kRows] = {};
+    bool operator==(const Seen& o) const {
+      for (int c = 0; c < kColumns; ++c)
+        for (int r = 0; r < kRows; ++r)
+          if (stone[c][r] != o.stone[c][r] || gold[c][r] != o.gold[c][r]) return false;
+      return true;
+    }
+  };
+  Seen LookAtBoard() const {
+    Seen seen;
+    JewelGame* board = Script()->GetBoardView();
+    for (int c = 0; c < kColumns; ++c)
+      for (int r = 0; r < kRows; ++r) {
+        JewelSpace* space = board->GetSpace(c, r);
+        if (!space || !space->IsVisible() || !space->GetCast()) continue;
+        seen.cell[c][r] = true;
+        seen.gold[c][r] = space->IsGold();
+        JewelItem* item = board->GetItemSprite(c, r);
+        // A sprite draws its own copy of its kind's picture: the picture it
+        // copies tells the kind.
+        Image* picture = item && item->IsVisible() && item->GetAlpha() > 0 ? item->GetImage() : nullptr;
+        if (picture) {
+          seen.stone[c][r] = picture->GetImageResource() ? static_cast<const void*>(picture->GetImageResource())
+                                                         : static_cast<const void*>(picture->GetCanvas());
+        }
+      }
+    return seen;
+  }
+  // The cells of the runs of three or more through (c, r) on `s`.
+  static int RunCells(const Seen& s, int c, int r, bool (&run)[kColumns][kRows]) {
+    const void* kind = s.stone[c][r];
+    if (!kind) return 0;
+    auto same = [&](int x, int y) { return x >= 0 && x < kColumns && y >= 0 && y < kRows && s.stone[x][y] == kind; };
+    int left = c, right = c, low = r, high = r, n = 0;
+    while (same(left - 1, r)) --left;
+    while (same(right + 1, r)) ++right;
+    while (same(c, low - 1)) --low;
+    while (same(c, high + 1)) ++high;
+    if (right - left >= 2)
+      for (int x = left; x <= right; ++x) n += !run[x][r] && (run[x][r] = true);
+    if (high - low >= 2)
+      for (int y = low; y <= high; ++y) n += !run[c][y] && (run[c][y] = true);
+    return n;
+  }
+  // The swap a player aiming at the gold takes: of the swaps of two
+  // neighbouring cells (two stones of different pictures, or a stone and a
+  // bare cell) that make a run, the one whose runs cover the most cells
+  // not yet gold, then the lowest.  False when none is left.
+  bool ChooseSwap(const Seen& s, int& c1, int& r1, int& c2, int& r2) const {
+    int best = -1;
+    for (int r = 0; r < kRows; ++r)
+      for (int c = 0; c < kColumns; ++c)
+        for (const auto& [dc, dr] : {std::pair{1, 0}, std::pair{0, 1}}) {
+          const int x = c + dc, y = r + dr;
+          if (x >= kColumns || y >= kRows || !s.cell[c][r] || !s.cell[x][y]) continue;
+          if (s.stone[c][r] == s.stone[x][y]) continue;
+          if (std::any_of(tried.begin(), tried.end(), [&](const std::array<int, 4>& t) {
+                return t == std::array<int, 4>{c, r, x, y};
+              }))
+            continue;
+          Seen t = s;
+          std::swap(t.stone[c][r], t.stone[x][y]);
+          bool run[kColumns][kRows] = {};
+          const int cells = RunCells(t, c, r, run) + RunCells(t, x, y, run);
+          if (cells == 0) continue;
+          int score = 0;
+          for (int i = 0; i < kColumns; ++i)
+            for (int j = 0; j < kRows; ++j) score += run[i][j] && !s.gold[i][j];
+          score = score * 100 + cells;
+          if (score > best) {
+            best = score;
+            c1 = c, r1 = r, c2 = x, r2 = y;
+          }
+        }
+    return best >= 0;
+  }
+  // One look at the board in play: at rest, the chosen swap is dragged
+  // from one cell to its neighbour; done once the round has left play.
+  bool PlayBoard() {
+    const int state = Script()->GetState();
+    if (state >= JewelState::kBonusStart || Script()->GetResultsDialog()) return true;
+    // A tip over the board: read, and closed with its button.
+    if (Cast* cast = game->GetMainAnimationManager()->GetCurrentCast()) {
+      CastMemberDialog* tip = cast->GetModalDialog();
+      if (tip && tip->GetID() == JewelEvents::Dialog::kPopupHint) {
+        if (tip->IsVisible() && tip->GetAlpha() == 255 && !tip->IsMoving()) {
+          ++tips;
+          ClickDialogItem(tip, JewelEvents::Dialog::kConfirm);
+        }
+        return false;
+      }
+    }
+    if (!BoardAtRest()) return false;
+    const Seen now = LookAtBoard();
+    if (swaps > 0 && now == beforeSwap) {
+      tried.push_back(lastSwap);  // nothing changed: that swap is passed over on this board
+    } else {
+      tried.clear();
+    }
+    int c1, r1, c2, r2;
+    if (!ChooseSwap(now, c1, r1, c2, r2)) {
+      tried.clear();  // every swap was passed over: the board is looked at afresh
+      return false;
+    }
+    beforeSwap = now;
+    lastSwap = {c1, r1, c2, r2};
+    ++swaps;
+    JewelGame* board = Script()->GetBoardView();
+    const JewelSpace* a = board->GetSpace(c1, r1);
+    const JewelSpace* b = board->GetSpace(c2, r2);
+    const int x1 = a->GetX() + a->GetW() / 2, y1 = a->GetY() + a->GetH() / 2;
+    const int x2 = b->GetX() + b->GetW() / 2, y2 = b->GetY() + b->GetH() / 2;
+    // A cell left selected (its ring shows) is clicked off first; then the
+    // two cells are clicked, one after the other.
+    JewelMarker* ring = Script()->GetMarker();
+    if (JewelSpace* marked = Script()->GetMarkerSpace(); marked && ring && ring->IsVisible()) {
+      hand.Click(marked->GetX() + marked->GetW() / 2, marked->GetY() + marked->GetH() / 2);
+      hand.Wait(3);
+    }
+    hand.Click(x1, y1);
+    hand.Wait(3);
+    hand.Click(x2, y2);
+    hand.MouseTo(20, 580);  // off the board
+    hand.Wait(3);
+    return false;
   }
 
   // Back from the tournament room to the map, into the entryway, and the
@@ -416,9 +590,8 @@ class StandAloneGamePlay : public ::testing::Test {
     return dynamic_cast<CastMemberDialogResizable*>(box);
   }
   // A button of the message box on show, where the player sees it.
-  void ClickBoxItem(int id) {
-    auto* box = dynamic_cast<CastMemberDialogResizable*>(
-        game->GetMainAnimationManager()->GetCurrentCast()->GetModalDialog());
+  void ClickBoxItem(int id) { ClickDialogItem(game->GetMainAnimationManager()->GetCurrentCast()->GetModalDialog(), id); }
+  void ClickDialogItem(CastMemberDialog* box, int id) {
     ASSERT_NE(box, nullptr);
     DialogItem* item = box->GetItemByID(id);
     ASSERT_NE(item, nullptr) << "the box offers its button " << id;
@@ -481,6 +654,15 @@ class StandAloneGamePlay : public ::testing::Test {
   std::string serviceLocation;
   int serviceRating = 0;
   int dealtItems = 0;
+  // The board's player: the board before its last swap, that swap, the
+  // swaps that changed nothing on this board, and the swaps made.
+  Seen beforeSwap;
+  std::array<int, 4> lastSwap{};
+  std::vector<std::array<int, 4>> tried;
+  int swaps = 0, tips = 0;
+  std::wstring resultsOutcome, resultsRating;
+  bool resultsWin = false;
+  int ratingAfter = 0;
   std::wstring quitQuestion;
   bool titleSeen = false, optionsSeen = false, rulesSeen = false;
   std::string windowTitle;
@@ -533,6 +715,15 @@ TEST_F(StandAloneGamePlay, ANewPlayerSignsInPlaysTheRoomsAndComesBackNextTime) {
         << entry.path();
   }
   EXPECT_GE(dealtItems, 30) << "a new player is dealt the tournament board";
+  EXPECT_GT(swaps, 10) << "the board is played by swaps";
+  {
+    std::string location;
+    int stored = 0;
+    ASSERT_TRUE(ServicePlayer("Ada", location, stored));
+    EXPECT_EQ(stored, ratingAfter) << "the done exchange stores the rating the results show";
+    EXPECT_NE(stored, 1500) << "a game played changes the rating";
+  }
+  EXPECT_EQ(resultsRating, std::to_wstring(ratingAfter)) << "the results show the new rating";
   EXPECT_EQ(registrationName, L"Ada") << "the registration offers the player's name";
   EXPECT_EQ(tournamentPlayer, L"Ada") << "the registration's name is kept";
   EXPECT_EQ(tournamentLocation, L"Leeds");
@@ -570,7 +761,7 @@ TEST_F(StandAloneGamePlay, ANewPlayerSignsInPlaysTheRoomsAndComesBackNextTime) {
   EXPECT_EQ(two.failed, "") << "after " << two.steps << " steps, " << two.frames << " frames";
   EXPECT_EQ(two.quitCode, 0);
   EXPECT_EQ(player, L"Welcome Ada") << "the player is welcomed back";
-  EXPECT_EQ(ratingLine, L"Rating: 1500") << "with the tournament rating";
+  EXPECT_EQ(ratingLine, L"Rating: " + std::to_wstring(ratingAfter)) << "with the tournament rating the game gave";
   EXPECT_FALSE(fullScreenAgain) << "the update check opens the game in a window";
 }
 
