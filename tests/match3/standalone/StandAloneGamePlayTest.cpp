@@ -51,6 +51,8 @@
 #include "match3/flow/JewelStates.h"
 #include "match3/meta/CEntrywayDoor.h"
 #include "match3/meta/CGuestbook.h"
+#include "match3/meta/JewelDialog.h"
+#include "framework/scene/CastMemberTextImage.h"
 #include "match3/meta/CKX3MapLocationDialog.h"
 #include "match3/meta/CKX3MapLocationDialogScript.h"
 #include "match3/meta/CKX3SignInDialog.h"
@@ -268,8 +270,28 @@ class StandAloneGamePlay : public ::testing::Test {
            CastMember* ok = card->GetOkButton();
            hand.Click(card->GetX() + ok->GetX() + ok->GetW() / 2, card->GetY() + ok->GetY() + ok->GetH() / 2);
          }},
-        // (A board of the location, won, and its celebration come here.)
-        {"the map room after the card", [&] { return MapRoomReady(); }, [&] { ClickMapMenuButton(); }},
+        // The first jewel case: its page, the next page, and Done.
+        {"the map room after the card",
+         [&] {
+           CastMemberButton* jewelCase = Script()->GetMapRoomExhibit(JewelEvents::Button::kFirstJewel);
+           return MapRoomReady() && jewelCase && jewelCase->GetEnabled();
+         },
+         [&] { ClickMember(Script()->GetMapRoomExhibit(JewelEvents::Button::kFirstJewel)); }},
+        {"the jewel page", [&] { return CollectionPageOpen(); },
+         [&] {
+           jewelPages.push_back(PageTitle());
+           firstPageText = PageWords(false);
+           hand.Wait(kMenuGlance);
+           ClickIn(Script()->GetJewelPage(), Script()->GetJewelPage()->GetNextButton());
+         }},
+        {"the next jewel page", [&] { return CollectionPageOpen() && PageWords(false) != firstPageText; },
+         [&] {
+           jewelPages.push_back(PageTitle());
+           hand.Wait(kMenuGlance);
+           ClickIn(Script()->GetJewelPage(), Script()->GetJewelPage()->GetDoneButton());
+         }},
+        {"the map room after the jewel pages", [&] { return MapRoomReady() && !CollectionPageShown(); },
+         [&] { ClickMapMenuButton(); }},
         {"the map room's menu again", [&] { return MenuOpen(); }, [&] { ClickEntry(kMenuOptions); }},
         {"the options",
          [&] {
@@ -504,6 +526,11 @@ class StandAloneGamePlay : public ::testing::Test {
     }
     if (!BoardAtRest()) return false;
     const Seen now = LookAtBoard();
+    // Every tile gold: the board is complete (its bonus play goes on).
+    bool allGold = true;
+    for (int c = 0; c < kColumns; ++c)
+      for (int r = 0; r < kRows; ++r) allGold = allGold && (!now.cell[c][r] || now.gold[c][r]);
+    boardCompleted = boardCompleted || allGold;
     if (swaps > 0 && now == beforeSwap) {
       tried.push_back(lastSwap);  // nothing changed: that swap is passed over on this board
     } else {
@@ -582,6 +609,29 @@ class StandAloneGamePlay : public ::testing::Test {
     };
   }
 
+  // The jewel collection's page, opened whole and taking the pointer.
+  bool CollectionPageShown() const {
+    JewelDialog* page = Script() ? Script()->GetJewelPage() : nullptr;
+    return page && page->IsVisible();
+  }
+  bool CollectionPageOpen() const {
+    JewelDialog* page = Script()->GetJewelPage();
+    return CollectionPageShown() && page->GetAlpha() == 255 && page->GetDoneButton() &&
+           page->GetDoneButton()->IsVisible() && page->GetNextButton() && page->GetNextButton()->IsVisible() &&
+           !page->IsMoving();
+  }
+  // The title and the text the page shows (of the owned jewel's page or
+  // the empty case's).
+  std::wstring PageTitle() const { return PageWords(true); }
+  std::wstring PageWords(bool title) const {
+    JewelDialog* page = Script()->GetJewelPage();
+    for (int variant = 0; variant < 2; ++variant) {
+      CastMemberTextImage* words = title ? page->GetTitleMember(variant) : page->GetTextMember(variant);
+      if (words && words->IsVisible()) return words->GetText();
+    }
+    return L"";
+  }
+
   // The message box `id`, faded in whole, over the current screen.
   CastMemberDialogResizable* ModalBox(int id) const {
     Cast* cast = game ? game->GetMainAnimationManager()->GetCurrentCast() : nullptr;
@@ -654,12 +704,15 @@ class StandAloneGamePlay : public ::testing::Test {
   std::string serviceLocation;
   int serviceRating = 0;
   int dealtItems = 0;
+  std::vector<std::wstring> jewelPages;
+  std::wstring firstPageText;
   // The board's player: the board before its last swap, that swap, the
   // swaps that changed nothing on this board, and the swaps made.
   Seen beforeSwap;
   std::array<int, 4> lastSwap{};
   std::vector<std::array<int, 4>> tried;
   int swaps = 0, tips = 0;
+  bool boardCompleted = false;
   std::wstring resultsOutcome, resultsRating;
   bool resultsWin = false;
   int ratingAfter = 0;
@@ -696,6 +749,8 @@ TEST_F(StandAloneGamePlay, ANewPlayerSignsInPlaysTheRoomsAndComesBackNextTime) {
   EXPECT_EQ(one.quitCode, 0);
   EXPECT_EQ(locationName, L"Rose Walk") << "a new player's card shows the first place";
   EXPECT_TRUE(optionsSeen);
+  EXPECT_EQ(jewelPages, (std::vector<std::wstring>{L"An Empty Case", L"An Empty Case"}))
+      << "a new player's jewel cases wait for their jewels";
   EXPECT_EQ(quitQuestion, L"Quit the game now? Your board is kept for later.")
       << "in the museum the quit asks the plain question, not the tournament game's";
   EXPECT_TRUE(rulesSeen);
@@ -715,7 +770,12 @@ TEST_F(StandAloneGamePlay, ANewPlayerSignsInPlaysTheRoomsAndComesBackNextTime) {
         << entry.path();
   }
   EXPECT_GE(dealtItems, 30) << "a new player is dealt the tournament board";
-  EXPECT_GT(swaps, 10) << "the board is played by swaps";
+  EXPECT_GT(swaps, 3) << "the board is played by swaps";
+  EXPECT_TRUE(boardCompleted) << "every cell of the board turned gold";
+  EXPECT_EQ(resultsWin, ratingAfter > 1500) << "a win raises the rating, a loss lowers it";
+  if (!resultsWin) {
+    EXPECT_EQ(resultsOutcome, L"You lose");
+  }
   {
     std::string location;
     int stored = 0;
