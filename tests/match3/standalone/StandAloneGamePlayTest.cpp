@@ -3,14 +3,17 @@
 // against the local service started beside it: each start clicks the
 // splash away (and the title on, when it shows); the first start reads the
 // rules' pages, signs a new player in through the museum's guest book,
-// walks into the map room, opens its menu, the location card and the
-// options, goes to the tournament room, registers, plays (the start
-// exchange registers the player with the service), comes back through the
-// map room to the entryway and quits, answering the confirmation; a second start comes back to
-// the same player and rating.  Each start is a table of steps: what the
-// sample does not open yet (a tournament board dealt and won, its results,
-// the celebration, a collection page) slots in where it
-// comes on the road.
+// walks into the map room, opens its menu, the location card, a jewel case
+// of the collection and the options, goes to the tournament room,
+// registers and plays: the start exchange registers the player with the
+// service, the tournament board dealt to the new player is played by swaps
+// (found from the stones drawn on its cells) until every cell is gold and
+// no move is left, the done exchange stores the new rating, and the
+// results board shows it; then back through the map room to the entryway
+// and quit, answering the confirmation.  A second start comes back to the
+// same player and the rating the game gave.  (The win celebration follows
+// the final level's gold quest of the map, not a tournament game.)  Each
+// start is a table of steps.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -408,6 +411,27 @@ class StandAloneGamePlay : public ::testing::Test {
     };
   }
 
+  // The tournament board dealt and left at once through the board's menu
+  // and its confirmation: the tournament room comes back.
+  std::vector<Step> LeaveBoardSteps() {
+    return {
+        {"the tournament board to leave",
+         [&] {
+           CastMemberButton* menu = Script()->GetMenuButton();
+           return BoardAtRest() && menu && menu->IsVisible() && menu->GetEnabled();
+         },
+         [&] { ClickMember(Script()->GetMenuButton()); }, 1500},
+        {"the board's menu", [&] { return MenuOpen(); },
+         [&] { ClickEntry(JewelEvents::Choice::kReturnTournament); }},
+        {"the leave confirmation", [&] { return ModalBox(JewelEvents::Dialog::kReturnTournament) != nullptr; },
+         [&] {
+           leaveQuestion = ModalBox(JewelEvents::Dialog::kReturnTournament)->GetText();
+           std::replace(leaveQuestion.begin(), leaveQuestion.end(), L'\n', L' ');
+           ClickBoxItem(JewelEvents::Dialog::kConfirm);
+         }},
+    };
+  }
+
   // The board still, its stones on their cells, and the player's turn.
   bool BoardAtRest() const {
     JewelGame* board = Script()->GetBoardView();
@@ -704,6 +728,7 @@ class StandAloneGamePlay : public ::testing::Test {
   std::string serviceLocation;
   int serviceRating = 0;
   int dealtItems = 0;
+  std::wstring leaveQuestion;
   std::vector<std::wstring> jewelPages;
   std::wstring firstPageText;
   // The board's player: the board before its last swap, that swap, the
@@ -873,6 +898,38 @@ TEST_F(StandAloneGamePlay, ATournamentBoardThatCannotBeDealtSaysSoAndGoesBackToT
             L"Its stones could not be laid out with a move to make. You go back to the tournament room; the game "
             L"does not count.");
   EXPECT_EQ(experience, 0) << "the game is not counted";
+}
+
+// A tournament game left from the board's menu before its fifth move: the
+// confirmation says it does not count, the tournament room comes back and
+// neither the player's games nor the rating the service keeps change.
+TEST_F(StandAloneGamePlay, ATournamentGameLeftBeforeItsFifthMoveDoesNotCount) {
+  int experience = -1, rating = -1;
+  std::vector<Step> steps = StartSteps();
+  for (const std::vector<Step>& more : {SignInSteps(), TournamentSteps(), LeaveBoardSteps()})
+    steps.insert(steps.end(), more.begin(), more.end());
+  steps.push_back({"the tournament room after leaving",
+                   [&] {
+                     CastMemberButton* play = PlayTournamentButton();
+                     return InRoom(JewelScript::kScreenTournamentRoom) &&
+                            Script()->GetState() == JewelState::kTournamentRoomSettled && play && play->IsVisible() &&
+                            play->GetEnabled();
+                   },
+                   [&] {
+                     experience = Script()->GetExperience(true);
+                     rating = Script()->GetTournamentRating(true);
+                     hand.CloseWindow();
+                   },
+                   1500});
+  const standalonetest::PlayResult run = Start(steps);
+  EXPECT_EQ(run.failed, "") << "after " << run.steps << " steps, " << run.frames << " frames";
+  EXPECT_EQ(leaveQuestion, L"Leave this game? You have made fewer than five moves, so it does not count.");
+  EXPECT_EQ(experience, 0);
+  EXPECT_EQ(rating, 1500);
+  std::string location;
+  int stored = 0;
+  ASSERT_TRUE(ServicePlayer("Ada", location, stored)) << "the start exchange registered the player";
+  EXPECT_EQ(stored, 1500);
 }
 
 // The window closed while the title slides away to the outside museum: the
