@@ -535,6 +535,9 @@ class StandAloneGamePlay : public ::testing::Test {
   // One look at the board in play: at rest, the chosen swap is dragged
   // from one cell to its neighbour; done once the round has left play.
   bool PlayBoard() {
+    // A museum jewel flying over the board.
+    jewelOverBoard = jewelOverBoard || (Script()->GetJewelSprite(0) && Script()->GetJewelSprite(0)->IsVisible()) ||
+                     (Script()->GetJewelSprite(1) && Script()->GetJewelSprite(1)->IsVisible());
     const int state = Script()->GetState();
     if (state >= JewelState::kBonusStart || Script()->GetResultsDialog()) return true;
     // A tip over the board: read, and closed with its button.
@@ -737,7 +740,7 @@ class StandAloneGamePlay : public ::testing::Test {
   std::array<int, 4> lastSwap{};
   std::vector<std::array<int, 4>> tried;
   int swaps = 0, tips = 0;
-  bool boardCompleted = false;
+  bool boardCompleted = false, jewelOverBoard = false;
   std::wstring resultsOutcome, resultsRating;
   bool resultsWin = false;
   int ratingAfter = 0;
@@ -797,6 +800,7 @@ TEST_F(StandAloneGamePlay, ANewPlayerSignsInPlaysTheRoomsAndComesBackNextTime) {
   EXPECT_GE(dealtItems, 30) << "a new player is dealt the tournament board";
   EXPECT_GT(swaps, 3) << "the board is played by swaps";
   EXPECT_TRUE(boardCompleted) << "every cell of the board turned gold";
+  EXPECT_FALSE(jewelOverBoard) << "a tournament game awards no museum jewel";
   EXPECT_EQ(resultsWin, ratingAfter > 1500) << "a win raises the rating, a loss lowers it";
   if (!resultsWin) {
     EXPECT_EQ(resultsOutcome, L"You lose");
