@@ -96,6 +96,22 @@ TEST(SampleRoundsDeal, ATournamentBoardIsTheSameForEveryPlayerOfItsSeed) {
   }
 }
 
+// A tournament game ends when its player has no move left: once its board
+// is complete, the bonus play deals no new stone, so what is left runs out.
+TEST(SampleRoundsDeal, ATournamentBoardsBonusPlayDealsNoNewStones) {
+  std::unique_ptr<JewelConfigFile> levels = SampleLevels();
+  ASSERT_NE(levels, nullptr) << "no sample level description";
+  Dealer player(levels.get(), {});
+  const int rounds = static_cast<int>(levels->GetLevel(levels->tournamentLevel)->rounds.size());
+  for (int r = 1; r <= rounds; ++r) {
+    ASSERT_TRUE(player.Deal(levels->tournamentLevel, r, 2, 11u)) << "round " << r;
+    EXPECT_NE(player.logic->NextItemForColumn(6, false), 0) << "round " << r << ": play deals stones";
+    player.logic->SetBonusMode(true);
+    for (int c = 0; c < L::kColumns; ++c)
+      EXPECT_EQ(player.logic->NextItemForColumn(c, false), 0) << "round " << r << " column " << c;
+  }
+}
+
 }  // namespace
 
 #endif  // KX_SAMPLE_GAME_DIR

@@ -545,7 +545,6 @@ class StandAloneGamePlay : public ::testing::Test {
       CastMemberDialog* tip = cast->GetModalDialog();
       if (tip && tip->GetID() == JewelEvents::Dialog::kPopupHint) {
         if (tip->IsVisible() && tip->GetAlpha() == 255 && !tip->IsMoving()) {
-          ++tips;
           ClickDialogItem(tip, JewelEvents::Dialog::kConfirm);
         }
         return false;
@@ -739,7 +738,7 @@ class StandAloneGamePlay : public ::testing::Test {
   Seen beforeSwap;
   std::array<int, 4> lastSwap{};
   std::vector<std::array<int, 4>> tried;
-  int swaps = 0, tips = 0;
+  int swaps = 0;
   bool boardCompleted = false, jewelOverBoard = false;
   std::wstring resultsOutcome, resultsRating;
   bool resultsWin = false;
