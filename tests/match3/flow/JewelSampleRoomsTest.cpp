@@ -44,6 +44,8 @@
 #include "tests/framework/support/EngineTestSupport.h"
 #include "tests/support/SurfacePng.h"
 #include "tests/match3/SampleJewelSession.h"
+#include "tests/match3/SampleLayout.h"
+#include "match3/meta/CLobbyRope.h"
 
 #ifdef KX_SAMPLE_GAME_DIR
 
@@ -246,6 +248,29 @@ TEST_F(JewelSampleRooms, EveryRoomAndPageOpensByInput) {
       << "the entryway";
   Glance();
   Shot("entryway");
+  {
+    // The rope and the guest book's lectern stand on the lobby's floor,
+    // clear of every button of the room.
+    Image* lobby = script->GetMenuCast()->GetBackground();
+    ASSERT_NE(lobby, nullptr);
+    for (CastMemberImage* prop : {static_cast<CastMemberImage*>(script->GetGuestbook()),
+                                  static_cast<CastMemberImage*>(script->GetLobbyRope())}) {
+      ASSERT_NE(prop, nullptr);
+      ASSERT_TRUE(prop->IsVisible());
+      const samplelayout::Rect at = samplelayout::DrawnRect(prop);
+      const samplelayout::Rect foot{at.x + at.w / 2 - 2, at.y + at.h - 3, 4, 3};
+      EXPECT_EQ(samplelayout::CountPixels(lobby, foot, samplelayout::IsFloor), foot.w * foot.h)
+          << prop->GetName() << " at " << samplelayout::Describe(at) << " stands on the floor";
+      const samplelayout::Rect below{foot.x, foot.y, foot.w, 600 - foot.y};
+      EXPECT_EQ(samplelayout::CountPixels(lobby, below, samplelayout::IsWall), 0)
+          << prop->GetName() << " at " << samplelayout::Describe(at) << " has no wall below its foot";
+      for (CastMemberButton* button : samplelayout::VisibleButtons(script->GetMenuCast(), prop)) {
+        EXPECT_FALSE(at.Overlaps(samplelayout::DrawnRect(button)))
+            << prop->GetName() << " at " << samplelayout::Describe(at) << " and the button " << button->GetName()
+            << " at " << samplelayout::Describe(samplelayout::DrawnRect(button));
+      }
+    }
+  }
   std::vector<Page> lobbyPages = {
       {"players", [&] { press(L"PlayerButton"); },
        [&] { return script->GetSignInDialog() && script->GetSignInDialog()->GetAlpha() == 255; },
@@ -295,6 +320,22 @@ TEST_F(JewelSampleRooms, EveryRoomAndPageOpensByInput) {
   EXPECT_EQ(script->GetScreenKind(), JewelScript::kScreenMapRoom);
   Glance();
   Shot("map-room");
+  {
+    // The exhibits hang on the wall: no edge of the great map's frame runs
+    // under one, nor within 4 px of it.
+    Image* room = script->GetGameCast()->GetBackground();
+    ASSERT_NE(room, nullptr);
+    int exhibits = 0;
+    for (int id = 121; id <= 159; ++id) {
+      CastMemberButton* exhibit = script->GetMapRoomExhibit(id);
+      if (!exhibit) continue;
+      ++exhibits;
+      const samplelayout::Rect around = samplelayout::DrawnRect(exhibit).Grown(4);
+      EXPECT_EQ(samplelayout::SandRowsAcross(room, around), 0)
+          << "exhibit " << id << " at " << samplelayout::Describe(around);
+    }
+    EXPECT_GT(exhibits, 0) << "the room shows its exhibits";
+  }
   auto openMenu = [&](CastMemberButton* button) -> MenuDialog* {
     Click(button->GetX() + button->GetW() / 2, button->GetY() + (button->GetH() - 12) / 2);
     MenuDialog* menu = nullptr;
