@@ -52,8 +52,11 @@ inline bool IsFloor(const Color& c) { return c.GetR() > 130 && c.GetR() > c.GetB
 // The cool colours of the halls' walls and dados (teal, night).
 inline bool IsWall(const Color& c) { return c.GetB() >= c.GetR(); }
 
-// A frame or a pilaster: bright warm sand.
-inline bool IsBrightSand(const Color& c) { return c.GetR() > 150 && c.GetR() > c.GetB() + 40; }
+// A frame, a shelf, a niche or a pilaster: bright sand or parchment, which
+// a dusk sky's orange (far more red than green) is not.
+inline bool IsBrightSand(const Color& c) {
+  return c.GetR() > 150 && c.GetR() > c.GetB() + 40 && c.GetR() < c.GetG() + 55 && c.GetG() > c.GetB() + 20;
+}
 
 // How many pixels of the picture in the rectangle (clipped to it) pass.
 template <typename Test>

@@ -440,6 +440,26 @@ TEST_F(JewelSampleRooms, EveryRoomAndPageOpensByInput) {
       << "the tournament room, state " << script->GetState();
   Glance();
   Shot("tournament-room");
+  {
+    // Each trophy stands in a niche of the room's wall, on its shelf: the
+    // niche shows at the top corners of its picture (its cel less 8 px all
+    // round) and the shelf runs across just under the picture.
+    Image* room = script->GetGameCast()->GetBackground();
+    ASSERT_NE(room, nullptr);
+    for (int trophy = 1; trophy <= 3; ++trophy) {
+      CastMemberButton* button = script->GetTrophyButton(trophy, true);
+      ASSERT_NE(button, nullptr);
+      const samplelayout::Rect picture = samplelayout::DrawnRect(button).Grown(-8);
+      for (int x : {picture.x, picture.x + picture.w - 4}) {
+        const samplelayout::Rect corner{x, picture.y, 4, 4};
+        EXPECT_EQ(samplelayout::CountPixels(room, corner, samplelayout::IsBrightSand), 16)
+            << "trophy " << trophy << " at " << samplelayout::Describe(picture) << " stands in a niche";
+      }
+      const samplelayout::Rect shelf{picture.x, picture.y + picture.h, picture.w, 4};
+      EXPECT_GT(samplelayout::SandRowsAcross(room, shelf), 0)
+          << "trophy " << trophy << " at " << samplelayout::Describe(picture) << " stands on a shelf";
+    }
+  }
   std::vector<Page> tournamentPages;
   // Each trophy's page, from its empty case (no trophy won yet).
   for (int trophy = 1; trophy <= 3; ++trophy) {
