@@ -1,10 +1,13 @@
-// Checks of how the sample content lays a room out, on the members that
-// the running game shows: rectangles that must stay apart, and what the
-// room's picture holds under a member (the floor a prop stands on, a frame
-// that an exhibit must keep clear of).
+// Checks of how the sample content lays a room out: the shipped settings
+// and pictures read as files, and, on the members that the running game
+// shows, rectangles that must stay apart and what the room's picture holds
+// under a member (the floor a prop stands on, a frame that an exhibit must
+// keep clear of).
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,37 @@
 #include "framework/scene/Image.h"
 
 namespace samplelayout {
+
+// The value of key in [section] of a shipped settings file, "" when the
+// file or the key is missing.
+inline std::string SettingOf(const std::string& path, const std::string& section, const std::string& key) {
+  std::ifstream in(path);
+  std::string line, current;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line.front() == '[') {
+      current = line.substr(1, line.find(']') - 1);
+    } else if (current == section && line.rfind(key + "=", 0) == 0) {
+      return line.substr(key.size() + 1);
+    }
+  }
+  return "";
+}
+
+// The width and height a PNG file's header gives; 0 by 0 when it is no PNG.
+struct Size {
+  int w = 0, h = 0;
+};
+inline Size PngSize(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  unsigned char head[24] = {};
+  if (!in.read(reinterpret_cast<char*>(head), sizeof head) || head[1] != 'P' || head[2] != 'N' || head[3] != 'G') return {};
+  auto word = [&](int at) {
+    return static_cast<int>((uint32_t{head[at]} << 24) | (uint32_t{head[at + 1]} << 16) | (uint32_t{head[at + 2]} << 8) |
+                            head[at + 3]);
+  };
+  return {word(16), word(20)};
+}
 
 struct Rect {
   int x = 0, y = 0, w = 0, h = 0;

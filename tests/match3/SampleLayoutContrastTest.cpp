@@ -7,27 +7,12 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 #include "tests/match3/SampleGameFolder.h"
+#include "tests/match3/SampleLayout.h"
 
 namespace {
-
-// The value of key in [section] of a settings file, "" when it is missing.
-std::string SettingOf(const std::string& path, const std::string& section, const std::string& key) {
-  std::ifstream in(path);
-  std::string line, current;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!line.empty() && line.front() == '[') {
-      current = line.substr(1, line.find(']') - 1);
-    } else if (current == section && line.rfind(key + "=", 0) == 0) {
-      return line.substr(key.size() + 1);
-    }
-  }
-  return "";
-}
 
 double Linear(int channel) {
   const double c = channel / 255.0;
@@ -78,7 +63,7 @@ TEST(SampleLayoutContrast, TextsOnTheParchmentPagesAreLegible) {
   const std::string game = match3test::SampleGameFolder();
   for (const TextColour& t : kPageTexts) {
     SCOPED_TRACE(testing::Message() << t.file << " [" << t.section << "] " << t.key);
-    const std::string value = SettingOf(game + "/" + t.file, t.section, t.key);
+    const std::string value = samplelayout::SettingOf(game + "/" + t.file, t.section, t.key);
     int r = -1, g = -1, b = -1;
     ASSERT_EQ(std::sscanf(value.c_str(), "%d,%d,%d", &r, &g, &b), 3) << "the layout gives the colour: \"" << value << "\"";
     EXPECT_GE(ContrastOnParchment(r, g, b), 4.5) << r << "," << g << "," << b;
