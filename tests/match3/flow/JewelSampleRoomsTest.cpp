@@ -153,7 +153,8 @@ struct Page {
   std::function<bool()> shown;
   std::function<void()> close;
   std::function<bool()> gone;
-  // The page's panel, which lies wholly on the screen (none: not checked).
+  // The page's panel, which lies wholly inside the frame around the
+  // screen (none: not checked).
   std::function<CastMember*()> panel = nullptr;
 };
 
@@ -188,8 +189,11 @@ TEST_F(JewelSampleRooms, EveryRoomAndPageOpensByInput) {
     if (page.panel) {
       const CastMember* p = page.panel();
       ASSERT_NE(p, nullptr);
-      EXPECT_TRUE(p->GetX() >= 0 && p->GetY() >= 0 && p->GetX() + p->GetW() <= 800 && p->GetY() + p->GetH() <= 600)
-          << "it lies on the screen: at " << p->GetX() << "," << p->GetY() << " size " << p->GetW() << "x" << p->GetH();
+      // Inside the 16 px frame around the screen, so that no edge of it
+      // lies under the frame.
+      EXPECT_TRUE(p->GetX() >= 16 && p->GetY() >= 16 && p->GetX() + p->GetW() <= 784 && p->GetY() + p->GetH() <= 584)
+          << "it lies inside the screen's frame: at " << p->GetX() << "," << p->GetY() << " size " << p->GetW() << "x"
+          << p->GetH();
     }
     page.close();
     const bool back = RunUntil([&] { return page.gone() && FadedIn(); }, 300);
