@@ -136,6 +136,13 @@ bool PaintBook(cairo_t* cr, const CelContext& c, const Recipe& r, std::string*)
         Panel(cr, c.width * 0.22, c.height - footH - 2, c.width * 0.56, footH, 4, Shade(wood, -0.1));
     }
     Panel(cr, c.width * 0.3, y0 + h, c.width * 0.4, bookH * 0.15, 3, Colour("sand"));
+    // The page block's edges under a shut cover, so that it reads as a book.
+    if (t < 0.5) {
+        cairo_rectangle(cr, spineX + 2, y0 + 3, half, h);
+        SetColour(cr, Colour("ivory"));
+        cairo_fill_preserve(cr);
+        Outline(cr, 1);
+    }
     // The right half: cover below, pages on top once open.
     cairo_rectangle(cr, spineX, y0, half, h);
     SetColour(cr, t > 0 ? Colour("ivory") : cover);
