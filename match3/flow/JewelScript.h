@@ -37,7 +37,7 @@
 #include "match3/opponents/JewelMover.h"
 #include "match3/flow/BoardPictureAhead.h"
 #include "match3/flow/PopupHintPicturesAhead.h"
-#include "match3/flow/SaveWriter.h"
+#include "framework/core/SaveWriter.h"
 #include "match3/flow/ImageSetClaims.h"
 #include "match3/flow/ImageSetJob.h"
 #include "match3/flow/JewelStates.h"
