@@ -10,12 +10,17 @@
 #include <cstdio>
 #include <ctime>
 
+#include <atomic>
+#include <memory>
+
 #include "framework/core/AtomicFile.h"
 #include "framework/core/ConfigFile.h"
 #include "framework/core/DamagedGameFiles.h"
 #include "framework/core/File.h"
 #include "framework/core/InputFile.h"
 #include "framework/core/NativePath.h"
+#include "framework/core/OutputFile.h"
+#include "framework/core/SaveWriter.h"
 
 namespace {
 
@@ -230,6 +235,53 @@ void ConfigFile::StampMadeCopy(const std::wstring& copy, const std::wstring& pla
   const std::string made = NativePath::ForReading(File::GetWriteFolder() + copy);
   const timespec times[2] = {{0, UTIME_OMIT}, sourceStat.st_mtim};
   ::utimensat(AT_FDCWD, made.c_str(), times, 0);
+}
+
+namespace {
+
+// Whether the made copies' writer was made (and so may have work).
+std::atomic<bool> gMadeCopyWriterMade{false};
+
+}  // namespace
+
+// Made with the first copy handed to it and left to the end of the process
+// (or of the library), which waits for it.
+SaveWriter& ConfigFile::MadeCopyWriter() {
+  static SaveWriter writer;
+  gMadeCopyWriterMade.store(true, std::memory_order_release);
+  return writer;
+}
+
+void ConfigFile::WriteMadeCopiesAside(bool on) { _madeCopiesAside = on; }
+
+void ConfigFile::WaitForMadeCopies() {
+  if (gMadeCopyWriterMade.load(std::memory_order_acquire)) MadeCopyWriter().Wait();
+}
+
+bool ConfigFile::EncryptAside(const std::wstring& plainName, const std::wstring& scrambledName, std::string& bytes) {
+  InputFile in(plainName, ENCRYPTION_NONE, OPENMODE_TEXT);
+  if (!in.Open()) return false;
+  OutputFile out(scrambledName, ENCRYPTION_NONE, in.GetEncoding(), OPENMODE_TEXT);
+  if (!out.OpenW()) return false;
+  const bool ok = WriteScrambledLines(in, out, plainName);
+  std::unique_ptr<AtomicFile> written = out.TakeUncommitted();
+  if (!written) return false;
+  if (!ok || !ReadRegularFile(written->TempPath(), bytes)) {
+    written->Abort();
+    return false;
+  }
+  // The copy takes the plain file's time of change now (StampMadeCopy's
+  // rule); the commit writes nothing more, so the rename keeps it.
+  const std::string source = GameFolderSource(plainName);
+  struct stat sourceStat;
+  if (!source.empty() && ::stat(source.c_str(), &sourceStat) == 0) {
+    const timespec times[2] = {{0, UTIME_OMIT}, sourceStat.st_mtim};
+    ::futimens(::fileno(written->Stream()), times);
+  }
+  // A copy whose commit fails is not on disk: the next read makes it again.
+  std::shared_ptr<AtomicFile> pending(std::move(written));
+  MadeCopyWriter().Post([pending] { pending->Commit(); });
+  return true;
 }
 
 void ConfigFile::RenewMadeCopy(const std::wstring& copy, bool bareLines) {
