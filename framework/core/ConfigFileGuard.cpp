@@ -11,7 +11,9 @@
 #include <ctime>
 
 #include <atomic>
+#include <cstdlib>
 #include <memory>
+#include <mutex>
 
 #include "framework/core/AtomicFile.h"
 #include "framework/core/ConfigFile.h"
@@ -239,18 +241,36 @@ void ConfigFile::StampMadeCopy(const std::wstring& copy, const std::wstring& pla
 
 namespace {
 
-// Whether the made copies' writer was made (and so may have work).
+// The made copies' writer: made with the first copy handed to it, and
+// deleted (which waits for its copies) at the end of the process or of the
+// library by the process that made it; a forked child leaves its copy be.
 std::atomic<bool> gMadeCopyWriterMade{false};
+SaveWriter* gMadeCopyWriter = nullptr;
+pid_t gMadeCopyWriterProcess = 0;
+std::once_flag gMadeCopyWriterOnce;
+
+void EndMadeCopyWriter() {
+  if (gMadeCopyWriter && ::getpid() == gMadeCopyWriterProcess) {
+    delete gMadeCopyWriter;
+    gMadeCopyWriter = nullptr;
+    gMadeCopyWriterMade.store(false, std::memory_order_release);
+  }
+}
+
+// The writer, made on first use; null once the end deleted it.
+SaveWriter* MadeCopyWriterIfAny() {
+  std::call_once(gMadeCopyWriterOnce, [] {
+    gMadeCopyWriterProcess = ::getpid();
+    gMadeCopyWriter = new SaveWriter;
+    std::atexit(&EndMadeCopyWriter);
+    gMadeCopyWriterMade.store(true, std::memory_order_release);
+  });
+  return gMadeCopyWriter;
+}
 
 }  // namespace
 
-// Made with the first copy handed to it and left to the end of the process
-// (or of the library), which waits for it.
-SaveWriter& ConfigFile::MadeCopyWriter() {
-  static SaveWriter writer;
-  gMadeCopyWriterMade.store(true, std::memory_order_release);
-  return writer;
-}
+SaveWriter& ConfigFile::MadeCopyWriter() { return *MadeCopyWriterIfAny(); }
 
 void ConfigFile::WriteMadeCopiesAside(bool on) { _madeCopiesAside = on; }
 
@@ -280,7 +300,11 @@ bool ConfigFile::EncryptAside(const std::wstring& plainName, const std::wstring&
   }
   // A copy whose commit fails is not on disk: the next read makes it again.
   std::shared_ptr<AtomicFile> pending(std::move(written));
-  MadeCopyWriter().Post([pending] { pending->Commit(); });
+  if (SaveWriter* writer = MadeCopyWriterIfAny()) {
+    writer->Post([pending] { pending->Commit(); });
+  } else {
+    pending->Commit();  // the process is ending: written here
+  }
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <new>
 #include <cstdlib>
 #include <exception>
 #include <system_error>
@@ -50,9 +51,13 @@ SaveWriter::~SaveWriter() {
   if (!OwnThread()) {
     // A forked child's copy of the thread's handle names no thread of this
     // process: it is let go unjoined (never destroyed, which would end the
-    // process), and the queue's lock, which that thread may have held at
-    // the fork, is not taken.
+    // process).  The lock and the conditions are copies of the parent's as
+    // that thread left them (held, or waited on: destroying a condition
+    // waits for its waiters), so fresh ones take their place first.
     if (_thread.joinable()) new std::thread(std::move(_thread));
+    new (&_mutex) std::mutex;
+    new (&_wake) std::condition_variable;
+    new (&_done) std::condition_variable;
     return;
   }
   Hold(false);

@@ -144,8 +144,12 @@ TEST(SaveWriter, AForkedChildWritesItsJobsAtOnceAndEnds) {
       std::filesystem::temp_directory_path() / ("kx-save-writer-fork-" + std::to_string(::getpid()));
   std::filesystem::remove(mark);
   static SaveWriter* writer = new SaveWriter;  // alive in the parent and, copied, in the child
-  std::promise<void> open;
-  writer->Post(Held(open.get_future().share()));  // the parent's job, queued at the fork
+  // The parent's job stays queued at the fork, its thread waiting for the
+  // hold to go.
+  writer->Hold(true);
+  bool parentsJobRan = false;
+  writer->Post([&parentsJobRan] { parentsJobRan = true; });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the thread is waiting by then
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
@@ -160,8 +164,9 @@ TEST(SaveWriter, AForkedChildWritesItsJobsAtOnceAndEnds) {
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
-  open.set_value();
+  writer->Hold(false);
   writer->Wait();
+  EXPECT_TRUE(parentsJobRan);
   ASSERT_TRUE(WIFEXITED(status)) << "the child ended by its alarm: it waited for a thread it does not have";
   EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's job was not written at once";
   EXPECT_TRUE(std::filesystem::exists(mark));
