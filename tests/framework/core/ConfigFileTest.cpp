@@ -36,6 +36,9 @@ class ConfigTest : public ::testing::Test {
     ConfigFile::_fastFailure = false;
   }
   void TearDown() override {
+    ConfigFile::WriteMadeCopiesAside(false);
+    ConfigFile::MadeCopyWriter().Hold(false);
+    ConfigFile::WaitForMadeCopies();
     ConfigFile::DeleteGlobalConfigs();
     ConfigFile::TurnEncryption(true);
     ConfigFile::_disableCfgBackupGeneration = true;
