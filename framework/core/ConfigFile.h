@@ -14,6 +14,7 @@
 // Files are written to the user's application data folder only.
 #pragma once
 
+#include <atomic>
 #include <map>
 #include <string_view>
 #include <string>
@@ -318,6 +319,6 @@ class ConfigFile : public Debug {
   static ConfigFile* _stringsCfg;
   static ConfigFile* _oldStringsCfg;
   static bool _encryption;
-  static bool _madeCopiesAside;
+  static std::atomic<bool> _madeCopiesAside;  // read by loading threads too
   static ConfigSoundHandler* _soundHandler;
 };

@@ -272,7 +272,7 @@ SaveWriter* MadeCopyWriterIfAny() {
 
 SaveWriter& ConfigFile::MadeCopyWriter() { return *MadeCopyWriterIfAny(); }
 
-void ConfigFile::WriteMadeCopiesAside(bool on) { _madeCopiesAside = on; }
+void ConfigFile::WriteMadeCopiesAside(bool on) { _madeCopiesAside.store(on, std::memory_order_release); }
 
 void ConfigFile::WaitForMadeCopies() {
   if (gMadeCopyWriterMade.load(std::memory_order_acquire)) MadeCopyWriter().Wait();

@@ -33,7 +33,7 @@ ConfigFile* ConfigFile::_globalCfg = nullptr;
 ConfigFile* ConfigFile::_stringsCfg = nullptr;
 ConfigFile* ConfigFile::_oldStringsCfg = nullptr;
 bool ConfigFile::_encryption = true;
-bool ConfigFile::_madeCopiesAside = false;
+std::atomic<bool> ConfigFile::_madeCopiesAside{false};
 ConfigSoundHandler* ConfigFile::_soundHandler = nullptr;
 
 ConfigFile::ConfigFile(const std::wstring& name, ConfigFile* parent, bool pauseBetweenLoads, bool plain,
@@ -77,7 +77,7 @@ void ConfigFile::Read(bool scrambledRequired, bool quiet, bool bareLines) {
     }
     if (!present) {
       if (UsesDebugVar()) DebugVar2(1, L"ENCRYPTED FILE NOT FOUND 2! ENCRYPTING...%ls", _fileName.c_str());
-      if (_madeCopiesAside && _disableCfgBackupGeneration) {
+      if (_madeCopiesAside.load(std::memory_order_acquire) && _disableCfgBackupGeneration) {
         // The copy is read from its bytes while its writer puts it on disk.
         std::string bytes;
         InputFile made(copy, ENCRYPTION_NONE, OPENMODE_TEXT);

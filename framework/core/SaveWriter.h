@@ -15,7 +15,9 @@
 // jobs queued at the fork are the parent's to write, and the writer's
 // deletion does not wait for the thread.
 //
-// Post and Wait: the main thread.  Jobs: the writer's thread.
+// Post and Wait: any thread (the settings files' copies are posted by the
+// loading threads' reads too; both take the queue's lock).  Jobs: the
+// writer's thread.
 #pragma once
 
 #include <condition_variable>
