@@ -256,6 +256,7 @@ void JewelScript::DoGameModeState() {
   EnsureLogic();
   const int level = _logic->GetLevelNumber();
   _gameMode = SetUpInt(_levels.get(), SetUpKey(L"level%d", level), SetUpKey(L"r%dgamemode", _logic->GetRoundNumber()), 1);
+  StartVersusPicturesAhead();
   if (GetLoadedLevelSet() == level) {
     ChangeState(S::kRoundInit);
     return;
