@@ -20,6 +20,7 @@
 #include "adventure/flow/MinGameScript.h"
 #include "shell/ApplicationWin32.h"
 #include "shell/Log.h"
+#include "tests/adventure/endtoend/EndToEndInput.h"
 #include "tests/shell/ApplicationTestGame.h"
 #include "tests/support/FrontBuffer.h"
 #include "tests/support/TempDir.h"
@@ -108,6 +109,8 @@ protected:
         const std::filesystem::path saved = std::filesystem::path(home_.path()) / "data/Tovo/KXN2/Saved Games";
         std::filesystem::create_directories(saved);
         kxtest::WriteFileBytes((saved / "LatestUser.xml").string(), "<KXN2><FullScreen data=\"false\" /></KXN2>");
+        // An earlier run in the process may have left its last quit queued.
+        e2etest::DropStaleQuit();
     }
     void TearDown() override { ASSERT_EQ(::chdir(previousFolder_.c_str()), 0); }
 
