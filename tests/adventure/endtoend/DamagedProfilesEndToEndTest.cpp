@@ -111,7 +111,9 @@ TEST_F(DamagedProfilesEndToEndTest, TheMainMenuTellsThatTheListCameBack) {
 // Random bytes in the list and no backup: the players with saved games are
 // listed again, the note says so, and the list is written with its backup.
 TEST_F(DamagedProfilesEndToEndTest, APlayersListWithNoGoodCopyIsMadeAgainFromTheSaves) {
-    const std::string garbage("\x89\x13\xfe<KX\x00N2 random \xff\x01 bytes", 28);
+    // Its length from the literal itself: it holds a zero byte.
+    static const char kGarbage[] = "\x89\x13\xfe<KX\x00N2 random \xff\x01 bytes";
+    const std::string garbage(kGarbage, sizeof kGarbage - 1);
     kxtest::WriteFileBytes((saved_ / "Profiles.xml").string(), garbage);
     for (const char* player : {"Cy", "Ann"})
         kxtest::WriteFileBytes((saved_ / (std::string(player) + ".xml")).string(),
