@@ -36,9 +36,10 @@ export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$ROOT}
 # and the adventure's thread cases have executables of their own (the
 # *_threads folders), so that this build compiles only them.  The game's
 # start-up on the sample set runs there on the normal build's game folder, and
-# under AddressSanitizer the short end-to-end runs (start-up and menus) do.
+# under AddressSanitizer the short end-to-end runs (start-up and menus, and
+# the players' list read back from random bytes) do.
 ASAN_SUITES=(shell scene framework framework_threads audio platform_dsound adventure adventure_threads match3 match3_threads service
-             "adventure_e2e:(EndToEndTest|StartupEndToEndTest|MenusEndToEndTest|MenusSecondStartEndToEndTest)")
+             "adventure_e2e:(EndToEndTest|StartupEndToEndTest|MenusEndToEndTest|MenusSecondStartEndToEndTest|DamagedProfilesEndToEndTest)")
 TSAN_SUITES=(shell audio platform_dsound
              "scene:(ResourceManagerTest|DecodeAheadTest|ResourceFiles|ButtonTest|Clocks|ItemLeaks)"
              "framework_threads:(ThreadTest|LoadingThreadTest|AssetManagerTest|WebUpdaterTest|TrackerFixture|FrameworkWiring|FontTest|AppScriptThreads|AppScriptConnect|SoundsAheadTest|SplashSheetsAhead)"
