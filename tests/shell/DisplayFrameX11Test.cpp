@@ -29,8 +29,21 @@ TEST(DisplayFrameX11Child, TheWindowBackFromFullScreenIsFramedAndInsideTheScreen
     ASSERT_NE(window, nullptr);
     ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
     EXPECT_FALSE(SDL_GetWindowFlags(window) & SDL_WINDOW_BORDERLESS) << "framed at the start";
+    SDL_Rect screen{};
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &screen), 0);
     ASSERT_TRUE(display->SetFullScreen(800, 600, true));
-    EXPECT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN);
+    {
+        // This bare server has no window manager to grant full screen: the
+        // window covers the screen itself, without a frame.
+        int x = -1, y = -1, w = 0, h = 0;
+        SDL_GetWindowPosition(window, &x, &y);
+        SDL_GetWindowSize(window, &w, &h);
+        EXPECT_EQ(x, screen.x);
+        EXPECT_EQ(y, screen.y);
+        EXPECT_EQ(w, screen.w);
+        EXPECT_EQ(h, screen.h);
+        EXPECT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_BORDERLESS);
+    }
     ASSERT_TRUE(display->SetFullScreen(800, 600, false));
     SDL_PumpEvents();
     const Uint32 flags = SDL_GetWindowFlags(window);
@@ -39,8 +52,6 @@ TEST(DisplayFrameX11Child, TheWindowBackFromFullScreenIsFramedAndInsideTheScreen
     int x = -1, y = -1, w = 0, h = 0;
     SDL_GetWindowPosition(window, &x, &y);
     SDL_GetWindowSize(window, &w, &h);
-    SDL_Rect screen{};
-    ASSERT_EQ(SDL_GetDisplayBounds(0, &screen), 0);
     EXPECT_EQ(w, 800);
     EXPECT_EQ(h, 600);
     EXPECT_TRUE(x >= screen.x && y >= screen.y && x + w <= screen.x + screen.w && y + h <= screen.y + screen.h)

@@ -1,18 +1,19 @@
-// Full screen on an X display, with and without a window manager.  These
-// run only where an X server is reached (DISPLAY): elsewhere they skip.  A
-// manager is stood in for by the root window's check property, set by the
-// test and taken away after; where a real manager runs, the cases that need
-// a bare server skip.
+// Full screen on an X server, with and without a window manager.  SDL's video
+// driver is chosen once a process and the other tests use the offscreen one,
+// so these checks run this test executable again, in a process of its own,
+// on a virtual X server of their own (Xvfb) with SDL's x11 driver.  That
+// server is bare: a manager is stood in for by the root window's check
+// property, set by the test.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
 
 #include <cstdlib>
-#include <string>
 #include <vector>
 
 #include "platform/d3d8/D3D8.h"
 #include "platform/d3d8/D3D8WindowManager.h"
+#include "tests/shell/VirtualXServer.h"
 
 #ifdef KX_HAVE_X11
 #include <X11/Xatom.h>
@@ -20,23 +21,15 @@
 
 namespace {
 
+constexpr const char* kX11ChildVariable = "KX_D3D8_X11_CHILD";
+
 class X11WindowManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* name = std::getenv("DISPLAY");
-    if (!name || !*name) GTEST_SKIP() << "no X display";
-    // The other tests' offscreen driver stays theirs: x11 is asked for only
-    // while video starts here.
-    const char* was = std::getenv("SDL_VIDEODRIVER");
-    const std::string previous = was ? was : "";
-    ::setenv("SDL_VIDEODRIVER", "x11", 1);
-    const int started = SDL_InitSubSystem(SDL_INIT_VIDEO);
-    if (was)
-      ::setenv("SDL_VIDEODRIVER", previous.c_str(), 1);
-    else
-      ::unsetenv("SDL_VIDEODRIVER");
-    if (started != 0) GTEST_SKIP() << "SDL cannot open the X display: " << SDL_GetError();
-    x_ = XOpenDisplay(name);
+    if (!std::getenv(kX11ChildVariable)) GTEST_SKIP() << "run by X11WindowManager on its own X server";
+    ASSERT_STREQ(std::getenv("SDL_VIDEODRIVER"), "x11");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    x_ = XOpenDisplay(nullptr);
     ASSERT_NE(x_, nullptr);
     root_ = DefaultRootWindow(x_);
     check_ = XInternAtom(x_, "_NET_SUPPORTING_WM_CHECK", False);
@@ -165,6 +158,15 @@ TEST_F(X11WindowManagerTest, FullScreenOnABareServerCoversTheDisplayWithoutAskin
   EXPECT_EQ(h, 48);
   device->Release();
   d3d->Release();
+}
+
+TEST(X11WindowManager, ChecksOnABareServer) {
+  if (std::getenv(kX11ChildVariable)) GTEST_SKIP() << "the child run";
+  if (!kxtest::OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed (scripts/deps.sh installs it)";
+  kxtest::VirtualXServer server;
+  ASSERT_TRUE(server.Started()) << "the virtual X server did not start";
+  EXPECT_TRUE(server.RunSelf("X11WindowManagerTest.*", kX11ChildVariable, "1"))
+      << "the checks on the X server failed (output above)";
 }
 
 }  // namespace
