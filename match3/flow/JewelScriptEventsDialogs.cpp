@@ -115,6 +115,9 @@ void JewelScript::DialogButtonClicked(int dialog, int button, int value) {
     case Dialog::kFreeGold:
       AnswerFreeGold(button);
       break;
+    case Dialog::kRoundNotDealt:
+      AbandonRound();
+      break;
     case Dialog::kConnecting:
       OnTournamentMessageButton(button);
       break;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 
 namespace tools {
@@ -161,7 +162,8 @@ bool PaintStrip(cairo_t* cr, const CelContext& c, const Recipe& r, std::string*)
 }
 
 // A place: "hue" its leading colour, "time" day or dusk, "seed" the
-// layout's variations; "layout" (village by default) its composition.
+// layout's variations; "layout" (village by default) its composition; a
+// village may have the museum's front ("museum") before its houses.
 bool PaintScene(cairo_t* cr, const CelContext& c, const Recipe& r, std::string* error)
 {
     const double w = c.width, h = c.height;
@@ -254,6 +256,17 @@ bool PaintScene(cairo_t* cr, const CelContext& c, const Recipe& r, std::string* 
             x = w * 0.64;  // keep the path clear
         if (x > w - 100)
             break;
+    }
+    // The museum's front ("museum" = centre x, ground y, width, height)
+    // stands before the houses' row.
+    if (r.Has("museum")) {
+        double m[4] = {};
+        if (std::sscanf(r.Text("museum").c_str(), "%lf , %lf , %lf , %lf", &m[0], &m[1], &m[2], &m[3]) != 4 ||
+            m[2] <= 0 || m[3] <= 0) {
+            *error = "museum: centre x, ground y, width and height";
+            return false;
+        }
+        scene_parts::MuseumFront(cr, m[0], m[1], m[2], m[3], Mix(Colour("ivory"), Colour("sand"), 0.45));
     }
     // Trees and bushes in front.
     Tree(cr, w * 0.06, horizon + 60 + treeLift, 170, green, rnd);

@@ -220,6 +220,28 @@ private:
     int settle_ = 0;
 };
 
+// Plays the steps on the real loop of a new guarded game, a frame at a
+// time; the loop ends once the last step has acted. True when every step
+// acted; the states seen on the way go to *statesSeen when given.
+inline bool PlayToEnd(std::vector<Step> steps, int frameGuard, std::vector<int>* statesSeen = nullptr) {
+    auto* game = new GuardedGame(frameGuard);
+    StepRunner run(std::move(steps));
+    bool quit = false;
+    game->afterFrame = [&]() {
+        MinGameScript* s = game->GetScript();
+        if (!s || game->IsLoading()) return;
+        run.Frame(*s);
+        if (run.Done() && !quit) {
+            quit = true;
+            ts::ApplicationWin32::GetInstance()->PostQuit();
+        }
+    };
+    ts::ApplicationWin32::GetInstance()->Run(game, "");
+    EXPECT_TRUE(run.Done()) << run.Where();
+    if (statesSeen) *statesSeen = run.statesSeen;
+    return run.Done();
+}
+
 inline Uint32 GameWindowId() {
     SDL_Window* window = Win32GetSdlWindow(ts::ApplicationWin32::GetInstance()->GetWindowHandle());
     return window ? SDL_GetWindowID(window) : 0;

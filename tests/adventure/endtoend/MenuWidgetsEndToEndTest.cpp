@@ -69,22 +69,7 @@ double MwBrightness(const std::vector<uint32_t>& picture, const ts::Rect& box) {
 }
 
 // Runs the steps on the real loop; the run ends after the last one.
-void MwPlay(std::vector<Step> steps, int frames = 3000) {
-    auto* game = new e2etest::GuardedGame(frames);
-    e2etest::StepRunner run(std::move(steps));
-    bool quit = false;
-    game->afterFrame = [&]() {
-        MinGameScript* s = game->GetScript();
-        if (!s || game->IsLoading()) return;
-        run.Frame(*s);
-        if (run.Done() && !quit) {
-            quit = true;
-            ts::ApplicationWin32::GetInstance()->PostQuit();
-        }
-    };
-    ts::ApplicationWin32::GetInstance()->Run(game, "");
-    EXPECT_TRUE(run.Done()) << run.Where();
-}
+void MwPlay(std::vector<Step> steps, int frames = 3000) { e2etest::PlayToEnd(std::move(steps), frames); }
 
 bool MwMenuReady(MinGameScript& s) { return InState(s, State::kMainMenu) && FindButton(&s, ClickId::kMenuCredits); }
 
