@@ -5,6 +5,7 @@
 #include "platform/win32/Win32Messages.h"
 #include "platform/win32/Win32Monitor.h"
 #include "platform/win32/Win32State.h"
+#include "platform/win32/Win32WindowBackground.h"
 
 #include <SDL.h>
 
@@ -259,6 +260,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
         return nullptr;
     }
     w->sdlId = SDL_GetWindowID(w->sdl);
+    Win32PaintBlackBeforeFirstFrame(w->sdl);
     State& s = St();
     HWND h = reinterpret_cast<HWND>(s.nextHandle);
     s.nextHandle += 4;  // handles are never reused
