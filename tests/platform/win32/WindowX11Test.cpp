@@ -1,5 +1,5 @@
 // On a real X server: a new window is black before anything is drawn into
-// it.
+// it, and the OpenGL libraries load ahead of the window system's start.
 // SDL's video driver is chosen once a process and the other tests use the
 // offscreen one, so these checks run this test executable again, in a
 // process of its own, on a virtual X server of their own (Xvfb), whose
@@ -9,8 +9,11 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <dlfcn.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "platform/win32/Win32.h"
 #include "tests/shell/VirtualXServer.h"
@@ -93,7 +96,56 @@ TEST(Win32WindowX11, ChecksOnABareServer) {
     ASSERT_TRUE(server.Started()) << "the virtual X server did not start";
     EXPECT_TRUE(server.RunSelf("Win32WindowX11Child.*", kX11ChildVariable, "1"))
         << "the checks on the X server failed (output above)";
+    // A process of its own again: the first check loaded OpenGL.
+    EXPECT_TRUE(server.RunSelf("Win32GraphicsPreloadChild.*", kX11ChildVariable, "1"))
+        << "the preload's check failed (output above)";
+}
+
+// The preload in a process that has loaded no OpenGL yet: afterwards the
+// OpenGL library and the driver are in memory before SDL asks for them.
+TEST(Win32GraphicsPreloadChild, TheLibrariesAreInMemoryBeforeTheWindowSystemStarts) {
+    if (!std::getenv(kX11ChildVariable)) GTEST_SKIP() << "run by Win32WindowX11 in a process of its own";
+    if (dlopen("libGL.so.1", RTLD_NOW | RTLD_NOLOAD)) GTEST_SKIP() << "OpenGL was loaded already";
+    Win32PreloadGraphicsLibraries();
+    Win32AwaitGraphicsLibraries();
+    void* gl = dlopen("libGL.so.1", RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(gl, nullptr) << "the OpenGL library was not loaded";
+    const std::string driver = Win32GraphicsDriverFolder(gl) + "/swrast_dri.so";
+    if (!std::filesystem::exists(driver)) GTEST_SKIP() << "no Mesa driver at " << driver;
+    EXPECT_NE(dlopen(driver.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr) << driver << " was not loaded";
 }
 
 }  // namespace
 #endif
+
+namespace {
+
+TEST(Win32GraphicsDriverFolder, TheDriverFolderComesFromTheDriversPathFirst) {
+    const char* kept = std::getenv("LIBGL_DRIVERS_PATH");
+    const std::string keptValue = kept ? kept : "";
+    struct Case {
+        const char* path;
+        const char* folder;
+    };
+    const Case cases[] = {
+        {"/opt/mesa/dri", "/opt/mesa/dri"},
+        {"/first/dri:/second/dri", "/first/dri"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        ::setenv("LIBGL_DRIVERS_PATH", c.path, 1);
+        EXPECT_EQ(Win32GraphicsDriverFolder(nullptr), c.folder);
+    }
+    ::unsetenv("LIBGL_DRIVERS_PATH");
+    // Without a path, the folder beside the loaded OpenGL library; without
+    // that library, none.
+    EXPECT_EQ(Win32GraphicsDriverFolder(nullptr), "");
+    if (void* libc = dlopen("libc.so.6", RTLD_NOW | RTLD_NOLOAD)) {
+        const std::string folder = Win32GraphicsDriverFolder(libc);
+        EXPECT_TRUE(folder.size() > 4 && folder.compare(folder.size() - 4, 4, "/dri") == 0) << folder;
+        EXPECT_TRUE(std::filesystem::exists(folder.substr(0, folder.size() - 4) + "/libc.so.6")) << folder;
+    }
+    if (kept) ::setenv("LIBGL_DRIVERS_PATH", keptValue.c_str(), 1);
+}
+
+}  // namespace
