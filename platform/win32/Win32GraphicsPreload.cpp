@@ -63,13 +63,25 @@ std::string Win32GraphicsDriverFolder(void* glLibrary)
     return std::string(origin) + "/dri";
 }
 
-void Win32PreloadGraphicsLibraries()
+bool Win32GraphicsPreloadHelps()
 {
+    // Only an X server's connection takes long enough to hide the load
+    // behind; the offscreen driver loads its OpenGL at once.
+    const char* display = std::getenv("DISPLAY");
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (!display || !*display || (driver && *driver && std::strcmp(driver, "x11") != 0))
+        return false;
     // A program told to use another OpenGL library, or another vendor's,
     // loads that itself.
     if (std::getenv("SDL_OPENGL_LIBRARY") || std::getenv("SDL_VIDEO_GL_DRIVER"))
-        return;
-    if (const char* vendor = std::getenv("__GLX_VENDOR_LIBRARY_NAME"); vendor && std::strcmp(vendor, "mesa") != 0)
+        return false;
+    const char* vendor = std::getenv("__GLX_VENDOR_LIBRARY_NAME");
+    return !vendor || std::strcmp(vendor, "mesa") == 0;
+}
+
+void Win32PreloadGraphicsLibraries()
+{
+    if (!Win32GraphicsPreloadHelps())
         return;
     Preload& p = ThePreload();
     std::lock_guard<std::mutex> lock(p.mutex);

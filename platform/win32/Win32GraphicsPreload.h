@@ -4,7 +4,12 @@
 
 #include <string>
 
-// Starts the load once a process (later calls do nothing).  Loading a
+// True when SDL will connect to an X server (DISPLAY is set and no other
+// video driver is named) and load the system's Mesa OpenGL: no other OpenGL
+// library or vendor is named.
+bool Win32GraphicsPreloadHelps();
+
+// Starts the load once a process when it helps (later calls do nothing).  Loading a
 // graphics driver maps and links tens of megabytes, about as long as the
 // whole connection to an X server takes; started first, the two overlap.
 // Called by the display's start.

@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "platform/win32/Win32.h"
@@ -146,6 +147,73 @@ TEST(Win32GraphicsDriverFolder, TheDriverFolderComesFromTheDriversPathFirst) {
         EXPECT_TRUE(std::filesystem::exists(folder.substr(0, folder.size() - 4) + "/libc.so.6")) << folder;
     }
     if (kept) ::setenv("LIBGL_DRIVERS_PATH", keptValue.c_str(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The environment a preload case runs in; what it changed goes back after.
+class PreloadEnvironment {
+public:
+    static constexpr const char* kNames[] = {"DISPLAY", "SDL_VIDEODRIVER", "SDL_OPENGL_LIBRARY", "SDL_VIDEO_GL_DRIVER",
+                                             "__GLX_VENDOR_LIBRARY_NAME"};
+    PreloadEnvironment()
+    {
+        for (size_t i = 0; i < std::size(kNames); ++i) {
+            const char* v = std::getenv(kNames[i]);
+            had_[i] = v != nullptr;
+            kept_[i] = v ? v : "";
+            ::unsetenv(kNames[i]);
+        }
+    }
+    ~PreloadEnvironment()
+    {
+        for (size_t i = 0; i < std::size(kNames); ++i) {
+            if (had_[i])
+                ::setenv(kNames[i], kept_[i].c_str(), 1);
+            else
+                ::unsetenv(kNames[i]);
+        }
+    }
+
+private:
+    bool had_[std::size(kNames)] = {};
+    std::string kept_[std::size(kNames)];
+};
+
+TEST(Win32GraphicsPreload, RunsOnlyWhereAnXServersMesaOpenGLWillLoad) {
+    struct Case {
+        const char* what;
+        const char* display;
+        const char* driver;
+        const char* variable;  // another variable set, or none
+        const char* value;
+        bool helps;
+    };
+    const Case cases[] = {
+        {"an X display, no driver named", ":5", nullptr, nullptr, nullptr, true},
+        {"an X display, the x11 driver named", ":5", "x11", nullptr, nullptr, true},
+        {"no X display", nullptr, nullptr, nullptr, nullptr, false},
+        {"an empty X display", "", nullptr, nullptr, nullptr, false},
+        {"the offscreen driver", ":5", "offscreen", nullptr, nullptr, false},
+        {"the wayland driver", ":5", "wayland", nullptr, nullptr, false},
+        {"another OpenGL library", ":5", "x11", "SDL_OPENGL_LIBRARY", "/opt/gl/libGL.so", false},
+        {"another OpenGL library named the other way", ":5", nullptr, "SDL_VIDEO_GL_DRIVER", "libOSMesa.so", false},
+        {"another vendor", ":5", nullptr, "__GLX_VENDOR_LIBRARY_NAME", "nvidia", false},
+        {"Mesa named", ":5", nullptr, "__GLX_VENDOR_LIBRARY_NAME", "mesa", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PreloadEnvironment environment;
+        if (c.display)
+            ::setenv("DISPLAY", c.display, 1);
+        if (c.driver)
+            ::setenv("SDL_VIDEODRIVER", c.driver, 1);
+        if (c.variable)
+            ::setenv(c.variable, c.value, 1);
+        EXPECT_EQ(Win32GraphicsPreloadHelps(), c.helps);
+    }
 }
 
 }  // namespace
