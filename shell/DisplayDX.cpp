@@ -125,6 +125,9 @@ DisplayDX::~DisplayDX()
 bool DisplayDX::Init(int width, int height, bool fullScreen, bool fitToMonitor, bool depthBuffer)
 {
     fitToMonitor_ = fitToMonitor;
+    // The OpenGL driver loads on a thread while Direct3D (the window
+    // system) starts here; the device waits for it.
+    Win32PreloadGraphicsLibraries();
     if (!d3d_)
         d3d_ = Direct3DCreate8(D3D_SDK_VERSION);
     if (!d3d_) {
@@ -225,7 +228,12 @@ bool DisplayDX::CreateWindowAndDevice(int width, int height, bool fullScreen, bo
     // The overlay's font: "Arial", 16 pixels, default weight.
     if (FAILED(D3DXCreateFontFromFace(device_, L"Arial", 16, 0, &font_)))
         font_ = nullptr;
-    RestoreDeviceState();
+    // No black frame is shown here: the window system paints a new window
+    // black itself (Win32PaintBlackBeforeFirstFrame), and the first frame
+    // to present is the game's, whose first draw pays for the renderer's
+    // start-up (a software renderer compiles its shaders then), while the
+    // loading thread works.
+    RestoreDeviceState(false);
     return true;
 }
 

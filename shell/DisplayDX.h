@@ -180,7 +180,10 @@ private:
     bool ResetDevice(PresentParams& params);
     bool Reset();
     bool RunAspectSearch();
-    void RestoreDeviceState();
+    // The drawing states every frame starts from; `presentBlack` shows the
+    // cleared back buffer at once (after a reset: the window keeps no
+    // picture of its own over one).
+    void RestoreDeviceState(bool presentBlack);
     void ReleaseOffscreen();
     bool StartDeviceScene();
     uint32_t ClearFlags() const;

@@ -22,7 +22,7 @@ D3DMATRIX ToD3D(const Matrix4& m)
 
 }  // namespace
 
-void DisplayDX::RestoreDeviceState()
+void DisplayDX::RestoreDeviceState(bool presentBlack)
 {
     if (!device_)
         return;
@@ -60,7 +60,7 @@ void DisplayDX::RestoreDeviceState()
     device_->SetVertexShader(D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1);
     SetBlendMode(kBlendNormal);
     SetClipRect(nullptr);
-    if (device_->TestCooperativeLevel() == D3D_OK && SUCCEEDED(device_->BeginScene())) {
+    if (presentBlack && device_->TestCooperativeLevel() == D3D_OK && SUCCEEDED(device_->BeginScene())) {
         device_->EndScene();
         device_->Present(nullptr, nullptr, nullptr, nullptr);
     }
@@ -360,7 +360,7 @@ void DisplayDX::AfterReset()
     redrawDue_ = true;
     if (font_)
         font_->OnResetDevice();
-    RestoreDeviceState();
+    RestoreDeviceState(true);
     if (cursorLevel_ && device_)
         device_->SetCursorProperties(UINT(cursorX_), UINT(cursorY_), cursorLevel_);
     std::vector<DefaultPoolRes*> resources;

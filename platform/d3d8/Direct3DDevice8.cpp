@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/d3d8/D3D8Formats.h"
+#include "platform/d3d8/D3D8WindowManager.h"
 #include "platform/d3d8/Direct3D8.h"
 #include "platform/d3d8/Direct3DSurface8.h"
 #include "platform/d3d8/Direct3DTexture8.h"
@@ -50,17 +51,25 @@ HRESULT Direct3DDevice8::CheckParams(D3DPRESENT_PARAMETERS* params) {
 void Direct3DDevice8::ApplyPresentParams(const D3DPRESENT_PARAMETERS& params) {
   const Uint32 flags = SDL_GetWindowFlags(window_);
   if (!params.Windowed) {
-    // A desktop set by a test is covered by the window as placed.
+    // A desktop set by a test is covered by the window as placed.  Full
+    // screen is the window manager's to grant: on a display without one
+    // (a bare X server) the request goes unanswered while SDL waits a tenth
+    // of a second for the answer, so there the window covers the display
+    // itself.
     if (!D3D8TestDesktopSize(nullptr, nullptr) &&
-        (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != SDL_WINDOW_FULLSCREEN_DESKTOP &&
-        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
-      SDL_Log("Direct3DDevice8: full screen %ux%u failed: %s", params.BackBufferWidth, params.BackBufferHeight,
-              SDL_GetError());
-  } else if (flags & SDL_WINDOW_FULLSCREEN) {
+        (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != SDL_WINDOW_FULLSCREEN_DESKTOP) {
+      if (!D3D8WindowManagerRuns(window_))
+        CoverDisplay();
+      else if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        SDL_Log("Direct3DDevice8: full screen %ux%u failed: %s", params.BackBufferWidth, params.BackBufferHeight,
+                SDL_GetError());
+    }
+  } else if ((flags & SDL_WINDOW_FULLSCREEN) || coversDisplay_) {
     // Back in a window, the window takes the back buffer's size again (left
     // alone, it would keep the size it had before full screen, or the
     // screen's).
-    SDL_SetWindowFullscreen(window_, 0);
+    if (flags & SDL_WINDOW_FULLSCREEN) SDL_SetWindowFullscreen(window_, 0);
+    coversDisplay_ = false;
     SDL_SetWindowSize(window_, static_cast<int>(params.BackBufferWidth), static_cast<int>(params.BackBufferHeight));
   }
   // Every interval but "immediate" waits for the display (windowed, the
@@ -68,6 +77,21 @@ void Direct3DDevice8::ApplyPresentParams(const D3DPRESENT_PARAMETERS& params) {
   // game's loop paces itself.
   bool vsync = params.FullScreen_PresentationInterval != D3DPRESENT_INTERVAL_IMMEDIATE;
   SDL_GL_SetSwapInterval(vsync ? 1 : 0);
+}
+
+// Full screen without a window manager: the window itself is placed over its
+// display's bounds, kept from moves or resizes it does not need (each of
+// those waits for the server to confirm it).
+void Direct3DDevice8::CoverDisplay() {
+  const int index = SDL_GetWindowDisplayIndex(window_);
+  SDL_Rect bounds;
+  if (index < 0 || SDL_GetDisplayBounds(index, &bounds) != 0) return;
+  coversDisplay_ = true;
+  int x = 0, y = 0, w = 0, h = 0;
+  SDL_GetWindowPosition(window_, &x, &y);
+  SDL_GetWindowSize(window_, &w, &h);
+  if (w != bounds.w || h != bounds.h) SDL_SetWindowSize(window_, bounds.w, bounds.h);
+  if (x != bounds.x || y != bounds.y) SDL_SetWindowPosition(window_, bounds.x, bounds.y);
 }
 
 HRESULT Direct3DDevice8::Create(Direct3D8* d3d, UINT adapter, SDL_Window* window, DWORD behaviorFlags,

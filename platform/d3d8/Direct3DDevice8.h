@@ -165,6 +165,7 @@ class Direct3DDevice8 : public Unknown8 {
   bool Enter();
   HRESULT CheckParams(D3DPRESENT_PARAMETERS* params);
   void ApplyPresentParams(const D3DPRESENT_PARAMETERS& params);
+  void CoverDisplay();
   void SetDefaultStates();
   void ReleaseBindings();
   // Attaches the render target and depth surface to the drawing
@@ -306,6 +307,7 @@ class Direct3DDevice8 : public Unknown8 {
   void EndDrawnFrame();
   bool presentKeepsAspect_ = false;
   bool windowUnseen_ = false;  // an offscreen video driver: Present leaves the window alone
+  bool coversDisplay_ = false;  // full screen placed by the device itself: no window manager runs
   bool captureWindow_ = false;
   int windowPresents_ = 0;
   std::vector<uint32_t> windowPicture_;

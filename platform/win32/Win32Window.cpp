@@ -5,6 +5,8 @@
 #include "platform/win32/Win32Messages.h"
 #include "platform/win32/Win32Monitor.h"
 #include "platform/win32/Win32State.h"
+#include "platform/win32/Win32GraphicsPreload.h"
+#include "platform/win32/Win32WindowBackground.h"
 
 #include <SDL.h>
 
@@ -36,6 +38,7 @@ bool EnsureVideo()
         return false;
     }
     s.wakeEvent = SDL_RegisterEvents(1);
+    Win32AwaitGraphicsLibraries();
     // Keep the OpenGL library loaded for the whole run: SDL would otherwise
     // unload and reload it each time the last OpenGL window goes.
     if (SDL_GL_LoadLibrary(nullptr) != 0) {
@@ -259,6 +262,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
         return nullptr;
     }
     w->sdlId = SDL_GetWindowID(w->sdl);
+    Win32PaintBlackBeforeFirstFrame(w->sdl);
     State& s = St();
     HWND h = reinterpret_cast<HWND>(s.nextHandle);
     s.nextHandle += 4;  // handles are never reused

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/d3d8/Direct3DDevice8.h"
 #include "platform/win32/Win32.h"
 #include "shell/DisplayDX.h"
 #include "tests/shell/VirtualXServer.h"
@@ -29,8 +30,21 @@ TEST(DisplayFrameX11Child, TheWindowBackFromFullScreenIsFramedAndInsideTheScreen
     ASSERT_NE(window, nullptr);
     ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
     EXPECT_FALSE(SDL_GetWindowFlags(window) & SDL_WINDOW_BORDERLESS) << "framed at the start";
+    SDL_Rect screen{};
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &screen), 0);
     ASSERT_TRUE(display->SetFullScreen(800, 600, true));
-    EXPECT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN);
+    {
+        // This bare server has no window manager to grant full screen: the
+        // window covers the screen itself, without a frame.
+        int x = -1, y = -1, w = 0, h = 0;
+        SDL_GetWindowPosition(window, &x, &y);
+        SDL_GetWindowSize(window, &w, &h);
+        EXPECT_EQ(x, screen.x);
+        EXPECT_EQ(y, screen.y);
+        EXPECT_EQ(w, screen.w);
+        EXPECT_EQ(h, screen.h);
+        EXPECT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_BORDERLESS);
+    }
     ASSERT_TRUE(display->SetFullScreen(800, 600, false));
     SDL_PumpEvents();
     const Uint32 flags = SDL_GetWindowFlags(window);
@@ -39,13 +53,39 @@ TEST(DisplayFrameX11Child, TheWindowBackFromFullScreenIsFramedAndInsideTheScreen
     int x = -1, y = -1, w = 0, h = 0;
     SDL_GetWindowPosition(window, &x, &y);
     SDL_GetWindowSize(window, &w, &h);
-    SDL_Rect screen{};
-    ASSERT_EQ(SDL_GetDisplayBounds(0, &screen), 0);
     EXPECT_EQ(w, 800);
     EXPECT_EQ(h, 600);
     EXPECT_TRUE(x >= screen.x && y >= screen.y && x + w <= screen.x + screen.w && y + h <= screen.y + screen.h)
         << x << ", " << y << " in " << screen.w << " x " << screen.h;
     display.reset();
+}
+
+// The display's start puts nothing on the screen: the window is black by
+// itself, and the first picture shown is the game's first frame, whose first
+// copy to the window (a software renderer compiles its shaders then) runs
+// while the loading has begun.  A reset still shows its cleared picture.
+TEST(DisplayFrameX11Child, TheStartPresentsNothingAndTheFirstFramePresentsOnce) {
+    if (!std::getenv(kFrameChildVariable)) GTEST_SKIP() << "run by DisplayFrameX11 on its own X server";
+    struct StartCase {
+        const char* what;
+        bool fullScreen;
+    };
+    const StartCase cases[] = {{"windowed", false}, {"full screen", true}};
+    for (const StartCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto display = std::make_unique<ts::DisplayDX>();
+        ASSERT_TRUE(display->Init(800, 600, c.fullScreen, true, false));
+        Direct3DDevice8* device = display->GetDevice();
+        ASSERT_NE(device, nullptr);
+        EXPECT_EQ(device->TestWindowPresents(), 0) << "the start showed a picture";
+        ASSERT_TRUE(display->BeginScene(nullptr));
+        display->EndScene();
+        EXPECT_EQ(device->TestWindowPresents(), 1) << "the first frame";
+        // A switch resets the device: the cleared picture shows at once.
+        ASSERT_TRUE(display->SetFullScreen(800, 600, !c.fullScreen));
+        EXPECT_EQ(device->TestWindowPresents(), 2) << "the reset's black picture";
+        display.reset();
+    }
 }
 
 TEST(DisplayFrameX11, BackFromFullScreenTheWindowHasItsFrame) {
