@@ -125,9 +125,6 @@ DisplayDX::~DisplayDX()
 bool DisplayDX::Init(int width, int height, bool fullScreen, bool fitToMonitor, bool depthBuffer)
 {
     fitToMonitor_ = fitToMonitor;
-    // The OpenGL driver loads on a thread while Direct3D (the window
-    // system) starts here; the device waits for it.
-    Win32PreloadGraphicsLibraries();
     if (!d3d_)
         d3d_ = Direct3DCreate8(D3D_SDK_VERSION);
     if (!d3d_) {

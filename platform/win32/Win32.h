@@ -4,7 +4,6 @@
 #include "platform/win32/Win32CodePage.h"
 #include "platform/win32/Win32Cursor.h"
 #include "platform/win32/Win32Focus.h"
-#include "platform/win32/Win32GraphicsPreload.h"
 #include "platform/win32/Win32Input.h"
 #include "platform/win32/Win32Keys.h"
 #include "platform/win32/Win32MessageBox.h"

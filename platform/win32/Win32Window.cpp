@@ -5,7 +5,6 @@
 #include "platform/win32/Win32Messages.h"
 #include "platform/win32/Win32Monitor.h"
 #include "platform/win32/Win32State.h"
-#include "platform/win32/Win32GraphicsPreload.h"
 #include "platform/win32/Win32WindowBackground.h"
 
 #include <SDL.h>
@@ -38,7 +37,6 @@ bool EnsureVideo()
         return false;
     }
     s.wakeEvent = SDL_RegisterEvents(1);
-    Win32AwaitGraphicsLibraries();
     // Keep the OpenGL library loaded for the whole run: SDL would otherwise
     // unload and reload it each time the last OpenGL window goes.
     if (SDL_GL_LoadLibrary(nullptr) != 0) {
