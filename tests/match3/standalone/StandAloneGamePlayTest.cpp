@@ -6,11 +6,13 @@
 // walks into the map room, opens its menu, the location card, a jewel case
 // of the collection and the options, goes to the tournament room,
 // registers and plays: the start exchange registers the player with the
-// service, the tournament board dealt to the new player is played by swaps
-// (found from the stones drawn on its cells) until every cell is gold and
-// no move is left, the done exchange stores the new rating, and the
-// results board shows it; then back through the map room to the entryway
-// and quit, answering the confirmation.  A second start comes back to the
+// service, which gives a new player its gentlest computer opponent, the
+// tournament board dealt to the new player is played by swaps (found from
+// the stones drawn on its cells, looking ahead at the waves each makes)
+// until every cell is gold and no move is left and is won, the done
+// exchange stores the raised rating, and the results board shows it;
+// then back through the map room to the entryway and quit, answering the
+// confirmation.  A second start comes back to the
 // same player and the rating the game gave.  (The win celebration follows
 // the final level's gold quest of the map, not a tournament game.)  Each
 // start is a table of steps.
@@ -82,8 +84,10 @@ constexpr int kMenuGlance = 20;  // frames a player looks at a menu before press
 constexpr int kColumns = JewelGameLogic::kColumns, kRows = JewelGameLogic::kRows;
 constexpr int kBoardPlayFrames = 9000;  // the tournament's short board, played and ended
 // The results board's items ("cfg/dtournament.cfg"): the outcome, the new
-// rating and the button back to the tournament room.
+// rating and the button back to the tournament room; the opponent's name
+// and the two scores.
 constexpr int kResultsOutcome = 1, kResultsRating = 12, kResultsBack = 146;
+constexpr int kResultsOpponent = 4, kResultsScore = 9, kResultsOpponentScore = 10;
 
 class StandAloneGamePlay : public ::testing::Test {
  protected:
@@ -400,6 +404,12 @@ class StandAloneGamePlay : public ::testing::Test {
              (id == kResultsOutcome ? resultsOutcome : resultsRating) = item->GetText();
            }
            resultsWin = !results->GetItemByID(kResultsOutcome)->GetVisible();
+           for (auto [id, into] : {std::pair{kResultsScore, &resultsScore}, std::pair{kResultsOpponentScore, &resultsOpponentScore}}) {
+             ASSERT_NE(results->GetItemByID(id), nullptr) << id;
+             *into = std::stoi(results->GetItemByID(id)->GetText());
+           }
+           ASSERT_NE(results->GetItemByID(kResultsOpponent), nullptr);
+           resultsOpponent = results->GetItemByID(kResultsOpponent)->GetText();
            ratingAfter = Script()->GetTournamentRating(true);
            DialogItem* back = results->GetItemByID(kResultsBack);
            ASSERT_NE(back, nullptr);
@@ -500,10 +510,61 @@ class StandAloneGamePlay : public ::testing::Test {
       for (int y = low; y <= high; ++y) n += !run[c][y] && (run[c][y] = true);
     return n;
   }
+  // What a swap on `s` goes on to do, as far as the stones in sight tell:
+  // its runs go, the stones above fall into the cells left (towards row 0,
+  // the bottom row), and the runs that makes go too, wave after wave (the
+  // stones that fall in from above are not known, so they match nothing).
+  // Counts the cells not yet gold that the waves cover and the points of
+  // the waves (each wave's cells at the chain value, which grows by each
+  // wave's cells beyond two).
+  struct Outcome {
+    int newGold = 0, points = 0;
+  };
+  static Outcome Cascade(Seen t, int c1, int r1, int c2, int r2) {
+    Outcome out;
+    bool covered[kColumns][kRows] = {};
+    int chain = 0;
+    for (bool first = true;; first = false) {
+      bool run[kColumns][kRows] = {};
+      int cells = 0;
+      if (first) {
+        cells = RunCells(t, c1, r1, run) + RunCells(t, c2, r2, run);
+      } else {
+        for (int c = 0; c < kColumns; ++c)
+          for (int r = 0; r < kRows; ++r) cells += RunCells(t, c, r, run);
+      }
+      if (cells == 0) return out;
+      chain += cells - 2;
+      out.points += cells * chain;
+      for (int c = 0; c < kColumns; ++c)
+        for (int r = 0; r < kRows; ++r) {
+          if (!run[c][r]) continue;
+          out.newGold += !t.gold[c][r] && !covered[c][r];
+          covered[c][r] = true;
+          t.stone[c][r] = nullptr;
+        }
+      // The fall: in each column the stones left close up on the lowest
+      // cells; the cells above them wait for stones not yet seen.
+      for (int c = 0; c < kColumns; ++c) {
+        int to = 0;
+        for (int r = 0; r < kRows; ++r) {
+          if (!t.cell[c][r]) continue;
+          while (to < kRows && !t.cell[c][to]) ++to;
+          if (t.stone[c][r]) {
+            const void* stone = t.stone[c][r];
+            t.stone[c][r] = nullptr;
+            t.stone[c][to] = stone;
+            ++to;
+          }
+        }
+      }
+    }
+  }
   // The swap a player aiming at the gold takes: of the swaps of two
   // neighbouring cells (two stones of different pictures, or a stone and a
-  // bare cell) that make a run, the one whose runs cover the most cells
-  // not yet gold, then the lowest.  False when none is left.
+  // bare cell) that make a run, the one whose waves cover the most cells
+  // not yet gold, then the one whose waves score most, then the lowest.
+  // False when none is left.
   bool ChooseSwap(const Seen& s, int& c1, int& r1, int& c2, int& r2) const {
     int best = -1;
     for (int r = 0; r < kRows; ++r)
@@ -518,13 +579,9 @@ class StandAloneGamePlay : public ::testing::Test {
             continue;
           Seen t = s;
           std::swap(t.stone[c][r], t.stone[x][y]);
-          bool run[kColumns][kRows] = {};
-          const int cells = RunCells(t, c, r, run) + RunCells(t, x, y, run);
-          if (cells == 0) continue;
-          int score = 0;
-          for (int i = 0; i < kColumns; ++i)
-            for (int j = 0; j < kRows; ++j) score += run[i][j] && !s.gold[i][j];
-          score = score * 100 + cells;
+          const Outcome o = Cascade(t, c, r, x, y);
+          if (o.points == 0) continue;
+          const int score = o.newGold * 10000 + o.points;
           if (score > best) {
             best = score;
             c1 = c, r1 = r, c2 = x, r2 = y;
@@ -740,7 +797,8 @@ class StandAloneGamePlay : public ::testing::Test {
   std::vector<std::array<int, 4>> tried;
   int swaps = 0;
   bool boardCompleted = false, jewelOverBoard = false;
-  std::wstring resultsOutcome, resultsRating;
+  std::wstring resultsOutcome, resultsRating, resultsOpponent;
+  int resultsScore = 0, resultsOpponentScore = 0;
   bool resultsWin = false;
   int ratingAfter = 0;
   std::wstring quitQuestion;
@@ -800,16 +858,17 @@ TEST_F(StandAloneGamePlay, ANewPlayerSignsInPlaysTheRoomsAndComesBackNextTime) {
   EXPECT_GT(swaps, 3) << "the board is played by swaps";
   EXPECT_TRUE(boardCompleted) << "every cell of the board turned gold";
   EXPECT_FALSE(jewelOverBoard) << "a tournament game awards no museum jewel";
-  EXPECT_EQ(resultsWin, ratingAfter > 1500) << "a win raises the rating, a loss lowers it";
-  if (!resultsWin) {
-    EXPECT_EQ(resultsOutcome, L"You lose");
-  }
+  // A new player's first opponent is the service's gentlest computer
+  // opponent, who takes any swap after a long look: the board is won.
+  EXPECT_EQ(resultsOpponent, L"Pebble");
+  EXPECT_TRUE(resultsWin) << "the board is won";
+  EXPECT_GT(resultsScore, resultsOpponentScore);
   {
     std::string location;
     int stored = 0;
     ASSERT_TRUE(ServicePlayer("Ada", location, stored));
     EXPECT_EQ(stored, ratingAfter) << "the done exchange stores the rating the results show";
-    EXPECT_NE(stored, 1500) << "a game played changes the rating";
+    EXPECT_GT(stored, 1500) << "the win raises the rating";
   }
   EXPECT_EQ(resultsRating, std::to_wstring(ratingAfter)) << "the results show the new rating";
   EXPECT_EQ(registrationName, L"Ada") << "the registration offers the player's name";
