@@ -221,6 +221,7 @@ class StandAloneGamePlay : public ::testing::Test {
        },
        // The door's upper middle, inside its hot rectangle.
        [&] {
+         linesBeforeSignIn = VisiblePlayerLines();
          char* caption = nullptr;
          SDL_WM_GetCaption(&caption, nullptr);
          windowTitle = caption ? caption : "";
@@ -262,6 +263,7 @@ class StandAloneGamePlay : public ::testing::Test {
         {"the map room", [&] { return MapRoomReady(); },
          [&] {
            mapRoomProfile = Script()->GetPlayerFile() ? game->GetPlayerFileName() : L"";
+           linesAfterSignIn = VisiblePlayerLines();
            ClickMapMenuButton();
          },
          900},
@@ -764,6 +766,16 @@ class StandAloneGamePlay : public ::testing::Test {
     return found;
   }
 
+  // The welcome and rating lines as the player reads them, one after the
+  // other; a hidden line reads nothing.
+  std::wstring VisiblePlayerLines() const {
+    std::wstring lines;
+    for (CastMemberText* line : {Script()->GetPlayerNameText(), Script()->GetRatingText()}) {
+      if (line && line->IsVisible() && line->GetCast()) lines += (lines.empty() ? L"" : L" / ") + line->GetText();
+    }
+    return lines;
+  }
+
   CastMemberButton* PlayTournamentButton() const {
     for (int i = 0; i < 3; ++i) {
       CastMemberButton* b = Script()->GetTournamentButton(i);
@@ -804,6 +816,7 @@ class StandAloneGamePlay : public ::testing::Test {
   std::wstring quitQuestion;
   bool titleSeen = false, optionsSeen = false, rulesSeen = false;
   std::string windowTitle;
+  std::wstring linesBeforeSignIn = L"(not looked at)", linesAfterSignIn = L"(not looked at)";
 };
 
 TEST_F(StandAloneGamePlay, ANewPlayerSignsInPlaysTheRoomsAndComesBackNextTime) {
@@ -839,6 +852,8 @@ TEST_F(StandAloneGamePlay, ANewPlayerSignsInPlaysTheRoomsAndComesBackNextTime) {
   EXPECT_EQ(quitQuestion, L"Quit the game now? Your board is kept for later.")
       << "in the museum the quit asks the plain question, not the tournament game's";
   EXPECT_TRUE(rulesSeen);
+  EXPECT_EQ(linesBeforeSignIn, L"") << "no welcome and no rating before a player signs in";
+  EXPECT_EQ(linesAfterSignIn, L"Welcome Ada / Rating: 1500") << "the signed-in player is welcomed";
   EXPECT_EQ(windowTitle, "Kestrel Cross III") << "the window bears the game's name";
   // The new player is kept in the user's folder, private to the user.
   {
