@@ -222,6 +222,7 @@ class StandAloneGamePlay : public ::testing::Test {
        // The door's upper middle, inside its hot rectangle.
        [&] {
          linesBeforeSignIn = VisiblePlayerLines();
+         LookAtTheOutside();
          char* caption = nullptr;
          SDL_WM_GetCaption(&caption, nullptr);
          windowTitle = caption ? caption : "";
@@ -766,6 +767,29 @@ class StandAloneGamePlay : public ::testing::Test {
     return found;
   }
 
+  // The outside museum's menu members: the distributor's link, which has
+  // no address in the sample, stands dimmed; the turning coin overlaps no
+  // button, the door, or the portico around the door (it stands below
+  // the steps).
+  void LookAtTheOutside() {
+    auto* more = dynamic_cast<CastMemberButton*>(MenuMember(L"dist button"));
+    distLinkDimmed = more && !more->GetEnabled();
+    CastMember* coin = MenuMember(L"anAnimation 1");
+    CEntrywayDoor* door = Script()->GetEntrywayDoor();
+    if (!coin || !door) return;
+    auto overlap = [](const CastMember* a, const CastMember* b) {
+      return a->GetX() < b->GetX() + b->GetW() && b->GetX() < a->GetX() + a->GetW() && a->GetY() < b->GetY() + b->GetH() &&
+             b->GetY() < a->GetY() + a->GetH();
+    };
+    coinClear = coin->GetY() > door->GetY() + door->GetH();
+    for (CastMember* m : Script()->GetMenuCast()->GetCastMembers()) {
+      if (m && m != coin && m->IsVisible() && dynamic_cast<CastMemberButton*>(m) && overlap(coin, m)) {
+        coinClear = false;
+        ADD_FAILURE() << "the coin lies over a button at " << m->GetX() << "," << m->GetY();
+      }
+    }
+  }
+
   // The welcome and rating lines as the player reads them, one after the
   // other; a hidden line reads nothing.
   std::wstring VisiblePlayerLines() const {
@@ -816,6 +840,7 @@ class StandAloneGamePlay : public ::testing::Test {
   std::wstring quitQuestion;
   bool titleSeen = false, optionsSeen = false, rulesSeen = false;
   std::string windowTitle;
+  bool distLinkDimmed = false, coinClear = false;
   std::wstring linesBeforeSignIn = L"(not looked at)", linesAfterSignIn = L"(not looked at)";
 };
 
@@ -852,6 +877,8 @@ TEST_F(StandAloneGamePlay, ANewPlayerSignsInPlaysTheRoomsAndComesBackNextTime) {
   EXPECT_EQ(quitQuestion, L"Quit the game now? Your board is kept for later.")
       << "in the museum the quit asks the plain question, not the tournament game's";
   EXPECT_TRUE(rulesSeen);
+  EXPECT_TRUE(distLinkDimmed) << "a link with nothing to open stands dimmed";
+  EXPECT_TRUE(coinClear) << "the coin turns below the museum's steps, clear of every button";
   EXPECT_EQ(linesBeforeSignIn, L"") << "no welcome and no rating before a player signs in";
   EXPECT_EQ(linesAfterSignIn, L"Welcome Ada / Rating: 1500") << "the signed-in player is welcomed";
   EXPECT_EQ(windowTitle, "Kestrel Cross III") << "the window bears the game's name";
