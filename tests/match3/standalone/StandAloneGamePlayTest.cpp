@@ -80,6 +80,7 @@ using standalonetest::Step;
 
 // The room menu's entries (cfg/menudialog.cfg).
 constexpr int kMenuLocation = 8, kMenuOptions = 7, kMenuTournament = 4;
+constexpr int kRoundMenuButtonId = 100;  // a board's own menu button
 constexpr int kMenuGlance = 20;  // frames a player looks at a menu before pressing
 constexpr int kColumns = JewelGameLogic::kColumns, kRows = JewelGameLogic::kRows;
 constexpr int kBoardPlayFrames = 9000;  // the tournament's short board, played and ended
@@ -1004,21 +1005,39 @@ TEST_F(StandAloneGamePlay, ATournamentBoardThatCannotBeDealtSaysSoAndGoesBackToT
   EXPECT_EQ(experience, 0) << "the game is not counted";
 }
 
-// A tournament game left from the board's menu before its fifth move: the
-// confirmation says it does not count, the tournament room comes back and
-// neither the player's games nor the rating the service keeps change.
-TEST_F(StandAloneGamePlay, ATournamentGameLeftBeforeItsFifthMoveDoesNotCount) {
+// Two tournament games, each left from the board's menu before its fifth
+// move: the confirmation says it does not count, the tournament room comes
+// back and neither the player's games nor the rating the service keeps
+// change.  The second board has one menu button, the one its round made:
+// the first round's went with its round.
+TEST_F(StandAloneGamePlay, TournamentGamesLeftBeforeTheirFifthMoveDoNotCountAndEachRoundHasOneMenuButton) {
   int experience = -1, rating = -1;
+  std::vector<int> menuButtons;  // on each board: the rounds' menu buttons in the board's cast
+  auto tournamentRoom = [&] {
+    CastMemberButton* play = PlayTournamentButton();
+    return InRoom(JewelScript::kScreenTournamentRoom) && Script()->GetState() == JewelState::kTournamentRoomSettled &&
+           play && play->IsVisible() && play->GetEnabled();
+  };
+  auto countButtons = [&] {
+    int n = 0;
+    for (CastMember* m : Script()->GetGameCast()->GetCastMembers()) {
+      auto* b = dynamic_cast<CastMemberButton*>(m);
+      n += b && b->GetID() == kRoundMenuButtonId && b->GetImageResourceKey().rfind(L"img_btn_menu", 0) == 0;
+    }
+    menuButtons.push_back(n);
+  };
   std::vector<Step> steps = StartSteps();
-  for (const std::vector<Step>& more : {SignInSteps(), TournamentSteps(), LeaveBoardSteps()})
-    steps.insert(steps.end(), more.begin(), more.end());
-  steps.push_back({"the tournament room after leaving",
-                   [&] {
-                     CastMemberButton* play = PlayTournamentButton();
-                     return InRoom(JewelScript::kScreenTournamentRoom) &&
-                            Script()->GetState() == JewelState::kTournamentRoomSettled && play && play->IsVisible() &&
-                            play->GetEnabled();
-                   },
+  for (const std::vector<Step>& more : {SignInSteps(), TournamentSteps()}) steps.insert(steps.end(), more.begin(), more.end());
+  std::vector<Step> leave = LeaveBoardSteps();
+  leave.front().act = [&, click = leave.front().act] {
+    countButtons();
+    click();
+  };
+  steps.insert(steps.end(), leave.begin(), leave.end());
+  steps.push_back({"the tournament room after the first game", tournamentRoom,
+                   [&] { ClickMember(PlayTournamentButton()); }, 1500});
+  steps.insert(steps.end(), leave.begin(), leave.end());
+  steps.push_back({"the tournament room after the second game", tournamentRoom,
                    [&] {
                      experience = Script()->GetExperience(true);
                      rating = Script()->GetTournamentRating(true);
@@ -1030,6 +1049,7 @@ TEST_F(StandAloneGamePlay, ATournamentGameLeftBeforeItsFifthMoveDoesNotCount) {
   EXPECT_EQ(leaveQuestion, L"Leave this game? You have made fewer than five moves, so it does not count.");
   EXPECT_EQ(experience, 0);
   EXPECT_EQ(rating, 1500);
+  EXPECT_EQ(menuButtons, (std::vector<int>{1, 1})) << "one menu button on each board";
   std::string location;
   int stored = 0;
   ASSERT_TRUE(ServicePlayer("Ada", location, stored)) << "the start exchange registered the player";
