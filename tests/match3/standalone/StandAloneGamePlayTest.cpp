@@ -1026,8 +1026,26 @@ TEST_F(StandAloneGamePlay, TournamentGamesLeftBeforeTheirFifthMoveDoNotCountAndE
     }
     menuButtons.push_back(n);
   };
+  // While the tournament board is set up (before its counters are
+  // cleared) its new menu button takes no click.
+  int setUpState = 0;
+  bool menuEnabledInSetUp = true;
   std::vector<Step> steps = StartSteps();
   for (const std::vector<Step>& more : {SignInSteps(), TournamentSteps()}) steps.insert(steps.end(), more.begin(), more.end());
+  auto board = std::find_if(steps.begin(), steps.end(), [](const Step& s) { return s.name == "the tournament board"; });
+  ASSERT_NE(board, steps.end());
+  steps.insert(board, {"the tournament board set up",
+                       [&] {
+                         const int state = Script()->GetState();
+                         return Script()->GetScreenKind() == JewelScript::kScreenTournamentBoard &&
+                                state >= JewelState::kRoundInit && state < JewelState::kClearCounters &&
+                                Script()->GetMenuButton();
+                       },
+                       [&] {
+                         setUpState = Script()->GetState();
+                         menuEnabledInSetUp = Script()->GetMenuButton()->GetEnabled();
+                       },
+                       3000});
   std::vector<Step> leave = LeaveBoardSteps();
   leave.front().act = [&, click = leave.front().act] {
     countButtons();
@@ -1050,6 +1068,7 @@ TEST_F(StandAloneGamePlay, TournamentGamesLeftBeforeTheirFifthMoveDoNotCountAndE
   EXPECT_EQ(experience, 0);
   EXPECT_EQ(rating, 1500);
   EXPECT_EQ(menuButtons, (std::vector<int>{1, 1})) << "one menu button on each board";
+  EXPECT_FALSE(menuEnabledInSetUp) << "in state " << setUpState;
   std::string location;
   int stored = 0;
   ASSERT_TRUE(ServicePlayer("Ada", location, stored)) << "the start exchange registered the player";
