@@ -54,7 +54,12 @@ SaveWriter::~SaveWriter() {
     // process).  The lock and the conditions are copies of the parent's as
     // that thread left them (held, or waited on: destroying a condition
     // waits for its waiters), so fresh ones take their place first.
-    if (_thread.joinable()) new std::thread(std::move(_thread));
+    if (_thread.joinable()) {
+      // Kept where a static names it: never destroyed, and never taken
+      // for a leak by a leak checker at the child's exit.
+      static std::vector<std::thread>* const letGo = new std::vector<std::thread>;
+      letGo->push_back(std::move(_thread));
+    }
     new (&_mutex) std::mutex;
     new (&_wake) std::condition_variable;
     new (&_done) std::condition_variable;

@@ -261,7 +261,7 @@ TEST_F(ConfigTest, ACopyMadeAsideIsReadFromMemoryAndLandsAsTheCopyMadeAtOnce) {
   const Case cases[] = {
       {"8-bit with a blank line", "[a]\nk=first\n\nz=3\n"},
       {"UTF-8 with its mark", "\xEF\xBB\xBF[a]\nk=f\xC3\xBCrst\nz=3\n"},
-      {"UTF-16 with its mark", std::string("\xFF\xFE[\0a\0]\0\n\0k\0=\0f\0\xFC\0\n\0z\0=\0" "3\0\n\0", 30)},
+      {"UTF-16 with its mark", std::string("\xFF\xFE[\0a\0]\0\n\0k\0=\0f\0\xFC\0\n\0z\0=\0" "3\0\n\0", 28)},
   };
   ConfigFile::TurnEncryption(true);
   SaveWriter& writer = ConfigFile::MadeCopyWriter();
