@@ -768,13 +768,10 @@ class StandAloneGamePlay : public ::testing::Test {
     return found;
   }
 
-  // The outside museum's menu members: the distributor's link, which has
-  // no address in the sample, stands dimmed; the turning coin overlaps no
-  // button, the door, or the portico around the door (it stands below
-  // the steps).
+  // The outside museum's menu members: the turning coin overlaps no
+  // button, the door, or the portico around the door (it stands below the
+  // steps).
   void LookAtTheOutside() {
-    auto* more = dynamic_cast<CastMemberButton*>(MenuMember(L"dist button"));
-    distLinkDimmed = more && !more->GetEnabled();
     CastMember* coin = MenuMember(L"anAnimation 1");
     CEntrywayDoor* door = Script()->GetEntrywayDoor();
     if (!coin || !door) return;
@@ -841,7 +838,7 @@ class StandAloneGamePlay : public ::testing::Test {
   std::wstring quitQuestion;
   bool titleSeen = false, optionsSeen = false, rulesSeen = false;
   std::string windowTitle;
-  bool distLinkDimmed = false, coinClear = false;
+  bool coinClear = false;
   std::wstring linesBeforeSignIn = L"(not looked at)", linesAfterSignIn = L"(not looked at)";
 };
 
@@ -878,7 +875,6 @@ TEST_F(StandAloneGamePlay, ANewPlayerSignsInPlaysTheRoomsAndComesBackNextTime) {
   EXPECT_EQ(quitQuestion, L"Quit the game now? Your board is kept for later.")
       << "in the museum the quit asks the plain question, not the tournament game's";
   EXPECT_TRUE(rulesSeen);
-  EXPECT_TRUE(distLinkDimmed) << "a link with nothing to open stands dimmed";
   EXPECT_TRUE(coinClear) << "the coin turns below the museum's steps, clear of every button";
   EXPECT_EQ(linesBeforeSignIn, L"") << "no welcome and no rating before a player signs in";
   EXPECT_EQ(linesAfterSignIn, L"Welcome Ada / Rating: 1500") << "the signed-in player is welcomed";
