@@ -55,6 +55,13 @@ const TournamentDesk::ComputerOpponent& TournamentDesk::ComputerFor(int rating) 
   return *best;
 }
 
+const TournamentDesk::ComputerOpponent& TournamentDesk::Gentlest() {
+  const ComputerOpponent* gentlest = &kComputerOpponents[0];
+  for (const ComputerOpponent& c : kComputerOpponents)
+    if (c.rating < gentlest->rating) gentlest = &c;
+  return *gentlest;
+}
+
 TournamentDesk::Answer TournamentDesk::Handle(const std::string& body, const ServiceClock& clock) {
   FormFields fields;
   if (!fields.Read(body, false)) return {true, TournamentForm::ErrorKey(TournamentForm::Problem::kBadParams)};
@@ -119,6 +126,10 @@ TournamentDesk::Answer TournamentDesk::Start(const std::string& sentName, const 
     if (head.size() + g.pdata.size() + kReplyHeadRoom <= ServiceLimits::kMaxTournamentReply)
       return {true, head + g.pdata};
   }
-  const ComputerOpponent& c = ComputerFor(ClampRating(rating));
+  // A player with no finished game on record meets the gentlest computer
+  // opponent first; from the next game on, the one closest in rating.
+  const std::optional<ServiceStore::Player> known = _store.FindPlayer(name);
+  if (!known) return {false, std::string()};
+  const ComputerOpponent& c = known->games == 0 ? Gentlest() : ComputerFor(ClampRating(rating));
   return {true, std::string(c.name) + "|" + c.location + "|" + std::to_string(c.rating) + "|1"};
 }

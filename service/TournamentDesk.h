@@ -3,8 +3,9 @@
 // start: the player is registered (met for the first time, at the rating
 // the game sent) and gets an opponent: the recorded game of another
 // player on the same board (same seed), closest in rating, replayed move
-// by move by the game; or, when none is recorded, a computer opponent of
-// about the player's rating.  Reply: name|location|rating|computer flag
+// by move by the game; or, when none is recorded, a computer opponent: the
+// gentlest for a player's first game, else one of about the player's
+// rating.  Reply: name|location|rating|computer flag
 // [|move record, enciphered].
 //
 // done: the move record is checked (its form and the integrity value);
@@ -45,6 +46,8 @@ class TournamentDesk {
   };
   // The computer opponent closest in rating.
   static const ComputerOpponent& ComputerFor(int rating);
+  // The lowest-rated computer opponent: a new player's first.
+  static const ComputerOpponent& Gentlest();
 
  private:
   Answer Start(const std::string& name, const std::string& location, int seed, int rating, const ServiceClock& clock);

@@ -150,8 +150,13 @@ class JewelScript : public AnimatedAppScript,
   ConfigFilePlayers* GetPlayers() const override { return AnimatedAppScript::GetPlayers(); }
   bool GetShowRating() const override { return AnimatedAppScript::GetShowRating(); }
   bool PlayAsDialogClosed(bool ok, std::wstring name) override {
-    return AnimatedAppScript::PlayAsDialogClosed(ok, std::move(name));
+    const bool result = AnimatedAppScript::PlayAsDialogClosed(ok, std::move(name));
+    ShowPlayerLines();
+    return result;
   }
+  // The welcome and rating lines show only while a player is signed in:
+  // before that they would read "Welcome" and "Rating:" with nothing after.
+  void ShowPlayerLines();
   void SetGameVariant(int variant) override { AnimatedAppScript::SetGameVariant(variant); }
   ButtonListener* GetButtonListener() override { return static_cast<AppScript*>(this); }
   CueListener* GetCueListener() override { return static_cast<AppScript*>(this); }

@@ -179,6 +179,7 @@ bool JewelScript::DoRoundSetUpStep(int state) {
       return true;
     case S::kClearCounters:
       if (WaitWhilePaused(state)) return true;
+      if (_tournamentMode && _menuButton) _menuButton->SetEnabled(true);
       ClearListenerCounters();
       ClearScoreBoxes();
       _buriedCount = 0;
@@ -276,6 +277,9 @@ void JewelScript::DoRoundInitState() {
   _leaving = false;
   _boardRestart = false;
   CreateRoundHud(level);
+  // A tournament game's menu button waits for the round's counters to be
+  // cleared (state 129); any other round's takes clicks at once.
+  if (_menuButton) _menuButton->SetEnabled(!_tournamentMode);
   if (_tournamentMode) {
     if (_scoreText) _scoreText->SetTextNumber(_logic->GetScore(), false);
     UpdateTournamentScore();

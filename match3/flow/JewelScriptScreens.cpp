@@ -3,6 +3,8 @@
 // game logo of the board screens.
 #include <string>
 
+#include "framework/dialogs/ConfigFilePlayers.h"
+#include "framework/scene/CastMemberText.h"
 #include "framework/core/ConfigFile.h"
 #include "framework/core/Sound.h"
 #include "framework/dialogs/ConfigFileMenu.h"
@@ -91,8 +93,15 @@ void JewelScript::FadeOutOverlays() {
     if (m) m->FadeOut(0, kFadeMs, nullptr);
 }
 
+void JewelScript::ShowPlayerLines() {
+  const bool signedIn = _players && !_players->GetCurrentName().empty();
+  if (_playerNameText) _playerNameText->Show(signedIn);
+  if (_ratingText) _ratingText->Show(signedIn && _showRatingText);
+}
+
 void JewelScript::CreateMenuObjects() {
   AnimatedAppScript::CreateMenuObjects();
+  ShowPlayerLines();
   if (_hostButton) _hostButton->Hide();
   if (_museumMenuButton) return;
   ConfigFile* layout = GetMenuConfig();

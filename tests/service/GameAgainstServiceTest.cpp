@@ -67,7 +67,8 @@ TEST_F(GameAgainstServiceTest, TheNextPlayerOfABoardMeetsTheFirstPlayersRecorded
   ann.game->SendStartRequest();
   ASSERT_EQ(Exchange(ann), JewelState::kTournamentReply);
   EXPECT_TRUE(ann.game->IsComputerOpponent());
-  EXPECT_EQ(ann.game->GetOpponentRecord().name, L"Marble");
+  EXPECT_EQ(ann.game->GetOpponentRecord().name, L"Pebble") << "a new player meets the gentlest computer opponent";
+  EXPECT_EQ(ann.game->GetOpponentRecord().rating, 1200);
 
   // Her board: forty moves, one that turns no cell, and the bonus record.
   ann.game->LoadPlayerRecord();
@@ -91,8 +92,9 @@ TEST_F(GameAgainstServiceTest, TheNextPlayerOfABoardMeetsTheFirstPlayersRecorded
   ann.game->SendDoneRequest();
   ASSERT_EQ(Exchange(ann), JewelState::kTournamentReply);
   EXPECT_EQ(ann.host.states.back().first, JewelState::kAwardTrophies);
-  EXPECT_EQ(ann.game->GetNewRating(), 1520);  // 1500 beating 1500 in her first game
-  EXPECT_EQ(ann.host.updatedRating, 1520);
+  // 1500 beating 1200 in her first game: K 40, expected 0.849.
+  EXPECT_EQ(ann.game->GetNewRating(), 1506);
+  EXPECT_EQ(ann.host.updatedRating, 1506);
   EXPECT_EQ(ann.game->GetReferenceScore(), 5000);
   EXPECT_EQ(ann.game->GetTopScoreName(), L"Ann");
   EXPECT_EQ(ann.game->GetTodaysTopScore(), 5000);

@@ -97,12 +97,26 @@ class TournamentExchangeTest : public servicetest::ServiceFixture {
   }
 };
 
-TEST_F(TournamentExchangeTest, AnEmptyBoardGivesTheComputerOpponentNearestThePlayersRating) {
+TEST_F(TournamentExchangeTest, AnEmptyBoardGivesANewPlayerTheGentlestComputerOpponentThenTheNearestInRating) {
   struct Case {
     int rating;
     const wchar_t* name;
     int opponentRating;
   };
+  // A player with no game finished meets the gentlest, whatever the rating
+  // sent; a new player's start is not a game played.
+  for (int rating : {900, 1500, 2900}) {
+    const TournamentRequest::StartReply r = Start(L"New" + std::to_wstring(rating), 77, rating);
+    EXPECT_TRUE(r.computer) << rating;
+    EXPECT_EQ(r.name, L"Pebble") << rating;
+    EXPECT_EQ(r.rating, 1200) << rating;
+    EXPECT_TRUE(r.moves.empty()) << rating;
+  }
+  EXPECT_EQ(Start(L"New1500", 77, 1500).name, L"Pebble") << "a second start without a game is still a first game";
+  // Once a game is on record, the computer opponent nearest the rating.
+  TournamentRequest::Done played = DoneGame(L"Ann", L"Oslo", 4242, 900, SampleMoves());
+  played.storeData = 0;
+  Done(played);
   const Case cases[] = {{900, L"Pebble", 1200}, {1510, L"Marble", 1500}, {1700, L"Garnet", 1650},
                         {1990, L"Diamond", 2000}, {2900, L"Diamond", 2000}};
   for (const Case& c : cases) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -93,6 +94,58 @@ TEST_F(TournamentDialogsSample, TheResultsOfAWonGame) {
   EXPECT_EQ(dialog->GetItemByID(3)->GetText(), L"Ann");
   EXPECT_EQ(dialog->GetItemByID(12)->GetText(), L"1530");
   EXPECT_TRUE(dialog->GetItemByID(148)->GetVisible());  // the winner's marker
+}
+
+// A game not won: the outcome line beside the title reads the loss or the
+// tie in the loser's red (the description's green was the win's, which a
+// win never shows there); the board's average and the player's best each
+// stand under a caption of their own, clear of the rating row.
+TEST_F(TournamentDialogsSample, TheOutcomeOfAGameNotWonIsInRedAndTheBoardScoresHaveCaptions) {
+  struct Case {
+    float result;
+    const wchar_t* outcome;
+  };
+  for (const Case c : {Case{0.0f, L"ResultsYouLose"}, Case{0.5f, L"ResultsYouTied"}}) {
+    SCOPED_TRACE(c.result);
+    JewelGameTournament game(nullptr, nullptr, nullptr, nullptr, FrPoint(0, 0));
+    game.GetPlayerRecord().name = L"Ann";
+    game.GetPlayerRecord().rating = 1500;
+    game.GetOpponentRecord().name = L"Bea";
+    game.AddOpponentScore(4200);
+    game.SetResult(c.result);
+    game.SetNewRating(c.result == 0.0f ? 1480 : 1500);
+    game.SetReferenceScore(3900);
+    auto* dialog = new KXResultsDialog(nullptr, nullptr, description_.get(), cast.get(), 145, nullptr, nullptr);
+    dialog->Init(description_.get(), L"dialog");
+    dialog->FormatTournamentResults(game, 0);
+    dialog->Show(0, 0, -1, -1, true, 0);
+    DialogItem* outcome = dialog->GetItemByID(KXResultsDialog::kOutcomeItem);
+    ASSERT_NE(outcome, nullptr);
+    EXPECT_TRUE(outcome->GetVisible());
+    EXPECT_EQ(outcome->GetText(), ConfigFile::GetString(c.outcome));
+    const Color& ink = outcome->GetTextColor();
+    EXPECT_GT(ink.GetR(), 2 * ink.GetG()) << "red, not green: " << int(ink.GetR()) << "," << int(ink.GetG());
+    struct Caption {
+      int caption, value;
+      const wchar_t* words;
+    };
+    for (const Caption k : {Caption{24, 20, L"Board average"}, Caption{25, 23, L"Your best here"}}) {
+      DialogItem* caption = dialog->GetItemByID(k.caption);
+      DialogItem* value = dialog->GetItemByID(k.value);
+      ASSERT_NE(caption, nullptr) << k.caption;
+      ASSERT_NE(value, nullptr) << k.value;
+      EXPECT_EQ(caption->GetText(), k.words);
+      EXPECT_LE(caption->GetY() + caption->GetFrameHeight(), value->GetY()) << "the caption stands above its number";
+      EXPECT_LT(std::abs(caption->GetX() - value->GetX()), 20) << "over its number";
+      // Clear of the rating row's words on the player's side.
+      DialogItem* change = dialog->GetItemByID(13);
+      ASSERT_NE(change, nullptr);
+      const bool apart = change->GetX() + change->GetFrameWidth() <= caption->GetX() ||
+                         change->GetY() + change->GetFrameHeight() <= caption->GetY();
+      EXPECT_TRUE(apart) << "rating change at " << change->GetX() << "+" << change->GetFrameWidth();
+    }
+    cast->SafeDelete(dialog);
+  }
 }
 
 }  // namespace

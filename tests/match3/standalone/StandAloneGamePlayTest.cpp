@@ -6,11 +6,13 @@
 // walks into the map room, opens its menu, the location card, a jewel case
 // of the collection and the options, goes to the tournament room,
 // registers and plays: the start exchange registers the player with the
-// service, the tournament board dealt to the new player is played by swaps
-// (found from the stones drawn on its cells) until every cell is gold and
-// no move is left, the done exchange stores the new rating, and the
-// results board shows it; then back through the map room to the entryway
-// and quit, answering the confirmation.  A second start comes back to the
+// service, which gives a new player its gentlest computer opponent, the
+// tournament board dealt to the new player is played by swaps (found from
+// the stones drawn on its cells, looking ahead at the waves each makes)
+// until every cell is gold and no move is left and is won, the done
+// exchange stores the raised rating, and the results board shows it;
+// then back through the map room to the entryway and quit, answering the
+// confirmation.  A second start comes back to the
 // same player and the rating the game gave.  (The win celebration follows
 // the final level's gold quest of the map, not a tournament game.)  Each
 // start is a table of steps.
@@ -78,12 +80,15 @@ using standalonetest::Step;
 
 // The room menu's entries (cfg/menudialog.cfg).
 constexpr int kMenuLocation = 8, kMenuOptions = 7, kMenuTournament = 4;
+constexpr int kRoundMenuButtonId = 100;  // a board's own menu button
 constexpr int kMenuGlance = 20;  // frames a player looks at a menu before pressing
 constexpr int kColumns = JewelGameLogic::kColumns, kRows = JewelGameLogic::kRows;
 constexpr int kBoardPlayFrames = 9000;  // the tournament's short board, played and ended
 // The results board's items ("cfg/dtournament.cfg"): the outcome, the new
-// rating and the button back to the tournament room.
+// rating and the button back to the tournament room; the opponent's name
+// and the two scores.
 constexpr int kResultsOutcome = 1, kResultsRating = 12, kResultsBack = 146;
+constexpr int kResultsOpponent = 4, kResultsScore = 9, kResultsOpponentScore = 10;
 
 class StandAloneGamePlay : public ::testing::Test {
  protected:
@@ -217,6 +222,8 @@ class StandAloneGamePlay : public ::testing::Test {
        },
        // The door's upper middle, inside its hot rectangle.
        [&] {
+         linesBeforeSignIn = VisiblePlayerLines();
+         LookAtTheOutside();
          char* caption = nullptr;
          SDL_WM_GetCaption(&caption, nullptr);
          windowTitle = caption ? caption : "";
@@ -258,6 +265,7 @@ class StandAloneGamePlay : public ::testing::Test {
         {"the map room", [&] { return MapRoomReady(); },
          [&] {
            mapRoomProfile = Script()->GetPlayerFile() ? game->GetPlayerFileName() : L"";
+           linesAfterSignIn = VisiblePlayerLines();
            ClickMapMenuButton();
          },
          900},
@@ -400,6 +408,12 @@ class StandAloneGamePlay : public ::testing::Test {
              (id == kResultsOutcome ? resultsOutcome : resultsRating) = item->GetText();
            }
            resultsWin = !results->GetItemByID(kResultsOutcome)->GetVisible();
+           for (auto [id, into] : {std::pair{kResultsScore, &resultsScore}, std::pair{kResultsOpponentScore, &resultsOpponentScore}}) {
+             ASSERT_NE(results->GetItemByID(id), nullptr) << id;
+             *into = std::stoi(results->GetItemByID(id)->GetText());
+           }
+           ASSERT_NE(results->GetItemByID(kResultsOpponent), nullptr);
+           resultsOpponent = results->GetItemByID(kResultsOpponent)->GetText();
            ratingAfter = Script()->GetTournamentRating(true);
            DialogItem* back = results->GetItemByID(kResultsBack);
            ASSERT_NE(back, nullptr);
@@ -500,10 +514,61 @@ class StandAloneGamePlay : public ::testing::Test {
       for (int y = low; y <= high; ++y) n += !run[c][y] && (run[c][y] = true);
     return n;
   }
+  // What a swap on `s` goes on to do, as far as the stones in sight tell:
+  // its runs go, the stones above fall into the cells left (towards row 0,
+  // the bottom row), and the runs that makes go too, wave after wave (the
+  // stones that fall in from above are not known, so they match nothing).
+  // Counts the cells not yet gold that the waves cover and the points of
+  // the waves (each wave's cells at the chain value, which grows by each
+  // wave's cells beyond two).
+  struct Outcome {
+    int newGold = 0, points = 0;
+  };
+  static Outcome Cascade(Seen t, int c1, int r1, int c2, int r2) {
+    Outcome out;
+    bool covered[kColumns][kRows] = {};
+    int chain = 0;
+    for (bool first = true;; first = false) {
+      bool run[kColumns][kRows] = {};
+      int cells = 0;
+      if (first) {
+        cells = RunCells(t, c1, r1, run) + RunCells(t, c2, r2, run);
+      } else {
+        for (int c = 0; c < kColumns; ++c)
+          for (int r = 0; r < kRows; ++r) cells += RunCells(t, c, r, run);
+      }
+      if (cells == 0) return out;
+      chain += cells - 2;
+      out.points += cells * chain;
+      for (int c = 0; c < kColumns; ++c)
+        for (int r = 0; r < kRows; ++r) {
+          if (!run[c][r]) continue;
+          out.newGold += !t.gold[c][r] && !covered[c][r];
+          covered[c][r] = true;
+          t.stone[c][r] = nullptr;
+        }
+      // The fall: in each column the stones left close up on the lowest
+      // cells; the cells above them wait for stones not yet seen.
+      for (int c = 0; c < kColumns; ++c) {
+        int to = 0;
+        for (int r = 0; r < kRows; ++r) {
+          if (!t.cell[c][r]) continue;
+          while (to < kRows && !t.cell[c][to]) ++to;
+          if (t.stone[c][r]) {
+            const void* stone = t.stone[c][r];
+            t.stone[c][r] = nullptr;
+            t.stone[c][to] = stone;
+            ++to;
+          }
+        }
+      }
+    }
+  }
   // The swap a player aiming at the gold takes: of the swaps of two
   // neighbouring cells (two stones of different pictures, or a stone and a
-  // bare cell) that make a run, the one whose runs cover the most cells
-  // not yet gold, then the lowest.  False when none is left.
+  // bare cell) that make a run, the one whose waves cover the most cells
+  // not yet gold, then the one whose waves score most, then the lowest.
+  // False when none is left.
   bool ChooseSwap(const Seen& s, int& c1, int& r1, int& c2, int& r2) const {
     int best = -1;
     for (int r = 0; r < kRows; ++r)
@@ -518,13 +583,9 @@ class StandAloneGamePlay : public ::testing::Test {
             continue;
           Seen t = s;
           std::swap(t.stone[c][r], t.stone[x][y]);
-          bool run[kColumns][kRows] = {};
-          const int cells = RunCells(t, c, r, run) + RunCells(t, x, y, run);
-          if (cells == 0) continue;
-          int score = 0;
-          for (int i = 0; i < kColumns; ++i)
-            for (int j = 0; j < kRows; ++j) score += run[i][j] && !s.gold[i][j];
-          score = score * 100 + cells;
+          const Outcome o = Cascade(t, c, r, x, y);
+          if (o.points == 0) continue;
+          const int score = o.newGold * 10000 + o.points;
           if (score > best) {
             best = score;
             c1 = c, r1 = r, c2 = x, r2 = y;
@@ -707,6 +768,36 @@ class StandAloneGamePlay : public ::testing::Test {
     return found;
   }
 
+  // The outside museum's menu members: the turning coin overlaps no
+  // button, the door, or the portico around the door (it stands below the
+  // steps).
+  void LookAtTheOutside() {
+    CastMember* coin = MenuMember(L"anAnimation 1");
+    CEntrywayDoor* door = Script()->GetEntrywayDoor();
+    if (!coin || !door) return;
+    auto overlap = [](const CastMember* a, const CastMember* b) {
+      return a->GetX() < b->GetX() + b->GetW() && b->GetX() < a->GetX() + a->GetW() && a->GetY() < b->GetY() + b->GetH() &&
+             b->GetY() < a->GetY() + a->GetH();
+    };
+    coinClear = coin->GetY() > door->GetY() + door->GetH();
+    for (CastMember* m : Script()->GetMenuCast()->GetCastMembers()) {
+      if (m && m != coin && m->IsVisible() && dynamic_cast<CastMemberButton*>(m) && overlap(coin, m)) {
+        coinClear = false;
+        ADD_FAILURE() << "the coin lies over a button at " << m->GetX() << "," << m->GetY();
+      }
+    }
+  }
+
+  // The welcome and rating lines as the player reads them, one after the
+  // other; a hidden line reads nothing.
+  std::wstring VisiblePlayerLines() const {
+    std::wstring lines;
+    for (CastMemberText* line : {Script()->GetPlayerNameText(), Script()->GetRatingText()}) {
+      if (line && line->IsVisible() && line->GetCast()) lines += (lines.empty() ? L"" : L" / ") + line->GetText();
+    }
+    return lines;
+  }
+
   CastMemberButton* PlayTournamentButton() const {
     for (int i = 0; i < 3; ++i) {
       CastMemberButton* b = Script()->GetTournamentButton(i);
@@ -740,12 +831,15 @@ class StandAloneGamePlay : public ::testing::Test {
   std::vector<std::array<int, 4>> tried;
   int swaps = 0;
   bool boardCompleted = false, jewelOverBoard = false;
-  std::wstring resultsOutcome, resultsRating;
+  std::wstring resultsOutcome, resultsRating, resultsOpponent;
+  int resultsScore = 0, resultsOpponentScore = 0;
   bool resultsWin = false;
   int ratingAfter = 0;
   std::wstring quitQuestion;
   bool titleSeen = false, optionsSeen = false, rulesSeen = false;
   std::string windowTitle;
+  bool coinClear = false;
+  std::wstring linesBeforeSignIn = L"(not looked at)", linesAfterSignIn = L"(not looked at)";
 };
 
 TEST_F(StandAloneGamePlay, ANewPlayerSignsInPlaysTheRoomsAndComesBackNextTime) {
@@ -781,6 +875,9 @@ TEST_F(StandAloneGamePlay, ANewPlayerSignsInPlaysTheRoomsAndComesBackNextTime) {
   EXPECT_EQ(quitQuestion, L"Quit the game now? Your board is kept for later.")
       << "in the museum the quit asks the plain question, not the tournament game's";
   EXPECT_TRUE(rulesSeen);
+  EXPECT_TRUE(coinClear) << "the coin turns below the museum's steps, clear of every button";
+  EXPECT_EQ(linesBeforeSignIn, L"") << "no welcome and no rating before a player signs in";
+  EXPECT_EQ(linesAfterSignIn, L"Welcome Ada / Rating: 1500") << "the signed-in player is welcomed";
   EXPECT_EQ(windowTitle, "Kestrel Cross III") << "the window bears the game's name";
   // The new player is kept in the user's folder, private to the user.
   {
@@ -800,16 +897,17 @@ TEST_F(StandAloneGamePlay, ANewPlayerSignsInPlaysTheRoomsAndComesBackNextTime) {
   EXPECT_GT(swaps, 3) << "the board is played by swaps";
   EXPECT_TRUE(boardCompleted) << "every cell of the board turned gold";
   EXPECT_FALSE(jewelOverBoard) << "a tournament game awards no museum jewel";
-  EXPECT_EQ(resultsWin, ratingAfter > 1500) << "a win raises the rating, a loss lowers it";
-  if (!resultsWin) {
-    EXPECT_EQ(resultsOutcome, L"You lose");
-  }
+  // A new player's first opponent is the service's gentlest computer
+  // opponent, who takes any swap after a long look: the board is won.
+  EXPECT_EQ(resultsOpponent, L"Pebble");
+  EXPECT_TRUE(resultsWin) << "the board is won";
+  EXPECT_GT(resultsScore, resultsOpponentScore);
   {
     std::string location;
     int stored = 0;
     ASSERT_TRUE(ServicePlayer("Ada", location, stored));
     EXPECT_EQ(stored, ratingAfter) << "the done exchange stores the rating the results show";
-    EXPECT_NE(stored, 1500) << "a game played changes the rating";
+    EXPECT_GT(stored, 1500) << "the win raises the rating";
   }
   EXPECT_EQ(resultsRating, std::to_wstring(ratingAfter)) << "the results show the new rating";
   EXPECT_EQ(registrationName, L"Ada") << "the registration offers the player's name";
@@ -903,21 +1001,57 @@ TEST_F(StandAloneGamePlay, ATournamentBoardThatCannotBeDealtSaysSoAndGoesBackToT
   EXPECT_EQ(experience, 0) << "the game is not counted";
 }
 
-// A tournament game left from the board's menu before its fifth move: the
-// confirmation says it does not count, the tournament room comes back and
-// neither the player's games nor the rating the service keeps change.
-TEST_F(StandAloneGamePlay, ATournamentGameLeftBeforeItsFifthMoveDoesNotCount) {
+// Two tournament games, each left from the board's menu before its fifth
+// move: the confirmation says it does not count, the tournament room comes
+// back and neither the player's games nor the rating the service keeps
+// change.  The second board has one menu button, the one its round made:
+// the first round's went with its round.
+TEST_F(StandAloneGamePlay, TournamentGamesLeftBeforeTheirFifthMoveDoNotCountAndEachRoundHasOneMenuButton) {
   int experience = -1, rating = -1;
+  std::vector<int> menuButtons;  // on each board: the rounds' menu buttons in the board's cast
+  auto tournamentRoom = [&] {
+    CastMemberButton* play = PlayTournamentButton();
+    return InRoom(JewelScript::kScreenTournamentRoom) && Script()->GetState() == JewelState::kTournamentRoomSettled &&
+           play && play->IsVisible() && play->GetEnabled();
+  };
+  auto countButtons = [&] {
+    int n = 0;
+    for (CastMember* m : Script()->GetGameCast()->GetCastMembers()) {
+      auto* b = dynamic_cast<CastMemberButton*>(m);
+      n += b && b->GetID() == kRoundMenuButtonId && b->GetImageResourceKey().rfind(L"img_btn_menu", 0) == 0;
+    }
+    menuButtons.push_back(n);
+  };
+  // While the tournament board is set up (before its counters are
+  // cleared) its new menu button takes no click.
+  int setUpState = 0;
+  bool menuEnabledInSetUp = true;
   std::vector<Step> steps = StartSteps();
-  for (const std::vector<Step>& more : {SignInSteps(), TournamentSteps(), LeaveBoardSteps()})
-    steps.insert(steps.end(), more.begin(), more.end());
-  steps.push_back({"the tournament room after leaving",
-                   [&] {
-                     CastMemberButton* play = PlayTournamentButton();
-                     return InRoom(JewelScript::kScreenTournamentRoom) &&
-                            Script()->GetState() == JewelState::kTournamentRoomSettled && play && play->IsVisible() &&
-                            play->GetEnabled();
-                   },
+  for (const std::vector<Step>& more : {SignInSteps(), TournamentSteps()}) steps.insert(steps.end(), more.begin(), more.end());
+  auto board = std::find_if(steps.begin(), steps.end(), [](const Step& s) { return s.name == "the tournament board"; });
+  ASSERT_NE(board, steps.end());
+  steps.insert(board, {"the tournament board set up",
+                       [&] {
+                         const int state = Script()->GetState();
+                         return Script()->GetScreenKind() == JewelScript::kScreenTournamentBoard &&
+                                state >= JewelState::kRoundInit && state < JewelState::kClearCounters &&
+                                Script()->GetMenuButton();
+                       },
+                       [&] {
+                         setUpState = Script()->GetState();
+                         menuEnabledInSetUp = Script()->GetMenuButton()->GetEnabled();
+                       },
+                       3000});
+  std::vector<Step> leave = LeaveBoardSteps();
+  leave.front().act = [&, click = leave.front().act] {
+    countButtons();
+    click();
+  };
+  steps.insert(steps.end(), leave.begin(), leave.end());
+  steps.push_back({"the tournament room after the first game", tournamentRoom,
+                   [&] { ClickMember(PlayTournamentButton()); }, 1500});
+  steps.insert(steps.end(), leave.begin(), leave.end());
+  steps.push_back({"the tournament room after the second game", tournamentRoom,
                    [&] {
                      experience = Script()->GetExperience(true);
                      rating = Script()->GetTournamentRating(true);
@@ -929,6 +1063,8 @@ TEST_F(StandAloneGamePlay, ATournamentGameLeftBeforeItsFifthMoveDoesNotCount) {
   EXPECT_EQ(leaveQuestion, L"Leave this game? You have made fewer than five moves, so it does not count.");
   EXPECT_EQ(experience, 0);
   EXPECT_EQ(rating, 1500);
+  EXPECT_EQ(menuButtons, (std::vector<int>{1, 1})) << "one menu button on each board";
+  EXPECT_FALSE(menuEnabledInSetUp) << "in state " << setUpState;
   std::string location;
   int stored = 0;
   ASSERT_TRUE(ServicePlayer("Ada", location, stored)) << "the start exchange registered the player";
