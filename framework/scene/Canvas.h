@@ -130,6 +130,10 @@ class Canvas : public Debug {
   static void FreeSurface(SDL_Surface* s);
   // SDL_UpdateRect, counted when s is the stored hosted surface.
   static void UpdateRect(SDL_Surface* s, int x, int y, int w, int h);
+  // Touches every memory page of the surface's pixels, each byte left as
+  // it was, so that the first drawing into a new surface does not fault
+  // its pages in (some 500 faults for a screen of 800 x 600).
+  static void TouchPages(SDL_Surface* s);
   // The image-decode lock, made on first use; the Framework deletes it at
   // its end, after every loading thread has finished.
   static void LockDecode();

@@ -116,6 +116,19 @@ void Canvas::Unlock(SDL_Surface* s) {
   if (s && SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
 }
 
+void Canvas::TouchPages(SDL_Surface* s) {
+  if (!s || s->h <= 0 || s->pitch <= 0) return;
+  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
+  if (auto* bytes = static_cast<volatile Uint8*>(s->pixels)) {
+    const size_t size = static_cast<size_t>(s->pitch) * static_cast<size_t>(s->h);
+    constexpr size_t kPage = 4096;
+    // The page of the first byte, each page after it, and the last byte's.
+    for (size_t at = 0; at < size; at += kPage) bytes[at] = bytes[at];
+    bytes[size - 1] = bytes[size - 1];
+  }
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+}
+
 Color Canvas::GetPixel(SDL_Surface* s, int x, int y) {
   Color c(0, 0, 0, 0);
   if (!s) return c;

@@ -3,6 +3,8 @@
 // frame copies, raw blits, loading of scrambled twins and the counting of
 // updates of the hosted surface.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
 
 #include <SDL_rotozoom.h>
 
@@ -715,6 +717,55 @@ TEST_F(CanvasTest, MissingImagesGiveNoSurface) {
   Canvas missing(std::wstring(L"/nonexistent/x.png"), Canvas::kPerPixelAlphaFormat);
   EXPECT_FALSE(missing.HasSurface());
   EXPECT_EQ(missing.GetW(), 0);
+}
+
+// Touching a surface's pages keeps every byte and leaves no page for the
+// first drawing to fault in: a fresh screen-sized surface, cleared whole
+// afterwards, takes (almost) no page faults where an untouched one takes
+// one a page.
+long ThreadMinorFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  return usage.ru_minflt;
+}
+
+// The surface's pixels in pages of their own, fresh from the system (the
+// heap may hand back pages touched before).
+long FaultsOfAClear(bool touchedFirst) {
+  constexpr int kW = 800, kH = 600, kPitch = kW * 4;
+  const size_t size = size_t(kPitch) * kH;
+  void* pixels = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (pixels == MAP_FAILED) return -1;
+  SDL_Surface* s = SDL_CreateRGBSurfaceFrom(pixels, kW, kH, 32, kPitch, kR, kG, kB, 0);
+  long faults = -1;
+  if (s) {
+    if (touchedFirst) Canvas::TouchPages(s);
+    const long before = ThreadMinorFaults();
+    std::fill_n(static_cast<Uint8*>(s->pixels), size, Uint8(0x5A));
+    faults = ThreadMinorFaults() - before;
+    SDL_FreeSurface(s);
+  }
+  munmap(pixels, size);
+  return faults;
+}
+
+TEST(CanvasTouchPages, KeepsEveryByteAndFaultsThePagesInAhead) {
+  SDL_Surface* s = Make32(37, 11, true);
+  ASSERT_NE(s, nullptr);
+  for (int y = 0; y < s->h; ++y)
+    for (int x = 0; x < s->w; ++x) Px32(s, x, y) = Uint32(x * 2654435761u + y * 40503u);
+  const std::vector<Uint8> before(static_cast<Uint8*>(s->pixels), static_cast<Uint8*>(s->pixels) + s->pitch * s->h);
+  Canvas::TouchPages(s);
+  const std::vector<Uint8> after(static_cast<Uint8*>(s->pixels), static_cast<Uint8*>(s->pixels) + s->pitch * s->h);
+  EXPECT_EQ(before, after);
+  SDL_FreeSurface(s);
+  Canvas::TouchPages(nullptr);
+
+  const long untouched = FaultsOfAClear(false);
+  const long touched = FaultsOfAClear(true);
+  const long pages = 800L * 600L * 4L / 4096L;
+  EXPECT_GT(untouched, pages / 2) << "the fresh surface's pages were there already: the case shows nothing";
+  EXPECT_LT(touched, pages / 20);
 }
 
 }  // namespace
