@@ -554,6 +554,49 @@ BENCHMARK(BM_HostedBoardFramesOfFirstTurnsWithTutorialHint)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// A board in play, paced, as a player plays it: from the start of play
+// (the popup hint closed with a click), a swap every second across the
+// middle of the board for `kInPlaySeconds`, the rival's turns between on
+// the versus board.  The figures: the mean and worst frame and the frames
+// over 5 ms by the main thread's own time, of about as many frames as a
+// player's minute of play gives.
+constexpr int kInPlaySeconds = 40;
+constexpr int kFramesASecond = 100;
+
+void BM_HostedBoardFramesInPlay(benchmark::State& state) {
+  Session* session = StartedSession(state);
+  if (!session) return;
+  Session& s = *session;
+  for (auto _ : state) {
+    if (!NoBoardInPlay(state, s)) return;
+    if (!PlayBoard(s, 1, static_cast<int>(state.range(0)))) {
+      Skip(state, s);
+      return;
+    }
+    double total = 0, worst = 0;
+    ResetThreadTime(s);
+    PushMotion(s, kSwapX, kSwapY);
+    PushButton(s, kHostSdlButtonDown, kSwapX, kSwapY);
+    PushButton(s, kHostSdlButtonUp, kSwapX, kSwapY);
+    for (int second = 0; second < kInPlaySeconds; ++second) {
+      // Cells walk the board's middle rows; each swap a jewel with its
+      // right-hand neighbour.
+      const int x = kSwapX + (second % 5 - 2) * kCellPixels, y = kSwapY + (second / 5 % 4 - 1) * kCellPixels;
+      PushMotion(s, x, y);
+      PushButton(s, kHostSdlButtonDown, x, y);
+      PushButton(s, kHostSdlButtonUp, x, y);
+      PacedFrames(s, 2, total, worst);
+      PushMotion(s, x + kCellPixels, y);
+      PushButton(s, kHostSdlButtonDown, x + kCellPixels, y);
+      PushButton(s, kHostSdlButtonUp, x + kCellPixels, y);
+      PacedFrames(s, kFramesASecond - 2, total, worst);
+    }
+    ReportFrames(state, s, total, worst, kInPlaySeconds * kFramesASecond);
+  }
+}
+// Level 1's first round and its versus round.
+BENCHMARK(BM_HostedBoardFramesInPlay)->Arg(1)->Arg(2)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 constexpr int kHeapBoards = 10;
 constexpr int kHeapRounds = 3;       // level 1's rounds, as the adventure hosts them
 constexpr int kHeapWarmBoards = 3;   // the first boards fill the caches of pictures and sounds
