@@ -156,7 +156,10 @@ public:
             char name[32];
             std::snprintf(name, sizeof name, "r%drow%c", round, rowNames[r]);
             const std::string row = value(levelName, name);
-            for (int c = 0; c < kColumns; ++c) exists_[c][r] = c < int(row.size()) && row[c] != '0';
+            // A goal lock ('4' to '6') takes no swap and holds no jewel: it
+            // is left unread, as a catcher is.
+            for (int c = 0; c < kColumns; ++c)
+                exists_[c][r] = c < int(row.size()) && row[size_t(c)] != '0' && (row[size_t(c)] < '4' || row[size_t(c)] > '6');
             // A catcher takes none of the player's swaps, and the stone it
             // catches stands raised in it, over its lip: it is left unread.
             std::snprintf(name, sizeof name, "d%drow%c", round, rowNames[r]);
