@@ -229,6 +229,13 @@ bool HasAvx2() {
 }  // namespace
 #endif
 
+void PrefetchForRead(const void* data, uint32_t length) {
+    constexpr uint32_t kLine = 64;  // the cache line of every x86-64 in use
+    const auto* bytes = static_cast<const char*>(data);
+    for (uint32_t offset = 0; offset < length; offset += kLine) __builtin_prefetch(bytes + offset, 0, 3);
+    if (length) __builtin_prefetch(bytes + length - 1, 0, 3);  // a piece that starts inside a line ends in one more
+}
+
 void WidenScalePeakAdd(const int16_t* source, uint32_t sourceLength, uint32_t length, float left, float right,
                        float* destination, float peaks[2]) {
     const uint32_t n = length / kFloat;

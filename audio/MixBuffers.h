@@ -39,5 +39,10 @@ void ScalePeakAdd(float* buffer, uint32_t length, float left, float right, float
 // silence after a short source adds and measures nothing.
 void WidenScalePeakAdd(const int16_t* source, uint32_t sourceLength, uint32_t length, float left, float right,
                        float* destination, float peaks[2]);
+// Asks the caches for every line of `length` bytes at `data` before they
+// are read: a preloaded voice's block lies in memory no cache holds, and
+// misses asked for together overlap instead of waiting one after another.
+// Reads nothing itself (a prefetch never faults).
+void PrefetchForRead(const void* data, uint32_t length);
 
 }  // namespace WhorlMix

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "audio/MixBuffers.h"
+
 namespace Whorl {
 
 void cAutoBuffer::Allocate(uint32_t size) {
@@ -138,6 +140,12 @@ int32_t cSoundReaderBuffer::SetFramePosition(uint32_t frame) {
     m_position = target;
     m_endReached = false;
     return kOk;
+}
+
+void cSoundReaderBuffer::PrefetchNext(uint32_t count) const {
+    const uint32_t size = m_memory.Size();
+    if (!m_preloaded || m_position >= size) return;
+    WhorlMix::PrefetchForRead(m_memory.Data() + m_position, count < size - m_position ? count : size - m_position);
 }
 
 int32_t cSoundReaderBuffer::GetFramePosition(uint32_t* frame) {

@@ -104,6 +104,9 @@ public:
     bool ReadInPlace(uint32_t count, uint32_t* bytesRead, cInPlaceSink& sink);
     int32_t SetFramePosition(uint32_t frame) override;
     int32_t GetFramePosition(uint32_t* frame) override;
+    // Asks the caches for the memory the next read of count bytes starts
+    // with (a preloaded buffer only; a hint that reads and moves nothing).
+    void PrefetchNext(uint32_t count) const;
 
     // Set by the owner (the loop box through its resource player).
     void SetStartFrame(uint32_t frame) { m_startFrame = frame; }

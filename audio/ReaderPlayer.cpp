@@ -29,6 +29,7 @@ public:
         if (first >= m_floats) return;
         uint32_t samples = count / sizeof(int16_t);
         if (samples > m_floats - first) samples = m_floats - first;
+        PrefetchForRead(data, samples * sizeof(int16_t));
         const auto* source = reinterpret_cast<const int16_t*>(data);
         float* into = m_destination ? m_destination + first : nullptr;
         if (first % 2 == 0 && samples % 2 == 0 && (at % sizeof(int16_t)) == 0) {
@@ -142,6 +143,12 @@ bool cReaderWaveSource::MixScaledAdd(float* destination, uint32_t length, uint32
                       peaks);
     if (produced) *produced = got * 2;
     return true;
+}
+
+void cReaderWaveSource::PrefetchBlock(uint32_t length) {
+    const tWaveFormat* in = m_readerFormat ? m_readerFormat->GetWaveFormat() : nullptr;
+    if (!m_buffer || !m_buffer->IsPreloaded() || !in || m_format.avgBytesPerSec == 0 || in->blockAlign == 0) return;
+    m_buffer->PrefetchNext(WantedBytes(*in, length));
 }
 
 cReaderPlayer::~cReaderPlayer() {

@@ -23,6 +23,8 @@ public:
     int32_t Mix(float* destination, uint32_t length, uint32_t* produced, float gain, uint32_t flags) override;
     int32_t GetValue(float* value, uint32_t frames) override { return 3; }
     int32_t Skip(uint32_t frames) override { return 0; }
+    // A preloaded buffer's next read, asked of the caches.
+    void PrefetchBlock(uint32_t length) override;
     const tWaveFormat* GetWaveFormat() const override { return &m_format; }
 
     // The block read, widened, times left and right, added into the
@@ -67,6 +69,9 @@ public:
     // The source alone, and active, writes the block whole (cBlockMixPlan).
     bool OneInputWritesTheBlock() const override {
         return m_source && m_inputs.size() == 1 && m_activeInputs.size() == 1 && m_activeInputs[0] == m_source.get();
+    }
+    void PrefetchBlock(uint32_t length) override {
+        if (m_source) m_source->PrefetchBlock(length);
     }
     bool MixOnePassInto(float* destination, uint32_t length, float left, float right, uint32_t* produced) override {
         return OneInputWritesTheBlock() && m_source->MixScaledAdd(destination, length, produced, left, right, m_peaks);

@@ -102,7 +102,13 @@ uint32_t cWaveMixer::MixInputs(float* destination, uint32_t length, float gain, 
     if (m_activeInputs.empty()) return 0;
     // A copy: an input that ends may remove itself while it mixes.
     m_mixing.assign(m_activeInputs.begin(), m_activeInputs.end());
-    for (cIWaveSource* input : m_mixing) {
+    // Each input's samples are asked for while the one before it mixes, so
+    // the wait for memory overlaps with work.  Only an input still in the
+    // set is touched: one removed by an earlier input may be gone.
+    m_mixing.front()->PrefetchBlock(length);
+    for (size_t k = 0; k < m_mixing.size(); ++k) {
+        cIWaveSource* input = m_mixing[k];
+        if (k + 1 < m_mixing.size() && m_inputs.count(m_mixing[k + 1])) m_mixing[k + 1]->PrefetchBlock(length);
         if (!m_inputs.count(input)) continue;  // removed by an earlier input this block
         uint32_t got = 0;
         input->Mix(destination, length, &got, gain, flags);

@@ -38,6 +38,9 @@ public:
     // 0 and a value, or 3 when the source has none.
     virtual int32_t GetValue(float* value, uint32_t frames) = 0;
     virtual int32_t Skip(uint32_t frames) = 0;
+    // A hint before Mix: the source may ask the caches for the samples its
+    // next block of `length` bytes will read.  Changes nothing else.
+    virtual void PrefetchBlock(uint32_t length) { (void)length; }
 };
 
 // Told when a mixer starts sample-exactly, with the start time.

@@ -1,6 +1,8 @@
 #include "scene/HostedPicture.h"
 
 #include <cstring>
+#include <mutex>
+#include <utility>
 
 #include "shell/Surface.h"
 
@@ -13,7 +15,66 @@ bool SameHostedPixel(const uint8_t* a, const uint8_t* b) {
     return pa == pb;
 }
 
+// The pair of buffers kept between pictures.  `clean`: every byte is zero,
+// so a display smaller than the surface leaves black where it does not
+// reach, never the last board's pixels.
+struct KeptBuffers {
+    std::mutex mutex;
+    std::vector<uint8_t> buffers[2];
+    bool clean = false;
+    int holding = 0;  // pictures that hold buffers of their own
+};
+
+KeptBuffers& Kept() {
+    // Never freed: pictures that go at the process's end still find it.
+    static KeptBuffers* kept = new KeptBuffers;
+    return *kept;
+}
+
 }  // namespace
+
+HostedPicture::~HostedPicture() {
+    if (buffers_[0].empty()) return;
+    KeptBuffers& kept = Kept();
+    std::lock_guard<std::mutex> lock(kept.mutex);
+    --kept.holding;
+    if (kept.buffers[0].size() == buffers_[0].size()) return;
+    for (int i = 0; i < 2; ++i) kept.buffers[i].swap(buffers_[i]);
+    kept.clean = false;
+}
+
+void HostedPicture::PrepareAhead(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    const size_t pitch = size_t(width) * kBytesPerPixel;
+    if (pitch > kMaxBytes / size_t(height)) return;
+    const size_t bytes = pitch * size_t(height);
+    KeptBuffers& kept = Kept();
+    std::lock_guard<std::mutex> lock(kept.mutex);
+    // A picture that holds its buffers keeps them for its own next board.
+    if (kept.holding > 0 || (kept.buffers[0].size() == bytes && kept.clean)) return;
+    // Assigned zeros: the pages are touched here, not in a frame.
+    for (std::vector<uint8_t>& b : kept.buffers) b.assign(bytes, 0);
+    kept.clean = true;
+}
+
+void HostedPicture::MakeBuffers(size_t bytes) {
+    {
+        KeptBuffers& kept = Kept();
+        std::lock_guard<std::mutex> lock(kept.mutex);
+        if (buffers_[0].empty()) ++kept.holding;
+        if (kept.buffers[0].size() == bytes && kept.buffers[1].size() == bytes) {
+            for (int i = 0; i < 2; ++i) buffers_[i].swap(kept.buffers[i]);
+            const bool clean = kept.clean;
+            // What this picture had is not kept: a pair of another size.
+            for (std::vector<uint8_t>& b : kept.buffers) std::vector<uint8_t>().swap(b);
+            kept.clean = false;
+            if (clean) return;
+            for (std::vector<uint8_t>& b : buffers_) std::memset(b.data(), 0, b.size());
+            return;
+        }
+    }
+    for (std::vector<uint8_t>& b : buffers_) b.assign(bytes, 0);
+}
 
 bool HostedPicture::FindChange(const uint8_t* a, const uint8_t* b, int width, int height, size_t pitch,
                                ts::Rect& out) {
@@ -66,7 +127,7 @@ void HostedPicture::Copy(FrameworkGameBlitDisplaySurfaceFn blit, ts::Surface& su
     }
     if (width != width_ || height != height_ || surface.GetSerial() != serial_) {
         // Another surface: nothing of it is known, so it is written whole.
-        for (std::vector<uint8_t>& b : buffers_) b.assign(pitch * size_t(height), 0);
+        MakeBuffers(pitch * size_t(height));
         width_ = width;
         height_ = height;
         serial_ = surface.GetSerial();

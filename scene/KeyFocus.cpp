@@ -5,6 +5,7 @@
 #include "scene/Actor.h"
 #include "scene/Button.h"
 #include "scene/ColorRect.h"
+#include "scene/EvtHandler.h"
 #include "scene/Item.h"
 #include "scene/TypeIds.h"
 
@@ -22,9 +23,14 @@ constexpr int kRingPriority = 1 << 30;
 
 // An item a click could press: enabled, drawn, with a button handler and a
 // click id (an item made without one answers -1: its press tells nobody, as
-// a logo drawn as a button).
+// a logo drawn as a button).  A drag handler is a button handler that
+// reports no click (a slider's knob, a scroll bar's thumb): an item with
+// only that is dragged, never pressed.
 bool IsPressable(const Item* item) {
-    return item->GetClickID() > 0 && item->IsVisible() && item->FindHandler(kTypeButtonHandler) != nullptr;
+    if (item->GetClickID() <= 0 || !item->IsVisible()) return false;
+    for (const EvtHandler* handler : item->GetHandlers())
+        if (handler->IsA(kTypeButtonHandler) && !handler->IsA(kTypeDragHandler)) return true;
+    return false;
 }
 
 // The pressable items under `item` in the order a click meets them: the

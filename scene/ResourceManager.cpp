@@ -181,6 +181,29 @@ ResAnim* ResourceManager::LoadAnim(const std::wstring& id)
     const ResourceDescriptor* definition = FindDefinition(id);
     if (!definition)
         return nullptr;
+    // One decode per id: wait while another thread decodes it, then take
+    // what it made; otherwise claim the id until this decode is in the list.
+    {
+        std::unique_lock<std::mutex> claim(decodingLock_);
+        decodingDone_.wait(claim, [&] { return decoding_.count(id) == 0; });
+        if (Res* found = FindLoaded(id))
+            return found->IsA(kTypeResAnim) ? static_cast<ResAnim*>(found) : nullptr;
+        decoding_.insert(id);
+    }
+    struct Release {
+        ResourceManager& manager;
+        const std::wstring& id;
+        ~Release() {
+            {
+                std::lock_guard<std::mutex> claim(manager.decodingLock_);
+                manager.decoding_.erase(id);
+            }
+            manager.decodingDone_.notify_all();
+        }
+    } release{*this, id};
+    definition = FindDefinition(id);
+    if (!definition)
+        return nullptr;
     // Loading runs without the lock (it may take long); the definition is
     // copied first so that a concurrent removal cannot pull it away.
     const ResourceDescriptor descriptor = *definition;

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <memory>
+#include <condition_variable>
 #include <mutex>
 #include <set>
 #include <string>
@@ -186,6 +187,12 @@ private:
     // The damaged data files: those told (lower-case, "/" separators) and
     // the first one noted, until taken.  Under a lock of their own, as
     // loading threads note them while the main thread takes them.
+    // The ids of the images being decoded now, each by one thread: a second
+    // request for one waits for that decode instead of decoding it again
+    // (decode-ahead workers and the loading thread ask for the same ids).
+    std::mutex decodingLock_;
+    std::condition_variable decodingDone_;
+    std::set<std::wstring> decoding_;
     std::mutex damageLock_;
     std::set<std::wstring> damagedFilesTold_;
     bool damagePending_ = false;

@@ -40,7 +40,7 @@ export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$ROOT}
 ASAN_SUITES=(shell scene framework framework_threads audio platform_dsound adventure adventure_threads match3 match3_threads service
              "adventure_e2e:(EndToEndTest|StartupEndToEndTest|MenusEndToEndTest|MenusSecondStartEndToEndTest)")
 TSAN_SUITES=(shell audio platform_dsound
-             "scene:(ResourceManagerTest|ResourceFiles|ButtonTest|Clocks|ItemLeaks)"
+             "scene:(ResourceManagerTest|DecodeAheadTest|ResourceFiles|ButtonTest|Clocks|ItemLeaks)"
              "framework_threads:(ThreadTest|LoadingThreadTest|AssetManagerTest|WebUpdaterTest|TrackerFixture|FrameworkWiring|FontTest|AppScriptThreads|AppScriptConnect|SoundsAheadTest|SplashSheetsAhead)"
              "adventure_threads:(LoadingThreadsTest)" "adventure_e2e:(StartupEndToEndTest)" match3_threads service)
 

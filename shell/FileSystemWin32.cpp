@@ -275,15 +275,20 @@ bool FileSystemWin32::ReadAll(ByteVector& out, const std::wstring& path)
         return RefuseOutside(&out, "data", Native(path));
     if (archive_.IsOpen()) {
         const std::string name = ArchiveName(path);
-        bool ok = false;
+        bool found = false, ok = false;
+        // Only the file read holds the lock; the decryption and inflation of
+        // an entry run on the reader's own thread, beside other readers.
+        ZipArchive::PackedEntry packed;
         {
             std::lock_guard<std::mutex> lock(archiveLock_);
             out.clear();
             if (archive_.Locate(name)) {
-                ok = archive_.ReadEntry(out);
+                found = archive_.TakePacked(packed);
                 archive_.CloseEntry();
             }
         }
+        if (found)
+            ok = ZipArchive::UnpackEntry(packed, out);
         if (ok)
             return true;
     }

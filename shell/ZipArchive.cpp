@@ -274,25 +274,26 @@ bool ZipArchive::ReadRaw(std::vector<std::uint8_t>& raw)
     return true;
 }
 
-bool ZipArchive::Unpack(std::vector<std::uint8_t>& raw, std::vector<std::uint8_t>& out)
+bool ZipArchive::Unpack(const Located& located, const char* password, std::vector<std::uint8_t>& raw,
+                        std::vector<std::uint8_t>& out)
 {
     std::size_t start = 0;
-    if (located_.flags & kFlagEncrypted) {
-        if (password_[0] == '\0') {
-            LogEntry("zip entry is encrypted and no password is set", located_.name);
+    if (located.flags & kFlagEncrypted) {
+        if (password[0] == '\0') {
+            LogEntry("zip entry is encrypted and no password is set", located.name);
             return false;
         }
         if (raw.size() < ts::ZipCrypto::kHeaderSize) {
-            LogEntry("zip entry is truncated or damaged", located_.name);
+            LogEntry("zip entry is truncated or damaged", located.name);
             return false;
         }
-        ts::ZipCrypto crypto(password_);
+        ts::ZipCrypto crypto(password);
         const std::uint8_t check = crypto.DecryptHeader(raw.data());
-        const std::uint8_t expected = (located_.flags & kFlagDataDescriptor)
-                                          ? static_cast<std::uint8_t>(located_.dosDate >> 8)
-                                          : static_cast<std::uint8_t>(located_.crc >> 24);
+        const std::uint8_t expected = (located.flags & kFlagDataDescriptor)
+                                          ? static_cast<std::uint8_t>(located.dosDate >> 8)
+                                          : static_cast<std::uint8_t>(located.crc >> 24);
         if (check != expected) {
-            LogEntry("wrong password for zip entry", located_.name);
+            LogEntry("wrong password for zip entry", located.name);
             return false;
         }
         crypto.Decrypt(raw.data() + ts::ZipCrypto::kHeaderSize,
@@ -302,16 +303,16 @@ bool ZipArchive::Unpack(std::vector<std::uint8_t>& raw, std::vector<std::uint8_t
     // The password check byte passes one wrong password in 256; what the
     // wrong key then decodes fails to inflate or its CRC check, so those
     // failures of an encrypted entry name the password as a likely cause.
-    const bool encrypted = (located_.flags & kFlagEncrypted) != 0;
+    const bool encrypted = (located.flags & kFlagEncrypted) != 0;
     const auto fail = [&](const char* what, const std::string& name) {
         LogEntry(encrypted ? (std::string(what) + " (or a wrong password for zip entry)").c_str() : what, name);
     };
     const std::size_t payload = raw.size() - start;
-    const std::size_t size = static_cast<std::size_t>(located_.uncompressedSize);
+    const std::size_t size = static_cast<std::size_t>(located.uncompressedSize);
 
-    if (located_.method == kMethodStored) {
+    if (located.method == kMethodStored) {
         if (payload != size) {
-            LogEntry("zip entry size does not match its data", located_.name);
+            LogEntry("zip entry size does not match its data", located.name);
             return false;
         }
         out.assign(raw.begin() + static_cast<std::ptrdiff_t>(start), raw.end());
@@ -320,7 +321,7 @@ bool ZipArchive::Unpack(std::vector<std::uint8_t>& raw, std::vector<std::uint8_t
         out.resize(size + 1);
         z_stream zs{};
         if (inflateInit2(&zs, -MAX_WBITS) != Z_OK) {
-            LogEntry("can't start inflating zip entry", located_.name);
+            LogEntry("can't start inflating zip entry", located.name);
             return false;
         }
         const std::uint8_t* in = raw.data() + start;
@@ -350,11 +351,11 @@ bool ZipArchive::Unpack(std::vector<std::uint8_t>& raw, std::vector<std::uint8_t
         if (rc != Z_STREAM_END) {
             fail(made > size ? "zip entry size does not match its data"
                                  : "zip entry is truncated or damaged",
-                     located_.name);
+                     located.name);
             return false;
         }
         if (made != size) {
-            fail("zip entry size does not match its data", located_.name);
+            fail("zip entry size does not match its data", located.name);
             return false;
         }
         out.resize(size);
@@ -364,8 +365,8 @@ bool ZipArchive::Unpack(std::vector<std::uint8_t>& raw, std::vector<std::uint8_t
         const uInt n = static_cast<uInt>(std::min<std::size_t>(out.size() - off, kReadSlice));
         crc = static_cast<std::uint32_t>(crc32(crc, out.data() + off, n));
     }
-    if (crc != located_.crc) {
-        fail("zip entry fails its CRC check", located_.name);
+    if (crc != located.crc) {
+        fail("zip entry fails its CRC check", located.name);
         return false;
     }
     return true;
@@ -374,6 +375,23 @@ bool ZipArchive::Unpack(std::vector<std::uint8_t>& raw, std::vector<std::uint8_t
 bool ZipArchive::ReadEntry(std::vector<std::uint8_t>& out)
 {
     out.clear();
+    PackedEntry packed;
+    return TakePacked(packed) && UnpackEntry(packed, out);
+}
+
+bool ZipArchive::UnpackEntry(PackedEntry& packed, std::vector<std::uint8_t>& out)
+{
+    out.clear();
+    if (!Unpack(packed.located, packed.password.c_str(), packed.raw, out)) {
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
+bool ZipArchive::TakePacked(PackedEntry& packed)
+{
+    packed.raw.clear();
     if (!entryOpen_ || !handle_)
         return false;
     if (located_.flags & kFlagStrongEncryption) {
@@ -390,10 +408,9 @@ bool ZipArchive::ReadEntry(std::vector<std::uint8_t>& out)
         LogEntry("zip entry states an impossible size", located_.name);
         return false;
     }
-    std::vector<std::uint8_t> raw;
-    if (!ReadRaw(raw) || !Unpack(raw, out)) {
-        out.clear();
+    if (!ReadRaw(packed.raw))
         return false;
-    }
+    packed.located = located_;
+    packed.password = password_;
     return true;
 }

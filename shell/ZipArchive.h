@@ -2,7 +2,9 @@
 // lower-cased names built once when the archive is opened.  The directory is
 // read with minizip; entries are opened raw, decrypted with ZipCrypto and
 // inflated with zlib, and every size the archive states is checked.
-// Not thread-safe: the file system serialises each use under its lock.
+// Not thread-safe: the file system serialises each use under its lock, but
+// a packed entry (TakePacked) is decrypted and inflated outside it, so that
+// readers on several threads share only the file read (UnpackEntry).
 #pragma once
 
 #include <cstdint>
@@ -45,6 +47,28 @@ public:
     // a line is logged and the result is false.
     bool ReadEntry(std::vector<std::uint8_t>& out);
 
+    struct Located {
+        std::string name;
+        std::uint64_t compressedSize = 0;
+        std::uint64_t uncompressedSize = 0;
+        std::uint32_t crc = 0;
+        std::uint32_t flags = 0;
+        std::uint32_t method = 0;
+        std::uint32_t dosDate = 0;
+    };
+    // The located entry's stored bytes and what unpacking them needs: ReadEntry
+    // in two halves, the file read (TakePacked, under the file system's lock)
+    // and the decryption, inflation and checks (UnpackEntry, on any thread).
+    struct PackedEntry {
+        Located located;
+        std::vector<std::uint8_t> raw;
+        std::string password;
+    };
+    // ReadEntry's checks and file read; false (logged) as ReadEntry fails.
+    bool TakePacked(PackedEntry& packed);
+    // The rest of ReadEntry: the same bytes, messages and result.
+    static bool UnpackEntry(PackedEntry& packed, std::vector<std::uint8_t>& out);
+
     // Uncompressed size of the located entry as its directory record states.
     std::uint32_t LocatedSize() const;
 
@@ -61,21 +85,13 @@ public:
     static std::string LowerName(std::string name);
 
 private:
-    struct Located {
-        std::string name;
-        std::uint64_t compressedSize = 0;
-        std::uint64_t uncompressedSize = 0;
-        std::uint32_t crc = 0;
-        std::uint32_t flags = 0;
-        std::uint32_t method = 0;
-        std::uint32_t dosDate = 0;
-    };
 
     struct MemoryArchive;
 
     bool BuildIndex(const char* password, const char* what);
     bool ReadRaw(std::vector<std::uint8_t>& raw);
-    bool Unpack(std::vector<std::uint8_t>& raw, std::vector<std::uint8_t>& out);
+    static bool Unpack(const Located& located, const char* password, std::vector<std::uint8_t>& raw,
+                       std::vector<std::uint8_t>& out);
 
     void* handle_;            // the minizip handle (unzFile), null when closed
     char password_[kMaxPassword + 1];

@@ -31,10 +31,12 @@ void HtmlActor::Resize(int width, int height) {
 
 void HtmlActor::Update() {
     if (view_) {
-        // By index: a callback raised by a key may queue no more, but the
-        // list is read afresh each step all the same.
+        // Only a page on screen takes the keys: one that waits hidden or
+        // disabled must not answer the Esc of the pause or the exit
+        // question.  By index: a callback raised by a key may queue no
+        // more, but the list is read afresh each step all the same.
         const std::vector<KeyMessage>& messages = GetKeyMessages();
-        for (size_t i = 0; i < messages.size() && view_; ++i) {
+        for (size_t i = 0; i < messages.size() && view_ && IsVisible() && IsEnabled(); ++i) {
             const KeyMessage m = messages[i];
             view_->injectKeyboardEvent(m.window, m.message, m.wParam, m.lParam);
         }

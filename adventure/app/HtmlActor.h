@@ -1,5 +1,6 @@
 // The item that shows a web view inside the scene: it injects the queued
-// keyboard messages and the pointer input inside it into the view, and
+// keyboard messages (while it is shown and enabled) and the pointer input
+// inside it into the view, and
 // renders the page into its surface at an update where the item is visible
 // and enabled and the page changed since it was last drawn.
 //
@@ -24,8 +25,9 @@ public:
     // Destroys the view, then the actor.
     ~HtmlActor() override;
 
-    // Queued key messages to the view, the page into the surface when it is
-    // shown and changed, then the item's update.
+    // Queued key messages to the view and the page into the surface while
+    // it is shown (visible and enabled; the page only when it changed), then
+    // the item's update.
     void Update() override;
     // Pointer input inside the actor goes to the view (and is marked
     // handled); a press outside takes the keyboard focus away.  The handlers

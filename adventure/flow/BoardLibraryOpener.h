@@ -2,7 +2,10 @@
 // won scene's last screens stand: opening it (the library and the SDL
 // libraries it needs, their relocations and constructors) takes some 20 ms,
 // which would otherwise be a frame of the board's entry.  The board host's
-// own open then finds the library loaded.  The opener's handle is let go
+// own open then finds the library loaded; the same thread makes the host's
+// buffers for the board's picture (HostedPicture::PrepareAhead), which the
+// first copy of the board's display would otherwise make and first touch in
+// the board's first frame.  The opener's handle is let go
 // once the host holds its own, so the host alone decides when the library
 // goes.  Main thread, but for the open itself.
 #pragma once
@@ -17,6 +20,10 @@
 
 class BoardLibraryOpener {
 public:
+    // The hosted board's display, whose picture the thread prepares.
+    static constexpr int kBoardPictureWidth = 800;
+    static constexpr int kBoardPictureHeight = 600;
+
     BoardLibraryOpener() = default;
     BoardLibraryOpener(const BoardLibraryOpener&) = delete;
     BoardLibraryOpener& operator=(const BoardLibraryOpener&) = delete;
@@ -31,6 +38,7 @@ public:
         // tells the player.
         thread_ = std::thread([this, path] {
             if (SharedLibraryFile::IsWhole(path)) handle_ = ::dlopen(path.c_str(), FrameworkGameItem::kLibraryOpenFlags);
+            HostedPicture::PrepareAhead(kBoardPictureWidth, kBoardPictureHeight);
         });
     }
     // Waits for the open, which has long ended by the board's entry.

@@ -224,6 +224,9 @@ public:
     std::unique_ptr<MyFlashPlayer> MakeMovie(int movieNumber);
     // The response page: its view, listener and address; hidden.
     void MakeResponsePage();
+    // The installation's response page address from "CFG/vendor.cfg"
+    // (section "response", key "url"), when it gives a usable one.
+    void ReadResponsePageAddress();
 
     std::vector<std::unique_ptr<TextBlock>> highScorePlaceTexts;
     std::vector<std::unique_ptr<TextBlock>> highScoreNameTexts;
@@ -1469,8 +1472,13 @@ public:
     static const std::vector<LoadingGroup>& MainLoadingGroups();
     void LoadMainResourceGroups();
     // Every persistent screen, once per run, on the main loading thread
-    // (steps 30 to 100).
+    // (steps 30 to 100).  Its images decode ahead on worker threads
+    // (StartupImageIds) while it builds.
     void BuildStartupScreens();
+    // The images BuildStartupScreens asks for, in about the order it asks:
+    // those its tables name, and those its scripts and the journal screen
+    // name ("anim" and "image" attributes), without repeats.
+    static std::vector<std::wstring> StartupImageIds();
     // The main menu's host and distributor link buttons from "CFG/vendor.cfg"
     // and "CFG/menu.cfg" (part of BuildStartupScreens).
     void PlaceMenuLinkButtons();

@@ -81,9 +81,11 @@ bool MinGameScript::HandleEvent(InputEvent& event) {
         }
         return StateMachine::HandleEvent(event);
     }
-    // The response page on screen takes the presses: none reaches the
-    // screen beneath it.
-    if (IsWebPageShown() && kind == kEventButtonDown) return StateMachine::HandleEvent(event);
+    // The response page on screen takes the presses and the keys (its view
+    // reads them from the window's messages): none reaches the screen
+    // beneath it, so the Escape that closes the page pauses nothing.
+    if (IsWebPageShown() && (kind == kEventButtonDown || kind == kEventKeyDown || kind == kEventChar))
+        return StateMachine::HandleEvent(event);
     HandleAdventureObjectInput(event);
     switch (kind) {
         case kEventButtonDown:

@@ -254,8 +254,9 @@ void MinGameScript::EnterMapSequenceState(int state) {
         if (node) node->RunScript(kSeqRefreshButtonsScript, L"");
         ShowInventory();
         // The promotion pop-up: once a game, after the page has loaded, in
-        // the promotion period.
-        if (!marketingShown && IsPageLoaded() && IsMarketingActive()) {
+        // the promotion period, and not for a promotion switched off (its
+        // logo never shows: the pop-up would point at nothing).
+        if (!marketingShown && !marketingDisabled && IsPageLoaded() && IsMarketingActive()) {
             if (node) node->RunScript(kSeqDisableButtonsScript, L"");
             marketingShown = true;
             promoPopupOpen = true;

@@ -9,6 +9,8 @@
 // Runs while the game's loading flag keeps the main thread off sceneNode;
 // the three volume events are the only calls into the audio library from
 // this thread (its own lock serialises them).
+#include <set>
+
 #include "adventure/BoardPlayerFiles.h"
 #include "adventure/content/GameItems.h"
 #include "adventure/content/GameSound.h"
@@ -17,6 +19,9 @@
 #include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "scene/ClockHandler.h"
+#include "scene/DecodeAhead.h"
+#include "scene/ResourceManager.h"
+#include "scene/XmlData.h"
 #include "shell/ConfigSection.h"
 
 namespace {
@@ -139,7 +144,70 @@ void MinGameScript::PlaceMenuLinkButtons() {
     }
 }
 
+namespace {
+
+// The attributes of a script's elements that name an image.
+constexpr const wchar_t* kStartupImageAttributes[] = {L"anim", L"image"};
+// The journal screen's build reads its whole file and, in it, this element.
+constexpr const wchar_t* kStartupJournalFile = L"xml/scripts/journalScript.xml";
+constexpr const wchar_t* kStartupJournalScreen = L"journalScreen";
+
+// Appends the images that `element` and everything under it name.
+void CollectStartupImages(XmlData& element, std::vector<std::wstring>& ids, std::set<std::wstring>& seen) {
+    for (const wchar_t* attribute : kStartupImageAttributes) {
+        std::wstring id;
+        if (element.GetString(attribute, id, L"") && !id.empty() && seen.insert(id).second) ids.push_back(id);
+    }
+    std::unique_ptr<XmlData> child(element.CreateFromFirstChild(L""));
+    while (child) {
+        CollectStartupImages(*child, ids, seen);
+        child.reset(element.CreateFromNextChild());
+    }
+}
+
+}  // namespace
+
+std::vector<std::wstring> MinGameScript::StartupImageIds() {
+    // The tables' images before and after the main menu's script, in the
+    // build's order; the screens' scripts follow in theirs.
+    static const wchar_t* const kTablesFirst[] = {L"djb_sfx", L"sunstone_reveal", L"btn_skip", L"SSSDialog",
+                                                  L"exit_yes", L"exit_no"};
+    static const wchar_t* const kTablesThen[] = {
+        L"options_sliderIndicator", L"arrow_up", L"arrow_down", L"paper_bg", L"tab_jb_btn", L"tab_items_btn",
+        L"tab_adv_btn", L"blackImage", L"mainmenu_background", L"mainmenu_mist_anim", L"mainmenu_lightrays",
+        L"mainmenu_leaves_l_anim", L"mainmenu_leaves_r_anim", L"djb_dragonfly", L"djb_shard", L"Tovo_logo",
+        L"BtnOK", L"map_reveal", L"delete_players", L"paper_line"};
+    std::vector<std::wstring> ids;
+    std::set<std::wstring> seen;
+    auto add = [&](const wchar_t* id) {
+        if (seen.insert(id).second) ids.push_back(id);
+    };
+    // The documents the build reads itself (and caches: the same entries),
+    // each walked in a copy, so that the cached one stays as it was.
+    auto scan = [&](const wchar_t* address, const wchar_t* element = L"") {
+        XmlData* script = gResourceManager ? gResourceManager->GetXml(address) : nullptr;
+        std::unique_ptr<XmlData> copy(script && script->IsValid() ? script->CreateFromPath(element) : nullptr);
+        if (copy) CollectStartupImages(*copy, ids, seen);
+    };
+    for (const wchar_t* id : kTablesFirst) add(id);
+    scan(kStartupMainMenuBoot);
+    scan(kStartupFinishOpening);
+    for (const wchar_t* id : kTablesThen) add(id);
+    for (const wchar_t* address : {kStartupOptionsBoot, kStartupOptionsHide, kStartupHelpBoot, kStartupHelpHide})
+        scan(address);
+    scan(kStartupJournalFile, kStartupJournalScreen);
+    scan(kStartupGuiBoot);
+    return ids;
+}
+
 void MinGameScript::BuildStartupScreens() {
+    // The images decode on workers while the build goes on; the build's own
+    // requests find them decoded or wait for the decode under way.  All are
+    // done when it ends (the destructor waits).
+    std::unique_ptr<DecodeAhead> decodeAhead;
+    if (gResourceManager)
+        decodeAhead = std::make_unique<DecodeAhead>(*gResourceManager, StartupImageIds(),
+                                                    DecodeAhead::WorkersForThisMachine());
     // 1. Profiles and the settings scripts' texts and values; a finished
     // game an earlier run left unsettled is recorded, and the board's
     // leftover temporary files go (the adventure's went with the folder's

@@ -10,7 +10,10 @@
 #include "adventure/flow/MinGameScript.h"
 #include "platform/webview/WebView.h"
 #include "scene/Fader.h"
+#include "shell/ConfigSection.h"
+#include "shell/DebugStream.h"
 #include "shell/Display.h"
+#include "shell/TextUtils.h"
 
 namespace {
 
@@ -30,6 +33,23 @@ constexpr int kPageLoadTimeOutMs = 20000;
 
 const wchar_t* const kShowAllMainControlsScript = L"xml/scripts/guiScript.xml:showAllMainControlsNowScript";
 const wchar_t* const kBootCreditsScript = L"xml/scripts/creditsScript.xml:bootcreditsScript";
+
+// The installation's own response page: "url" of the section "response" of
+// "CFG/vendor.cfg", an http or https address or a "file:" page of the game
+// folder.
+const wchar_t* const kVendorFile = L"CFG/vendor.cfg";
+const wchar_t* const kResponseSection = L"response";
+constexpr size_t kMaxResponseAddress = 1024;
+
+// An address the web view may load: http: or https: without blanks or
+// control characters, or a "file:" page that stays inside the game folder.
+bool UsableResponseAddress(const std::string& url) {
+    if (url.empty() || url.size() > kMaxResponseAddress) return false;
+    for (unsigned char c : url)
+        if (c <= 0x20 || c == 0x7f) return false;
+    if (url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0) return true;
+    return !webview::LocalPagePath(std::string(), url).empty();
+}
 
 void CoverFadeOut(Actor* cover) {
     if (cover) cover->AddModifier(new Fader(kCoverFadeMs, L"", 0, 1, 1), static_cast<TimeShift*>(nullptr));
@@ -57,9 +77,20 @@ std::unique_ptr<MyFlashPlayer> MinGameScript::MakeMovie(int movieNumber) {
     return movie;
 }
 
+void MinGameScript::ReadResponsePageAddress() {
+    ts::ConfigSection vendor(kVendorFile);
+    if (!vendor.Load(kResponseSection)) return;
+    const std::string url = ts::ToNarrow(vendor.GetString(L"url", L""));
+    if (UsableResponseAddress(url))
+        SetSurveyUrl(url);
+    else
+        ts::DebugStream() << "The response page's address in CFG/vendor.cfg is not usable; the built-in one stays.";
+}
+
 void MinGameScript::MakeResponsePage() {
     // Made once per run: later returns to the main menu keep the page.
     if (GetHtmlActor()) return;
+    ReadResponsePageAddress();
     // The load's time-out starts before the load, which may report at once.
     SetPageLoaded(false);
     pageLoadTimeLeft = kPageLoadTimeOutMs;

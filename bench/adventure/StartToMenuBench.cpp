@@ -8,7 +8,7 @@
 // into: mount and display (until the game object sets its first loading
 // step), the loading run's groups and its build of the persistent screens,
 // and the first frames after the loading screen hands back; each part in
-// seconds and as a share of the one-second goal.  The application takes its
+// seconds and as a share of the half-second goal.  The application takes its
 // single-instance lock for the whole process, so every start runs in a
 // process of its own: this program started again (not a fork, which would
 // keep only one thread of a display another benchmark opened before) and
@@ -37,7 +37,7 @@ namespace {
 namespace fs = std::filesystem;
 using MenuBenchClock = std::chrono::steady_clock;
 
-constexpr double kMenuBenchGoalSeconds = 1.0;
+constexpr double kMenuBenchGoalSeconds = 0.5;
 // The step the loading run sets once its groups are loaded.
 constexpr int kMenuBenchAfterGroupsStep = 29;
 // A start that takes longer than this is given up.

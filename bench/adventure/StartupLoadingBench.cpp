@@ -1,6 +1,6 @@
 // The start-up's main loading run on the built sample game folder: each
 // resource group and the persistent screens' build, timed on their own and
-// reported as shares of the one-second start-to-menu goal.  Images decode
+// reported as shares of the half-second start-to-menu goal.  Images decode
 // into memory surfaces (no GPU), as on the loading thread.
 #include <benchmark/benchmark.h>
 
@@ -33,7 +33,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // The goal the shares are measured against: start to the main menu.
-constexpr double kStartupGoalSeconds = 1.0;
+constexpr double kStartupGoalSeconds = 0.5;
 
 int gStartupBenchNow = 1000;
 int StartupBenchNow() { return gStartupBenchNow; }

@@ -37,6 +37,8 @@ class AtomicFile {
   // and no copy of it could be made (the new file is committed all the same).
   bool BackupKept() const { return _backupKept; }
   const std::string& Target() const { return _target; }
+  // The temporary file written while open ("" once committed or dropped).
+  const std::string& TempPath() const { return _tempPath; }
 
   // The marker in the names of temporary files.
   static constexpr const char* kTempMarker = ".kxtmp-";

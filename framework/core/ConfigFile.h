@@ -14,6 +14,7 @@
 // Files are written to the user's application data folder only.
 #pragma once
 
+#include <atomic>
 #include <map>
 #include <string_view>
 #include <string>
@@ -33,6 +34,8 @@ class Font;
 class Image;
 class ImageResource;
 class InputFile;
+class OutputFile;
+class SaveWriter;
 
 // The shared fonts by name, ordered by name (ConfigFileImages.cpp).
 using FontMap = std::map<std::wstring, Font*>;
@@ -138,6 +141,19 @@ class ConfigFile : public Debug {
   static void SetFastFailure(bool on);
   static void TurnEncryption(bool on);
   static bool EncryptionOn();
+  // On: the scrambled copy that a read makes of a plain file is put on
+  // disk by a thread of its own (the same durable write: temporary file,
+  // sync, rename, sync of the folder) while the read goes on from the
+  // copy's bytes in memory, so that a frame which reads a file for the
+  // first time does not wait on the disk.  Off (the default): the copy is
+  // on disk before the read returns.  Main thread.
+  static void WriteMadeCopiesAside(bool on);
+  // Returns once every copy handed to that thread is on disk (or failed,
+  // the next read making it again).  Flush waits so before it writes.
+  static void WaitForMadeCopies();
+  // That thread's writer (its Hold keeps the copies queued: a test's way to
+  // look at a read whose copy is not yet on disk).
+  static SaveWriter& MadeCopyWriter();
   static ConfigFile* GlobalConfig() { return _globalCfg; }
   static ConfigFile* StringsConfig() { return _stringsCfg; }
   static void SetSoundHandler(ConfigSoundHandler* handler);
@@ -270,6 +286,12 @@ class ConfigFile : public Debug {
   // Gives the copy made from the game folder's file that file's time of
   // change, so that any later version of the file counts as newer.
   static void StampMadeCopy(const std::wstring& copy, const std::wstring& plainName);
+  // Encrypt's scrambled lines of `in` written to `out`; false when a write
+  // failed.
+  static bool WriteScrambledLines(InputFile& in, OutputFile& out, const std::wstring& plainName);
+  // As Encrypt, with the copy's bytes given back in `bytes` and its commit
+  // handed to the made copies' writer.
+  static bool EncryptAside(const std::wstring& plainName, const std::wstring& scrambledName, std::string& bytes);
   // The lines of the bytes that are no setting (after unscrambling when
   // scrambled), a last line without its line feed counted among them.
   static int UnusableLines(const std::string& bytes, bool scrambled, bool bareLines);
@@ -297,5 +319,6 @@ class ConfigFile : public Debug {
   static ConfigFile* _stringsCfg;
   static ConfigFile* _oldStringsCfg;
   static bool _encryption;
+  static std::atomic<bool> _madeCopiesAside;  // read by loading threads too
   static ConfigSoundHandler* _soundHandler;
 };

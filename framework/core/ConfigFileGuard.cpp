@@ -10,12 +10,19 @@
 #include <cstdio>
 #include <ctime>
 
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+
 #include "framework/core/AtomicFile.h"
 #include "framework/core/ConfigFile.h"
 #include "framework/core/DamagedGameFiles.h"
 #include "framework/core/File.h"
 #include "framework/core/InputFile.h"
 #include "framework/core/NativePath.h"
+#include "framework/core/OutputFile.h"
+#include "framework/core/SaveWriter.h"
 
 namespace {
 
@@ -230,6 +237,75 @@ void ConfigFile::StampMadeCopy(const std::wstring& copy, const std::wstring& pla
   const std::string made = NativePath::ForReading(File::GetWriteFolder() + copy);
   const timespec times[2] = {{0, UTIME_OMIT}, sourceStat.st_mtim};
   ::utimensat(AT_FDCWD, made.c_str(), times, 0);
+}
+
+namespace {
+
+// The made copies' writer: made with the first copy handed to it, and
+// deleted (which waits for its copies) at the end of the process or of the
+// library by the process that made it; a forked child leaves its copy be.
+std::atomic<bool> gMadeCopyWriterMade{false};
+SaveWriter* gMadeCopyWriter = nullptr;
+pid_t gMadeCopyWriterProcess = 0;
+std::once_flag gMadeCopyWriterOnce;
+
+void EndMadeCopyWriter() {
+  if (gMadeCopyWriter && ::getpid() == gMadeCopyWriterProcess) {
+    delete gMadeCopyWriter;
+    gMadeCopyWriter = nullptr;
+    gMadeCopyWriterMade.store(false, std::memory_order_release);
+  }
+}
+
+// The writer, made on first use; null once the end deleted it.
+SaveWriter* MadeCopyWriterIfAny() {
+  std::call_once(gMadeCopyWriterOnce, [] {
+    gMadeCopyWriterProcess = ::getpid();
+    gMadeCopyWriter = new SaveWriter;
+    std::atexit(&EndMadeCopyWriter);
+    gMadeCopyWriterMade.store(true, std::memory_order_release);
+  });
+  return gMadeCopyWriter;
+}
+
+}  // namespace
+
+SaveWriter& ConfigFile::MadeCopyWriter() { return *MadeCopyWriterIfAny(); }
+
+void ConfigFile::WriteMadeCopiesAside(bool on) { _madeCopiesAside.store(on, std::memory_order_release); }
+
+void ConfigFile::WaitForMadeCopies() {
+  if (gMadeCopyWriterMade.load(std::memory_order_acquire)) MadeCopyWriter().Wait();
+}
+
+bool ConfigFile::EncryptAside(const std::wstring& plainName, const std::wstring& scrambledName, std::string& bytes) {
+  InputFile in(plainName, ENCRYPTION_NONE, OPENMODE_TEXT);
+  if (!in.Open()) return false;
+  OutputFile out(scrambledName, ENCRYPTION_NONE, in.GetEncoding(), OPENMODE_TEXT);
+  if (!out.OpenW()) return false;
+  const bool ok = WriteScrambledLines(in, out, plainName);
+  std::unique_ptr<AtomicFile> written = out.TakeUncommitted();
+  if (!written) return false;
+  if (!ok || !ReadRegularFile(written->TempPath(), bytes)) {
+    written->Abort();
+    return false;
+  }
+  // The copy takes the plain file's time of change now (StampMadeCopy's
+  // rule); the commit writes nothing more, so the rename keeps it.
+  const std::string source = GameFolderSource(plainName);
+  struct stat sourceStat;
+  if (!source.empty() && ::stat(source.c_str(), &sourceStat) == 0) {
+    const timespec times[2] = {{0, UTIME_OMIT}, sourceStat.st_mtim};
+    ::futimens(::fileno(written->Stream()), times);
+  }
+  // A copy whose commit fails is not on disk: the next read makes it again.
+  std::shared_ptr<AtomicFile> pending(std::move(written));
+  if (SaveWriter* writer = MadeCopyWriterIfAny()) {
+    writer->Post([pending] { pending->Commit(); });
+  } else {
+    pending->Commit();  // the process is ending: written here
+  }
+  return true;
 }
 
 void ConfigFile::RenewMadeCopy(const std::wstring& copy, bool bareLines) {

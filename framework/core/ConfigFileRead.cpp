@@ -33,6 +33,7 @@ ConfigFile* ConfigFile::_globalCfg = nullptr;
 ConfigFile* ConfigFile::_stringsCfg = nullptr;
 ConfigFile* ConfigFile::_oldStringsCfg = nullptr;
 bool ConfigFile::_encryption = true;
+std::atomic<bool> ConfigFile::_madeCopiesAside{false};
 ConfigSoundHandler* ConfigFile::_soundHandler = nullptr;
 
 ConfigFile::ConfigFile(const std::wstring& name, ConfigFile* parent, bool pauseBetweenLoads, bool plain,
@@ -76,6 +77,23 @@ void ConfigFile::Read(bool scrambledRequired, bool quiet, bool bareLines) {
     }
     if (!present) {
       if (UsesDebugVar()) DebugVar2(1, L"ENCRYPTED FILE NOT FOUND 2! ENCRYPTING...%ls", _fileName.c_str());
+      if (_madeCopiesAside.load(std::memory_order_acquire) && _disableCfgBackupGeneration) {
+        // The copy is read from its bytes while its writer puts it on disk.
+        std::string bytes;
+        InputFile made(copy, ENCRYPTION_NONE, OPENMODE_TEXT);
+        if (!EncryptAside(_fileName, copy, bytes) ||
+            !made.OpenBytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size())) {
+          ++_errors;
+          if (!quiet) {
+            DebugSet(__FILE__, __LINE__);
+            DebugVar2(-1, L"FILE NOT FOUND 3! - %ls", _fileName.c_str());
+          }
+          return;
+        }
+        ReadLines(made, true, bareLines);
+        NoteDamagedGameFile(true, bareLines);
+        return;
+      }
       if (!Encrypt(_fileName, copy)) {
         ++_errors;
         if (!quiet) {
@@ -297,6 +315,11 @@ bool ConfigFile::Encrypt(const std::wstring& plainName, const std::wstring& scra
   if (!in.Open()) return false;
   OutputFile out(scrambledName, ENCRYPTION_NONE, in.GetEncoding(), OPENMODE_TEXT);
   if (!out.OpenW()) return false;
+  const bool ok = WriteScrambledLines(in, out, plainName);
+  return out.Close() && ok;
+}
+
+bool ConfigFile::WriteScrambledLines(InputFile& in, OutputFile& out, const std::wstring& plainName) {
   bool ok = true;
   std::wstring line;
   std::wstring last;
@@ -307,7 +330,7 @@ bool ConfigFile::Encrypt(const std::wstring& plainName, const std::wstring& scra
   }
   Debug log(L"ConfigFile");
   NoteCutShort(log, in, last, plainName);
-  return out.Close() && ok;
+  return ok;
 }
 
 // ---- sounds ---------------------------------------------------------------

@@ -60,6 +60,9 @@ void ConfigFile::DeleteSection(const std::wstring& section) {
 
 bool ConfigFile::Flush() {
   if (!_changed || !_flushesAllowed) return true;
+  // A copy of this file still on its way to the disk would land over what
+  // is written now.
+  WaitForMadeCopies();
   const bool scrambled = _encryption && !_plain;
   const std::wstring target = ChosenName();
   OutputFile out(target, ENCRYPTION_NONE, _readEncoding == ENCODING_UNKNOWN ? ENCODING_8BIT : _readEncoding,

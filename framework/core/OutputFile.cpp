@@ -86,6 +86,18 @@ bool OutputFile::Close() {
   return ok;
 }
 
+std::unique_ptr<AtomicFile> OutputFile::TakeUncommitted() {
+  if (_state != 2 || !_atomic) return nullptr;
+  std::unique_ptr<AtomicFile> taken = std::move(_atomic);
+  _state = 1;
+  FILE* f = taken->Stream();
+  if (_writeFailed || !f || std::ferror(f) != 0 || std::fflush(f) != 0) {
+    taken->Abort();
+    return nullptr;
+  }
+  return taken;
+}
+
 bool OutputFile::Flush() {
   if (_state != 2) return false;
   bool ok = Close();

@@ -43,6 +43,11 @@ class OutputFile {
   // Closes; for "w" this replaces the target.  False when any write of this
   // opening failed or the target could not be replaced.
   virtual bool Close();
+  // "w": what was written, flushed to the temporary file but not yet put in
+  // the target's place: the caller commits it (possibly on another thread)
+  // or drops it.  Null, with the temporary file removed, when the file is
+  // not open for "w" or a write failed.  The file counts as closed after.
+  std::unique_ptr<AtomicFile> TakeUncommitted();
   virtual std::wstring GetFileName() const { return _path; }
   virtual bool IsOpened() const { return _state == 2; }
   virtual long Tell();

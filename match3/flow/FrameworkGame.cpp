@@ -85,6 +85,9 @@ bool FrameworkGame_Startup() {
     return false;
   }
   ConfigFile::TurnEncryption(true);
+  // The host's frames do not wait on the disk for the copies the engine
+  // makes of the game's settings files.
+  ConfigFile::WriteMadeCopiesAside(true);
   Framework::UseArguments({L"FrameworkGame.dll"}, true);
   {
     DummyVideoDriver dummy;
@@ -119,6 +122,9 @@ bool FrameworkGame_DoIt(int32_t hostTimeMs) {
 
 bool FrameworkGame_Shutdown() {
   EndGame();
+  // Every copy made is on disk when the host lets the library go.
+  ConfigFile::WaitForMadeCopies();
+  ConfigFile::WriteMadeCopiesAside(false);
   return true;
 }
 

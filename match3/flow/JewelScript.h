@@ -37,7 +37,8 @@
 #include "match3/opponents/JewelMover.h"
 #include "match3/flow/BoardPictureAhead.h"
 #include "match3/flow/PopupHintPicturesAhead.h"
-#include "match3/flow/SaveWriter.h"
+#include "match3/flow/RegistryPicturesAhead.h"
+#include "framework/core/SaveWriter.h"
 #include "match3/flow/ImageSetClaims.h"
 #include "match3/flow/ImageSetJob.h"
 #include "match3/flow/JewelStates.h"
@@ -726,8 +727,8 @@ class JewelScript : public AnimatedAppScript,
   virtual void ReleaseRegionImages();
   virtual void ReleaseTournamentRoomImages();
   virtual void ReleaseTrophyAwardedImages(bool keepEffects);
-  // A loading thread's job 101 to 160: the family's loader on this thread.
-  // Answers 1 for every job of that span, 0 outside it.
+  // A loading thread's image-set job (ImageSetJob's span): the family's
+  // loader on this thread.  Answers 1 for a job of a family, 0 otherwise.
   virtual int LoadImageSetJob(int job, bool threaded);
   // What the bookkeeping records (main thread or tests).
   int GetLoadedBrochure() const { return _brochureSet.Loaded(); }
@@ -965,6 +966,10 @@ class JewelScript : public AnimatedAppScript,
     CastMemberImage* scoreShadow = nullptr;
   };
   VersusSide& GetVersusSide(int side) { return side == 0 ? _rivalSide : _playerSide; }
+  RegistryPicturesAhead& GetVersusPicturesAhead() { return _versusPicturesAhead; }
+  // The registry's pictures that the round's avatar states (125, 126) make
+  // their members of; none for a round played alone.
+  std::vector<std::wstring> VersusPictureNames() const;
   // The set-up of rounds against somebody (JewelScriptVersusSetUp.cpp):
   // states 125 (the rival's avatar; in versus rounds its turn display and
   // score box) and 126 (the same for the player, versus rounds only),
@@ -1398,7 +1403,6 @@ class JewelScript : public AnimatedAppScript,
   // Needed from roundend (its owner builds it):
   CastMember* _awardMembers[2] = {};           // the first and second jewel award members
   std::vector<CastMember*> _awardEffects[2];   // their effect members
-  int _awardNumbers[2] = {};
   bool _awardShown[2] = {};
   bool _artifactSoundPlaying[2] = {};
   CastMember* _trophyMembers[3] = {};
@@ -1864,6 +1868,13 @@ class JewelScript : public AnimatedAppScript,
   ConfigFile* MiniBoardSettings() const;
   void DoRivalSetUpState();         // 125
   void DoPlayerAvatarSetUpState();  // 126
+  // The rival's name as the level file spells it for the current round.
+  std::wstring RivalShownName() const;
+  // The set-up's pictures (both avatars with their faces and eyes, the turn
+  // display, the score boxes) decoded on a loading thread once the round's
+  // game mode is known (state 121): the avatar states then make their
+  // members of pictures already in the registry.
+  void StartVersusPicturesAhead();
   // A side's silhouette and glow at (x, the avatars' y) on `frame`, and its
   // score box with its shadow at (x, the boxes' y), all hidden.
   void MakeTurnDisplay(VersusSide& side, int x, int frame);
@@ -1986,4 +1997,7 @@ class JewelScript : public AnimatedAppScript,
   // ==== contest members ====
   struct ContestState* _contest = nullptr;  // owned; none without a running contest
   // ==== end contest members ====
+
+  // Last, so that its worker has ended before any other member goes.
+  RegistryPicturesAhead _versusPicturesAhead;
 };

@@ -211,6 +211,9 @@ void JewelScript::PlayArtifactSounds() {
   if (!manager || manager->GetMasterAlpha() != kCoreFullAlpha) return;
   // Not while a jewel's award flies.
   if (_jewelSprite[kSlotA] || _jewelSprite[kSlotB]) return;
+  // The award sounds once the room's collection stands: the artifact won
+  // is in its case as it is announced.
+  if (_mapRoomExhibits.empty()) return;
   for (int i = 0; i < 2; ++i) {
     if (_artifactAward[i] <= 0) continue;
     Sound::Play(kCoreArtifactSounds[i], this, 0, 0);

@@ -200,7 +200,8 @@ void JewelScript::CuePoint(CastMember* member, int kind, int value) {
     return;
   }
   for (int award = 0; award < 2; ++award) {
-    if (member == _awardMembers[award]) {
+    // The award sequences fly the jewel of each slot as its award member.
+    if (member == _awardMembers[award] || (member && member == _jewelSprite[award])) {
       AwardCuePoint(award, value);
       return;
     }
@@ -302,6 +303,14 @@ void JewelScript::NoMoreMovesEnded() {
     ShowBox(L"usefreegoldforced", Dialog::kFreeGold, 1);
   } else {
     GrantRoundFreeGold();
+    if (_freeGoldCharges <= 0) {
+      // A round without free gold grants no charge: the box's one button
+      // would hand the player a wand with nothing to spend and no move
+      // to make, so the round ends here as one given up.
+      _gaveUp = true;
+      ChangeState(JewelState::kBonusStart);
+      return;
+    }
     ShowBox(_tournamentMode ? L"usefreegoldforcedgiven" : L"usefreegoldeurope", Dialog::kFreeGold, 1);
   }
 }
@@ -319,6 +328,7 @@ void JewelScript::AwardCuePoint(int award, int value) {
   const bool gone = award == 0 ? (value == kFirstAwardGone || value == kFirstAwardGoneToo) : value == kSecondAwardGone;
   if (!gone) return;
   Cast* cast = GetCast();
+  if (_jewelSprite[award]) JewelFlightEnded(award);  // its jewel, shine and effect sprites
   DropMember(cast, _awardMembers[award]);
   for (CastMember*& effect : _awardEffects[award]) DropMember(cast, effect);
   _awardEffects[award].clear();

@@ -43,8 +43,11 @@ void JewelScript::StopMoves() {
   if (_board) _board->SetMovesAllowed(false);
 }
 
+// A jewel awarded in play waits on screen: its sprite stands, and no second
+// jewel is queued behind it (the round end's award bookkeeping).
 bool JewelScript::JewelAwardWaiting() const {
-  return _awardMembers[0] != nullptr && _awardNumbers[0] > 0 && _awardNumbers[1] <= 0;
+  return _jewelSprite[kSlotA] != nullptr && _jewelShown[kSlotA] > 0 && _jewelPending[kSlotB] <= 0 &&
+         _jewelShown[kSlotB] <= 0;
 }
 
 void JewelScript::LeaveRound(int room) {
@@ -111,6 +114,9 @@ void JewelScript::DialogButtonClicked(int dialog, int button, int value) {
       break;
     case Dialog::kFreeGold:
       AnswerFreeGold(button);
+      break;
+    case Dialog::kRoundNotDealt:
+      AbandonRound();
       break;
     case Dialog::kConnecting:
       OnTournamentMessageButton(button);

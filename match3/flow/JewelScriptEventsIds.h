@@ -50,6 +50,7 @@ struct Dialog {
   static constexpr int kPopupHint = 106;
   static constexpr int kQuit = 107;
   static constexpr int kFreeGold = 108;
+  static constexpr int kRoundNotDealt = 109;  // the word that a board could not be dealt
   static constexpr int kConnectionError = 137;
   static constexpr int kResults = 145;
   static constexpr int kConnecting = 150;

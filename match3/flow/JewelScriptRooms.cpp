@@ -72,6 +72,9 @@ void JewelScript::PrepareMapRoomPicture() { ImageResources::Get(kMapRoomPicture)
 // round, the tournament room) leaves the screen faded out: the room puts up
 // its picture and fades in. Back from a dialog it is shown already.
 void JewelScript::ShowMapRoom() {
+  // The screen is the map room however the player came (a board leaves
+  // its own kind behind): its menu, music and award sounds are the room's.
+  _screenKind = kScreenMapRoom;
   ChooseMapLocation();
   ShowMapRoomMenuButton();
   ShowMapRoomExhibits();

@@ -167,8 +167,11 @@ void JewelScript::ShowRoomMenuDialog() {
 
 void JewelScript::SetMuseumInputEnabled(bool on) {
   SetContestButtonEnabled(on);
-  for (CastMemberButton* button : _lobbyButtons) SwitchButton(button, on);
   SetMuseumPropsInputEnabled(on);
+  for (CastMemberButton* button : _lobbyButtons) SwitchButton(button, on);
+  // The museum's menu button too: while the door opens or a page is up
+  // over the room, its menu does not open.
+  SwitchButton(_museumMenuButton, on);
 }
 
 void JewelScript::SetTournamentRoomInputEnabled(bool on) {
@@ -191,8 +194,10 @@ void JewelScript::StartAmbience(int first, bool fadeIn) {
     sprite->DeleteOnRemovedFromCast(true);
     sprite->StartAnimation(first + i, false);
     if (fadeIn) {
+      // Hidden, then shown from transparent: a fade alone leaves a hidden
+      // sprite hidden.
       sprite->Hide();
-      sprite->FadeIn(kFullOpacity, kRoomFadeMs, nullptr);
+      sprite->FadeShow(kFullOpacity, kRoomFadeMs, nullptr);
     }
     _roomMembers.push_back(sprite);
   }
@@ -267,7 +272,10 @@ void JewelScript::BuildTournamentRoom() {
     _tournamentMenuButton->Show();
   }
 
+  // A trophy won since the last visit shows in its case at once: its
+  // just-awarded mark goes, so no award sequence follows in the room.
   AwardTrophies();
+  for (int& trophy : _trophyPending) trophy = 0;
 
   for (int i = 0; i < kTrophyKinds; ++i) {
     const FrPoint pos = point(L"tournament_room", kTrophyRoomLayout[i].key);
@@ -378,13 +386,14 @@ namespace {
 struct OutsideSprite {
   const wchar_t* image;
   int x, y, priority;
+  bool pauseable;
 };
-// The birds, the fountains and the car.
+// The birds (they fly on through a pause), the fountains and the car.
 constexpr OutsideSprite kOutsideSprites[4] = {
-    {L"img_birds", 650, 0, 50},
-    {L"img_fountain_left", 125, 132, 50},
-    {L"img_fountain_right", 715, 274, 50},
-    {L"img_car", 817, 429, 20},
+    {L"img_birds", 650, 0, 50, false},
+    {L"img_fountain_left", 125, 132, 50, true},
+    {L"img_fountain_right", 715, 274, 50, true},
+    {L"img_car", 817, 429, 20, true},
 };
 constexpr int kBirds = 0, kFountainLeft = 1, kFountainRight = 2, kCar = 3;
 constexpr int kBirdsState = 30, kFountainState = 20, kCarState = 40, kCarCelebrationState = 39;
@@ -450,6 +459,7 @@ void JewelScript::BuildOutsideMuseumScene(bool fromSlide) {
       const OutsideSprite& s = kOutsideSprites[i];
       auto* sprite = new CastMemberImage(menu, s.image, s.x, s.y, s.priority, false);
       sprite->DeleteOnRemovedFromCast(true);
+      sprite->SetPauseable(s.pauseable);
       sprite->Hide();
       _outsideSprites[i] = sprite;
     }
@@ -460,7 +470,8 @@ void JewelScript::BuildOutsideMuseumScene(bool fromSlide) {
   }
   for (int fountain : {kFountainLeft, kFountainRight}) {
     _outsideSprites[fountain]->ContinueAnimation(title, nullptr, kFountainState, 1);
-    _outsideSprites[fountain]->FadeIn(kFullOpacity, kRoomFadeMs, nullptr);
+    // Made hidden: shown from transparent on the first visit, kept after.
+    _outsideSprites[fountain]->FadeShow(kFullOpacity, kRoomFadeMs, nullptr);
   }
   if (_celebrationDue) {
     // The game was won: the celebration takes the outside museum over.
@@ -469,11 +480,13 @@ void JewelScript::BuildOutsideMuseumScene(bool fromSlide) {
     if (_hostButton) {
       _hostButton->SetAlpha(0);
       _hostButton->Hide();
-      _hostButton->FadeIn(kFullOpacity, kRoomFadeMs, nullptr);
+      _hostButton->FadeShow(kFullOpacity, kRoomFadeMs, nullptr);
     }
     if (_winBannerFile) ShowWinBanner();
   }
   Sound::FadeIn(L"AU_OUTSIDE_AMBIENCE", kRoomFadeMs, -1, nullptr, 0, 0);
+  // The title's music, when it still plays, is no room's music.
+  _musicState = 0;
   PlaceMuseumMenuButton(_museumMenuButton, GetMenuConfig(), L"pos", kOutsideMenuButtonRim);
   if (_museumMenuButton) {
     _museumMenuButton->Show();

@@ -29,6 +29,7 @@
 #include "match3/flow/RecentLog.h"
 #include "match3/flow/JewelScriptRoundBoardHost.h"
 #include "match3/flow/JewelStates.h"
+#include "match3/flow/JewelScriptEventsIds.h"
 #include "match3/meta/FreeGoldButton.h"
 #include "match3/meta/JewelGameTournament.h"
 #include "host/FrameworkGameAbi.h"
@@ -255,6 +256,7 @@ void JewelScript::DoGameModeState() {
   EnsureLogic();
   const int level = _logic->GetLevelNumber();
   _gameMode = SetUpInt(_levels.get(), SetUpKey(L"level%d", level), SetUpKey(L"r%dgamemode", _logic->GetRoundNumber()), 1);
+  StartVersusPicturesAhead();
   if (GetLoadedLevelSet() == level) {
     ChangeState(S::kRoundInit);
     return;
@@ -519,6 +521,11 @@ void JewelScript::DoRoundItemsState() {
   if (JewelBoardHost* host = GetBoardHost()) host->SetResolving(false);
   if (_logic && _logic->ChooseRoundItems()) {
     ChangeState(S::kBuriedAndIce);
+  } else if (_framework && !_framework->IsEmbeddedInKXN2Host()) {
+    // The player is told before the board goes: its answer takes the player
+    // back to the room the board was chosen in (nothing of the player's
+    // file was touched by the set-up).
+    ShowBox(_tournamentMode ? L"roundnotdealt-tournament" : L"roundnotdealt", JewelEvents::Dialog::kRoundNotDealt, 1);
   } else {
     AbandonRound();
   }

@@ -8,8 +8,10 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "framework/core/ConfigFile.h"
+#include "framework/core/Framework.h"
 #include "framework/core/ImageResources.h"
 #include "framework/core/StringUtils.h"
 #include "framework/dialogs/ConfigFilePlayers.h"
@@ -104,6 +106,41 @@ ConfigFile* JewelScript::MiniBoardSettings() const {
   return nullptr;
 }
 
+std::wstring JewelScript::RivalShownName() const {
+  if (!_levels || !_logic) return std::wstring();
+  const int level = _logic->GetLevelNumber();
+  const std::wstring quest = _logic->GetQuestType() == 1 ? L"silverquest" : L"goldquest";
+  return _levels
+      ->Value(VersusKey(L"level%d", level), VersusKey(L"r%d", _logic->GetRoundNumber()) + quest + L"_versus_opp_name",
+              L"NoDefault")
+      .Text();
+}
+
+void JewelScript::StartVersusPicturesAhead() {
+  if (!_framework || !_framework->AllowLoadingThread()) return;
+  std::vector<std::wstring> names = VersusPictureNames();
+  if (!names.empty()) _versusPicturesAhead.Begin(ImageResources::_self, std::move(names));
+}
+
+std::vector<std::wstring> JewelScript::VersusPictureNames() const {
+  const bool versus = _gameMode == JewelBoardHost::kGameModeVersus;
+  if ((!versus && !IsOpponentGame()) || !_logic) return {};
+  const int level = _logic->GetLevelNumber();
+  std::wstring rival = RivalShownName();
+  StringUtils::ToLower(rival);
+  // The pictures of states 125 and 126, as they make their members.
+  std::vector<std::wstring> names = {AvatarPartKey(level, rival, L"_eyes"), AvatarPartKey(level, rival, L"_face"),
+                                     VersusKey(L"img_region_%d_avatar_normal", level)};
+  if (versus) {
+    for (const wchar_t* name :
+         {L"img_region_5_avatar_silhouettes", L"img_region_5_avatar_glow", L"img_region_5_scorebox",
+          L"img_region_5_scorebox_shadow", L"img_region_5_avatar_osgood_eyes", L"img_region_5_avatar_osgood_face",
+          L"img_region_5_avatar_normal"})
+      names.emplace_back(name);
+  }
+  return names;
+}
+
 void JewelScript::DoRivalSetUpState() {
   if (WaitWhilePaused(S::kRivalSetUp)) return;
   if (_rivalSide.avatar) {  // the same board set up again
@@ -113,14 +150,9 @@ void JewelScript::DoRivalSetUpState() {
   EnsureLogic();
   const int level = _logic->GetLevelNumber();
   ImageResources::Load(VersusKey(L"region_images_%d", level));
-  const std::wstring quest = _logic->GetQuestType() == 1 ? L"silverquest" : L"goldquest";
   // The name as the level file spells it is the one shown; its lower-case
   // form picks the rival's pictures and behaviour.
-  const std::wstring shownName =
-      _levels ? _levels->Value(VersusKey(L"level%d", level),
-                               VersusKey(L"r%d", _logic->GetRoundNumber()) + quest + L"_versus_opp_name", L"NoDefault")
-                    .Text()
-              : std::wstring();
+  const std::wstring shownName = RivalShownName();
   _rivalName = shownName;
   StringUtils::ToLower(_rivalName);
   const int i = GetRivalIndex();

@@ -4,13 +4,12 @@
 
 #include "framework/scene/AnimationManager.h"
 #include "framework/scene/Canvas.h"
+#include "match3/meta/PointerPlacement.h"
 
 namespace {
 
 // The screen's size when the scene has no screen buffer yet.
 constexpr int kDefaultScreenW = 800, kDefaultScreenH = 600;
-
-int KeepOnScreen(int start, int size, int screen) { return std::max(0, std::min(start, screen - size)); }
 
 }  // namespace
 
@@ -21,8 +20,9 @@ void CKX3CustomDialog::MoveToPointer(AnimationManager* shownIn) {
   Canvas* screen = shownIn->GetScreenBuffer();
   const int screenW = screen ? screen->GetW() : kDefaultScreenW;
   const int screenH = screen ? screen->GetH() : kDefaultScreenH;
-  Move(KeepOnScreen(shownIn->GetLastMouseX() - GetW() / 2, GetW(), screenW),
-       KeepOnScreen(shownIn->GetLastMouseY() - GetH() / 2, GetH(), screenH), true);
+  using pointerplacement::KeepInsideScreenFrame;
+  Move(KeepInsideScreenFrame(shownIn->GetLastMouseX() - GetW() / 2, GetW(), screenW),
+       KeepInsideScreenFrame(shownIn->GetLastMouseY() - GetH() / 2, GetH(), screenH), true);
 }
 
 void CKX3CustomDialog::TakeInput() {

@@ -14,6 +14,7 @@
 #include "framework/scene/CastMemberButton.h"
 #include "match3/meta/WorldMap.h"
 #include "match3/meta/CollectionHost.h"
+#include "match3/meta/PointerPlacement.h"
 
 namespace {
 
@@ -149,9 +150,9 @@ void CollectionDialog::BeginOpening() {
     Canvas* screen = main->GetScreenBuffer();
     const int screenW = screen ? screen->GetW() : kPageScreenW;
     const int screenH = screen ? screen->GetH() : kPageScreenH;
-    auto keepOnScreen = [](int start, int size, int room) { return std::max(0, std::min(start, room - size)); };
-    Move(keepOnScreen(main->GetLastMouseX() - GetW() / 2, GetW(), screenW),
-         keepOnScreen(main->GetLastMouseY() - GetH() / 2, GetH(), screenH), true);
+    using pointerplacement::KeepInsideScreenFrame;
+    Move(KeepInsideScreenFrame(main->GetLastMouseX() - GetW() / 2, GetW(), screenW),
+         KeepInsideScreenFrame(main->GetLastMouseY() - GetH() / 2, GetH(), screenH), true);
   }
   if (_script) _script->ChangeState(JewelDialogScript::kOpening);
   if (_doneButton) _doneButton->SetEnabled(true);

@@ -141,7 +141,7 @@ void JewelGameTournament::OnReplyReceived() {
     ParseOpponentData();
     _host->ChangeState(MetaState::kBoardImage, kOpponentReadyDelayMs);
   } else if (_requestKind == 1) {
-    if (ParseServerReply()) _host->ChangeState(MetaState::kAwardTrophies, 0);
+    if (ParseServerReply()) _host->ChangeState(MetaState::kAwardTrophies, kResultsDelayMs);
   }
 }
 

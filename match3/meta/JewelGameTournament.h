@@ -60,6 +60,7 @@ class JewelGameTournament : public JewelGame, public JewelOpponentSource {
   static constexpr int kStartRequestDelayMs = 550;
   static constexpr int kRequestDelayMs = 600;
   static constexpr int kOpponentReadyDelayMs = 500;
+  static constexpr int kResultsDelayMs = 1;  // the next tick: a change with no delay is never due
   static constexpr int kBlacklistScore = 16999;  // a score above it is blacklisted
 
   // Appends a copy of the move to the record's moves; always 1.

@@ -3,13 +3,18 @@
 // page into pixels, takes injected mouse and keyboard input and calls the
 // page's registered callbacks on its listener.
 //
-// Our view loads nothing.  loadURL reports the page's "PageLoaded" callback
-// at once; the page is a plain panel; Esc (a WM_KEYDOWN of VK_ESCAPE through
+// Our view fetches nothing from the network.  A "file:" address names a
+// page of the game folder (a path relative to the core's base directory,
+// never leaving it): a PNG or JPEG picture, which the view shows at its top
+// left over the plain panel and which reports "PageLoaded" once decoded; a
+// page that is missing, unreadable or outside the folder is not loaded and
+// reports nothing.  Any other address reports "PageLoaded" at once and
+// shows the plain panel.  Esc (a WM_KEYDOWN of VK_ESCAPE through
 // injectKeyboardEvent) or a click (a left press and release) raises
 // "HtmlClose".  A callback reaches the listener only when its name was
 // registered with setCallback, as a page's script callbacks do.
 //
-// Depends on nothing.  Main thread only.
+// Depends on the image decoders (platform/imaging).  Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -52,6 +57,13 @@ constexpr uintptr_t kKeyEscape = 0x1B;      // VK_ESCAPE
 
 // Largest view side: bigger requests are refused.
 constexpr int kMaxViewSide = 4096;
+// Largest local page file read: a bigger one is not a page of the game.
+constexpr std::uintmax_t kMaxPageFileBytes = 16u << 20;
+
+// The file of a "file:" address under `baseDirectory`; empty when the
+// address is not a "file:" one, is empty, is absolute or climbs out of the
+// folder with "..".
+std::string LocalPagePath(const std::string& baseDirectory, const std::string& url);
 
 class WebView {
 public:
@@ -83,11 +95,16 @@ public:
     int getHeight() const { return height_; }
     bool isFocused() const { return focused_; }
     const std::string& getURL() const { return url_; }
+    // The local page's picture is shown (a "file:" address that loaded).
+    bool hasPagePicture() const { return pageWidth_ > 0; }
 
 private:
     friend class WebCore;
-    WebView(int width, int height, bool transparent);
+    WebView(int width, int height, bool transparent, std::string baseDirectory);
     ~WebView() = default;
+
+    // Reads and decodes the local page; false when it cannot be shown.
+    bool LoadLocalPage(const std::string& path);
 
     // Calls the listener's callback of that name when the page registered it.
     void RaiseCallback(const std::string& name);
@@ -101,6 +118,11 @@ private:
     WebViewListener* listener_ = nullptr;
     std::vector<std::string> callbacks_;
     std::string url_;
+    std::string baseDirectory_;
+    // The local page's picture: B, G, R, A rows of pageWidth_ pixels.
+    std::vector<uint8_t> page_;
+    int pageWidth_ = 0;
+    int pageHeight_ = 0;
 };
 
 class WebCore {

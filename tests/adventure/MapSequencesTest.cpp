@@ -179,16 +179,20 @@ TEST_F(MapIntroTest, ThePopUpShowsOnceAfterThePageLoadedInThePromotion) {
         bool pageLoaded;
         bool active;
         bool opens;
+        bool disabled = false;
     };
     const Case cases[] = {
         {"all set", false, true, true, true},
         {"shown already", true, true, true, false},
         {"page not loaded", false, false, true, false},
         {"out of the period", false, true, false, false},
+        // Its logo never shows: the pop-up would point at nothing.
+        {"the promotion switched off", false, true, true, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         script->marketingShown = c.shownBefore;
+        script->marketingDisabled = c.disabled;
         script->SetPageLoaded(c.pageLoaded);
         SetPromotion(c.active);
         script->promoPopupOpen = false;
@@ -207,6 +211,7 @@ TEST_F(MapIntroTest, ThePopUpShowsOnceAfterThePageLoadedInThePromotion) {
         }
     }
     // Once shown, a second intro shows nothing.
+    script->marketingDisabled = false;
     script->promoPopupOpen = false;
     script->marketingShown = false;
     script->SetPageLoaded(true);

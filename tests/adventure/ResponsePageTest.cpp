@@ -13,7 +13,11 @@
 #include "adventure/app/HtmlActor.h"
 #include "adventure/app/WebCore.h"
 #include "adventure/flow/GameFlowNames.h"
+#include "platform/imaging/ImagingPicture.h"
+#include "platform/webview/WebView.h"
+#include "shell/FileSystem.h"
 #include "shell/InputEvent.h"
+#include "tests/support/TempDir.h"
 #include "tests/adventure/support/SearchSceneFixture.h"
 #include "tests/scene/HostingTestSupport.h"
 
@@ -167,6 +171,50 @@ TEST_F(ResponsePageTest, TheFoundPromotionIsSavedAndReadBackAfterARestart) {
     EnterScene(State::kSearchScene);
     EXPECT_FALSE(LogoShown());
 }
+
+// The installation names its own page in CFG/vendor.cfg: a page of the game
+// folder or a web address.  An address that is neither (or a path that
+// leaves the folder) keeps the built-in one; a local page that is missing
+// never reports itself loaded, so the scene's logo does not show.
+struct AddressCase {
+    const char* vendor;  // the file's text; null: no file
+    const char* url;     // the address loaded; null: the built-in one
+    bool loaded;
+};
+
+void PrintTo(const AddressCase& c, std::ostream* os) { *os << (c.vendor ? c.vendor : "no vendor file"); }
+
+class ResponseAddressTest : public ResponsePageTest, public ::testing::WithParamInterface<AddressCase> {};
+
+TEST_P(ResponseAddressTest, TheInstallationsPageAddressComesFromTheVendorSettings) {
+    const AddressCase& c = GetParam();
+    std::vector<uint8_t> pixels(4 * 4 * 4, 0x80), png;
+    ASSERT_TRUE(ImagingEncodePng(pixels.data(), 4, 4, 16, png, nullptr));
+    kxtest::WriteFileBytes((dataFolder() / "web/page.png").string(), std::string(png.begin(), png.end()));
+    if (c.vendor) kxtest::WriteFileBytes((dataFolder() / "CFG/vendor.cfg").string(), c.vendor);
+    const std::string builtIn = script->GetSurveyUrl();
+    CreateWebCore(ts::ActiveFileSystem());
+    MakePage();
+    ASSERT_NE(script->GetHtmlActor(), nullptr);
+    webview::WebView* view = script->GetHtmlActor()->GetView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->getURL(), c.url ? std::string(c.url) : builtIn);
+    EXPECT_EQ(script->IsPageLoaded(), c.loaded);
+    EnterScene(State::kSearchScene);
+    EXPECT_EQ(LogoShown(), c.loaded);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, ResponseAddressTest,
+    ::testing::Values(AddressCase{nullptr, nullptr, true},
+                      AddressCase{"[response]\nurl=file:web/page.png\n", "file:web/page.png", true},
+                      AddressCase{"[response]\nurl=https://other.test/form?id=2\n", "https://other.test/form?id=2", true},
+                      AddressCase{"[response]\nurl=file:web/missing.png\n", "file:web/missing.png", false},
+                      AddressCase{"[response]\nurl=file:../page.png\n", nullptr, true},
+                      AddressCase{"[response]\nurl=file:/etc/page.png\n", nullptr, true},
+                      AddressCase{"[response]\nurl=javascript:alert(1)\n", nullptr, true},
+                      AddressCase{"[response]\nurl=https://a.test/x y\n", nullptr, true},
+                      AddressCase{"[vendor]\nname=Tovo\n", nullptr, true}));
 
 // The scene ends while the page is up (here its clock ran out): the teardown
 // hides the page, and the screens that follow take presses again.

@@ -4,6 +4,7 @@
 // and help screens' variables and scripts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <filesystem>
 #include <mutex>
@@ -229,6 +230,32 @@ TEST_F(StartupScreensTest, TheOpeningsItemLeavesClearedOfItsScreenAndItsEffects)
     EXPECT_EQ(picture.GetParent(), nullptr);
     EXPECT_TRUE(script->openingScriptItem.GetModifiers().empty());
     EXPECT_TRUE(picture.GetModifiers().empty());
+}
+
+// The images decoded ahead of the build: its tables' and those its scripts
+// and the journal screen name, in the build's order, each once; an element
+// the build does not run (the journal's pages) adds nothing.
+TEST_F(StartupScreensTest, TheImagesDecodedAheadAreTheBuildsInItsOrder) {
+    WriteScript("xml/scripts/optionsScript.xml",
+                "<o><bootOptionsScript><init><NewItem itemType='Actor' anim='opt_back'/>"
+                "<NewItem itemType='Actor' anim='link_a'/></init></bootOptionsScript></o>");
+    WriteScript("xml/scripts/journalScript.xml",
+                "<j><journalScreen><background image='page_bg'/></journalScreen>"
+                "<journalData><entry image='not_at_start'/></journalData></j>");
+    WriteScript("xml/scripts/guiScript.xml",
+                "<g><bootguiScript><init><NewItem itemType='Actor' anim='gui_bar'/></init></bootguiScript></g>");
+    const std::vector<std::wstring> ids = MinGameScript::StartupImageIds();
+    auto at = [&](const wchar_t* id) {
+        return std::find(ids.begin(), ids.end(), id) - ids.begin();
+    };
+    const wchar_t* const inOrder[] = {L"djb_sfx", L"exit_no", L"link_a", L"blackImage", L"paper_line",
+                                      L"opt_back", L"page_bg", L"gui_bar"};
+    for (size_t i = 0; i < std::size(inOrder); ++i) {
+        ASSERT_LT(at(inOrder[i]), static_cast<long>(ids.size())) << ts::ToNarrow(inOrder[i]);
+        if (i > 0) EXPECT_LT(at(inOrder[i - 1]), at(inOrder[i])) << ts::ToNarrow(inOrder[i]);
+    }
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), L"link_a"), 1);
+    EXPECT_EQ(at(L"not_at_start"), static_cast<long>(ids.size()));
 }
 
 TEST_F(StartupScreensTest, TheStepRisesFrom30To100AndTheVolumesGoToTheAudio) {

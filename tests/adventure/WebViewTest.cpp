@@ -142,13 +142,38 @@ TEST_F(WebScene, EscClosesThePageAndTheNewListenerReplacesTheOld) {
     script->Update();
     EXPECT_FALSE(script->HasReplacedWebListener());
 
-    // The new listener closes the page the same way.
+    // The new listener closes the page the same way once it is shown again.
     script->marketingHasBeenFound = false;
+    actor->SetVisible(true);
+    actor->SetEnabled(true);
     QueueKeyMessage(nullptr, 256, 0x1B, 0);
     actor->Update();
     PumpWebCore();
     EXPECT_TRUE(script->marketingHasBeenFound);
     EXPECT_NE(script->GetWebListener(), current);
+}
+
+// The page waits hidden and disabled until the logo's sparkle shows it: the
+// Esc keys the player presses meanwhile (the pause, the exit question) are
+// not the page's and must not mark the promotion found.
+TEST_F(WebScene, OnlyAShownEnabledPageTakesTheKeys) {
+    const struct {
+        bool visible;
+        bool enabled;
+        bool closes;
+    } cases[] = {{false, false, false}, {true, false, false}, {false, true, false}, {true, true, true}};
+    for (const auto& c : cases) {
+        ShowSurvey();
+        actor->SetVisible(c.visible);
+        actor->SetEnabled(c.enabled);
+        QueueKeyMessage(nullptr, 256, 0x1B, 0);
+        actor->Update();
+        PumpWebCore();
+        EXPECT_EQ(script->marketingHasBeenFound, c.closes) << c.visible << c.enabled;
+        EXPECT_EQ(script->IsWebPageShown(), !c.closes) << c.visible << c.enabled;
+        script.reset();
+        actor.reset();
+    }
 }
 
 TEST_F(WebScene, AClickOnThePageClosesItToo) {

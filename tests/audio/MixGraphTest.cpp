@@ -467,3 +467,58 @@ TEST_F(MixGraphTest, BusGoneBeforeItsPlayers) {
 }
 
 }  // namespace
+
+namespace {
+
+// An input that records the hints and mixes it is given; its Mix may
+// remove another input from the mixer, as an ending sound removes itself.
+class HintSpy : public WhorlMix::cIWaveSource {
+public:
+    int32_t Prepare() override { return 0; }
+    int32_t GetState() override { return WhorlMix::kStateAudio; }
+    int32_t Mix(float*, uint32_t length, uint32_t* produced, float, uint32_t) override {
+        mixed = true;
+        if (removes) {
+            mixer->RemoveInput(removes);
+            removes->gone = true;
+        }
+        if (produced) *produced = length;
+        return 0;
+    }
+    int32_t GetValue(float*, uint32_t) override { return 3; }
+    int32_t Skip(uint32_t) override { return 0; }
+    void PrefetchBlock(uint32_t length) override {
+        if (gone) touchedWhenGone = true;
+        if (!mixed) hintedBeforeMix = true;
+        hintedLength = length;
+    }
+
+    WhorlMix::cWaveMixer* mixer = nullptr;
+    HintSpy* removes = nullptr;
+    bool gone = false, mixed = false, hintedBeforeMix = false, touchedWhenGone = false;
+    uint32_t hintedLength = 0;
+};
+
+// Each input is told of its block before it mixes; an input that an earlier
+// one removed (and may have deleted) is neither hinted nor mixed.
+TEST(MixInputs, HintsEachInputBeforeItMixesAndNeverOneRemoved) {
+    WhorlMix::cWaveMixer mixer(WhorlMix::kMasterFormat, false);
+    HintSpy spies[4];  // the mixer's set orders them by address: 0, 1, 2, 3
+    for (HintSpy& spy : spies) {
+        spy.mixer = &mixer;
+        mixer.AddInput(&spy);
+    }
+    spies[0].removes = &spies[2];  // gone before its turn to be hinted
+    mixer.Prepare();
+    std::vector<float> block(2 * kBlock, 0.0f);
+    uint32_t produced = 0;
+    mixer.Mix(block.data(), static_cast<uint32_t>(block.size() * sizeof(float)), &produced, 1.0f, 0);
+    for (int kept : {0, 1, 3}) {
+        EXPECT_TRUE(spies[kept].mixed && spies[kept].hintedBeforeMix) << "input " << kept;
+        EXPECT_EQ(spies[kept].hintedLength, block.size() * sizeof(float)) << "input " << kept;
+    }
+    EXPECT_FALSE(spies[2].mixed);
+    EXPECT_FALSE(spies[2].touchedWhenGone);
+}
+
+}  // namespace

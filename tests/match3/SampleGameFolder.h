@@ -1,6 +1,6 @@
 // The sample game folder that the build puts beside the test executables
 // (<build>/game): the tests that read shipped content find it from their
-// own executable's place.
+// own executable's place, or where the build names it.
 #pragma once
 
 #include <stdlib.h>
@@ -15,6 +15,10 @@
 namespace match3test {
 
 inline std::string SampleGameFolder() {
+#ifdef KX_SAMPLE_GAME_DIR
+  // A build without content of its own reads the one the normal build made.
+  return KX_SAMPLE_GAME_DIR;
+#endif
   char exe[4096] = {};
   const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
   const std::string path = n > 0 ? std::string(exe, static_cast<size_t>(n)) : std::string();

@@ -8,7 +8,10 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <sys/resource.h>
 
 #include "HostingTestSupport.h"
 #include "SceneTestSupport.h"
@@ -312,6 +315,79 @@ TEST_F(HostedPictureTest, ANewSurfaceALostLockOrAnEmptyBlitAreHandled) {
     Frame();
     EXPECT_LOCKS(surface, Rect(5, 6, 1, 1));
     EXPECT_EQ(Compare(surface), "same");
+}
+
+// The game's blit of a picture that covers every pixel of the buffer it is
+// given with one byte.
+uint8_t gFillByte = 0;
+bool FillBlit(void* pixels, int width, int height, int pitch) {
+    gBlitTarget = pixels;
+    for (int y = 0; y < height; ++y) std::memset(static_cast<uint8_t*>(pixels) + size_t(y) * size_t(pitch), gFillByte, size_t(width) * 4);
+    return true;
+}
+
+// Minor page faults of this thread so far.
+long MinorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt;
+}
+
+// A board's picture goes with its host: the next host's first copy blits
+// into the same buffers, and where the next game's display does not reach
+// the surface shows black, never the last board's pixels.
+TEST_F(HostedPictureTest, TheNextPictureTakesTheLastOnesBuffersCleared) {
+    constexpr int kWide = 880, kTall = 640;  // beyond the game's 800 x 600
+    RecordingSurface lastSurface(kWide, kTall), nextSurface(kWide, kTall);
+    const void* used[2] = {};
+    {
+        HostedPicture last;
+        gFillByte = 0xAB;
+        for (const void*& buffer : used) {
+            last.Copy(&FillBlit, lastSurface);
+            buffer = gBlitTarget;
+            ++gFillByte;
+        }
+        ASSERT_NE(used[0], used[1]);
+    }
+    HostedPicture next;
+    next.Copy(&FakeBlit, nextSurface);
+    EXPECT_TRUE(gBlitTarget == used[0] || gBlitTarget == used[1]) << "the last picture's buffers are taken";
+    ImageData image;
+    ASSERT_TRUE(ts::LockImageData(image, &nextSurface, nullptr, true, false));
+    std::string stale = "none";
+    for (int y = 0; y < kTall && stale == "none"; ++y)
+        for (int x = y < kHeight ? kWidth : 0; x < kWide; ++x)
+            if (image.data[size_t(y) * image.pitch + size_t(x) * 4] != 0) {
+                stale = std::to_string(x) + "," + std::to_string(y);
+                break;
+            }
+    nextSurface.Unlock();
+    EXPECT_EQ(stale, "none") << "the last board's pixels beside the game's display";
+}
+
+// Buffers prepared ahead on another thread: the first copy of a new picture
+// faults in none of its own pages (a picture made in the frame faults in
+// both buffers' 2 x 3.3 MB, some 1,600 pages).
+TEST_F(HostedPictureTest, APicturePreparedAheadIsFirstCopiedWithoutTouchingNewPages) {
+    constexpr int kWide = 1111, kTall = 777;  // a size no other case keeps
+    RecordingSurface surface(kWide, kTall);
+    // The surface's own pages are touched before: only the picture's count.
+    int pitch = 0;
+    uint8_t* bits = nullptr;
+    ASSERT_TRUE(surface.Lock(ts::kLockWrite, nullptr, &pitch, &bits));
+    std::memset(bits, 0, size_t(pitch) * kTall);
+    surface.Unlock();
+    std::thread([] { HostedPicture::PrepareAhead(kWide, kTall); }).join();
+    HostedPicture picture;
+    gFillByte = 0x11;
+    const long before = MinorFaults();
+    picture.Copy(&FillBlit, surface);
+    const long faults = MinorFaults() - before;
+    EXPECT_LT(faults, 100) << "pages first touched by the first copy";
+    surface.locks.clear();
+    picture.Copy(&FillBlit, surface);
+    EXPECT_LOCKS(&surface) << "the second copy compares with the first";
 }
 
 TEST_F(HostedPictureTest, APictureTooLargeToKeepIsBlitIntoTheSurfaceItself) {

@@ -10,6 +10,7 @@
 
 #include "ActorTestSupport.h"
 #include "scene/Button.h"
+#include "scene/DragHandler.h"
 #include "scene/KeyFocus.h"
 #include "scene/TextBlock.h"
 
@@ -90,6 +91,14 @@ TEST_F(KeyFocusTest, OnlyButtonsAClickCouldPressAreTaken) {
         {"refusing the mouse", [](Button& b, Actor&) { b.SetAcceptMouse(false); }, {8}},
         {"without a click id", [](Button& b, Actor&) { b.SetClickID(0); }, {8}},
         {"made without a click id", [](Button& b, Actor&) { b.SetClickID(Button().GetClickID()); }, {8}},
+        // A dragged item (a slider's knob, a scroll bar's thumb) reports no
+        // click when pressed and let go: no key can press it.
+        {"dragged, not clicked",
+         [](Button& b, Actor&) {
+             b.RemoveAllHandlers();
+             b.AddHandler(new DragHandler);
+         },
+         {8}},
         {"on a hidden screen", [](Button&, Actor& s) { s.SetVisible(false); }, {}},
         {"on a disabled screen", [](Button&, Actor& s) { s.SetEnabled(false); }, {}},
         {"on a screen refusing the mouse", [](Button&, Actor& s) { s.SetAcceptMouse(false); }, {}},

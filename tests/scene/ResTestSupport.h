@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -104,7 +105,7 @@ public:
         return CreateNativeSurface(width, height, format, 1, false, false);
     }
 
-    int texturesMade = 0;
+    std::atomic<int> texturesMade{0};  // decode-ahead workers make textures too
 };
 
 // Log lines written since construction that contain the text.

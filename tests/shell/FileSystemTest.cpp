@@ -6,7 +6,9 @@
 #include "shell/UserFolder.h"
 #include "tests/shell/FileSystemTestSupport.h"
 
+#include <atomic>
 #include <cerrno>
+#include <thread>
 
 using namespace testfiles;
 
@@ -46,6 +48,34 @@ TEST_F(FileSystemTest, ArchiveThenScrambledCopyThenLooseFile)
                           Case{L"onlycopy.txt", "copy only"}, Case{L"absent.txt", "<missing>"}}) {
         EXPECT_EQ(ReadAll(c.path), c.expected) << ts::ToNarrow(c.path);
     }
+}
+
+// Entries are decrypted and inflated outside the archive's lock: readers on
+// several threads at once each get their own entry's bytes, whole.
+TEST_F(FileSystemTest, ReadersOnSeveralThreadsEachGetTheirOwnEntry)
+{
+    std::vector<std::pair<std::string, std::string>> files;
+    for (int i = 0; i < 4; ++i) {
+        std::string content;
+        for (int n = 0; content.size() < 150000; ++n)
+            content += "<entry file='" + std::to_string(i) + "' n='" + std::to_string(n * (i + 3)) + "'/>\n";
+        files.push_back({"f" + std::to_string(i) + ".xml", content});
+    }
+    MountArchive(files);
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> readers;
+    for (int i = 0; i < 4; ++i)
+        readers.emplace_back([&, i] {
+            for (int round = 0; round < 10; ++round) {
+                ts::ByteVector out;
+                const bool ok = fs.ReadAll(out, ts::ToWide(files[i].first));
+                if (!ok || std::string(out.begin(), out.end()) != files[i].second)
+                    ++wrong;
+            }
+        });
+    for (std::thread& reader : readers)
+        reader.join();
+    EXPECT_EQ(wrong.load(), 0);
 }
 
 TEST_F(FileSystemTest, BackslashesAndCaseFindLooseFilesAndArchiveEntries)

@@ -169,6 +169,36 @@ TEST(ArtRender, PropCelsShowTheirOpeningStepByStep)
     }
 }
 
+// A village backdrop with the museum's front draws the portico where the
+// recipe puts it (its pediment in stone over the sky that is there without
+// it) and refuses a front without its four numbers.
+TEST(ArtRender, AVillageShowsTheMuseumsFrontWhereItsRecipeSaysOnly)
+{
+    const std::string village = "painter = scene\nwidth = 200\nheight = 150\ntime = dusk\nhue = teal\nseed = 3\n";
+    auto render = [](const std::string& text, std::string* error) {
+        tools::Recipe recipe;
+        EXPECT_TRUE(recipe.Parse(text, nullptr));
+        return tools::RenderRecipe(recipe, error);
+    };
+    std::string error;
+    cairo_surface_t* plain = render(village, &error);
+    cairo_surface_t* museum = render(village + "museum = 100, 100, 100, 70\n", &error);
+    ASSERT_NE(plain, nullptr) << error;
+    ASSERT_NE(museum, nullptr) << error;
+    auto pixel = [](cairo_surface_t* image, int x, int y) {
+        cairo_surface_flush(image);
+        const unsigned char* p = cairo_image_surface_get_data(image) + y * cairo_image_surface_get_stride(image) + x * 4;
+        return std::string(reinterpret_cast<const char*>(p), 4);
+    };
+    EXPECT_NE(pixel(plain, 100, 45), pixel(museum, 100, 45)) << "the pediment stands in the sky";
+    EXPECT_EQ(pixel(plain, 10, 10), pixel(museum, 10, 10)) << "the sky beside it is untouched";
+    cairo_surface_destroy(plain);
+    cairo_surface_destroy(museum);
+    error.clear();
+    EXPECT_EQ(render(village + "museum = 100, 100\n", &error), nullptr);
+    EXPECT_NE(error.find("museum"), std::string::npos) << error;
+}
+
 // The clock's digit drum: a digit's resting cel and the 0 after the 9 show
 // the same picture, each digit its own, and a cel between two rests shows
 // neither of them (the drum is rolling).

@@ -21,6 +21,20 @@ void Outline(cairo_t* cr, double width)
     cairo_stroke(cr);
 }
 
+// A brass stanchion from the top of the cel to its foot: a knob on top, a
+// slim pole, and a round base that stands on the floor at the cel's bottom.
+void Stanchion(cairo_t* cr, double cx, double height)
+{
+    const Rgba brass = Colour("gold");
+    const double knob = 5, baseW = std::min(22.0, height * 0.5), baseH = std::min(7.0, height * 0.12);
+    Panel(cr, cx - 3, knob, 6, height - knob - baseH, 2, brass);
+    Panel(cr, cx - baseW / 2, height - baseH - 2, baseW, baseH, baseH / 2, Shade(brass, -0.1));
+    cairo_new_path(cr);
+    cairo_arc(cr, cx, knob + 1, knob, 0, 2 * kPi);
+    FillGradientPreserve(cr, cx - knob, 0, cx + knob, 2 * knob, Shade(brass, 0.25), Shade(brass, -0.1));
+    Outline(cr, 1.5);
+}
+
 }  // namespace
 
 // A doorway of the cel's height in its stone frame ("color" the door's
@@ -70,23 +84,25 @@ bool PaintDoor(cairo_t* cr, const CelContext& c, const Recipe& r, std::string*)
     return true;
 }
 
-// Two brass posts at the cel's ends and a rope between them ("color"); the
-// rope sags on its hooks in cel 0 and swings down from the left post as the
-// cels go on, hanging straight down in the last.
+
+// Two brass stanchions at the cel's ends, standing on its bottom edge, and
+// a rope between them ("color") hooked near their tops; the rope sags on
+// its hooks in cel 0 and swings down from the left post as the cels go
+// on, hanging straight down in the last.
 bool PaintRope(cairo_t* cr, const CelContext& c, const Recipe& r, std::string*)
 {
     const Rgba rope = Colour(r.Text("color", "terracotta"));
     const double t = Progress(c);
-    const double post = 10, top = c.height * 0.2;
-    for (double x : {2.0, c.width - post - 2}) Panel(cr, x, 0, post, c.height - 2, 3, Colour("gold"));
+    const double post = 10, top = std::min(c.height * 0.2, 14.0), sag = std::min(c.height * 0.5, 22.0);
+    for (double x : {2.0, c.width - post - 2}) Stanchion(cr, x + post / 2, c.height);
     const double leftX = post + 2, rightX = c.width - post - 2;
     // The loose end swings from the right post down beside the left one
     // along a quarter circle squashed into the cel.
     const double length = rightX - leftX - 4;
     const double angle = t * kPi / 2;
     const double freeX = leftX + 4 + length * std::cos(angle);
-    const double freeY = top + (c.height - top - 4) * std::sin(angle);
-    const double sagY = std::min(c.height - 4, std::max(top, freeY) + c.height * 0.5 * (1 - t));
+    const double freeY = top + (c.height - top - 12) * std::sin(angle);
+    const double sagY = std::min(c.height - 12, std::max(top, freeY) + sag * (1 - t));
     cairo_new_path(cr);
     cairo_move_to(cr, leftX, top);
     cairo_curve_to(cr, leftX + (freeX - leftX) * 0.3, sagY, leftX + (freeX - leftX) * 0.7, sagY, freeX, freeY);
@@ -100,15 +116,33 @@ bool PaintRope(cairo_t* cr, const CelContext& c, const Recipe& r, std::string*)
     return true;
 }
 
-// A book on a small stand ("color" its cover): shut in cel 0, its cover
-// turning over to lie open in the last cel, the pages showing ivory.
+// A book on a stand ("color" its cover): shut in cel 0, its cover turning
+// over to lie open in the last cel, the pages showing ivory.  The book
+// takes the top of the cel, at most 0.78 of the cel's width high; a taller
+// cel shows the stand as a lectern whose column and foot reach the cel's
+// bottom edge, so that it stands on the floor there.
 bool PaintBook(cairo_t* cr, const CelContext& c, const Recipe& r, std::string*)
 {
     const Rgba cover = Colour(r.Text("color", "plum"));
     const double t = Progress(c);
-    const double spineX = c.width / 2, y0 = c.height * 0.2, h = c.height * 0.6, half = c.width * 0.42;
-    // The stand.
-    Panel(cr, c.width * 0.3, y0 + h, c.width * 0.4, c.height * 0.15, 3, Colour("sand"));
+    const double bookH = std::min(c.height, c.width * 0.78);
+    const double spineX = c.width / 2, y0 = bookH * 0.2, h = bookH * 0.6, half = c.width * 0.42;
+    // The stand: a lectern's column and foot below the book when the cel
+    // has room for them, then the book rest.
+    if (c.height - bookH > 12) {
+        const Rgba wood = Shade(Colour("sand"), -0.2);
+        const double footH = std::min(10.0, (c.height - bookH) * 0.2);
+        Panel(cr, c.width * 0.42, y0 + h, c.width * 0.16, c.height - (y0 + h) - footH, 3, wood);
+        Panel(cr, c.width * 0.22, c.height - footH - 2, c.width * 0.56, footH, 4, Shade(wood, -0.1));
+    }
+    Panel(cr, c.width * 0.3, y0 + h, c.width * 0.4, bookH * 0.15, 3, Colour("sand"));
+    // The page block's edges under a shut cover, so that it reads as a book.
+    if (t < 0.5) {
+        cairo_rectangle(cr, spineX + 2, y0 + 3, half, h);
+        SetColour(cr, Colour("ivory"));
+        cairo_fill_preserve(cr);
+        Outline(cr, 1);
+    }
     // The right half: cover below, pages on top once open.
     cairo_rectangle(cr, spineX, y0, half, h);
     SetColour(cr, t > 0 ? Colour("ivory") : cover);

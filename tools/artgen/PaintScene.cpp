@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 
 namespace tools {
@@ -161,7 +162,8 @@ bool PaintStrip(cairo_t* cr, const CelContext& c, const Recipe& r, std::string*)
 }
 
 // A place: "hue" its leading colour, "time" day or dusk, "seed" the
-// layout's variations; "layout" (village by default) its composition.
+// layout's variations; "layout" (village by default) its composition; a
+// village may have the museum's front ("museum") before its houses.
 bool PaintScene(cairo_t* cr, const CelContext& c, const Recipe& r, std::string* error)
 {
     const double w = c.width, h = c.height;
@@ -255,6 +257,17 @@ bool PaintScene(cairo_t* cr, const CelContext& c, const Recipe& r, std::string* 
         if (x > w - 100)
             break;
     }
+    // The museum's front ("museum" = centre x, ground y, width, height)
+    // stands before the houses' row.
+    if (r.Has("museum")) {
+        double m[4] = {};
+        if (std::sscanf(r.Text("museum").c_str(), "%lf , %lf , %lf , %lf", &m[0], &m[1], &m[2], &m[3]) != 4 ||
+            m[2] <= 0 || m[3] <= 0) {
+            *error = "museum: centre x, ground y, width and height";
+            return false;
+        }
+        scene_parts::MuseumFront(cr, m[0], m[1], m[2], m[3], Mix(Colour("ivory"), Colour("sand"), 0.45));
+    }
     // Trees and bushes in front.
     Tree(cr, w * 0.06, horizon + 60 + treeLift, 170, green, rnd);
     Tree(cr, w * 0.93, horizon + 80 + treeLift, 210, Shade(green, -0.1), rnd);
@@ -271,22 +284,30 @@ bool PaintScene(cairo_t* cr, const CelContext& c, const Recipe& r, std::string* 
 }
 
 // The maker's full-screen logo: a kestrel in flight over a dusk gradient
-// with the name ("label") and a line beneath ("caption").
+// with the name ("label") and a line beneath ("caption").  "backdrop = none"
+// leaves the gradient out (an emblem to set on other art), "scale" sizes
+// the bird and the name (default: the height over 600) and "label_at" puts
+// the name's baseline at that part of the height (default 0.70).
 bool PaintLogo(cairo_t* cr, const CelContext& c, const Recipe& r, std::string*)
 {
     const double w = c.width, h = c.height;
+    const bool backdrop = r.Text("backdrop", "dusk") != "none";
     cairo_rectangle(cr, 0, 0, w, h);
-    VerticalGradient(cr, 0, h, Colour("night"), Mix(Colour("night"), Colour("plum"), 0.6));
-    cairo_pattern_t* g = cairo_pattern_create_radial(w / 2, h * 0.42, 20, w / 2, h * 0.42, h * 0.55);
-    const Rgba warm = Colour("gold");
-    cairo_pattern_add_color_stop_rgba(g, 0, warm.r, warm.g, warm.b, 0.35);
-    cairo_pattern_add_color_stop_rgba(g, 1, warm.r, warm.g, warm.b, 0);
-    cairo_set_source(cr, g);
-    cairo_paint(cr);
-    cairo_pattern_destroy(g);
+    if (!backdrop)
+        cairo_new_path(cr);
+    if (backdrop) {
+        VerticalGradient(cr, 0, h, Colour("night"), Mix(Colour("night"), Colour("plum"), 0.6));
+        cairo_pattern_t* g = cairo_pattern_create_radial(w / 2, h * 0.42, 20, w / 2, h * 0.42, h * 0.55);
+        const Rgba warm = Colour("gold");
+        cairo_pattern_add_color_stop_rgba(g, 0, warm.r, warm.g, warm.b, 0.35);
+        cairo_pattern_add_color_stop_rgba(g, 1, warm.r, warm.g, warm.b, 0);
+        cairo_set_source(cr, g);
+        cairo_paint(cr);
+        cairo_pattern_destroy(g);
+    }
 
     // The bird: two swept wings and a body, in gold with an ink outline.
-    const double cx = w / 2, cy = h * 0.38, s = h / 600.0;
+    const double cx = w / 2, cy = h * 0.38, s = r.Number("scale", h / 600.0);
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
     cairo_scale(cr, s, s);
@@ -311,7 +332,8 @@ bool PaintLogo(cairo_t* cr, const CelContext& c, const Recipe& r, std::string*)
     cairo_stroke(cr);
     cairo_restore(cr);
 
-    OutlinedText(cr, r.Text("label", "TOVO"), w / 2, h * 0.70, 88 * s, true, Colour("ivory"), Colour("ink"), 3, true);
+    OutlinedText(cr, r.Text("label", "TOVO"), w / 2, h * r.Number("label_at", 0.70), 88 * s, true, Colour("ivory"),
+                 Colour("ink"), 3, true);
     if (r.Has("caption"))
         OutlinedText(cr, r.Text("caption"), w / 2, h * 0.78, 24 * s, false, Colour("parchment"), Colour("ink"), 2, true);
     return true;

@@ -36,6 +36,10 @@ void House(cairo_t* cr, double x, double ground, double w, double h, const Rgba&
 void Tree(cairo_t* cr, double x, double ground, double h, const Rgba& leaf, Rand& rnd);
 // A bush of w across on the ground, with flowers when asked.
 void Bush(cairo_t* cr, double x, double ground, double w, const Rgba& leaf, Rand& rnd, bool flowers);
+// The museum's portico (PaintSceneMuseum.cpp): width across, height from
+// the ground to the pediment's top, centred on cx, its doorway left open
+// between the columns, its steps below the ground line.
+void MuseumFront(cairo_t* cr, double cx, double ground, double width, double height, const Rgba& stone);
 
 }  // namespace scene_parts
 

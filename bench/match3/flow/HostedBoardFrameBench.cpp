@@ -4,9 +4,12 @@
 // FrameworkGame_DisplayUpdated and, when the picture changed, the 800 x 600
 // blit), paced at the host's 10 ms.  The counters give the mean and the
 // worst frame as shares of those 10 ms, from the board's start to the start
-// of play, from the host's time-out to the board gone and over the first
-// turns of a new player's first board (the tutorial's popup hint opens),
-// beside the plug-in's blit alone.  A further case plays ten boards one after the
+// of play (of level 1's first round and of its versus round), from the
+// host's time-out to the board gone and over the first turns of a new
+// player's first board (the tutorial's popup hint opens), beside the
+// plug-in's blit alone.  Beside each frame's wall time, the main thread's
+// own time gives the worst frame and the frames over 5 ms ("_thread"): on a
+// loaded machine the wall time of a frame holds other processes' turns.  A further case plays ten boards one after the
 // other (level 1's rounds in turn, as the adventure hosts them: each
 // started, played to the start of play and left, as a skip leaves it) on
 // host time stepped a frame at a time, unpaced, and gives the heap and the
@@ -39,6 +42,16 @@ constexpr double kHostFrameMs = 10.0;
 constexpr int32_t kHostStartMs = 1000;
 constexpr int kWaitFrames = 3000;   // 30 s of frames for the game to wait for the host
 constexpr int kBoardFrames = 6000;  // 60 s of frames from the board's start to play
+constexpr double kFrameBoundMs = 5.0;  // a hosted frame's budget in the host's 10 ms
+
+struct Session;
+void ResetThreadTime(Session& s);
+
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
+}
 
 struct Session {
   void* plugin = nullptr;
@@ -60,7 +73,18 @@ struct Session {
   // between paced frames, by a fixed step between stepped ones.
   double hostMs = kHostStartMs;
   Clock::time_point lastFrame{};
+  // The main thread's own time in the frames since the figures were last
+  // taken: the worst frame and the frames over kFrameBoundMs.  A loaded
+  // machine stretches a frame's wall time by the other processes' turns;
+  // the thread's time is the frame's own work (page faults included).
+  double cpuWorstMs = 0;
+  int cpuFramesOverBound = 0;
 };
+
+void ResetThreadTime(Session& s) {
+  s.cpuWorstMs = 0;
+  s.cpuFramesOverBound = 0;
+}
 
 void NoteEvent(void* context, int event, intptr_t, intptr_t) { static_cast<Session*>(context)->events.push_back(event); }
 
@@ -118,6 +142,7 @@ void PushUser(Session& s, int code, intptr_t data1, intptr_t data2) {
 // since the previous frame.  Answers the frame's time in ms.
 double HostFrame(Session& s, int32_t stepMs = 0) {
   const Clock::time_point start = Clock::now();
+  const double cpuStart = ThreadCpuMs();
   if (stepMs > 0) {
     s.hostMs += stepMs;
   } else if (s.lastFrame != Clock::time_point{}) {
@@ -128,9 +153,16 @@ double HostFrame(Session& s, int32_t stepMs = 0) {
   if (s.displayUpdated()) s.blit(s.picture.data(), kWidth, kHeight, kWidth * 4);
   benchmark::DoNotOptimize(s.picture.data());
   const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-  // KX_BENCH_SLOW_FRAME_MS=N names each frame over N ms (its host time).
+  const double cpuMs = ThreadCpuMs() - cpuStart;
+  s.cpuWorstMs = std::max(s.cpuWorstMs, cpuMs);
+  if (cpuMs > kFrameBoundMs) ++s.cpuFramesOverBound;
+  // KX_BENCH_SLOW_FRAME_MS=N names each frame over N ms (its host time, and
+  // its start on the monotonic clock in seconds, which a profile recorded
+  // with "perf record -k CLOCK_MONOTONIC" shares).
   static const char* slow = std::getenv("KX_BENCH_SLOW_FRAME_MS");
-  if (slow && ms > std::atof(slow)) std::fprintf(stderr, "slow frame at host %.0f ms: %.2f ms\n", s.hostMs, ms);
+  if (slow && ms > std::atof(slow))
+    std::fprintf(stderr, "slow frame at host %.0f ms: %.2f ms (monotonic %.6f s), its thread %.2f ms\n", s.hostMs,
+                 ms, std::chrono::duration<double>(start.time_since_epoch()).count(), cpuMs);
   return ms;
 }
 
@@ -238,6 +270,7 @@ bool StartBoard(Session& s, int level, int round, int32_t stepMs = 0, const wcha
 bool PlayBoard(Session& s, int level, int round, int32_t stepMs = 0, double* total = nullptr,
                double* worst = nullptr, int* frames = nullptr, const wchar_t* player = kPlayer) {
   if (!StartBoard(s, level, round, stepMs, player)) return false;
+  ResetThreadTime(s);
   if (!FramesUntil(s, kHostEventPlayStarts, kBoardFrames, stepMs, total, worst, frames)) {
     s.error = "the board never reached play (1005)";
     return false;
@@ -252,6 +285,7 @@ bool PlayBoard(Session& s, int level, int round, int32_t stepMs = 0, double* tot
 bool LeaveBoard(Session& s, int how, int32_t stepMs = 0, double* total = nullptr, double* worst = nullptr,
                 int* frames = nullptr) {
   s.events.clear();
+  ResetThreadTime(s);
   PushUser(s, how, 0, 0);
   if (!FramesUntil(s, kHostEventBoardGone, kBoardFrames, stepMs, total, worst, frames)) {
     s.error = "the board in play was not left (666)";
@@ -263,11 +297,21 @@ bool LeaveBoard(Session& s, int how, int32_t stepMs = 0, double* total = nullptr
 
 // A case's figures: its host frames' time, their mean and worst against
 // the host's frame.
-void ReportFrames(benchmark::State& state, double total, double worst, int frames) {
+// The main thread's time in the frames since the last call: its worst
+// frame as a share of the host's frame and the frames over the bound,
+// under names beginning with `prefix`; the figures start again.
+void ReportThreadTime(benchmark::State& state, Session& s, const std::string& prefix) {
+  state.counters[prefix + "worst_thread_share"] = s.cpuWorstMs / kHostFrameMs;
+  state.counters[prefix + "frames_over_5ms_thread"] = s.cpuFramesOverBound;
+  ResetThreadTime(s);
+}
+
+void ReportFrames(benchmark::State& state, Session& s, double total, double worst, int frames) {
   state.SetIterationTime(total / 1000.0);
   state.counters["frames"] = frames;
   state.counters["mean_share"] = total / std::max(frames, 1) / kHostFrameMs;
   state.counters["worst_share"] = worst / kHostFrameMs;
+  ReportThreadTime(state, s, "");
 }
 
 // The session for a case, or null with the case skipped when the game
@@ -378,6 +422,7 @@ void BM_HostedBoardEntryAsTheAdventureMakesIt(benchmark::State& state) {
     s.playing = true;
     frames += kAttemptDelayFrames + playFrames;
     const double entryToPlayMs = s.hostMs - enterMs;
+    ReportFrames(state, s, total, worst, frames);
     double swapTotal = 0, swapWorst = 0;
     // The tutorial's popup hint opens at the first turn: the player reads
     // it and closes it with a click before the first swap.
@@ -397,7 +442,7 @@ void BM_HostedBoardEntryAsTheAdventureMakesIt(benchmark::State& state) {
       PushButton(s, kHostSdlButtonUp, x + kCellPixels, y);
       PacedFrames(s, kSwapFrames, swapTotal, swapWorst);
     }
-    ReportFrames(state, total, worst, frames);
+    ReportThreadTime(state, s, "swaps_");
     state.counters["entry_to_play_ms"] = entryToPlayMs;
     state.counters["entry_to_wait_ms"] = entryToWaitMs;
     state.counters["startup_ms"] = startupMs;
@@ -419,14 +464,21 @@ void BM_HostedBoardFramesFromStartToPlay(benchmark::State& state) {
     if (!NoBoardInPlay(state, s)) return;
     double total = 0, worst = 0;
     int frames = 0;
-    if (!PlayBoard(s, 1, 1, 0, &total, &worst, &frames)) {
+    if (!PlayBoard(s, 1, static_cast<int>(state.range(0)), 0, &total, &worst, &frames)) {
       Skip(state, s);
       return;
     }
-    ReportFrames(state, total, worst, frames);
+    ReportFrames(state, s, total, worst, frames);
   }
 }
-BENCHMARK(BM_HostedBoardFramesFromStartToPlay)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+// Level 1's first round, and its second: the versus board, whose rival,
+// player, turn displays and score boxes are set up on the way to play.
+BENCHMARK(BM_HostedBoardFramesFromStartToPlay)
+    ->Arg(1)
+    ->Arg(2)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The board in play (played to it first when the case before left none)
 // runs out of the host's time: the host's frames from its time-out to the
@@ -446,7 +498,7 @@ void BM_HostedBoardFramesFromTimeOutToGone(benchmark::State& state) {
       Skip(state, s);
       return;
     }
-    ReportFrames(state, total, worst, frames);
+    ReportFrames(state, s, total, worst, frames);
   }
 }
 BENCHMARK(BM_HostedBoardFramesFromTimeOutToGone)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -468,6 +520,7 @@ void BM_HostedBoardFramesOfFirstTurnsWithTutorialHint(benchmark::State& state) {
       return;
     }
     double total = 0, worst = 0;
+    ResetThreadTime(s);
     for (int i = 0; i < kFirstTurnsFrames; ++i) {
       const Clock::time_point start = Clock::now();
       const double ms = HostFrame(s);
@@ -475,7 +528,7 @@ void BM_HostedBoardFramesOfFirstTurnsWithTutorialHint(benchmark::State& state) {
       worst = std::max(worst, ms);
       Pace(start);
     }
-    ReportFrames(state, total, worst, kFirstTurnsFrames);
+    ReportFrames(state, s, total, worst, kFirstTurnsFrames);
   }
 }
 BENCHMARK(BM_HostedBoardFramesOfFirstTurnsWithTutorialHint)

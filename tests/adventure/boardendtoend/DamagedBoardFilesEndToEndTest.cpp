@@ -200,7 +200,10 @@ TEST_F(DamagedBoardFilesEndToEndTest, ALevelFileThatDoesNotReadIsToldAndTheBoard
 TEST_F(DamagedBoardFilesEndToEndTest, ABoardFileCutToHalfIsToldOnceAfterTheBoard) {
     const std::string texts = e2etest::ReadWholeFile(fs::path(KX_GAME_DIR) / "cfg/strings.cfg");
     ASSERT_GT(texts.size(), 1000u);
-    DamagedGameFolder folder(fs::path(home_.path()) / "game", "strings.cfg", texts.substr(0, texts.size() / 2));
+    // Cut near its half, inside a line's key (a cut inside a value leaves a
+    // line the reader can use: the file would read as whole).
+    const size_t lineStart = texts.rfind('\n', texts.size() / 2) + 1;
+    DamagedGameFolder folder(fs::path(home_.path()) / "game", "strings.cfg", texts.substr(0, lineStart + 3));
     ASSERT_EQ(::chdir(folder.Root().c_str()), 0);
 
     std::wstring told;

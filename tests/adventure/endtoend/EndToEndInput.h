@@ -1,5 +1,6 @@
 // Input for the end-to-end tests on the real loop: a run in the game folder,
-// the game object on a stepped clock with a hook after every frame, a runner
+// the game object on a stepped clock with a hook after every frame (which
+// puts the promotion's pop-up away unless told not to), a runner
 // of scripted steps, SDL events pushed to the game's window (pointer moves
 // and clicks, typed text, the return key), the shown and enabled button of a
 // click id and a click at its centre, and a file read whole.  Needs the
@@ -29,6 +30,7 @@
 #include <vector>
 
 #include "adventure/app/MinGame.h"
+#include "adventure/content/MyButton.h"
 #include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/KeyAnswers.h"
 #include "adventure/flow/MinGameScript.h"
@@ -136,10 +138,26 @@ public:
         if (clock_ && WaitsOnLoading())
             std::this_thread::sleep_for(std::chrono::microseconds(framePeriodUs_));
         ++frames;
-        if (afterFrame) afterFrame();
+        // While the promotion's pop-up is up the run waits for it to be put
+        // away: its steps never act on a screen it covers.
+        if (!putAwayPromotion || !PutAwayPromotionPopUp()) {
+            if (afterFrame) afterFrame();
+        }
         if (frames >= frameGuard_) ts::ApplicationWin32::GetInstance()->PostQuit();
         return result;
     }
+
+    // The maker's promotion shows its pop-up on a new game's first map; a
+    // run about something else puts it away with its OK, as a person does,
+    // once it has faded in.  A run about the pop-up clears this.
+    bool putAwayPromotion = true;
+
+private:
+    // True while the pop-up is up (its OK clicked once it can be).
+    bool PutAwayPromotionPopUp();
+    int promotionClickedAt_ = -1;
+
+public:
 
     // The game's loading or its start-up loading thread is running.
     bool WaitsOnLoading() const {
@@ -201,6 +219,28 @@ private:
     size_t step_ = 0;
     int settle_ = 0;
 };
+
+// Plays the steps on the real loop of a new guarded game, a frame at a
+// time; the loop ends once the last step has acted. True when every step
+// acted; the states seen on the way go to *statesSeen when given.
+inline bool PlayToEnd(std::vector<Step> steps, int frameGuard, std::vector<int>* statesSeen = nullptr) {
+    auto* game = new GuardedGame(frameGuard);
+    StepRunner run(std::move(steps));
+    bool quit = false;
+    game->afterFrame = [&]() {
+        MinGameScript* s = game->GetScript();
+        if (!s || game->IsLoading()) return;
+        run.Frame(*s);
+        if (run.Done() && !quit) {
+            quit = true;
+            ts::ApplicationWin32::GetInstance()->PostQuit();
+        }
+    };
+    ts::ApplicationWin32::GetInstance()->Run(game, "");
+    EXPECT_TRUE(run.Done()) << run.Where();
+    if (statesSeen) *statesSeen = run.statesSeen;
+    return run.Done();
+}
 
 inline Uint32 GameWindowId() {
     SDL_Window* window = Win32GetSdlWindow(ts::ApplicationWin32::GetInstance()->GetWindowHandle());
@@ -278,6 +318,20 @@ inline void ClickButton(MinGameScript& s, int clickId) {
     Item* button = FindButton(&s, clickId);
     ASSERT_NE(button, nullptr) << "no button " << clickId;
     ClickAt(Centre(*button));
+}
+
+inline bool GuardedGame::PutAwayPromotionPopUp() {
+    MinGameScript* s = GetScript();
+    if (!s || IsLoading() || !s->promoPopupOpen || !s->promoPopupButton) return false;
+    // One click, then the frames its answer takes.
+    constexpr int kClickAnswerFrames = 10;
+    if (promotionClickedAt_ >= 0 && frames - promotionClickedAt_ < kClickAnswerFrames) return true;
+    Item* ok = FindButton(s, ClickId::kPromotionOk);
+    if (ok && ok == s->promoPopupButton.get() && ok->GetModifiers().empty()) {
+        ClickAt(Centre(*ok));
+        promotionClickedAt_ = frames;
+    }
+    return true;
 }
 
 // The state is current and nothing is asked for after it.

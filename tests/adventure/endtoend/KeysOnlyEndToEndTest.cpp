@@ -192,7 +192,14 @@ public:
             e2etest::PushReturnKey();
             return;
         }
-        if (s.sceneInputLocked) return;
+        // The maker's logo, taken by a Return meant for a fading tip, pulses
+        // and opens its page: the player waits, then closes it with Escape.
+        if (s.sceneInputLocked || s.logoAnimating) return;
+        if (s.IsWebPageShown()) {
+            ++keys;
+            PushEscape();
+            return;
+        }
         ++keys;
         Item* focused = Focused();
         if (s.holdingObject) {

@@ -98,23 +98,7 @@ ts::Color MsDrawnColour(const TextBlock& text) {
 }
 
 // Runs the steps on the real loop; the run ends after the last one.
-std::vector<int> MsPlay(std::vector<Step> steps, int frames = 6000) {
-    auto* game = new e2etest::GuardedGame(frames);
-    e2etest::StepRunner run(std::move(steps));
-    bool quit = false;
-    game->afterFrame = [&]() {
-        MinGameScript* s = game->GetScript();
-        if (!s || game->IsLoading()) return;
-        run.Frame(*s);
-        if (run.Done() && !quit) {
-            quit = true;
-            ts::ApplicationWin32::GetInstance()->PostQuit();
-        }
-    };
-    ts::ApplicationWin32::GetInstance()->Run(game, "");
-    EXPECT_TRUE(run.Done()) << run.Where();
-    return run.statesSeen;
-}
+void MsPlay(std::vector<Step> steps, int frames = 6000) { e2etest::PlayToEnd(std::move(steps), frames); }
 
 bool MsMenuReady(MinGameScript& s) { return InState(s, State::kMainMenu) && FindButton(&s, ClickId::kMenuPlayers); }
 

@@ -74,22 +74,9 @@ protected:
     // Runs the steps on the real loop, a frame at a time; true once they
     // are all done (the last one ends the loop).
     bool Play(std::vector<Step> steps, int frameGuard = 1500) {
-        e2etest::StepRunner run(std::move(steps));
-        auto* game = new e2etest::GuardedGame(frameGuard);
-        bool quit = false;
-        game->afterFrame = [&]() {
-            MinGameScript* s = game->GetScript();
-            if (!s || game->IsLoading()) return;
-            run.Frame(*s);
-            if (run.Done() && !quit) {
-                quit = true;
-                ts::ApplicationWin32::GetInstance()->PostQuit();
-            }
-        };
-        ts::ApplicationWin32::GetInstance()->Run(game, "");
-        EXPECT_TRUE(run.Done()) << run.Where();
+        const bool done = e2etest::PlayToEnd(std::move(steps), frameGuard);
         EXPECT_EQ(ItemLeakDetector::GetLiveCount(), 0u);
-        return run.Done();
+        return done;
     }
 };
 

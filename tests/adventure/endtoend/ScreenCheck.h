@@ -33,6 +33,7 @@
 #include "scene/ResFont.h"
 #include "scene/TextBlock.h"
 #include "scene/TextLayout.h"
+#include "scene/TypeIds.h"
 #include "shell/ApplicationWin32.h"
 #include "shell/Font.h"
 #include "tests/support/FrontBuffer.h"
@@ -83,6 +84,18 @@ inline void Walk(Item* item, std::vector<Item*>& out) {
     std::stable_sort(children.begin(), children.end(),
                      [](const Item* a, const Item* b) { return a->GetPriority() < b->GetPriority(); });
     for (Item* child : children) Walk(child, out);
+}
+
+// The window a scrolled list shows its lines in: the parent of the nearest
+// scroll item above the item (the scroll item draws its content clipped to
+// it).  False for an item in no scrolled list.
+inline bool ScrollWindow(const Item* item, ts::Rect& window) {
+    for (const Item* up = item->GetParent(); up; up = up->GetParent())
+        if (up->IsA(kTypeScrollItem) && up->GetParent()) {
+            window = up->GetParent()->GetScreenRect();
+            return true;
+        }
+    return false;
 }
 
 // The screen rectangle that the glyphs of a text block's lines take.
@@ -262,6 +275,12 @@ inline std::vector<std::string> Faults(MinGameScript& s, const std::vector<uint3
             shown.Intersect(kMapWindow);
             if (!shown.IsEmpty()) box = shown;
         }
+        // A line of a scrolled list is read where the list's window shows
+        // it; scrolled wholly out of the window, nobody sees it.
+        if (ts::Rect window; ScrollWindow(text, window)) {
+            box.Intersect(window);
+            if (box.IsEmpty()) continue;
+        }
         const ts::Rect screen(0, 0, kWidth, kHeight);
         // Wholly beyond the screen's edges (a counter parked off screen
         // with its place): nobody sees it.  Partly beyond: cut off.
@@ -272,8 +291,10 @@ inline std::vector<std::string> Faults(MinGameScript& s, const std::vector<uint3
         }
         // Text under another screen's dialog or dim overlay is not to be
         // read; text that a small panel hides is a fault.
+        // The promotion's pop-up is a dialog over the map: what it hides is
+        // not to be read either.
         if (const Actor* cover = CoverOver(items, *text, box, marks)) {
-            if (!Large(*cover))
+            if (!Large(*cover) && !(s.promoPopupOpen && cover == s.promoPopupBack.get()))
                 faults.push_back(named(*text) + " is hidden behind a picture at " +
                                  std::to_string(cover->GetScreenRect().x) + "," +
                                  std::to_string(cover->GetScreenRect().y));

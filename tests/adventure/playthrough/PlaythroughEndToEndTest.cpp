@@ -79,7 +79,8 @@ using playthrough::Runner;
 // fewer frames (the score tally alone counts by frames).
 class PlaythroughGame : public e2etest::GuardedGame {
 public:
-    PlaythroughGame() : GuardedGame(200000, Time::kStepped, kSlowFramePeriodUs) {}
+    // The promotion's pop-up is put away by a step of the run's own.
+    PlaythroughGame() : GuardedGame(200000, Time::kStepped, kSlowFramePeriodUs) { putAwayPromotion = false; }
 };
 
 // A shown text of the tree under `item` reads `text`.
@@ -335,6 +336,7 @@ TEST_F(PlaythroughEndToEndTest, ANewPlayerPlaysTheFirstLevelWithMouseAndKeyboard
              [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kJournalBack); }});
     // The first map, once its opening pan has ended, tells the player what
     // to do; the tip is read and closed with its OK button.
+    playthrough::PromotionPopUpPutAway(run);
     run.Add({"the map's tip", 4000,
              [](MinGameScript& s) {
                  return InState(s, State::kMap) && s.mapReady && s.tutorialTipBusy && !s.tipSuppressed &&

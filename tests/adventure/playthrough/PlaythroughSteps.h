@@ -20,6 +20,7 @@
 
 #include "adventure/content/GameItems.h"
 #include "adventure/content/MapItems.h"
+#include "adventure/content/MyButton.h"
 #include "adventure/content/ScrollingLayerState.h"
 #include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
@@ -281,9 +282,23 @@ inline SSSItem* RideObjectOnScreen(MinGameScript& s, const std::wstring& onlyPic
     return nullptr;
 }
 
+// While the maker's promotion runs, its pop-up comes first on a game's
+// first map: its OK puts it away, and the map's tip follows.  Over at once
+// when the tip comes without it.
+inline void PromotionPopUpPutAway(Runner& run) {
+    run.Add({"the promotion's pop-up", 4000,
+             [](MinGameScript& s) {
+                 return e2etest::InState(s, State::kMap) && s.promoPopupOpen &&
+                        e2etest::FindButton(&s, ClickId::kPromotionOk) && s.promoPopupButton->GetModifiers().empty();
+             },
+             [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kPromotionOk); },
+             [](MinGameScript& s) { return e2etest::InState(s, State::kMap) && s.tutorialTipBusy; }});
+}
+
 // A new player from the main menu to the level's first map: Play, the
 // name typed (letters only) and accepted, the journal's first spread left
-// by its back button, the map's opening tip read and closed.
+// by its back button, the promotion's pop-up put away when it shows, the
+// map's opening tip read and closed.
 inline void NewPlayerToFirstMap(Runner& run, const std::string& name) {
     run.Add({"the main menu", 3000,
              [](MinGameScript& s) {
@@ -313,6 +328,7 @@ inline void NewPlayerToFirstMap(Runner& run, const std::string& name) {
                         page->GetModifiers().empty();
              },
              [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kJournalBack); }});
+    PromotionPopUpPutAway(run);
     run.Add({"the map's tip", 4000,
              [](MinGameScript& s) {
                  return e2etest::InState(s, State::kMap) && s.mapReady && s.tutorialTipBusy && !s.tipSuppressed &&

@@ -14,6 +14,7 @@
 #include "framework/core/EngineSecrets.h"
 #include "framework/core/File.h"
 #include "framework/core/InputFile.h"
+#include "framework/core/SaveWriter.h"
 #include "tests/framework/support/TestSupport.h"
 #include "tests/support/ConfigFolder.h"
 
@@ -35,6 +36,9 @@ class ConfigTest : public ::testing::Test {
     ConfigFile::_fastFailure = false;
   }
   void TearDown() override {
+    ConfigFile::WriteMadeCopiesAside(false);
+    ConfigFile::MadeCopyWriter().Hold(false);
+    ConfigFile::WaitForMadeCopies();
     ConfigFile::DeleteGlobalConfigs();
     ConfigFile::TurnEncryption(true);
     ConfigFile::_disableCfgBackupGeneration = true;
@@ -244,6 +248,80 @@ TEST_F(ConfigTest, AMadeCopyThatDoesNotReadOrIsOlderThanTheGamesFileIsMadeAgain)
     ConfigFile next(L"cfg/jewel.cfg");
     EXPECT_EQ(next.Value(L"a", L"k", L"").Text(), c.expected);
   }
+}
+
+// Copies made aside: the read gives what the copy holds at once, the copy
+// reaches the disk only when its writer gets to it, byte for byte the copy
+// a read without the writer makes, with the game file's time.
+TEST_F(ConfigTest, ACopyMadeAsideIsReadFromMemoryAndLandsAsTheCopyMadeAtOnce) {
+  struct Case {
+    const char* what;
+    std::string content;
+  };
+  const Case cases[] = {
+      {"8-bit with a blank line", "[a]\nk=first\n\nz=3\n"},
+      {"UTF-8 with its mark", "\xEF\xBB\xBF[a]\nk=f\xC3\xBCrst\nz=3\n"},
+      {"UTF-16 with its mark", std::string("\xFF\xFE[\0a\0]\0\n\0k\0=\0f\0\xFC\0\n\0z\0=\0" "3\0\n\0", 28)},
+  };
+  ConfigFile::TurnEncryption(true);
+  SaveWriter& writer = ConfigFile::MadeCopyWriter();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(User("cfg"));
+    Put("cfg/now.cfg", c.content);
+    Put("cfg/aside.cfg", c.content);
+    const auto shipped = fs::file_time_type::clock::now() - std::chrono::hours(24);
+    fs::last_write_time("cfg/aside.cfg", shipped);
+    std::vector<Entry> atOnce;
+    {
+      ConfigFile cfg(L"cfg/now.cfg");
+      atOnce = Entries(cfg);
+    }
+    ASSERT_EQ(atOnce.size(), 2u);
+    ConfigFile::WriteMadeCopiesAside(true);
+    writer.Hold(true);
+    {
+      ConfigFile cfg(L"cfg/aside.cfg");
+      EXPECT_EQ(cfg.NumErrors(), 0);
+      EXPECT_EQ(Entries(cfg), atOnce);
+    }
+    EXPECT_FALSE(fs::exists(User("cfg/aside.cfge")));
+    writer.Hold(false);
+    ConfigFile::WaitForMadeCopies();
+    ConfigFile::WriteMadeCopiesAside(false);
+    ASSERT_TRUE(fs::exists(User("cfg/aside.cfge")));
+    EXPECT_EQ(testsupport::ReadAll(User("cfg/aside.cfge")), testsupport::ReadAll(User("cfg/now.cfge")));
+    EXPECT_EQ(fs::last_write_time(User("cfg/aside.cfge")), shipped);
+    for (const auto& entry : fs::directory_iterator(User("cfg")))
+      EXPECT_EQ(entry.path().filename().string().find(".kxtmp-"), std::string::npos) << entry.path();
+    ConfigFile again(L"cfg/aside.cfg");
+    EXPECT_EQ(Entries(again), atOnce);
+  }
+}
+
+// A change written back while the file's made copy is still on its way to
+// the disk is not lost under that copy: the write waits for it.
+TEST_F(ConfigTest, AWriteBackWaitsForTheCopyMadeAside) {
+  ConfigFile::TurnEncryption(true);
+  Put("cfg/p.cfg", "[a]\nk=shipped\n");
+  SaveWriter& writer = ConfigFile::MadeCopyWriter();
+  ConfigFile::WriteMadeCopiesAside(true);
+  writer.Hold(true);
+  {
+    ConfigFile cfg(L"cfg/p.cfg");
+    cfg.Write(L"a", L"k", std::wstring(L"changed"));
+    // The copy's writer is let go a moment after the write back starts.
+    std::thread release([&writer] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      writer.Hold(false);
+    });
+    EXPECT_TRUE(cfg.Flush());
+    release.join();
+  }
+  ConfigFile::WaitForMadeCopies();
+  ConfigFile::WriteMadeCopiesAside(false);
+  ConfigFile reread(L"cfg/p.cfg");
+  EXPECT_EQ(reread.Value(L"a", L"k", L"").Text(), L"changed");
 }
 
 TEST_F(ConfigTest, RequiredScrambledCopyMissing) {

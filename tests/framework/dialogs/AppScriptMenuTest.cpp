@@ -687,7 +687,7 @@ TEST(SampleMenu, DrawsTheShippedMenu) {
       EXPECT_GT(b->GetW(), 0) << name << ": its picture loaded";
       EXPECT_TRUE(b->GetEnabled()) << name;
     }
-    EXPECT_EQ(script->_extraButtons.size(), 1u);
+    EXPECT_TRUE(script->_extraButtons.empty()) << "the sample's menu has no extra button: the game answers none";
     EXPECT_EQ(script->_menuAnimations.size(), 2u);
     EXPECT_EQ(fw->GetPlayerTitle(1500, 0), L"Journeyman");
     main->FadeIn(500, nullptr, false);  // as the menu's state does

@@ -44,6 +44,8 @@
 #include "tests/framework/support/EngineTestSupport.h"
 #include "tests/support/SurfacePng.h"
 #include "tests/match3/SampleJewelSession.h"
+#include "tests/match3/SampleLayout.h"
+#include "match3/meta/CLobbyRope.h"
 
 #ifdef KX_SAMPLE_GAME_DIR
 
@@ -151,7 +153,8 @@ struct Page {
   std::function<bool()> shown;
   std::function<void()> close;
   std::function<bool()> gone;
-  // The page's panel, which lies wholly on the screen (none: not checked).
+  // The page's panel, which lies wholly inside the frame around the
+  // screen (none: not checked).
   std::function<CastMember*()> panel = nullptr;
 };
 
@@ -186,8 +189,11 @@ TEST_F(JewelSampleRooms, EveryRoomAndPageOpensByInput) {
     if (page.panel) {
       const CastMember* p = page.panel();
       ASSERT_NE(p, nullptr);
-      EXPECT_TRUE(p->GetX() >= 0 && p->GetY() >= 0 && p->GetX() + p->GetW() <= 800 && p->GetY() + p->GetH() <= 600)
-          << "it lies on the screen: at " << p->GetX() << "," << p->GetY() << " size " << p->GetW() << "x" << p->GetH();
+      // Inside the 16 px frame around the screen, so that no edge of it
+      // lies under the frame.
+      EXPECT_TRUE(p->GetX() >= 16 && p->GetY() >= 16 && p->GetX() + p->GetW() <= 784 && p->GetY() + p->GetH() <= 584)
+          << "it lies inside the screen's frame: at " << p->GetX() << "," << p->GetY() << " size " << p->GetW() << "x"
+          << p->GetH();
     }
     page.close();
     const bool back = RunUntil([&] { return page.gone() && FadedIn(); }, 300);
@@ -246,6 +252,29 @@ TEST_F(JewelSampleRooms, EveryRoomAndPageOpensByInput) {
       << "the entryway";
   Glance();
   Shot("entryway");
+  {
+    // The rope and the guest book's lectern stand on the lobby's floor,
+    // clear of every button of the room.
+    Image* lobby = script->GetMenuCast()->GetBackground();
+    ASSERT_NE(lobby, nullptr);
+    for (CastMemberImage* prop : {static_cast<CastMemberImage*>(script->GetGuestbook()),
+                                  static_cast<CastMemberImage*>(script->GetLobbyRope())}) {
+      ASSERT_NE(prop, nullptr);
+      ASSERT_TRUE(prop->IsVisible());
+      const samplelayout::Rect at = samplelayout::DrawnRect(prop);
+      const samplelayout::Rect foot{at.x + at.w / 2 - 2, at.y + at.h - 3, 4, 3};
+      EXPECT_EQ(samplelayout::CountPixels(lobby, foot, samplelayout::IsFloor), foot.w * foot.h)
+          << prop->GetName() << " at " << samplelayout::Describe(at) << " stands on the floor";
+      const samplelayout::Rect below{foot.x, foot.y, foot.w, 600 - foot.y};
+      EXPECT_EQ(samplelayout::CountPixels(lobby, below, samplelayout::IsWall), 0)
+          << prop->GetName() << " at " << samplelayout::Describe(at) << " has no wall below its foot";
+      for (CastMemberButton* button : samplelayout::VisibleButtons(script->GetMenuCast(), prop)) {
+        EXPECT_FALSE(at.Overlaps(samplelayout::DrawnRect(button)))
+            << prop->GetName() << " at " << samplelayout::Describe(at) << " and the button " << button->GetName()
+            << " at " << samplelayout::Describe(samplelayout::DrawnRect(button));
+      }
+    }
+  }
   std::vector<Page> lobbyPages = {
       {"players", [&] { press(L"PlayerButton"); },
        [&] { return script->GetSignInDialog() && script->GetSignInDialog()->GetAlpha() == 255; },
@@ -295,6 +324,22 @@ TEST_F(JewelSampleRooms, EveryRoomAndPageOpensByInput) {
   EXPECT_EQ(script->GetScreenKind(), JewelScript::kScreenMapRoom);
   Glance();
   Shot("map-room");
+  {
+    // The exhibits hang on the wall: no edge of the great map's frame runs
+    // under one, nor within 4 px of it.
+    Image* room = script->GetGameCast()->GetBackground();
+    ASSERT_NE(room, nullptr);
+    int exhibits = 0;
+    for (int id = 121; id <= 159; ++id) {
+      CastMemberButton* exhibit = script->GetMapRoomExhibit(id);
+      if (!exhibit) continue;
+      ++exhibits;
+      const samplelayout::Rect around = samplelayout::DrawnRect(exhibit).Grown(4);
+      EXPECT_EQ(samplelayout::SandRowsAcross(room, around), 0)
+          << "exhibit " << id << " at " << samplelayout::Describe(around);
+    }
+    EXPECT_GT(exhibits, 0) << "the room shows its exhibits";
+  }
   auto openMenu = [&](CastMemberButton* button) -> MenuDialog* {
     Click(button->GetX() + button->GetW() / 2, button->GetY() + (button->GetH() - 12) / 2);
     MenuDialog* menu = nullptr;
@@ -399,6 +444,26 @@ TEST_F(JewelSampleRooms, EveryRoomAndPageOpensByInput) {
       << "the tournament room, state " << script->GetState();
   Glance();
   Shot("tournament-room");
+  {
+    // Each trophy stands in a niche of the room's wall, on its shelf: the
+    // niche shows at the top corners of its picture (its cel less 8 px all
+    // round) and the shelf runs across just under the picture.
+    Image* room = script->GetGameCast()->GetBackground();
+    ASSERT_NE(room, nullptr);
+    for (int trophy = 1; trophy <= 3; ++trophy) {
+      CastMemberButton* button = script->GetTrophyButton(trophy, true);
+      ASSERT_NE(button, nullptr);
+      const samplelayout::Rect picture = samplelayout::DrawnRect(button).Grown(-8);
+      for (int x : {picture.x, picture.x + picture.w - 4}) {
+        const samplelayout::Rect corner{x, picture.y, 4, 4};
+        EXPECT_EQ(samplelayout::CountPixels(room, corner, samplelayout::IsBrightSand), 16)
+            << "trophy " << trophy << " at " << samplelayout::Describe(picture) << " stands in a niche";
+      }
+      const samplelayout::Rect shelf{picture.x, picture.y + picture.h, picture.w, 4};
+      EXPECT_GT(samplelayout::SandRowsAcross(room, shelf), 0)
+          << "trophy " << trophy << " at " << samplelayout::Describe(picture) << " stands on a shelf";
+    }
+  }
   std::vector<Page> tournamentPages;
   // Each trophy's page, from its empty case (no trophy won yet).
   for (int trophy = 1; trophy <= 3; ++trophy) {

@@ -72,6 +72,43 @@ TEST_F(JewelEventsAward, AnAwardsLandingGoesBackToTheAwardStateWhileItRuns) {
   EXPECT_EQ(script->_awardMembers[0], award);
 }
 
+// The award sequence flies each slot's jewel with its shine and the shared
+// effects: the jewel's cue points are the award member's, so its landing
+// moves the sequence (or the settling board) on, and its arrival in the
+// corner takes the jewel, its shine and the effects off.
+TEST_F(JewelEventsAward, AJewelsFlightOfTheAwardSequenceIsItsSlotsAwardMember) {
+  struct FlightCase {
+    int slot;
+    int landing, gone;
+  };
+  for (const FlightCase& k : {FlightCase{0, 101, 107}, FlightCase{1, 102, 109}}) {
+    CastMemberImage* jewel = Member();
+    CastMemberImage* shine = Member();
+    CastMemberImage* sparkles = Member();
+    script->_jewelSprite[k.slot] = jewel;
+    script->_shineSprite[k.slot] = shine;
+    script->_effectSprite[2] = sparkles;
+    script->_jewelShown[k.slot] = 5;
+    script->Place(155);
+    script->CuePoint(jewel, Cues::kAnimScript, k.landing);
+    EXPECT_EQ(script->GetNextState(), 154) << "slot " << k.slot << ": the next award follows its landing";
+    main->SetMasterInput(false);
+    script->calls.clear();
+    script->Place(150);
+    script->CuePoint(jewel, Cues::kAnimScript, k.gone);
+    EXPECT_EQ(script->_jewelSprite[k.slot], nullptr) << "slot " << k.slot;
+    EXPECT_EQ(script->_shineSprite[k.slot], nullptr) << "slot " << k.slot;
+    EXPECT_EQ(script->_effectSprite[2], nullptr) << "slot " << k.slot;
+    EXPECT_EQ(script->_jewelShown[k.slot], 0) << "slot " << k.slot;
+    for (CastMember* m : {static_cast<CastMember*>(jewel), static_cast<CastMember*>(shine),
+                          static_cast<CastMember*>(sparkles)})
+      EXPECT_FALSE(TheCast()->Contains(m)) << "slot " << k.slot;
+    EXPECT_TRUE(main->MasterInput());
+    EXPECT_EQ(script->calls, Calls{L"PlayRoomMusic"});
+    Step();
+  }
+}
+
 TEST_F(JewelEventsAward, TheTrophiesEffectsGoWithTheLastTrophy) {
   CastMemberImage* first = Member();
   CastMemberImage* second = Member();

@@ -154,14 +154,16 @@ TEST_P(JewelEventsLeave, LeavingARoundGoesToTheMapOrTheTournamentRoom) {
   const LeaveCase& c = GetParam();
   CastMemberImage award(nullptr, static_cast<Image*>(nullptr), 0, 0, 5, false);
   if (c.awardWaiting) {
-    script->_awardMembers[0] = &award;
-    script->_awardNumbers[0] = 3;
+    // A jewel awarded in play waits on screen (the round end's bookkeeping).
+    script->_jewelSprite[JewelScript::kSlotA] = &award;
+    script->_jewelShown[JewelScript::kSlotA] = 3;
   }
   script->Place(141);
   script->SetRoundInProgress(true);
   script->_musicState = 3;
   script->DialogButtonClicked(c.dialog, c.button, 0);
-  script->_awardMembers[0] = nullptr;
+  script->_jewelSprite[JewelScript::kSlotA] = nullptr;
+  script->_jewelShown[JewelScript::kSlotA] = 0;
   EXPECT_EQ(script->GetPendingRoom(), c.wantRoom);
   EXPECT_EQ(script->GetPendingState(), c.wantPendingState);
   EXPECT_EQ(main->FadingOut(), c.wantPendingState != 0);

@@ -303,6 +303,7 @@ struct FreeGoldBoxCase {
   int charges;
   std::vector<std::wstring> want;
   int wantState;
+  bool roundFreeGold = true;  // the round holds free gold, so a grant gives a charge
 };
 
 class JewelEventsNoMoreMoves : public EventsFixture, public ::testing::WithParamInterface<FreeGoldBoxCase> {};
@@ -314,6 +315,7 @@ TEST_P(JewelEventsNoMoreMoves, OffersFreeGoldOrGivesUp) {
   script->SetTournamentMode(c.tournament);
   script->SetGameMode(c.gameMode);
   script->_freeGoldCharges = c.charges;
+  script->roundFreeGold = c.roundFreeGold;
   script->_bigTextMember = &text;
   script->CuePoint(&text, Cues::kAnimScript, 1);
   EXPECT_EQ(script->calls, c.want);
@@ -347,6 +349,21 @@ INSTANTIATE_TEST_SUITE_P(
                                       {L"ResumeFromDim", L"DisposeDialogs", L"GrantRoundFreeGold",
                                        L"ShowMessageBox(108,usefreegoldforcedgiven,1)"},
                                       -1},
+                      // Nothing to grant and no move to make: the round ends.
+                      FreeGoldBoxCase{"TournamentRoundWithoutFreeGoldEnds",
+                                      true,
+                                      1,
+                                      0,
+                                      {L"ResumeFromDim", L"DisposeDialogs", L"GrantRoundFreeGold"},
+                                      146,
+                                      false},
+                      FreeGoldBoxCase{"OpponentRoundWithoutFreeGoldEnds",
+                                      false,
+                                      5,
+                                      0,
+                                      {L"ResumeFromDim", L"DisposeDialogs", L"GrantRoundFreeGold"},
+                                      146,
+                                      false},
                       FreeGoldBoxCase{"OpponentGameWithoutCharges",
                                       false,
                                       5,

@@ -75,7 +75,12 @@ class EventsScript : public JewelScript {
   void ReportLevelStart() override { Note(L"ReportLevelStart"); }
   void ReportLevelEnd(int outcome) override { Note(L"ReportLevelEnd(" + std::to_wstring(outcome) + L")"); }
   void UpdateFreeGoldButton(bool) override { Note(L"UpdateFreeGoldButton"); }
-  void GrantRoundFreeGold() override { Note(L"GrantRoundFreeGold"); }
+  // The round's grant: a charge when the round holds free gold.
+  bool roundFreeGold = true;
+  void GrantRoundFreeGold() override {
+    Note(L"GrantRoundFreeGold");
+    if (roundFreeGold) ++_freeGoldCharges;
+  }
   void SetRestartAllowed(bool on) override { Note(on ? L"SetRestartAllowed(1)" : L"SetRestartAllowed(0)"); }
   void ConvertBonusModeItems() override { Note(L"ConvertBonusModeItems"); }
   void PlayRoomMusic() override { Note(L"PlayRoomMusic"); }
@@ -149,7 +154,10 @@ class EventsScript : public JewelScript {
 
   using JewelScript::DoRoomState;
   using JewelScript::_awardMembers;
-  using JewelScript::_awardNumbers;
+  using JewelScript::_jewelSprite;
+  using JewelScript::_shineSprite;
+  using JewelScript::_effectSprite;
+  using JewelScript::_jewelShown;
   using JewelScript::_bigTextMember;
   using JewelScript::_bigTextShowing;
   using JewelScript::_celebrationMinimum;

@@ -151,13 +151,14 @@ TEST_F(JewelScriptMuseumBrochure, ItOpensCentredOnTheMouseWithHalvesCutTowardZer
   }
 }
 
-// A kiosk near an edge: the page slides back so that it lies wholly on the
-// 800 x 600 screen, as close to centred on the mouse as it can.
-TEST_F(JewelScriptMuseumBrochure, ItStaysWhollyOnTheScreenWhenTheMouseIsNearAnEdge) {
+// A kiosk near an edge: the page slides back so that it lies wholly inside
+// the 16 px frame around the 800 x 600 screen, as close to centred on the
+// mouse as it can.
+TEST_F(JewelScriptMuseumBrochure, ItStaysInsideTheScreensFrameWhenTheMouseIsNearAnEdge) {
   MakeScript();
   struct {
     int mouseX, mouseY, x, y;
-  } cases[] = {{20, 300, 0, 250}, {790, 595, 600, 500}, {5, 5, 0, 0}, {700, 40, 600, 0}, {400, 560, 300, 500}};
+  } cases[] = {{20, 300, 16, 250}, {790, 595, 584, 484}, {5, 5, 16, 16}, {700, 40, 584, 16}, {400, 560, 300, 484}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.mouseX << "," << c.mouseY);
     WarpMouse(c.mouseX, c.mouseY);

@@ -48,6 +48,7 @@ TEST_F(JewelScriptMuseum, SplashBypassBuildsTheOutsideMuseumWithoutATitle) {
     EXPECT_EQ(sprite->GetX(), places[i].x);
     EXPECT_EQ(sprite->GetY(), places[i].y);
     EXPECT_EQ(sprite->GetCast(), script->GetMenuCast());
+    EXPECT_EQ(sprite->Pauseable(), i != 0) << "the birds fly on through a pause";
   }
   EXPECT_EQ(script->GetRoomMembers().size(), 2u) << "the outside ambience";
 }
@@ -160,6 +161,22 @@ TEST_F(JewelScriptMuseum, AWonGamesCelebrationTakesTheOutsideMuseumOverAndTheBan
     // Due, the banner is the celebration's to show; else only with its file.
     EXPECT_EQ(script->GetWinBanner(), nullptr);
   }
+}
+
+// The title's music plays once and is no room's: the outside museum built
+// after the title's slide keeps no music state, so the rooms after it start
+// their own.
+TEST_F(JewelScriptMuseum, TheOutsideMuseumAfterTheTitleKeepsNoMusicState) {
+  WriteMenuLayout();
+  Make(false);
+  script->LoadMenuResources(false);
+  script->SetScreenKind(JewelScript::kScreenTitle);
+  script->StartMenuMusic();
+  ASSERT_EQ(script->GetMusicState(), 7) << "the title's music";
+  script->SetScreenKind(JewelScript::kScreenOutsideMuseum);
+  script->BuildMuseumRoom(true);
+  ASSERT_NE(script->GetOutsideSprite(0), nullptr) << "built with the layout";
+  EXPECT_EQ(script->GetMusicState(), 0);
 }
 
 }  // namespace

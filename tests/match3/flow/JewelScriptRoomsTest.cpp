@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "framework/core/ConfigFile.h"
 #include "framework/dialogs/MenuDialog.h"
 #include "framework/scene/CastMemberButton.h"
 #include "match3/rules/JewelGameLogic.h"
@@ -61,6 +62,28 @@ TEST_F(JewelScriptRooms, TrophiesShowFullOrEmptyAndTheStatisticsNeedTournamentGa
     EXPECT_EQ(script->GetTournamentButton(2)->IsVisible(), experience > 0);
     EXPECT_GT(script->GetReturnToMapButton()->GetPriority(), script->GetTournamentButton(2)->GetPriority());
     EXPECT_TRUE(script->GetReturnToMapButton()->GetEnabled());
+  }
+}
+
+// A trophy earned since the last visit (here five wins in a row) is written
+// to the profile as the room is built and stands in its case: its
+// just-awarded mark goes, so no award sequence follows in the room.
+TEST_F(JewelScriptRooms, ATrophyEarnedSinceTheLastVisitLeavesNoAwardToFollow) {
+  std::ifstream levels(std::string(KX_TEST_DATA_DIR) + "/jewel.cfg", std::ios::binary);
+  WriteFile("cfg/jewel.cfg", std::string(std::istreambuf_iterator<char>(levels), {}));
+  WriteFile("player.cfg", "[tournament]\ncurstreak=5\nwins=20\n");
+  Make(false);
+  script->DoState(JewelState::kCreateLogic);
+  ASSERT_NE(script->GetLogic(), nullptr);
+  script->SetPlayerFile(std::make_unique<ConfigFile>(L"player.cfg", nullptr, false, false, false, false, false));
+  script->BuildTournamentRoom();
+  ConfigFile* profile = script->GetPlayerFile();
+  ASSERT_NE(profile, nullptr);
+  for (int trophy = 1; trophy <= 2; ++trophy) {
+    SCOPED_TRACE(trophy);
+    const std::wstring key = L"type" + std::to_wstring(trophy);
+    EXPECT_EQ(static_cast<int>(static_cast<double>(profile->Value(L"trophies", key, 0.0))), 1) << "awarded";
+    EXPECT_EQ(script->GetPendingTrophy(trophy - 1), 0) << "no award sequence";
   }
 }
 

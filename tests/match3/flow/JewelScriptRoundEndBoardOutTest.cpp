@@ -9,6 +9,7 @@
 #include "match3/board/JewelSpace.h"
 #include "tests/match3/board/JewelSpriteRig.h"
 #include "tests/match3/board/RecordingBoardHost.h"
+#include "match3/flow/JewelScriptEventsIds.h"
 #include "tests/match3/flow/JewelScriptRoundEndSupport.h"
 
 namespace {
@@ -364,6 +365,32 @@ TEST_F(RoundEndBoardOut, AJewelWaitingOnScreenFliesToTheCentreBeforeTheMapRoute)
   Enter(JewelState::kLeaveForMap);
   EXPECT_EQ(S()->Requested(), JewelState::kFadeToMap);
   EXPECT_EQ(S()->Delay(), 1);
+}
+
+// "Back to the map" from the round's menu: a jewel awarded in play that
+// waits on screen goes to the centre first (state 170); with none, or with
+// a second jewel queued behind it, the screen fades straight to the map.
+TEST_F(RoundEndBoardOut, LeavingForTheMapTakesAJewelWaitingOnScreenAlong) {
+  struct Case {
+    const char* name;
+    int hiddenQuestJewel, questJewel;
+    bool waits;
+  } cases[] = {{"a jewel waits", 3, 0, true}, {"no jewel", 0, 0, false}, {"a second jewel queued", 3, 5, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    S()->SetJewels(c.hiddenQuestJewel, 0);
+    if (c.hiddenQuestJewel) ASSERT_EQ(S()->RunAwardSequence(true), 1);
+    S()->SetJewels(0, c.questJewel);
+    S()->DialogButtonClicked(JewelEvents::Dialog::kReturnMap, JewelEvents::Dialog::kConfirm, 0);
+    EXPECT_EQ(S()->GetPendingRoom(), 6);
+    if (c.waits) {
+      EXPECT_EQ(S()->Requested(), JewelState::kLeaveForMap);
+    } else {
+      EXPECT_EQ(S()->GetPendingState(), JewelState::kRemoveRound) << "the fade leads to the map";
+    }
+    S()->JewelFlightEnded(A::kSlotA);
+    S()->SetJewels(0, 0);
+  }
 }
 
 }  // namespace

@@ -192,8 +192,9 @@ TEST_F(JewelScriptTournamentStats, TheRoomsButtonsAreIgnoredWhileEitherDialogIsS
 }
 
 // Both tournament dialogs open centred on the pointer, but a pointer near
-// an edge slides them back wholly onto the 800 x 600 screen.
-TEST_F(JewelScriptTournamentStats, BothDialogsStayWhollyOnTheScreenWhenThePointerIsNearAnEdge) {
+// an edge slides them back wholly inside the 16 px frame around the
+// 800 x 600 screen.
+TEST_F(JewelScriptTournamentStats, BothDialogsStayInsideTheScreensFrameWhenThePointerIsNearAnEdge) {
   struct Case {
     int mouseX, mouseY;
   } cases[] = {{400, 300}, {10, 10}, {795, 595}, {20, 560}, {780, 30}};
@@ -217,8 +218,8 @@ TEST_F(JewelScriptTournamentStats, BothDialogsStayWhollyOnTheScreenWhenThePointe
       const int h = stats ? tournamentdialogtest::kStatsH : tournamentdialogtest::kRegH;
       ASSERT_EQ(d->GetW(), w);
       ASSERT_EQ(d->GetH(), h);
-      EXPECT_EQ(d->GetX(), std::clamp(c.mouseX - w / 2, 0, 800 - w));
-      EXPECT_EQ(d->GetY(), std::clamp(c.mouseY - h / 2, 0, 600 - h));
+      EXPECT_EQ(d->GetX(), std::clamp(c.mouseX - w / 2, 16, 800 - 16 - w));
+      EXPECT_EQ(d->GetY(), std::clamp(c.mouseY - h / 2, 16, 600 - 16 - h));
     }
   }
 }

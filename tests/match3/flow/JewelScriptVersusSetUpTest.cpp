@@ -6,12 +6,16 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "framework/core/Asset.h"
+#include "framework/core/ImageResources.h"
 #include "framework/scene/Cast.h"
 #include "framework/scene/CastMemberImage.h"
 #include "framework/scene/CastMemberTextImage.h"
+#include "framework/scene/Image.h"
 #include "match3/board/JewelGame.h"
 #include "match3/opponents/JewelMover.h"
 #include "match3/opponents/JewelMoverAI.h"
@@ -222,6 +226,58 @@ TEST_F(VersusSetUp, TheRivalAndThePlayerComeOnTheClock) {
     ASSERT_EQ(sounds.size(), soundsBefore + 3);
     EXPECT_EQ(sounds[soundsBefore], L"AU_MINIBOARD");
     EXPECT_EQ(sounds[soundsBefore + 1], L"AU_MINIBOARD");
+  }
+}
+
+// The round's pictures decoded ahead: the names given to the loading thread
+// are every picture the avatar states make members of, and the worker puts
+// each one the settings describe into the registry, where the members then
+// find it.
+TEST_F(VersusSetUp, TheSetUpsPicturesAreNamedAndDecodedAheadIntoTheRegistry) {
+  struct Case {
+    int level, round;
+    bool versus;
+  };
+  for (const Case& c : {Case{1, 1, true}, Case{2, 1, false}}) {
+    SCOPED_TRACE(testing::Message() << c.level << "/" << c.round);
+    Script()->RemoveVersusMembers();
+    ASSERT_NO_FATAL_FAILURE(UpToTheBranch(c.level, c.round));
+    const std::vector<std::wstring> names = Script()->VersusPictureNames();
+    ASSERT_FALSE(names.empty());
+    ImageResources* registry = ImageResources::_self;
+    ASSERT_NE(registry, nullptr);
+    // Pictures no member holds go, so the worker is the one to decode them.
+    ImageResources::Purge(registry->GetSection());
+    RegistryPicturesAhead ahead;
+    ASSERT_TRUE(ahead.Begin(registry, names));
+    for (int wait = 0; wait < 5000 && !ahead.IsDone(); ++wait) SDL_Delay(1);
+    ASSERT_TRUE(ahead.IsDone());
+    // Before the avatar states run, the registry holds every picture they
+    // will show that its settings describe.
+    int described = 0;
+    for (const std::wstring& name : names) {
+      if (registry->GetAssetListFile().Find(registry->GetSection(), name).Text() == L"DoesNotExist") continue;
+      ++described;
+      EXPECT_NE(registry->GetAsset(name), nullptr) << "not decoded ahead: " << name;
+    }
+    EXPECT_GE(described, c.versus ? 8 : 1);
+    RunClock(S::kGameModeBranch, c.versus ? 12000 : 6000);
+    std::vector<CastMemberImage*> members = {Script()->GetRivalAvatar(), Side(0).eyes, Side(0).face};
+    if (c.versus)
+      for (CastMemberImage* m : {static_cast<CastMemberImage*>(Script()->GetPlayerAvatar()), Side(1).eyes,
+                                 Side(1).face, Side(0).silhouette, Side(0).glow, Side(1).silhouette, Side(1).glow})
+        members.push_back(m);
+    for (CastMemberImage* member : members) {
+      ASSERT_NE(member, nullptr);
+      const std::wstring key = member->GetImageResourceKey();
+      EXPECT_NE(std::find(names.begin(), names.end(), key), names.end()) << "not named ahead: " << key;
+      // A picture the settings do not describe is in no registry (level 2's
+      // rival here): the member shows none either way.
+      Asset* asset = registry->GetAsset(key);
+      void* held = member->GetImage() ? member->GetImage()->GetImageResource() : nullptr;
+      EXPECT_EQ(held, asset ? asset->data : nullptr) << "the member's picture is the registry's: " << key;
+      if (c.versus) EXPECT_NE(asset, nullptr) << key;
+    }
   }
 }
 

@@ -555,7 +555,7 @@ TEST_F(JewelFileTest, SampleGameFileLoadsWithoutMissingValues) {
   EXPECT_NE(f->buriedImages[2], nullptr);
   EXPECT_NE(f->goldSpaceImage3, nullptr);
   EXPECT_NE(f->markerMoveImage, nullptr);
-  EXPECT_EQ(f->youWinImage, nullptr);
+  EXPECT_NE(f->youWinImage, nullptr) << "the results board's win words";
   EXPECT_EQ(f->hintImages[1], L"img/jewel/hint1.png");  // the tutorial popups have their pictures
   EXPECT_EQ(f->menuButtonHotRectDim[1].h, 44);  // the sample menu button's hot rectangle
   EXPECT_EQ(f->timerTicks, 20);

@@ -235,7 +235,8 @@ TEST_F(TournamentGameExchangeTest, DoneReplyGoesOnOrHoldsWithTheSmallDataMessage
   EXPECT_EQ(game->GetReferenceScore(), 8000);
   EXPECT_EQ(th.updatedRating, 1530);
   EXPECT_TRUE(th.shown[12]);  // the player beat the reference score
-  EXPECT_EQ(LastState().first, JewelState::kAwardTrophies);
+  // The next tick's change (a request without delay is never due).
+  EXPECT_EQ(LastState(), std::make_pair(JewelState::kAwardTrophies, 1));
   EXPECT_EQ(game->GetTodaysTopScoreName(), L"");
 
   game->SetReplyText(L"1530|9500|1|a|b|2|Top|Town|12000|Day|City");

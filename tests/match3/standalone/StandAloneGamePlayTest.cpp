@@ -3,18 +3,23 @@
 // against the local service started beside it: each start clicks the
 // splash away (and the title on, when it shows); the first start reads the
 // rules' pages, signs a new player in through the museum's guest book,
-// walks into the map room, opens its menu, the location card and the
-// options, goes to the tournament room, registers, plays (the start
-// exchange registers the player with the service), comes back through the
-// map room to the entryway and quits, answering the confirmation; a second start comes back to
-// the same player and rating.  Each start is a table of steps: what the
-// sample does not open yet (a tournament board dealt and won, its results,
-// the celebration, a collection page) slots in where it
-// comes on the road.
+// walks into the map room, opens its menu, the location card, a jewel case
+// of the collection and the options, goes to the tournament room,
+// registers and plays: the start exchange registers the player with the
+// service, the tournament board dealt to the new player is played by swaps
+// (found from the stones drawn on its cells) until every cell is gold and
+// no move is left, the done exchange stores the new rating, and the
+// results board shows it; then back through the map room to the entryway
+// and quit, answering the confirmation.  A second start comes back to the
+// same player and the rating the game gave.  (The win celebration follows
+// the final level's gold quest of the map, not a tournament game.)  Each
+// start is a table of steps.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <utility>
 #include <cwctype>
 #include <filesystem>
 #include <string>
@@ -38,11 +43,19 @@
 #include "framework/scene/Cast.h"
 #include "framework/scene/CastMemberButton.h"
 #include "framework/scene/CastMemberText.h"
+#include "framework/scene/Image.h"
+#include "match3/board/JewelGame.h"
+#include "match3/board/JewelItem.h"
+#include "match3/board/JewelMarker.h"
+#include "match3/board/JewelSpace.h"
+#include "match3/rules/JewelGameLogic.h"
 #include "match3/flow/JewelScript.h"
 #include "match3/flow/JewelScriptEventsIds.h"
 #include "match3/flow/JewelStates.h"
 #include "match3/meta/CEntrywayDoor.h"
 #include "match3/meta/CGuestbook.h"
+#include "match3/meta/JewelDialog.h"
+#include "framework/scene/CastMemberTextImage.h"
 #include "match3/meta/CKX3MapLocationDialog.h"
 #include "match3/meta/CKX3MapLocationDialogScript.h"
 #include "match3/meta/CKX3SignInDialog.h"
@@ -66,6 +79,11 @@ using standalonetest::Step;
 // The room menu's entries (cfg/menudialog.cfg).
 constexpr int kMenuLocation = 8, kMenuOptions = 7, kMenuTournament = 4;
 constexpr int kMenuGlance = 20;  // frames a player looks at a menu before pressing
+constexpr int kColumns = JewelGameLogic::kColumns, kRows = JewelGameLogic::kRows;
+constexpr int kBoardPlayFrames = 9000;  // the tournament's short board, played and ended
+// The results board's items ("cfg/dtournament.cfg"): the outcome, the new
+// rating and the button back to the tournament room.
+constexpr int kResultsOutcome = 1, kResultsRating = 12, kResultsBack = 146;
 
 class StandAloneGamePlay : public ::testing::Test {
  protected:
@@ -187,6 +205,52 @@ class StandAloneGamePlay : public ::testing::Test {
     };
   }
 
+  // The outside museum's door, the entryway's guest book and a new player,
+  // "Ada", signed in there.
+  std::vector<Step> SignInSteps() {
+    return {
+      {"the outside museum",
+       [&] {
+         CEntrywayDoor* door = Script() ? Script()->GetEntrywayDoor() : nullptr;
+         return InRoom(JewelScript::kScreenOutsideMuseum) && door && door->IsVisible() && door->GetEnabled() &&
+                door->AllowClicks();
+       },
+       // The door's upper middle, inside its hot rectangle.
+       [&] {
+         char* caption = nullptr;
+         SDL_WM_GetCaption(&caption, nullptr);
+         windowTitle = caption ? caption : "";
+         CEntrywayDoor* door = Script()->GetEntrywayDoor();
+         hand.MouseTo(door->GetX() + 98, door->GetY() + 30);
+         hand.Wait(2);
+         hand.Click(door->GetX() + 98, door->GetY() + 30);
+       },
+       1500},
+      {"the entryway",
+       [&] {
+         CGuestbook* book = Script()->GetGuestbook();
+         return InRoom(JewelScript::kScreenEntryway) && book && book->IsVisible() && book->GetEnabled() &&
+                book->AllowClicks();
+       },
+       // The shut book's cover lies right of its spine.
+       [&] {
+         CGuestbook* book = Script()->GetGuestbook();
+         hand.Click(book->GetX() + book->GetW() * 7 / 10, book->GetY() + book->GetH() / 2);
+       },
+       900},
+      {"the sign-in",
+       [&] {
+         CKX3SignInDialog* signIn = Script()->GetSignInDialog();
+         return signIn && signIn->IsVisible() && signIn->GetAlpha() == 255 &&
+                signIn->GetSecondaryAnim()->MasterInput();
+       },
+       [&] {
+         for (wchar_t c : std::wstring(L"Ada")) hand.Key(static_cast<SDLKey>(std::towlower(c)), c);
+         hand.Key(SDLK_RETURN, L'\r');
+       }},
+    };
+  }
+
   // The map room: its menu, the location card of the player's next place
   // and the options.
   std::vector<Step> MapRoomSteps() {
@@ -209,8 +273,28 @@ class StandAloneGamePlay : public ::testing::Test {
            CastMember* ok = card->GetOkButton();
            hand.Click(card->GetX() + ok->GetX() + ok->GetW() / 2, card->GetY() + ok->GetY() + ok->GetH() / 2);
          }},
-        // (A board of the location, won, and its celebration come here.)
-        {"the map room after the card", [&] { return MapRoomReady(); }, [&] { ClickMapMenuButton(); }},
+        // The first jewel case: its page, the next page, and Done.
+        {"the map room after the card",
+         [&] {
+           CastMemberButton* jewelCase = Script()->GetMapRoomExhibit(JewelEvents::Button::kFirstJewel);
+           return MapRoomReady() && jewelCase && jewelCase->GetEnabled();
+         },
+         [&] { ClickMember(Script()->GetMapRoomExhibit(JewelEvents::Button::kFirstJewel)); }},
+        {"the jewel page", [&] { return CollectionPageOpen(); },
+         [&] {
+           jewelPages.push_back(PageTitle());
+           firstPageText = PageWords(false);
+           hand.Wait(kMenuGlance);
+           ClickIn(Script()->GetJewelPage(), Script()->GetJewelPage()->GetNextButton());
+         }},
+        {"the next jewel page", [&] { return CollectionPageOpen() && PageWords(false) != firstPageText; },
+         [&] {
+           jewelPages.push_back(PageTitle());
+           hand.Wait(kMenuGlance);
+           ClickIn(Script()->GetJewelPage(), Script()->GetJewelPage()->GetDoneButton());
+         }},
+        {"the map room after the jewel pages", [&] { return MapRoomReady() && !CollectionPageShown(); },
+         [&] { ClickMapMenuButton(); }},
         {"the map room's menu again", [&] { return MenuOpen(); }, [&] { ClickEntry(kMenuOptions); }},
         {"the options",
          [&] {
@@ -234,7 +318,15 @@ class StandAloneGamePlay : public ::testing::Test {
          100},
         // (A collection page, the rules and the tournament round against
         // the local service come here.)
-        {"the map room after the options", [&] { return MapRoomReady() && !Options(); },
+        {"the map room after the options", [&] { return MapRoomReady() && !Options(); }, [] {}},
+    };
+  }
+
+  // From the map room to the tournament room, registered there and Play
+  // pressed: the start exchange goes out and the board is set up.
+  std::vector<Step> TournamentSteps() {
+    return {
+        {"the map room for the tournament", [&] { return MapRoomReady() && !Options(); },
          [&] { ClickMapMenuButton(); }},
         {"the map room's menu for the tournament", [&] { return MenuOpen(); }, [&] { ClickEntry(kMenuTournament); }},
         {"the tournament room",
@@ -277,15 +369,231 @@ class StandAloneGamePlay : public ::testing::Test {
            tournamentLocation = Script()->GetTournamentPlayerLocation(true);
          },
          3000},
-        // The start exchange registers the player with the service.  (The
-        // sample's tournament round cannot be dealt to a new player: its
-        // board needs jewel kinds the player has not earned, so the round
-        // is given up and the tournament room comes back; moves, the
-        // results and the rating's change come here once it can.)
+    };
+  }
+
+  // The tournament board: the start exchange registers the player with the
+  // service, the board is dealt and the player plays it by swaps (found
+  // from the stones drawn on its cells) until no move is left; the done
+  // exchange reports the game, the results board shows the outcome and the
+  // new rating, and its button takes the player back to the tournament
+  // room.
+  std::vector<Step> BoardSteps() {
+    return {
         {"the start exchange", [&] { return ServicePlayer("Ada", serviceLocation, serviceRating); }, [] {},
          1500},
-        // Back to the map, into the entryway, and the game quit through its
-        // own menu and the confirmation.
+        {"the tournament board dealt", [&] { return BoardAtRest(); }, [&] { dealtItems = VisibleItems(); },
+         1500},
+        {"the tournament board played", [&] { return PlayBoard(); }, [] {}, kBoardPlayFrames},
+        {"the results",
+         [&] {
+           CastMemberDialog* results = Script()->GetResultsDialog();
+           return results && results->IsVisible() && results->GetAlpha() == 255 &&
+                  game->GetMainAnimationManager()->MasterInput();
+         },
+         [&] {
+           auto* results = dynamic_cast<CastMemberDialogResizable*>(Script()->GetResultsDialog());
+           ASSERT_NE(results, nullptr);
+           for (int id : {kResultsOutcome, kResultsRating}) {
+             DialogItem* item = results->GetItemByID(id);
+             ASSERT_NE(item, nullptr) << id;
+             (id == kResultsOutcome ? resultsOutcome : resultsRating) = item->GetText();
+           }
+           resultsWin = !results->GetItemByID(kResultsOutcome)->GetVisible();
+           ratingAfter = Script()->GetTournamentRating(true);
+           DialogItem* back = results->GetItemByID(kResultsBack);
+           ASSERT_NE(back, nullptr);
+           hand.Wait(kMenuGlance);
+           hand.Click(results->GetX() + back->GetX() + back->GetFrameWidth() / 2,
+                      results->GetY() + back->GetY() + back->GetFrameHeight() / 2);
+         },
+         1500},
+    };
+  }
+
+  // The tournament board dealt and left at once through the board's menu
+  // and its confirmation: the tournament room comes back.
+  std::vector<Step> LeaveBoardSteps() {
+    return {
+        {"the tournament board to leave",
+         [&] {
+           CastMemberButton* menu = Script()->GetMenuButton();
+           return BoardAtRest() && menu && menu->IsVisible() && menu->GetEnabled();
+         },
+         [&] { ClickMember(Script()->GetMenuButton()); }, 1500},
+        {"the board's menu", [&] { return MenuOpen(); },
+         [&] { ClickEntry(JewelEvents::Choice::kReturnTournament); }},
+        {"the leave confirmation", [&] { return ModalBox(JewelEvents::Dialog::kReturnTournament) != nullptr; },
+         [&] {
+           leaveQuestion = ModalBox(JewelEvents::Dialog::kReturnTournament)->GetText();
+           std::replace(leaveQuestion.begin(), leaveQuestion.end(), L'\n', L' ');
+           ClickBoxItem(JewelEvents::Dialog::kConfirm);
+         }},
+    };
+  }
+
+  // The board still, its stones on their cells, and the player's turn.
+  bool BoardAtRest() const {
+    JewelGame* board = Script()->GetBoardView();
+    if (!InRoom(JewelScript::kScreenTournamentBoard) || !board || !board->IsPlayerMoveAllowed() ||
+        Script()->GetState() != JewelState::kTurnPoll)
+      return false;
+    Cast* cast = game->GetMainAnimationManager()->GetCurrentCast();
+    if (cast && cast->GetModalDialog()) return false;
+    for (int c = 0; c < kColumns; ++c)
+      for (int r = 0; r < kRows; ++r) {
+        JewelItem* item = board->GetItemSprite(c, r);
+        JewelSpace* space = board->GetSpace(c, r);
+        if (!item || !space) continue;
+        if (item->IsMoving() || item->GetX() != space->GetX() || item->GetY() != space->GetY()) return false;
+      }
+    return true;
+  }
+
+  // The board as the player sees it: for each cell drawn, the picture of
+  // the stone that stands on it (stones of one kind show one picture), or
+  // none; whether its tile has turned gold.
+  struct Seen {
+    const void* stone[kColumns][kRows] = {};
+    bool cell[kColumns][kRows] = {};
+    bool gold[kColumns][kRows] = {};
+    bool operator==(const Seen& o) const {
+      for (int c = 0; c < kColumns; ++c)
+        for (int r = 0; r < kRows; ++r)
+          if (stone[c][r] != o.stone[c][r] || gold[c][r] != o.gold[c][r]) return false;
+      return true;
+    }
+  };
+  Seen LookAtBoard() const {
+    Seen seen;
+    JewelGame* board = Script()->GetBoardView();
+    for (int c = 0; c < kColumns; ++c)
+      for (int r = 0; r < kRows; ++r) {
+        JewelSpace* space = board->GetSpace(c, r);
+        if (!space || !space->IsVisible() || !space->GetCast()) continue;
+        seen.cell[c][r] = true;
+        seen.gold[c][r] = space->IsGold();
+        JewelItem* item = board->GetItemSprite(c, r);
+        // A sprite draws its own copy of its kind's picture: the picture it
+        // copies tells the kind.
+        Image* picture = item && item->IsVisible() && item->GetAlpha() > 0 ? item->GetImage() : nullptr;
+        if (picture) {
+          seen.stone[c][r] = picture->GetImageResource() ? static_cast<const void*>(picture->GetImageResource())
+                                                         : static_cast<const void*>(picture->GetCanvas());
+        }
+      }
+    return seen;
+  }
+  // The cells of the runs of three or more through (c, r) on `s`.
+  static int RunCells(const Seen& s, int c, int r, bool (&run)[kColumns][kRows]) {
+    const void* kind = s.stone[c][r];
+    if (!kind) return 0;
+    auto same = [&](int x, int y) { return x >= 0 && x < kColumns && y >= 0 && y < kRows && s.stone[x][y] == kind; };
+    int left = c, right = c, low = r, high = r, n = 0;
+    while (same(left - 1, r)) --left;
+    while (same(right + 1, r)) ++right;
+    while (same(c, low - 1)) --low;
+    while (same(c, high + 1)) ++high;
+    if (right - left >= 2)
+      for (int x = left; x <= right; ++x) n += !run[x][r] && (run[x][r] = true);
+    if (high - low >= 2)
+      for (int y = low; y <= high; ++y) n += !run[c][y] && (run[c][y] = true);
+    return n;
+  }
+  // The swap a player aiming at the gold takes: of the swaps of two
+  // neighbouring cells (two stones of different pictures, or a stone and a
+  // bare cell) that make a run, the one whose runs cover the most cells
+  // not yet gold, then the lowest.  False when none is left.
+  bool ChooseSwap(const Seen& s, int& c1, int& r1, int& c2, int& r2) const {
+    int best = -1;
+    for (int r = 0; r < kRows; ++r)
+      for (int c = 0; c < kColumns; ++c)
+        for (const auto& [dc, dr] : {std::pair{1, 0}, std::pair{0, 1}}) {
+          const int x = c + dc, y = r + dr;
+          if (x >= kColumns || y >= kRows || !s.cell[c][r] || !s.cell[x][y]) continue;
+          if (s.stone[c][r] == s.stone[x][y]) continue;
+          if (std::any_of(tried.begin(), tried.end(), [&](const std::array<int, 4>& t) {
+                return t == std::array<int, 4>{c, r, x, y};
+              }))
+            continue;
+          Seen t = s;
+          std::swap(t.stone[c][r], t.stone[x][y]);
+          bool run[kColumns][kRows] = {};
+          const int cells = RunCells(t, c, r, run) + RunCells(t, x, y, run);
+          if (cells == 0) continue;
+          int score = 0;
+          for (int i = 0; i < kColumns; ++i)
+            for (int j = 0; j < kRows; ++j) score += run[i][j] && !s.gold[i][j];
+          score = score * 100 + cells;
+          if (score > best) {
+            best = score;
+            c1 = c, r1 = r, c2 = x, r2 = y;
+          }
+        }
+    return best >= 0;
+  }
+  // One look at the board in play: at rest, the chosen swap is dragged
+  // from one cell to its neighbour; done once the round has left play.
+  bool PlayBoard() {
+    // A museum jewel flying over the board.
+    jewelOverBoard = jewelOverBoard || (Script()->GetJewelSprite(0) && Script()->GetJewelSprite(0)->IsVisible()) ||
+                     (Script()->GetJewelSprite(1) && Script()->GetJewelSprite(1)->IsVisible());
+    const int state = Script()->GetState();
+    if (state >= JewelState::kBonusStart || Script()->GetResultsDialog()) return true;
+    // A tip over the board: read, and closed with its button.
+    if (Cast* cast = game->GetMainAnimationManager()->GetCurrentCast()) {
+      CastMemberDialog* tip = cast->GetModalDialog();
+      if (tip && tip->GetID() == JewelEvents::Dialog::kPopupHint) {
+        if (tip->IsVisible() && tip->GetAlpha() == 255 && !tip->IsMoving()) {
+          ClickDialogItem(tip, JewelEvents::Dialog::kConfirm);
+        }
+        return false;
+      }
+    }
+    if (!BoardAtRest()) return false;
+    const Seen now = LookAtBoard();
+    // Every tile gold: the board is complete (its bonus play goes on).
+    bool allGold = true;
+    for (int c = 0; c < kColumns; ++c)
+      for (int r = 0; r < kRows; ++r) allGold = allGold && (!now.cell[c][r] || now.gold[c][r]);
+    boardCompleted = boardCompleted || allGold;
+    if (swaps > 0 && now == beforeSwap) {
+      tried.push_back(lastSwap);  // nothing changed: that swap is passed over on this board
+    } else {
+      tried.clear();
+    }
+    int c1, r1, c2, r2;
+    if (!ChooseSwap(now, c1, r1, c2, r2)) {
+      tried.clear();  // every swap was passed over: the board is looked at afresh
+      return false;
+    }
+    beforeSwap = now;
+    lastSwap = {c1, r1, c2, r2};
+    ++swaps;
+    JewelGame* board = Script()->GetBoardView();
+    const JewelSpace* a = board->GetSpace(c1, r1);
+    const JewelSpace* b = board->GetSpace(c2, r2);
+    const int x1 = a->GetX() + a->GetW() / 2, y1 = a->GetY() + a->GetH() / 2;
+    const int x2 = b->GetX() + b->GetW() / 2, y2 = b->GetY() + b->GetH() / 2;
+    // A cell left selected (its ring shows) is clicked off first; then the
+    // two cells are clicked, one after the other.
+    JewelMarker* ring = Script()->GetMarker();
+    if (JewelSpace* marked = Script()->GetMarkerSpace(); marked && ring && ring->IsVisible()) {
+      hand.Click(marked->GetX() + marked->GetW() / 2, marked->GetY() + marked->GetH() / 2);
+      hand.Wait(3);
+    }
+    hand.Click(x1, y1);
+    hand.Wait(3);
+    hand.Click(x2, y2);
+    hand.MouseTo(20, 580);  // off the board
+    hand.Wait(3);
+    return false;
+  }
+
+  // Back from the tournament room to the map, into the entryway, and the
+  // game quit through its own menu and the confirmation.
+  std::vector<Step> LeaveSteps() {
+    return {
         {"the tournament room again",
          [&] {
            CastMemberButton* back = Script()->GetReturnToMapButton();
@@ -325,6 +633,56 @@ class StandAloneGamePlay : public ::testing::Test {
                       box->GetY() + yes->GetY() + yes->GetFrameHeight() / 2);
          }},
     };
+  }
+
+  // The jewel collection's page, opened whole and taking the pointer.
+  bool CollectionPageShown() const {
+    JewelDialog* page = Script() ? Script()->GetJewelPage() : nullptr;
+    return page && page->IsVisible();
+  }
+  bool CollectionPageOpen() const {
+    JewelDialog* page = Script()->GetJewelPage();
+    return CollectionPageShown() && page->GetAlpha() == 255 && page->GetDoneButton() &&
+           page->GetDoneButton()->IsVisible() && page->GetNextButton() && page->GetNextButton()->IsVisible() &&
+           !page->IsMoving();
+  }
+  // The title and the text the page shows (of the owned jewel's page or
+  // the empty case's).
+  std::wstring PageTitle() const { return PageWords(true); }
+  std::wstring PageWords(bool title) const {
+    JewelDialog* page = Script()->GetJewelPage();
+    for (int variant = 0; variant < 2; ++variant) {
+      CastMemberTextImage* words = title ? page->GetTitleMember(variant) : page->GetTextMember(variant);
+      if (words && words->IsVisible()) return words->GetText();
+    }
+    return L"";
+  }
+
+  // The message box `id`, faded in whole, over the current screen.
+  CastMemberDialogResizable* ModalBox(int id) const {
+    Cast* cast = game ? game->GetMainAnimationManager()->GetCurrentCast() : nullptr;
+    CastMemberDialog* box = cast ? cast->GetModalDialog() : nullptr;
+    if (!box || box->GetID() != id || !box->IsVisible() || box->GetAlpha() != 255) return nullptr;
+    return dynamic_cast<CastMemberDialogResizable*>(box);
+  }
+  // A button of the message box on show, where the player sees it.
+  void ClickBoxItem(int id) { ClickDialogItem(game->GetMainAnimationManager()->GetCurrentCast()->GetModalDialog(), id); }
+  void ClickDialogItem(CastMemberDialog* box, int id) {
+    ASSERT_NE(box, nullptr);
+    DialogItem* item = box->GetItemByID(id);
+    ASSERT_NE(item, nullptr) << "the box offers its button " << id;
+    hand.Wait(kMenuGlance);
+    hand.Click(box->GetX() + item->GetX() + item->GetFrameWidth() / 2,
+               box->GetY() + item->GetY() + item->GetFrameHeight() / 2);
+  }
+  // The stones on the board as the player sees them: each visible item
+  // sprite of the game cast with where it is drawn.
+  int VisibleItems() const {
+    int n = 0;
+    if (Cast* cast = Script()->GetGameCast()) {
+      for (CastMember* m : cast->GetCastMembers()) n += m && m->IsVisible() && dynamic_cast<JewelItem*>(m) != nullptr;
+    }
+    return n;
   }
 
   // The player's row in the service's database, read as any reader of the
@@ -371,6 +729,20 @@ class StandAloneGamePlay : public ::testing::Test {
   std::wstring locationName, mapRoomProfile, tournamentPlayer, tournamentLocation, registrationName;
   std::string serviceLocation;
   int serviceRating = 0;
+  int dealtItems = 0;
+  std::wstring leaveQuestion;
+  std::vector<std::wstring> jewelPages;
+  std::wstring firstPageText;
+  // The board's player: the board before its last swap, that swap, the
+  // swaps that changed nothing on this board, and the swaps made.
+  Seen beforeSwap;
+  std::array<int, 4> lastSwap{};
+  std::vector<std::array<int, 4>> tried;
+  int swaps = 0;
+  bool boardCompleted = false, jewelOverBoard = false;
+  std::wstring resultsOutcome, resultsRating;
+  bool resultsWin = false;
+  int ratingAfter = 0;
   std::wstring quitQuestion;
   bool titleSeen = false, optionsSeen = false, rulesSeen = false;
   std::string windowTitle;
@@ -395,53 +767,17 @@ TEST_F(StandAloneGamePlay, ANewPlayerSignsInPlaysTheRoomsAndComesBackNextTime) {
          rulesSeen = true;
          ClickRulesItem(RulesDialog::kDoneId);
        }},
-      {"the outside museum",
-       [&] {
-         CEntrywayDoor* door = Script() ? Script()->GetEntrywayDoor() : nullptr;
-         return InRoom(JewelScript::kScreenOutsideMuseum) && door && door->IsVisible() && door->GetEnabled() &&
-                door->AllowClicks();
-       },
-       // The door's upper middle, inside its hot rectangle.
-       [&] {
-         char* caption = nullptr;
-         SDL_WM_GetCaption(&caption, nullptr);
-         windowTitle = caption ? caption : "";
-         CEntrywayDoor* door = Script()->GetEntrywayDoor();
-         hand.MouseTo(door->GetX() + 98, door->GetY() + 30);
-         hand.Wait(2);
-         hand.Click(door->GetX() + 98, door->GetY() + 30);
-       },
-       1500},
-      {"the entryway",
-       [&] {
-         CGuestbook* book = Script()->GetGuestbook();
-         return InRoom(JewelScript::kScreenEntryway) && book && book->IsVisible() && book->GetEnabled() &&
-                book->AllowClicks();
-       },
-       // The shut book's cover lies right of its spine.
-       [&] {
-         CGuestbook* book = Script()->GetGuestbook();
-         hand.Click(book->GetX() + book->GetW() * 7 / 10, book->GetY() + book->GetH() / 2);
-       },
-       900},
-      {"the sign-in",
-       [&] {
-         CKX3SignInDialog* signIn = Script()->GetSignInDialog();
-         return signIn && signIn->IsVisible() && signIn->GetAlpha() == 255 &&
-                signIn->GetSecondaryAnim()->MasterInput();
-       },
-       [&] {
-         for (wchar_t c : std::wstring(L"Ada")) hand.Key(static_cast<SDLKey>(std::towlower(c)), c);
-         hand.Key(SDLK_RETURN, L'\r');
-       }},
   };
   for (Step& s : rest) first.push_back(std::move(s));
-  for (Step& s : MapRoomSteps()) first.push_back(std::move(s));
+  for (const std::vector<Step>& steps : {SignInSteps(), MapRoomSteps(), TournamentSteps(), BoardSteps(), LeaveSteps()})
+    first.insert(first.end(), steps.begin(), steps.end());
   const standalonetest::PlayResult one = Start(first);
   EXPECT_EQ(one.failed, "") << "after " << one.steps << " steps, " << one.frames << " frames";
   EXPECT_EQ(one.quitCode, 0);
   EXPECT_EQ(locationName, L"Rose Walk") << "a new player's card shows the first place";
   EXPECT_TRUE(optionsSeen);
+  EXPECT_EQ(jewelPages, (std::vector<std::wstring>{L"An Empty Case", L"An Empty Case"}))
+      << "a new player's jewel cases wait for their jewels";
   EXPECT_EQ(quitQuestion, L"Quit the game now? Your board is kept for later.")
       << "in the museum the quit asks the plain question, not the tournament game's";
   EXPECT_TRUE(rulesSeen);
@@ -460,6 +796,22 @@ TEST_F(StandAloneGamePlay, ANewPlayerSignsInPlaysTheRoomsAndComesBackNextTime) {
     EXPECT_EQ(entry.status().permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write)
         << entry.path();
   }
+  EXPECT_GE(dealtItems, 30) << "a new player is dealt the tournament board";
+  EXPECT_GT(swaps, 3) << "the board is played by swaps";
+  EXPECT_TRUE(boardCompleted) << "every cell of the board turned gold";
+  EXPECT_FALSE(jewelOverBoard) << "a tournament game awards no museum jewel";
+  EXPECT_EQ(resultsWin, ratingAfter > 1500) << "a win raises the rating, a loss lowers it";
+  if (!resultsWin) {
+    EXPECT_EQ(resultsOutcome, L"You lose");
+  }
+  {
+    std::string location;
+    int stored = 0;
+    ASSERT_TRUE(ServicePlayer("Ada", location, stored));
+    EXPECT_EQ(stored, ratingAfter) << "the done exchange stores the rating the results show";
+    EXPECT_NE(stored, 1500) << "a game played changes the rating";
+  }
+  EXPECT_EQ(resultsRating, std::to_wstring(ratingAfter)) << "the results show the new rating";
   EXPECT_EQ(registrationName, L"Ada") << "the registration offers the player's name";
   EXPECT_EQ(tournamentPlayer, L"Ada") << "the registration's name is kept";
   EXPECT_EQ(tournamentLocation, L"Leeds");
@@ -497,8 +849,90 @@ TEST_F(StandAloneGamePlay, ANewPlayerSignsInPlaysTheRoomsAndComesBackNextTime) {
   EXPECT_EQ(two.failed, "") << "after " << two.steps << " steps, " << two.frames << " frames";
   EXPECT_EQ(two.quitCode, 0);
   EXPECT_EQ(player, L"Welcome Ada") << "the player is welcomed back";
-  EXPECT_EQ(ratingLine, L"Rating: 1500") << "with the tournament rating";
+  EXPECT_EQ(ratingLine, L"Rating: " + std::to_wstring(ratingAfter)) << "with the tournament rating the game gave";
   EXPECT_FALSE(fullScreenAgain) << "the update check opens the game in a window";
+}
+
+// A tournament board that cannot be dealt (its round holds a single kind of
+// stone besides the goal's gold, which never falls): the player reads why
+// in a message box on the board, its button takes the player back to the
+// tournament room, and the game is not counted.
+TEST_F(StandAloneGamePlay, ATournamentBoardThatCannotBeDealtSaysSoAndGoesBackToTheTournamentRoom) {
+  {
+    const fs::path levels = root / "cfg" / "jewel.cfg";
+    std::ifstream in(levels, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    in.close();
+    const size_t level = text.find("[level3]");
+    ASSERT_NE(level, std::string::npos);
+    const size_t slot = text.find("r1item3type=", level);
+    ASSERT_NE(slot, std::string::npos);
+    text.replace(slot, text.find('\n', slot) - slot, "r1item3type=0");
+    std::ofstream(levels, std::ios::binary | std::ios::trunc) << text;
+  }
+  std::wstring message;
+  int experience = -1;
+  std::vector<Step> steps = StartSteps();
+  for (const std::vector<Step>& more : {SignInSteps(), TournamentSteps()}) steps.insert(steps.end(), more.begin(), more.end());
+  steps.push_back({"the board's word",
+                   [&] { return ModalBox(JewelEvents::Dialog::kRoundNotDealt) != nullptr; },
+                   [&] {
+                     message = ModalBox(JewelEvents::Dialog::kRoundNotDealt)->GetText();
+                     std::replace(message.begin(), message.end(), L'\n', L' ');
+                     ClickBoxItem(JewelEvents::Dialog::kConfirm);
+                   },
+                   1500});
+  steps.push_back({"the tournament room after the word",
+                   [&] {
+                     CastMemberButton* play = PlayTournamentButton();
+                     return InRoom(JewelScript::kScreenTournamentRoom) &&
+                            Script()->GetState() == JewelState::kTournamentRoomSettled && play && play->IsVisible() &&
+                            play->GetEnabled();
+                   },
+                   [&] {
+                     experience = Script()->GetExperience(true);
+                     hand.CloseWindow();
+                   },
+                   1500});
+  const standalonetest::PlayResult run = Start(steps);
+  EXPECT_EQ(run.failed, "") << "after " << run.steps << " steps, " << run.frames << " frames";
+  EXPECT_EQ(run.quitCode, 0);
+  EXPECT_EQ(message,
+            L"Its stones could not be laid out with a move to make. You go back to the tournament room; the game "
+            L"does not count.");
+  EXPECT_EQ(experience, 0) << "the game is not counted";
+}
+
+// A tournament game left from the board's menu before its fifth move: the
+// confirmation says it does not count, the tournament room comes back and
+// neither the player's games nor the rating the service keeps change.
+TEST_F(StandAloneGamePlay, ATournamentGameLeftBeforeItsFifthMoveDoesNotCount) {
+  int experience = -1, rating = -1;
+  std::vector<Step> steps = StartSteps();
+  for (const std::vector<Step>& more : {SignInSteps(), TournamentSteps(), LeaveBoardSteps()})
+    steps.insert(steps.end(), more.begin(), more.end());
+  steps.push_back({"the tournament room after leaving",
+                   [&] {
+                     CastMemberButton* play = PlayTournamentButton();
+                     return InRoom(JewelScript::kScreenTournamentRoom) &&
+                            Script()->GetState() == JewelState::kTournamentRoomSettled && play && play->IsVisible() &&
+                            play->GetEnabled();
+                   },
+                   [&] {
+                     experience = Script()->GetExperience(true);
+                     rating = Script()->GetTournamentRating(true);
+                     hand.CloseWindow();
+                   },
+                   1500});
+  const standalonetest::PlayResult run = Start(steps);
+  EXPECT_EQ(run.failed, "") << "after " << run.steps << " steps, " << run.frames << " frames";
+  EXPECT_EQ(leaveQuestion, L"Leave this game? You have made fewer than five moves, so it does not count.");
+  EXPECT_EQ(experience, 0);
+  EXPECT_EQ(rating, 1500);
+  std::string location;
+  int stored = 0;
+  ASSERT_TRUE(ServicePlayer("Ada", location, stored)) << "the start exchange registered the player";
+  EXPECT_EQ(stored, 1500);
 }
 
 // The window closed while the title slides away to the outside museum: the

@@ -2,7 +2,7 @@
 // in, Wait and the writer's deletion wait for every one (the last one still
 // running included), the wait for every writer alive finds them all, and
 // the process's end waits for them.
-#include "match3/flow/SaveWriter.h"
+#include "framework/core/SaveWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -133,6 +133,43 @@ TEST(SaveWriter, TheProcesssEndWaitsForTheJobsStillQueued) {
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_TRUE(std::filesystem::exists(mark)) << "the job queued before the end ran";
+  std::filesystem::remove(mark);
+}
+
+// A process forked from one whose writer is running has no writer thread:
+// its jobs are written at once, and its end neither waits for the parent's
+// queue nor for the thread.
+TEST(SaveWriter, AForkedChildWritesItsJobsAtOnceAndEnds) {
+  const std::filesystem::path mark =
+      std::filesystem::temp_directory_path() / ("kx-save-writer-fork-" + std::to_string(::getpid()));
+  std::filesystem::remove(mark);
+  static SaveWriter* writer = new SaveWriter;  // alive in the parent and, copied, in the child
+  // The parent's job stays queued at the fork, its thread waiting for the
+  // hold to go.
+  writer->Hold(true);
+  bool parentsJobRan = false;
+  writer->Post([&parentsJobRan] { parentsJobRan = true; });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the thread is waiting by then
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::alarm(10);
+    bool ranAtOnce = false;
+    writer->Post([&ranAtOnce, mark] {
+      std::ofstream(mark) << "written";
+      ranAtOnce = true;
+    });
+    delete writer;
+    std::exit(ranAtOnce ? 0 : 3);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  writer->Hold(false);
+  writer->Wait();
+  EXPECT_TRUE(parentsJobRan);
+  ASSERT_TRUE(WIFEXITED(status)) << "the child ended by its alarm: it waited for a thread it does not have";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's job was not written at once";
+  EXPECT_TRUE(std::filesystem::exists(mark));
   std::filesystem::remove(mark);
 }
 

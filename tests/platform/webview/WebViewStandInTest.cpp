@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/imaging/ImagingPicture.h"
 #include "platform/webview/WebView.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -83,6 +85,92 @@ TEST(WebViewStandIn, UnusableSizesMakeNoView) {
     view->resize(20, 5);
     EXPECT_EQ(view->getWidth(), 20);
     EXPECT_EQ(view->getHeight(), 5);
+}
+
+// A PNG of `width` x `height` pixels of one B, G, R, A colour.
+std::string PngOf(int width, int height, const uint8_t bgra[4]) {
+    std::vector<uint8_t> pixels;
+    for (int i = 0; i < width * height; ++i) pixels.insert(pixels.end(), bgra, bgra + 4);
+    std::vector<uint8_t> png;
+    EXPECT_TRUE(ImagingEncodePng(pixels.data(), width, height, width * 4, png, nullptr));
+    return std::string(png.begin(), png.end());
+}
+
+TEST(WebViewStandIn, LocalPagePathsStayInsideTheBaseFolder) {
+    const struct {
+        const char* url;
+        const char* path;  // "" when refused
+    } cases[] = {
+        {"file:web/page.png", "/game/web/page.png"},
+        {"file:web\\page.png", "/game/web/page.png"},
+        {"file:./page.png", "/game/./page.png"},
+        {"file:../secret.png", ""},
+        {"file:web/../../secret.png", ""},
+        {"file:web\\..\\..\\secret.png", ""},
+        {"file:/etc/passwd", ""},
+        {"file:", ""},
+        {"https://a.test/page.png", ""},
+        {"web/page.png", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(webview::LocalPagePath("/game", c.url), c.path) << c.url;
+}
+
+// A local page is shown once it decodes, and only then reports itself
+// loaded; one that is missing, damaged, too big or outside the game folder
+// reports nothing and leaves the plain panel.
+TEST(WebViewStandIn, ALocalPagePictureIsShownAndReportedLoaded) {
+    kxtest::TempDir game;
+    const uint8_t red[4] = {0x10, 0x20, 0xC0, 0xFF};
+    kxtest::WriteFileBytes(game.path() + "/web/page.png", PngOf(6, 3, red));
+    kxtest::WriteFileBytes(game.path() + "/web/broken.png", "\x89PNG not really");
+    kxtest::WriteFileBytes(game.path() + "/outside.png", PngOf(2, 2, red));
+    // A good picture padded past the size limit: refused before decoding.
+    const std::string small = PngOf(6, 3, red);
+    kxtest::WriteFileBytes(game.path() + "/web/huge.png",
+                           small + std::string(webview::kMaxPageFileBytes + 1 - small.size(), '\0'));
+    webview::WebCore core(0, true, 0);
+    core.setBaseDirectory(game.path() + "/web");
+    const struct {
+        const char* url;
+        bool loaded;
+    } cases[] = {
+        {"file:page.png", true},     {"file:missing.png", false}, {"file:broken.png", false},
+        {"file:huge.png", false},    {"file:../outside.png", false}, {"https://a.test/form", true},
+    };
+    for (const auto& c : cases) {
+        ViewPtr view(core.createWebView(8, 4, true, true, 90));
+        ASSERT_TRUE(view);
+        NameListener listener;
+        view->setListener(&listener);
+        view->setCallback("PageLoaded");
+        view->loadURL(c.url, L"", "");
+        EXPECT_EQ(listener.names == std::vector<std::string>{"PageLoaded"}, c.loaded) << c.url;
+        EXPECT_EQ(view->hasPagePicture(), c.loaded && std::string(c.url).rfind("file:", 0) == 0) << c.url;
+        std::vector<uint8_t> pixels(8 * 4 * 4, 0);
+        view->render(pixels.data(), 32, 4, nullptr);
+        const uint8_t* inside = &pixels[(1 * 8 + 3) * 4];   // within the 6 x 3 picture
+        const uint8_t* beyond = &pixels[(1 * 8 + 6) * 4];   // right of it: the panel
+        const bool shown = view->hasPagePicture();
+        EXPECT_EQ(inside[2] == 0xC0 && inside[1] == 0x20 && inside[0] == 0x10, shown) << c.url;
+        EXPECT_NE(beyond[2], 0xC0) << c.url;
+    }
+}
+
+// A new address replaces the page that was shown.
+TEST(WebViewStandIn, ANewAddressDropsTheShownPage) {
+    kxtest::TempDir game;
+    const uint8_t red[4] = {0x10, 0x20, 0xC0, 0xFF};
+    kxtest::WriteFileBytes(game.path() + "/page.png", PngOf(8, 4, red));
+    webview::WebCore core(0, true, 0);
+    core.setBaseDirectory(game.path());
+    ViewPtr view(core.createWebView(8, 4, true, true, 90));
+    view->loadURL("file:page.png", L"", "");
+    ASSERT_TRUE(view->hasPagePicture());
+    view->loadURL("file:gone.png", L"", "");
+    EXPECT_FALSE(view->hasPagePicture());
+    std::vector<uint8_t> pixels(8 * 4 * 4, 0);
+    view->render(pixels.data(), 32, 4, nullptr);
+    EXPECT_NE(pixels[(1 * 8 + 3) * 4 + 2], 0xC0);
 }
 
 }  // namespace

@@ -10,9 +10,14 @@
 // end (exit, or a return from main) for every writer still alive, so a
 // save made just before the process ends is on disk when it has ended.
 // The thread starts with the writer; without one (none could be started)
-// a job runs at once on the caller's.
+// a job runs at once on the caller's.  A process forked from the one that
+// made the writer has no such thread: there a job runs at once too, the
+// jobs queued at the fork are the parent's to write, and the writer's
+// deletion does not wait for the thread.
 //
-// Post and Wait: the main thread.  Jobs: the writer's thread.
+// Post and Wait: any thread (the settings files' copies are posted by the
+// loading threads' reads too; both take the queue's lock).  Jobs: the
+// writer's thread.
 #pragma once
 
 #include <condition_variable>
@@ -46,6 +51,8 @@ class SaveWriter {
 
  private:
   void Run();
+  // Whether the thread runs in this process (not so in a forked child).
+  bool OwnThread() const;
 
   mutable std::mutex _mutex;
   std::condition_variable _wake;          // a job queued, the hold let go, or the end
@@ -55,5 +62,6 @@ class SaveWriter {
   bool _held = false;
   bool _stop = false;
   std::once_flag _exitHook;
+  int _threadProcess = 0;  // the process that started the thread
   std::thread _thread;
 };

@@ -1,6 +1,9 @@
-#include "match3/flow/SaveWriter.h"
+#include "framework/core/SaveWriter.h"
+
+#include <unistd.h>
 
 #include <algorithm>
+#include <new>
 #include <cstdlib>
 #include <exception>
 #include <system_error>
@@ -32,6 +35,7 @@ SaveWriter::SaveWriter() {
   }
   // Started now, so the frame of the first save does not start it.
   try {
+    _threadProcess = static_cast<int>(::getpid());
     _thread = std::thread(&SaveWriter::Run, this);
   } catch (const std::system_error&) {
     // No thread: every save is written at once on the caller's.
@@ -44,6 +48,23 @@ SaveWriter::~SaveWriter() {
     std::lock_guard<std::mutex> lock(live.mutex);
     live.writers.erase(std::remove(live.writers.begin(), live.writers.end(), this), live.writers.end());
   }
+  if (!OwnThread()) {
+    // A forked child's copy of the thread's handle names no thread of this
+    // process: it is let go unjoined (never destroyed, which would end the
+    // process).  The lock and the conditions are copies of the parent's as
+    // that thread left them (held, or waited on: destroying a condition
+    // waits for its waiters), so fresh ones take their place first.
+    if (_thread.joinable()) {
+      // Kept where a static names it: never destroyed, and never taken
+      // for a leak by a leak checker at the child's exit.
+      static std::vector<std::thread>* const letGo = new std::vector<std::thread>;
+      letGo->push_back(std::move(_thread));
+    }
+    new (&_mutex) std::mutex;
+    new (&_wake) std::condition_variable;
+    new (&_done) std::condition_variable;
+    return;
+  }
   Hold(false);
   Wait();
   {
@@ -54,9 +75,13 @@ SaveWriter::~SaveWriter() {
   if (_thread.joinable()) _thread.join();
 }
 
+bool SaveWriter::OwnThread() const {
+  return _thread.joinable() && _threadProcess == static_cast<int>(::getpid());
+}
+
 void SaveWriter::Post(Job job) {
   if (!job) return;
-  if (!_thread.joinable()) {
+  if (!OwnThread()) {
     job();
     return;
   }
@@ -74,6 +99,7 @@ void SaveWriter::Post(Job job) {
 }
 
 void SaveWriter::Hold(bool on) {
+  if (!OwnThread()) return;
   {
     std::lock_guard<std::mutex> lock(_mutex);
     _held = on;
@@ -82,11 +108,14 @@ void SaveWriter::Hold(bool on) {
 }
 
 void SaveWriter::Wait() const {
+  // In a forked child nothing of this process runs the queue.
+  if (!OwnThread()) return;
   std::unique_lock<std::mutex> lock(_mutex);
   _done.wait(lock, [this] { return _jobs.empty() && !_running; });
 }
 
 bool SaveWriter::IsIdle() const {
+  if (!OwnThread()) return true;
   std::lock_guard<std::mutex> lock(_mutex);
   return _jobs.empty() && !_running;
 }
