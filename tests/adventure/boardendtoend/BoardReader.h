@@ -399,7 +399,20 @@ public:
             turned += turn(again);
             std::copy(&again[0][0], &again[0][0] + kColumns * kRows, &gone[0][0]);
         }
-        return turned * 100000 + stirred * 100 + cells * 10 + (kRows - lowest);
+        // With nothing turned or stirred, the swap nearest the cells left:
+        // a person works round the last cells, so that the jewels beside
+        // them change, and does not take the lowest run anywhere on the
+        // board over and over while a corner waits.
+        long nearest = kColumns + kRows;
+        for (int c = 0; c < kColumns; ++c)
+            for (int r = 0; r < kRows; ++r) {
+                if (!run[c][r]) continue;
+                for (int c2 = 0; c2 < kColumns; ++c2)
+                    for (int r2 = 0; r2 < kRows; ++r2)
+                        if (g.NeedAt(c2, r2) > 0) nearest = std::min<long>(nearest, std::abs(c - c2) + std::abs(r - r2));
+            }
+        const long near = kColumns + kRows - nearest;
+        return turned * 10000000 + stirred * 100000 + near * 1000 + cells * 10 + (kRows - lowest);
     }
 
 private:
