@@ -997,6 +997,7 @@ TEST_F(PlaythroughEndToEndTest, ASecondStartPlaysOnWhereTheGameWasSaved) {
     const bool raceBoardRead = raceBoard.Load(KX_GAME_DIR, 1, 3, raceBoardError);
     boarde2e::BoardPlayer racePlayer(raceBoard);
     bool racePlaying = false, raceWon = false, raceLost = false, offerAnswered = false;
+    int raceTipWait = 0;
     std::vector<std::string> raceCellsHidden{"not seen"};
     std::vector<int> raceOverSkip{-1};
     playthrough::Run panelRun;
@@ -1172,10 +1173,16 @@ TEST_F(PlaythroughEndToEndTest, ASecondStartPlaysOnWhereTheGameWasSaved) {
                 raceWon = raceWon || host->firstOutcome;
                 raceLost = raceLost || host->secondOutcome;
             }
-            // A board without moves offers its free gold: its button takes
-            // the offer (the pointer then turns a cell gold at her next
-            // swap's first press).
-            if (script->GetState() == State::kBoardPlay && !racePlayer.Busy() &&
+            // A tip may open beside the board as it ends (her hints are
+            // full: the coins become points): she closes it with its OK, as
+            // a person does, before she plays on.  A board without moves offers its free gold: its button takes the offer
+            // (the pointer then turns a cell gold at her next swap's first
+            // press).
+            Item* tipOk = script->tutorialTipBusy ? FindButton(script, ClickId::kToolTipDone) : nullptr;
+            if (tipOk && !racePlayer.Busy()) {
+                // Clicked once, then again only if it still stands a while on.
+                if (raceTipWait++ % 60 == 0) ClickAt(Centre(*tipOk));
+            } else if (script->GetState() == State::kBoardPlay && !racePlayer.Busy() &&
                 playthrough::OfferBoxShown(playthrough::ShownPicture())) {
                 const ts::Point button = playthrough::OfferButton(playthrough::ShownPicture());
                 if (button.x >= 0) {
