@@ -619,18 +619,25 @@ void BM_IdleOnTheMapASceneAndABoard(benchmark::State& state) {
     if (!folder.empty()) ScreensBench(state, "BM_IdleOnTheMapASceneAndABoard", folder);
 }
 
+// A window case runs only on an X server with the x11 video driver (under
+// xvfb-run); elsewhere it is skipped with the reason.
+bool OnAnXServer(benchmark::State& state) {
+    const char* display = std::getenv("DISPLAY");
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (!display || !*display || (driver && std::string(driver) != "x11")) {
+        state.SkipWithError("needs an X server and the x11 video driver: run it under xvfb-run");
+        return false;
+    }
+    ::setenv("SDL_VIDEODRIVER", "x11", 1);
+    return true;
+}
+
 // The same screens in a real window on an X server (run it under xvfb-run,
 // software GL), and then the board paused by a lost focus: 0.5 of a core
 // on each screen, 0.1 paused in the background, where nothing is drawn
 // until the window is uncovered.
 void BM_IdleOnTheMapASceneAndABoardInAWindow(benchmark::State& state) {
-    const char* display = std::getenv("DISPLAY");
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    if (!display || !*display || (driver && std::string(driver) != "x11")) {
-        state.SkipWithError("needs an X server and the x11 video driver: run it under xvfb-run");
-        return;
-    }
-    ::setenv("SDL_VIDEODRIVER", "x11", 1);
+    if (!OnAnXServer(state)) return;
     const auto child = [](const fs::path& folder, int fd) {
         IdleRunGameChild<ScreensResult, WindowScreensGame>(folder, fd, true);
     };
@@ -721,13 +728,7 @@ private:
 };
 
 void BM_LoopFramesFromTheWonSceneToBoardPlayInAWindow(benchmark::State& state) {
-    const char* display = std::getenv("DISPLAY");
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    if (!display || !*display || (driver && std::string(driver) != "x11")) {
-        state.SkipWithError("needs an X server and the x11 video driver: run it under xvfb-run");
-        return;
-    }
-    ::setenv("SDL_VIDEODRIVER", "x11", 1);
+    if (!OnAnXServer(state)) return;
     const auto child = [](const fs::path& folder, int fd) {
         IdleRunGameChild<EntryFramesResult, EntryFramesGame>(folder, fd, true);
     };
