@@ -1,0 +1,244 @@
+// The win celebration of the stand-alone game, met by a player on the
+// engine's own main loop (Application::Execute, as the program runs it):
+// the game folder holds the museum's win banner ("images/outside/banner.gife"),
+// so the outside museum shows it; the player clicks the splash and the title
+// away, clicks the banner, and the celebration plays (its scene,
+// the minimum time a click cannot cut short, the black screen with the
+// newspaper, its close button); the title comes back with the thanks, a
+// click on it leads to the outside museum with its banner again, clickable,
+// and the window is closed.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "framework/core/Application.h"
+#include "framework/core/ConfigFile.h"
+#include "framework/core/Framework.h"
+#include "framework/core/ImageResources.h"
+#include "framework/scene/Image.h"
+#include "framework/scene/AnimationManager.h"
+#include "framework/scene/Cast.h"
+#include "framework/scene/CastMemberButton.h"
+#include "framework/scene/CastMemberImage.h"
+#include "match3/flow/JewelScript.h"
+#include "match3/flow/JewelStates.h"
+#include "match3/meta/CEntrywayDoor.h"
+#include "service/LocalService.h"
+#include "tests/framework/support/EngineTestSupport.h"
+#include "tests/match3/SampleJewelSession.h"
+#include "tests/match3/standalone/StandAlonePlay.h"
+
+#ifdef KX_SAMPLE_GAME_DIR
+
+namespace {
+
+namespace fs = std::filesystem;
+using standalonetest::Hand;
+using standalonetest::PlayedJewel;
+using standalonetest::Step;
+
+constexpr int kGlance = 20;                  // frames a player looks before a click
+constexpr unsigned kReplayMinimumMs = 17000;  // a replay's shortest run before it may end
+constexpr int kCelebrationFrames = 1500;     // the scene's minimum time, in frames, and some
+
+// The game, with the state it is in after each frame of its loop noted
+// (each change once).
+class WatchedJewel : public PlayedJewel {
+ public:
+  void DoIt() override {
+    PlayedJewel::DoIt();
+    JewelScript* script = GetJewelScript();
+    const int state = script ? script->GetState() : -1;
+    if (states.empty() || states.back() != state) states.push_back(state);
+  }
+  std::vector<int> states;
+};
+
+class StandAloneCelebration : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = fs::path(KX_TEST_BINARY_DIR) / "stand-alone-celebration";
+    session.Begin(root, L"KestrelCross3Game");
+    enginetest::Now() = 1000;
+    LocalService::Options o;
+    o.dataFolder = (root / "service").string();
+    std::string error;
+    ASSERT_TRUE(service.Start(o, error)) << error;
+    ASSERT_EQ(match3test::SampleJewelSession::UseServicePort(root, service.Port()), 2);
+    fs::create_directories(root / "images" / "outside");
+    std::ofstream(root / "images" / "outside" / "banner.gife", std::ios::binary) << "banner";
+  }
+  void TearDown() override {
+    service.Stop();
+    session.End(false);
+  }
+
+  standalonetest::PlayResult Start(const std::vector<Step>& steps) {
+    standalonetest::PlayResult result;
+    {
+      WatchedJewel made;
+      game = &made;
+      hand.Focus();
+      char program[] = "KestrelCross3Game";
+      char* argv[] = {program, nullptr};
+      result = standalonetest::Play(made, hand, steps, 1, argv);
+      states = made.states;
+      game = nullptr;
+    }
+    Framework::ExitChecks();
+    ConfigFile::DeleteGlobalConfigs();
+    return result;
+  }
+
+  JewelScript* Script() const { return game ? game->GetJewelScript() : nullptr; }
+  bool FadedIn() const {
+    AnimationManager* main = game ? game->GetMainAnimationManager() : nullptr;
+    return main && main->GetMasterAlpha() == 255 && !main->GetTransition();
+  }
+  bool InRoom(int kind) const { return Script() && Script()->GetScreenKind() == kind && FadedIn(); }
+  static bool Shown(const CastMember* m) { return m && m->IsVisible() && m->GetCast(); }
+  void ClickMember(const CastMember* m) { hand.Click(m->GetX() + m->GetW() / 2, m->GetY() + m->GetH() / 2); }
+  // The banner outside the museum, whole on the screen and answering a
+  // click (its listener is the script while the celebration is not due).
+  bool BannerClickable() const {
+    CastMemberImage* banner = Script()->GetWinBanner();
+    CEntrywayDoor* door = Script()->GetEntrywayDoor();
+    return InRoom(JewelScript::kScreenOutsideMuseum) && Shown(banner) && banner->GetAlpha() == 255 && banner->AllowClicks() && !Script()->IsCelebrationDue() &&
+           door && door->GetEnabled();
+  }
+  // What of the celebration's scene is still on the screen, by name.
+  std::vector<std::string> SceneLeft() const {
+    std::vector<std::string> left;
+    const std::pair<const char*, const CastMember*> scene[] = {
+        {"characters", Script()->GetCelebrationCharacters()},
+        {"newspaper", Script()->GetNewspaper()},
+        {"newspaper's close button", Script()->GetNewspaperCloseButton()}};
+    for (const auto& [name, member] : scene)
+      if (Shown(member)) left.push_back(name);
+    return left;
+  }
+
+  std::vector<Step> StartSteps() {
+    return {
+        {"the splash", [&] { return Script() && Script()->GetScreenKind() == 0 && FadedIn(); },
+         [&] {
+           hand.Wait(kGlance);
+           hand.Click(400, 300);
+         },
+         900},
+        {"the title",
+         [&] {
+           return (InRoom(JewelScript::kScreenTitle) && Script()->GetState() == JewelState::kMuseumMenu) ||
+                  InRoom(JewelScript::kScreenOutsideMuseum);
+         },
+         [&] {
+           if (Script()->GetScreenKind() != JewelScript::kScreenTitle) return;
+           hand.Wait(kGlance);
+           hand.Click(400, 300);
+         },
+         900},
+    };
+  }
+
+  fs::path root;
+  match3test::SampleJewelSession session;
+  LocalService service;
+  Hand hand;
+  WatchedJewel* game = nullptr;
+  std::vector<int> states;
+};
+
+// True when `wanted` comes in `seen` in its order (other states between).
+bool InOrder(const std::vector<int>& seen, const std::vector<int>& wanted) {
+  size_t at = 0;
+  for (int s : seen)
+    if (at < wanted.size() && s == wanted[at]) ++at;
+  return at == wanted.size();
+}
+
+TEST_F(StandAloneCelebration, TheBannerOutsideTheMuseumReplaysTheCelebrationAndTheMuseumComesBack) {
+  unsigned startedAt = 0, clickedAt = 0, closeShownAt = 0;
+  bool newspaperOnBlack = false, thanksShown = false;
+  std::vector<std::string> sceneAtStart, sceneAfter;
+  int musicOnNewspaper = -1;
+  std::vector<Step> steps = StartSteps();
+  const std::vector<Step> rest = {
+      {"the outside museum with its banner", [&] { return BannerClickable(); },
+       [&] {
+         hand.Wait(kGlance);
+         ClickMember(Script()->GetWinBanner());
+       },
+       1500},
+      // The scene: a click at once only marks it; the scene plays on.
+      {"the celebration",
+       [&] {
+         return Script()->GetState() == JewelState::kCelebrationWait && Script()->GetScreenKind() == 4 &&
+                Shown(Script()->GetCelebrationCharacters());
+       },
+       [&] {
+         startedAt = enginetest::Now();
+         sceneAtStart = SceneLeft();
+         hand.Wait(kGlance);
+         hand.Click(400, 300);
+         clickedAt = enginetest::Now() + (kGlance + 3) * standalonetest::kFrameMs;
+       },
+       300},
+      {"the newspaper",
+       [&] {
+         return Script()->GetState() == JewelState::kShowNewspaperClose && Shown(Script()->GetNewspaperCloseButton()) &&
+                FadedIn();
+       },
+       [&] {
+         closeShownAt = enginetest::Now();
+         Cast* menu = Script()->GetMenuCast();
+         newspaperOnBlack = Shown(Script()->GetNewspaper()) && !Shown(Script()->GetWinBanner()) && menu &&
+                            menu->GetBackground() &&
+                            menu->GetBackground()->GetImageResource() == ImageResources::Get(L"img_win_black_background");
+         musicOnNewspaper = Script()->GetMusicState();
+         hand.Wait(kGlance);
+         ClickMember(Script()->GetNewspaperCloseButton());
+       },
+       kCelebrationFrames},
+      {"the title with the thanks",
+       [&] { return InRoom(JewelScript::kScreenTitle) && Script()->GetState() == JewelState::kMuseumMenu; },
+       [&] {
+         CastMemberImage* logo = Script()->GetTitleLogo();
+         thanksShown = logo && logo->GetImage() &&
+                       logo->GetImage()->GetImageResource() == ImageResources::Get(L"img_bigtext_thanks");
+         hand.Wait(kGlance);
+         hand.Click(400, 300);
+       },
+       900},
+      {"the outside museum with its banner again", [&] { return BannerClickable(); },
+       [&] {
+         sceneAfter = SceneLeft();
+         hand.Wait(kGlance);
+         hand.CloseWindow();
+       },
+       1500},
+  };
+  steps.insert(steps.end(), rest.begin(), rest.end());
+  const standalonetest::PlayResult run = Start(steps);
+  EXPECT_EQ(run.failed, "") << "after " << run.steps << " steps, " << run.frames << " frames";
+  EXPECT_EQ(run.quitCode, 0);
+  EXPECT_TRUE(InOrder(states, {JewelState::kCelebrate, JewelState::kCelebrationWait, JewelState::kCelebrationFade,
+                               JewelState::kCelebrationNews, JewelState::kShowNewspaperClose,
+                               JewelState::kCelebrationLeave, JewelState::kCelebrationDone, JewelState::kEngineMenu}))
+      << "the celebration's states, each in its turn";
+  EXPECT_EQ(sceneAtStart, (std::vector<std::string>{"characters"})) << "the scene shows its characters, not yet the paper";
+  EXPECT_GE(closeShownAt - startedAt, kReplayMinimumMs) << "the early click did not cut the scene short";
+  EXPECT_LT(clickedAt - startedAt, kReplayMinimumMs) << "the click came before the minimum time";
+  EXPECT_TRUE(newspaperOnBlack) << "the newspaper on the black closing screen, the banner gone";
+  EXPECT_EQ(musicOnNewspaper, 8) << "the closing screen's own music";
+  EXPECT_TRUE(thanksShown) << "the first title after the celebration thanks the player";
+  EXPECT_EQ(sceneAfter, std::vector<std::string>{}) << "nothing of the celebration is left outside the museum";
+}
+
+}  // namespace
+
+#endif  // KX_SAMPLE_GAME_DIR
