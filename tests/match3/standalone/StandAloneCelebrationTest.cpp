@@ -123,6 +123,21 @@ class StandAloneCelebration : public ::testing::Test {
     return left;
   }
 
+  // The engine's menu buttons and turning pictures the player sees (a
+  // button that takes no click still shows).
+  std::vector<std::string> MenuLeft() const {
+    std::vector<std::string> left;
+    for (CastMember* m : Script()->GetMenuCast()->GetCastMembers()) {
+      if (!Shown(m) || m->GetAlpha() == 0) continue;
+      const std::wstring name = m->GetName();
+      for (const wchar_t* engine : {L"PlayerButton", L"OptionsButton", L"RulesButton", L"QuitButton", L"dist button",
+                                    L"anAnimation 0", L"anAnimation 1"})
+        if (name == engine) left.emplace_back(name.begin(), name.end());
+    }
+    std::sort(left.begin(), left.end());
+    return left;
+  }
+
   std::vector<Step> StartSteps() {
     return {
         {"the splash", [&] { return Script() && Script()->GetScreenKind() == 0 && FadedIn(); },
@@ -164,7 +179,7 @@ bool InOrder(const std::vector<int>& seen, const std::vector<int>& wanted) {
 TEST_F(StandAloneCelebration, TheBannerOutsideTheMuseumReplaysTheCelebrationAndTheMuseumComesBack) {
   unsigned startedAt = 0, clickedAt = 0, closeShownAt = 0;
   bool newspaperOnBlack = false, thanksShown = false;
-  std::vector<std::string> sceneAtStart, sceneAfter;
+  std::vector<std::string> sceneAtStart, sceneAfter, menuAfter;
   int musicOnNewspaper = -1;
   std::vector<Step> steps = StartSteps();
   const std::vector<Step> rest = {
@@ -188,6 +203,12 @@ TEST_F(StandAloneCelebration, TheBannerOutsideTheMuseumReplaysTheCelebrationAndT
          clickedAt = enginetest::Now() + (kGlance + 3) * standalonetest::kFrameMs;
        },
        300},
+      {"the celebration in full",
+       [&] {
+         return Script()->GetState() == JewelState::kCelebrationWait &&
+                Script()->GetCelebrationCharacters()->GetAlpha() == 255;
+       },
+       [] {}, 300},
       {"the newspaper",
        [&] {
          return Script()->GetState() == JewelState::kShowNewspaperClose && Shown(Script()->GetNewspaperCloseButton()) &&
@@ -217,6 +238,7 @@ TEST_F(StandAloneCelebration, TheBannerOutsideTheMuseumReplaysTheCelebrationAndT
       {"the outside museum with its banner again", [&] { return BannerClickable(); },
        [&] {
          sceneAfter = SceneLeft();
+         menuAfter = MenuLeft();
          hand.Wait(kGlance);
          hand.CloseWindow();
        },
@@ -237,6 +259,10 @@ TEST_F(StandAloneCelebration, TheBannerOutsideTheMuseumReplaysTheCelebrationAndT
   EXPECT_EQ(musicOnNewspaper, 8) << "the closing screen's own music";
   EXPECT_TRUE(thanksShown) << "the first title after the celebration thanks the player";
   EXPECT_EQ(sceneAfter, std::vector<std::string>{}) << "nothing of the celebration is left outside the museum";
+  // The engine's menu stands outside the museum again after the scene.
+  EXPECT_EQ(menuAfter, (std::vector<std::string>{"OptionsButton", "PlayerButton", "QuitButton", "RulesButton",
+                                                  "anAnimation 0", "anAnimation 1", "dist button"}))
+      << "the museum's menu back after the celebration";
 }
 
 }  // namespace
