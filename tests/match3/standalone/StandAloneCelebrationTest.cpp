@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cwctype>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -27,7 +29,12 @@
 #include "framework/scene/CastMemberImage.h"
 #include "match3/flow/JewelScript.h"
 #include "match3/flow/JewelStates.h"
+#include "framework/dialogs/DialogItem.h"
+#include "framework/dialogs/MenuDialog.h"
+#include "match3/flow/JewelScriptEventsIds.h"
 #include "match3/meta/CEntrywayDoor.h"
+#include "match3/meta/CGuestbook.h"
+#include "match3/meta/CKX3SignInDialog.h"
 #include "service/LocalService.h"
 #include "tests/framework/support/EngineTestSupport.h"
 #include "tests/match3/SampleJewelSession.h"
@@ -138,6 +145,83 @@ class StandAloneCelebration : public ::testing::Test {
     return left;
   }
 
+  bool MenuOpen() const {
+    MenuDialog* menu = Script() ? Script()->GetRoomMenu() : nullptr;
+    return menu && menu->IsVisible() && menu->GetAlpha() == 255 && game->GetMainAnimationManager()->MasterInput();
+  }
+  void ClickEntry(int id) {
+    MenuDialog* menu = Script()->GetRoomMenu();
+    DialogItem* item = menu->GetItemByID(id);
+    ASSERT_NE(item, nullptr) << "menu entry " << id;
+    hand.Wait(kGlance);
+    hand.Click(menu->GetX() + item->GetX() + item->GetFrameWidth() / 2,
+               menu->GetY() + item->GetY() + item->GetFrameHeight() / 2);
+  }
+  bool MapRoomReady() const {
+    CastMemberButton* menu = Script() ? Script()->GetMenuButton() : nullptr;
+    return InRoom(JewelScript::kScreenMapRoom) && Script()->GetState() == JewelState::kMapRoom && menu &&
+           menu->IsVisible() && menu->GetEnabled() && !Script()->GetRoomMenu();
+  }
+
+  // Through the museum's door and guest book, a new player signed in, the
+  // map room, and back to the outside museum by the rooms' menus.
+  std::vector<Step> SignInAndBackSteps() {
+    return {
+        {"the outside museum's door",
+         [&] {
+           CEntrywayDoor* door = Script() ? Script()->GetEntrywayDoor() : nullptr;
+           return InRoom(JewelScript::kScreenOutsideMuseum) && door && door->IsVisible() && door->GetEnabled() &&
+                  door->AllowClicks();
+         },
+         // The door's lower half, inside its hot rectangle: the banner hangs
+         // over its top.
+         [&] {
+           CEntrywayDoor* door = Script()->GetEntrywayDoor();
+           doorAt = {door->GetX(), door->GetY(), door->GetW(), door->GetH()};
+           hand.MouseTo(door->GetX() + 98, door->GetY() + 130);
+           hand.Wait(2);
+           hand.Click(door->GetX() + 98, door->GetY() + 130);
+         },
+         1500},
+        {"the entryway's guest book",
+         [&] {
+           CGuestbook* book = Script()->GetGuestbook();
+           return InRoom(JewelScript::kScreenEntryway) && book && book->IsVisible() && book->GetEnabled() &&
+                  book->AllowClicks();
+         },
+         [&] {
+           CGuestbook* book = Script()->GetGuestbook();
+           hand.Click(book->GetX() + book->GetW() * 7 / 10, book->GetY() + book->GetH() / 2);
+         },
+         900},
+        {"the sign-in",
+         [&] {
+           CKX3SignInDialog* signIn = Script()->GetSignInDialog();
+           return signIn && signIn->IsVisible() && signIn->GetAlpha() == 255 &&
+                  signIn->GetSecondaryAnim()->MasterInput();
+         },
+         [&] {
+           for (wchar_t c : std::wstring(L"Ada")) hand.Key(static_cast<SDLKey>(std::towlower(c)), c);
+           hand.Key(SDLK_RETURN, L'\r');
+         }},
+        {"the map room", [&] { return MapRoomReady(); },
+         [&] {
+           CastMemberButton* b = Script()->GetMenuButton();
+           hand.Click(b->GetX() + b->GetW() / 2, b->GetY() + (b->GetH() - 12) / 2);
+         },
+         900},
+        {"the map room's menu", [&] { return MenuOpen(); }, [&] { ClickEntry(JewelEvents::Choice::kEntryway); }},
+        {"the entryway",
+         [&] {
+           CastMemberButton* menu = Script()->GetMuseumMenuButton();
+           return InRoom(JewelScript::kScreenEntryway) && Script()->GetState() == JewelState::kEntrywaySettled &&
+                  menu && menu->IsVisible() && menu->GetEnabled();
+         },
+         [&] { ClickMember(Script()->GetMuseumMenuButton()); }, 900},
+        {"the entryway's menu", [&] { return MenuOpen(); }, [&] { ClickEntry(JewelEvents::Choice::kOutside); }},
+    };
+  }
+
   std::vector<Step> StartSteps() {
     return {
         {"the splash", [&] { return Script() && Script()->GetScreenKind() == 0 && FadedIn(); },
@@ -165,6 +249,7 @@ class StandAloneCelebration : public ::testing::Test {
   LocalService service;
   Hand hand;
   WatchedJewel* game = nullptr;
+  std::array<int, 4> doorAt{};
   std::vector<int> states;
 };
 
@@ -263,6 +348,37 @@ TEST_F(StandAloneCelebration, TheBannerOutsideTheMuseumReplaysTheCelebrationAndT
   EXPECT_EQ(menuAfter, (std::vector<std::string>{"OptionsButton", "PlayerButton", "QuitButton", "RulesButton",
                                                   "anAnimation 0", "anAnimation 1", "dist button"}))
       << "the museum's menu back after the celebration";
+}
+
+// A signed-in player who walks back out of the museum and replays the
+// celebration from the banner: the player's file keeps that it was shown.
+TEST_F(StandAloneCelebration, ASignedInPlayersFileKeepsTheCelebrationShown) {
+  std::vector<Step> steps = StartSteps();
+  for (const std::vector<Step>& more : {SignInAndBackSteps(),
+                                        std::vector<Step>{
+                                            {"the outside museum with its banner", [&] { return BannerClickable(); },
+                                             [&] {
+                                               hand.Wait(kGlance);
+                                               ClickMember(Script()->GetWinBanner());
+                                             },
+                                             1500},
+                                            {"the celebration",
+                                             [&] { return Script()->GetState() == JewelState::kCelebrationWait; },
+                                             [&] { hand.Click(400, 300); }, 300},
+                                            {"the newspaper",
+                                             [&] {
+                                               return Script()->GetState() == JewelState::kShowNewspaperClose &&
+                                                      Shown(Script()->GetNewspaperCloseButton());
+                                             },
+                                             [&] { hand.CloseWindow(); }, kCelebrationFrames},
+                                        }})
+    steps.insert(steps.end(), more.begin(), more.end());
+  const standalonetest::PlayResult run = Start(steps);
+  EXPECT_EQ(run.failed, "") << "after " << run.steps << " steps, " << run.frames << " frames; the door at "
+                            << doorAt[0] << "," << doorAt[1] << " " << doorAt[2] << "x" << doorAt[3];
+  ConfigFile profile(L"Ada.plr", false, false, false, true);
+  EXPECT_EQ(static_cast<int>(static_cast<double>(profile.Value(L"state", L"wincelebrationshowed", 0.0))), 1)
+      << "the player's file records the celebration shown";
 }
 
 }  // namespace
