@@ -46,6 +46,15 @@ Fn Bind(void* module, const char* name) {
     return reinterpret_cast<Fn>(::dlsym(module, name));
 }
 
+// A library the item does not use: its started game shut down, the handle
+// closed.
+void ShutAndClose(void* module, bool started) {
+    if (started) {
+        if (auto shutdown = Bind<FrameworkGameShutdownFn>(module, "FrameworkGame_Shutdown")) shutdown();
+    }
+    ::dlclose(module);
+}
+
 // Pointer coordinates truncated into the event's 16-bit fields.
 uint16_t Word16(int v) { return static_cast<uint16_t>(v); }
 
@@ -69,6 +78,7 @@ int Truncate(float v) {
 FrameworkGameItem::FrameworkGameItem() = default;
 
 FrameworkGameItem::~FrameworkGameItem() {
+    DropAdopted();
     if (instance_) {
         if (instance_->shutdown) instance_->shutdown();
         if (instance_->module) ::dlclose(instance_->module);
@@ -102,6 +112,26 @@ std::string FrameworkGameItem::LibraryPath(const std::string& folder, const std:
     return folder + "/lib" + ts::ToNarrow(base) + ".so";
 }
 
+void FrameworkGameItem::AdoptOpenedAhead(const std::string& path, void* module, bool gameStarted) {
+    if (!module) return;
+    if (instance_ || adoptedModule_) {
+        // Too late, or a second hand-over: the item never uses it.
+        ShutAndClose(module, gameStarted);
+        return;
+    }
+    adoptedPath_ = path;
+    adoptedModule_ = module;
+    adoptedStarted_ = gameStarted;
+}
+
+void FrameworkGameItem::DropAdopted() {
+    if (!adoptedModule_) return;
+    ShutAndClose(adoptedModule_, adoptedStarted_);
+    adoptedModule_ = nullptr;
+    adoptedStarted_ = false;
+    adoptedPath_.clear();
+}
+
 bool FrameworkGameItem::StartGame(int width, int height) {
     if (instance_) return true;
     SetIsOnIgnoresTrans(true);
@@ -111,7 +141,16 @@ bool FrameworkGameItem::StartGame(int width, int height) {
     // A missing library fails quietly: the item stays empty.  A damaged one
     // is not loaded at all (the loader would fault on a file cut short).
     const std::string path = LibraryPath(ExecutableFolder(), GetLibraryName());
-    if (!path.empty() && ::access(path.c_str(), F_OK) == 0) {
+    bool startedAhead = false;
+    if (adoptedModule_ && !path.empty() && adoptedPath_ == path) {
+        d.module = adoptedModule_;
+        startedAhead = adoptedStarted_;
+        adoptedModule_ = nullptr;
+        adoptedStarted_ = false;
+        adoptedPath_.clear();
+    }
+    DropAdopted();
+    if (!d.module && !path.empty() && ::access(path.c_str(), F_OK) == 0) {
         std::string why;
         if (SharedLibraryFile::IsWhole(path, &why)) {
             d.module = ::dlopen(path.c_str(), kLibraryOpenFlags);
@@ -131,7 +170,7 @@ bool FrameworkGameItem::StartGame(int width, int height) {
     d.setSendHostEventCallback =
         Bind<FrameworkGameSetSendHostEventCallbackFn>(d.module, "FrameworkGame_SetSendHostEventCallback");
 
-    if (d.startup && d.startup()) {
+    if (d.startup && (startedAhead || d.startup())) {
         d.started = true;
         if (ts::Display* display = ts::gDisplay) {
             if (width > 0 && height > 0) {

@@ -73,8 +73,17 @@ public:
     // As HandleEvent, without looking at the handled mark.
     virtual bool ForwardInputEvent(InputEvent& event);
     // Opens and starts the library once per item; later calls return at once.
-    // Always true.
+    // Always true.  A library handed over by AdoptOpenedAhead is not opened
+    // again, and its game, started ahead, is not started again.
     virtual bool StartGame(int width, int height);
+    // The library at `path`, opened (`module`) on another thread that has
+    // been joined since, with its game started there when `gameStarted`
+    // (FrameworkGame_Startup answered true): the item takes the handle as
+    // its own.  StartGame uses it when `path` is the one it would open;
+    // else, or when the item never starts, the item shuts the game down and
+    // closes the handle.  Before StartGame only, once; a null module is
+    // nothing.
+    void AdoptOpenedAhead(const std::string& path, void* module, bool gameStarted);
     virtual void OnHostEvent(int event, intptr_t value1, intptr_t value2) {}
     // False: mouse events outside the item's rectangle stay in the scene.
     virtual bool ReceivesMouseOutside() { return false; }
@@ -107,6 +116,14 @@ private:
     bool Forward(InputEvent& event, bool honourHandled);
     void CopyDisplay();
 
+    // Lets an adopted library go unused: its game shut down, its handle
+    // closed.
+    void DropAdopted();
+
     std::unique_ptr<FrameworkGameInstanceData> instance_;
     HostedPicture picture_;
+    // What AdoptOpenedAhead handed over, until StartGame takes it.
+    std::string adoptedPath_;
+    void* adoptedModule_ = nullptr;
+    bool adoptedStarted_ = false;
 };

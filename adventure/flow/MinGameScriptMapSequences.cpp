@@ -314,6 +314,10 @@ void MinGameScript::EnterMapSequenceState(int state) {
         break;
     }
     case State::kLevelReady:
+        // The last level's board ended its play (EndOfPlay sets loseShown):
+        // the new level's scenes open with their clock and clicks live.
+        loseShown = false;
+        outOfTime = false;
         levelJewels = 0;
         levelScore = 0;
         hints = hintCapacity - 1;

@@ -130,9 +130,9 @@ void MinGameScript::EnterJewelBoard() {
         host->firstOutcome = false;
         host->secondOutcome = false;
         boardHost = std::move(host);
-        // A library opened ahead is loaded by now: the host's open only
-        // counts it again, and the early handle goes.
-        boardLibraryOpener.Finish();
+        // A library opened, and its game started, ahead is the host's now:
+        // the entry's frame neither opens nor starts it.
+        boardLibraryOpener.HandOver(*boardHost);
         boardHost->StartGame(kBoardWidth, kBoardHeight);
         boardLibraryOpener.Release();
         // A running board reports that it left its (empty) board, which

@@ -19,6 +19,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <thread>
+#include <memory>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -27,12 +31,14 @@
 #include <vector>
 
 #include "adventure/app/MinGame.h"
+#include "adventure/content/MyButton.h"
 #include "adventure/flow/GameFlowNames.h"
 #include "adventure/flow/MinGameScript.h"
 #include "platform/win32/Win32Window.h"
 #include "scene/Item.h"
 #include "shell/ApplicationWin32.h"
 #include "shell/DisplayDX.h"
+#include "shell/FrameCap.h"
 
 namespace {
 
@@ -238,7 +244,14 @@ bool IdleRunChildProgram(const char* benchmark, void* out, size_t size, const fs
     posix_spawn_file_actions_destroy(&actions);
     ::unsetenv(kIdleChildPipe);
     ::close(ends[1]);
-    const bool read = spawned == 0 && ::read(ends[0], out, size) == ssize_t(size);
+    // Figures larger than the pipe's atomic write may come in parts.
+    size_t got = 0;
+    while (spawned == 0 && got < size) {
+        const ssize_t n = ::read(ends[0], static_cast<char*>(out) + got, size - got);
+        if (n <= 0) break;
+        got += size_t(n);
+    }
+    const bool read = spawned == 0 && got == size;
     ::close(ends[0]);
     int status = 0;
     if (spawned == 0) ::waitpid(pid, &status, 0);
@@ -416,11 +429,18 @@ std::vector<ScreensStep> ScreensRoute(bool window) {
              ScreensClick(s, ClickId::kJournalBack);
          },
          -1},
+        // The map's first tip, when it shows, is closed as a player closes it.
+        {[](MinGameScript& s) {
+             return ScreensInState(s, State::kMap) && s.mapReady &&
+                    (!s.tutorialTipBusy || ScreensButton(&s, ClickId::kToolTipDone));
+         },
+         [](MinGameScript& s) { ScreensClick(s, ClickId::kToolTipDone); }, -1},
         {[](MinGameScript& s) { return ScreensInState(s, State::kMap) && s.mapReady && !s.tutorialTipBusy; },
          [](MinGameScript& s) {
              for (size_t i = 0; i < s.mapLocItems.size(); ++i)
-                 if (s.mapLocItems[i] && s.mapLocItems[i]->locationName == L"tajMahalGardens" && s.mapItems[i])
+                 if (s.mapLocItems[i] && s.mapLocItems[i]->locationName == L"tajMahalGardens" && s.mapItems[i]) {
                      ScreensClickAt(*s.mapItems[i]);
+                 }
          },
          0},
         {[](MinGameScript& s) { return ScreensInState(s, State::kSearchScene) && !s.sceneInputLocked; },
@@ -477,6 +497,17 @@ public:
             app->PostQuit();
             return;
         }
+        // A promotion's pop-up over a screen is put away first, as a
+        // player would, one click and the frames its answer takes.
+        if (script->promoPopupOpen && script->promoPopupButton) {
+            Item* ok = ScreensButton(script, ClickId::kPromotionOk);
+            if (ok && ok == static_cast<Item*>(script->promoPopupButton.get()) && ok->GetModifiers().empty() && ++promotionWait > 10) {
+                ScreensClickAt(*ok);
+                promotionWait = 0;
+            }
+            settle = 0;
+            return;
+        }
         const ScreensStep& step = route[size_t(r.stepsDone)];
         ts::DisplayDX& display = app->GetDisplayDX();
         if (idleFrom >= 0) {  // settling, then idling on the screen
@@ -525,7 +556,7 @@ public:
     IdleClock::time_point begin = IdleClock::now();
     double idleFrom = -1;
     bool measuring = false;
-    int settle = 0, renders = 0;
+    int settle = 0, renders = 0, promotionWait = 0;
     IdleMark mark;
 };
 
@@ -607,9 +638,146 @@ void BM_IdleOnTheMapASceneAndABoardInAWindow(benchmark::State& state) {
     if (!folder.empty()) ScreensBench(state, "BM_IdleOnTheMapASceneAndABoardInAWindow", folder);
 }
 
+// ---- the loop's frames from the won scene to the board's play ----------
+// The same route in a real window (software GL under xvfb-run), timed
+// frame by frame from the scene taken as won (its last find) through the
+// won scene's screens, the board's entry and its first attempt to the
+// start of play: each frame of the loop (the update, the drawing and the
+// picture shown, the events read) on the steady clock, less the loop's
+// own wait for the display's period, which the benchmark's pace records.
+// The figures: the frames, the worst and the median frame, and the frames
+// over 10 ms and over the display's 16.7 ms, whose goal is none.
+constexpr int kEntryMaxFrames = 4096;
+constexpr size_t kEntrySceneStep = 6;  // the route's step that wins the scene
+constexpr double kEntryFrameGoalMs = 1000.0 / 60.0;
+
+struct EntryFramesResult {
+    ScreensResult screens;
+    int frames = 0;
+    float frameMs[kEntryMaxFrames] = {};
+    short frameState[kEntryMaxFrames] = {};  // the script's state in the frame
+    bool reached = false;
+};
+
+int64_t EntryNowUs() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(IdleClock::now().time_since_epoch()).count();
+}
+
+// What the loop's pace slept since the frame began.
+int64_t gEntrySleptUs = 0;
+
+class EntryFramesGame : public ScreensGame {
+public:
+    // The scene is won as its last find wins it: everything found, then the
+    // scene's completion (its banner, the won scene's wait, in which the
+    // board's library opens and its game starts, and the judgement).
+    explicit EntryFramesGame(EntryFramesResult& result) : ScreensGame(result.screens, true), e(result) {
+        route[kEntrySceneStep].act = [](MinGameScript& s) {
+            s.itemsLeft = 0;
+            s.advItemFinished = true;
+            for (auto& record : s.levelItems)
+                if (record) record->dragonFlyFound = true;
+            s.coins = 0;
+            s.CompleteSearchScene();
+        };
+    }
+
+    void Update() override {
+        const int64_t now = EntryNowUs();
+        if (!paced) {
+            paced = true;
+            ts::ApplicationWin32::GetInstance()->SetFrameCap(ts::FrameCap(EntryNowUs, [](int64_t us) {
+                if (us <= 0) return;
+                const int64_t from = EntryNowUs();
+                std::this_thread::sleep_for(std::chrono::microseconds(us));
+                gEntrySleptUs += EntryNowUs() - from;
+            }));
+        }
+        if (measuring_ && frameStart_ >= 0 && e.frames < kEntryMaxFrames) {
+            e.frameState[e.frames] = short(frameState_);
+            e.frameMs[e.frames++] = float(double(now - frameStart_ - gEntrySleptUs) / 1000.0);
+        }
+        frameStart_ = now;
+        gEntrySleptUs = 0;
+        MinGameScript* before = GetScript();
+        frameState_ = before ? before->GetState() : 0;
+        ScreensGame::Update();
+        MinGameScript* script = GetScript();
+        if (!script || IsLoading()) return;
+        if (!measuring_ && size_t(r.stepsDone) == kEntrySceneStep + 1) measuring_ = true;
+        if (measuring_ && !e.reached && ScreensInState(*script, State::kBoardPlay)) {
+            e.reached = true;
+            measuring_ = false;
+            ts::ApplicationWin32::GetInstance()->PostQuit();
+        }
+    }
+
+private:
+    EntryFramesResult& e;
+    bool paced = false;
+    bool measuring_ = false;
+    int64_t frameStart_ = -1;
+    int frameState_ = 0;
+};
+
+void BM_LoopFramesFromTheWonSceneToBoardPlayInAWindow(benchmark::State& state) {
+    const char* display = std::getenv("DISPLAY");
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (!display || !*display || (driver && std::string(driver) != "x11")) {
+        state.SkipWithError("needs an X server and the x11 video driver: run it under xvfb-run");
+        return;
+    }
+    ::setenv("SDL_VIDEODRIVER", "x11", 1);
+    const auto child = [](const fs::path& folder, int fd) {
+        IdleRunGameChild<EntryFramesResult, EntryFramesGame>(folder, fd, true);
+    };
+    const fs::path folder = IdleBenchFolder(state, child);
+    if (folder.empty()) return;
+    char pattern[] = "/tmp/kx-idlebench-folder-XXXXXX";
+    const char* base = ::mkdtemp(pattern);
+    const fs::path linked = base ? IdleLinkedGameFolder(folder, base) : fs::path();
+    if (linked.empty()) {
+        state.SkipWithError("no game folder could be linked for the run");
+        if (base) fs::remove_all(base);
+        return;
+    }
+    ::setenv(kIdleGameFolder, linked.c_str(), 1);
+    auto r = std::make_unique<EntryFramesResult>();
+    bool ok = true;
+    std::error_code ec;
+    const fs::path program = linked / fs::read_symlink("/proc/self/exe", ec).filename();
+    for (auto _ : state)
+        ok = IdleRunChildProgram("BM_LoopFramesFromTheWonSceneToBoardPlayInAWindow", r.get(), sizeof *r, program);
+    ::unsetenv(kIdleGameFolder);
+    std::error_code removed;
+    fs::remove_all(base, removed);
+    if (!ok || !r->reached || r->frames == 0) {
+        state.SkipWithError(("the route stopped before play, at its step " + std::to_string(r->screens.stepsDone + 1) +
+                             " in state " + std::to_string(r->screens.lastState))
+                                .c_str());
+        return;
+    }
+    std::vector<float> ms(r->frameMs, r->frameMs + r->frames);
+    int over10 = 0, overGoal = 0;
+    for (float f : ms) {
+        over10 += f > 10.0f;
+        overGoal += f > kEntryFrameGoalMs;
+    }
+    std::sort(ms.begin(), ms.end());
+    state.counters["frames"] = double(ms.size());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["worst_ms"] = ms.back();
+    state.counters["worst_share_of_goal"] = ms.back() / kEntryFrameGoalMs;
+    state.counters["frames_over_10ms"] = over10;
+    state.counters["frames_over_16_7ms"] = overGoal;
+    if (std::getenv("KX_BENCH_FRAME_TRACE"))
+        for (int i = 0; i < r->frames; ++i) std::fprintf(stderr, "frame %d (state %d): %.2f ms\n", i, r->frameState[i], r->frameMs[i]);
+}
+
 }  // namespace
 
 BENCHMARK(BM_IdleOnTheMapASceneAndABoardInAWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoopFramesFromTheWonSceneToBoardPlayInAWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IdleOnTheMapASceneAndABoard)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IdleMainMenuShownThenMinimised)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IdleMainMenuShownThenInTheBackground)->Iterations(1)->Unit(benchmark::kMillisecond);

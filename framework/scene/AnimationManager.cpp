@@ -38,6 +38,10 @@ AnimationManager::AnimationManager(Framework* framework, SDL_Surface* surface, b
   if (framework && framework->GetGameConfig()) testSlow = framework->GetGameConfig()->testslow;
   _clock = new GameTime(testSlow);
   _doubleBuffered = !(framework && framework->IsEmbeddedInKXN2Host());
+  // A hosted game starts ahead of its first frame, on its host's loading
+  // thread: the screen's pages are faulted in there, not by the first
+  // frame's drawing.
+  if (isMain && framework && framework->IsEmbeddedInKXN2Host()) TouchPages(surface);
   _dimension = new Dimension(surface ? surface->w : 0, surface ? surface->h : 0);
   _fadeCanvas = CreateFadeCanvas(255);
   _ownCast = new Cast(this, _fadeCanvas);

@@ -130,6 +130,18 @@ class Canvas : public Debug {
   static void FreeSurface(SDL_Surface* s);
   // SDL_UpdateRect, counted when s is the stored hosted surface.
   static void UpdateRect(SDL_Surface* s, int x, int y, int w, int h);
+  // A decoded picture with its own alpha in the decoder's byte order (red
+  // first: masks 0xFF, 0xFF00, 0xFF0000, 0xFF000000) is answered in the
+  // screen's order (blue first), pixel for pixel and alpha for alpha, with
+  // the surface's own alpha and colour key: the blitter then blends it
+  // onto the screen by its fast path instead of its general one, which is
+  // several times slower.  `s` is freed when a new surface is answered;
+  // any other surface is answered as it is.
+  static SDL_Surface* InBlitOrder(SDL_Surface* s);
+  // Touches every memory page of the surface's pixels, each byte left as
+  // it was, so that the first drawing into a new surface does not fault
+  // its pages in (some 500 faults for a screen of 800 x 600).
+  static void TouchPages(SDL_Surface* s);
   // The image-decode lock, made on first use; the Framework deletes it at
   // its end, after every loading thread has finished.
   static void LockDecode();

@@ -69,6 +69,34 @@ SDL_Surface* DecodeScrambled(const std::wstring& twin, const std::wstring& path)
 
 }  // namespace
 
+SDL_Surface* Canvas::InBlitOrder(SDL_Surface* s) {
+  constexpr Uint32 kRed = 0x000000FF, kGreen = 0x0000FF00, kBlue = 0x00FF0000, kAlpha = 0xFF000000;
+  if (!s || !s->format || s->format->BytesPerPixel != 4 || s->format->Rmask != kRed || s->format->Gmask != kGreen ||
+      s->format->Bmask != kBlue || s->format->Amask != kAlpha || s->w <= 0 || s->h <= 0)
+    return s;
+  SDL_Surface* out = SDL_CreateRGBSurface(SDL_SWSURFACE, s->w, s->h, 32, kBlue, kGreen, kRed, kAlpha);
+  if (!out) return s;
+  const bool locked = SDL_MUSTLOCK(s) && SDL_LockSurface(s) == 0;
+  if (SDL_MUSTLOCK(s) && !locked) {
+    SDL_FreeSurface(out);
+    return s;
+  }
+  // Red and blue change places; green and alpha stay.
+  auto swap = [](Uint32 p) { return (p & 0xFF00FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu); };
+  for (int y = 0; y < s->h; ++y) {
+    const auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + ptrdiff_t(y) * s->pitch);
+    auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + ptrdiff_t(y) * out->pitch);
+    for (int x = 0; x < s->w; ++x) to[x] = swap(from[x]);
+  }
+  if (locked) SDL_UnlockSurface(s);
+  // The surface's own alpha and colour key, as they were set.
+  SDL_SetAlpha(out, s->flags & (SDL_SRCALPHA | SDL_RLEACCELOK), s->format->alpha);
+  if (s->flags & SDL_SRCCOLORKEY)
+    SDL_SetColorKey(out, s->flags & (SDL_SRCCOLORKEY | SDL_RLEACCELOK), swap(s->format->colorkey));
+  FreeSurface(s);
+  return out;
+}
+
 void Canvas::LockDecode() { DecodeLock().lock(); }
 
 void Canvas::UnlockDecode() { DecodeLock().unlock(); }
@@ -114,6 +142,19 @@ bool Canvas::Lock(SDL_Surface* s) {
 
 void Canvas::Unlock(SDL_Surface* s) {
   if (s && SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+}
+
+void Canvas::TouchPages(SDL_Surface* s) {
+  if (!s || s->h <= 0 || s->pitch <= 0) return;
+  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
+  if (auto* bytes = static_cast<volatile Uint8*>(s->pixels)) {
+    const size_t size = static_cast<size_t>(s->pitch) * static_cast<size_t>(s->h);
+    constexpr size_t kPage = 4096;
+    // The page of the first byte, each page after it, and the last byte's.
+    for (size_t at = 0; at < size; at += kPage) bytes[at] = bytes[at];
+    bytes[size - 1] = bytes[size - 1];
+  }
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
 }
 
 Color Canvas::GetPixel(SDL_Surface* s, int x, int y) {
@@ -191,6 +232,7 @@ SDL_Surface* Canvas::LoadImgToSurface(const std::wstring& path) {
       s = DecodeScrambled(twin, trimmed);
     else
       s = IMG_Load(NativePath::ForReading(trimmed).c_str());
+    s = InBlitOrder(s);
   }
   return s;
 }

@@ -112,6 +112,10 @@ void JewelScript::StartBoardPictureAhead() {
     }
   // The round's opening big texts, shown over the board once it is in.
   for (const std::wstring& image : OpeningBigTextImages()) AddSheet(sheets, image);
+  // A rival's or opponent's pictures, which a loading thread decodes once
+  // the round's mode is known: without one they are read here, a frame each.
+  if (!_framework || !_framework->AllowLoadingThread())
+    for (const std::wstring& image : VersusPictureNames()) AddSheet(sheets, image);
   // The board's sound; with hints on, the popup hint's, and on the first
   // board (where the tutorial's move hint is given) the move hint's.
   std::vector<const wchar_t*>& sounds = _pictureAhead.sounds;

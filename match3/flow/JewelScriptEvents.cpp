@@ -240,7 +240,8 @@ void JewelScript::BigTextEnded(int value) {
     case JewelScript::kBigFirstWins:  // the outcome texts: a rival wins,
     case JewelScript::kBigSecondWins:
     case JewelScript::kBigThirdWins:
-    case JewelScript::kBigYouWin:  // the player wins
+    case JewelScript::kBigYouWin:          // the player wins
+    case JewelScript::kBigYouWinOpponent:  // (its state against a computer opponent)
     case JewelScript::kBigTie:     // or a tie
       if (_menuButton) _menuButton->SetEnabled(false);
       ChangeState(JewelState::kPlayEnd);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "HostingTestSupport.h"
+#include "adventure/flow/BoardLibraryOpener.h"
 #include "SceneTestSupport.h"
 #include "scene/ClockHandler.h"
 #include "scene/FrameworkGameItem.h"
@@ -186,6 +187,100 @@ TEST_F(HostingItem, AnAbsentLibraryLeavesTheItemEmptyAndIsNotRetried) {
     EXPECT_TRUE(item->StartGame(800, 600));
     EXPECT_EQ(item->GetInstanceData()->module, nullptr);
     EXPECT_EQ(display.surfacesMade, 0);
+}
+
+// A library opened, and its game started, on another thread and handed to
+// the item: the item neither opens nor starts it again when it is the
+// library it would open, and shuts down what it does not use.  The calls
+// run from the hand-over to the item's end (one update between).
+struct AdoptCase {
+    const char* name;
+    const char* adopted;  // the library handed over
+    bool startedAhead;    // its game started there
+    bool itemStarts;      // StartGame is called
+    Calls calls;
+};
+
+TEST_F(HostingItem, AGameStartedAheadIsTakenOverOrShutDown) {
+    const Calls started = {"SetCallback", "DoIt 2000", "DisplayUpdated", "Blit 800x600 3200", "Shutdown"};
+    const AdoptCase cases[] = {
+        {"its own library, started", "FakeGame", true, true, started},
+        {"its own library, whose start failed", "FakeGame", false, true,
+         {"Startup", "SetCallback", "DoIt 2000", "DisplayUpdated", "Blit 800x600 3200", "Shutdown"}},
+        // The item opens its own library; the one handed over is shut down
+        // first (the stand-in without a display flag records the same
+        // calls into the same recorder: each file is a library of its own).
+        {"another library", "FakeGameNoDisplayUpdated", true, true,
+         {"Shutdown", "Startup", "SetCallback", "DoIt 2000", "DisplayUpdated", "Blit 800x600 3200", "Shutdown"}},
+        {"an item that never starts", "FakeGame", true, false, {"Shutdown"}},
+        {"an item that never starts, nothing started", "FakeGame", false, false, {}},
+    };
+    for (const AdoptCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        gCalls.clear();
+        ASSERT_TRUE(fake.Open("FakeGame"));
+        FakeGame other;
+        ASSERT_TRUE(other.Open("FakeGameNoDisplayUpdated"));
+        const std::string path = std::string(KX_TEST_BINARY_DIR) + "/lib" + c.adopted + ".so";
+        void* ahead = ::dlopen(path.c_str(), FrameworkGameItem::kLibraryOpenFlags);
+        ASSERT_NE(ahead, nullptr) << ::dlerror();
+        item = std::make_unique<TestGameItem>(L"FakeGame.dll");
+        root->AddChild(item.get());
+        item->AdoptOpenedAhead(path, ahead, c.startedAhead);
+        if (c.itemStarts) {
+            item->StartGame(800, 600);
+            gFakeNow = 2000;
+            item->Update();
+            EXPECT_EQ(item->GetInstanceData()->started, true);
+        }
+        item.reset();
+        other.Close();
+        fake.Close();
+        // Both libraries unload at the test's own close: the item kept no
+        // handle, nor the one handed over.
+        Calls expected = c.calls;
+        expected.insert(expected.end(), {"Unload", "Unload"});
+        EXPECT_EQ(gCalls, expected);
+        void* still = ::dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+        EXPECT_EQ(still, nullptr) << "a handle was kept";
+        if (still) ::dlclose(still);
+    }
+}
+
+// The board library's opener starts the game on its own thread; the entry
+// hands both over and the item's start starts nothing.  An opener let go
+// without a hand-over shuts its game down.  SDL's video driver variable,
+// unset before, is unset again after the thread.
+TEST_F(HostingItem, TheOpenerStartsTheGameOnItsThreadForTheItem) {
+    const char* named = std::getenv("SDL_VIDEODRIVER");
+    const std::string saved = named ? named : "";
+    ::unsetenv("SDL_VIDEODRIVER");
+    const std::string path = FrameworkGameItem::LibraryPath(FrameworkGameItem::ExecutableFolder(), L"FakeGame.dll");
+    for (const bool handOver : {true, false}) {
+        SCOPED_TRACE(handOver ? "handed over" : "let go");
+        gCalls.clear();
+        ASSERT_TRUE(fake.Open("FakeGame"));
+        {
+            BoardLibraryOpener opener;
+            opener.Start(path);
+            opener.Finish();
+            EXPECT_TRUE(opener.GameStarted());
+            EXPECT_EQ(std::getenv("SDL_VIDEODRIVER"), nullptr);
+            EXPECT_EQ(gCalls, Calls({"Startup"}));
+            item = std::make_unique<TestGameItem>(L"FakeGame.dll");
+            root->AddChild(item.get());
+            if (handOver) {
+                opener.HandOver(*item);
+                item->StartGame(800, 600);
+            }
+            opener.Release();
+        }
+        const Calls expected = handOver ? Calls({"Startup", "SetCallback"}) : Calls({"Startup", "Shutdown"});
+        EXPECT_EQ(gCalls, expected);
+        item.reset();
+        fake.Close();
+    }
+    if (named) ::setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
 }
 
 TEST_F(HostingItem, ADamagedLibraryIsNotLoadedAndIsToldApart) {

@@ -196,21 +196,37 @@ Session& GetSession() {
   return *session;
 }
 
-// The hosted game started, as the adventure starts it in the frame that
-// enters the board (state 184); answers that frame's time in ms, or a
-// negative time when the game could not start.
-double StartGame(Session& s) {
+// The hosted game started: on the calling thread, or, `ahead`, as the
+// adventure starts it, on a thread of its own while the won scene's last
+// screens stand, the main thread waiting `aheadWaitMs` (the scene's wait)
+// before it joins the thread and enters the board.  Answers the start's
+// own time in ms (the thread's, ahead), or a negative time when the game
+// could not start.
+double StartGame(Session& s, bool ahead = false, int aheadWaitMs = 0) {
   if (s.started) return 0;
   if (!s.bound) return -1;
   const Clock::time_point start = Clock::now();
-  if (!s.startup() || !s.setCallback(&s, &NoteEvent)) {
+  bool startedOk = false;
+  double ms = 0;
+  if (ahead) {
+    std::thread starter([&] {
+      const double cpuStart = ThreadCpuMs();
+      startedOk = s.startup();
+      ms = ThreadCpuMs() - cpuStart;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(aheadWaitMs));
+    starter.join();
+  } else {
+    startedOk = s.startup();
+  }
+  if (!startedOk || !s.setCallback(&s, &NoteEvent)) {
     s.error = "the hosted game did not start";
     s.bound = false;
     return -1;
   }
   s.started = true;
-  s.lastFrame = start;
-  const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  if (!ahead) ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  s.lastFrame = Clock::now();
   // After the game's start: what it leaves for the end of the process goes
   // after its shut-down.
   std::atexit([] {
@@ -336,7 +352,9 @@ bool NoBoardInPlay(benchmark::State& state, Session& s) {
 }
 
 // The board's entry as the adventure makes it, for a player new to the
-// game: the frame that enters the board starts the hosted game; the host's
+// game: the hosted game started on the board library's opening thread
+// during the won scene's wait, the frame that enters the board takes it
+// over; the host's
 // frames until the game reports its (empty) board gone; the adventure's
 // 50 ms before the attempt; the player's name and the first board asked
 // for; the frames to the start of play; then the first swaps of play (the
@@ -345,9 +363,10 @@ bool NoBoardInPlay(benchmark::State& state, Session& s) {
 // entry to play and in the first swaps, the start's own frame, and the
 // time from the entry to the game's wait and to play on the game's clock
 // (the host's time handed to the game).  The first case of the run: the
-// game starts in it.
+// game starts in it.  "startup_ms" is the start's own time on its thread.
 constexpr const wchar_t* kEntryPlayer = L"Nell";
 constexpr int kAttemptDelayFrames = 5;  // the adventure's 50 ms before the attempt
+constexpr int kWonSceneWaitMs = 4000;   // the won scene's wait, in which the game starts
 constexpr int kSwapFrames = 100;        // 1 s of the host's frames after each swap
 constexpr int kEntrySwaps = 3;
 constexpr int kReadHintFrames = 300;    // 3 s to read the tutorial's hint
@@ -391,13 +410,12 @@ void BM_HostedBoardEntryAsTheAdventureMakesIt(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    const double enterMs = s.hostMs;
-    const double startupMs = StartGame(s);
+    const double startupMs = StartGame(s, true, kWonSceneWaitMs);
     if (startupMs < 0) {
       Skip(state, s);
       return;
     }
-    s.hostMs += startupMs;
+    const double enterMs = s.hostMs;
     // The game's frames (the start's own frame is counted apart).
     double total = 0, worst = 0;
     int frames = 0;
@@ -535,6 +553,49 @@ BENCHMARK(BM_HostedBoardFramesOfFirstTurnsWithTutorialHint)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// A board in play, paced, as a player plays it: from the start of play
+// (the popup hint closed with a click), a swap every second across the
+// middle of the board for `kInPlaySeconds`, the rival's turns between on
+// the versus board.  The figures: the mean and worst frame and the frames
+// over 5 ms by the main thread's own time, of about as many frames as a
+// player's minute of play gives.
+constexpr int kInPlaySeconds = 40;
+constexpr int kFramesASecond = 100;
+
+void BM_HostedBoardFramesInPlay(benchmark::State& state) {
+  Session* session = StartedSession(state);
+  if (!session) return;
+  Session& s = *session;
+  for (auto _ : state) {
+    if (!NoBoardInPlay(state, s)) return;
+    if (!PlayBoard(s, 1, static_cast<int>(state.range(0)))) {
+      Skip(state, s);
+      return;
+    }
+    double total = 0, worst = 0;
+    ResetThreadTime(s);
+    PushMotion(s, kSwapX, kSwapY);
+    PushButton(s, kHostSdlButtonDown, kSwapX, kSwapY);
+    PushButton(s, kHostSdlButtonUp, kSwapX, kSwapY);
+    for (int second = 0; second < kInPlaySeconds; ++second) {
+      // Cells walk the board's middle rows; each swap a jewel with its
+      // right-hand neighbour.
+      const int x = kSwapX + (second % 5 - 2) * kCellPixels, y = kSwapY + (second / 5 % 4 - 1) * kCellPixels;
+      PushMotion(s, x, y);
+      PushButton(s, kHostSdlButtonDown, x, y);
+      PushButton(s, kHostSdlButtonUp, x, y);
+      PacedFrames(s, 2, total, worst);
+      PushMotion(s, x + kCellPixels, y);
+      PushButton(s, kHostSdlButtonDown, x + kCellPixels, y);
+      PushButton(s, kHostSdlButtonUp, x + kCellPixels, y);
+      PacedFrames(s, kFramesASecond - 2, total, worst);
+    }
+    ReportFrames(state, s, total, worst, kInPlaySeconds * kFramesASecond);
+  }
+}
+// Level 1's first round and its versus round.
+BENCHMARK(BM_HostedBoardFramesInPlay)->Arg(1)->Arg(2)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 constexpr int kHeapBoards = 10;
 constexpr int kHeapRounds = 3;       // level 1's rounds, as the adventure hosts them

@@ -156,7 +156,10 @@ public:
             char name[32];
             std::snprintf(name, sizeof name, "r%drow%c", round, rowNames[r]);
             const std::string row = value(levelName, name);
-            for (int c = 0; c < kColumns; ++c) exists_[c][r] = c < int(row.size()) && row[c] != '0';
+            // A goal lock ('4' to '6') takes no swap and holds no jewel: it
+            // is left unread, as a catcher is.
+            for (int c = 0; c < kColumns; ++c)
+                exists_[c][r] = c < int(row.size()) && row[size_t(c)] != '0' && (row[size_t(c)] < '4' || row[size_t(c)] > '6');
             // A catcher takes none of the player's swaps, and the stone it
             // catches stands raised in it, over its lip: it is left unread.
             std::snprintf(name, sizeof name, "d%drow%c", round, rowNames[r]);
@@ -396,7 +399,20 @@ public:
             turned += turn(again);
             std::copy(&again[0][0], &again[0][0] + kColumns * kRows, &gone[0][0]);
         }
-        return turned * 100000 + stirred * 100 + cells * 10 + (kRows - lowest);
+        // With nothing turned or stirred, the swap nearest the cells left:
+        // a person works round the last cells, so that the jewels beside
+        // them change, and does not take the lowest run anywhere on the
+        // board over and over while a corner waits.
+        long nearest = kColumns + kRows;
+        for (int c = 0; c < kColumns; ++c)
+            for (int r = 0; r < kRows; ++r) {
+                if (!run[c][r]) continue;
+                for (int c2 = 0; c2 < kColumns; ++c2)
+                    for (int r2 = 0; r2 < kRows; ++r2)
+                        if (g.NeedAt(c2, r2) > 0) nearest = std::min<long>(nearest, std::abs(c - c2) + std::abs(r - r2));
+            }
+        const long near = kColumns + kRows - nearest;
+        return turned * 10000000 + stirred * 100000 + near * 1000 + cells * 10 + (kRows - lowest);
     }
 
 private:

@@ -241,6 +241,12 @@ TEST(BoardReaderTest, TheAimingPlayerTakesTheSwapThatTurnsTheMostCellsLeft) {
         {"a jewel into the hole under a cover", {"01#0", "12 1"}, {"pppp", "pppp"}, {1, 0, 2, 0}},
         // A run wins over filling a hole.
         {"a run before a hole", {"0#100", "1 011"}, {"ppppp", "ppppp"}, {2, 0, 2, 1}},
+        // One cell is left, in the corner, and no run reaches it: the run
+        // beside it is taken, not the lower one across the board.
+        {"the run nearest the last cell left",
+         {"56785678", "78563343", "00106857"},
+         {"gggggggg", "gggggggg", "gggggggp"},
+         {6, 1, 7, 1}},
         {"a cascade of the jewels known",
          {"5432.23745", "2345.45177", "0010.11656"},
          {"gggg.ggggg", "pggg.ggppp", "pppg.pppgg"},

@@ -45,6 +45,7 @@
 #include "tests/adventure/boardendtoend/BoardReader.h"
 #include "tests/adventure/endtoend/EndToEndInput.h"
 #include "tests/adventure/endtoend/ScreenCheck.h"
+#include "tests/adventure/playthrough/OpponentBoardLook.h"
 #include "tests/adventure/playthrough/PlaythroughSteps.h"
 #include "tests/adventure/playthrough/VersusBoardLook.h"
 #include "tests/shell/ApplicationTestGame.h"
@@ -122,7 +123,17 @@ void CloseTip(MinGameScript& s) {
 // A place on the map is clicked where it shows; one outside the map's
 // window is first brought in by its arrow at the window's edge.
 void Travel(Runner& run, const char* name, const wchar_t* location) {
-    run.Add({name, 6000, [](MinGameScript& s) { return InState(s, State::kMap) && s.mapReady; },
+    // The map is ready for the place once it shows it, or its arrow: a new
+    // level's map brings its places in as it opens.
+    auto shown = [location](MinGameScript& s) {
+        const int index = MapIndex(s, location);
+        if (!InState(s, State::kMap) || !s.mapReady || index < 0 || size_t(index) >= s.mapItems.size()) return false;
+        const ts::Point c = Centre(*s.mapItems[size_t(index)]);
+        if (c.x >= 175 && c.x <= 773 && c.y >= 157 && c.y <= 529) return true;
+        return size_t(index) < s.mapArrows.size() && s.mapArrows[size_t(index)] &&
+               s.mapArrows[size_t(index)]->Item::IsVisible();
+    };
+    run.Add({name, 6000, shown,
              [location](MinGameScript& s) {
                  const int index = MapIndex(s, location);
                  ASSERT_GE(index, 0) << "no " << location << " on the map";
@@ -820,7 +831,8 @@ TEST_F(PlaythroughEndToEndTest, ANewPlayerPlaysTheFirstLevelWithMouseAndKeyboard
 // The second start of the playthrough above, run by it in a process of its
 // own on its user folder: the main menu shows the player, and Play takes
 // her on to the map of the level she had reached, with her score.  She
-// plays that level, the last, to the end of the game and its high scores.
+// plays that level and the last one, whose board is a race against a
+// computer opponent, to the end of the game and its high scores.
 TEST_F(PlaythroughEndToEndTest, ASecondStartPlaysOnWhereTheGameWasSaved) {
     const char* home = std::getenv("KX_PLAYTHROUGH_HOME");
     if (!home) GTEST_SKIP() << "run by the playthrough as its second start";
@@ -946,10 +958,63 @@ TEST_F(PlaythroughEndToEndTest, ASecondStartPlaysOnWhereTheGameWasSaved) {
              }});
     // Its clock gives 8:00; the player wins it in well under 2 (the
     // rival's turns included).
-    run.Add({"the sunstone of the last board", 60000,
+    run.Add({"the sunstone of the versus board", 60000,
              [](MinGameScript& s) { return s.GetState() == State::kRevealJewelEmerges; }, [&](MinGameScript&) {
                  lastBoardPlaying = false;
              }});
+    // Level 2's tally and its shop lead on to the last level: its journal
+    // tells of the castle, the wall and Corwin; its two scenes are played
+    // to their ends.
+    run.Add({"level 2's tally", 9000,
+             [](MinGameScript& s) { return InState(s, State::kScoreTally) && FindButton(&s, ClickId::kFinishTally); },
+             [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kFinishTally); }});
+    run.Add({"the shop after level 2", 3000,
+             [](MinGameScript& s) { return InState(s, State::kUpgradeShop) && FindButton(&s, ClickId::kShopContinue); },
+             [](MinGameScript& s) { e2etest::ClickButton(s, ClickId::kShopContinue); }});
+    std::wstring level3Journal;
+    run.Add({"level 3's journal", 3000,
+             [](MinGameScript& s) {
+                 TextBlock* page = s.journal.upperTexts[0];
+                 return InState(s, State::kJournal) && s.currentLevel == 3 && FindButton(&s, ClickId::kJournalBack) &&
+                        s.journalTurnTimer < 0 && (!s.journal.pageTurn || s.journal.pageTurn->GetModifiers().empty()) &&
+                        page && page->GetModifiers().empty();
+             },
+             [&](MinGameScript& s) {
+                 for (TextBlock* page : s.journal.upperTexts)
+                     if (page && page->Item::IsVisible()) level3Journal += page->GetText() + L"\n";
+                 e2etest::ClickButton(s, ClickId::kJournalBack);
+             }});
+    Travel(run, "the castle on the map", L"himejiCastle");
+    PlaySceneFinds(run);
+    Travel(run, "the old wall on the map", L"greatWallOfChina");
+    PlaySceneFinds(run);
+    // The last level's board: a race against Corwin, a computer opponent
+    // who plays the same round on a board of his own.  His panel (his
+    // name, his rating and a mini board of his gold) has slid in between
+    // the side panel and her board; she wins by turning her board first.
+    boarde2e::BoardReader raceBoard;
+    std::string raceBoardError;
+    const bool raceBoardRead = raceBoard.Load(KX_GAME_DIR, 1, 3, raceBoardError);
+    boarde2e::BoardPlayer racePlayer(raceBoard);
+    bool racePlaying = false, raceWon = false, raceLost = false, offerAnswered = false;
+    int raceTipWait = 0;
+    std::vector<std::string> raceCellsHidden{"not seen"};
+    std::vector<int> raceOverSkip{-1};
+    playthrough::Run panelRun;
+    int raceBoardLeft = -1;
+    run.Add({"the race against Corwin in play", 6000, BoardInPlay,
+             [&](MinGameScript& s) {
+                 raceCellsHidden = CellsUnderTheSidePanel(s, raceBoard);
+                 raceOverSkip = ButtonsOverTheSkipButton(s);
+                 // His panel's plate, along a row below his mini board.
+                 panelRun = playthrough::WidestPlumRun(playthrough::ShownPicture(), 540);
+                 int top, right, bottom;
+                 raceBoard.Bounds(raceBoardLeft, top, right, bottom);
+                 racePlaying = raceBoardRead;
+             }});
+    run.Add({"the sunstone of the race", 60000,
+             [](MinGameScript& s) { return s.GetState() == State::kRevealJewelEmerges; },
+             [&](MinGameScript&) { racePlaying = false; }});
     // The last tally ends the game: the closing movie, then the main menu
     // with nothing of a scene left on it, and the high scores.
     int hintsLevelAtTheEnd = -1;
@@ -1103,6 +1168,31 @@ TEST_F(PlaythroughEndToEndTest, ASecondStartPlaysOnWhereTheGameWasSaved) {
     game->afterFrame = [&]() {
         MinGameScript* script = game->GetScript();
         if (!script || game->IsLoading()) return;
+        if (racePlaying) {
+            if (const KX3WrapperItem* host = script->GetBoardHost()) {
+                raceWon = raceWon || host->firstOutcome;
+                raceLost = raceLost || host->secondOutcome;
+            }
+            // A tip may open beside the board as it ends (her hints are
+            // full: the coins become points): she closes it with its OK, as
+            // a person does, before she plays on.  A board without moves offers its free gold: its button takes the offer
+            // (the pointer then turns a cell gold at her next swap's first
+            // press).
+            Item* tipOk = script->tutorialTipBusy ? FindButton(script, ClickId::kToolTipDone) : nullptr;
+            if (tipOk && !racePlayer.Busy()) {
+                // Clicked once, then again only if it still stands a while on.
+                if (raceTipWait++ % 60 == 0) ClickAt(Centre(*tipOk));
+            } else if (script->GetState() == State::kBoardPlay && !racePlayer.Busy() &&
+                playthrough::OfferBoxShown(playthrough::ShownPicture())) {
+                const ts::Point button = playthrough::OfferButton(playthrough::ShownPicture());
+                if (button.x >= 0) {
+                    ClickAt(button);
+                    offerAnswered = true;
+                }
+            } else if (script->GetState() == State::kBoardPlay) {
+                racePlayer.Frame();
+            }
+        }
         if (lastBoardPlaying) {
             lastLeaveAsked = lastLeaveAsked || FindButton(script, ClickId::kLeaveBoardYes) != nullptr;
             lastTimeOut = lastTimeOut || script->GetState() == State::kBoardTimeOutRestart;
@@ -1140,6 +1230,22 @@ TEST_F(PlaythroughEndToEndTest, ASecondStartPlaysOnWhereTheGameWasSaved) {
                               << ", reads " << lastBoardPlayer.Reads() << ", unread stills "
                               << lastBoardPlayer.UnreadStills() << ", frames " << versusWatch.Frames()
                               << "; its last picture: " << lastBoardPicture.string();
+    // The race against Corwin was won by her swaps; his panel stood whole
+    // between the side panel and her board, and her board whole beside it.
+    EXPECT_TRUE(raceBoardRead) << raceBoardError;
+    EXPECT_GT(racePlayer.Drags(), 0);
+    EXPECT_TRUE(raceWon && !raceLost) << "the race's outcome: won " << raceWon << ", lost " << raceLost
+                                      << ", the free-gold offer taken " << offerAnswered << "; last grid:\n"
+                                      << racePlayer.LastSeen().Text();
+    EXPECT_EQ(raceCellsHidden, std::vector<std::string>{}) << "cells of the race's board under the side panel";
+    EXPECT_EQ(raceOverSkip, std::vector<int>{});
+    EXPECT_GE(panelRun.Width(), 230) << "Corwin's panel shows from x " << panelRun.left << " to " << panelRun.right;
+    EXPECT_GE(panelRun.left, 150) << "Corwin's panel stands under the side panel";
+    EXPECT_LT(panelRun.right, raceBoardLeft) << "Corwin's panel stands over her board";
+    for (const wchar_t* told : {L"castle", L"wall", L"Corwin"})
+        EXPECT_NE(level3Journal.find(told), std::wstring::npos)
+            << "level 3's journal tells nothing of " << ::testing::PrintToString(std::wstring(told)) << ": "
+            << ::testing::PrintToString(level3Journal);
     EXPECT_EQ(shownName, L"Tess");
     EXPECT_EQ(levelShown, level);
     EXPECT_EQ(scoreShown, score);

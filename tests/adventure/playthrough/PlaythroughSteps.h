@@ -269,7 +269,7 @@ inline SSSItem* RideObjectOnScreen(MinGameScript& s, const std::wstring& onlyPic
     }
     for (SSSItem* item : all) {
         if (!shown(item) || item->texts[SSSItem::kTypeText] != L"item") continue;
-        if (!onlyPicture.empty() && (!item->GetAnim() || item->GetAnim()->GetName() != onlyPicture)) continue;
+        if (!onlyPicture.empty() && (!item->GetAnim() || item->GetAnim()->GetId() != onlyPicture)) continue;
         const ts::Point c = e2etest::Centre(*item);
         if (c.x < 200 || c.x > 770 || c.y < 80 || c.y > 520 || !item->IsOpaqueAt(c)) continue;
         bool covered = false;

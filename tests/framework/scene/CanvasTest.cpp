@@ -3,6 +3,8 @@
 // frame copies, raw blits, loading of scrambled twins and the counting of
 // updates of the hosted surface.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
 
 #include <SDL_rotozoom.h>
 
@@ -715,6 +717,135 @@ TEST_F(CanvasTest, MissingImagesGiveNoSurface) {
   Canvas missing(std::wstring(L"/nonexistent/x.png"), Canvas::kPerPixelAlphaFormat);
   EXPECT_FALSE(missing.HasSurface());
   EXPECT_EQ(missing.GetW(), 0);
+}
+
+// Touching a surface's pages keeps every byte and leaves no page for the
+// first drawing to fault in: a fresh screen-sized surface, cleared whole
+// afterwards, takes (almost) no page faults where an untouched one takes
+// one a page.
+long ThreadMinorFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  return usage.ru_minflt;
+}
+
+// The surface's pixels in pages of their own, fresh from the system (the
+// heap may hand back pages touched before).
+long FaultsOfAClear(bool touchedFirst) {
+  constexpr int kW = 800, kH = 600, kPitch = kW * 4;
+  const size_t size = size_t(kPitch) * kH;
+  void* pixels = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (pixels == MAP_FAILED) return -1;
+  SDL_Surface* s = SDL_CreateRGBSurfaceFrom(pixels, kW, kH, 32, kPitch, kR, kG, kB, 0);
+  long faults = -1;
+  if (s) {
+    if (touchedFirst) Canvas::TouchPages(s);
+    const long before = ThreadMinorFaults();
+    std::fill_n(static_cast<Uint8*>(s->pixels), size, Uint8(0x5A));
+    faults = ThreadMinorFaults() - before;
+    SDL_FreeSurface(s);
+  }
+  munmap(pixels, size);
+  return faults;
+}
+
+TEST(CanvasTouchPages, KeepsEveryByteAndFaultsThePagesInAhead) {
+  SDL_Surface* s = Make32(37, 11, true);
+  ASSERT_NE(s, nullptr);
+  for (int y = 0; y < s->h; ++y)
+    for (int x = 0; x < s->w; ++x) Px32(s, x, y) = Uint32(x * 2654435761u + y * 40503u);
+  const std::vector<Uint8> before(static_cast<Uint8*>(s->pixels), static_cast<Uint8*>(s->pixels) + s->pitch * s->h);
+  Canvas::TouchPages(s);
+  const std::vector<Uint8> after(static_cast<Uint8*>(s->pixels), static_cast<Uint8*>(s->pixels) + s->pitch * s->h);
+  EXPECT_EQ(before, after);
+  SDL_FreeSurface(s);
+  Canvas::TouchPages(nullptr);
+
+  const long untouched = FaultsOfAClear(false);
+  const long touched = FaultsOfAClear(true);
+  const long pages = 800L * 600L * 4L / 4096L;
+  EXPECT_GT(untouched, pages / 2) << "the fresh surface's pages were there already: the case shows nothing";
+  EXPECT_LT(touched, pages / 20);
+}
+
+// A decoded picture with its own alpha in the decoder's order (red first)
+// is turned into the screen's order: blended onto the screen it draws what
+// it drew before (its transparent pixels nothing, its opaque ones
+// themselves, the rest within a step of rounding: the fast blend rounds
+// apart from the general one), and keeps its surface alpha and colour key.
+// Any other picture is answered untouched.
+TEST(CanvasInBlitOrder, DrawsWhatTheDecodersOrderDrew) {
+  constexpr Uint32 kRedFirst[4] = {0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000};
+  const Uint8 alphas[] = {0, 1, 64, 128, 200, 254, 255};
+  const int w = int(std::size(alphas)), h = 5;
+  auto picture = [&] {
+    SDL_Surface* s =
+        SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, kRedFirst[0], kRedFirst[1], kRedFirst[2], kRedFirst[3]);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        Px32(s, x, y) = SDL_MapRGBA(s->format, Uint8(40 * y + 7), Uint8(255 - 30 * x), Uint8(90 + 20 * y),
+                                    alphas[x]);
+    return s;
+  };
+  auto screen = [&] {
+    SDL_Surface* d = Make32(w, h, false);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) Px32(d, x, y) = SDL_MapRGB(d->format, Uint8(200 - 9 * x), Uint8(33 * y), 120);
+    return d;
+  };
+  SDL_Surface* before = picture();
+  SDL_Surface* drawnBefore = screen();
+  ASSERT_EQ(SDL_BlitSurface(before, nullptr, drawnBefore, nullptr), 0);
+  SDL_FreeSurface(before);
+
+  SDL_Surface* turned = Canvas::InBlitOrder(picture());
+  ASSERT_NE(turned, nullptr);
+  EXPECT_EQ(turned->format->Rmask, 0x00FF0000u);
+  EXPECT_EQ(turned->format->Bmask, 0x000000FFu);
+  EXPECT_EQ(turned->format->Amask, 0xFF000000u);
+  SDL_Surface* drawnAfter = screen();
+  SDL_Surface* background = screen();
+  ASSERT_EQ(SDL_BlitSurface(turned, nullptr, drawnAfter, nullptr), 0);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      SCOPED_TRACE(testing::Message() << "pixel " << x << "," << y << " alpha " << int(alphas[x]));
+      Uint8 r0, g0, b0, r1, g1, b1, r2, g2, b2;
+      SDL_GetRGB(Px32(drawnBefore, x, y), drawnBefore->format, &r0, &g0, &b0);
+      SDL_GetRGB(Px32(drawnAfter, x, y), drawnAfter->format, &r1, &g1, &b1);
+      SDL_GetRGB(Px32(background, x, y), background->format, &r2, &g2, &b2);
+      EXPECT_LE(std::abs(r0 - r1), 1);
+      EXPECT_LE(std::abs(g0 - g1), 1);
+      EXPECT_LE(std::abs(b0 - b1), 1);
+      Uint8 pr, pg, pb, pa;
+      SDL_GetRGBA(Px32(turned, x, y), turned->format, &pr, &pg, &pb, &pa);
+      EXPECT_EQ(pa, alphas[x]) << "the alpha of each pixel is kept";
+      if (alphas[x] == 0) EXPECT_EQ(Px32(drawnAfter, x, y), Px32(background, x, y));
+      if (alphas[x] == 255) EXPECT_TRUE(r1 == pr && g1 == pg && b1 == pb);
+    }
+  }
+  SDL_FreeSurface(turned);
+  SDL_FreeSurface(drawnBefore);
+  SDL_FreeSurface(drawnAfter);
+  SDL_FreeSurface(background);
+
+  // The surface's own alpha and colour key go along, the key turned too.
+  SDL_Surface* keyed = picture();
+  SDL_SetAlpha(keyed, SDL_SRCALPHA, 90);
+  SDL_SetColorKey(keyed, SDL_SRCCOLORKEY, SDL_MapRGBA(keyed->format, 255, 0, 255, 255));
+  SDL_Surface* keyedTurned = Canvas::InBlitOrder(keyed);
+  EXPECT_EQ(keyedTurned->format->alpha, 90);
+  EXPECT_TRUE(keyedTurned->flags & SDL_SRCALPHA);
+  EXPECT_TRUE(keyedTurned->flags & SDL_SRCCOLORKEY);
+  EXPECT_EQ(keyedTurned->format->colorkey, SDL_MapRGBA(keyedTurned->format, 255, 0, 255, 255));
+  SDL_FreeSurface(keyedTurned);
+
+  // Pictures already in the screen's order, or without alpha, stay.
+  for (SDL_Surface* other : {Make32(3, 3, true), Make32(3, 3, false),
+                             SDL_CreateRGBSurface(SDL_SWSURFACE, 3, 3, 24, 0xFF, 0xFF00, 0xFF0000, 0)}) {
+    EXPECT_EQ(Canvas::InBlitOrder(other), other);
+    SDL_FreeSurface(other);
+  }
+  EXPECT_EQ(Canvas::InBlitOrder(nullptr), nullptr);
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ class SampleBigTexts : public membertest::MemberClockFixture {
   SDL_Surface* format_ = nullptr;
 };
 
-TEST_F(SampleBigTexts, EveryRoundTextEndsInItsOwnCuePoint) {
+TEST_F(SampleBigTexts, EveryRoundTextEndsInItsTextsCuePoint) {
   using S = JewelScript;
   for (int state : {S::kBigNoMoreMoves, S::kBigReady, S::kBigGo, S::kBigTimesUp, S::kBigComplete, S::kBigBonusMode,
                     S::kBigGoAgain, S::kBigFirstWins, S::kBigSecondWins, S::kBigThirdWins, S::kBigJewelAwarded,
@@ -62,7 +62,10 @@ TEST_F(SampleBigTexts, EveryRoundTextEndsInItsOwnCuePoint) {
     text->SetCast(cast.get());
     text->ContinueAnimation(bounce_.get(), &log, state, 1);
     FramesUntil(now_ + 5000);
-    EXPECT_EQ(log.points, std::vector<int>{state}) << "big text state " << state << " stopped in state "
+    // A computer opponent's "You win" plays its own state and still ends as
+    // the player's win text.
+    const int cue = state == S::kBigYouWinOpponent ? S::kBigYouWin : state;
+    EXPECT_EQ(log.points, std::vector<int>{cue}) << "big text state " << state << " stopped in state "
                                                    << text->GetState();
     text->SetCast(nullptr);
     delete text;
