@@ -1047,6 +1047,11 @@ class JewelScript : public AnimatedAppScript,
   bool IsTrophyAnnouncing() const { return _trophyAnnouncing; }
   // A click, key or pad button during the celebration (counts in state 178).
   virtual void CelebrationClicked();
+  // Hides the engine's menu as the celebration starts, or shows again what
+  // that hid.
+  void ShowCelebrationMenu(bool show);
+  // The engine's menu members that stand outside the museum.
+  std::vector<CastMember*> EngineMenuMembers() const;
   // What the round end keeps, for the flow and its checks.
   int GetPendingJewel(int slot) const { return _jewelPending[slot]; }
   int GetShownJewel(int slot) const { return _jewelShown[slot]; }
@@ -1951,6 +1956,7 @@ class JewelScript : public AnimatedAppScript,
   std::shared_ptr<ConfigFilePlayBoardAgainDialog> _tryAgainSettings;
   std::shared_ptr<Music> _celebrationMusic;
   bool _celebrationSoundPlayed = false;
+  std::vector<CastMember*> _celebrationMenuHidden;  // the engine's menu members the celebration hid
   CastMemberDialog* _tryAgainDialog = nullptr;
   // ==== end roundend members ====
 

@@ -1,6 +1,9 @@
 // JewelScript: the win celebration after the final level's gold quest
 // (states 177 to 183): applause and crowd, the black closing screen with the
 // newspaper, and the way back to the title.
+#include <algorithm>
+#include <vector>
+
 #include "framework/core/Channel.h"
 #include "framework/core/ConfigFile.h"
 #include "framework/core/Framework.h"
@@ -28,8 +31,44 @@ constexpr int kNewspaperState = 50;  // the newspaper's animation state
 constexpr int kFadeAllMs = 2000;
 constexpr int kLastFadeMs = 7000;
 constexpr unsigned kLinkFadeMs = 1000;  // the host's link fades out as the celebration starts
+constexpr int kMenuOpacity = 255;       // the engine's menu comes back whole after the celebration
 
 }  // namespace
+
+std::vector<CastMember*> JewelScript::EngineMenuMembers() const {
+  std::vector<CastMember*> members(_menuAnimations.begin(), _menuAnimations.end());
+  for (CastMemberButton* button :
+       {_playerButton, _optionsButton, _rulesButton, _quitButton, _distributorButton, _updateButton})
+    members.push_back(button);
+  return members;
+}
+
+// The engine's menu buttons and pictures that stand outside the museum
+// leave with the museum's own (none of them answers while the scene plays)
+// and come back, on the dark screen, for the title after it.  Only members
+// the menu still has come back.
+void JewelScript::ShowCelebrationMenu(bool show) {
+  const std::vector<CastMember*> members = EngineMenuMembers();
+  if (show) {
+    for (CastMember* member : _celebrationMenuHidden) {
+      if (!member || std::find(members.begin(), members.end(), member) == members.end()) continue;
+      member->Show();
+      member->SetAlpha(kMenuOpacity);
+      if (auto* button = dynamic_cast<CastMemberButton*>(member)) button->SetEnabled(true);
+    }
+    _celebrationMenuHidden.clear();
+    return;
+  }
+  for (CastMember* member : members) {
+    if (!member || !member->IsVisible()) continue;
+    if (auto* button = dynamic_cast<CastMemberButton*>(member)) {
+      if (!button->GetEnabled()) continue;  // one the menu keeps dimmed stays as it is
+      button->SetEnabled(false);
+    }
+    _celebrationMenuHidden.push_back(member);
+    member->FadeHide(kLinkFadeMs, nullptr);
+  }
+}
 
 void JewelScript::CelebrationClicked() {
   if (GetState() == JewelState::kCelebrationWait && _screenKind == kScreenCelebration) _celebrationClicked = true;
@@ -41,6 +80,7 @@ bool JewelScript::DoCelebrationState(int state) {
       SetMuseumInputEnabled(false);
       // The scene stands alone: the host's link leaves the screen.
       if (_hostButton) _hostButton->FadeHide(kLinkFadeMs, nullptr);
+      ShowCelebrationMenu(false);
       _celebrationShown = true;
       if (PlayerFile()) {
         PlayerFile()->Write(L"state", L"wincelebrationshowed", 1);
@@ -112,6 +152,7 @@ bool JewelScript::DoCelebrationState(int state) {
     case JewelState::kCelebrationDone:  // 183
       SetMuseumInputEnabled(true);
       DeleteNewspaper();
+      ShowCelebrationMenu(true);
       _celebrationReplay = false;
       _celebrationEnded = true;
       _screenKind = kScreenTitle;

@@ -264,7 +264,7 @@ bool InOrder(const std::vector<int>& seen, const std::vector<int>& wanted) {
 TEST_F(StandAloneCelebration, TheBannerOutsideTheMuseumReplaysTheCelebrationAndTheMuseumComesBack) {
   unsigned startedAt = 0, clickedAt = 0, closeShownAt = 0;
   bool newspaperOnBlack = false, thanksShown = false;
-  std::vector<std::string> sceneAtStart, sceneAfter, menuAfter;
+  std::vector<std::string> sceneAtStart, sceneAfter, menuOverScene, menuOnNews, menuAfter;
   int musicOnNewspaper = -1;
   std::vector<Step> steps = StartSteps();
   const std::vector<Step> rest = {
@@ -293,7 +293,7 @@ TEST_F(StandAloneCelebration, TheBannerOutsideTheMuseumReplaysTheCelebrationAndT
          return Script()->GetState() == JewelState::kCelebrationWait &&
                 Script()->GetCelebrationCharacters()->GetAlpha() == 255;
        },
-       [] {}, 300},
+       [&] { menuOverScene = MenuLeft(); }, 300},
       {"the newspaper",
        [&] {
          return Script()->GetState() == JewelState::kShowNewspaperClose && Shown(Script()->GetNewspaperCloseButton()) &&
@@ -301,6 +301,7 @@ TEST_F(StandAloneCelebration, TheBannerOutsideTheMuseumReplaysTheCelebrationAndT
        },
        [&] {
          closeShownAt = enginetest::Now();
+         menuOnNews = MenuLeft();
          Cast* menu = Script()->GetMenuCast();
          newspaperOnBlack = Shown(Script()->GetNewspaper()) && !Shown(Script()->GetWinBanner()) && menu &&
                             menu->GetBackground() &&
@@ -344,7 +345,10 @@ TEST_F(StandAloneCelebration, TheBannerOutsideTheMuseumReplaysTheCelebrationAndT
   EXPECT_EQ(musicOnNewspaper, 8) << "the closing screen's own music";
   EXPECT_TRUE(thanksShown) << "the first title after the celebration thanks the player";
   EXPECT_EQ(sceneAfter, std::vector<std::string>{}) << "nothing of the celebration is left outside the museum";
-  // The engine's menu stands outside the museum again after the scene.
+  // The scene takes the museum over: the engine's menu is not drawn over it
+  // nor left on the closing screen, and comes back with the museum.
+  EXPECT_EQ(menuOverScene, std::vector<std::string>{}) << "the menu over the celebration's scene";
+  EXPECT_EQ(menuOnNews, std::vector<std::string>{}) << "the menu on the closing screen";
   EXPECT_EQ(menuAfter, (std::vector<std::string>{"OptionsButton", "PlayerButton", "QuitButton", "RulesButton",
                                                   "anAnimation 0", "anAnimation 1", "dist button"}))
       << "the museum's menu back after the celebration";
