@@ -166,7 +166,7 @@ class StandAloneCelebration : public ::testing::Test {
   // Through the museum's door and guest book, a new player signed in, the
   // map room, and back to the outside museum by the rooms' menus.
   std::vector<Step> SignInAndBackSteps() {
-    return {
+    std::vector<Step> steps = {
         {"the outside museum's door",
          [&] {
            CEntrywayDoor* door = Script() ? Script()->GetEntrywayDoor() : nullptr;
@@ -183,27 +183,11 @@ class StandAloneCelebration : public ::testing::Test {
            hand.Click(door->GetX() + 98, door->GetY() + 130);
          },
          1500},
-        {"the entryway's guest book",
-         [&] {
-           CGuestbook* book = Script()->GetGuestbook();
-           return InRoom(JewelScript::kScreenEntryway) && book && book->IsVisible() && book->GetEnabled() &&
-                  book->AllowClicks();
-         },
-         [&] {
-           CGuestbook* book = Script()->GetGuestbook();
-           hand.Click(book->GetX() + book->GetW() * 7 / 10, book->GetY() + book->GetH() / 2);
-         },
-         900},
-        {"the sign-in",
-         [&] {
-           CKX3SignInDialog* signIn = Script()->GetSignInDialog();
-           return signIn && signIn->IsVisible() && signIn->GetAlpha() == 255 &&
-                  signIn->GetSecondaryAnim()->MasterInput();
-         },
-         [&] {
-           for (wchar_t c : std::wstring(L"Ada")) hand.Key(static_cast<SDLKey>(std::towlower(c)), c);
-           hand.Key(SDLK_RETURN, L'\r');
-         }},
+    };
+    for (Step& step : GuestBookSignInSteps(
+             hand, [this] { return Script(); }, [this](int kind) { return InRoom(kind); }, L"Ada"))
+      steps.push_back(std::move(step));
+    const std::vector<Step> back = {
         {"the map room", [&] { return MapRoomReady(); },
          [&] {
            CastMemberButton* b = Script()->GetMenuButton();
@@ -220,6 +204,8 @@ class StandAloneCelebration : public ::testing::Test {
          [&] { ClickMember(Script()->GetMuseumMenuButton()); }, 900},
         {"the entryway's menu", [&] { return MenuOpen(); }, [&] { ClickEntry(JewelEvents::Choice::kOutside); }},
     };
+    steps.insert(steps.end(), back.begin(), back.end());
+    return steps;
   }
 
   std::vector<Step> StartSteps() {

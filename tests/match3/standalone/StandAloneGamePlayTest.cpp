@@ -213,7 +213,7 @@ class StandAloneGamePlay : public ::testing::Test {
   // The outside museum's door, the entryway's guest book and a new player,
   // "Ada", signed in there.
   std::vector<Step> SignInSteps() {
-    return {
+    std::vector<Step> steps = {
       {"the outside museum",
        [&] {
          CEntrywayDoor* door = Script() ? Script()->GetEntrywayDoor() : nullptr;
@@ -233,29 +233,11 @@ class StandAloneGamePlay : public ::testing::Test {
          hand.Click(door->GetX() + 98, door->GetY() + 30);
        },
        1500},
-      {"the entryway",
-       [&] {
-         CGuestbook* book = Script()->GetGuestbook();
-         return InRoom(JewelScript::kScreenEntryway) && book && book->IsVisible() && book->GetEnabled() &&
-                book->AllowClicks();
-       },
-       // The shut book's cover lies right of its spine.
-       [&] {
-         CGuestbook* book = Script()->GetGuestbook();
-         hand.Click(book->GetX() + book->GetW() * 7 / 10, book->GetY() + book->GetH() / 2);
-       },
-       900},
-      {"the sign-in",
-       [&] {
-         CKX3SignInDialog* signIn = Script()->GetSignInDialog();
-         return signIn && signIn->IsVisible() && signIn->GetAlpha() == 255 &&
-                signIn->GetSecondaryAnim()->MasterInput();
-       },
-       [&] {
-         for (wchar_t c : std::wstring(L"Ada")) hand.Key(static_cast<SDLKey>(std::towlower(c)), c);
-         hand.Key(SDLK_RETURN, L'\r');
-       }},
     };
+    for (Step& step : GuestBookSignInSteps(
+             hand, [this] { return Script(); }, [this](int kind) { return InRoom(kind); }, L"Ada"))
+      steps.push_back(std::move(step));
+    return steps;
   }
 
   // The map room: its menu, the location card of the player's next place

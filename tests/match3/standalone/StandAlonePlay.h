@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <cwctype>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -20,6 +21,9 @@
 #include "framework/core/Application.h"
 #include "framework/core/SDL_VideoWrapper.h"
 #include "match3/flow/Jewel.h"
+#include "match3/flow/JewelScript.h"
+#include "match3/meta/CGuestbook.h"
+#include "match3/meta/CKX3SignInDialog.h"
 #include "match3/standalone/StandAloneGame.h"
 #include "tests/framework/support/EngineTestSupport.h"
 #include "tests/support/SurfacePng.h"
@@ -149,6 +153,36 @@ inline void ShotOfStep(int index, const std::string& name) {
 // Runs the steps on the game's own loop until the game quits.  Returns the
 // quit code; `failed` names the step whose screen never came (empty when
 // every step ran), `frames` counts the loop's frames.
+// Inside the entryway: the shut guest book opened by a click on its cover
+// (right of its spine), then a new player signed in by name.  `script` gives
+// the game's script, `inRoom` whether a room of that kind is up and faded in.
+inline std::vector<Step> GuestBookSignInSteps(Hand& hand, std::function<JewelScript*()> script,
+                                              std::function<bool(int)> inRoom, const std::wstring& name) {
+  return {
+      {"the entryway's guest book",
+       [script, inRoom] {
+         CGuestbook* book = script()->GetGuestbook();
+         return inRoom(JewelScript::kScreenEntryway) && book && book->IsVisible() && book->GetEnabled() &&
+                book->AllowClicks();
+       },
+       [&hand, script] {
+         CGuestbook* book = script()->GetGuestbook();
+         hand.Click(book->GetX() + book->GetW() * 7 / 10, book->GetY() + book->GetH() / 2);
+       },
+       900},
+      {"the sign-in",
+       [script] {
+         CKX3SignInDialog* signIn = script()->GetSignInDialog();
+         return signIn && signIn->IsVisible() && signIn->GetAlpha() == 255 &&
+                signIn->GetSecondaryAnim()->MasterInput();
+       },
+       [&hand, name] {
+         for (wchar_t c : name) hand.Key(static_cast<SDLKey>(std::towlower(c)), c);
+         hand.Key(SDLK_RETURN, L'\r');
+       }},
+  };
+}
+
 struct PlayResult {
   int quitCode = 0;
   std::string failed;
