@@ -43,8 +43,10 @@ public:
         int fds[2];
         if (::pipe(fds) != 0) return;
         // Xvfb writes the display number it took to the descriptor given.
+        // It is not reset when its last client leaves: a check that connects
+        // after another has closed would otherwise find it going down.
         std::vector<std::string> args = {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                                         "1024x768x24", "-nolisten", "tcp"};
+                                         "1024x768x24", "-nolisten", "tcp", "-noreset"};
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
