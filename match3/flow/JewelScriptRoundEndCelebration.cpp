@@ -12,6 +12,7 @@
 #include "framework/scene/AnimationManager.h"
 #include "framework/scene/Cast.h"
 #include "framework/scene/CastMemberButton.h"
+#include "framework/scene/Image.h"
 #include "match3/flow/JewelScript.h"
 #include "match3/flow/JewelStates.h"
 
@@ -129,7 +130,10 @@ bool JewelScript::DoCelebrationState(int state) {
       return true;
     case JewelState::kCelebrationNews:  // 180
       _screenKind = kScreenClosing;
-      if (Cast* menu = GetMenuCast()) menu->SetBackground(L"img_win_black_background");
+      // The black closing picture takes the room's place as the script's
+      // own menu background (a picture set on the cast by name would delete
+      // the room's picture under the script, which still holds it).
+      if (GetMenuCast()) ReplaceMenuBackground(new Image(std::wstring(L"img_win_black_background"), false));
       if (AnimationManager* manager = _framework ? _framework->GetMainAnimationManager() : nullptr) {
         manager->FadeIn(1, nullptr, false);
       }
