@@ -567,27 +567,49 @@ public:
     explicit WindowScreensGame(ScreensResult& result) : ScreensGame(result, true) {}
 };
 
+// A linked game folder for one benchmark's child runs, named to them in
+// kIdleGameFolder while it lives; its links (never what they point at) go
+// with it.
+class IdleRunFolder {
+public:
+    explicit IdleRunFolder(const fs::path& folder) {
+        char pattern[] = "/tmp/kx-idlebench-folder-XXXXXX";
+        if (const char* base = ::mkdtemp(pattern)) {
+            base_ = base;
+            linked_ = IdleLinkedGameFolder(folder, base_);
+        }
+        if (!linked_.empty()) ::setenv(kIdleGameFolder, linked_.c_str(), 1);
+    }
+    ~IdleRunFolder() {
+        if (!linked_.empty()) ::unsetenv(kIdleGameFolder);
+        std::error_code removed;
+        if (!base_.empty()) fs::remove_all(base_, removed);
+    }
+    IdleRunFolder(const IdleRunFolder&) = delete;
+    IdleRunFolder& operator=(const IdleRunFolder&) = delete;
+    bool Made() const { return !linked_.empty(); }
+    // This program in the linked folder.
+    fs::path Program() const {
+        std::error_code ec;
+        return linked_ / fs::read_symlink("/proc/self/exe", ec).filename();
+    }
+
+private:
+    fs::path base_, linked_;
+};
+
 // Plays the route in the started program `benchmark` names, on a linked
 // game folder, and reports each screen reached.
 void ScreensBench(benchmark::State& state, const char* benchmark, const fs::path& folder) {
     // The child plays on a linked game folder, where it opens the built board.
-    char pattern[] = "/tmp/kx-idlebench-folder-XXXXXX";
-    const char* base = ::mkdtemp(pattern);
-    const fs::path linked = base ? IdleLinkedGameFolder(folder, base) : fs::path();
-    if (linked.empty()) {
+    const IdleRunFolder run(folder);
+    if (!run.Made()) {
         state.SkipWithError("no game folder could be linked for the run");
-        if (base) fs::remove_all(base);
         return;
     }
-    ::setenv(kIdleGameFolder, linked.c_str(), 1);
     ScreensResult r;
     bool ok = true;
-    std::error_code ec;
-    const fs::path program = linked / fs::read_symlink("/proc/self/exe", ec).filename();
-    for (auto _ : state) ok = IdleRunChildProgram(benchmark, &r, sizeof r, program);
-    ::unsetenv(kIdleGameFolder);
-    std::error_code removed;
-    fs::remove_all(base, removed);  // the links only, never what they point at
+    for (auto _ : state) ok = IdleRunChildProgram(benchmark, &r, sizeof r, run.Program());
     // The screens the route reached are reported; a route that stopped
     // before a screen says where.
     int reachedPhases = 0;
@@ -734,24 +756,15 @@ void BM_LoopFramesFromTheWonSceneToBoardPlayInAWindow(benchmark::State& state) {
     };
     const fs::path folder = IdleBenchFolder(state, child);
     if (folder.empty()) return;
-    char pattern[] = "/tmp/kx-idlebench-folder-XXXXXX";
-    const char* base = ::mkdtemp(pattern);
-    const fs::path linked = base ? IdleLinkedGameFolder(folder, base) : fs::path();
-    if (linked.empty()) {
+    const IdleRunFolder run(folder);
+    if (!run.Made()) {
         state.SkipWithError("no game folder could be linked for the run");
-        if (base) fs::remove_all(base);
         return;
     }
-    ::setenv(kIdleGameFolder, linked.c_str(), 1);
     auto r = std::make_unique<EntryFramesResult>();
     bool ok = true;
-    std::error_code ec;
-    const fs::path program = linked / fs::read_symlink("/proc/self/exe", ec).filename();
     for (auto _ : state)
-        ok = IdleRunChildProgram("BM_LoopFramesFromTheWonSceneToBoardPlayInAWindow", r.get(), sizeof *r, program);
-    ::unsetenv(kIdleGameFolder);
-    std::error_code removed;
-    fs::remove_all(base, removed);
+        ok = IdleRunChildProgram("BM_LoopFramesFromTheWonSceneToBoardPlayInAWindow", r.get(), sizeof *r, run.Program());
     if (!ok || !r->reached || r->frames == 0) {
         state.SkipWithError(("the route stopped before play, at its step " + std::to_string(r->screens.stepsDone + 1) +
                              " in state " + std::to_string(r->screens.lastState))
