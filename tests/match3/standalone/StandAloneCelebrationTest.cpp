@@ -1,7 +1,7 @@
 // The win celebration of the stand-alone game, met by a player on the
 // engine's own main loop (Application::Execute, as the program runs it):
-// the game folder holds the museum's win banner ("images/outside/banner.gife"),
-// so the outside museum shows it; the player clicks the splash and the title
+// the sample's game folder holds the museum's win banner
+// ("images/outside/banner.gife"), so the outside museum shows it to everyone; the player clicks the splash and the title
 // away, clicks the banner, and the celebration plays (its scene,
 // the minimum time a click cannot cut short, the black screen with the
 // newspaper, its close button); the title comes back with the thanks, a
@@ -14,7 +14,6 @@
 #include <array>
 #include <cwctype>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -77,8 +76,10 @@ class StandAloneCelebration : public ::testing::Test {
     std::string error;
     ASSERT_TRUE(service.Start(o, error)) << error;
     ASSERT_EQ(match3test::SampleJewelSession::UseServicePort(root, service.Port()), 2);
-    fs::create_directories(root / "images" / "outside");
-    std::ofstream(root / "images" / "outside" / "banner.gife", std::ios::binary) << "banner";
+    // The banner's mark comes with the sample's game folder, copied here
+    // as it ships.
+    ASSERT_TRUE(fs::is_regular_file(fs::path(KX_SAMPLE_GAME_DIR) / "images" / "outside" / "banner.gife"))
+        << "the sample ships the outside museum's win banner";
   }
   void TearDown() override {
     service.Stop();
@@ -117,6 +118,24 @@ class StandAloneCelebration : public ::testing::Test {
     CEntrywayDoor* door = Script()->GetEntrywayDoor();
     return InRoom(JewelScript::kScreenOutsideMuseum) && Shown(banner) && banner->GetAlpha() == 255 && banner->AllowClicks() && !Script()->IsCelebrationDue() &&
            door && door->GetEnabled();
+  }
+  // The members outside the museum that take a click where the banner's
+  // own picture takes one too (looked for every 2 px), by name: a click
+  // meant for one of them must not start the celebration.
+  std::vector<std::string> UnderTheBanner() const {
+    std::vector<std::string> under;
+    CastMemberImage* banner = Script()->GetWinBanner();
+    for (CastMember* m : Script()->GetMenuCast()->GetCastMembers()) {
+      if (m == banner || !Shown(m) || !m->AllowInput() || !m->AllowClicks()) continue;
+      bool hit = false;
+      for (int y = m->GetY(); y < m->GetY() + m->GetH() && !hit; y += 2)
+        for (int x = m->GetX(); x < m->GetX() + m->GetW() && !hit; x += 2) hit = m->OnPixel(x, y) && banner->OnPixel(x, y);
+      if (hit) {
+        const std::wstring name = m->GetName();
+        under.emplace_back(name.begin(), name.end());
+      }
+    }
+    return under;
   }
   // What of the celebration's scene is still on the screen, by name.
   std::vector<std::string> SceneLeft() const {
@@ -173,14 +192,14 @@ class StandAloneCelebration : public ::testing::Test {
            return InRoom(JewelScript::kScreenOutsideMuseum) && door && door->IsVisible() && door->GetEnabled() &&
                   door->AllowClicks();
          },
-         // The door's lower half, inside its hot rectangle: the banner hangs
-         // over its top.
+         // The middle of the door's hot rectangle, which lies inside the
+         // banner picture's clear margin: the click opens the door.
          [&] {
            CEntrywayDoor* door = Script()->GetEntrywayDoor();
            doorAt = {door->GetX(), door->GetY(), door->GetW(), door->GetH()};
-           hand.MouseTo(door->GetX() + 98, door->GetY() + 130);
+           hand.MouseTo(door->GetX() + 98, door->GetY() + 94);
            hand.Wait(2);
-           hand.Click(door->GetX() + 98, door->GetY() + 130);
+           hand.Click(door->GetX() + 98, door->GetY() + 94);
          },
          1500},
     };
@@ -250,12 +269,13 @@ bool InOrder(const std::vector<int>& seen, const std::vector<int>& wanted) {
 TEST_F(StandAloneCelebration, TheBannerOutsideTheMuseumReplaysTheCelebrationAndTheMuseumComesBack) {
   unsigned startedAt = 0, clickedAt = 0, closeShownAt = 0;
   bool newspaperOnBlack = false, thanksShown = false;
-  std::vector<std::string> sceneAtStart, sceneAfter, menuOverScene, menuOnNews, menuAfter;
+  std::vector<std::string> sceneAtStart, sceneAfter, menuOverScene, menuOnNews, menuAfter, underBanner{"not looked"};
   int musicOnNewspaper = -1;
   std::vector<Step> steps = StartSteps();
   const std::vector<Step> rest = {
       {"the outside museum with its banner", [&] { return BannerClickable(); },
        [&] {
+         underBanner = UnderTheBanner();
          hand.Wait(kGlance);
          ClickMember(Script()->GetWinBanner());
        },
@@ -324,6 +344,8 @@ TEST_F(StandAloneCelebration, TheBannerOutsideTheMuseumReplaysTheCelebrationAndT
                                JewelState::kCelebrationNews, JewelState::kShowNewspaperClose,
                                JewelState::kCelebrationLeave, JewelState::kCelebrationDone, JewelState::kEngineMenu}))
       << "the celebration's states, each in its turn";
+  EXPECT_EQ(underBanner, std::vector<std::string>{})
+      << "the door, the menu's buttons and the contest sprite stand clear of the banner";
   EXPECT_EQ(sceneAtStart, (std::vector<std::string>{"characters"})) << "the scene shows its characters, not yet the paper";
   EXPECT_GE(closeShownAt - startedAt, kReplayMinimumMs) << "the early click did not cut the scene short";
   EXPECT_LT(clickedAt - startedAt, kReplayMinimumMs) << "the click came before the minimum time";
