@@ -137,6 +137,29 @@ class StandAloneCelebration : public ::testing::Test {
     }
     return under;
   }
+  // The ropes' pixels that lie over the banner's words: inside the painted
+  // banner, more than its rim of 8 px from the edge (where a rope is tied).
+  int RopeOverTheWords() const {
+    CastMemberImage* banner = Script()->GetWinBanner();
+    int left = 800, top = 600, right = -1, bottom = -1;
+    for (int y = banner->GetY(); y < banner->GetY() + banner->GetH(); ++y)
+      for (int x = banner->GetX(); x < banner->GetX() + banner->GetW(); ++x)
+        if (banner->OnPixel(x, y)) {
+          left = std::min(left, x), right = std::max(right, x);
+          top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    int over = 0;
+    for (CastMember* m : Script()->GetMenuCast()->GetCastMembers()) {
+      auto* rope = dynamic_cast<CastMemberImage*>(m);
+      const ImageResource* picture = rope && rope->GetImage() ? rope->GetImage()->GetImageResource() : nullptr;
+      if (!Shown(rope) || !picture ||
+          (picture != ImageResources::Get(L"img_win_ropeLeft") && picture != ImageResources::Get(L"img_win_ropeRight")))
+        continue;
+      for (int y = top + 8; y <= bottom - 8; ++y)
+        for (int x = left + 8; x <= right - 8; ++x) over += rope->OnPixel(x, y) ? 1 : 0;
+    }
+    return right < 0 ? -1 : over;
+  }
   // What of the celebration's scene is still on the screen, by name.
   std::vector<std::string> SceneLeft() const {
     std::vector<std::string> left;
@@ -270,12 +293,14 @@ TEST_F(StandAloneCelebration, TheBannerOutsideTheMuseumReplaysTheCelebrationAndT
   unsigned startedAt = 0, clickedAt = 0, closeShownAt = 0;
   bool newspaperOnBlack = false, thanksShown = false;
   std::vector<std::string> sceneAtStart, sceneAfter, menuOverScene, menuOnNews, menuAfter, underBanner{"not looked"};
+  int ropeOverWords = -1;
   int musicOnNewspaper = -1;
   std::vector<Step> steps = StartSteps();
   const std::vector<Step> rest = {
       {"the outside museum with its banner", [&] { return BannerClickable(); },
        [&] {
          underBanner = UnderTheBanner();
+         ropeOverWords = RopeOverTheWords();
          hand.Wait(kGlance);
          ClickMember(Script()->GetWinBanner());
        },
@@ -346,6 +371,7 @@ TEST_F(StandAloneCelebration, TheBannerOutsideTheMuseumReplaysTheCelebrationAndT
       << "the celebration's states, each in its turn";
   EXPECT_EQ(underBanner, std::vector<std::string>{})
       << "the door, the menu's buttons and the contest sprite stand clear of the banner";
+  EXPECT_EQ(ropeOverWords, 0) << "pixels of the ropes over the banner's words (-1: no banner drawn)";
   EXPECT_EQ(sceneAtStart, (std::vector<std::string>{"characters"})) << "the scene shows its characters, not yet the paper";
   EXPECT_GE(closeShownAt - startedAt, kReplayMinimumMs) << "the early click did not cut the scene short";
   EXPECT_LT(clickedAt - startedAt, kReplayMinimumMs) << "the click came before the minimum time";
