@@ -20,6 +20,7 @@
 #include "framework/scene/AnimationManager.h"
 #include "framework/scene/Canvas.h"
 #include "framework/scene/CastMemberButton.h"
+#include "framework/scene/CastMemberImage.h"
 #include "framework/scene/CastMemberText.h"
 #include "framework/scene/Image.h"
 #include "platform/urlopen/UrlOpener.h"
@@ -689,6 +690,24 @@ TEST(SampleMenu, DrawsTheShippedMenu) {
     }
     EXPECT_TRUE(script->_extraButtons.empty()) << "the sample's menu has no extra button: the game answers none";
     EXPECT_EQ(script->_menuAnimations.size(), 2u);
+    // The news lines stand clear of every button and of the menu's
+    // animations (the turning coin stood under a news line once).
+    std::vector<CastMember*> news, others;
+    for (CastMember* m : script->GetMenuCast()->GetCastMembers()) {
+      if (m->GetName().rfind(L"newsCastMember ", 0) == 0) news.push_back(m);
+      else if (dynamic_cast<CastMemberButton*>(m) && m->IsVisible()) others.push_back(m);
+    }
+    for (CastMemberImage* a : script->_menuAnimations) others.push_back(a);
+    ASSERT_FALSE(news.empty());
+    for (CastMember* n : news) {
+      for (CastMember* o : others) {
+        const bool apart = n->GetX() + n->GetW() <= o->GetX() || o->GetX() + o->GetW() <= n->GetX() ||
+                           n->GetY() + n->GetH() <= o->GetY() || o->GetY() + o->GetH() <= n->GetY();
+        const std::wstring a = n->GetName(), b = o->GetName();
+        EXPECT_TRUE(apart) << std::string(a.begin(), a.end()) << " over " << std::string(b.begin(), b.end()) << " at "
+                           << o->GetX() << "," << o->GetY();
+      }
+    }
     EXPECT_EQ(fw->GetPlayerTitle(1500, 0), L"Journeyman");
     main->FadeIn(500, nullptr, false);  // as the menu's state does
     for (int i = 0; i < 30; ++i) {

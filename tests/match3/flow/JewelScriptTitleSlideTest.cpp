@@ -24,6 +24,7 @@
 #include "framework/scene/AnimationManager.h"
 #include "framework/scene/Cast.h"
 #include "framework/scene/CastMemberButton.h"
+#include "framework/scene/CastMemberImage.h"
 #include "match3/flow/Jewel.h"
 #include "match3/flow/JewelScript.h"
 #include "match3/meta/CEntrywayDoor.h"
@@ -143,6 +144,15 @@ class JewelScriptTitleSlide : public ::testing::Test {
     ASSERT_NO_FATAL_FAILURE(ReachTheTitleSlide());
     ASSERT_TRUE(RunUntil([&] { return FadedIn() && Main()->MasterInput(); }, 800)) << "the slide ends";
     for (int i = 0; i < 25; ++i) Frame();
+    // The win banner that the sample hangs outside fades in over a second
+    // of its own after the room settles.
+    ASSERT_TRUE(RunUntil(
+        [&] {
+          CastMemberImage* banner = game->GetJewelScript()->GetWinBanner();
+          return !banner || banner->GetAlpha() == 255;
+        },
+        100))
+        << "the museum's banner has faded in";
   }
 
   match3test::SampleJewelSession session;
