@@ -21,8 +21,14 @@ Item* Rotator::Clone(int arg) const {
 
 void Rotator::Start() {
     Cycler::Start();
-    if (startRotation_ == 0.0) {
-        if (Actor* actor = TargetActor()) startRotation_ = actor->GetRotation();
+    // Taken once, at the first start with a target: a late frame that ends
+    // a pass shows a turn past the end, and a start of 0 must not be taken
+    // again from there.
+    if (!startTaken_) {
+        if (Actor* actor = TargetActor()) {
+            startRotation_ = actor->GetRotation();
+            startTaken_ = true;
+        }
     }
 }
 

@@ -37,4 +37,5 @@ protected:
 
     double endRotation_ = 360.0;
     double startRotation_ = 0.0;
+    bool startTaken_ = false;
 };
