@@ -1,6 +1,8 @@
 #include "scene/DragHandler.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 
 #include "scene/MoveWithCursor.h"
@@ -15,7 +17,14 @@ namespace {
 constexpr int kDragPointField = 16;
 
 // x snapped to the grid of `step` anchored at `origin`, halves rounding up.
-int SnapToGrid(int x, int origin, int step) { return origin + step * ((x - origin + step / 2 + 1) / step); }
+// Worked in 64 bits (an anchor and a position far apart from data differ by
+// more than an int holds); a grid line beyond the int range is cut to it.
+int SnapToGrid(int x, int origin, int step) {
+    const int64_t o = origin;
+    const int64_t s = step;
+    const int64_t snapped = o + s * ((int64_t(x) - o + s / 2 + 1) / s);
+    return int(std::clamp<int64_t>(snapped, INT_MIN, INT_MAX));
+}
 
 }  // namespace
 

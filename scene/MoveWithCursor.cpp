@@ -1,6 +1,8 @@
 #include "scene/MoveWithCursor.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 #include "shell/Display.h"
 #include "scene/Actor.h"
@@ -71,9 +73,15 @@ void MoveWithCursor::Step(double, double) {
     const ts::Point pointer = PointerInParent();
     // The offset is position minus pointer, so the pointer plus the offset
     // keeps the item where it was relative to the pointer at the start.
-    ts::Point p(pointer.x + offset_.x, pointer.y + offset_.y);
-    p.x = std::max(confines_.x, std::min(p.x, confines_.x + confines_.width));
-    p.y = std::max(confines_.y, std::min(p.y, confines_.y + confines_.height));
+    // Worked in 64 bits: confines from data may reach past the int range
+    // (x + width), and the ends are cut to it.
+    auto clampAlong = [](int pointerAt, int offset, int start, int length) {
+        const int64_t lo = start;
+        const int64_t hi = std::max(lo, std::min<int64_t>(int64_t(start) + length, INT_MAX));
+        return int(std::clamp<int64_t>(int64_t(pointerAt) + offset, lo, hi));
+    };
+    const ts::Point p(clampAlong(pointer.x, offset_.x, confines_.x, confines_.width),
+                      clampAlong(pointer.y, offset_.y, confines_.y, confines_.height));
     target->SetPosition(p);
     if (target->IsA(kTypeActor)) static_cast<Actor*>(target)->OnDragged(1);
 }
