@@ -18,6 +18,9 @@ void JewelConfigFile::ReadLevels() {
     level->number = l;
     level->image = image;
     level->music = Text(s, L"music", kRequired);
+    level->hiddenQuestGoal = Int(s, L"hiddenquestgoal", 0);
+    level->silverQuestGoal = Int(s, L"silverquestgoal", 0);
+    level->goldQuestGoal = Int(s, L"goldquestgoal", 0);
     level->awardArtifactType = Int(s, L"awardartifacttype", 0);
     level->awardItemTypeInHiddenQuest = Int(s, L"awarditemtypeinhiddenquest", 0);
     level->awardItemTypeInSilverQuest = Int(s, L"awarditemtypeinsilverquest", 0);
