@@ -97,6 +97,13 @@ public:
         }
         runWaits_ = 0;
         ++reads_;
+        // The round's goal locks: seen closed, and later holding a jewel.
+        for (int c = 0; c < kColumns; ++c)
+            for (int r = 0; r < kRows; ++r) {
+                if (!reader_.LockCell(c, r)) continue;
+                if (grid.lock[c][r]) lockClosed_[c][r] = true;
+                else if (lockClosed_[c][r] && grid.cell[c][r] >= 0) lockOpened_[c][r] = true;
+            }
         // Held: the board is read at rest, and no swap is made on it.
         if (held_) return;
         if (dragged_ && grid == beforeDrag_) {
@@ -154,6 +161,10 @@ public:
     // A drag's pointer steps are still to be pushed.
     bool Busy() const { return !pending_.empty(); }
     int Reads() const { return reads_; }
+    // The round's goal locks read closed on a board at rest, and of those
+    // the ones read later with a jewel in their cell (opened).
+    int LocksSeenClosed() const { return CountOf(lockClosed_); }
+    int LocksSeenOpened() const { return CountOf(lockOpened_); }
     int Retries() const { return retries_; }
     int UnreadStills() const { return unreadStills_; }
     // Whether one of the board's first still pictures was read whole, every
@@ -163,6 +174,12 @@ public:
 
 private:
     void Queue(std::function<void()> step) { pending_.push_back(std::move(step)); }
+    static int CountOf(const bool (&cells)[kColumns][kRows]) {
+        int n = 0;
+        for (int c = 0; c < kColumns; ++c)
+            for (int r = 0; r < kRows; ++r) n += cells[c][r];
+        return n;
+    }
 
     const BoardReader& reader_;
     // The picture read each frame, kept: reading into it fills no new memory.
@@ -175,6 +192,7 @@ private:
     int still_ = 0, runWaits_ = 0, stills_ = 0, drags_ = 0, reads_ = 0, retries_ = 0, unreadStills_ = 0, firstStill_ = -1;
     int parkX_ = 0, parkY_ = 0;
     bool parked_ = false, dragged_ = false, held_ = false, skipRead_ = false;
+    bool lockClosed_[kColumns][kRows] = {}, lockOpened_[kColumns][kRows] = {};
 };
 
 // The middle of the widest part of `button` that `cover` leaves free: a

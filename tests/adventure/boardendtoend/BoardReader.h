@@ -66,6 +66,9 @@ struct Grid {
     // where the round has none.  Not part of the comparison: a gold tile
     // shimmers while its jewel stands still.
     int turn[kColumns][kRows];
+    // A goal lock still closed: the round's lock cell read without a jewel
+    // (its cell reads kBlocked).  A run beside it opens it.
+    bool lock[kColumns][kRows] = {};
     bool operator==(const Grid& o) const {
         for (int c = 0; c < kColumns; ++c)
             for (int r = 0; r < kRows; ++r)
@@ -156,10 +159,13 @@ public:
             char name[32];
             std::snprintf(name, sizeof name, "r%drow%c", round, rowNames[r]);
             const std::string row = value(levelName, name);
-            // A goal lock ('4' to '6') takes no swap and holds no jewel: it
-            // is left unread, as a catcher is.
-            for (int c = 0; c < kColumns; ++c)
-                exists_[c][r] = c < int(row.size()) && row[size_t(c)] != '0' && (row[size_t(c)] < '4' || row[size_t(c)] > '6');
+            // A goal lock ('4' to '6') takes no swap and holds no jewel
+            // until a run beside it opens it; then its cell is played as
+            // any other.
+            for (int c = 0; c < kColumns; ++c) {
+                exists_[c][r] = c < int(row.size()) && row[size_t(c)] != '0';
+                lockCell_[c][r] = exists_[c][r] && row[size_t(c)] >= '4' && row[size_t(c)] <= '6';
+            }
             // A catcher takes none of the player's swaps, and the stone it
             // catches stands raised in it, over its lip: it is left unread.
             std::snprintf(name, sizeof name, "d%drow%c", round, rowNames[r]);
@@ -201,6 +207,8 @@ public:
     int CentreX(int c) const { return x0_ + c * cellW_ + cellW_ / 2; }
     int CentreY(int r) const { return y0_ - r * cellH_ + cellH_ / 2; }
     bool Exists(int c, int r) const { return c >= 0 && c < kColumns && r >= 0 && r < kRows && exists_[c][r]; }
+    // Whether the round deals a goal lock on cell (c, r).
+    bool LockCell(int c, int r) const { return Exists(c, r) && lockCell_[c][r]; }
     int CellCount() const {
         int n = 0;
         for (int c = 0; c < kColumns; ++c)
@@ -244,6 +252,11 @@ public:
                     bool tile = false;
                     for (const kxtest::Rgb& t : tileColours_) tile = tile || (tilesKnown_ && Distance(got, t) <= kTolerance);
                     g.cell[c][r] = tile ? kEmpty : kBlocked;
+                    // A lock cell without a jewel is taken for a closed lock.
+                    if (lockCell_[c][r]) {
+                        g.cell[c][r] = kBlocked;
+                        g.lock[c][r] = true;
+                    }
                     continue;
                 }
                 int best = kUnknown, bestDistance = kTolerance + 1;
@@ -385,6 +398,18 @@ public:
             for (int r = lowestInColumn[c]; r < kRows; ++r)
                 if (!run[c][r]) stirred += g.NeedAt(c, r) > 0;
         long turned = turn(run);
+        // A closed lock beside the run opens: its cell is then one more to
+        // turn twice, worth as much as two cells turned.
+        for (int c = 0; c < kColumns; ++c)
+            for (int r = 0; r < kRows; ++r) {
+                if (!g.lock[c][r]) continue;
+                bool beside = false;
+                for (const auto& [dc, dr] : {std::pair{-1, 0}, std::pair{1, 0}, std::pair{0, -1}, std::pair{0, 1}}) {
+                    const int x = c + dc, y = r + dr;
+                    beside = beside || (x >= 0 && x < kColumns && y >= 0 && y < kRows && run[x][y]);
+                }
+                if (beside) turned += 2;
+            }
         // The cascade of the jewels known: the matched ones go, those above
         // fall, and the new ones (unknown) match nothing.
         bool gone[kColumns][kRows];
@@ -557,6 +582,7 @@ private:
 
     int x0_ = 0, y0_ = 0, cellW_ = 0, cellH_ = 0;
     bool exists_[kColumns][kRows] = {};
+    bool lockCell_[kColumns][kRows] = {};
     std::vector<int> kinds_;
     std::vector<kxtest::Rgb> colours_;
     bool tilesKnown_ = false;

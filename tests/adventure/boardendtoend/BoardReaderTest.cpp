@@ -190,7 +190,7 @@ TEST(BoardReaderTest, TellsBareTilesAndCoversFromJewels) {
 }
 
 // A grid from rows top first ('.' no cell, digits the kinds, ' ' an empty
-// cell, '#' a covered one) and the tiles
+// cell, '#' a covered one, 'L' a closed goal lock) and the tiles
 // likewise ('p', 's', 'g'); row 0 is the last line.
 boarde2e::Grid MakeGrid(const std::vector<std::string>& kinds, const std::vector<std::string>& turns) {
     boarde2e::Grid g;
@@ -201,7 +201,8 @@ boarde2e::Grid MakeGrid(const std::vector<std::string>& kinds, const std::vector
         for (size_t c = 0; c < kinds[line].size(); ++c) {
             if (kinds[line][c] == '.') continue;
             const char k = kinds[line][c];
-            g.cell[c][r] = k == ' ' ? boarde2e::kEmpty : k == '#' ? boarde2e::kBlocked : k - '0';
+            g.cell[c][r] = k == ' ' ? boarde2e::kEmpty : k == '#' || k == 'L' ? boarde2e::kBlocked : k - '0';
+            g.lock[c][r] = k == 'L';
             const char t = turns[line][c];
             g.turn[c][r] = t == 'p' ? boarde2e::kPlain : t == 's' ? boarde2e::kSilver : boarde2e::kGold;
         }
@@ -247,6 +248,11 @@ TEST(BoardReaderTest, TheAimingPlayerTakesTheSwapThatTurnsTheMostCellsLeft) {
          {"56785678", "78563343", "00106857"},
          {"gggggggg", "gggggggg", "gggggggp"},
          {6, 1, 7, 1}},
+        // Both runs turn three plain cells; the upper one ends beside the
+        // closed lock and opens it as well.
+        {"a run beside a closed lock", {"0100L", "0100."}, {"ppppp", "pppp."}, {0, 1, 1, 1}},
+        // A lock diagonal to a run stays closed: the lower run wins.
+        {"a lock diagonal to the run", {"....L", "0100.", "0100."}, {"....p", "pppp.", "pppp."}, {0, 0, 1, 0}},
         {"a cascade of the jewels known",
          {"5432.23745", "2345.45177", "0010.11656"},
          {"gggg.ggggg", "pggg.ggppp", "pppg.pppgg"},

@@ -1238,6 +1238,10 @@ TEST_F(PlaythroughEndToEndTest, ASecondStartPlaysOnWhereTheGameWasSaved) {
                                       << ", the free-gold offer taken " << offerAnswered << "; last grid:\n"
                                       << racePlayer.LastSeen().Text();
     EXPECT_EQ(raceCellsHidden, std::vector<std::string>{}) << "cells of the race's board under the side panel";
+    // Her board's two goal locks stood closed and opened by her runs beside
+    // them: their cells then held jewels like the others.
+    EXPECT_EQ(racePlayer.LocksSeenClosed(), 2);
+    EXPECT_EQ(racePlayer.LocksSeenOpened(), 2) << "last grid:\n" << racePlayer.LastSeen().Text();
     EXPECT_EQ(raceOverSkip, std::vector<int>{});
     EXPECT_GE(panelRun.Width(), 230) << "Corwin's panel shows from x " << panelRun.left << " to " << panelRun.right;
     EXPECT_GE(panelRun.left, 150) << "Corwin's panel stands under the side panel";
