@@ -51,6 +51,7 @@ std::unique_ptr<RoundRecord> JewelConfigFile::ReadRound(const std::wstring& s, i
   rd.backImageKey = Text(s, Key(L"r%dimgkey_back", r), kRequired);
   rd.goldQuestBackImageKey = Text(s, Key(L"r%dimgkey_gqback", r), L"");
   if (rd.goldQuestBackImageKey.empty()) rd.goldQuestBackImageKey = rd.backImageKey;
+  rd.hostedRoomImageKey = Text(s, Key(L"r%dimgkey_hostedroom", r), L"");
   rd.boardImageKey = Text(s, Key(L"r%dimgkey_board", r), kRequired);
   rd.shadowsImageKey = Text(s, Key(L"r%dimgkey_shadows", r), kRequired);
   rd.miniBackImageKey = Text(s, Key(L"r%dimgkey_miniback", r), kRequired);

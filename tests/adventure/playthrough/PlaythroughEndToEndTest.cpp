@@ -1210,6 +1210,8 @@ TEST_F(PlaythroughEndToEndTest, ASecondStartPlaysOnWhereTheGameWasSaved) {
     ts::ApplicationWin32::GetInstance()->Run(game, "");
     std::printf("second start: %d frames in %.1f s\n", run.TotalFrames(),
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+    std::printf("the race: %d drags, %d reads, %d retries, %d unread stills\n", racePlayer.Drags(), racePlayer.Reads(),
+                racePlayer.Retries(), racePlayer.UnreadStills());
     if (std::getenv("KX_PLAYTHROUGH_FRAMES")) std::printf("frames a step:\n%s", run.FrameTable().c_str());
     EXPECT_TRUE(run.Done()) << run.Where() << "\nlast board drags " << lastBoardPlayer.Drags() << ", reads "
                             << lastBoardPlayer.Reads() << ", unread stills " << lastBoardPlayer.UnreadStills()

@@ -499,6 +499,23 @@ TEST_F(JewelFileTest, QuestGoalKindsAreReadPerLevel) {
   ConfigImageLoader::Set(nullptr);
 }
 
+// A round may name the room picture it stands on when hosted; a round that
+// names none keeps the level's.
+TEST_F(JewelFileTest, AHostedRoomPictureIsReadPerRound) {
+  CountingLoader loader;
+  ConfigImageLoader::Set(&loader);
+  std::string text = ReadAll(FixturePath());
+  const size_t at = text.find("[level2]");
+  ASSERT_NE(at, std::string::npos);
+  text.insert(text.find('\n', at) + 1, "r2imgkey_hostedroom=IMG_ROOM_CASTLE\n");
+  std::unique_ptr<JewelConfigFile> f = Load(text);
+  ASSERT_NE(f->GetRound(2, 2), nullptr);
+  EXPECT_EQ(f->GetRound(2, 2)->hostedRoomImageKey, L"IMG_ROOM_CASTLE");
+  ASSERT_NE(f->GetRound(2, 1), nullptr);
+  EXPECT_EQ(f->GetRound(2, 1)->hostedRoomImageKey, L"");
+  ConfigImageLoader::Set(nullptr);
+}
+
 TEST_F(JewelFileTest, MissingPlacesAndCutFilesAreNamed) {
   const std::string whole = ReadAll(FixturePath());
   ASSERT_FALSE(whole.empty());
