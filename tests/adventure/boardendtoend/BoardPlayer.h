@@ -112,11 +112,21 @@ public:
             ++retries_;
             Queue([this] { e2etest::ClickAt(ts::Point(parkX_, parkY_)); });
             tried_.push_back(lastSwap_);
+            // A try at a covered jewel that matched nothing: the jewel is
+            // not of that kind.
+            Grid t = beforeDrag_;
+            std::swap(t.cell[lastSwap_.c1][lastSwap_.r1], t.cell[lastSwap_.c2][lastSwap_.r2]);
+            int coverCell = -1, coverKind = -1;
+            if (BoardReader::LinesUpWithACover(beforeDrag_, t, lastSwap_, misses_, coverCell, coverKind))
+                misses_[coverCell].push_back(coverKind);
         } else {
             tried_.clear();
         }
+        // A cover gone (its jewel freed) forgets its misses.
+        for (auto m = misses_.begin(); m != misses_.end();)
+            m = grid.cell[m->first / kRows][m->first % kRows] == kBlocked ? std::next(m) : misses_.erase(m);
         Swap swap;
-        if (!BoardReader::FindBestSwap(grid, swap, tried_)) {
+        if (!BoardReader::FindBestSwap(grid, swap, tried_, misses_)) {
             tried_.clear();
             return;
         }
@@ -150,6 +160,7 @@ public:
         skipRead_ = false;
         pending_.clear();
         tried_.clear();
+        misses_.clear();
     }
 
     // A held player finishes the drag it has begun, closes hints and reads
@@ -189,6 +200,7 @@ private:
     Grid last_{}, seen_{}, beforeDrag_{};
     Swap lastSwap_{};
     std::vector<Swap> tried_;
+    CoverMisses misses_;
     int still_ = 0, runWaits_ = 0, stills_ = 0, drags_ = 0, reads_ = 0, retries_ = 0, unreadStills_ = 0, firstStill_ = -1;
     int parkX_ = 0, parkY_ = 0;
     bool parked_ = false, dragged_ = false, held_ = false, skipRead_ = false;

@@ -127,6 +127,10 @@ struct Swap {
     int c1, r1, c2, r2;
 };
 
+// The kinds lined up with a covered jewel without a match, by its cell
+// (column * kRows + row): the jewel is of none of them.
+using CoverMisses = std::map<int, std::vector<int>>;
+
 class BoardReader {
 public:
     // Reads round `round` of level `level` from the game folder; `error`
@@ -328,7 +332,8 @@ public:
     // stirred where the most cells still to turn stand above the run.
     // Swaps in `avoid` are passed over (tried on this very board without
     // effect).  False when the grid has no swap left to take.
-    static bool FindBestSwap(const Grid& g, Swap& out, const std::vector<Swap>& avoid = {}) {
+    static bool FindBestSwap(const Grid& g, Swap& out, const std::vector<Swap>& avoid = {},
+                             const CoverMisses& misses = {}) {
         long best = -1;
         for (int r = 0; r < kRows; ++r)
             for (int c = 0; c < kColumns; ++c)
@@ -339,7 +344,7 @@ public:
                     const Swap swap{c, r, c2, r2};
                     if (std::any_of(avoid.begin(), avoid.end(), [&](const Swap& a) { return Same(a, swap); }))
                         continue;
-                    const long score = SwapScore(g, swap);
+                    const long score = SwapScore(g, swap, misses);
                     if (score > best) {
                         best = score;
                         out = swap;
@@ -356,18 +361,30 @@ public:
     }
 
     // How much the swap is worth to a player aiming at the gold; -1 when it
-    // makes no run.  A jewel moved into an empty cell without a run is
-    // worth 1, more the lower the cell: it fills a hole no jewel falls
-    // into (one under a covered cell).
-    static long SwapScore(const Grid& g, const Swap& s) {
+    // makes no run.  A jewel moved into an empty cell without a run fills a
+    // hole no jewel falls into (one under a covered cell), worth more the
+    // lower the cell.
+    static long SwapScore(const Grid& g, const Swap& s, const CoverMisses& misses = {}) {
         Grid t = g;
         std::swap(t.cell[s.c1][s.r1], t.cell[s.c2][s.r2]);
         bool run[kColumns][kRows] = {};
         const bool any = MarkRuns(t, s.c1, s.r1, run) | MarkRuns(t, s.c2, s.r2, run);
         if (!any) {
-            if (g.cell[s.c1][s.r1] != kEmpty && g.cell[s.c2][s.r2] != kEmpty) return -1;
+            // A hole no jewel falls into is filled first.  Then the jewel
+            // under a cover, which cannot be seen: a person lines up two of a
+            // kind with it, one kind after another (a try that matched
+            // nothing is not taken again on the same board).  Both come
+            // before runs that turn nothing.
+            const bool intoHole = g.cell[s.c1][s.r1] == kEmpty || g.cell[s.c2][s.r2] == kEmpty;
+            int coverCell = -1, coverKind = -1;
+            if (!intoHole)
+                return LinesUpWithACover(g, t, s, misses, coverCell, coverKind) ? kCoverTry : -1;
+            // A jewel moved up into a hole falls back into its place: only a
+            // move across or down fills it.
+            const bool up = s.c1 == s.c2 && (g.cell[s.c1][std::max(s.r1, s.r2)] == kEmpty);
+            if (up) return -1;
             const int hole = g.cell[s.c1][s.r1] == kEmpty ? s.r1 : s.r2;
-            return 1 + (kRows - hole);
+            return kHoleFill + (kRows - hole);
         }
         // The turns each cell still needs; a match turns a cell once.
         int need[kColumns][kRows];
@@ -515,6 +532,53 @@ private:
         return best;
     }
 
+    // Filling a hole, and a try at a covered jewel after it, are worth more
+    // than any run that turns nothing, less than one that turns a cell.
+    static constexpr long kHoleFill = 9500000;
+    static constexpr long kCoverTry = 9000000;
+    // Whether the swap puts a swapped jewel and another of its kind in one
+    // line of three with a covered cell (not a closed lock) that still
+    // waits to be turned; the cover's cell and the kind lined up with it
+    // come back, and kinds in `misses` for that cover are passed over.
+public:
+    static bool LinesUpWithACover(const Grid& g, const Grid& t, const Swap& s, const CoverMisses& misses,
+                                  int& coverCell, int& coverKind) {
+        auto kindAt = [&](int c, int r) {
+            return c >= 0 && c < kColumns && r >= 0 && r < kRows ? t.cell[c][r] : kNoCell;
+        };
+        auto cover = [&](int c, int r) {
+            return c >= 0 && c < kColumns && r >= 0 && r < kRows && t.cell[c][r] == kBlocked && !g.lock[c][r] &&
+                   g.NeedAt(c, r) > 0;
+        };
+        for (const auto& [pc, pr] : {std::pair{s.c1, s.r1}, std::pair{s.c2, s.r2}}) {
+            const int kind = t.cell[pc][pr];
+            if (kind < 0) continue;
+            for (const auto& [dc, dr] : {std::pair{1, 0}, std::pair{0, 1}})
+                for (int start = -2; start <= 0; ++start) {
+                    int covers = 0, same = 0, at = -1;
+                    for (int i = 0; i < 3; ++i) {
+                        const int c = pc + (start + i) * dc, r = pr + (start + i) * dr;
+                        if (cover(c, r)) {
+                            ++covers;
+                            at = c * kRows + r;
+                        } else if (kindAt(c, r) == kind) {
+                            ++same;
+                        }
+                    }
+                    if (covers != 1 || same != 2) continue;
+                    const auto missed = misses.find(at);
+                    if (missed != misses.end() &&
+                        std::find(missed->second.begin(), missed->second.end(), kind) != missed->second.end())
+                        continue;
+                    coverCell = at;
+                    coverKind = kind;
+                    return true;
+                }
+        }
+        return false;
+    }
+
+private:
     // The board's cascades looked at (each step's fall of known jewels).
     static constexpr int kCascadeSteps = 4;
 
