@@ -179,6 +179,8 @@ class JewelGame : public Debug, public JewelLogicListener, public InputCatcher {
   void OnSpaceValueChanged(int column, int row, int item, int points, int value) override;
   void OnSpaceRefreshed(int column, int row) override;
   void OnSpaceMarked(int column, int row) override;
+  // The view opens marked goal locks with their animation (settling step 2).
+  bool AnimatesGoalLocks() const override { return true; }
   void OnItemFlagged(int column, int row) override;
   void OnAddSpacePoints(int column, int row, int points) override;
   void OnMatchedIndirectly(int kind) override;

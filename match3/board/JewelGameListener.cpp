@@ -102,8 +102,15 @@ void JewelGame::OnSpaceRefreshed(int column, int row) {
 }
 
 void JewelGame::OnSpaceMarked(int column, int row) {
+  JewelSpace* space = GetSpace(column, row);
+  // A lock already opening is not opened again: its cue settles it once.
+  if (!space) {
+    if (_logic) _logic->UnlockGoalLockAt(column, row);
+    return;
+  }
+  if (space->IsGoalLockOpening()) return;
   _markedPending = true;
-  if (JewelSpace* space = GetSpace(column, row)) space->SetGoalLockMarked(true);
+  space->SetGoalLockMarked(true);
 }
 
 void JewelGame::OnItemFlagged(int column, int row) {

@@ -18,6 +18,9 @@ void JewelConfigFile::ReadLevels() {
     level->number = l;
     level->image = image;
     level->music = Text(s, L"music", kRequired);
+    level->hiddenQuestGoal = Int(s, L"hiddenquestgoal", 0);
+    level->silverQuestGoal = Int(s, L"silverquestgoal", 0);
+    level->goldQuestGoal = Int(s, L"goldquestgoal", 0);
     level->awardArtifactType = Int(s, L"awardartifacttype", 0);
     level->awardItemTypeInHiddenQuest = Int(s, L"awarditemtypeinhiddenquest", 0);
     level->awardItemTypeInSilverQuest = Int(s, L"awarditemtypeinsilverquest", 0);
@@ -48,6 +51,7 @@ std::unique_ptr<RoundRecord> JewelConfigFile::ReadRound(const std::wstring& s, i
   rd.backImageKey = Text(s, Key(L"r%dimgkey_back", r), kRequired);
   rd.goldQuestBackImageKey = Text(s, Key(L"r%dimgkey_gqback", r), L"");
   if (rd.goldQuestBackImageKey.empty()) rd.goldQuestBackImageKey = rd.backImageKey;
+  rd.hostedRoomImageKey = Text(s, Key(L"r%dimgkey_hostedroom", r), L"");
   rd.boardImageKey = Text(s, Key(L"r%dimgkey_board", r), kRequired);
   rd.shadowsImageKey = Text(s, Key(L"r%dimgkey_shadows", r), kRequired);
   rd.miniBackImageKey = Text(s, Key(L"r%dimgkey_miniback", r), kRequired);

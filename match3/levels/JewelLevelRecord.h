@@ -16,7 +16,12 @@ struct JewelLevelRecord {
   std::wstring image;
   std::wstring music;
   int number = 0;
-  // The goal kinds of the hidden, silver and gold quests: no key sets them.
+  // The goal kinds of the hidden, silver and gold quests ("hiddenquestgoal",
+  // "silverquestgoal", "goldquestgoal"; 0 when the file gives none).  With
+  // kGoalLocksOpenByRuns a run matched on a cell orthogonally next to a goal
+  // lock opens it: the lock becomes a plain space, turned as any other.
+  // Goal kind 0 leaves every lock closed.
+  static constexpr int kGoalLocksOpenByRuns = 1;
   int hiddenQuestGoal = 0;
   int silverQuestGoal = 0;
   int goldQuestGoal = 0;

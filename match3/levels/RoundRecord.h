@@ -19,6 +19,10 @@ struct RoundRecord {
 
   std::wstring backImageKey;
   std::wstring goldQuestBackImageKey;
+  // The room picture behind the round when the board is hosted by the
+  // adventure ("r%dimgkey_hostedroom"); empty: the level's picture, as in
+  // the stand-alone game, which never reads this key.
+  std::wstring hostedRoomImageKey;
   std::wstring boardImageKey;
   std::wstring shadowsImageKey;
   std::wstring miniBackImageKey;

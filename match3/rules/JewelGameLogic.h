@@ -274,6 +274,11 @@ class JewelGameLogic : public Debug {
                       bool allowGoalGoldMark);
   void BottomEffects(int column, int row);
   void FlagSpecialCell(int column, int row, int kind);
+  // The current quest's goal kind of the level (JewelLevelRecord).
+  int QuestGoal() const;
+  // Opens, or marks for the listener to open, the goal locks orthogonally
+  // next to a matched cell, when the quest's goal kind says so.
+  void OpenLocksBeside(int column, int row);
   bool PullDown(int column, int row);
   int TopExistingRow(int column) const;
   bool SlotEnabled(const ItemSlot& slot) const;

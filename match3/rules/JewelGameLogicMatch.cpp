@@ -190,7 +190,28 @@ bool JewelGameLogic::ProcessRunCell(int column, int row, int kind, int length, i
       break;
   }
   if (!IsIce(column, row)) TurnSpace(column, row, false, _round && _round->hasKind27 && kind != kExclusive);
+  OpenLocksBeside(column, row);
   return freeGold;
+}
+
+int JewelGameLogic::QuestGoal() const {
+  if (!_level) return 0;
+  return GetQuestType() == 2 ? _level->goldQuestGoal : _level->silverQuestGoal;
+}
+
+void JewelGameLogic::OpenLocksBeside(int column, int row) {
+  if (_filling || QuestGoal() != JewelLevelRecord::kGoalLocksOpenByRuns) return;
+  static const int kNeighbours[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+  for (const auto& n : kNeighbours) {
+    const int c = column + n[0], r = row + n[1];
+    // The changed mark keeps a lock from being opened twice in one step.
+    if (!IsInBoard(c, r) || _spaces[c][r] != kGoalLock || _changed[c][r]) continue;
+    _changed[c][r] = 1;
+    if (_listener && _listener->AnimatesGoalLocks())
+      _listener->OnSpaceMarked(c, r);
+    else
+      UnlockGoalLockAt(c, r);
+  }
 }
 
 bool JewelGameLogic::CheckMatchesAt(int column, int row) {

@@ -31,8 +31,13 @@ class JewelLogicListener {
   virtual void OnSpaceValueChanged(int column, int row, int item, int points, int formerValuePlusOne) {}
   // A goal lock opened.
   virtual void OnSpaceRefreshed(int column, int row) {}
-  // Never sent by the model.
+  // A goal lock is to open (a level whose quest goal opens locks by runs,
+  // JewelLevelRecord): sent instead of opening it only to a listener that
+  // animates the opening and then calls JewelGameLogic::UnlockGoalLockAt.
   virtual void OnSpaceMarked(int column, int row) {}
+  // Whether the listener opens marked goal locks itself (the board view);
+  // otherwise the model opens them at once.
+  virtual bool AnimatesGoalLocks() const { return false; }
   // A special item acted at that cell.
   virtual void OnItemFlagged(int column, int row) {}
   virtual void OnAddSpacePoints(int column, int row, int points) {}

@@ -97,6 +97,13 @@ public:
         }
         runWaits_ = 0;
         ++reads_;
+        // The round's goal locks: seen closed, and later holding a jewel.
+        for (int c = 0; c < kColumns; ++c)
+            for (int r = 0; r < kRows; ++r) {
+                if (!reader_.LockCell(c, r)) continue;
+                if (grid.lock[c][r]) lockClosed_[c][r] = true;
+                else if (lockClosed_[c][r] && grid.cell[c][r] >= 0) lockOpened_[c][r] = true;
+            }
         // Held: the board is read at rest, and no swap is made on it.
         if (held_) return;
         if (dragged_ && grid == beforeDrag_) {
@@ -105,11 +112,21 @@ public:
             ++retries_;
             Queue([this] { e2etest::ClickAt(ts::Point(parkX_, parkY_)); });
             tried_.push_back(lastSwap_);
+            // A try at a covered jewel that matched nothing: the jewel is
+            // not of that kind.
+            Grid t = beforeDrag_;
+            std::swap(t.cell[lastSwap_.c1][lastSwap_.r1], t.cell[lastSwap_.c2][lastSwap_.r2]);
+            int coverCell = -1, coverKind = -1;
+            if (BoardReader::LinesUpWithACover(beforeDrag_, t, lastSwap_, misses_, coverCell, coverKind))
+                misses_[coverCell].push_back(coverKind);
         } else {
             tried_.clear();
         }
+        // A cover gone (its jewel freed) forgets its misses.
+        for (auto m = misses_.begin(); m != misses_.end();)
+            m = grid.cell[m->first / kRows][m->first % kRows] == kBlocked ? std::next(m) : misses_.erase(m);
         Swap swap;
-        if (!BoardReader::FindBestSwap(grid, swap, tried_)) {
+        if (!BoardReader::FindBestSwap(grid, swap, tried_, misses_)) {
             tried_.clear();
             return;
         }
@@ -143,6 +160,7 @@ public:
         skipRead_ = false;
         pending_.clear();
         tried_.clear();
+        misses_.clear();
     }
 
     // A held player finishes the drag it has begun, closes hints and reads
@@ -154,6 +172,10 @@ public:
     // A drag's pointer steps are still to be pushed.
     bool Busy() const { return !pending_.empty(); }
     int Reads() const { return reads_; }
+    // The round's goal locks read closed on a board at rest, and of those
+    // the ones read later with a jewel in their cell (opened).
+    int LocksSeenClosed() const { return CountOf(lockClosed_); }
+    int LocksSeenOpened() const { return CountOf(lockOpened_); }
     int Retries() const { return retries_; }
     int UnreadStills() const { return unreadStills_; }
     // Whether one of the board's first still pictures was read whole, every
@@ -163,6 +185,12 @@ public:
 
 private:
     void Queue(std::function<void()> step) { pending_.push_back(std::move(step)); }
+    static int CountOf(const bool (&cells)[kColumns][kRows]) {
+        int n = 0;
+        for (int c = 0; c < kColumns; ++c)
+            for (int r = 0; r < kRows; ++r) n += cells[c][r];
+        return n;
+    }
 
     const BoardReader& reader_;
     // The picture read each frame, kept: reading into it fills no new memory.
@@ -172,9 +200,11 @@ private:
     Grid last_{}, seen_{}, beforeDrag_{};
     Swap lastSwap_{};
     std::vector<Swap> tried_;
+    CoverMisses misses_;
     int still_ = 0, runWaits_ = 0, stills_ = 0, drags_ = 0, reads_ = 0, retries_ = 0, unreadStills_ = 0, firstStill_ = -1;
     int parkX_ = 0, parkY_ = 0;
     bool parked_ = false, dragged_ = false, held_ = false, skipRead_ = false;
+    bool lockClosed_[kColumns][kRows] = {}, lockOpened_[kColumns][kRows] = {};
 };
 
 // The middle of the widest part of `button` that `cover` leaves free: a

@@ -66,6 +66,9 @@ struct Grid {
     // where the round has none.  Not part of the comparison: a gold tile
     // shimmers while its jewel stands still.
     int turn[kColumns][kRows];
+    // A goal lock still closed: the round's lock cell read without a jewel
+    // (its cell reads kBlocked).  A run beside it opens it.
+    bool lock[kColumns][kRows] = {};
     bool operator==(const Grid& o) const {
         for (int c = 0; c < kColumns; ++c)
             for (int r = 0; r < kRows; ++r)
@@ -124,6 +127,10 @@ struct Swap {
     int c1, r1, c2, r2;
 };
 
+// The kinds lined up with a covered jewel without a match, by its cell
+// (column * kRows + row): the jewel is of none of them.
+using CoverMisses = std::map<int, std::vector<int>>;
+
 class BoardReader {
 public:
     // Reads round `round` of level `level` from the game folder; `error`
@@ -156,10 +163,13 @@ public:
             char name[32];
             std::snprintf(name, sizeof name, "r%drow%c", round, rowNames[r]);
             const std::string row = value(levelName, name);
-            // A goal lock ('4' to '6') takes no swap and holds no jewel: it
-            // is left unread, as a catcher is.
-            for (int c = 0; c < kColumns; ++c)
-                exists_[c][r] = c < int(row.size()) && row[size_t(c)] != '0' && (row[size_t(c)] < '4' || row[size_t(c)] > '6');
+            // A goal lock ('4' to '6') takes no swap and holds no jewel
+            // until a run beside it opens it; then its cell is played as
+            // any other.
+            for (int c = 0; c < kColumns; ++c) {
+                exists_[c][r] = c < int(row.size()) && row[size_t(c)] != '0';
+                lockCell_[c][r] = exists_[c][r] && row[size_t(c)] >= '4' && row[size_t(c)] <= '6';
+            }
             // A catcher takes none of the player's swaps, and the stone it
             // catches stands raised in it, over its lip: it is left unread.
             std::snprintf(name, sizeof name, "d%drow%c", round, rowNames[r]);
@@ -201,6 +211,8 @@ public:
     int CentreX(int c) const { return x0_ + c * cellW_ + cellW_ / 2; }
     int CentreY(int r) const { return y0_ - r * cellH_ + cellH_ / 2; }
     bool Exists(int c, int r) const { return c >= 0 && c < kColumns && r >= 0 && r < kRows && exists_[c][r]; }
+    // Whether the round deals a goal lock on cell (c, r).
+    bool LockCell(int c, int r) const { return Exists(c, r) && lockCell_[c][r]; }
     int CellCount() const {
         int n = 0;
         for (int c = 0; c < kColumns; ++c)
@@ -244,6 +256,11 @@ public:
                     bool tile = false;
                     for (const kxtest::Rgb& t : tileColours_) tile = tile || (tilesKnown_ && Distance(got, t) <= kTolerance);
                     g.cell[c][r] = tile ? kEmpty : kBlocked;
+                    // A lock cell without a jewel is taken for a closed lock.
+                    if (lockCell_[c][r]) {
+                        g.cell[c][r] = kBlocked;
+                        g.lock[c][r] = true;
+                    }
                     continue;
                 }
                 int best = kUnknown, bestDistance = kTolerance + 1;
@@ -315,7 +332,8 @@ public:
     // stirred where the most cells still to turn stand above the run.
     // Swaps in `avoid` are passed over (tried on this very board without
     // effect).  False when the grid has no swap left to take.
-    static bool FindBestSwap(const Grid& g, Swap& out, const std::vector<Swap>& avoid = {}) {
+    static bool FindBestSwap(const Grid& g, Swap& out, const std::vector<Swap>& avoid = {},
+                             const CoverMisses& misses = {}) {
         long best = -1;
         for (int r = 0; r < kRows; ++r)
             for (int c = 0; c < kColumns; ++c)
@@ -326,7 +344,7 @@ public:
                     const Swap swap{c, r, c2, r2};
                     if (std::any_of(avoid.begin(), avoid.end(), [&](const Swap& a) { return Same(a, swap); }))
                         continue;
-                    const long score = SwapScore(g, swap);
+                    const long score = SwapScore(g, swap, misses);
                     if (score > best) {
                         best = score;
                         out = swap;
@@ -343,18 +361,30 @@ public:
     }
 
     // How much the swap is worth to a player aiming at the gold; -1 when it
-    // makes no run.  A jewel moved into an empty cell without a run is
-    // worth 1, more the lower the cell: it fills a hole no jewel falls
-    // into (one under a covered cell).
-    static long SwapScore(const Grid& g, const Swap& s) {
+    // makes no run.  A jewel moved into an empty cell without a run fills a
+    // hole no jewel falls into (one under a covered cell), worth more the
+    // lower the cell.
+    static long SwapScore(const Grid& g, const Swap& s, const CoverMisses& misses = {}) {
         Grid t = g;
         std::swap(t.cell[s.c1][s.r1], t.cell[s.c2][s.r2]);
         bool run[kColumns][kRows] = {};
         const bool any = MarkRuns(t, s.c1, s.r1, run) | MarkRuns(t, s.c2, s.r2, run);
         if (!any) {
-            if (g.cell[s.c1][s.r1] != kEmpty && g.cell[s.c2][s.r2] != kEmpty) return -1;
+            // A hole no jewel falls into is filled first.  Then the jewel
+            // under a cover, which cannot be seen: a person lines up two of a
+            // kind with it, one kind after another (a try that matched
+            // nothing is not taken again on the same board).  Both come
+            // before runs that turn nothing.
+            const bool intoHole = g.cell[s.c1][s.r1] == kEmpty || g.cell[s.c2][s.r2] == kEmpty;
+            int coverCell = -1, coverKind = -1;
+            if (!intoHole)
+                return LinesUpWithACover(g, t, s, misses, coverCell, coverKind) ? kCoverTry : -1;
+            // A jewel moved up into a hole falls back into its place: only a
+            // move across or down fills it.
+            const bool up = s.c1 == s.c2 && (g.cell[s.c1][std::max(s.r1, s.r2)] == kEmpty);
+            if (up) return -1;
             const int hole = g.cell[s.c1][s.r1] == kEmpty ? s.r1 : s.r2;
-            return 1 + (kRows - hole);
+            return kHoleFill + (kRows - hole);
         }
         // The turns each cell still needs; a match turns a cell once.
         int need[kColumns][kRows];
@@ -385,6 +415,18 @@ public:
             for (int r = lowestInColumn[c]; r < kRows; ++r)
                 if (!run[c][r]) stirred += g.NeedAt(c, r) > 0;
         long turned = turn(run);
+        // A closed lock beside the run opens: its cell is then one more to
+        // turn twice, worth as much as two cells turned.
+        for (int c = 0; c < kColumns; ++c)
+            for (int r = 0; r < kRows; ++r) {
+                if (!g.lock[c][r]) continue;
+                bool beside = false;
+                for (const auto& [dc, dr] : {std::pair{-1, 0}, std::pair{1, 0}, std::pair{0, -1}, std::pair{0, 1}}) {
+                    const int x = c + dc, y = r + dr;
+                    beside = beside || (x >= 0 && x < kColumns && y >= 0 && y < kRows && run[x][y]);
+                }
+                if (beside) turned += 2;
+            }
         // The cascade of the jewels known: the matched ones go, those above
         // fall, and the new ones (unknown) match nothing.
         bool gone[kColumns][kRows];
@@ -490,6 +532,53 @@ private:
         return best;
     }
 
+    // Filling a hole, and a try at a covered jewel after it, are worth more
+    // than any run that turns nothing, less than one that turns a cell.
+    static constexpr long kHoleFill = 9500000;
+    static constexpr long kCoverTry = 9000000;
+    // Whether the swap puts a swapped jewel and another of its kind in one
+    // line of three with a covered cell (not a closed lock) that still
+    // waits to be turned; the cover's cell and the kind lined up with it
+    // come back, and kinds in `misses` for that cover are passed over.
+public:
+    static bool LinesUpWithACover(const Grid& g, const Grid& t, const Swap& s, const CoverMisses& misses,
+                                  int& coverCell, int& coverKind) {
+        auto kindAt = [&](int c, int r) {
+            return c >= 0 && c < kColumns && r >= 0 && r < kRows ? t.cell[c][r] : kNoCell;
+        };
+        auto cover = [&](int c, int r) {
+            return c >= 0 && c < kColumns && r >= 0 && r < kRows && t.cell[c][r] == kBlocked && !g.lock[c][r] &&
+                   g.NeedAt(c, r) > 0;
+        };
+        for (const auto& [pc, pr] : {std::pair{s.c1, s.r1}, std::pair{s.c2, s.r2}}) {
+            const int kind = t.cell[pc][pr];
+            if (kind < 0) continue;
+            for (const auto& [dc, dr] : {std::pair{1, 0}, std::pair{0, 1}})
+                for (int start = -2; start <= 0; ++start) {
+                    int covers = 0, same = 0, at = -1;
+                    for (int i = 0; i < 3; ++i) {
+                        const int c = pc + (start + i) * dc, r = pr + (start + i) * dr;
+                        if (cover(c, r)) {
+                            ++covers;
+                            at = c * kRows + r;
+                        } else if (kindAt(c, r) == kind) {
+                            ++same;
+                        }
+                    }
+                    if (covers != 1 || same != 2) continue;
+                    const auto missed = misses.find(at);
+                    if (missed != misses.end() &&
+                        std::find(missed->second.begin(), missed->second.end(), kind) != missed->second.end())
+                        continue;
+                    coverCell = at;
+                    coverKind = kind;
+                    return true;
+                }
+        }
+        return false;
+    }
+
+private:
     // The board's cascades looked at (each step's fall of known jewels).
     static constexpr int kCascadeSteps = 4;
 
@@ -557,6 +646,7 @@ private:
 
     int x0_ = 0, y0_ = 0, cellW_ = 0, cellH_ = 0;
     bool exists_[kColumns][kRows] = {};
+    bool lockCell_[kColumns][kRows] = {};
     std::vector<int> kinds_;
     std::vector<kxtest::Rgb> colours_;
     bool tilesKnown_ = false;

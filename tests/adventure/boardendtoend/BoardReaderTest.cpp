@@ -190,7 +190,7 @@ TEST(BoardReaderTest, TellsBareTilesAndCoversFromJewels) {
 }
 
 // A grid from rows top first ('.' no cell, digits the kinds, ' ' an empty
-// cell, '#' a covered one) and the tiles
+// cell, '#' a covered one, 'L' a closed goal lock) and the tiles
 // likewise ('p', 's', 'g'); row 0 is the last line.
 boarde2e::Grid MakeGrid(const std::vector<std::string>& kinds, const std::vector<std::string>& turns) {
     boarde2e::Grid g;
@@ -201,7 +201,8 @@ boarde2e::Grid MakeGrid(const std::vector<std::string>& kinds, const std::vector
         for (size_t c = 0; c < kinds[line].size(); ++c) {
             if (kinds[line][c] == '.') continue;
             const char k = kinds[line][c];
-            g.cell[c][r] = k == ' ' ? boarde2e::kEmpty : k == '#' ? boarde2e::kBlocked : k - '0';
+            g.cell[c][r] = k == ' ' ? boarde2e::kEmpty : k == '#' || k == 'L' ? boarde2e::kBlocked : k - '0';
+            g.lock[c][r] = k == 'L';
             const char t = turns[line][c];
             g.turn[c][r] = t == 'p' ? boarde2e::kPlain : t == 's' ? boarde2e::kSilver : boarde2e::kGold;
         }
@@ -239,6 +240,14 @@ TEST(BoardReaderTest, TheAimingPlayerTakesTheSwapThatTurnsTheMostCellsLeft) {
         // No swap makes a run: a jewel moves into the empty cell under the
         // covered one (nothing falls into it), never into the cover.
         {"a jewel into the hole under a cover", {"01#0", "12 1"}, {"pppp", "pppp"}, {1, 0, 2, 0}},
+        // No swap makes a run: two 1s lined up with the covered jewel, whose
+        // kind cannot be seen (it may be a 1).
+        {"a try at the covered jewel", {"13.", "21#"}, {"pp.", "ppp"}, {0, 0, 0, 1}},
+        // A run that turns cells comes before such a try.
+        {"a run before a try at a cover", {"0100", "13#4"}, {"pppp", "ggpg"}, {0, 1, 1, 1}},
+        // A jewel moved up into the hole would fall back: the one beside it
+        // is moved across.
+        {"a hole filled across, not from below", {"0#2", "1 2", "314"}, {"ppp", "ppp", "ggg"}, {0, 1, 1, 1}},
         // A run wins over filling a hole.
         {"a run before a hole", {"0#100", "1 011"}, {"ppppp", "ppppp"}, {2, 0, 2, 1}},
         // One cell is left, in the corner, and no run reaches it: the run
@@ -247,6 +256,11 @@ TEST(BoardReaderTest, TheAimingPlayerTakesTheSwapThatTurnsTheMostCellsLeft) {
          {"56785678", "78563343", "00106857"},
          {"gggggggg", "gggggggg", "gggggggp"},
          {6, 1, 7, 1}},
+        // Both runs turn three plain cells; the upper one ends beside the
+        // closed lock and opens it as well.
+        {"a run beside a closed lock", {"0100L", "0100."}, {"ppppp", "pppp."}, {0, 1, 1, 1}},
+        // A lock diagonal to a run stays closed: the lower run wins.
+        {"a lock diagonal to the run", {"....L", "0100.", "0100."}, {"....p", "pppp.", "pppp."}, {0, 0, 1, 0}},
         {"a cascade of the jewels known",
          {"5432.23745", "2345.45177", "0010.11656"},
          {"gggg.ggggg", "pggg.ggppp", "pppg.pppgg"},
@@ -259,6 +273,19 @@ TEST(BoardReaderTest, TheAimingPlayerTakesTheSwapThatTurnsTheMostCellsLeft) {
         EXPECT_TRUE(SameSwap(got, c.want)) << c.name << ": took " << got.c1 << "," << got.r1 << " - " << got.c2
                                            << "," << got.r2 << "\n" << grid.Text();
     }
+}
+
+// A kind lined up with a covered jewel without a match is not tried on it
+// again, on this board or a later one.
+TEST(BoardReaderTest, AKindTriedOnACoverIsNotTriedThereAgain) {
+    const boarde2e::Grid grid = MakeGrid({"13.", "21#"}, {"pp.", "ppp"});
+    boarde2e::Swap got{};
+    ASSERT_TRUE(boarde2e::BoardReader::FindBestSwap(grid, got));
+    ASSERT_TRUE(SameSwap(got, {0, 0, 0, 1}));
+    const int cover = 2 * boarde2e::kRows + 0;
+    boarde2e::Swap none{};
+    EXPECT_FALSE(boarde2e::BoardReader::FindBestSwap(grid, none, {}, {{cover, {1}}})) << "1 missed on the cover";
+    EXPECT_TRUE(boarde2e::BoardReader::FindBestSwap(grid, none, {}, {{cover, {3}}})) << "only 3 missed";
 }
 
 TEST(BoardReaderTest, ASwapThatChangedNothingIsPassedOver) {

@@ -117,7 +117,8 @@ TEST_F(OutOfMovesEndToEndTest, ABoardWithoutMovesOffersItsFreeGoldInABoxWhoseBut
     boarde2e::BoardReader reader;
     std::string error;
     ASSERT_TRUE(reader.Load(folder, kBoardLevel, kLevel, error)) << error;
-    ASSERT_EQ(reader.CellCount(), 9) << "the copy's round keeps nine cells besides its goal lock";
+    ASSERT_EQ(reader.CellCount(), 10) << "the copy's round keeps nine cells and its goal lock";
+    ASSERT_TRUE(reader.LockCell(4, 0)) << "the goal lock at the end of the bottom row";
 
     auto* game = new OutOfMovesGame();
     boarde2e::BoardPlayer player(reader);

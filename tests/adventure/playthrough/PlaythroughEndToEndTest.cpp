@@ -1210,6 +1210,8 @@ TEST_F(PlaythroughEndToEndTest, ASecondStartPlaysOnWhereTheGameWasSaved) {
     ts::ApplicationWin32::GetInstance()->Run(game, "");
     std::printf("second start: %d frames in %.1f s\n", run.TotalFrames(),
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+    std::printf("the race: %d drags, %d reads, %d retries, %d unread stills\n", racePlayer.Drags(), racePlayer.Reads(),
+                racePlayer.Retries(), racePlayer.UnreadStills());
     if (std::getenv("KX_PLAYTHROUGH_FRAMES")) std::printf("frames a step:\n%s", run.FrameTable().c_str());
     EXPECT_TRUE(run.Done()) << run.Where() << "\nlast board drags " << lastBoardPlayer.Drags() << ", reads "
                             << lastBoardPlayer.Reads() << ", unread stills " << lastBoardPlayer.UnreadStills()
@@ -1238,6 +1240,10 @@ TEST_F(PlaythroughEndToEndTest, ASecondStartPlaysOnWhereTheGameWasSaved) {
                                       << ", the free-gold offer taken " << offerAnswered << "; last grid:\n"
                                       << racePlayer.LastSeen().Text();
     EXPECT_EQ(raceCellsHidden, std::vector<std::string>{}) << "cells of the race's board under the side panel";
+    // Her board's two goal locks stood closed and opened by her runs beside
+    // them: their cells then held jewels like the others.
+    EXPECT_EQ(racePlayer.LocksSeenClosed(), 2);
+    EXPECT_EQ(racePlayer.LocksSeenOpened(), 2) << "last grid:\n" << racePlayer.LastSeen().Text();
     EXPECT_EQ(raceOverSkip, std::vector<int>{});
     EXPECT_GE(panelRun.Width(), 230) << "Corwin's panel shows from x " << panelRun.left << " to " << panelRun.right;
     EXPECT_GE(panelRun.left, 150) << "Corwin's panel stands under the side panel";

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
 #include <fstream>
 #include <vector>
 #include <string>
@@ -52,7 +53,8 @@ class RoundTest : public SpriteFixture {
     SpriteFixture::TearDown();
   }
   // A fresh round of level 1 with the common kinds and free gold, seeded.
-  void StartRound(unsigned seed) {
+  // `dealt` may change the dealt board before the view is built on it.
+  void StartRound(unsigned seed, const std::function<void()>& dealt = nullptr) {
     rig.logic->SetListener(&rig.listener);  // not the view about to go
     view.reset();
     Framework::SetSeed(static_cast<int>(seed));
@@ -60,6 +62,7 @@ class RoundTest : public SpriteFixture {
     rig.logic->SetLevelAndRound(1, 1);
     ASSERT_TRUE(rig.logic->InitRound(rig.round));
     ASSERT_TRUE(rig.logic->ChooseRoundItems());
+    if (dealt) dealt();
     host.events.clear();
     host.eventPoints.clear();
     host.states.clear();
@@ -92,6 +95,10 @@ class RoundTest : public SpriteFixture {
   bool PlayMove(int& started, int& passes) {
     if (!rig.logic->FindPossibleMoves(true)) return false;
     const FrPoint a = rig.logic->GetFirstCells()[0], b = rig.logic->GetSecondCells()[0];
+    return PlaySwap(a, b, started, passes);
+  }
+  // The swap of cells a and b and every wave after it.
+  bool PlaySwap(FrPoint a, FrPoint b, int& started, int& passes) {
     if (rig.logic->TrySwap(a.x, a.y, b.x, b.y) <= 0) return false;
     SwapSprites(a.x, a.y, b.x, b.y);
     for (int wave = 0; wave < 40; ++wave) {
@@ -135,6 +142,45 @@ TEST_F(RoundTest, EverySettlingPassReportsEachAnimationOnceAndReachesTheWaveChec
     EXPECT_GT(scoreChanges, 0) << seed;
     EXPECT_EQ(coinTotal, rig.logic->GetScore()) << seed;
   }
+}
+
+// A level whose silver quest opens goal locks by runs: the player's run
+// beside the lock marks it, the settling pass opens it (with the lock's
+// animation or at once without it), its cell takes a falling jewel and the
+// settling counts stay balanced, so the waves go on to the wave check.
+TEST_F(RoundTest, ARunBesideAGoalLockOpensItAndItsCellFills) {
+  rig.config->levels[0]->silverQuestGoal = JewelLevelRecord::kGoalLocksOpenByRuns;
+  rig.round->rows[0][6] = L'6';
+  auto lockAnims = Description("[State25]\nChangeState=26,100\n[State26]\nCuePoint=25\n");
+  for (bool animated : {true, false}) {
+    host.anims[static_cast<int>(JewelBoardHost::Anim::kGoalLock)] = animated ? lockAnims.get() : nullptr;
+    host.sounds.clear();
+    StartRound(3, [&] {
+      // Row 0 right of the lock: 2 2 3 4, a 2 over the 3.
+      const int kinds[][3] = {{7, 0, 2}, {8, 0, 2}, {9, 0, 3}, {9, 1, 2}, {10, 0, 4}};
+      for (const auto& k : kinds) rig.logic->SetItem(k[0], k[1], k[2]);
+    });
+    ASSERT_EQ(rig.logic->GetSpace(6, 0), L::kGoalLock);
+    EXPECT_EQ(view->GetItemSprite(6, 0), nullptr);
+    const int left = rig.logic->CountSpacesLeft();
+    view->GetSpace(6, 0)->AddGoalLockOverlay(6, false);
+    int started = 0, passes = 0;
+    ASSERT_TRUE(PlaySwap(FrPoint(9, 0), FrPoint(9, 1), started, passes)) << animated;
+    Run(2000);
+    EXPECT_EQ(rig.logic->GetSpace(6, 0), L::kPlain) << animated;
+    EXPECT_EQ(rig.logic->CountGoalLocks(), 0) << animated;
+    EXPECT_EQ(view->GetSpace(6, 0)->GetGoalLockOverlay(), nullptr) << animated;
+    EXPECT_FALSE(view->GetSpace(6, 0)->IsGoalLockOpening()) << animated;
+    EXPECT_EQ(host.Count(L"AU_LOCK_UNLOCKED"), 1u) << animated;
+    // The opened cell holds a jewel, drawn, and is one of the cells to turn.
+    EXPECT_GT(rig.logic->GetItem(6, 0), 0) << animated;
+    EXPECT_NE(view->GetItemSprite(6, 0), nullptr) << animated;
+    EXPECT_LT(rig.logic->CountSpacesLeft(), left) << animated;
+    EXPECT_GT(rig.logic->CountSpacesLeft(), 0) << animated;
+    // Every animation and the lock's opening settled once.
+    EXPECT_EQ(view->settled, started + 1) << animated;
+  }
+  host.anims[static_cast<int>(JewelBoardHost::Anim::kGoalLock)] = nullptr;
 }
 
 // Layout changes by add-space (22) and remove-space (30) items: the cells'

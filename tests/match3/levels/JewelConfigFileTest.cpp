@@ -477,6 +477,45 @@ std::string WithoutLine(const std::string& text, const std::string& line) {
 // A file that lacks what places the round's items says so once per section,
 // naming the file, the section and the keys, both read plain from memory and
 // through the scrambled copy made of the file; a whole file says nothing.
+// The quest goal kinds are read per level; a level without the keys keeps
+// goal kind 0 (its goal locks stay closed).
+TEST_F(JewelFileTest, QuestGoalKindsAreReadPerLevel) {
+  CountingLoader loader;
+  ConfigImageLoader::Set(&loader);
+  std::string text = ReadAll(FixturePath());
+  const size_t at = text.find("[level2]");
+  ASSERT_NE(at, std::string::npos);
+  text.insert(text.find('\n', at) + 1, "hiddenquestgoal=3\nsilverquestgoal=1\ngoldquestgoal=2\n");
+  std::unique_ptr<JewelConfigFile> f = Load(text);
+  ASSERT_EQ(f->levels.size(), 2u);
+  const JewelLevelRecord* l1 = f->GetLevel(1);
+  const JewelLevelRecord* l2 = f->GetLevel(2);
+  EXPECT_EQ(l1->hiddenQuestGoal, 0);
+  EXPECT_EQ(l1->silverQuestGoal, 0);
+  EXPECT_EQ(l1->goldQuestGoal, 0);
+  EXPECT_EQ(l2->hiddenQuestGoal, 3);
+  EXPECT_EQ(l2->silverQuestGoal, 1);
+  EXPECT_EQ(l2->goldQuestGoal, 2);
+  ConfigImageLoader::Set(nullptr);
+}
+
+// A round may name the room picture it stands on when hosted; a round that
+// names none keeps the level's.
+TEST_F(JewelFileTest, AHostedRoomPictureIsReadPerRound) {
+  CountingLoader loader;
+  ConfigImageLoader::Set(&loader);
+  std::string text = ReadAll(FixturePath());
+  const size_t at = text.find("[level2]");
+  ASSERT_NE(at, std::string::npos);
+  text.insert(text.find('\n', at) + 1, "r2imgkey_hostedroom=IMG_ROOM_CASTLE\n");
+  std::unique_ptr<JewelConfigFile> f = Load(text);
+  ASSERT_NE(f->GetRound(2, 2), nullptr);
+  EXPECT_EQ(f->GetRound(2, 2)->hostedRoomImageKey, L"IMG_ROOM_CASTLE");
+  ASSERT_NE(f->GetRound(2, 1), nullptr);
+  EXPECT_EQ(f->GetRound(2, 1)->hostedRoomImageKey, L"");
+  ConfigImageLoader::Set(nullptr);
+}
+
 TEST_F(JewelFileTest, MissingPlacesAndCutFilesAreNamed) {
   const std::string whole = ReadAll(FixturePath());
   ASSERT_FALSE(whole.empty());

@@ -141,6 +141,9 @@ class RecordingListener : public JewelLogicListener {
   }
   void OnSpaceRefreshed(int c, int r) override { Add("SpaceRefreshed(%d,%d)", c, r); }
   void OnSpaceMarked(int c, int r) override { Add("SpaceMarked(%d,%d)", c, r); }
+  // Whether this listener opens marked goal locks itself (as the board view).
+  bool animatesLocks = false;
+  bool AnimatesGoalLocks() const override { return animatesLocks; }
   void OnItemFlagged(int c, int r) override { Add("ItemFlagged(%d,%d)", c, r); }
   void OnAddSpacePoints(int c, int r, int p) override { Add("AddSpacePoints(%d,%d,%d)", c, r, p); }
   void OnMatchedIndirectly(int k) override { Add("MatchedIndirectly(%d)", k); }

@@ -253,6 +253,85 @@ TEST(JewelScoring, SingleCellOperations) {
   EXPECT_EQ(rig.listener.calls.size(), 6u);
 }
 
+// ---- goal locks opened by runs beside them ----------------------------------------
+
+// A level whose quest goal kind opens locks: a run matched on a cell
+// orthogonally next to a lock opens it, once per step, for the quest whose
+// goal kind asks for it; the model opens it itself unless its listener
+// animates the opening (then it marks it and the listener unlocks it).
+TEST(JewelGoalLocks, RunsBesideALockOpenItForTheQuestThatAsks) {
+  struct Case {
+    const char* name;
+    int quest, silverGoal, goldGoal;
+    bool listenerAnimates;
+    Board items, spaces;
+    int c1, r1, c2, r2;
+    int lockColumn, lockRow;
+    bool opens;
+  };
+  // Each swap makes a run of 2s in row 0.
+  const Case cases[] = {
+      {"above the run's first cell", 1, 1, 0, false, {".###", "2232"}, {"l###", "...."}, 2, 0, 3, 0, 0, 1, true},
+      {"right of the run", 1, 1, 0, false, {"2232."}, {"....l"}, 2, 0, 3, 0, 4, 0, false},
+      {"right of the run's end", 1, 1, 0, false, {"2322."}, {"....l"}, 0, 0, 1, 0, 4, 0, true},
+      {"marked for a listener that animates", 1, 1, 0, true, {".###", "2232"}, {"l###", "...."}, 2, 0, 3, 0, 0, 1,
+       true},
+      {"diagonal to the run", 1, 1, 0, false, {"###.", "2232"}, {"###l", "...."}, 2, 0, 3, 0, 3, 1, false},
+      {"goal kind 0", 1, 0, 0, false, {".###", "2232"}, {"l###", "...."}, 2, 0, 3, 0, 0, 1, false},
+      {"gold quest asks", 2, 0, 1, false, {".###", "2232"}, {"l###", "...."}, 2, 0, 3, 0, 0, 1, true},
+      {"only the silver quest asks", 2, 1, 0, false, {".###", "2232"}, {"l###", "...."}, 2, 0, 3, 0, 0, 1, false},
+      {"a crow run reverts and opens nothing", 1, 1, 0, false, {".###", "7787"}, {"l###", "...."}, 2, 0, 3, 0, 0,
+       1, false},
+  };
+  for (const Case& k : cases) {
+    BoardRig rig;
+    rig.Start(1);
+    rig.config->levels[0]->silverQuestGoal = k.silverGoal;
+    rig.config->levels[0]->goldQuestGoal = k.goldGoal;
+    rig.logic->SetQuestType(k.quest);
+    rig.listener.animatesLocks = k.listenerAnimates;
+    rig.Board(k.items, k.spaces);
+    ASSERT_GT(rig.logic->TrySwap(k.c1, k.r1, k.c2, k.r2), 0) << k.name;
+    char marked[32], refreshed[32];
+    std::snprintf(marked, sizeof marked, "SpaceMarked(%d,%d)", k.lockColumn, k.lockRow);
+    std::snprintf(refreshed, sizeof refreshed, "SpaceRefreshed(%d,%d)", k.lockColumn, k.lockRow);
+    const bool animates = k.listenerAnimates;
+    EXPECT_EQ(rig.listener.Count(marked), k.opens && animates ? 1u : 0u) << k.name;
+    EXPECT_EQ(rig.listener.Count(refreshed), k.opens && !animates ? 1u : 0u) << k.name;
+    EXPECT_EQ(rig.logic->GetSpace(k.lockColumn, k.lockRow), k.opens && !animates ? L::kPlain : L::kGoalLock)
+        << k.name;
+    if (k.opens && animates) {
+      // The view's unlock, after its animation.
+      rig.logic->UnlockGoalLockAt(k.lockColumn, k.lockRow);
+      EXPECT_EQ(rig.logic->GetSpace(k.lockColumn, k.lockRow), L::kPlain) << k.name;
+    }
+  }
+}
+
+// A closed lock is a space still to finish; once open, its cell takes a
+// falling item and counts until a run turns it gold, and the board can then
+// be finished.
+TEST(JewelGoalLocks, AnOpenedLockFillsAndMustBeTurned) {
+  BoardRig rig;
+  rig.Start(1);
+  rig.config->levels[0]->silverQuestGoal = JewelLevelRecord::kGoalLocksOpenByRuns;
+  // The lock at (0,0) under row 1's "2232" and two 3s on gold.
+  rig.Board({"3###", "3###", "2232", ".###"}, {"g###", "g###", "....", "l###"});
+  EXPECT_EQ(rig.logic->CountSpacesLeft(), 5);
+  EXPECT_EQ(rig.logic->CountGoalLocks(), 1);
+  ASSERT_EQ(rig.logic->TrySwap(2, 1, 3, 1), 3);
+  EXPECT_EQ(rig.logic->GetSpace(0, 0), L::kPlain);
+  EXPECT_EQ(rig.logic->CountGoalLocks(), 0);
+  rig.logic->RemoveMatchedItems();
+  rig.Streams({{3}, {3}, {3}});
+  rig.logic->CollapseAndRefill();
+  // A 3 fell into the opened cell, which is left to turn with (3,1).
+  EXPECT_EQ(rig.logic->GetItem(0, 0), 3);
+  EXPECT_EQ(rig.logic->GetSpace(0, 0), L::kPlain);
+  EXPECT_EQ(rig.logic->CountSpacesLeft(), 2);
+  EXPECT_EQ(rig.logic->GetFirstSpaceLeft().x, 0);
+}
+
 // ---- buried items and ice ---------------------------------------------------------
 
 TEST(JewelLayers, BuriedItemsFreeAfterOneOrTwoMatchesAndStay) {
