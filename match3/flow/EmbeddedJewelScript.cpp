@@ -9,6 +9,7 @@
 #include "framework/scene/CastMemberButton.h"
 #include "framework/scene/Image.h"
 #include "match3/board/JewelGame.h"
+#include "match3/levels/RoundRecord.h"
 #include "match3/rules/JewelGameLogic.h"
 #include "match3/board/JewelItem.h"
 #include "match3/board/JewelMarker.h"
@@ -163,6 +164,12 @@ void EmbeddedJewelScript::ShowHostedRoom() {
   DeleteLobbyObjects();
   DeleteTournamentRoomObjects();
   SetMapRoomBackground();
+}
+
+std::wstring EmbeddedJewelScript::RoomPictureKey() const {
+  const RoundRecord* round = _logic ? _logic->GetRoundRecord() : nullptr;
+  if (round && !round->hostedRoomImageKey.empty()) return round->hostedRoomImageKey;
+  return JewelScript::RoomPictureKey();
 }
 
 void EmbeddedJewelScript::DoState(int state) {

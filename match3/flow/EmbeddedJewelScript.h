@@ -53,6 +53,8 @@ class EmbeddedJewelScript : public JewelScript {
   // no jewel sequence, celebration or map room of the stand-alone game
   // starts, and the main input stays as it is.
   void ChooseAfterBoardOut() override {}
+  // The round's hosted room ("r%dimgkey_hostedroom") when it names one.
+  std::wstring RoomPictureKey() const override;
 
   bool _startPending = false;
   bool _abortPending = false;

@@ -262,17 +262,23 @@ void JewelScript::LoadRoomBackground(bool force) {
   Cast* game = GetGameCast();
   const JewelLevelRecord* level = CurrentLevelRecord();
   if (!game || !level || (game->GetBackground() && !force)) return;
+  const std::wstring key = RoomPictureKey();
   // The copy a loading thread made ahead, else one made now.
-  ImageResource* sheet = TakePreparedRoomBackground(level->image);
-  if (!sheet) sheet = MakeRoomSheet(level->image);
+  ImageResource* sheet = TakePreparedRoomBackground(key);
+  if (!sheet) sheet = MakeRoomSheet(key);
   if (!sheet) {
-    DebugVar2(-1, L"The room picture \"%ls\" of level %d could not be loaded.", level->image.c_str(), level->number);
+    DebugVar2(-1, L"The room picture \"%ls\" of level %d could not be loaded.", key.c_str(), level->number);
     return;
   }
   Image* old = _background;
   _background = new Image(sheet, 0, 0, true, true);
   game->SetBackground(_background);
   delete old;
+}
+
+std::wstring JewelScript::RoomPictureKey() const {
+  const JewelLevelRecord* level = CurrentLevelRecord();
+  return level ? level->image : std::wstring();
 }
 
 void JewelScript::DisposeDialogs() {

@@ -180,6 +180,9 @@ class JewelScript : public AnimatedAppScript,
   // only takes it over.  Without loading threads (or when none can be
   // made) nothing is made ahead and LoadRoomBackground makes the copy.
   virtual void PrepareRoomBackground();
+  // The image key of the room picture behind the board: the current level's
+  // ("img"); the hosted game takes the round's hosted room when it names one.
+  virtual std::wstring RoomPictureKey() const;
   // True while a loading thread still makes the copy.
   bool IsRoomBackgroundBeingPrepared() const { return _roomPicturePending.load(std::memory_order_acquire); }
   // The copy made ahead and not yet taken over (tests), null when none.

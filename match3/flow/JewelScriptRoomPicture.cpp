@@ -44,16 +44,16 @@ ImageResource* JewelScript::MakeRoomSheet(const std::wstring& name) {
 }
 
 void JewelScript::PrepareRoomBackground() {
-  const JewelLevelRecord* level = CurrentLevelRecord();
-  if (!level || level->image.empty() || IsRoomBackgroundBeingPrepared()) return;
+  const std::wstring key = RoomPictureKey();
+  if (key.empty() || IsRoomBackgroundBeingPrepared()) return;
   if (!_framework || !_framework->AllowLoadingThread()) return;
   Canvas::LockAll();
-  const bool ready = _preparedRoom && _preparedRoomName == level->image;
+  const bool ready = _preparedRoom && _preparedRoomName == key;
   std::unique_ptr<ImageResource> stale;
   if (!ready) {
     stale = std::move(_preparedRoom);  // a copy of another room's picture
     _preparedRoomName.clear();
-    _roomPictureWanted = level->image;
+    _roomPictureWanted = key;
     _roundSheetsWanted = RoundHudSheets(_logic ? _logic->GetLevelNumber() : 0);
   }
   Canvas::UnlockAll();

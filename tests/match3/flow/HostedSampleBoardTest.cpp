@@ -23,6 +23,8 @@
 
 #include "framework/core/Rectangle.h"
 #include "framework/scene/Cast.h"
+#include "framework/scene/Canvas.h"
+#include "framework/scene/Image.h"
 #include "match3/levels/JewelConfigFile.h"
 #include "match3/board/JewelGame.h"
 #include "match3/board/JewelMarker.h"
@@ -143,6 +145,45 @@ TEST_F(HostedSampleBoard, NoCellOfAHostedRoundTouchesTheFreeGoldLabel) {
       }
     EXPECT_GT(cells, 0);
     // Leave the board for the next.
+    PushUser(kHostUserAbort, 0, 0);
+    ASSERT_TRUE(RunUntil([&] { return Count(kHostEventBoardGone) > gone; }, 3000)) << trace;
+  }
+}
+
+// Each of the adventure's boards stands on its own hall, not on the map of
+// the stand-alone game's world that level 1 shows there: the room picture
+// behind the board is the round's, pixel for pixel.
+TEST_F(HostedSampleBoard, EachHostedRoundStandsOnItsOwnHall) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  for (int round = 1; round <= 3; ++round) {
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    const size_t gone = Count(kHostEventBoardGone);
+    ASSERT_TRUE(RunUntil([&] { return Count(kHostEventBoardGone) > 0 && State() == JewelState::kWaitForHost; }, 400,
+                         50))
+        << trace;
+    PushUser(kHostUserPlayBoard, 1, round);
+    ASSERT_TRUE(RunUntil([&] { return Script()->GetBoardView() && Script()->GetGameCast()->GetBackground(); }, 3000))
+        << trace;
+    Image* shown = Script()->GetGameCast()->GetBackground();
+    Image hall(L"IMG_HOSTEDROOM_" + std::to_wstring(round), false);
+    Image map(L"IMG_MAP_1", false);
+    ASSERT_GT(hall.GetW(), 0);
+    ASSERT_GT(map.GetW(), 0);
+    Canvas* a = shown->GetCanvas();
+    Canvas* b = hall.GetCanvas();
+    Canvas* m = map.GetCanvas();
+    ASSERT_TRUE(a && b && m);
+    int sameAsHall = 0, sameAsMap = 0, probes = 0;
+    // A grid of points over the top band and the left edge, which the board
+    // does not cover.
+    for (int y = 4; y < 120; y += 9)
+      for (int x = 4; x < std::min(a->GetW(), b->GetW()); x += 37) {
+        ++probes;
+        if (a->GetPixel(x, y) == b->GetPixel(x, y)) ++sameAsHall;
+        if (a->GetPixel(x, y) == m->GetPixel(x, y)) ++sameAsMap;
+      }
+    EXPECT_EQ(sameAsHall, probes) << "the room behind the board is the round's hall";
+    EXPECT_LT(sameAsMap, probes / 2) << "not the stand-alone game's map";
     PushUser(kHostUserAbort, 0, 0);
     ASSERT_TRUE(RunUntil([&] { return Count(kHostEventBoardGone) > gone; }, 3000)) << trace;
   }
