@@ -196,7 +196,11 @@ bool JewelGameLogic::ProcessRunCell(int column, int row, int kind, int length, i
 
 int JewelGameLogic::QuestGoal() const {
   if (!_level) return 0;
-  return GetQuestType() == 2 ? _level->goldQuestGoal : _level->silverQuestGoal;
+  switch (GetQuestType()) {
+    case 2: return _level->goldQuestGoal;
+    case 3: return _level->hiddenQuestGoal;  // the level's region-wide quest
+    default: return _level->silverQuestGoal;
+  }
 }
 
 void JewelGameLogic::OpenLocksBeside(int column, int row) {

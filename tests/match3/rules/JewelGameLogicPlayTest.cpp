@@ -262,7 +262,7 @@ TEST(JewelScoring, SingleCellOperations) {
 TEST(JewelGoalLocks, RunsBesideALockOpenItForTheQuestThatAsks) {
   struct Case {
     const char* name;
-    int quest, silverGoal, goldGoal;
+    int quest, silverGoal, goldGoal, hiddenGoal;
     bool listenerAnimates;
     Board items, spaces;
     int c1, r1, c2, r2;
@@ -271,23 +271,28 @@ TEST(JewelGoalLocks, RunsBesideALockOpenItForTheQuestThatAsks) {
   };
   // Each swap makes a run of 2s in row 0.
   const Case cases[] = {
-      {"above the run's first cell", 1, 1, 0, false, {".###", "2232"}, {"l###", "...."}, 2, 0, 3, 0, 0, 1, true},
-      {"right of the run", 1, 1, 0, false, {"2232."}, {"....l"}, 2, 0, 3, 0, 4, 0, false},
-      {"right of the run's end", 1, 1, 0, false, {"2322."}, {"....l"}, 0, 0, 1, 0, 4, 0, true},
-      {"marked for a listener that animates", 1, 1, 0, true, {".###", "2232"}, {"l###", "...."}, 2, 0, 3, 0, 0, 1,
+      {"above the run's first cell", 1, 1, 0, 0, false, {".###", "2232"}, {"l###", "...."}, 2, 0, 3, 0, 0, 1, true},
+      {"right of the run", 1, 1, 0, 0, false, {"2232."}, {"....l"}, 2, 0, 3, 0, 4, 0, false},
+      {"right of the run's end", 1, 1, 0, 0, false, {"2322."}, {"....l"}, 0, 0, 1, 0, 4, 0, true},
+      {"marked for a listener that animates", 1, 1, 0, 0, true, {".###", "2232"}, {"l###", "...."}, 2, 0, 3, 0, 0, 1,
        true},
-      {"diagonal to the run", 1, 1, 0, false, {"###.", "2232"}, {"###l", "...."}, 2, 0, 3, 0, 3, 1, false},
-      {"goal kind 0", 1, 0, 0, false, {".###", "2232"}, {"l###", "...."}, 2, 0, 3, 0, 0, 1, false},
-      {"gold quest asks", 2, 0, 1, false, {".###", "2232"}, {"l###", "...."}, 2, 0, 3, 0, 0, 1, true},
-      {"only the silver quest asks", 2, 1, 0, false, {".###", "2232"}, {"l###", "...."}, 2, 0, 3, 0, 0, 1, false},
-      {"a crow run reverts and opens nothing", 1, 1, 0, false, {".###", "7787"}, {"l###", "...."}, 2, 0, 3, 0, 0,
+      {"diagonal to the run", 1, 1, 0, 0, false, {"###.", "2232"}, {"###l", "...."}, 2, 0, 3, 0, 3, 1, false},
+      {"goal kind 0", 1, 0, 0, 0, false, {".###", "2232"}, {"l###", "...."}, 2, 0, 3, 0, 0, 1, false},
+      {"gold quest asks", 2, 0, 1, 0, false, {".###", "2232"}, {"l###", "...."}, 2, 0, 3, 0, 0, 1, true},
+      {"only the silver quest asks", 2, 1, 0, 0, false, {".###", "2232"}, {"l###", "...."}, 2, 0, 3, 0, 0, 1, false},
+      {"a crow run reverts and opens nothing", 1, 1, 0, 0, false, {".###", "7787"}, {"l###", "...."}, 2, 0, 3, 0, 0,
        1, false},
+      {"the region-wide quest asks by the hidden goal", 3, 0, 0, 1, false, {".###", "2232"}, {"l###", "...."}, 2, 0,
+       3, 0, 0, 1, true},
+      {"the region-wide quest is not the silver one", 3, 1, 0, 0, false, {".###", "2232"}, {"l###", "...."}, 2, 0, 3,
+       0, 0, 1, false},
   };
   for (const Case& k : cases) {
     BoardRig rig;
     rig.Start(1);
     rig.config->levels[0]->silverQuestGoal = k.silverGoal;
     rig.config->levels[0]->goldQuestGoal = k.goldGoal;
+    rig.config->levels[0]->hiddenQuestGoal = k.hiddenGoal;
     rig.logic->SetQuestType(k.quest);
     rig.listener.animatesLocks = k.listenerAnimates;
     rig.Board(k.items, k.spaces);
