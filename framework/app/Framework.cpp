@@ -315,6 +315,7 @@ void Framework::OnExit() {
 }
 
 Framework::~Framework() {
+  FreeCursorImagesAhead();
   CloseFrameworkFonts();
   _themeConfig.reset();
   ConfigFile::DeleteGlobalConfigs();

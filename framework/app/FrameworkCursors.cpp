@@ -26,14 +26,46 @@ Image* CursorImage(const ConfigFileSplash::Cursor& c, bool perPixel) {
 
 }  // namespace
 
+void Framework::FreeCursorImagesAhead() {
+  for (Image*& image : _cursorImagesAhead) {
+    delete image;
+    image = nullptr;
+  }
+  _cursorImagesAheadFor = nullptr;
+}
+
+void Framework::MakeCursorImagesAhead(ConfigFileSplash* splash) {
+  FreeCursorImagesAhead();
+  if (!splash) return;
+  const bool perPixel = splash->cursorsUsePerPixelAlpha;
+  _cursorImagesAhead[0] = CursorImage(splash->arrow, perPixel);
+  _cursorImagesAhead[1] = CursorImage(splash->hand, perPixel);
+  _cursorImagesAhead[2] = CursorImage(splash->wait, perPixel);
+  _cursorImagesAheadFor = splash;
+}
+
 void Framework::CreateCursors(ConfigFileSplash* splash, Cast* cast) {
   if (!splash) return;
   const bool perPixel = splash->cursorsUsePerPixelAlpha;
   const ConfigFileSplash::Cursor& arrow = splash->arrow;
   const ConfigFileSplash::Cursor& hand = splash->hand;
   const ConfigFileSplash::Cursor& wait = splash->wait;
-  auto* cursor = new CastMemberCursor(cast, CursorImage(arrow, perPixel), arrow.hotSpot, CursorImage(hand, perPixel),
-                                      hand.hotSpot, CursorImage(wait, perPixel), wait.hotSpot, arrow.loopDelay,
+  // The pictures made ahead from these settings, else made now.
+  Image* images[3] = {nullptr, nullptr, nullptr};
+  if (_cursorImagesAheadFor == splash) {
+    for (int i = 0; i < 3; ++i) {
+      images[i] = _cursorImagesAhead[i];
+      _cursorImagesAhead[i] = nullptr;
+    }
+    _cursorImagesAheadFor = nullptr;
+  } else {
+    FreeCursorImagesAhead();
+    images[0] = CursorImage(arrow, perPixel);
+    images[1] = CursorImage(hand, perPixel);
+    images[2] = CursorImage(wait, perPixel);
+  }
+  auto* cursor = new CastMemberCursor(cast, images[0], arrow.hotSpot, images[1],
+                                      hand.hotSpot, images[2], wait.hotSpot, arrow.loopDelay,
                                       hand.loopDelay, wait.loopDelay, arrow.loopSpeed, hand.loopSpeed, wait.loopSpeed);
   cursor->UseTransparentBackground();
   cursor->SetName(L"cursor");

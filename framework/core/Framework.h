@@ -40,6 +40,7 @@ class ConfigFile;
 class ConfigFileGame;
 class ConfigFileSplash;
 class Font;
+class Image;
 class ImageResources;
 class Registry;
 class Script;
@@ -138,6 +139,10 @@ class Framework : public EventHandler {
   virtual void SetPlayerRating(int rating) { _playerRating = rating; }
   virtual bool HasInputFocus() { return _inputFocus; }
   virtual void CreateCursors(ConfigFileSplash* splash, Cast* cast);
+  // The cursors' pictures of these splash settings made before the first
+  // frame (on the thread that starts the game): CreateCursors of the same
+  // settings takes them instead of loading them.
+  void MakeCursorImagesAhead(ConfigFileSplash* splash);
   virtual void ShowFPS(bool on) { _showFps = on; }
   virtual bool ShowFPS() { return _showFps; }
   virtual void SetFPS(int fps);
@@ -318,6 +323,11 @@ class Framework : public EventHandler {
 
   // Fields in order.
   CastMemberCursor* _cursor = nullptr;
+  // MakeCursorImagesAhead's arrow, hand and wait pictures, and the settings
+  // they were made from; freed with the Framework when never taken.
+  Image* _cursorImagesAhead[3] = {nullptr, nullptr, nullptr};
+  const ConfigFileSplash* _cursorImagesAheadFor = nullptr;
+  void FreeCursorImagesAhead();
   bool _cursorVisible = true;
   AnimationManager* _mainManager = nullptr;
   std::unique_ptr<ConfigFileGame> _gameConfig;

@@ -9,6 +9,7 @@
 #include "framework/core/Framework.h"
 #include "framework/core/Music.h"
 #include "framework/core/Sound.h"
+#include "framework/dialogs/ConfigFileSplash.h"
 #include "framework/dialogs/SpriteRunnerConfigFile.h"
 #include "framework/scene/AnimationManager.h"
 #include "framework/scene/Canvas.h"
@@ -135,7 +136,19 @@ void AnimatedAppScript::CreateSplashObjects() {
   ChangeState(State::kMenuLoading, SplashFadeTime());
 }
 
+void AnimatedAppScript::PrepareStartAhead() {
+  if (!_splashConfig) _splashConfig = new ConfigFileSplash(kSplashSettingsFile);
+  if (_framework) _framework->MakeCursorImagesAhead(_splashConfig);
+  StartSplashSheetsAhead();
+  _sheetsStartedAhead = _sheetsAhead != nullptr;
+}
+
 void AnimatedAppScript::StartSplashSheetsAhead() {
+  // The one state 0 after PrepareStartAhead finds the worker started.
+  if (_sheetsStartedAhead) {
+    _sheetsStartedAhead = false;
+    return;
+  }
   if (!_framework || !_framework->AllowLoadingThread()) return;
   // The description as state 1 reads it: its background and its sheets.
   SpriteRunnerConfigFile description(kDescriptionFile);

@@ -74,6 +74,10 @@ class AnimatedAppScript : public AppScript {
     static constexpr int kZoom = 97;
     static constexpr int kSound = 98;
   };
+  // On the thread that starts the game, before its first frame: the reads
+  // and starts of state 0 (the splash settings, the cursors' pictures, the
+  // splash sheets' worker) done ahead; state 0 then finds them done.
+  void PrepareStartAhead();
   static constexpr const wchar_t* kDescriptionFile = L"cfg/splashanim.cfg";
   static constexpr int kFirstFrameDelayMs = 1;
   static constexpr int kNoAnimationDelayMs = 50;
@@ -169,6 +173,8 @@ class AnimatedAppScript : public AppScript {
   std::vector<ScreenTransitionCrossFade*> _crossFades;
   // The splash's sheets built ahead while state 0 runs (SplashSheetsAhead.h).
   std::unique_ptr<SplashSheetsAhead> _sheetsAhead;
+  // The worker was started by PrepareStartAhead: state 0's start is done.
+  bool _sheetsStartedAhead = false;
   void StartSplashSheetsAhead();
   // The sheet built ahead for `file`, or a new one built now.
   ImageResource* SplashSheet(const std::wstring& file, int frames, SDL_PixelFormat* format);

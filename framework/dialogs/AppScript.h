@@ -56,6 +56,8 @@ class Tracker;
 
 class AppScript : public Script, public ButtonListener, public CueListener, public DialogListener {
  public:
+  // The splash settings state 0 reads (the cursors, the default font).
+  static constexpr const wchar_t* kSplashSettingsFile = L"cfg/splash.cfg";
   // The states this script enters itself; derived scripts own 2 to 5 (the
   // splash animation), 12 and everything from 28 on (the game from 100).
   struct State {

@@ -47,7 +47,7 @@ void AppScript::DoState(int state) {
   switch (state) {
     case State::kStart: {
       if (_framework) _framework->SetScript(this);
-      if (!_splashConfig) _splashConfig = new ConfigFileSplash(L"cfg/splash.cfg");
+      if (!_splashConfig) _splashConfig = new ConfigFileSplash(kSplashSettingsFile);
       if (game && game->checkcpu) {
         const int mhz = MeasureCpuMHz(1);
         if (UsesDebugVar()) DebugVar2(0, L"System MHz = %d", mhz);

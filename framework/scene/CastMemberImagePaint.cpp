@@ -48,7 +48,9 @@ SDL_Surface* CastMemberImage::CreateScaledSurface(float rotation, float sx, floa
 }
 
 void CastMemberImage::RefactorDropShadow() {
-  Canvas* canvas = _image ? _image->GetCanvas() : nullptr;
+  // A frame shared with other sprites keeps no shadow and no source: one
+  // from a scaled picture is this sprite's own.
+  Canvas* canvas = !_image ? nullptr : _scaledSurface ? _image->GetOwnCanvas() : _image->GetCanvas();
   if (!canvas) return;
   canvas->DeleteDropShadow();
   canvas->SetDropShadowSourceSurface(_scaledSurface);
@@ -58,6 +60,8 @@ void CastMemberImage::CheckDropShadow() {
   Canvas* canvas = _image ? _image->GetCanvas() : nullptr;
   if (!canvas || (_shadowDx == 0 && _shadowDy == 0) || !Application::allowDropShadows) return;
   if (canvas->GetDropShadow()) return;
+  canvas = _image->GetOwnCanvas();
+  if (!canvas) return;
   Color c = _shadowColor;
   canvas->CreateDropShadow(c, _shadowAlpha * _alpha / 255);
 }

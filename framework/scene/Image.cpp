@@ -46,7 +46,9 @@ Image::Image(Image* other) : Debug(L"Image-Copy-") {
     DebugVar2(-1, L"Image Init Failed - %ls", L"copy of an Image without a sheet");
     return;
   }
+  _mayShareFrame = true;
   Init(sheet, other->_frame, other->_row);
+  _mayShareFrame = false;
   SetName(L"Image-Copy-" + sheet->GetFullName());
 }
 
@@ -80,7 +82,8 @@ Image::Image(Canvas* canvas) : Debug(L"Image") {
 }
 
 bool Image::OwnsCanvas() const {
-  return _canvas && _canvas != _imageResource && (_deleteCanvas || !_useFrameCache || _ownsFrameCopy);
+  return _canvas && _canvas != _imageResource && !_sharesFrame &&
+         (_deleteCanvas || !_useFrameCache || _ownsFrameCopy);
 }
 
 Image::~Image() {
@@ -113,12 +116,20 @@ void Image::Init(ImageResource* resource, int column, int row) {
   }
   _deleteCanvas = false;
   _ownsFrameCopy = false;
+  _sharesFrame = false;
+  _sharedVariant = 0;
   if (resource) {
     if (!resource->HasFrameCache()) _useFrameCache = false;
     if (column < 0 || column >= resource->GetNumFrames()) column = 0;
     if (row < 0 || row >= resource->GetNumRows()) row = 0;
+    Canvas* shared = !_useFrameCache && _mayShareFrame && resource->SharesFramesWithCopies()
+                         ? resource->SharedFrame(column, row, 0)
+                         : nullptr;
     if (_useFrameCache) {
       _canvas = resource->GetThisFrame(column, row);
+    } else if (shared) {
+      _canvas = shared;
+      _sharesFrame = true;
     } else {
       _canvas = resource->GetNewFrame(column, row, 0, false, false, 255);
       _deleteCanvas = true;
@@ -144,7 +155,32 @@ Canvas* Image::GetCanvas() {
 void Image::SetCanvas(Canvas* canvas) {
   DebugVar2(2, L"SetCanvas - canvas = %d", TracePtr(canvas));
   _canvas = canvas;
+  _sharesFrame = false;
 }
+
+bool Image::Unshare() {
+  if (!_sharesFrame) return true;
+  Canvas* shared = _canvas;
+  Canvas* own = _imageResource ? _imageResource->GetNewFrame(_frame, _row, 0, false, false, 255) : nullptr;
+  if (!own || own == _imageResource || !own->GetSurface()) {
+    if (own != _imageResource) delete own;
+    return false;
+  }
+  ImageResource::ApplySharedVariant(own, _sharedVariant);
+  // The per-surface alpha a painter set on the kept canvas, as it would
+  // have set it on this one.
+  SDL_Surface* from = shared ? shared->GetSurface() : nullptr;
+  if (from && (from->flags & SDL_SRCALPHA))
+    SDL_SetAlpha(own->GetSurface(), SDL_SRCALPHA | (from->flags & SDL_RLEACCELOK ? SDL_RLEACCEL : 0),
+                 from->format->alpha);
+  _canvas = own;
+  _deleteCanvas = true;
+  _sharesFrame = false;
+  _sharedVariant = 0;
+  return true;
+}
+
+Canvas* Image::GetOwnCanvas() { return Unshare() ? _canvas : nullptr; }
 
 Fr::Rectangle& Image::SrcRect() {
   DebugRect(2, L"SrcRect", _srcRect);
@@ -203,6 +239,11 @@ bool Image::DetachFromSheet() {
 
 bool Image::SetFrame(int column, int row) {
   if (!_canvas || !_imageResource) return false;
+  if (_sharesFrame) {
+    // The frame it shows, unmirrored: the copy would change no pixel.
+    if (column == _frame && row == _row && !_mirrorHorizontal && !_mirrorVertical) return true;
+    if (!Unshare()) return false;
+  }
   _frame = column;
   _row = row;
   ImageResource* sheet = _imageResource;
@@ -247,7 +288,7 @@ bool Image::PrevFrame() {
 
 // One frame on or back; an Image without the cache has the pixels copied.
 bool Image::Step(int step) {
-  if (!_canvas || !_imageResource) return false;
+  if (!_canvas || !_imageResource || !Unshare()) return false;
   const bool ok = _imageResource->StepFrame(_canvas, _frame, _row, step, !_useFrameCache);
   if (ok && _useFrameCache) FinalizeCanvas();
   return ok;
@@ -324,7 +365,7 @@ void Image::RawBlit(SDL_Surface* dst, int x, int y) {
 }
 
 void Image::BlitInto(Image* other, int x, int y) {
-  if (!other || !_canvas) return;
+  if (!other || !_canvas || !Unshare()) return;
   Canvas* from = other->GetCanvas();
   if (from) _canvas->Blit(*from, x, y);
 }
@@ -332,6 +373,20 @@ void Image::BlitInto(Image* other, int x, int y) {
 void Image::UseTransparency(bool transparent, bool useRLE) {
   DebugVar2(3, L"UseTransparency - transparent = %d, useRLE = %d", transparent ? 1 : 0, useRLE ? 1 : 0);
   _useRLE = useRLE;
+  if (_sharesFrame) {
+    // The kept canvas with this transparency, from the untouched one; the
+    // same wish again changes nothing.
+    const int variant = ImageResource::SharedVariant(transparent, useRLE);
+    if (_sharedVariant == variant) return;
+    if (_sharedVariant == 0) {
+      if (Canvas* keyed = _imageResource->SharedFrame(_frame, _row, variant)) {
+        _canvas = keyed;
+        _sharedVariant = variant;
+        return;
+      }
+    }
+    if (!Unshare()) return;
+  }
   if (_canvas) _canvas->UseTransparency(transparent, useRLE);
   if (_useFrameCache && _imageResource) _imageResource->SetAllTransparency(transparent, useRLE);
 }
@@ -339,13 +394,14 @@ void Image::UseTransparency(bool transparent, bool useRLE) {
 void Image::UseTransparency(Color& key, bool useRLE) {
   DebugVar2(3, L"UseTransparency - color, useRLE = %d", useRLE ? 1 : 0);
   _useRLE = useRLE;
+  if (!Unshare()) return;
   if (_canvas) _canvas->SetColorKey(key, useRLE);
   if (_useFrameCache && _imageResource) _imageResource->SetAllTransparency(key, useRLE);
 }
 
 void Image::SetAlpha(int alpha) {
   _alpha = alpha;
-  if (!_canvas) return;
+  if (!_canvas || !Unshare()) return;
   // A faded view of a sheet that is its own only frame fades a copy.
   if (_imageResource && _imageResource->IsOwnOnlyFrame()) {
     SetFrame(_frame, _row);

@@ -15,6 +15,14 @@
 // so the shared sheet is never written.  An Image without a sheet (a canvas
 // view, or one whose sheet failed) answers its whole size as its frame size.
 //
+// A copy of an Image (Image(Image*)) over a sheet that shares its frames
+// with copies (ImageResource::ShareFramesWithCopies) shows the sheet's kept
+// canvas of its frame while it shows that frame unchanged, with or without
+// its transparency; the first change (another frame, mirroring, alpha, a
+// colour key, drawing into it, a drop shadow) gives it a canvas of its own
+// first, made as it would have been made, so the kept canvas is never
+// written.
+//
 // Main thread, or the loading thread that builds a screen.  Depends on:
 // Canvas, ImageResource, ImageResources (registry names), ConfigFileGame
 // ("usenewsetframe" through ImageResource::FrameCacheSetting).
@@ -95,12 +103,20 @@ class Image : public Debug {
   bool UsesFrameCache() const { return _useFrameCache; }
   // True when `_canvas` belongs to this Image (the destructor frees it).
   bool OwnsCanvas() const;
+  // True while it shows its sheet's kept canvas of the frame.
+  bool SharesFrame() const { return _sharesFrame; }
+  // The canvas to change: made this Image's own first when it shares its
+  // sheet's (null when no canvas could be made).
+  Canvas* GetOwnCanvas();
 
  private:
   // Gives an Image over a one-frame sheet a frame canvas of its own before
   // anything writes into it.
   bool DetachFromSheet();
   bool Step(int step);
+  // A shared frame replaced by a canvas of its own, made as Init and the
+  // shared variant make it; false (still shared) when none could be made.
+  bool Unshare();
 
   Canvas* _canvas = nullptr;
   Fr::Rectangle _srcRect;
@@ -116,4 +132,8 @@ class Image : public Debug {
   bool _useFrameCache = false;
   bool _ownsFrameCopy = false;
   bool _deleteCanvas = false;
+  // Set by the copy constructor: Init may show the sheet's kept canvas.
+  bool _mayShareFrame = false;
+  bool _sharesFrame = false;
+  int _sharedVariant = 0;  // ImageResource::SharedFrame's variant shown
 };

@@ -79,6 +79,32 @@ ImageResource::~ImageResource() {
     for (Canvas* frame : cache) delete frame;
   }
   _olderCaches.clear();
+  for (auto& kept : _shared) delete kept.second;
+  _shared.clear();
+  for (Canvas* frame : _olderShared) delete frame;
+  _olderShared.clear();
+}
+
+void ImageResource::ApplySharedVariant(Canvas* frame, int variant) {
+  if (!frame || variant < 1 || variant > 4) return;
+  const int v = variant - 1;
+  frame->UseTransparency((v & 2) != 0, (v & 1) != 0);
+}
+
+Canvas* ImageResource::SharedFrame(int column, int row, int variant) {
+  if (!IsValid() || IsOwnOnlyFrame() || variant < 0 || variant > 4) return nullptr;
+  if (column < 0 || column >= _numFrames || row < 0 || row >= _numRows) return nullptr;
+  std::lock_guard<std::mutex> hold(_sharedLock);
+  Canvas*& kept = _shared[std::make_tuple(column, row, variant)];
+  if (!kept) {
+    kept = GetNewFrame(column, row, 0, false, false, 255);
+    if (kept == this) kept = nullptr;
+    if (kept) {
+      kept->SetName(L"shared frame");
+      ApplySharedVariant(kept, variant);
+    }
+  }
+  return kept;
 }
 
 void ImageResource::InitResource(int columns, int rows) {
@@ -91,6 +117,12 @@ void ImageResource::InitResource(int columns, int rows) {
   // alive until the sheet goes.
   if (!_frames.empty()) _olderCaches.push_back(std::move(_frames));
   _frames.clear();
+  {
+    std::lock_guard<std::mutex> hold(_sharedLock);
+    for (auto& kept : _shared)
+      if (kept.second) _olderShared.push_back(kept.second);
+    _shared.clear();
+  }
   if (!inGrid) {
     DebugVar2(-1, L"ImageResource::InitResource %d x %d frames: no frame can be shown (1 to %d a side)", columns, rows,
               kMaxGridSide);

@@ -15,7 +15,10 @@
 
 #include <SDL.h>
 
+#include <map>
+#include <mutex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "framework/scene/Canvas.h"
@@ -74,6 +77,22 @@ class ImageResource : public Canvas {
   // out of range).
   Canvas* GetThisFrame(int& column, int& row);
 
+  // Copies of an Image over this sheet (Image(Image*), as a sprite copies
+  // the picture it is given) may show an unchanged frame from one canvas
+  // the sheet keeps, instead of a canvas each; such an Image makes the
+  // canvas its own before anything would change it.  Only for a sheet
+  // without the frame cache that is not its own only frame.
+  void ShareFramesWithCopies(bool on) { _shareFrames = on; }
+  bool SharesFramesWithCopies() const { return _shareFrames && _frames.empty() && !IsOwnOnlyFrame(); }
+  // The kept canvas of a frame exactly as GetNewFrame(column, row, 0) makes
+  // it, for `variant` 0; variants 1 to 4 have UseTransparency(transparent,
+  // useRLE) applied after (SharedVariant).  Made at the first call and kept
+  // with the sheet; null for an invalid sheet or frame.
+  Canvas* SharedFrame(int column, int row, int variant);
+  static int SharedVariant(bool transparent, bool useRLE) { return 1 + (transparent ? 2 : 0) + (useRLE ? 1 : 0); }
+  // What a variant applies to a new frame canvas.
+  static void ApplySharedVariant(Canvas* frame, int variant);
+
   // "usenewsetframe": the running Framework's game settings, unless a value
   // was set here (tools and tests without a Framework); -1 reads the
   // Framework again.
@@ -99,4 +118,12 @@ class ImageResource : public Canvas {
   std::vector<std::vector<Canvas*>> _olderCaches;  // replaced caches, freed with the sheet
   int32_t _numRows = 0;
   int32_t _numFrames = 0;
+  bool _shareFrames = false;
+  // SharedFrame's canvases by (column, row, variant), and those of an
+  // earlier division, which Images may still show; freed with the sheet.
+  // The lock: a loading thread may build Images over a sheet the main
+  // thread's Images share.
+  std::mutex _sharedLock;
+  std::map<std::tuple<int, int, int>, Canvas*> _shared;
+  std::vector<Canvas*> _olderShared;
 };

@@ -12,6 +12,7 @@
 #include "framework/core/Framework.h"
 #include "framework/core/FrameworkHosted.h"
 #include "match3/flow/EmbeddedJewel.h"
+#include "match3/flow/Jewel.h"
 #include "framework/core/SDL_VideoWrapper.h"
 
 namespace {
@@ -109,6 +110,9 @@ bool FrameworkGame_Startup() {
     gGameExited = true;
     return false;
   }
+  // The first frame's reads and starts are done here, on the starting
+  // thread (the adventure's opening thread during the won scene's wait).
+  if (auto* jewel = dynamic_cast<Jewel*>(gGame)) jewel->PrepareStartAhead();
   return true;
 }
 

@@ -62,6 +62,10 @@ bool Jewel::OnInit(int argc, char** argv) {
   return true;
 }
 
+void Jewel::PrepareStartAhead() {
+  if (_script) _script->PrepareStartAhead();
+}
+
 void Jewel::OnExit() {
   // The saves still being written end first: they call on this object,
   // which its deletion takes apart next.

@@ -20,6 +20,9 @@ class Jewel : public Framework {
   ~Jewel() override;
 
   bool OnInit(int argc, char** argv) override;
+  // After OnInit, on the thread that starts the game: its script's first
+  // state's reads and starts done before the first frame.
+  void PrepareStartAhead();
   void OnExit() override;
   // Losing the input focus pauses the game behind a dim; getting it back
   // lifts the dim.

@@ -203,6 +203,10 @@ int JewelScript::LoadGameResources(bool threaded) {
   if (_gameResourcesLoaded) return 0;
   ImageResources::Load(L"gameimages");
   if (!_levels) _levels = std::make_unique<JewelConfigFile>(L"cfg/jewel.cfg", threaded);
+  // The board's spaces show their pictures unchanged until a space animates
+  // or changes: the spaces of one picture share one canvas of each frame.
+  for (Image* space : {_levels->normalSpaceImage, _levels->silverSpaceImage, _levels->goldSpaceImage})
+    if (ImageResource* sheet = space ? space->GetImageResource() : nullptr) sheet->ShareFramesWithCopies(true);
   _gameResourcesLoaded.store(true, std::memory_order_release);  // last: a reader that sees it sees _levels
   if (!_titleMusic && _levels) _titleMusic = Music::LoadMusic(_levels->endRoundMusic);
   return 1;
