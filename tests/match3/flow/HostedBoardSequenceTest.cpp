@@ -104,7 +104,13 @@ TEST_F(HostedBoardSequence, TheBoardPictureIsBakedIntoTheRoomUnderTheJewels) {
   EXPECT_GT(backPoints, 100);
   // The picture's clear corner lets the room show: no black corner.
   ASSERT_EQ(PictureAlpha(back, 0, 0), 0);
-  EXPECT_LE(RgbDistance(SurfacePixel(room, kBoardX, kBoardY), SurfacePixel(room, kBoardX - 2, kBoardY - 2)), 24);
+  {
+    // The round's hall, as the room shows it where the board is clear.
+    Image hall(L"IMG_HOSTEDROOM_1", false);
+    ASSERT_TRUE(hall.GetCanvas());
+    const Color c = hall.GetCanvas()->GetPixel(kBoardX, kBoardY);
+    EXPECT_LE(RgbDistance(SurfacePixel(room, kBoardX, kBoardY), Rgb{c.GetR(), c.GetG(), c.GetB()}), 24);
+  }
   // On the screen the same room, with the jewels and cells over it: the gap
   // between the first two cells of the bottom row shows the board back.
   std::vector<uint32_t> screen(800 * 600);
