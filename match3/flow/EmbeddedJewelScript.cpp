@@ -9,6 +9,7 @@
 #include "framework/scene/CastMemberButton.h"
 #include "framework/scene/Image.h"
 #include "match3/board/JewelGame.h"
+#include "match3/levels/JewelConfigFile.h"
 #include "match3/levels/RoundRecord.h"
 #include "match3/rules/JewelGameLogic.h"
 #include "match3/board/JewelItem.h"
@@ -167,7 +168,10 @@ void EmbeddedJewelScript::ShowHostedRoom() {
 }
 
 std::wstring EmbeddedJewelScript::RoomPictureKey() const {
-  const RoundRecord* round = _logic ? _logic->GetRoundRecord() : nullptr;
+  // The round the host asked for: its record is dealt only later, and the
+  // picture is asked for ahead, before the deal.
+  const RoundRecord* round =
+      _logic && _levels ? _levels->GetRound(_logic->GetLevelNumber(), _logic->GetRoundNumber()) : nullptr;
   if (round && !round->hostedRoomImageKey.empty()) return round->hostedRoomImageKey;
   return JewelScript::RoomPictureKey();
 }

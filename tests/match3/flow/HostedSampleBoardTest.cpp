@@ -25,6 +25,7 @@
 #include "framework/scene/Cast.h"
 #include "framework/scene/Canvas.h"
 #include "framework/scene/Image.h"
+#include "framework/scene/ImageResource.h"
 #include "match3/levels/JewelConfigFile.h"
 #include "match3/board/JewelGame.h"
 #include "match3/board/JewelMarker.h"
@@ -162,9 +163,18 @@ TEST_F(HostedSampleBoard, EachHostedRoundStandsOnItsOwnHall) {
                          50))
         << trace;
     PushUser(kHostUserPlayBoard, 1, round);
-    ASSERT_TRUE(RunUntil([&] { return Script()->GetBoardView() && Script()->GetGameCast()->GetBackground(); }, 3000))
+    // The copy a loading thread made ahead of the set-up, as it was handed over.
+    const ImageResource* ahead = nullptr;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+          if (const ImageResource* made = Script()->GetPreparedRoomBackground()) ahead = made;
+          return Script()->GetBoardView() && Script()->GetGameCast()->GetBackground();
+        },
+        3000))
         << trace;
     Image* shown = Script()->GetGameCast()->GetBackground();
+    ASSERT_NE(ahead, nullptr) << "the set-up asked a loading thread for the hall";
+    EXPECT_EQ(shown->GetImageResource(), ahead) << "the hall made ahead is shown, not made again in a frame";
     Image hall(L"IMG_HOSTEDROOM_" + std::to_wstring(round), false);
     Image map(L"IMG_MAP_1", false);
     ASSERT_GT(hall.GetW(), 0);
