@@ -159,6 +159,23 @@ class HostedSampleBoard : public HostedSampleGame {
     ASSERT_TRUE(FrameworkGame_SetSendHostEventCallback(&callbacks, &hostedjewel::NoteEvent));
     ASSERT_TRUE(RunUntil([&] { return Count(kHostEventBoardGone) > 0; }, 400, 50)) << trace;
   }
+  // Level 1's rounds 1 to `rounds` in turn, as the adventure asks for them:
+  // each asked for when the game waits for its host, `ready` awaited, `look`
+  // run on it, and the board left for the next.
+  void EachRoundOfLevelOne(int rounds, const std::function<bool()>& ready, const std::function<void(int)>& look) {
+    for (int round = 1; round <= rounds; ++round) {
+      SCOPED_TRACE(testing::Message() << "round " << round);
+      const size_t gone = Count(kHostEventBoardGone);
+      ASSERT_TRUE(RunUntil([&] { return Count(kHostEventBoardGone) > 0 && State() == JewelState::kWaitForHost; },
+                           400, 50))
+          << trace;
+      PushUser(kHostUserPlayBoard, 1, round);
+      ASSERT_TRUE(RunUntil(ready, 3000)) << trace;
+      ASSERT_NO_FATAL_FAILURE(look(round));
+      PushUser(kHostUserAbort, 0, 0);
+      ASSERT_TRUE(RunUntil([&] { return Count(kHostEventBoardGone) > gone; }, 3000)) << trace;
+    }
+  }
   // Started, and the board of (level, round) played up to its start of play.
   void StartAndPlay(int level, int round) {
     ASSERT_NO_FATAL_FAILURE(Start());

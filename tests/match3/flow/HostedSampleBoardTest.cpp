@@ -119,84 +119,67 @@ TEST_F(HostedSampleBoard, TheHeapIsFlatFromBoardToBoard) {
 
 TEST_F(HostedSampleBoard, NoCellOfAHostedRoundTouchesTheFreeGoldLabel) {
   ASSERT_NO_FATAL_FAILURE(Start());
-  for (int round = 1; round <= 3; ++round) {
-    SCOPED_TRACE(testing::Message() << "round " << round);
-    const size_t gone = Count(kHostEventBoardGone);
-    ASSERT_TRUE(RunUntil([&] { return Count(kHostEventBoardGone) > 0 && State() == JewelState::kWaitForHost; }, 400,
-                         50))
-        << trace;
-    PushUser(kHostUserPlayBoard, 1, round);
-    ASSERT_TRUE(RunUntil([&] { return Script()->GetBoardView() && Script()->GetSpecialLabel(); }, 3000)) << trace;
-    RunUntil([] { return false; }, 50);
-    CastMemberImage* label = Script()->GetSpecialLabel();
-    const int lx = label->GetX(), ly = label->GetY(), lw = label->GetW(), lh = label->GetH();
-    ASSERT_GT(lw, 0);
-    JewelGame* view = Script()->GetBoardView();
-    JewelGameLogic* logic = Script()->GetLogic();
-    int cells = 0;
-    for (int c = 0; c < JewelGameLogic::kColumns; ++c)
-      for (int r = 0; r < JewelGameLogic::kRows; ++r) {
-        JewelSpace* space = view->GetSpace(c, r);
-        if (!space || logic->GetItem(c, r) < 0) continue;
-        ++cells;
-        const int x = space->GetX(), y = space->GetY(), w = space->GetW(), h = space->GetH();
-        const bool apart = x + w + 2 <= lx || lx + lw + 2 <= x || y + h + 2 <= ly || ly + lh + 2 <= y;
-        EXPECT_TRUE(apart) << "cell " << c << "," << r << " at " << x << "," << y << " " << w << "x" << h
-                           << " and the label at " << lx << "," << ly << " " << lw << "x" << lh;
-      }
-    EXPECT_GT(cells, 0);
-    // Leave the board for the next.
-    PushUser(kHostUserAbort, 0, 0);
-    ASSERT_TRUE(RunUntil([&] { return Count(kHostEventBoardGone) > gone; }, 3000)) << trace;
-  }
+  EachRoundOfLevelOne(
+      3, [&] { return Script()->GetBoardView() && Script()->GetSpecialLabel(); },
+      [&](int) {
+        RunUntil([] { return false; }, 50);
+        CastMemberImage* label = Script()->GetSpecialLabel();
+        const int lx = label->GetX(), ly = label->GetY(), lw = label->GetW(), lh = label->GetH();
+        ASSERT_GT(lw, 0);
+        JewelGame* view = Script()->GetBoardView();
+        JewelGameLogic* logic = Script()->GetLogic();
+        int cells = 0;
+        for (int c = 0; c < JewelGameLogic::kColumns; ++c)
+          for (int r = 0; r < JewelGameLogic::kRows; ++r) {
+            JewelSpace* space = view->GetSpace(c, r);
+            if (!space || logic->GetItem(c, r) < 0) continue;
+            ++cells;
+            const int x = space->GetX(), y = space->GetY(), w = space->GetW(), h = space->GetH();
+            const bool apart = x + w + 2 <= lx || lx + lw + 2 <= x || y + h + 2 <= ly || ly + lh + 2 <= y;
+            EXPECT_TRUE(apart) << "cell " << c << "," << r << " at " << x << "," << y << " " << w << "x" << h
+                               << " and the label at " << lx << "," << ly << " " << lw << "x" << lh;
+          }
+        EXPECT_GT(cells, 0);
+      });
 }
 
 // Each of the adventure's boards stands on its own hall, not on the map of
 // the stand-alone game's world that level 1 shows there: the room picture
-// behind the board is the round's, pixel for pixel.
+// behind the board is the round's, pixel for pixel, shown from the copy a
+// loading thread made ahead of the set-up.
 TEST_F(HostedSampleBoard, EachHostedRoundStandsOnItsOwnHall) {
   ASSERT_NO_FATAL_FAILURE(Start());
-  for (int round = 1; round <= 3; ++round) {
-    SCOPED_TRACE(testing::Message() << "round " << round);
-    const size_t gone = Count(kHostEventBoardGone);
-    ASSERT_TRUE(RunUntil([&] { return Count(kHostEventBoardGone) > 0 && State() == JewelState::kWaitForHost; }, 400,
-                         50))
-        << trace;
-    PushUser(kHostUserPlayBoard, 1, round);
-    // The copy a loading thread made ahead of the set-up, as it was handed over.
-    const ImageResource* ahead = nullptr;
-    ASSERT_TRUE(RunUntil(
-        [&] {
-          if (const ImageResource* made = Script()->GetPreparedRoomBackground()) ahead = made;
-          return Script()->GetBoardView() && Script()->GetGameCast()->GetBackground();
-        },
-        3000))
-        << trace;
-    Image* shown = Script()->GetGameCast()->GetBackground();
-    ASSERT_NE(ahead, nullptr) << "the set-up asked a loading thread for the hall";
-    EXPECT_EQ(shown->GetImageResource(), ahead) << "the hall made ahead is shown, not made again in a frame";
-    Image hall(L"IMG_HOSTEDROOM_" + std::to_wstring(round), false);
-    Image map(L"IMG_MAP_1", false);
-    ASSERT_GT(hall.GetW(), 0);
-    ASSERT_GT(map.GetW(), 0);
-    Canvas* a = shown->GetCanvas();
-    Canvas* b = hall.GetCanvas();
-    Canvas* m = map.GetCanvas();
-    ASSERT_TRUE(a && b && m);
-    int sameAsHall = 0, sameAsMap = 0, probes = 0;
-    // A grid of points over the top band and the left edge, which the board
-    // does not cover.
-    for (int y = 4; y < 120; y += 9)
-      for (int x = 4; x < std::min(a->GetW(), b->GetW()); x += 37) {
-        ++probes;
-        if (a->GetPixel(x, y) == b->GetPixel(x, y)) ++sameAsHall;
-        if (a->GetPixel(x, y) == m->GetPixel(x, y)) ++sameAsMap;
-      }
-    EXPECT_EQ(sameAsHall, probes) << "the room behind the board is the round's hall";
-    EXPECT_LT(sameAsMap, probes / 2) << "not the stand-alone game's map";
-    PushUser(kHostUserAbort, 0, 0);
-    ASSERT_TRUE(RunUntil([&] { return Count(kHostEventBoardGone) > gone; }, 3000)) << trace;
-  }
+  const ImageResource* ahead = nullptr;
+  EachRoundOfLevelOne(
+      3,
+      [&] {
+        if (const ImageResource* made = Script()->GetPreparedRoomBackground()) ahead = made;
+        return Script()->GetBoardView() && Script()->GetGameCast()->GetBackground();
+      },
+      [&](int round) {
+        Image* shown = Script()->GetGameCast()->GetBackground();
+        ASSERT_NE(ahead, nullptr) << "the set-up asked a loading thread for the hall";
+        EXPECT_EQ(shown->GetImageResource(), ahead) << "the hall made ahead is shown, not made again in a frame";
+        ahead = nullptr;
+        Image hall(L"IMG_HOSTEDROOM_" + std::to_wstring(round), false);
+        Image map(L"IMG_MAP_1", false);
+        ASSERT_GT(hall.GetW(), 0);
+        ASSERT_GT(map.GetW(), 0);
+        Canvas* a = shown->GetCanvas();
+        Canvas* b = hall.GetCanvas();
+        Canvas* m = map.GetCanvas();
+        ASSERT_TRUE(a && b && m);
+        int sameAsHall = 0, sameAsMap = 0, probes = 0;
+        // A grid of points over the top band, which the board does not cover.
+        for (int y = 4; y < 120; y += 9)
+          for (int x = 4; x < std::min(a->GetW(), b->GetW()); x += 37) {
+            ++probes;
+            if (a->GetPixel(x, y) == b->GetPixel(x, y)) ++sameAsHall;
+            if (a->GetPixel(x, y) == m->GetPixel(x, y)) ++sameAsMap;
+          }
+        EXPECT_EQ(sameAsHall, probes) << "the room behind the board is the round's hall";
+        EXPECT_LT(sameAsMap, probes / 2) << "not the stand-alone game's map";
+      });
 }
 
 // The wand's trail on the sample board: each sparkle twinkles and goes, so
