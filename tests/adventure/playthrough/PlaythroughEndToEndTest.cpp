@@ -1171,6 +1171,9 @@ TEST_F(PlaythroughEndToEndTest, ASecondStartPlaysOnWhereTheGameWasSaved) {
         if (racePlaying) {
             if (const KX3WrapperItem* host = script->GetBoardHost()) {
                 raceWon = raceWon || host->firstOutcome;
+                // A lost race is dealt anew: she plays the new board afresh,
+                // without the kinds she missed on the old board's covers.
+                if (host->secondOutcome && !raceLost) racePlayer.Reset();
                 raceLost = raceLost || host->secondOutcome;
             }
             // A tip may open beside the board as it ends (her hints are
