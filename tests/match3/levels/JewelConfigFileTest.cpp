@@ -496,6 +496,7 @@ TEST_F(JewelFileTest, QuestGoalKindsAreReadPerLevel) {
   EXPECT_EQ(l2->hiddenQuestGoal, 3);
   EXPECT_EQ(l2->silverQuestGoal, 1);
   EXPECT_EQ(l2->goldQuestGoal, 2);
+  f.reset();  // its images go back to the loader that made them
   ConfigImageLoader::Set(nullptr);
 }
 
@@ -513,6 +514,7 @@ TEST_F(JewelFileTest, AHostedRoomPictureIsReadPerRound) {
   EXPECT_EQ(f->GetRound(2, 2)->hostedRoomImageKey, L"IMG_ROOM_CASTLE");
   ASSERT_NE(f->GetRound(2, 1), nullptr);
   EXPECT_EQ(f->GetRound(2, 1)->hostedRoomImageKey, L"");
+  f.reset();  // its images go back to the loader that made them
   ConfigImageLoader::Set(nullptr);
 }
 
