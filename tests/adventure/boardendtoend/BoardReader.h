@@ -384,6 +384,12 @@ public:
             const bool up = s.c1 == s.c2 && (g.cell[s.c1][std::max(s.r1, s.r2)] == kEmpty);
             if (up) return -1;
             const int hole = g.cell[s.c1][s.r1] == kEmpty ? s.r1 : s.r2;
+            // A jewel taken from under a cover (which holds up what lies
+            // above it) leaves a hole that nothing fills either: the hole
+            // only moves.
+            const int fromC = g.cell[s.c1][s.r1] == kEmpty ? s.c2 : s.c1;
+            for (int r = (g.cell[s.c1][s.r1] == kEmpty ? s.r2 : s.r1) + 1; r < kRows; ++r)
+                if (g.cell[fromC][r] == kBlocked) return -1;
             return kHoleFill + (kRows - hole);
         }
         // The turns each cell still needs; a match turns a cell once.

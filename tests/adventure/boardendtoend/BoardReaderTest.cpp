@@ -248,6 +248,9 @@ TEST(BoardReaderTest, TheAimingPlayerTakesTheSwapThatTurnsTheMostCellsLeft) {
         // A jewel moved up into the hole would fall back: the one beside it
         // is moved across.
         {"a hole filled across, not from below", {"0#2", "1 2", "314"}, {"ppp", "ppp", "ggg"}, {0, 1, 1, 1}},
+        // The hole under one cover is not filled from under the other: that
+        // moves the hole, which nothing fills either; the run is taken.
+        {"a hole not moved under another cover", {"3##3", "1 11"}, {"gppg", "gggg"}, {0, 0, 1, 0}},
         // A run wins over filling a hole.
         {"a run before a hole", {"0#100", "1 011"}, {"ppppp", "ppppp"}, {2, 0, 2, 1}},
         // One cell is left, in the corner, and no run reaches it: the run
