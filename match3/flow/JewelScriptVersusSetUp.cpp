@@ -128,14 +128,15 @@ std::vector<std::wstring> JewelScript::VersusPictureNames() const {
   const int level = _logic->GetLevelNumber();
   std::wstring rival = RivalShownName();
   StringUtils::ToLower(rival);
-  // The pictures of states 125 and 126, as they make their members.
+  // The pictures of states 125 and 126, as they make their members (the
+  // score boxes' digits among them).
   std::vector<std::wstring> names = {AvatarPartKey(level, rival, L"_eyes"), AvatarPartKey(level, rival, L"_face"),
                                      VersusKey(L"img_region_%d_avatar_normal", level)};
   if (versus) {
     for (const wchar_t* name :
          {L"img_region_5_avatar_silhouettes", L"img_region_5_avatar_glow", L"img_region_5_scorebox",
           L"img_region_5_scorebox_shadow", L"img_region_5_avatar_osgood_eyes", L"img_region_5_avatar_osgood_face",
-          L"img_region_5_avatar_normal"})
+          L"img_region_5_avatar_normal", L"img_bigtext_bignums"})
       names.emplace_back(name);
   }
   return names;

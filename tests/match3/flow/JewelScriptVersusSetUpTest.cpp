@@ -267,6 +267,12 @@ TEST_F(VersusSetUp, TheSetUpsPicturesAreNamedAndDecodedAheadIntoTheRegistry) {
       for (CastMemberImage* m : {static_cast<CastMemberImage*>(Script()->GetPlayerAvatar()), Side(1).eyes,
                                  Side(1).face, Side(0).silhouette, Side(0).glow, Side(1).silhouette, Side(1).glow})
         members.push_back(m);
+    if (c.versus)
+      for (int side : {0, 1}) {
+        ASSERT_NE(Side(side).scoreBox, nullptr);
+        members.push_back(Side(side).scoreBox->GetUnitsDigit());
+        members.push_back(Side(side).scoreBox->GetTensDigit());
+      }
     for (CastMemberImage* member : members) {
       ASSERT_NE(member, nullptr);
       const std::wstring key = member->GetImageResourceKey();
