@@ -31,9 +31,11 @@ class HostedSampleGame : public ::testing::Test {
     enginetest::UseSdl12DummyDrivers();
     Debug::SetClock(&enginetest::FakeTicks);
     hostedjewel::Events().clear();
-    // A folder of each suite's own: suites run side by side.
+    // A folder of each case's own: suites, and the cases of one suite when
+    // each case runs as a process of its own, run side by side.
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
     root = std::filesystem::path(KX_TEST_BINARY_DIR) /
-           (std::string("hosted-") + ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name());
+           (std::string("hosted-") + info->test_suite_name() + "-" + info->name());
     folder.Make(KX_SAMPLE_GAME_DIR, root);
     ConfigFile::DeleteGlobalConfigs();
     // As in a process of its own: no screen area known until the game sets

@@ -51,7 +51,7 @@ TEST_F(HostedStartAhead, AGameStartedOnAThreadIsTakenOverAndPlaysTwoBoards) {
   PushUser(kHostUserPlayerName, reinterpret_cast<intptr_t>(name), 0);
   for (int round = 1; round <= 2; ++round) {
     SCOPED_TRACE(testing::Message() << "round " << round);
-    const int started = Count(kHostEventPlayStarts), gone = Count(kHostEventBoardGone);
+    const size_t started = Count(kHostEventPlayStarts), gone = Count(kHostEventBoardGone);
     PushUser(kHostUserPlayBoard, 1, round);
     ASSERT_TRUE(RunUntil([&] { return Count(kHostEventPlayStarts) > started; }));
     PushUser(kHostUserAbort, 0, 0);
