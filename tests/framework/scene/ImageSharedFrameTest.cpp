@@ -21,21 +21,7 @@ using imgtest::FrameColour;
 using imgtest::Px;
 using imgtest::TopLeft;
 
-class ImageSharedFrameTest : public imgtest::SdlFixture {
- protected:
-  // A 3 x 2 sheet of 16 x 10 frames, plain or per-pixel (alpha 200).
-  ImageResource* Sheet(bool perPixel) {
-    if (perPixel) {
-      std::vector<Uint32> px(48 * 20);
-      for (int y = 0; y < 20; ++y)
-        for (int x = 0; x < 48; ++x) px[y * 48 + x] = (FrameColour(x / 16, y / 10) & 0xFFFFFF) | 0xC8000000u;
-      imgtest::WriteTga(dir / "sheet.tga", 48, 20, px);
-      return new ImageResource(File("sheet.tga"), 3, 2, Canvas::kPerPixelAlphaFormat, true, false);
-    }
-    imgtest::WriteFramesBmp(dir / "sheet.bmp", 48, 20, 16, 10);
-    return new ImageResource(File("sheet.bmp"), 3, 2, nullptr, true, false);
-  }
-};
+class ImageSharedFrameTest : public imgtest::SdlFixture {};
 
 // Pixels, colour key and per-surface alpha of two canvases.
 void ExpectSamePicture(Canvas* a, Canvas* b, const char* what) {
@@ -96,8 +82,8 @@ TEST_F(ImageSharedFrameTest, ACopyThatChangesItsPictureDrawsWhatAnUnsharedCopyDr
        }},
   };
   for (bool perPixel : {false, true}) {
-    std::unique_ptr<ImageResource> shared(Sheet(perPixel));
-    std::unique_ptr<ImageResource> plain(Sheet(perPixel));
+    std::unique_ptr<ImageResource> shared(FileSheet(perPixel));
+    std::unique_ptr<ImageResource> plain(FileSheet(perPixel));
     ASSERT_TRUE(shared->IsValid() && plain->IsValid());
     shared->ShareFramesWithCopies(true);
     ASSERT_TRUE(shared->SharesFramesWithCopies());
@@ -125,8 +111,8 @@ TEST_F(ImageSharedFrameTest, ACopyThatChangesItsPictureDrawsWhatAnUnsharedCopyDr
 }
 
 TEST_F(ImageSharedFrameTest, TransparencyWishesShareAKeyedCanvasAndShowingTheSameFrameKeepsSharing) {
-  std::unique_ptr<ImageResource> shared(Sheet(false));
-  std::unique_ptr<ImageResource> plain(Sheet(false));
+  std::unique_ptr<ImageResource> shared(FileSheet(false));
+  std::unique_ptr<ImageResource> plain(FileSheet(false));
   shared->ShareFramesWithCopies(true);
   Image given(shared.get(), 2, 1, false, false);
   Image givenPlain(plain.get(), 2, 1, false, false);
@@ -157,7 +143,7 @@ TEST_F(ImageSharedFrameTest, TransparencyWishesShareAKeyedCanvasAndShowingTheSam
 }
 
 TEST_F(ImageSharedFrameTest, KeptCanvasesLiveWithTheSheetAndOnlyAnAskingSheetShares) {
-  std::unique_ptr<ImageResource> sheet(Sheet(false));
+  std::unique_ptr<ImageResource> sheet(FileSheet(false));
   Image given(sheet.get(), 1, 1, false, false);
   {
     Image notAsked(&given);
@@ -191,7 +177,7 @@ TEST_F(ImageSharedFrameTest, KeptCanvasesLiveWithTheSheetAndOnlyAnAskingSheetSha
 
   // With the frame cache the cache's canvases are shown, nothing is kept.
   ImageResource::SetFrameCacheSetting(1);
-  std::unique_ptr<ImageResource> cached(Sheet(false));
+  std::unique_ptr<ImageResource> cached(FileSheet(false));
   ImageResource::SetFrameCacheSetting(0);
   cached->ShareFramesWithCopies(true);
   EXPECT_FALSE(cached->SharesFramesWithCopies());

@@ -26,19 +26,6 @@ class ImageTest : public imgtest::SdlFixture {
     SdlFixture::SetUp();
     gImageSheetsDeleted = 0;
   }
-  // A 3 x 2 sheet of 16 x 10 frames from a file; per-pixel as a TGA whose
-  // alpha is 200 everywhere.
-  ImageResource* FileSheet(bool perPixel) {
-    if (perPixel) {
-      std::vector<Uint32> px(48 * 20);
-      for (int y = 0; y < 20; ++y)
-        for (int x = 0; x < 48; ++x) px[y * 48 + x] = (FrameColour(x / 16, y / 10) & 0xFFFFFF) | 0xC8000000u;
-      imgtest::WriteTga(dir / "sheet.tga", 48, 20, px);
-      return new ImageResource(File("sheet.tga"), 3, 2, Canvas::kPerPixelAlphaFormat, true, false);
-    }
-    imgtest::WriteFramesBmp(dir / "sheet.bmp", 48, 20, 16, 10);
-    return new ImageResource(File("sheet.bmp"), 3, 2, nullptr, true, false);
-  }
 };
 
 TEST_F(ImageTest, WhoDeletesTheSheet) {

@@ -119,6 +119,19 @@ class SdlFixture : public ::testing::Test {
   void TearDown() override { ImageResource::SetFrameCacheSetting(-1); }
 
   std::wstring File(const std::string& name) const { return NativePath::FromUtf8(dir / name); }
+  // A 3 x 2 sheet of 16 x 10 frames from a file of the fixture's folder;
+  // per-pixel as a TGA whose alpha is 200 everywhere.
+  ImageResource* FileSheet(bool perPixel) {
+    if (perPixel) {
+      std::vector<Uint32> px(48 * 20);
+      for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 48; ++x) px[y * 48 + x] = (FrameColour(x / 16, y / 10) & 0xFFFFFF) | 0xC8000000u;
+      WriteTga(dir / "sheet.tga", 48, 20, px);
+      return new ImageResource(File("sheet.tga"), 3, 2, Canvas::kPerPixelAlphaFormat, true, false);
+    }
+    WriteFramesBmp(dir / "sheet.bmp", 48, 20, 16, 10);
+    return new ImageResource(File("sheet.bmp"), 3, 2, nullptr, true, false);
+  }
 
   kxtest::TempDir dir;
 };
